@@ -36,6 +36,7 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/poker_db_cash_games_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ class CCashStream {
     std::string list = R"({"tags": ["getcashgames", "ok"], "payLoad": {"cashgames": [)";
     for (int32_t id = 1; id <= games; ++id) list += (id > 1 ? ", " : "") + Row(id);
     const uint64_t seen = m_poster.Seen();
-    m_store->OnMessage(nullptr, 108996, tndpokerlib::testing::ServerMessage(list + "]}}"));
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                       tndpokerlib::testing::ServerMessage(list + "]}}"));
     m_poster.WaitBeyond(seen);
     STalmirSelectorServices services;
     services.store = m_store.get();
@@ -137,7 +139,8 @@ class CCashStream {
               ", 0, 0]";
     }
     const uint64_t seen = m_poster.Seen();
-    m_store->OnMessage(nullptr, 108996, tndpokerlib::testing::ServerMessage(push + "]}"));
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                       tndpokerlib::testing::ServerMessage(push + "]}"));
     m_poster.WaitBeyond(seen);
     m_stage->Lock();
     m_provider->NotifyDataSetChanged();

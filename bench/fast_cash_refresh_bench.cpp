@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 class CBenchCashTable : public tndpokerlib::CCashGameTableLibBase {
  public:
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
-    if (id == tabletest::kBackgroundReady && IsLoading()) {
+    if (id == tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED && IsLoading()) {
       const std::lock_guard lock(GetModuleMutex());
       OnTableLoaded();
       m_loaded = true;
@@ -43,7 +43,7 @@ class CBenchCashTable : public tndpokerlib::CCashGameTableLibBase {
  protected:
   void BuildGameStage(libvint::IStage* stage) override {
     CCashGameTableLibBase::BuildGameStage(stage);
-    PostTableMessage(tabletest::kBackgroundReady);
+    PostTableMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);
   }
 
  private:

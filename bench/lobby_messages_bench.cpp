@@ -14,16 +14,16 @@
 
 #include "app/lobby/talmir_lobby.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
-constexpr uint32_t kMessageReceived = 108996;
 constexpr int32_t kBurst = 10000;
 
 class CTagReader : public libvint::IWindowMessageCallback {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) override {
-    if (id != kMessageReceived) return -1;
+    if (id != tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) return -1;
     const TndVariantPtr& record = data.GetShared();
     CTndVariant* tag = nullptr;
     if (record && record->TryGet("tag", &tag)) m_seen += tag->GetStringRef().size();
@@ -94,7 +94,7 @@ void BM_LobbyHandlesTheBurst(benchmark::State& state) {
   const std::vector<CTndVariant> burst = Burst();
   for (auto _ : state) {
     for (const CTndVariant& message : burst)
-      benchmark::DoNotOptimize(lobby->OnMessage(nullptr, kMessageReceived, message));
+      benchmark::DoNotOptimize(lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, message));
   }
   state.SetItemsProcessed(state.iterations() * kBurst);
   state.SetComplexityN(state.range(0));
@@ -108,7 +108,8 @@ void BM_ReceiversAloneTakeTheBurst(benchmark::State& state) {
   for (auto _ : state) {
     for (const CTndVariant& message : burst) {
       for (const auto& receiver : receivers)
-        benchmark::DoNotOptimize(receiver->OnMessage(nullptr, kMessageReceived, message));
+        benchmark::DoNotOptimize(
+            receiver->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, message));
     }
   }
   state.SetItemsProcessed(state.iterations() * kBurst);

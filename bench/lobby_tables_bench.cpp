@@ -18,6 +18,7 @@
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -257,8 +258,9 @@ void BM_StoreRoutesServerMessages(benchmark::State& state) {
     for (size_t i = 0; i < 1000; ++i) messages.push_back(kinds[i % kinds.size()]);
     const CTndVariant marker = ServerMessage(R"({"tags": ["getmoneyinplay", "ok"], "payLoad": {"moneyinplay": 1}})");
     for (auto _ : state) {
-      for (const CTndVariant& message : messages) store.OnMessage(nullptr, 108996, message);
-      store.OnMessage(nullptr, 108996, marker);
+      for (const CTndVariant& message : messages)
+        store.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, message);
+      store.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, marker);
       poster.WaitForMarkers(++markers);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(messages.size()));

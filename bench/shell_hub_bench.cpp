@@ -12,17 +12,16 @@
 #include "foundation/variant.h"
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/poker_service_factories.h"
 
 namespace {
-
-constexpr uint32_t kMessageReceived = 108996;
 
 // Reads the message's tag, as the services that take server messages do.
 class CTagReader : public tndpokerlib::ITndPokerLibService {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) override {
-    if (id != kMessageReceived) return 1;
+    if (id != tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) return 1;
     const TndVariantPtr& record = data.GetShared();
     CTndVariant* tag = nullptr;
     if (record && record->TryGet("tag", &tag)) m_seen += tag->GetStringRef().size();
@@ -69,7 +68,8 @@ void BM_HubToStoreAndServices(benchmark::State& state) {
   auto manager = std::make_shared<CTalmirPokerManager>(factories, BenchParts());
   manager->Initialize(CTndVariant());
   const CTndVariant message = ServerMessage();
-  for (auto _ : state) benchmark::DoNotOptimize(manager->OnMessage(nullptr, kMessageReceived, message));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, message));
   state.SetComplexityN(services);
   manager->Shutdown();
 }
@@ -82,9 +82,10 @@ void BM_DirectToStoreAndServices(benchmark::State& state) {
   for (int64_t index = 0; index < count; ++index) services.push_back(std::make_shared<CTagReader>());
   const CTndVariant message = ServerMessage();
   for (auto _ : state) {
-    store.OnMessage(nullptr, kMessageReceived, message);
+    store.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, message);
     for (const auto& service : services)
-      benchmark::DoNotOptimize(service->OnMessage(nullptr, kMessageReceived, message));
+      benchmark::DoNotOptimize(
+          service->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, message));
   }
   state.SetComplexityN(count);
 }

@@ -18,6 +18,7 @@
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
 
 namespace {
@@ -56,11 +57,12 @@ void BM_RefreshContent(benchmark::State& state) {
   auto container = std::make_shared<tndpokerlib::testing::CLobbyTestContainer>();
   container->store = store.get();
   tndpokerlib::testing::CInstalledLobbyContainer installed(container);
-  store->OnMessage(nullptr, 108996,
+  store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                    tndpokerlib::testing::ServerMessage(
                        R"({"tags": ["getplayerprofile", "ok"], "payLoad": {"profile": [["hero", 7], [["hero", 7]],
                        "", 21, [[], [], []], [[], [], [], []], []]}})"));
-  store->OnMessage(nullptr, 108996, tndpokerlib::testing::ServerMessage(TournamentText(players)));
+  store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                   tndpokerlib::testing::ServerMessage(TournamentText(players)));
   if (!tndpokerlib::testing::DrainStore(*store, harness.poster, "bench")) {
     state.SkipWithError("the store did not take the record");
     return;

@@ -6,6 +6,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/event_listener.h"
 #include "tndpokerlib/net/inet_message_poster.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/deeplink_service.h"
 
 namespace {
@@ -60,10 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CTndVariant record(TndVariantMap{});
   record.SetKey("data", body);
   record.SetKey("tag", "getdeeplink");
-  for (int round = 0; round < 3; ++round) service.OnMessage(nullptr, 108996, record);
+  for (int round = 0; round < 3; ++round)
+    service.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, record);
   CTndVariant shared;
   shared.SetShared(TndMakeVariant(std::move(record)));
-  service.OnMessage(nullptr, 108996, shared);
+  service.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, shared);
   service.Stop();
   return 0;
 }

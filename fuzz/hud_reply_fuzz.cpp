@@ -21,7 +21,7 @@
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_message_classifier.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_table_hud_service.h"
 #include "tndpokerlib/services/poker_table_hud_service.h"
 

@@ -16,7 +16,7 @@
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/tournament_list.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 

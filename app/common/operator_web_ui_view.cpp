@@ -1,5 +1,6 @@
 #include "app/common/operator_web_ui_view.h"
 
+#include "app/common/app_message_ids.h"
 #include "app/common/operator_web_ui_page.h"
 #include "app/common/view_root.h"
 #include "libvint/core/event_listener.h"
@@ -7,6 +8,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/tree_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 COperatorWebUIView::COperatorWebUIView() = default;
 
@@ -71,7 +73,7 @@ void COperatorWebUIView::OnPageClosing(libvint::IEvent* event) {
     const libvint::CTreeLock treeLock(*root);
     Show(false);
   }
-  root->PostMessage(kClosedMessage, CTndVariant());
+  root->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_OPERATOR_WEB_UI_CLOSED, CTndVariant());
 }
 
 void COperatorWebUIView::OnPageTitle(libvint::IEvent* event) {
@@ -93,7 +95,8 @@ bool COperatorWebUIView::Show(bool show) {
     root->SetVisible(show);
     if (show) TalmirOpenWebPage(root, *m_page);
   }
-  root->PostMessage(show ? kShownMessage : kHiddenMessage, CTndVariant());
+  root->PostMessage(show ? GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_SHOWN : GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_HIDDEN,
+                    CTndVariant());
   return true;
 }
 

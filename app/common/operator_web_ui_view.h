@@ -41,9 +41,6 @@ class COperatorWebUIView : public tndpokerlib::ITndAppCommonUIView,
                            public libvint::CEventDispatcher,
                            public std::enable_shared_from_this<COperatorWebUIView> {
  public:
-  static constexpr uint32_t kShownMessage = 210341;   // GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_SHOWN
-  static constexpr uint32_t kHiddenMessage = 210342;  // GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_HIDDEN
-  static constexpr uint32_t kClosedMessage = 111203;  // VRM_TNDPOKERLIB_OPERATOR_WEB_UI_CLOSED
   static constexpr int32_t kOrdinaryPage = 0;
   static constexpr int32_t kLoginPage = 1;
   static constexpr const char* kRootName = "operatorWebUIView";

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "app/common/app_message_ids.h"
 #include "app/common/operator_web_ui_view.h"
 #include "browser/poker_web_view.h"
 #include "foundation/defparser/definition_parser2.h"
@@ -19,6 +20,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/render/video_driver.h"
 #include "libvint/display/tree_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/window_record.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 
@@ -231,7 +233,7 @@ int32_t CInAppWebBrowserGameModule::OnMessage(libvint::IDisplayObject* sender, u
     fromStage = sender != nullptr && m_stage != nullptr && sender->GetStage() == m_stage;
   }
   if (fromStage && id == kMouseDownMessage && m_context.markUserActivity) m_context.markUserActivity();
-  if (fromStage && id == COperatorWebUIView::kHiddenMessage) {
+  if (fromStage && id == GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_HIDDEN) {
     // The window's queue holds the module until this call returns.
     if (libvint::CGameModulesManager* modules = Modules()) modules->DestroyGameModule(moduleId, true, true);
     return 0;
@@ -251,7 +253,8 @@ bool CInAppWebBrowserGameModule::ConfirmExit() {
   // request soon after the first closes it.
   const auto now = Now();
   if (m_exitAskedAt && now - *m_exitAskedAt < kExitAnswerTime) return true;
-  if (!m_pageView->SendMessageToPage(kConfirmExitMessage, CTndVariant())) return true;
+  if (!m_pageView->SendMessageToPage(tndpokerlib::VRM_TNDPOKERLIB_OPERATOR_WEB_VIEW_CONFIRM_EXIT, CTndVariant()))
+    return true;
   m_exitAskedAt = now;
   return false;
 }

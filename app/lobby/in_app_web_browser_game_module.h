@@ -55,7 +55,6 @@ class CInAppWebBrowserGameModule : public libvint::IGameModule, public IInAppWeb
   static constexpr const char* kDesktopDefinition = "app:/assets/browser/inAppBrowser-Desktop.rdf.bin";
   static constexpr const char* kMobileDefinition = "app:/assets/browser/inAppBrowser-Mobile.rdf.bin";
   static constexpr uint32_t kMouseDownMessage = 513;
-  static constexpr uint32_t kConfirmExitMessage = 113194;  // VRM_TNDPOKERLIB_OPERATOR_WEB_VIEW_STEP_113194
   // A page that has not closed within this time of its exit question is
   // closed by the next request.
   static constexpr std::chrono::seconds kExitAnswerTime{5};

@@ -16,7 +16,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/lobby/helpers/lobby_text_format.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/shell/message_box_request.h"

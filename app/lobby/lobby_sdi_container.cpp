@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/common/app_message_ids.h"
 #include "app/lobby/lobby_sdi_container_main_menu_data_provider.h"
 #include "foundation/record_members.h"
 #include "libvint/core/device.h"
@@ -16,6 +17,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
@@ -26,8 +28,6 @@ using Text = TTndString<char>;
 
 constexpr uint32_t kListSelectedItemClicked = libvint::CListView::kMessageSelectedItemClicked;
 constexpr uint32_t kLanguageLoaded = 4108;
-constexpr uint32_t kLobbyShown = 110197;
-constexpr uint32_t kChildViewShown = 210303;
 
 using TndRecord::MemberPointer;
 
@@ -442,7 +442,7 @@ bool CLobbySDIContainer::ShowChildView(int32_t viewType) {
     m_provider->SetSelectedViewType(viewType);
     m_provider->NotifyDataSetChanged();
   }
-  Post(kChildViewShown);
+  Post(GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN);
   Post(entry->inMainMenu ? GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN_WITH_DATA : GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN_NO_DATA);
   return true;
 }
@@ -569,7 +569,7 @@ int32_t CLobbySDIContainer::OnMessage(libvint::IDisplayObject* sender, uint32_t 
     const auto shown = m_showMessages.find(static_cast<int32_t>(id));
     if (shown != m_showMessages.end()) {
       ShowView(shown->second, data, true);
-    } else if (id == kLobbyShown) {
+    } else if (id == tndpokerlib::VRM_TNDPOKERLIB_LOBBY_SHOWN) {
       // While hidden the entries are rebuilt for the answer.
       if (m_entries.empty()) BuildEntries();
       const int32_t viewType = ReturnViewType();

@@ -7,11 +7,13 @@
 #include <mutex>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 class CLobbySDIContainerMainMenuDataProvider;
@@ -29,14 +31,6 @@ namespace tndpokerlib {
 class ITndCommonDBUserSettingsTable;
 class ITndPokerValidUserStartupService;
 }  // namespace tndpokerlib
-
-// The numbered messages of the container.
-inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_MENU_INDEX = 210268;
-inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_SYNC_MENU = 210267;
-inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_SHOWN = 210301;
-inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_HIDDEN = 210302;
-inline constexpr uint32_t GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN_WITH_DATA = 210305;
-inline constexpr uint32_t GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN_NO_DATA = 210306;
 
 // What the container reaches outside itself; each member may be empty or
 // answer null, and the container then does without it.

@@ -1,3 +1,4 @@
+#include "app/common/app_message_ids.h"
 #include "app/lobby/lobby_messages.h"
 #include "app/lobby/lobby_server_notifications_view.h"
 #include "app/lobby/lobby_view_factories.h"
@@ -6,9 +7,12 @@
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "app/common/operator_web_ui_view.h"
+#include "libvint/core/game_modules_manager.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "libvint/media/assets_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
@@ -63,8 +67,8 @@ bool IsSelection(uint32_t id) {
 bool IsActivation(uint32_t id) {
   return id == VRM_TNDPOKERLIB_LOYALTY_INFO_OPEN_PROFILE || id == VRM_TNDPOKERLIB_OPEN_GAME_LAB_SECTION ||
          id == VRM_TNDPOKERLIB_LOYALTY_FR_OPEN_PROFILE ||
-         (id >= VRM_TNDPOKERLIB_LOBBY_FORWARD_110251 && id <= VRM_TNDPOKERLIB_LOBBY_FORWARD_110254) ||
-         (id >= VRM_TNDPOKERLIB_LOBBY_FORWARD_110321 && id <= VRM_TNDPOKERLIB_LOBBY_FORWARD_110323);
+         (id >= VRM_TNDPOKERLIB_LOBBY_ACTIVATE_FIRST && id <= VRM_TNDPOKERLIB_LOBBY_ACTIVATE_LAST) ||
+         (id >= VRM_TNDPOKERLIB_LOBBY_ACTIVATE_2_FIRST && id <= VRM_TNDPOKERLIB_LOBBY_ACTIVATE_2_LAST);
 }
 
 constexpr const char* kBuyInPopups[] = {"CTridoraBuyInPopup", "CTndPokerSngBuyInPopup", "CTndPokerMttBuyInPopup",
@@ -402,7 +406,7 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
     case GM_TNDPOKER_PLAY_CASH_GAME_TICKET:
       PlayCashGameTicket(data);
       return EHandled::kConsumed;
-    case GM_TNDPOKER_LOBBY_FORWARD_210256:
+    case GM_TNDPOKER_PLAY_CASH_GAME_TICKET_REQUEST:
       PostFromLandscape(GM_TNDPOKER_PLAY_CASH_GAME_TICKET, data);
       return EHandled::kConsumed;
     case GM_TNDPOKER_SNG_TICKET_PLAY:

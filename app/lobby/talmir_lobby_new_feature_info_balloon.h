@@ -4,12 +4,14 @@
 #include <functional>
 #include <memory>
 
+#include "app/common/app_message_ids.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/rect.h"
 #include "libvint/core/window_message_callback.h"
 #include "libvint/display/layout_params.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
@@ -21,9 +23,6 @@ class CTextField;
 namespace tndpokerlib {
 class ITndCommonDBUserSettingsTable;
 }
-
-inline constexpr uint32_t GM_TNDPOKER_NEW_FEATURE_BALLOON_SHOWN = 210282;
-inline constexpr uint32_t GM_TNDPOKER_NEW_FEATURE_BALLOON_HIDDEN = 210283;
 
 // What the balloon reads outside itself; each member may be empty.
 // TalmirMakeNewFeatureInfoBalloonContext fills it from the running client.

@@ -36,7 +36,7 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/promotions/packages/ipromotions_package_service.h"
 #include "tndpokerlib/query_poker_service.h"

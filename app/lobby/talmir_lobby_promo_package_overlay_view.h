@@ -5,9 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/lobby/lobby_sdi_container_child_view.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class CAssetsManager;
@@ -31,11 +33,6 @@ class IPromotionsPackageService;
 }  // namespace tndpokerlib
 
 class CTalmirLobbyPromoPackageTimeline;
-
-inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_ACTION = 210331;
-// Two ids the system names without a number; free ones of the application's range.
-inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_VIEW_SHOWN = 210364;
-inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_VIEW_HIDDEN = 210365;
 
 // The current promotion package over the whole container area (view type
 // 16): a header, one tile per promotion, the package's timeline with a bar

@@ -5,9 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
@@ -29,9 +31,6 @@ class ITndCommonDBUserSettingsTable;
 
 class CTalmirWelcomeScreenAccordionPagesAdapter;
 class CTalmirWelcomeScreenPageBase;
-
-inline constexpr uint32_t GM_TNDPOKER_WELCOME_SCREEN_SHOWN = 210292;
-inline constexpr uint32_t GM_TNDPOKER_WELCOME_SCREEN_HIDDEN = 210293;
 
 // The lobby's welcome screen: a full-window popup with the pages of the
 // lobby definition that pass today's filter (a page shown once on a server

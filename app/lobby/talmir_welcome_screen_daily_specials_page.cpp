@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/common/app_message_ids.h"
 #include "app/lobby/lobby_messages.h"
 #include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
@@ -19,6 +20,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/net/user_time_zone.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
@@ -29,7 +31,6 @@ using libvint::CTextField;
 using tndpokerlib::TndSetShown;
 
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kDailySpecialsSelect = 110311;
 
 using TndRecord::MemberPointer;
 
@@ -241,7 +242,7 @@ int32_t CTalmirWelcomeScreenDailySpecialsPage::OnMessage(libvint::IDisplayObject
       return 0;
     }
     if (sender == m_set->fullViewButton) {
-      PostToStage(kDailySpecialsSelect);
+      PostToStage(tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_SELECT);
       PostToStage(GM_TNDPOKER_WELCOME_DAILY_SPECIALS_ACTION);
       return 0;
     }

@@ -487,7 +487,7 @@ int32_t Page::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTnd
       UpdateTicketIndicator();
       break;
     }
-    case VRM_TNDPOKERLIB_LUMORA_SOUNDS_CHANGED:
+    case tndpokerlib::VRM_TNDPOKERLIB_LUMORA_SOUNDS_CHANGED:
       if (data.ToBool()) {
         StartAmbientSound();
       } else {

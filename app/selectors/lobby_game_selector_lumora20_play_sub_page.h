@@ -5,12 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/selectors/lobby_game_selector_daily_special_overlay.h"
 #include "app/selectors/lobby_game_selector_sub_page.h"
 #include "app/selectors/lobby_selector_services.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class CButton;
@@ -28,10 +30,6 @@ class ITndCommonDBUserSettingsTable;
 class ITndPokerDBCashGamesTicketsTable;
 class ITndPokerGamesExclusionByJurisdictionHelperTable;
 }  // namespace tndpokerlib
-
-// Posted without a sender when the fast cash sounds are switched: the new
-// state as a bool (true = on).
-inline constexpr uint32_t VRM_TNDPOKERLIB_LUMORA_SOUNDS_CHANGED = 109104;
 
 // The play page of the fast cash selector page: one stake of the fast cash
 // games at a time, stepped through with previous and next buttons (each with

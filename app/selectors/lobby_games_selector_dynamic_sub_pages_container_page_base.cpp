@@ -16,7 +16,7 @@
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 

@@ -10,12 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/selectors/lobby_selector_services.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/widgets/tnd_list_data_provider_base.h"
 #include "platform/sync.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 class ILobbyMttListOwner;
 
@@ -28,9 +30,6 @@ class IEvent;
 namespace tndpokerlib {
 class ITndPokerDBTournamentTicketsTable;
 }  // namespace tndpokerlib
-
-// Posted to the owner's window after each published rebuild, {"refreshed": true}.
-inline constexpr uint32_t GM_TNDPOKER_MTT_LIST_REFRESHED = 210210;
 
 // The rows of the lobby's tournament schedule: the tournaments data table's
 // records for the page's static filter, pinned ones first, sorted by one of

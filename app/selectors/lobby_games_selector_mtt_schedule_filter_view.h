@@ -5,10 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/selectors/lobby_selector_services.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
@@ -23,10 +25,6 @@ namespace tndpokerlib {
 class CCheckBox2Frame;
 class ITndCommonDBUserSettingsTable;
 }  // namespace tndpokerlib
-
-// Posted through the filter view's stage with the filter object the
-// schedule's list should apply.
-inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_FILTER_CHANGED = 210211;
 
 // The filter bar of the tournament schedule. It drives objects of the
 // schedule's definition, found by name: rows of check-box frames for buy-in

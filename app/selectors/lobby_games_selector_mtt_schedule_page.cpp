@@ -19,7 +19,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/widgets/list_view.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
@@ -27,7 +27,6 @@
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
-#include "tndpokerlib/net/xmpp_messages.h"
 
 namespace {
 
@@ -500,7 +499,7 @@ int32_t CLobbyGamesSelectorMttSchedulePage::OnMessage(libvint::IDisplayObject* s
           PostThroughStage(GM_TNDPOKER_MTT_SCHEDULE_SELECTION_CHANGED, CTndVariant());
         }
         break;
-      case VRM_TNDPOKERLIB_MTT_BUYIN_DONE: {
+      case tndpokerlib::VRM_TNDPOKERLIB_MTT_BUYIN_DONE: {
         m_buyInPending = false;
         const tndpokerlib::CTndStageLock lock(stage);
         if (m_currentSet->listView != nullptr) m_currentSet->listView->SetFocused(true);

@@ -7,11 +7,13 @@
 #include <mutex>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/selectors/lobby_game_selector_sub_page.h"
 #include "app/selectors/lobby_mtt_list_owner.h"
 #include "app/selectors/lobby_selector_services.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/guarded_delayed_call.h"
 
 class CLobbyGamesSelectorMttListDataProvider;
@@ -31,15 +33,6 @@ namespace tndpokerlib {
 class ITndCommonDBUserSettingsTable;
 class ITndPokerDBPlayerProfileTable;
 }  // namespace tndpokerlib
-
-inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_LIST_RESTORE = 210209;
-inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_SHOWN = 210221;
-inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_HIDDEN = 210222;
-inline constexpr uint32_t GM_TNDPOKER_MTT_FAVORITE_ADDED = 210243;
-inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_SELECTION_CHANGED = 210244;
-inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_LIST_RESET = 210258;
-// The tournament buy-in popup closed, whatever its outcome.
-inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_BUYIN_DONE = 111275;
 
 // The tournament schedule: a sub-page of the tournament selector page with
 // the list of tournaments under sortable column headers, a filter bar

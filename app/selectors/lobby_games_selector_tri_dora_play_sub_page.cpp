@@ -8,6 +8,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ using TndRecord::MemberPointer;
 
 // The lobby's messages (the jackpot page's header has its own 111286, so
 // the lobby's list of messages cannot be included here).
-constexpr uint32_t kLobbyShown = 110197;
-constexpr uint32_t kGameModuleShown = 110211;
 
 }  // namespace
 
@@ -54,9 +53,9 @@ int32_t CLobbyGamesSelectorTriDoraPlaySubPage::OnMessage(libvint::IDisplayObject
                                                          const CTndVariant& data) {
   if (IsShown() && sender == nullptr) {
     if (GetStage() != nullptr && GetPageObject() != nullptr) {
-      if (id == kGameModuleShown) {
+      if (id == tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_SHOWN) {
         StopAmbientSound();
-      } else if (id == kLobbyShown && m_ambientSound < 0) {
+      } else if (id == tndpokerlib::VRM_TNDPOKERLIB_LOBBY_SHOWN && m_ambientSound < 0) {
         StartAmbientSound();
       } else if (id == tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED && m_services.sounds != nullptr) {
         const bool on = data.ToBool();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/common/app_message_ids.h"
 #include "app/shell/talmir_app_one_window_mode_manager.h"
 #include "browser/tandu_web_view_service.h"
 #include "libvint/core/application.h"
@@ -30,6 +31,7 @@
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
@@ -40,10 +42,6 @@ using tndpokerlib::ITndPokerLibService;
 
 namespace {
 
-constexpr uint32_t kXmppUserConnected = 108993;
-constexpr uint32_t kXmppUserDisconnected = 108992;
-constexpr uint32_t kLobbyStarted = 108199;
-constexpr uint32_t kStartupLoadLanguageFiles = 208200;
 constexpr const char* kTouchEndEvent = "eventTouchEnd";
 
 bool IsWebAddress(const TTndString<char>& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
@@ -373,20 +371,20 @@ void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint
         CreateServices(ETndServiceTrigger::AppConfigLoaded, m_appServices);
       }
       break;
-    case kStartupLoadLanguageFiles:
+    case GM_TNDPOKER_STARTUP_LOAD_LANGUAGE_FILES:
       if (sender != nullptr) CreateServices(ETndServiceTrigger::StartupLanguageFiles, m_appServices);
       break;
-    case kLobbyStarted:
+    case tndpokerlib::VRM_TNDPOKERLIB_LOBBY_STARTED:
       CreateOneWindowModeManager();
       CreateServices(ETndServiceTrigger::LobbyStarted, m_appServices);
       break;
-    case kXmppUserConnected:
+    case tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED:
       StartServices();
       break;
-    case kXmppUserDisconnected:
+    case tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED:
       StopServices();
       break;
-    case kOpenInternalLinkMessage:
+    case GM_TNDPOKER_OPEN_INTERNAL_LINK:
       OpenInternalLink(data);
       break;
     case libvint::VRM_LIBVINT_LANGUAGE_LOADED:
@@ -495,7 +493,7 @@ bool CTalmirPokerManager::PostInternalLink(const TTndString<char>& url, const TT
   CTndVariant data;
   data.SetKey("url", url);
   data.SetKey("title", title);
-  window->PostMessage(nullptr, kOpenInternalLinkMessage, data);
+  window->PostMessage(nullptr, GM_TNDPOKER_OPEN_INTERNAL_LINK, data);
   return true;
 }
 

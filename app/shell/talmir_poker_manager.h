@@ -43,8 +43,6 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
                             public libvint::IWindowMessageCallback,
                             public std::enable_shared_from_this<CTalmirPokerManager> {
  public:
-  static constexpr uint32_t kOpenInternalLinkMessage = 210343;
-
   // What the container builds at its initialisation; tests replace them.
   struct SParts {
     // The data store; empty makes the store over the engine's windows.

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/shell/talmir_app.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "foundation/file.h"
@@ -328,7 +329,7 @@ void CTalmirStartup::PostLanguageFilesMessage() {
       sender = std::dynamic_pointer_cast<libvint::IDisplayObject>(root->shared_from_this());
     }
   }
-  if (window != nullptr) window->PostMessage(sender, kLoadLanguageFilesMessage, CTndVariant());
+  if (window != nullptr) window->PostMessage(sender, GM_TNDPOKER_STARTUP_LOAD_LANGUAGE_FILES, CTndVariant());
 }
 
 bool CTalmirStartup::CreateLobby() {

@@ -33,7 +33,6 @@ class CTalmirStartup : public tndpokerlib::CTndAppGameModuleBase {
   static constexpr const char* kLoadingScreenFile = "app:/assets/shell/loadingScreen.rdf.bin";
   // Replaces the definition's configuration address (tests, demo mode).
   static constexpr const char* kConfigUrlVariable = "TND_CLIENT_CONFIG_URL";
-  static constexpr uint32_t kLoadLanguageFilesMessage = 208200;
 
   CTalmirStartup();
   ~CTalmirStartup() override;

@@ -9,13 +9,13 @@
 #include "libvint/core/ievent.h"
 #include "libvint/core/ievent_dispatcher.h"
 #include "tndpokerlib/deeplink_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
 constexpr const char* kScheme = "zuzoredeve:";
 constexpr const char* kInvokeEvent = "app_invoke";
 constexpr const char* kSource = "app_invoke";
-constexpr uint32_t kDeeplinkReceived = 109022;
 
 bool IsViewCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
@@ -126,7 +126,9 @@ bool CTalmirUriSchemeService::Stop() {
 }
 
 int32_t CTalmirUriSchemeService::OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
-  if (id == kDeeplinkReceived && Text(Member(Member(data, "customData"), "source")) == kSource) OpenAnswer(data);
+  if (id == tndpokerlib::VRM_TNDPOKERLIB_DEEPLINK_RECEIVED &&
+      Text(Member(Member(data, "customData"), "source")) == kSource)
+    OpenAnswer(data);
   return -1;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/variant.h"
 #include "libvint/animation/tween_animation_limited.h"
 #include "libvint/core/point.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class CImage;
@@ -17,9 +18,6 @@ class ITexture;
 }  // namespace libvint
 
 namespace tndpokerlib {
-
-// Posted through the stage when chips moved to a pot arrive: {"potIndex", "addedValue"}.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_POT_CHIPS_ADDED = 109214;
 
 struct STndChip {
   uint64_t denomination = 0;

@@ -5,6 +5,7 @@
 
 #include "foundation/variant.h"
 #include "libvint/display/layout_base.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class CTween;
@@ -12,12 +13,6 @@ class IJuggler;
 }  // namespace libvint
 
 namespace tndpokerlib {
-
-// Posted by a toggle to its window when its state changed, with the new
-// state (bool).
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOGGLE_CHANGED = 110218;
-// Posted once in a toggle's life, after its first layout (empty payload).
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOGGLE_LAID_OUT = 110219;
 
 // The on/off switch of settings pages and filters: an off image, an on
 // image, a thumb sliding between two rest positions and a look for the

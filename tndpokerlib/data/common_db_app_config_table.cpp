@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "foundation/defparser/definition_parser2.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"

@@ -5,7 +5,7 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/json.h"
 #include "foundation/record_members.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"

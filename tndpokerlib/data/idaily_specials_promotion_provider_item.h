@@ -8,18 +8,12 @@
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_daily_specials_promo.h"
 #include "tndpokerlib/data/ipromotion_provider_item.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 // The interface id the daily-specials item answers through the promotions hub.
 inline constexpr const char* kDailySpecialsPromotionProviderItemId = "72626326-c1fa-44d6-8dec-d2de417600ee";
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DAILY_SPECIALS_PROVIDER_UPDATED = 109032;
-// int32: today's event id, 0 when today has none.
-inline constexpr uint32_t VRM_TNDPOKERLIB_DAILY_SPECIALS_CHANGED = 109033;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DAILY_SPECIALS_FULL_VIEW_REFRESH = 109035;
-// {"eventId"}.
-inline constexpr uint32_t VRM_TNDPOKERLIB_DAILY_SPECIALS_LEADER_UPDATED = 109036;
 
 // The daily-specials promotion item: one special event per day of the week.
 // The leaderboards table asks it for the current event's leaderboard; views

@@ -7,14 +7,12 @@
 
 #include "tndpokerlib/data/ipoker_bingo_promo_table.h"
 #include "tndpokerlib/data/poker_db_promotion_base_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BINGO_PROMO_UPDATED = 108740;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BINGO_PROMO_BOARD_UPDATED = 108741;
 
 // The bingo promotion table of kind "bingopromo": the period from the first
 // "bingopromo" pushes carrying the missing times, tiers re-read only when

@@ -4,14 +4,13 @@
 #include <mutex>
 
 #include "tndpokerlib/data/ipoker_db_bonus_shop_bundles_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED = 108723;
 
 // The bundles of the last "getbundles" reply, in the reply's order; each
 // applied reply replaces the whole list and posts 108723.

@@ -5,15 +5,13 @@
 #include <mutex>
 
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED = 108713;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAMES_DETAILS_UPDATED = 108714;
 
 // The cash games: a "getcashgames" reply replaces the list (games it lacks
 // go), "cgupdate"/"pools" pushes set the live pool values. One recursive

@@ -7,16 +7,13 @@
 #include <mutex>
 
 #include "tndpokerlib/data/ipoker_db_cash_games_tickets_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_UPDATED = 109217;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_DETAILS_UPDATED = 109229;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_CHANGED = 108742;
 
 // A ticket of the server's array form; false for an array of fewer than
 // twelve elements or whose id is not a number.

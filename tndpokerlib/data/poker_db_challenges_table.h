@@ -6,14 +6,13 @@
 #include <mutex>
 
 #include "tndpokerlib/data/ipoker_db_challenges_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CHALLENGES_UPDATED = 108725;
 
 // The "getchallenges" and "discardchallenge" replies: each carries the full
 // set of challenges (absent ones disappear), the points and the next reset;

@@ -5,14 +5,13 @@
 
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_daily_specials_promo.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_DAILY_SPECIALS_UPDATED = 108736;
 
 // The calendar of "getdailyspecials": each reply holding "events" replaces
 // every week and posts 108736 (also when "events" is no array).

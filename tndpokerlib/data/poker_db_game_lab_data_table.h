@@ -13,6 +13,7 @@
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_db_game_lab_data_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class IAnimateable;
@@ -22,9 +23,6 @@ namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_GAME_LAB_DATA_UPDATED = 108732;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_GAME_LAB_SECTION_DATA_UPDATED = 108733;
 
 // The "labgetdata" and "labgetavailabledata" replies: section data by
 // (category, subcategory, level) and the loyalty level (108732 on a change,

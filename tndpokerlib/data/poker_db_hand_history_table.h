@@ -6,12 +6,11 @@
 #include <mutex>
 
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class ITndNetMessagePoster;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_HAND_HISTORY_UPDATED = 108703;
 
 // The hand history of the live tables, fed by the table modules (not by the
 // store's dispatch): a hand's "init" message creates its record, the later

@@ -6,13 +6,12 @@
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_high_hand_promo_table.h"
 #include "tndpokerlib/data/poker_db_promotion_base_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_HIGH_HAND_PROMO_UPDATED = 108711;
 
 // The high-hand promotion table of kind "besthand": one campaign object per
 // "campaignType" of "besthandspromo" (a later payload replaces its type's),

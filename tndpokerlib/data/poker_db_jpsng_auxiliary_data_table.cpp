@@ -13,7 +13,7 @@
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/net/inet_message_poster.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 

@@ -9,6 +9,7 @@
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_db_jpsng_auxiliary_data_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class IAnimateable;
@@ -20,8 +21,6 @@ class CTndDataStoreRoutes;
 class CTndHttpListener2;
 class ITndCommonDBAppConfigTable;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_JPSNG_AUX_DATA_UPDATED = 108698;
 
 // Downloads the jackpot sit-and-go data from the configured
 // "jpsngleaderboard" address and again after the interval each reply gives

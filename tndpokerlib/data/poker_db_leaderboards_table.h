@@ -11,6 +11,7 @@
 #include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_db_leaderboards_table.h"
 #include "tndpokerlib/data/poker_db_promotion_base_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class IAnimateable;
@@ -22,8 +23,6 @@ class CTndHttpListener2;
 class IDailySpecialsPromotionProviderItem;
 class ITndCommonDBAppConfigTable;
 class IPromotionsHelperService;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_LEADERBOARD_STANDING_UPDATED = 108706;
 
 // The leaderboards promotion table: POSTs the session's player id and token
 // (in the body only) to "pokercapi" + "poker/leaderboard/myleaderboards" for

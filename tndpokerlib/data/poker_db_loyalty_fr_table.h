@@ -10,6 +10,7 @@
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_db_loyalty_fr_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class IAnimateable;
@@ -20,9 +21,6 @@ namespace tndpokerlib {
 class CTndDataStoreRoutes;
 class ITndPokerAppDB;
 class ITndPokerTokenData;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED = 108726;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_LOYALTY_LEVEL_UPDATED = 108731;
 
 // The "getnewloyalty" replies: level, retained level, step and points, with
 // 108731 on a level change after the first reply and 108726 on any change.

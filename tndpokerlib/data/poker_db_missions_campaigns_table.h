@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "tndpokerlib/data/ipoker_db_missions_campaigns_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
@@ -15,8 +16,6 @@ class ITndPokerAppDB;
 class ITndPokerDBMissionsTable;
 class ITndPokerPromoEligibilityTable;
 class ITndPokerTokenData;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_MISSIONS_CAMPAIGNS_UPDATED = 108730;
 
 // The campaigns of "campaignUpdate": a new key is taken only when the
 // eligibility rules allow the player's jurisdiction and country, with its

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "tndpokerlib/data/ipoker_db_missions_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
@@ -13,8 +14,6 @@ class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 class ITndPokerTokenData;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_MISSIONS_UPDATED = 108707;
 
 // Each ok "getmissions" reply replaces the whole set of mission records
 // (posting the change message); the map is swapped in under a recursive

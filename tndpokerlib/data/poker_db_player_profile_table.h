@@ -6,15 +6,13 @@
 
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED = 108695;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PLAYER_IDENTITY_CREATE_FAILED = 108704;
 
 // The player profile, fed by the "getplayerprofile", "createidentity",
 // "setidentity", "setbackground" and "changeavatar" replies. The profile

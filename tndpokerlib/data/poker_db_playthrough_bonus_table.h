@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "tndpokerlib/data/ipoker_db_playthrough_bonus_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PLAYTHROUGH_BONUS_UPDATED = 108724;
 
 // The "getbonuses" lists (replacing everything) and the "bonusupdate" pushes
 // (changing or adding bonuses in place); each applied payLoad posts 108724,

@@ -5,13 +5,12 @@
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_prize_drop_promo_table.h"
 #include "tndpokerlib/data/poker_db_promotion_base_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PRIZE_DROP_PROMO_UPDATED = 108712;
 
 // The prize-drop promotion table of kind "prizedrop": each "pdbutton" push
 // replaces the whole object and recounts the awards; its period comes from

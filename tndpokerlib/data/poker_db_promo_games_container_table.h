@@ -7,6 +7,7 @@
 
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_promo_games_container_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
@@ -14,9 +15,6 @@ class CTndDataStoreRoutes;
 class CTndTokensTiersPromoGameTable;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED = 108728;
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED = 108729;
 
 // Owns one token-tier table per promo game id, created on the first message
 // naming it; routes each game's part of a promo-game message to it and posts

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
@@ -12,13 +13,6 @@ class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 class ITndPokerDBTridoraLaunchPromoTable;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUES_UPDATED = 108696;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED = 108697;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUE_RULES_UPDATED = 108737;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_4 = 108738;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_5 = 108757;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_LIST_LOADED = 108758;
 
 // The sit-and-go queues table: "getsngs" and "getjpsngs" lists add and
 // update queues (never remove), "sngupdate" pushes update or remove one. One

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "tndpokerlib/data/ipoker_db_time_limit_fr.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 class CTndVariant;
 
@@ -12,8 +13,6 @@ namespace tndpokerlib {
 class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED = 108727;
 
 // The limit, time left and time elapsed of the last "frtimelimit" pushes
 // (absent members keep their value); every push posts 108727 with its

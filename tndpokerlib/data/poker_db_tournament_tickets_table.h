@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED = 108699;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_CHANGED = 108743;
 
 // A ticket of the server's array form; false for an array too short to be one
 // (fewer than seven elements) or whose id is not a number.

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class CEventDispatcher;
@@ -19,15 +20,6 @@ class ITndNetMessagePoster;
 class ITndPokerAppDB;
 
 inline constexpr const char* kTournamentDataUpdatedEvent = "db_tournament_data_updated";
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_REGISTERED = 108715;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED = 108716;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTERED = 108717;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTRATION_FAILED = 108718;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_STATE_CHANGED = 108719;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_CANCELED = 108720;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_HERO_ELIMINATED = 108721;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED = 108722;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TOURNAMENTS_DATA_UPDATED = 108744;
 
 // The tournaments table, fed on the data store's worker by the "trnupdate"
 // pushes, the registration replies and the "tour" notifications. Two

@@ -10,14 +10,13 @@
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_tridora_launch_promo_table.h"
 #include "tndpokerlib/data/poker_db_promotion_base_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndPokerAppDB;
 class ITndPokerDBSNGQueuesTable;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED = 108700;
 
 // The launch promotion table of kind "tridorapromo": each "tridorapromo"
 // payload with "phases" rebuilds the steps or windows and posts the report

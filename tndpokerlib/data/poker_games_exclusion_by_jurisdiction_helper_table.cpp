@@ -1,7 +1,7 @@
 #include "tndpokerlib/data/poker_games_exclusion_by_jurisdiction_helper_table.h"
 
 #include "foundation/record_members.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"

@@ -7,7 +7,7 @@
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 

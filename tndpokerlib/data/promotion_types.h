@@ -5,6 +5,7 @@
 #include "libvint/core/libvintaro_unknown.h"
 // SPromotionProgress {done, total}: the progress counts of tables and items, (-1, -1) for none.
 #include "tndpokerlib/data/ipoker_db_promotion_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
@@ -31,13 +32,5 @@ inline constexpr const char* kPromotionItemBaseInterfaceId = libvint::ILibVintar
 
 // Views map this reserved item id to the first item whose IsMission is true.
 inline constexpr const char* kFirstAvailableMissionItemId = "__FirstAvailableMissionId__";
-
-// {"id": provider id, "active": bool} when a provider's shown state changes.
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED = 111243;
-// A list item's activation flag rose or fell; the item id's text.
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTION_ITEM_ACTIVATED = 109019;
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTION_ITEM_DEACTIVATED = 109020;
-// Opt-in or bonus states changed; views read them again.
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_UPDATED = 111287;
 
 }  // namespace tndpokerlib

@@ -12,11 +12,10 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/data_store_context.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/data/data_store_tables.h"
 #include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/net/xmpp_messages.h"
 
 namespace libvint {
 class IAnimateable;

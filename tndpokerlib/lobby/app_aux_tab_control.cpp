@@ -11,13 +11,12 @@
 #include "libvint/display/iimage.h"
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
 
 namespace tndpokerlib {

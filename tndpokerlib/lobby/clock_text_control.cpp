@@ -10,12 +10,12 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kTimerMessage = 275;
-constexpr uint32_t kUserSettingsUpdated = 108694;
 constexpr int32_t kTickMs = 3000;
 constexpr int32_t kBlinkTickMs = 500;
 constexpr const char* kNoBreakSpace = "\xC2\xA0";
@@ -138,7 +138,8 @@ int32_t CTndClockTextControl::OnMessage(libvint::IDisplayObject* sender, uint32_
     UpdateClockText();
     return 0;
   }
-  if (id == kUserSettingsUpdated && data.GetType() == CTndVariant::TYPE_MAP && data.HasKey("timeZone")) {
+  if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED && data.GetType() == CTndVariant::TYPE_MAP &&
+      data.HasKey("timeZone")) {
     UpdateClockText();
   }
   return -1;

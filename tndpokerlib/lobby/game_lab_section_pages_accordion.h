@@ -10,10 +10,10 @@
 #include "libvint/display/frame_layout.h"
 #include "tndpokerlib/lobby/game_lab_ratio_range.h"
 #include "tndpokerlib/lobby/igame_lab_section_pages_accordion.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
-inline constexpr uint32_t VRM_TNDPOKERLIB_ACCORDION_PAGE_CHANGED = 110320;
 inline constexpr const char* kAccordionPageChangeStartedEvent = "gamelabsectionpagesaccordion_page_change_started";
 inline constexpr const char* kAccordionPageChangeFinishedEvent = "gamelabsectionpagesaccordion_page_change_finished";
 

@@ -7,6 +7,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"
 
@@ -23,10 +24,6 @@ class IStage;
 namespace tndpokerlib {
 
 class CTndGenericSlideMenuDataProvider;
-
-// Posted after a slide menu slid in and after it slid out.
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_SLIDE_MENU = 110198;
-inline constexpr uint32_t VRM_TNDPOKERLIB_CLOSE_SLIDE_MENU = 110199;
 
 // A menu that slides in from one edge of its stage and lists the entries of
 // its definitions whose filter passes. A click on an entry opens its link

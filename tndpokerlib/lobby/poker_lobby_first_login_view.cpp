@@ -17,7 +17,7 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/inet_message_poster.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/message_box_request.h"
 
 namespace tndpokerlib {

@@ -9,6 +9,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
@@ -22,8 +23,6 @@ namespace tndpokerlib {
 
 class CTndPokerAvatar;
 class ITndNetMessagePoster;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_FIRST_LOGIN_VIEW_CLOSE = 111201;
 
 // The view of a player who still has to register: an alias input, an avatar
 // chosen for him among those the login offered, and a submit that posts

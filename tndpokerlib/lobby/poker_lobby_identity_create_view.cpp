@@ -23,7 +23,7 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/net/command_senders.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 

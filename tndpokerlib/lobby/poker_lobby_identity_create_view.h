@@ -11,6 +11,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/lobby/poker_lobby_identity_create_view_list_view_data_provider.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
@@ -25,10 +26,6 @@ namespace tndpokerlib {
 class CTndPokerAvatar;
 class ITndPokerDBPlayerProfileTable;
 class ITndPokerTextureServices;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_CREATE_VIEW_SHOWN = 111256;
-inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_CREATE_VIEW_HIDDEN = 111257;
-inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_CHANGED = 111278;
 
 // Stores the user setting "userIdentityChangedAt" (local UTC seconds plus the
 // server clock offset); every identity switch or creation the player makes

@@ -14,7 +14,7 @@
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"

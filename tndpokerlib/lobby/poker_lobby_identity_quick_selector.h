@@ -9,6 +9,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"
 
@@ -24,13 +25,6 @@ namespace tndpokerlib {
 class CTndPokerAvatar;
 class ITndPokerDBPlayerProfileTable;
 class ITndPokerTokenData;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_EDIT_REQUEST = 111255;
-inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_OPENED = 111258;
-inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_CLOSED = 111259;
-inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_VIEW_SHOWN = 111288;
-inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_VIEW_HIDDEN = 111289;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_IDENTITY_QUICK_SELECTOR = 111290;
 
 // The lobby's identity panel: the current identity (avatar and alias) and,
 // on a click, a popup sliding up with the player's other identities, as many

@@ -33,6 +33,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_text_format.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
 #include "tndpokerlib/promotions/itrido_boost_promotion_provider_item.h"
@@ -60,19 +61,6 @@ constexpr uint32_t kButtonDown = 513;
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kMouseLeave = 675;
 constexpr uint32_t kMouseEnter = 2304;
-constexpr uint32_t kJackpotQueuesUpdated = 108697;
-constexpr uint32_t kJackpotHistoryUpdated = 108758;
-constexpr uint32_t kAuxDataUpdated = 108698;
-constexpr uint32_t kTicketsUpdated = 108699;
-constexpr uint32_t kLaunchPromoUpdated = 108700;
-constexpr uint32_t kBingoPromoUpdated = 108740;
-constexpr uint32_t kBoostPromoUpdated = 108734;
-constexpr uint32_t kThemeChanged = 109037;
-constexpr uint32_t kThemeAssetsReady = 109038;
-constexpr uint32_t kRealityCheckError = 109101;
-constexpr uint32_t kTableOpened = 109208;
-constexpr uint32_t kOpenTablesChanged = 109209;
-constexpr uint32_t kPromotionStateChanged = 111243;
 constexpr const char* kBoostItemId = "19c668f0-ee30-4150-a7cf-eacc3fdfa56d";
 constexpr const char* kBingoItemId = "3080159d-af24-497e-aa02-a276d61999b3";
 constexpr int32_t kJackpotTableType = 3;
@@ -847,8 +835,8 @@ int32_t CTndPokerPlayTriDoraViewPage::OnSenderMessage(libvint::IDisplayObject* s
 
 void CTndPokerPlayTriDoraViewPage::OnBroadcast(uint32_t id, const CTndVariant& data) {
   switch (id) {
-    case kJackpotQueuesUpdated:
-    case kJackpotHistoryUpdated: {
+    case VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED:
+    case VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_LIST_LOADED: {
       CTndStageLock lock(m_stage);
       RefreshGameList();
       const int64_t game = StoredNumber(data);
@@ -864,33 +852,33 @@ void CTndPokerPlayTriDoraViewPage::OnBroadcast(uint32_t id, const CTndVariant& d
       if (StoredNumber(data) == static_cast<int64_t>(m_selectedGameId)) ShowGame(m_selectedGameId);
       return;
     }
-    case kAuxDataUpdated:
-    case kTicketsUpdated:
-    case kLaunchPromoUpdated:
-    case kBingoPromoUpdated: {
+    case VRM_TNDPOKERLIB_DB_JPSNG_AUX_DATA_UPDATED:
+    case VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED:
+    case VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED:
+    case VRM_TNDPOKERLIB_DB_BINGO_PROMO_UPDATED: {
       CTndStageLock lock(m_stage);
       ShowGame(m_selectedGameId);
       return;
     }
-    case kThemeChanged:
-    case kThemeAssetsReady: {
+    case VRM_TNDPOKERLIB_GLOBAL_THEME_CHANGED:
+    case VRM_TNDPOKERLIB_GLOBAL_THEME_ENDED: {
       CTndStageLock lock(m_stage);
       ApplyAppTheme(Orientation());
       ShowGame(m_selectedGameId);
       UpdatePlayButtonState();
       return;
     }
-    case kRealityCheckError:
-    case kTableOpened:
-    case kOpenTablesChanged: {
+    case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR:
+    case VRM_TNDPOKERLIB_TABLE_OPENED:
+    case VRM_TNDPOKERLIB_OPEN_TABLES_CHANGED: {
       CTndStageLock lock(m_stage);
       UpdatePlayButtonState();
       return;
     }
-    case kPromotionStateChanged:
+    case VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED:
       if (!IsMap(data) || Text(Member(data, "id")) != "tridoboost") return;
       [[fallthrough]];
-    case kBoostPromoUpdated: {
+    case VRM_TNDPOKERLIB_TRIDO_BOOST_PROMO_UPDATED: {
       const bool active = IsBoostPromoActive();
       if (active == m_boostActive) return;
       m_boostActive = active;

@@ -11,6 +11,7 @@
 #include "tndpokerlib/data/ipoker_db_daily_specials_promo.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/lobby/tab_pager_page.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
@@ -27,14 +28,6 @@ namespace tndpokerlib {
 
 class CDigitalDigitCell;
 class CSlider;
-
-// Messages the jackpot play page posts from its stage.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_INFO_SHOWN = 111284;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_COUNTER_CLICKED = 111285;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_REQUEST = 111286;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_GAME_DISPLAYED = 112205;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_PROMO_BANNER_CLICKED = 112206;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_VIEW_TO_BANNER = 112207;
 
 // One listed jackpot game: its queue id and buy-in.
 struct STriDoraPlayPageEntry {

@@ -6,6 +6,7 @@
 
 #include "foundation/variant.h"
 #include "libvint/core/event_dispatcher.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class CAssetsManager;
@@ -17,14 +18,6 @@ class IStage;
 namespace tndpokerlib {
 
 class ITndCachedFilesService;
-
-// Posted through the loader's owner (to every window without a sender when
-// it has none) with the loader's address (opaque) as data: 108193 when Start
-// found everything present; with notification on, 108207 / 108208 when its
-// assets-manager request completed / was cancelled.
-inline constexpr uint32_t VRM_TNDPOKERLIB_CACHED_ASSETS_READY = 108193;
-inline constexpr uint32_t VRM_TNDPOKERLIB_CACHED_ASSETS_LOAD_COMPLETE = 108207;
-inline constexpr uint32_t VRM_TNDPOKERLIB_CACHED_ASSETS_LOAD_CANCELED = 108208;
 
 // A queued loader of cached assets for one owner: its texture (and atlas:
 // a "file" ending in ".xml"), sound and memory-file records {"id", "file",

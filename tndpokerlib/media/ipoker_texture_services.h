@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/string.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class ITexture;
@@ -14,13 +15,6 @@ class ITexture;
 namespace tndpokerlib {
 
 inline constexpr const char* kTndPokerTextureServicesGuid = "a6b0bbbe-fc9b-4946-9c7b-a8251a391548";
-
-// Posted to every window without a sender by the texture services: the new
-// deck id (108195) or back id (108205) as text; 108206 once a new deck's
-// textures are queued.
-inline constexpr uint32_t VRM_TNDPOKERLIB_CARD_DECK_CHANGED = 108195;
-inline constexpr uint32_t VRM_TNDPOKERLIB_CARD_BACK_CHANGED = 108205;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_THEME_TEXTURES_RELOADED = 108206;
 
 using TTndTextureList = std::vector<std::shared_ptr<libvint::ITexture>>;
 // Called with the textures a request loaded. Held weakly by the services:

@@ -12,6 +12,7 @@
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/media/internal/media_records.h"
 #include "tndpokerlib/media/internal/user_settings_lookup.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -120,7 +121,7 @@ void CTndPokerSoundsManager::SetUserSettings(ITndCommonDBUserSettingsTable* sett
 }
 
 int32_t CTndPokerSoundsManager::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
-  if (sender != nullptr || id != kUserSettingsUpdated) return 0;
+  if (sender != nullptr || id != VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) return 0;
   bool mutedChanged = false;
   bool tridoraChanged = false;
   bool muted = false;

@@ -10,6 +10,7 @@
 
 #include "foundation/variant.h"
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class IDisplayObject;
@@ -23,12 +24,6 @@ class ITndCachedFilesService;
 class ITndCommonDBUserSettingsTable;
 
 inline constexpr const char* kTndPokerSoundsManagerGuid = "5cbdce98-eba8-432b-a9d7-b9769f381e45";
-
-// Posted to every window without a sender when the user settings change:
-// the new "soundsMuted" value (109092) and the jackpot-format sounds switch
-// (109093, true = on), both as bools.
-inline constexpr uint32_t VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED = 109092;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED = 109093;
 
 // The poker sounds: the sound set of the media definition ("sounds" of
 // "pokerMedia.rdf", whose keys the configuration section "pokerSoundsManager"
@@ -44,7 +39,6 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
  public:
   static constexpr const char* kConfigSection = "pokerSoundsManager";
   static constexpr const char* kDefaultMediaDefinition = "app:/assets/media/pokerMedia.rdf.bin";
-  static constexpr uint32_t kUserSettingsUpdated = 108694;
 
   explicit CTndPokerSoundsManager(ITndCachedFilesService* files = nullptr);
   ~CTndPokerSoundsManager() override;

@@ -15,6 +15,7 @@
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/media/internal/media_records.h"
 #include "tndpokerlib/media/internal/user_settings_lookup.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -72,8 +73,8 @@ libvint::CAssetsManager* CTndPokerTextureServices::Assets() { return libvint::Tn
 
 int32_t CTndPokerTextureServices::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   // 108694: the user settings changed; its data holds the changed keys.
-  constexpr uint32_t kUserSettingsUpdated = 108694;
-  if (sender != nullptr || id != kUserSettingsUpdated || !data.HasKey(kBackgroundSetting)) return 0;
+  if (sender != nullptr || id != VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED || !data.HasKey(kBackgroundSetting))
+    return 0;
   const int64_t background = media::Int64Member(data, kBackgroundSetting, 0);
   const std::lock_guard lock(m_mutex);
   if (background > 0) m_selectedBackgroundId = static_cast<int32_t>(background);

@@ -8,7 +8,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/net/http_headers.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 

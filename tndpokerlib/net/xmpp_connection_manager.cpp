@@ -6,7 +6,7 @@
 #include "tndpokerlib/net/action_request.h"
 #include "tndpokerlib/net/xmpp_gloox_connection.h"
 #include "tndpokerlib/net/xmpp_message_classifier.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 

@@ -6,7 +6,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/net/internal/xmpp_gloox_session.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 

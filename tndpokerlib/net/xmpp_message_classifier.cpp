@@ -8,7 +8,7 @@
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 

@@ -6,13 +6,9 @@
 
 #include "foundation/string.h"
 #include "tndpokerlib/data/ipromotion_provider_item.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
-
-// Number of jackpot sit-and-go games a bonus-time card needs, or the rounds left of a broken game.
-inline constexpr uint32_t VRM_TNDPOKERLIB_BONUSTIME_BROKEN_GAME_UPDATE = 108756;
-// The same message under the name other parts use.
-inline constexpr uint32_t VRM_TNDPOKERLIB_BONUSTIME_ROUNDS_LEFT = VRM_TNDPOKERLIB_BONUSTIME_BROKEN_GAME_UPDATE;
 
 // The bonus-time promotion the server pushes under the provider's id.
 struct SBonusTimePromoData {

@@ -5,14 +5,9 @@
 
 #include "foundation/string.h"
 #include "tndpokerlib/data/ipromotion_provider_item.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
-
-// A pending progress update of the token wheel, in arrival order.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_PROGRESS_UPDATE_READY = 109048;
-// The same message under the name other parts use.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_HOT_MODE =
-    VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_PROGRESS_UPDATE_READY;
 
 // One progress step of the wheel after a finished jackpot game.
 struct STridora21ProgressUpdate {

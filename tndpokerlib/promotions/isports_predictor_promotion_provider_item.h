@@ -6,17 +6,10 @@
 
 #include "foundation/string.h"
 #include "tndpokerlib/data/ipromotion_provider_item.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/sports_predictor_records.h"
 
 namespace tndpokerlib {
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_SPORTS_PREDICTOR_UPDATED = 108750;
-// int32 leg index.
-inline constexpr uint32_t VRM_TNDPOKERLIB_SPORTS_PREDICTOR_PREDICTIONS_UPDATED = 108751;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SPORTS_PREDICTOR_PREDICTION_SAVED = 108752;
-// {"errorcode", "legno"}.
-inline constexpr uint32_t VRM_TNDPOKERLIB_SPORTS_PREDICTOR_PREDICTION_FAILED = 108753;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SPORTS_PREDICTOR_RESULTS_UPDATED = 108754;
 
 // The sports predictor ("sportspredictor"): campaigns of legs of sports
 // events the player predicts. Leg arguments index the current campaign's

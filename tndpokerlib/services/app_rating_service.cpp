@@ -10,7 +10,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/net/inet_message_poster.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
@@ -22,10 +22,6 @@ using namespace TndRecord;
 using Text = TTndString<char>;
 
 namespace {
-
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kTableOpened = 109208;
-constexpr uint32_t kHandFinished = 109420;
 
 // An integer setting: a text through atoi; another kind gives the default.
 int32_t IntSetting(const CTndVariant& settings, const char* key, int32_t fallback, int32_t floor) {
@@ -233,17 +229,17 @@ int32_t CTndAppRatingService::OnMessage(libvint::IDisplayObject*, uint32_t id, c
   std::lock_guard<std::recursive_mutex> lock(*m_mutex);
   if (!m_active) return -1;
   if (m_pendingActivation) {
-    if (id == kUserSettingsUpdated) Activate();
+    if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) Activate();
     return -1;
   }
-  if (id == kHandFinished) {
+  if (id == VRM_TNDPOKERLIB_TABLE_HAND_FINISHED) {
     auto record = m_tables.find(TndRecord::Text(Member(data, "instance")));
     int64_t stack = 0;
     if (record != m_tables.end() && m_tablesManager != nullptr && m_seatStack(record->first, stack))
       record->second.lastStack = stack;
     return -1;
   }
-  if (id == kTableOpened) {
+  if (id == VRM_TNDPOKERLIB_TABLE_OPENED) {
     if (!m_countLoginPending) return -1;
     ++m_loginsCount;
     SetStoredValue("loginsCount", CTndVariant(m_loginsCount), true);

@@ -5,7 +5,7 @@
 #include "libvint/core/engine_log.h"
 #include "foundation/record_members.h"
 #include "tndpokerlib/net/inet_message_poster.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/server_value_readers.h"
 
 namespace tndpokerlib {

@@ -12,11 +12,10 @@
 #include "libvint/core/event_dispatcher.h"
 #include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/client_services_context.h"
 
 namespace tndpokerlib {
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DEEPLINK_RECEIVED = 109022;
 
 // Turns a deep-link view id into a link by asking the server ("getdeeplink")
 // and hands each answer to the oldest request of its view: as the response

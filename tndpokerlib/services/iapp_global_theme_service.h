@@ -4,19 +4,13 @@
 
 #include "foundation/string.h"
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 class CTndVariant;
 
 namespace tndpokerlib {
 
 inline constexpr const char* kAppGlobalThemeServiceGuid = "5119d369-8878-4a0d-b93f-802279604fc1";
-
-// Each with the theme id.
-inline constexpr uint32_t VRM_TNDPOKERLIB_GLOBAL_THEME_CHANGED = 109037;
-inline constexpr uint32_t VRM_TNDPOKERLIB_GLOBAL_THEME_ENDED = 109038;
-inline constexpr uint32_t VRM_TNDPOKERLIB_GLOBAL_THEME_ASSETS_LOADED = 109039;
-// The assets message under the name other parts use (not 109038: that is the end).
-inline constexpr uint32_t VRM_TNDPOKERLIB_GLOBAL_THEME_ASSETS_READY = VRM_TNDPOKERLIB_GLOBAL_THEME_ASSETS_LOADED;
 
 // The application themes of the configuration, the one active now and its
 // properties. Found by kAppGlobalThemeServiceGuid; lookups from any thread.

@@ -4,16 +4,11 @@
 
 #include "foundation/string.h"
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 inline constexpr const char* kAppRatingServiceGuid = "1da7e04e-83a9-4f25-8a96-ad2dffc1afa4";
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_APP_RATING = 109023;
-// {"ratingValue", "isGoodRating", "systemRatingAllowed"}.
-inline constexpr uint32_t VRM_TNDPOKERLIB_APP_RATING_SUBMITTED = 109024;
-// {"custom"}.
-inline constexpr uint32_t VRM_TNDPOKERLIB_APP_RATING_CLOSED = 109025;
 
 // Decides when the client asks the player to rate it, and takes the
 // player's answer from the rating view. Found by kAppRatingServiceGuid;

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 // The service GUID of the new-ticket award service in the service container.
 inline constexpr const char* kNewTicketAwardServiceGuid = "b19e8236-a9be-400e-8538-9bf14f984cb4";
-
-// The lobby shows the new-ticket gift scene on it; reads "ticketId" and "newTicketsCount".
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_NEW_TICKET_GIFT = 110305;
-// The start-up ticket checks of a login are over; empty payload, to every window.
-inline constexpr uint32_t VRM_TNDPOKERLIB_NEW_TICKET_CHECK_DONE = 110304;
 
 // Announces the tickets the player received since they were last announced,
 // by posting the numbered messages the award records configure. Found by

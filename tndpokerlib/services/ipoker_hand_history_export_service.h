@@ -6,21 +6,11 @@
 
 #include "foundation/string.h"
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 inline constexpr const char* kHandHistoryExportServiceGuid = "929f411e-5887-49ef-bc5a-b9d5378a1e45";
-
-// Posted to every window. 108745: the export list or the pending export
-// changed (no data); 108746: a download moved on or ended (int32 export id);
-// 108747: an export or list request failed (the failure record); 108748: the
-// export request cooldown is over (no data).
-inline constexpr uint32_t VRM_TNDPOKERLIB_HH_EXPORT_STATE_CHANGED = 108745;
-inline constexpr uint32_t VRM_TNDPOKERLIB_HH_EXPORT_REQUESTED = VRM_TNDPOKERLIB_HH_EXPORT_STATE_CHANGED;
-inline constexpr uint32_t VRM_TNDPOKERLIB_HH_EXPORT_DOWNLOAD_PROGRESS = 108746;
-inline constexpr uint32_t VRM_TNDPOKERLIB_HH_EXPORTS_LIST_UPDATED = VRM_TNDPOKERLIB_HH_EXPORT_DOWNLOAD_PROGRESS;
-inline constexpr uint32_t VRM_TNDPOKERLIB_HH_EXPORT_REQUEST_FAILED = 108747;
-inline constexpr uint32_t VRM_TNDPOKERLIB_HH_EXPORT_COOLDOWN_OVER = 108748;
 
 // One export as the server lists it.
 struct SHandHistoryExport {

@@ -5,25 +5,11 @@
 
 #include "foundation/variant.h"
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 inline constexpr const char* kJurisdictionServiceGuid = "07d4b863-184d-4c3d-a802-e506b9580a43";
-
-// Posted to every window; the reality-check ones carry the int64 request id.
-inline constexpr uint32_t VRM_TNDPOKERLIB_JURISDICTION_CONFIG_UPDATED = 109051;
-inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_OK = 109100;
-inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY = 109100;
-inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_POPUP_REQUEST = 109100;
-inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR = 109101;
-inline constexpr uint32_t VRM_TNDPOKERLIB_BUYIN_CHECK_FAILED = 109101;
-inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_ACKNOWLEDGED = 109102;
-inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED = 109102;
-inline constexpr uint32_t VRM_TNDPOKERLIB_BUYIN_CHECK_PASSED = 109102;
-// Received from a buy-in popup that closes with its request still open.
-inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_CANCEL = 109103;
-inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE = 109103;
-inline constexpr uint32_t VRM_TNDPOKERLIB_BUYIN_CHECK_RELEASED = 109103;
 
 // The rules that depend on the player's jurisdiction: the reality check
 // before a buy-in, the periodic reality check and the compliance bar. Found
@@ -31,12 +17,6 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_BUYIN_CHECK_RELEASED = 109103;
 // called on any thread.
 class ITndPokerJurisdictionService : public ITndPokerLibService {
  public:
-  // The lobby module declares these two under the same names in the
-  // namespace; here they are the service's own.
-  static constexpr uint32_t VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED = 109052;
-  static constexpr uint32_t VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC = 110324;
-  static constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_NL_PERIODIC_2 = 110325;
-
   ~ITndPokerJurisdictionService() override = default;
 
   // 0: no check needed or the request has its reply; -1: a check failed

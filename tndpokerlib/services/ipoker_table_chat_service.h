@@ -7,23 +7,11 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 inline constexpr const char* kPokerTableChatServiceGuid = "2f3884dc-bad5-42e0-9fdf-2c66aeb8b902";
-
-// Availability changed (bool).
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED = 109026;
-// {"instance", "mute"}.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_CHAT_MUTE_CHANGED = 109027;
-// {"instance", "requested", "max"}.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_CHAT_REQUEST_COUNT_CHANGED = 109028;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_CHAT_RECENT_CHANGED = 109029;
-// The same messages under the names other parts use.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_CHAT_ENABLED_CHANGED = VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_CHAT_REQUESTS_CHANGED =
-    VRM_TNDPOKERLIB_TABLE_CHAT_REQUEST_COUNT_CHANGED;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_CHAT_PAGE_UPDATED = VRM_TNDPOKERLIB_TABLE_CHAT_RECENT_CHANGED;
 
 // One emote of the chat content: an image (type 2) or a packed animation (type 3).
 struct STableChatAsset {

@@ -5,21 +5,11 @@
 
 #include "foundation/string.h"
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 inline constexpr const char* kTableHUDServiceGuid = "75804d80-0803-4d11-b647-ffcb372dd8cd";
-
-// Posted to every window. 109106 {"tid", "aliases"}: statistics changed;
-// 109107 {"aliases"}: notes or tags changed; 109108 the new
-// "hudFeatureUIMode"; 109109 the new "showHUDIconOnTable".
-inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_STATS_UPDATED = 109106;
-inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_NOTES_UPDATED = 109107;
-inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_MODE_CHANGED = 109108;
-inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_ICON_VISIBILITY_CHANGED = 109109;
-// To the service: a mode (a number), or no number to restore the last mode.
-inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_SET_MODE = 109110;
-inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_LAST_MODE_RESTORE = VRM_TNDPOKERLIB_HUD_SET_MODE;
 
 // The server's statistics of one player at one table; -1: no value given.
 struct SHUDPlayerStats {

@@ -7,6 +7,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
@@ -14,23 +15,6 @@ class CPokerTablesPriorityQueue;
 class ITndPokerTable;
 
 inline constexpr const char* kTablesManagerGuid = "c798481a-bf6a-435e-849d-9718e79dec99";
-
-// Numbered messages of the tables manager.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOP_STACK_LIST_UPDATED = 109040;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SERVER_BUYIN_REPORTED = 109049;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SERVER_BUYINS_COMPLETE = 109050;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_OPENED = 109208;
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_TABLES_CHANGED = 109209;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_REGISTERED = 109219;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_LEFT = 109238;
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE = 111192;
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_MTT_TABLE = 111193;
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_SNG_TABLE = 111194;
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE = 111195;
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_MTT_RAIL_TABLE = 111196;
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_JACKPOT_SNG_TABLE = 111197;
-inline constexpr uint32_t VRM_TNDPOKERLIB_PENDING_TABLES_CHANGED = 111199;
-inline constexpr uint32_t VRM_TNDPOKERLIB_BLOCK_UI = 113193;
 
 // Open kinds: what OpenTableByKind and GetTableModuleName take.
 inline constexpr int32_t kTndOpenKindCash = 0;

@@ -3,17 +3,11 @@
 #include <cstdint>
 
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 inline constexpr const char* kTournamentMonitorServiceGuid = "4da25682-797c-4f68-8fb4-4c81782ea089";
-
-// Posted by the monitor to itself on the main window: a changed tournament
-// list was downloaded, and one more of its updates is to be applied.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_DOWNLOADED = 109014;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_PARSED = 109015;
-// Posted to the main window without data: the tournament lists changed.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENTS_LIST_UPDATED = 109034;
 
 // The tournament monitor: keeps the lobby's tournament and sit-and-go data
 // current and holds counted detail subscriptions of single tournaments for

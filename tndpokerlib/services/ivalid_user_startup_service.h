@@ -3,15 +3,11 @@
 #include <cstdint>
 
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 inline constexpr const char* kValidUserStartupServiceGuid = "44a4ba48-7232-4b2f-9158-f6d0335ae2c4";
-
-// Posted to every window without data: the gate closed after login, and it
-// opened again.
-inline constexpr uint32_t VRM_TNDPOKERLIB_VALID_USER_STARTUP_MESSAGE = 109030;
-inline constexpr uint32_t VRM_TNDPOKERLIB_VALID_USER_STARTUP_DONE = 109031;
 
 // The start-up gate after login: it waits, for a configured time at most,
 // for the numbered messages the client needs before it acts for the player

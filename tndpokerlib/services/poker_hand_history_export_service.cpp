@@ -17,15 +17,13 @@
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/http_url.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/services/guarded_work.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

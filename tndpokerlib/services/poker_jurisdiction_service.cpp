@@ -14,6 +14,7 @@
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/guarded_work.h"
 
 namespace tndpokerlib {
@@ -272,7 +273,7 @@ void CTndPokerJurisdictionService::OnHttpOperationCompleted(CTndHttpListener2* c
     if (std::shared_ptr<CTndVariant> reply = ReadRealityCheckReply(client->GetResponseBody())) {
       request.reply = std::move(reply);
       failed = false;
-      Post(request.periodic ? m_periodicSuccessMessage.load() : VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_OK,
+      Post(request.periodic ? m_periodicSuccessMessage.load() : VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY,
            RequestIdValue(id));
     }
   }
@@ -349,7 +350,7 @@ bool CTndPokerJurisdictionService::AcknowledgeRealityCheck(int64_t requestId) {
   std::lock_guard<std::recursive_mutex> lock(*m_mutex);
   auto found = m_requests.find(requestId);
   if (found == m_requests.end()) return false;
-  Post(VRM_TNDPOKERLIB_REALITY_CHECK_ACKNOWLEDGED, RequestIdValue(requestId));
+  Post(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED, RequestIdValue(requestId));
   if (found->second.periodic) m_requests.erase(found);
   return true;
 }

@@ -19,7 +19,7 @@
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/net/inet_message_poster.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/content_path.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/tablecore/poker_table.h"
@@ -33,8 +33,6 @@ namespace {
 
 constexpr uint32_t kAssetsLoaded = 4099;
 constexpr uint32_t kAssetsCanceled = 4100;
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kTableLeft = 109238;
 constexpr int32_t kMinDefFilenameLength = 10;
 
 // The integer rule, with `fallback` for values it cannot read.
@@ -424,7 +422,7 @@ int32_t CTndPokerTableChatService::OnMessage(libvint::IDisplayObject* sender, ui
     m_loader.reset();
     return 0;
   }
-  if (id == kUserSettingsUpdated) {
+  if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) {
     const CTndVariant* available = MemberPointer(data, m_availabilityKey.c_str());
     if (available != nullptr && available->ToBool() != m_available) {
       m_available = available->ToBool();
@@ -440,7 +438,7 @@ int32_t CTndPokerTableChatService::OnMessage(libvint::IDisplayObject* sender, ui
     OnXmppMessage(data);
     return -1;
   }
-  if (id == kTableLeft) m_tables.erase(TndRecord::Text(Member(data, "instance")));
+  if (id == VRM_TNDPOKERLIB_TABLE_LEFT) m_tables.erase(TndRecord::Text(Member(data, "instance")));
   return -1;
 }
 

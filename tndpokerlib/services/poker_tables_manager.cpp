@@ -19,7 +19,7 @@
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
 #include "tndpokerlib/server_time.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_replayer_table.h"
@@ -37,10 +37,6 @@ using TndRecord::IsMap;
 using TndRecord::Member;
 using TndRecord::Text;
 using TParameters = ITndPokerTable::CPokerTableParameters;
-
-constexpr uint32_t kOneWindowModeReady = 108200;
-constexpr uint32_t kShowNotification = 110212;
-constexpr uint32_t kGameModuleCloseRequest = 108196;
 
 bool Has(const CTndVariant& object, const char* key) { return TndRecord::MemberPointer(object, key) != nullptr; }
 
@@ -177,7 +173,7 @@ int32_t CTndPokerTablesManager::OnMessage(libvint::IDisplayObject* sender, uint3
   // A fault in one message must not end the message thread.
   try {
     switch (id) {
-      case kOneWindowModeReady:
+      case VRM_TNDPOKERLIB_ONE_WINDOW_MODE_READY:
         m_oneWindow = m_context.oneWindowModeManager ? m_context.oneWindowModeManager() : nullptr;
         break;
       case VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED:
@@ -1196,7 +1192,7 @@ void CTndPokerTablesManager::CheckForFinishedOpenedTables() {
     auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetCurrentGameStage());
     if (stage == nullptr) continue;
     stage->Lock();
-    stage->PostMessage(kGameModuleCloseRequest, CTndVariant());
+    stage->PostMessage(VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CTndVariant());
     stage->Unlock();
   }
 }
@@ -1216,7 +1212,7 @@ void CTndPokerTablesManager::OnAppResume() {
     placeHolders.PushBack(m_context.localizedText ? m_context.localizedText("common.text.queueS")
                                                   : TTndString<char>("common.text.queueS"));
     notification.SetKey("placeHolders", placeHolders);
-    Post(kShowNotification, notification);
+    Post(VRM_TNDPOKERLIB_SHOW_NOTIFICATION, notification);
   }
   m_appRestore = true;
 }

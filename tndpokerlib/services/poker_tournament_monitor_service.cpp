@@ -23,7 +23,7 @@
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/guarded_work.h"
 #include "tndpokerlib/services/tournament_list.h"
 

@@ -5,16 +5,9 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
-
-// Asks a game module for a message box (payload record {"text", "footer",
-// "buttons" (uint32 count), "resultFunc", "userParam"}); the module queues it
-// and answers 0.
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX = 111253;
-// Posted to the module's window once a box was answered and left the queue;
-// data: the pressed button (int32, 0 the first).
-inline constexpr uint32_t VRM_TNDPOKERLIB_MESSAGE_BOX_CLOSED = 111254;
 
 // The form of "resultFunc" in a 111253 record: a plain function, carried as
 // an opaque value, so that nothing the record points to can be gone by the

@@ -35,7 +35,7 @@
 #include "tndpokerlib/table/core/table_server_replies.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 

@@ -8,7 +8,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/text_field.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 

@@ -22,13 +22,9 @@
 #include "libvint/display/display_objects_creator.h"
 #include "tndpokerlib/lobby/helpers/lobby_open_table_result.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
-#include "tndpokerlib/tiling/tiling_messages.h"
-#include "tndpokerlib/services/table_window_messages.h"
-#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/popups/compliance/priority_error_kind.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
-#include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -1053,7 +1049,8 @@ bool CTndPokerAppOneWindowModeManager::OnMessage(libvint::IDisplayObject* sender
   // back into this manager from its own locked paths.
   if (HandleTablesManagerMessage(sender, id, data)) return false;
   int64_t loadingTables = -1;
-  if (sender == nullptr && (id == VRM_TNDPOKERLIB_TABLE_JOIN_ACCEPTED || id == VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE) &&
+  if (sender == nullptr &&
+      (id == VRM_TNDPOKERLIB_PENDING_TABLES_CHANGED || id == VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE) &&
       m_tablesManager != nullptr)
     loadingTables = m_tablesManager->GetLoadingTablesCount();
   const std::lock_guard lock(m_messageMutex);
@@ -1074,7 +1071,7 @@ bool CTndPokerAppOneWindowModeManager::OnMessage(libvint::IDisplayObject* sender
 bool CTndPokerAppOneWindowModeManager::HandleTablesManagerMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                                   const CTndVariant& data) {
   if (sender != nullptr) {
-    if (id != VRM_TNDPOKERLIB_TABLE_TABS_REFRESH || !OwnsStage(sender->GetStage())) return false;
+    if (id != VRM_TNDPOKERLIB_TABLE_TAB_RESTORE_TABLES_CLICKED || !OwnsStage(sender->GetStage())) return false;
     if (m_tablesManager != nullptr) m_tablesManager->RestoreTables();
     // Not consumed: the strip's restore click still reaches the callbacks.
     return false;
@@ -1124,7 +1121,7 @@ bool CTndPokerAppOneWindowModeManager::HandleOwnStageMessage(uint32_t id, const 
     case VRM_TNDPOKERLIB_TABLE_TAB_CLICKED:
       PostLobbyShown();
       return true;
-    case VRM_TNDPOKERLIB_TABLE_TABS_OPEN_ANOTHER:
+    case VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED:
       OpenAnotherTable();
       return false;
     case VRM_TNDPOKERLIB_OPERATOR_WEB_UI_SHOWN:
@@ -1160,8 +1157,8 @@ bool CTndPokerAppOneWindowModeManager::HandleOtherSenderMessage(uint32_t id, con
   const std::shared_ptr<ITndAdvTablesTabControl> strip = m_tabStrip;
   switch (id) {
     case VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST:
-    case VRM_TNDPOKERLIB_TABLE_SEAT_SELECTED:
-    case VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_CHANGED:
+    case VRM_TNDPOKERLIB_TABLE_HERO_CARDS_DEALT:
+    case VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED:
       if (strip) strip->UpdatePokerTableItemCards(text);
       return false;
     case VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED:
@@ -1177,14 +1174,14 @@ bool CTndPokerAppOneWindowModeManager::HandleOtherSenderMessage(uint32_t id, con
     case VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED:
       if (strip) strip->SetPokerTableItemTridoraState(text, 0);
       return false;
-    case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_STEP_109396:
+    case VRM_TNDPOKERLIB_TRIDORA_WAITING_SCREEN_ENTERED:
     case VRM_TNDPOKERLIB_TRIDORA_TABLE_STATE:
       if (strip) strip->SetPokerTableItemTridoraState(text, 1);
       return false;
-    case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_STEP_109397:
+    case VRM_TNDPOKERLIB_TRIDORA_DRAW_STARTED:
       if (strip) strip->SetPokerTableItemTridoraState(text, 2);
       return false;
-    case VRM_TNDPOKERLIB_TABLE_FAST_FOLD_STATE:
+    case VRM_TNDPOKERLIB_TABLE_ONE_WINDOW_SELECT:
       if (TilingCountsAsActive()) {
         ITndPokerOneWindowTilingManager* tiler = nullptr;
         {
@@ -1300,11 +1297,11 @@ bool CTndPokerAppOneWindowModeManager::HandleNoSenderMessage(uint32_t id, const 
     case VRM_TNDPOKERLIB_TABLE_OPENED:
       PostGameModuleShown();
       return false;
-    case VRM_TNDPOKERLIB_TABLE_BASE_STEP_109403:
+    case VRM_TNDPOKERLIB_TABLE_LOADED:
       Relayout();
       if (m_tabStrip) m_tabStrip->UpdatePokerTableItemCards(StringOf(data));
       return false;
-    case VRM_TNDPOKERLIB_TABLE_JOIN_ACCEPTED:
+    case VRM_TNDPOKERLIB_PENDING_TABLES_CHANGED:
       if (m_tabStrip && loadingTables >= 0) m_tabStrip->SetTablesLoading(loadingTables != 0);
       return false;
     case VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE:

@@ -12,6 +12,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/rect.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/callback_gate.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
 #include "tndpokerlib/tiling/one_window_mode_views.h"
@@ -62,32 +63,6 @@ class CTndPokerAppOneWindowModeManager : public ITndPokerAppOneWindowModeManager
   static constexpr int32_t kWorkStageOrder = 10000;
   static constexpr int32_t kModalStageOffset = 10;
   static constexpr const char* kDefinitionFilePath = "app:/assets/app/appManager.rdf.bin";
-
-  // The numbered messages of the mode that no shared header of the library
-  // declares (the lobby's own header declares several of them for the app).
-  static constexpr uint32_t VRM_TNDPOKERLIB_ONE_WINDOW_MODE_READY = 108200;
-  static constexpr uint32_t VRM_TNDPOKERLIB_LOBBY_SHOWN = 110197;
-  static constexpr uint32_t VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE = 111200;
-  static constexpr uint32_t VRM_TNDPOKERLIB_OPERATOR_WEB_UI_SHOWN = 110358;
-  static constexpr uint32_t VRM_TNDPOKERLIB_OPERATOR_WEB_UI_HIDDEN = 110359;
-  static constexpr uint32_t VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED = 109052;
-  static constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SEAT_SELECTED = 109207;
-  static constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED = 109394;
-  static constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_LOTTERY_STEP_109396 = 109396;
-  static constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_LOTTERY_STEP_109397 = 109397;
-  static constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_TABLE_STATE = 109400;
-  static constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED = 109428;
-  // Carries an instance id and brings that table forward; the name is kept
-  // from a fast-fold meaning this client does not have.
-  static constexpr uint32_t VRM_TNDPOKERLIB_TABLE_FAST_FOLD_STATE = 109227;
-  static constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_STARTED = 109098;
-  static constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_CLOSED = 109099;
-  static constexpr uint32_t VRM_TNDPOKERLIB_TABLE_JOIN_ACCEPTED = 111199;
-  static constexpr uint32_t VRM_TNDPOKERLIB_CIP_GAME_STATE = 110268;
-  static constexpr uint32_t VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC = 110324;
-  // The tab strip's restore-tables and add-table items.
-  static constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TABS_REFRESH = 110216;
-  static constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TABS_OPEN_ANOTHER = 110217;
 
   // The designed stage sizes and the aspect-ratio range of the work area.
   struct SViewport {

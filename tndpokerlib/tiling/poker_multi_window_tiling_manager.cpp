@@ -14,7 +14,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/window.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/poker_manager_accessors.h"

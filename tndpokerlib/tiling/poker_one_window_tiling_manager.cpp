@@ -12,9 +12,9 @@
 #include "libvint/core/igame_module.h"
 #include "libvint/core/iwindows_manager.h"
 #include "libvint/core/window.h"
-#include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/tileable_game_module.h"
@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kSection = "oneWindowModeAppTiling";
 constexpr const char* kActivatedSetting = "appOneWindowModeTilerActivatedByUser";
-constexpr uint32_t kComplianceBarUpdated = 109052;
 
 using TndRecord::MemberPointer;
 
@@ -129,13 +128,13 @@ int32_t CTndPokerOneWindowTilingManager::OnMessage(libvint::IDisplayObject* send
       }
       break;
     }
-    case kComplianceBarUpdated:
+    case VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED:
       OnMainWindowResized();
       break;
-    case VRM_TNDPOKERLIB_TILING_STEP_109094:
+    case VRM_TNDPOKERLIB_TILER_TILING_REQUEST:
       HandleTilingRequest(data);
       break;
-    case VRM_TNDPOKERLIB_TILING_STEP_109097:
+    case VRM_TNDPOKERLIB_TILER_SWITCH_OFF:
       SetTilingActive(0, false);
       break;
     default:

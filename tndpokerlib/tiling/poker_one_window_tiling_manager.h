@@ -9,7 +9,7 @@
 #include "libvint/core/rect.h"
 #include "tndpokerlib/tiling/ipoker_one_window_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_game_modules_tiling_manager_base.h"
-#include "tndpokerlib/tiling/tiling_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 

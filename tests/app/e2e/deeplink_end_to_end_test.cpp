@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/common/app_message_ids.h"
 #include "foundation/json.h"
 #include "libvint/core/window.h"
 #include "libvint/core/window_message_callback.h"
@@ -21,6 +22,7 @@
 #include "tests/support/json_variant.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -55,9 +57,9 @@ std::string LinesOf(const std::string& log, const std::string& part) {
 class CLinkRecorder : public libvint::IWindowMessageCallback {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) override {
-    if (id != 109022 && id != 210343) return 1;
+    if (id != tndpokerlib::VRM_TNDPOKERLIB_DEEPLINK_RECEIVED && id != GM_TNDPOKER_OPEN_INTERNAL_LINK) return 1;
     const std::lock_guard lock(m_mutex);
-    (id == 109022 ? m_answers : m_opened).push_back(Json(data));
+    (id == tndpokerlib::VRM_TNDPOKERLIB_DEEPLINK_RECEIVED ? m_answers : m_opened).push_back(Json(data));
     return 1;
   }
   std::vector<std::string> Answers() {

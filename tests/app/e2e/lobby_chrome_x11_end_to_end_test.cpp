@@ -11,6 +11,7 @@
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST(LobbyChromeX11EndToEndTest, TheIdentityBoxSitsOnTheBottomBarAndFollowsTheVi
         // The identity view (the container's type 13) does not want the
         // panel: opened as the panel's own create request opens it.
         if (auto* stage = dynamic_cast<libvint::CDisplayObject*>(&main->GetStageObject()))
-          stage->PostMessage(111255, CTndVariant());
+          stage->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_IDENTITY_EDIT_REQUEST, CTndVariant());
         next(kViewShown);
         return false;
       case kViewShown: {

@@ -26,6 +26,7 @@
 #include "platform/window_system.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/game_modules_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
 #include <mutex>
 #include <vector>
@@ -417,7 +418,7 @@ class CFakeTableModule : public tndpokerlib::CTndAppGameModuleBase {
     return true;
   }
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
-    if (id == 108197 && sender == nullptr) g_tableAsksToClose = true;
+    if (id == tndpokerlib::VRM_TNDPOKERLIB_USER_LOGGED_OUT && sender == nullptr) g_tableAsksToClose = true;
     return CTndAppGameModuleBase::OnMessage(sender, id, data);
   }
 

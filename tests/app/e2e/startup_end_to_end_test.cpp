@@ -30,7 +30,7 @@
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/app_game_module_base.h"

@@ -11,6 +11,7 @@
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/lobby_client_run.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(WelcomeScreenEndToEndTest, TheIdentityEditRequestShowsTheIdentityViewInTheC
       if (menu == nullptr || !menu->IsVisible()) return false;
       // 111255 as the identity panel posts it: an empty alias for a new identity.
       if (auto* stage = dynamic_cast<libvint::CDisplayObject*>(&main->GetStageObject()))
-        stage->PostMessage(111255, CTndVariant());
+        stage->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_IDENTITY_EDIT_REQUEST, CTndVariant());
       phase = kWaitingForView;
       since = run.Frames();
       return false;

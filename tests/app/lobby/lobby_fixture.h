@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
 #include "foundation/json.h"
@@ -215,7 +216,7 @@ class CLobbyFixture : public ::testing::Test {
                                 (assets + "shell/shellViews.rdf.bin").c_str());
     ASSERT_TRUE(m_lobby->Initialize(m_stage, nullptr));
     ASSERT_TRUE(m_lobby->Start(m_stage, &kLobbyId)) << "build the assets target first";
-    m_lobby->OnMessage(StageObject(), 208292, CTndVariant());
+    m_lobby->OnMessage(StageObject(), GM_TNDPOKER_LOBBY_SHOW_LOGIN, CTndVariant());
     m_journal.Take();
     Posted();
   }

@@ -19,6 +19,7 @@
 #include "tests/app/lobby/sdi_container_fixture.h"
 #include "tests/libvint/display/asset_set_fixture.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ TEST_F(LobbyMenusDrawTest, DrawsTheMainMenuTheSlideMenuAndTheBalloon) {
   m_menu = std::make_shared<CTalmirLobbySlideMenu>(menuContext);
   m_menu->SetJuggler(&m_juggler);
   ASSERT_TRUE(m_menu->Create(m_stage->FindObjectByNameShared("lobbyMainSlideMenuContainer"), m_definitions));
-  m_menu->OnMessage(nullptr, 109011, jsontest::ParseJson(R"({"unreadMessages": 2})"));
+  m_menu->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT,
+                    jsontest::ParseJson(R"({"unreadMessages": 2})"));
   ASSERT_TRUE(m_menu->Show(true));
   m_juggler.AdvanceTime(300);
   ASSERT_TRUE(m_menu->IsShown());

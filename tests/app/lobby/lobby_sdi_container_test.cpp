@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/common/app_message_ids.h"
 #include "app/lobby/lobby_sdi_container_main_menu_data_provider.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/pager_strip.h"
 #include "tests/app/lobby/sdi_container_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace lobbytest {
 namespace {
@@ -228,7 +230,7 @@ TEST_F(LobbySDIContainerTest, WhileHiddenShowIdsAreGoneAndRequestsShowTheContain
 
   m_container->Show(false);
   m_settings.SetValue(kLastVisitedKey, CTndVariant("mtt"));
-  m_container->OnMessage(nullptr, 110197, CTndVariant());
+  m_container->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOBBY_SHOWN, CTndVariant());
   EXPECT_TRUE(m_container->IsShown());
   EXPECT_EQ(m_container->GetCurrentViewType(), 4);
 }
@@ -274,7 +276,7 @@ TEST_F(LobbySDIContainerTest, AnEmptyMenuShowsNoViewAndIgnoresClicks) {
   EXPECT_EQ(m_container->GetCurrentViewType(), -1);
   m_container->OnMessage(nullptr, 5001, CTndVariant());
   EXPECT_EQ(m_container->GetCurrentViewType(), 9);
-  m_container->OnMessage(nullptr, 110197, CTndVariant());
+  m_container->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOBBY_SHOWN, CTndVariant());
   EXPECT_EQ(m_container->GetCurrentViewType(), 9);
 }
 
@@ -283,11 +285,11 @@ TEST_F(LobbySDIContainerTest, SyncMenuAnswersTheCurrentViewsMenuPosition) {
   ShowAndForget();
   Click(2);
   Posted();
-  m_container->OnMessage(Named("sdi"), 210267, CTndVariant());
+  m_container->OnMessage(Named("sdi"), GM_TNDPOKER_SDI_CONTAINER_SYNC_MENU, CTndVariant());
   EXPECT_THAT(Posted(), ElementsAre("210268 2"));
   m_container->OnMessage(nullptr, 5001, CTndVariant());
   Posted();
-  m_container->OnMessage(Named("sdi"), 210267, CTndVariant());
+  m_container->OnMessage(Named("sdi"), GM_TNDPOKER_SDI_CONTAINER_SYNC_MENU, CTndVariant());
   EXPECT_THAT(Posted(), IsEmpty()) << "a view outside the menu has no position";
 }
 

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/common/app_message_ids.h"
 #include "tests/app/lobby/lobby_fixture.h"
 #include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace lobbytest {
 namespace {
@@ -51,7 +53,7 @@ class TalmirLobbyBiometricTest : public CLobbyFixture {
                                 (assets + "shell/shellViews.rdf.bin").c_str());
     ASSERT_TRUE(m_lobby->Initialize(m_stage, nullptr));
     ASSERT_TRUE(m_lobby->Start(m_stage, &kLobbyId));
-    m_lobby->OnMessage(StageObject(), 208292, CTndVariant());
+    m_lobby->OnMessage(StageObject(), GM_TNDPOKER_LOBBY_SHOW_LOGIN, CTndVariant());
     m_journal.Take();
   }
   CTndVariant Setting() {
@@ -69,26 +71,30 @@ class TalmirLobbyBiometricTest : public CLobbyFixture {
 TEST_F(TalmirLobbyBiometricTest, CredentialsAreStoredInTheJsonFormOnYesAndDeclinedOnNo) {
   ASSERT_NO_FATAL_FAILURE(StartWithStore());
   m_store.m_kind = 2;
-  m_lobby->OnMessage(nullptr, 109005, jsontest::ParseJson(R"({"username":"ann","password":"a;b"})"));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_STORE_LOGIN_CREDENTIALS,
+                     jsontest::ParseJson(R"({"username":"ann","password":"a;b"})"));
   EXPECT_EQ(BoxText(), "message.biometricauth.doYouWantToUseBiometric.iOS.faceId");
   AnswerBox(0);
   EXPECT_THAT(m_journal.Take(), ::testing::Contains(R"(save json:{"password":"a;b","username":"ann"})"));
   EXPECT_EQ(Setting().ToInt32(), 2);
 
   // Once stored, no question.
-  m_lobby->OnMessage(nullptr, 109005, jsontest::ParseJson(R"({"username":"ann","password":"x"})"));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_STORE_LOGIN_CREDENTIALS,
+                     jsontest::ParseJson(R"({"username":"ann","password":"x"})"));
   EXPECT_FALSE(BoxShown());
 
   m_settings.SetValue("usefingerprintauth", CTndVariant(0));
   m_store.m_kind = 1;
   m_store.m_saves = false;
-  m_lobby->OnMessage(nullptr, 109005, jsontest::ParseJson(R"({"json":"{\"token\":1}"})"));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_STORE_LOGIN_CREDENTIALS,
+                     jsontest::ParseJson(R"({"json":"{\"token\":1}"})"));
   EXPECT_EQ(BoxText(), "message.biometricauth.doYouWantToUseBiometric.iOS.touchId");
   AnswerBox(0);
   EXPECT_THAT(m_journal.Take(), ::testing::Contains(R"(save json:{"token":1})"));
   EXPECT_EQ(Setting().ToInt32(), 0) << "a failed save stores 0";
 
-  m_lobby->OnMessage(nullptr, 109005, jsontest::ParseJson(R"({"username":"ann","password":"x"})"));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_STORE_LOGIN_CREDENTIALS,
+                     jsontest::ParseJson(R"({"username":"ann","password":"x"})"));
   AnswerBox(1);
   EXPECT_THAT(m_journal.Take(), ::testing::Contains(R"(decline 1 {"password":"x","username":"ann"})"));
   EXPECT_EQ(Setting().ToInt32(), 0);
@@ -107,7 +113,7 @@ TEST_F(TalmirLobbyBiometricTest, OnlyTheIntegerTwoStartsABiometricLogin) {
                {CTndVariant(0), false}};
   for (const auto& c : cases) {
     m_settings.SetValue("usefingerprintauth", c.value);
-    m_lobby->OnMessage(nullptr, 111203, CTndVariant());
+    m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPERATOR_WEB_UI_CLOSED, CTndVariant());
     const std::vector<std::string> journal = m_journal.Take();
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "biometric login"), c.starts ? 1 : 0) << Json(c.value);
   }
@@ -115,11 +121,12 @@ TEST_F(TalmirLobbyBiometricTest, OnlyTheIntegerTwoStartsABiometricLogin) {
 
 TEST_F(TalmirLobbyBiometricTest, TheSettingConfirmationWritesTheAnswer) {
   ASSERT_NO_FATAL_FAILURE(StartWithStore());
-  EXPECT_EQ(m_lobby->OnMessage(StageObject(), 110238, CTndVariant(false)), 0);
+  EXPECT_EQ(
+      m_lobby->OnMessage(StageObject(), tndpokerlib::VRM_TNDPOKERLIB_BIOMETRIC_SETTING_REQUEST, CTndVariant(false)), 0);
   EXPECT_EQ(BoxText(), "message.biometricauth.disableConfirm.iOS.touchId");
   AnswerBox(0);
   EXPECT_FALSE(Setting().ToBool());
-  m_lobby->OnMessage(StageObject(), 110238, CTndVariant(false));
+  m_lobby->OnMessage(StageObject(), tndpokerlib::VRM_TNDPOKERLIB_BIOMETRIC_SETTING_REQUEST, CTndVariant(false));
   AnswerBox(1);
   EXPECT_TRUE(Setting().ToBool()) << "any other button keeps it on";
 }

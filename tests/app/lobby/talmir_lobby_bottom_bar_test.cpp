@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/lobby/lobby_sdi_container.h"
 #include "tests/app/lobby/sdi_container_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace lobbytest {
 namespace {
@@ -51,7 +53,7 @@ class TalmirLobbyBottomBarTest : public CLobbyFixture {
   // click does.
   void ShowViewOfType(int32_t type) {
     m_container->ShowView(type, CTndVariant(), false);
-    m_lobby->OnMessage(StageObject(), 210303, CTndVariant());
+    m_lobby->OnMessage(StageObject(), GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN, CTndVariant());
   }
 
   CLobbySDIContainerChildViews m_childViews;
@@ -66,7 +68,7 @@ TEST_F(TalmirLobbyBottomBarTest, TheBannersCarouselFollowsTheContainersView) {
   StartLobby();
   ASSERT_NE(m_container, nullptr);
   ASSERT_NE(m_carousel, nullptr) << "the lobby made its carousel";
-  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   ASSERT_EQ(m_container->GetCurrentViewType(), 2);
   EXPECT_THAT(CarouselShows(), ElementsAre("1")) << "login on the cash page";
 
@@ -77,14 +79,14 @@ TEST_F(TalmirLobbyBottomBarTest, TheBannersCarouselFollowsTheContainersView) {
 
   // The tournament lobby's selection: the container shows its page, then
   // the lobby's selection row asks it again.
-  m_lobby->OnMessage(nullptr, 110206, CTndVariant());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY, CTndVariant());
   ASSERT_EQ(m_container->GetCurrentViewType(), 4);
   EXPECT_THAT(CarouselShows(), Not(Contains("1")));
   EXPECT_EQ(m_carousel->IsShown(), false);
   ShowViewOfType(2);
   EXPECT_THAT(CarouselShows(), ElementsAre("1"));
 
-  m_lobby->OnMessage(nullptr, 108992, CTndVariant(0));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant(0));
   EXPECT_FALSE(m_container->IsShown());
   EXPECT_THAT(CarouselShows(), Contains("0")) << "logged out";
   EXPECT_FALSE(m_carousel->IsShown());
@@ -109,7 +111,7 @@ TEST_F(TalmirLobbyBottomBarTest, APressPostsTheRequestThatTheButtonsSelectionAsk
       {"lobbyOpenDashboardViewButton", 210320, 210317, 210318, "210362 null", "210361 null"},
   };
   StartLobby();
-  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   Posted();
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.button);
@@ -137,7 +139,7 @@ TEST_F(TalmirLobbyBottomBarTest, AButtonWhoseViewTheClientLacksIsHidden) {
   m_childViews.Set(12, nullptr);
   m_childViews.Set(15, nullptr);
   StartLobby();
-  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   for (const char* name : {"lobbyOpenSettingsButton", "lobbyOpenDashboardViewButton"}) {
     libvint::CDisplayObject* button = Named(m_lobby->GetMainStage(), name);
     ASSERT_NE(button, nullptr) << name;

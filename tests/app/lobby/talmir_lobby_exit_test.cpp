@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/common/app_message_ids.h"
 #include "tests/app/lobby/lobby_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace lobbytest {
 namespace {
@@ -13,7 +15,7 @@ using ::testing::Not;
 class TalmirLobbyExitTest : public CLobbyFixture {
  protected:
   void LogIn() {
-    m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+    m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
     m_journal.Take();
   }
 };
@@ -57,14 +59,14 @@ TEST_F(TalmirLobbyExitTest, YesLogsOutHidesTheStagesAndClosesOnceTheLobbyIsTheLa
   EXPECT_FALSE(m_lobby->GetModalStage()->IsActive());
   // The broadcast comes back: a table module is still there, so the wait
   // goes on (the timer, driven here by its 275).
-  m_lobby->OnMessage(nullptr, 108197, CTndVariant());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_USER_LOGGED_OUT, CTndVariant());
   m_lobby->OnMessage(m_lobby->GetTimerObject(), 275, CTndVariant());
   EXPECT_THAT(Posted(), Not(Contains("108196 null")));
   // The table module is gone: the lobby asks to be closed.
   m_modules = 1;
   EXPECT_EQ(m_lobby->OnMessage(nullptr, 4102, CTndVariant()), 0);
   EXPECT_THAT(Posted(), ElementsAre("108196 null"));
-  m_lobby->OnMessage(StageObject(), 108196, CTndVariant());
+  m_lobby->OnMessage(StageObject(), tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CTndVariant());
   EXPECT_THAT(m_journal.Take(), Contains("destroy 42 unlocked"));
 }
 
@@ -79,7 +81,7 @@ TEST_F(TalmirLobbyExitTest, NoClearsTheExitAndNothingIsAskedWithOnlyTheLoginPage
 
   // Logged out with no stage of the lobby up (the login page has none in
   // this fixture): nothing to ask.
-  m_lobby->OnMessage(nullptr, 108992, CTndVariant(0));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant(0));
   m_lobby->GetMainStage()->SetActive(false);
   EXPECT_TRUE(m_lobby->ConfirmExit());
   EXPECT_FALSE(m_lobby->IsExiting());
@@ -107,7 +109,7 @@ TEST_F(TalmirLobbyExitTest, TheLogoutQuestionNamesOpenTablesAndYesLogsOut) {
     m_openTables = tables;
     ASSERT_NO_FATAL_FAILURE(StartLobby());
     LogIn();
-    EXPECT_EQ(m_lobby->OnMessage(StageObject(), 208293, CTndVariant()), 0);
+    EXPECT_EQ(m_lobby->OnMessage(StageObject(), GM_TNDPOKER_LOBBY_LOGOUT_QUESTION, CTndVariant()), 0);
     EXPECT_EQ(BoxText(), question);
     AnswerBox(0);
     EXPECT_THAT(m_journal.Take(), ElementsAre("logout user"));

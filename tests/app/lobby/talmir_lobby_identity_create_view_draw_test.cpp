@@ -16,6 +16,7 @@
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -73,11 +74,13 @@ TEST_F(LobbyIdentityWrapperDrawTest, DrawsThePageInsideTheContainersPageObject) 
   container->store = &store;
   {
     tndpokerlib::testing::CInstalledLobbyContainer installed(container);
-    store.OnMessage(nullptr, 108996,
+    store.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                     tndpokerlib::testing::ServerMessage(
                         R"({"tags": ["getplayerprofile", "ok"], "payLoad": {"profile": [["Player One", 1],
                             [["Player One", 1]], 0, 0, [[]], [[1, 2, 3, 4], [], [], []], [], [2, 0]]}})"));
-    ASSERT_TRUE(harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& p) { return p.id == 108695; }));
+    ASSERT_TRUE(harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& p) {
+      return p.id == tndpokerlib::VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED;
+    }));
     libvint::CDevice::GetInstance()->SetOrientationForTests(2);
     std::shared_ptr<libvint::CDisplayObject> pageView = creator.CreateFromDefinition(tndpokerlib::testing::ParseJson(
         R"({"type": "framelayout", "name": "lobbyMainSDIContainerPageView", "layout_width": "match_parent",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/lobby/lobby_messages.h"
 #include "foundation/object.h"
 #include "libvint/core/device.h"
@@ -18,7 +19,7 @@
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/talmir_db.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -50,12 +51,14 @@ class LobbyIdentityWrapperTest : public tndpokerlib::testing::CLobbyWindowTest {
     m_configuration.SetKey("lobbyIdentityCreateViewLandscape", CTndVariant().DeepCopyFrom(*page));
     m_installed = std::make_unique<tndpokerlib::testing::CInstalledLobbyContainer>(m_container);
     m_container->store = &m_store;
-    m_store.OnMessage(nullptr, 108996,
+    m_store.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                       tndpokerlib::testing::ServerMessage(
                           R"({"tags": ["getplayerprofile", "ok"], "payLoad": {"profile": [["Player One", 1],
                               [["Player One", 1], ["Second", 2]], 0, 0, [[], []],
                               [[1, 2, 3, 4], [], [], []], [], [2, 0]]}})"));
-    ASSERT_TRUE(m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& p) { return p.id == 108695; }));
+    ASSERT_TRUE(m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& p) {
+      return p.id == tndpokerlib::VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED;
+    }));
     m_stage->Lock();
     m_pageView = Add(R"({"type": "framelayout", "name": "lobbyMainSDIContainerPageView",
                         "layout_width": "match_parent", "layout_height": "match_parent"})");

@@ -4,6 +4,7 @@
 #include "app/lobby/talmir_lobby_slide_menu.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
 #include "tests/app/lobby/lobby_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace lobbytest {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(TalmirLobbyMenusTest, TheMenuButtonOpensTheSlideMenuAndTheLoginShowsTheCo
   StartLobby();
   ASSERT_NE(m_menu, nullptr) << "the lobby made its slide menu";
   ASSERT_NE(m_container, nullptr) << "the lobby made its container";
-  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   EXPECT_TRUE(m_container->IsShown());
   EXPECT_TRUE(Named(m_lobby->GetMainStage(), "lobbyMainSDIContainer")->IsVisible());
   EXPECT_TRUE(Named(m_lobby->GetMainStage(), "lobbyMainSDIContainerMainMenuContainer")->IsVisible());

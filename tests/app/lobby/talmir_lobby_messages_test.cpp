@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/lobby/lobby_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace lobbytest {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(TalmirLobbyMessagesTest, EachRowHasItsEffectsAndIsConsumedOrPassedToTheCa
     m_oneWindow = c.oneWindow;
     ASSERT_NO_FATAL_FAILURE(StartLobby());
     if (c.loggedIn) {
-      m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+      m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
       m_journal.Take();
       Posted();
     }
@@ -225,25 +226,27 @@ TEST_F(TalmirLobbyMessagesTest, TheLoginOutcomesShowTheirViewsBoxesAndReportRead
   ASSERT_NO_FATAL_FAILURE(StartLobby());
   EXPECT_TRUE(m_lobby->IsStartupPending());
 
-  m_lobby->OnMessage(nullptr, 108999, jsontest::ParseJson(R"({"details":{"message":"Unknown ticket"}})"));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_FAILED,
+                     jsontest::ParseJson(R"({"details":{"message":"Unknown ticket"}})"));
   EXPECT_EQ(BoxText(), "Unknown ticket");
   EXPECT_THAT(m_journal.Take(), ::testing::Contains("ready 42"));
   EXPECT_FALSE(m_lobby->IsStartupPending());
   AnswerBox(0);
   EXPECT_FALSE(BoxShown());
 
-  m_lobby->OnMessage(nullptr, 108999, jsontest::ParseJson("{}"));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_FAILED, jsontest::ParseJson("{}"));
   EXPECT_EQ(BoxText(), "Login failure!\n#UNSPECIFIED");
   AnswerBox(0);
 
-  m_lobby->OnMessage(nullptr, 109003, jsontest::ParseJson(R"({"details":{"availableavatars":[1,2,3]}})"));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REGISTRATION_NEEDED,
+                     jsontest::ParseJson(R"({"details":{"availableavatars":[1,2,3]}})"));
   EXPECT_THAT(
       m_journal.Take(),
       ElementsAreArray({R"(CTndPokerLobbyFirstLoginView data {"details":{"availableavatars":[1,2,3]}})",
                         "CTndPokerLobbyFirstLoginView show 1", "CTndPokerLobbyPromoBannersCarousel message 109003"}))
       << "no second ready";
 
-  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   const std::vector<std::string> loggedIn = m_journal.Take();
   EXPECT_THAT(loggedIn, ::testing::IsSupersetOf({"CTndPokerLobbyFirstLoginView show 0", "send getplayerprofile",
                                                  "send gettourtickets", "CLobbySDIContainer show 1"}));
@@ -274,9 +277,9 @@ TEST_F(TalmirLobbyMessagesTest, ALostSessionShowsItsReasonsBoxAndClosesTheConnec
   for (const SReason& r : reasons) {
     SCOPED_TRACE(r.reason);
     ASSERT_NO_FATAL_FAILURE(StartLobby());
-    m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+    m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
     m_journal.Take();
-    m_lobby->OnMessage(nullptr, 108992, CTndVariant(r.reason));
+    m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant(r.reason));
     const std::vector<std::string> journal = m_journal.Take();
     EXPECT_FALSE(m_lobby->IsLoggedIn());
     EXPECT_THAT(journal, ::testing::Contains("CLobbySDIContainer show 0"));
@@ -313,30 +316,34 @@ TEST_F(TalmirLobbyMessagesTest, TheDisconnectionViewShowsExactlyWhileTheStateIsR
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(view->IsVisible()) << "hidden at the start";
   for (const auto& [state, shown] : std::vector<std::pair<int, bool>>{{4, true}, {1, false}, {4, true}, {3, false}}) {
-    m_lobby->OnMessage(nullptr, 108994, jsontest::ParseJson(R"({"state":)" + std::to_string(state) + "}"));
+    m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE,
+                       jsontest::ParseJson(R"({"state":)" + std::to_string(state) + "}"));
     EXPECT_EQ(view->IsVisible(), shown) << state;
   }
 }
 
 TEST_F(TalmirLobbyMessagesTest, AGiftWaitsForTheEndOfTheValidUserStartUp) {
   ASSERT_NO_FATAL_FAILURE(StartLobby());
-  m_lobby->OnMessage(nullptr, 110305, jsontest::ParseJson(R"({"ticket":1})"));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_SHOW_NEW_TICKET_GIFT,
+                     jsontest::ParseJson(R"({"ticket":1})"));
   EXPECT_THAT(m_journal.Take(), ElementsAreArray({R"(CTndPokerLobbyNewTicketGiftScene data {"ticket":1})",
                                                   "CTndPokerLobbyPromoBannersCarousel message 110305"}));
-  m_lobby->OnMessage(nullptr, 109031, CTndVariant());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_VALID_USER_STARTUP_DONE, CTndVariant());
   EXPECT_THAT(m_journal.Take(), ::testing::Contains("CTndPokerLobbyNewTicketGiftScene show 1"));
-  m_lobby->OnMessage(nullptr, 110305, jsontest::ParseJson(R"({"ticket":2})"));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_SHOW_NEW_TICKET_GIFT,
+                     jsontest::ParseJson(R"({"ticket":2})"));
   EXPECT_THAT(m_journal.Take(), ::testing::Contains("CTndPokerLobbyNewTicketGiftScene show 1")) << "at once now";
 }
 
 TEST_F(TalmirLobbyMessagesTest, TheCloseRequestDestroysTheLobbyWithTheMutexFreeAndThenNothingIsHandled) {
   ASSERT_NO_FATAL_FAILURE(StartLobby());
-  m_lobby->OnMessage(StageObject(), 108196, CTndVariant());
+  m_lobby->OnMessage(StageObject(), tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CTndVariant());
   EXPECT_THAT(m_journal.Take(), ::testing::Contains("destroy 42 unlocked"));
   EXPECT_TRUE(m_lobby->IsClosing());
   EXPECT_FALSE(m_lobby->GetMainStage()->IsActive());
-  EXPECT_EQ(m_lobby->OnMessage(nullptr, 111193, CTndVariant()), 0);
-  EXPECT_EQ(m_lobby->OnMessage(StageObject(), 108196, CTndVariant()), 0);
+  EXPECT_EQ(m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_TABLE, CTndVariant()), 0);
+  EXPECT_EQ(m_lobby->OnMessage(StageObject(), tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CTndVariant()),
+            0);
   EXPECT_TRUE(m_journal.Take().empty()) << "not even the close-out rows";
 }
 
@@ -345,12 +352,14 @@ class TalmirLobbyBuyInRoadTest : public CLobbyFixture {};
 // The sit-and-go page's play posts 111269 with its parameters and the queue's id.
 TEST_F(TalmirLobbyBuyInRoadTest, TheSitAndGoPagesPlayOpensTheBuyInPopup) {
   ASSERT_NO_FATAL_FAILURE(StartLobby());
-  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   libvint::CDisplayObject* popup = Named(m_lobby->GetModalStage(), "sngBuyInPopup");
   ASSERT_NE(popup, nullptr);
   EXPECT_FALSE(popup->IsVisible());
   libvint::IDisplayObject* page = Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer");
-  EXPECT_EQ(m_lobby->OnMessage(page, 111269, jsontest::ParseJson(R"({"kind": "sng", "id": 303})")), 0);
+  EXPECT_EQ(m_lobby->OnMessage(page, tndpokerlib::VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP,
+                               jsontest::ParseJson(R"({"kind": "sng", "id": 303})")),
+            0);
   EXPECT_TRUE(popup->IsVisible());
   Posted();
   m_lobby->OnMessage(Named(m_lobby->GetModalStage(), "sngBuyInPopupButtonClose"), 514, CTndVariant());
@@ -361,14 +370,18 @@ TEST_F(TalmirLobbyBuyInRoadTest, TheSitAndGoPagesPlayOpensTheBuyInPopup) {
 // The schedule's register posts 111274 {"gameId", "ticketId"}; 0 opens nothing.
 TEST_F(TalmirLobbyBuyInRoadTest, TheSchedulesRegisterOpensTheTournamentBuyInPopup) {
   ASSERT_NO_FATAL_FAILURE(StartLobby());
-  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   libvint::CDisplayObject* popup = Named(m_lobby->GetModalStage(), "mttBuyInPopup");
   ASSERT_NE(popup, nullptr);
   EXPECT_FALSE(popup->IsVisible());
   libvint::IDisplayObject* page = Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer");
-  EXPECT_EQ(m_lobby->OnMessage(page, 111274, jsontest::ParseJson(R"({"gameId": 0})")), 0);
+  EXPECT_EQ(m_lobby->OnMessage(page, tndpokerlib::VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP,
+                               jsontest::ParseJson(R"({"gameId": 0})")),
+            0);
   EXPECT_FALSE(popup->IsVisible());
-  EXPECT_EQ(m_lobby->OnMessage(page, 111274, jsontest::ParseJson(R"({"gameId": 9001, "ticketId": 12})")), 0);
+  EXPECT_EQ(m_lobby->OnMessage(page, tndpokerlib::VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP,
+                               jsontest::ParseJson(R"({"gameId": 9001, "ticketId": 12})")),
+            0);
   EXPECT_TRUE(popup->IsVisible());
   Posted();
   m_lobby->OnMessage(Named(m_lobby->GetModalStage(), "mttBuyInPopupButtonClose"), 514, CTndVariant());
@@ -379,15 +392,15 @@ TEST_F(TalmirLobbyBuyInRoadTest, TheSchedulesRegisterOpensTheTournamentBuyInPopu
 // The jackpot play page's Play (111286) asks for the buy-in (111266), which opens the jackpot popup.
 TEST_F(TalmirLobbyBuyInRoadTest, TheJackpotPagesPlayOpensTheJackpotBuyInPopup) {
   ASSERT_NO_FATAL_FAILURE(StartLobby());
-  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   libvint::CDisplayObject* popup = Named(m_lobby->GetModalStage(), "tridoraBuyInPopup");
   ASSERT_NE(popup, nullptr);
   EXPECT_FALSE(popup->IsVisible());
   libvint::IDisplayObject* page = Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer");
   Posted();
-  EXPECT_EQ(m_lobby->OnMessage(page, 111286, CTndVariant(306)), 0);
+  EXPECT_EQ(m_lobby->OnMessage(page, tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_PLAY_REQUEST, CTndVariant(306)), 0);
   EXPECT_THAT(Posted(), ::testing::Contains("111266 306"));
-  EXPECT_EQ(m_lobby->OnMessage(page, 111266, CTndVariant(306)), 0);
+  EXPECT_EQ(m_lobby->OnMessage(page, tndpokerlib::VRM_TNDPOKERLIB_SHOW_TRIDORA_BUYIN_POPUP, CTndVariant(306)), 0);
   EXPECT_TRUE(popup->IsVisible());
   m_lobby->OnMessage(Named(m_lobby->GetModalStage(), "tridoraBuyInPopupButtonClose"), 514, CTndVariant());
   EXPECT_FALSE(popup->IsVisible());

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/common/app_message_ids.h"
 #include "app/lobby/lobby_priority_errors_view.h"
 #include "app/lobby/lobby_reality_check_nl_view.h"
 #include "app/lobby/lobby_server_notifications_view.h"
@@ -9,6 +10,7 @@
 #include "tests/app/lobby/lobby_fixture.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/server_notification_data.h"
 
 namespace lobbytest {
@@ -110,7 +112,7 @@ class TalmirLobbyNoticesTest : public CLobbyFixture {
                                 (assets + "shell/shellViews.rdf.bin").c_str());
     ASSERT_TRUE(m_lobby->Initialize(m_stage, nullptr));
     ASSERT_TRUE(m_lobby->Start(m_stage, &kLobbyId)) << "build the assets target first";
-    m_lobby->OnMessage(StageObject(), 208292, CTndVariant());
+    m_lobby->OnMessage(StageObject(), GM_TNDPOKER_LOBBY_SHOW_LOGIN, CTndVariant());
     m_journal.Take();
     Posted();
   }
@@ -180,7 +182,8 @@ TEST_F(TalmirLobbyNoticesTest, FlashPushesForTheLobbyAreQueued) {
   };
   Start();
   for (const SCase& row : cases) {
-    EXPECT_EQ(m_lobby->OnMessage(nullptr, 108996, Push(row.message)), -1) << row.what;
+    EXPECT_EQ(m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, Push(row.message)), -1)
+        << row.what;
     const std::vector<std::string> queued = Queued();
     if (row.queued == nullptr) {
       EXPECT_THAT(queued, IsEmpty()) << row.what;
@@ -188,7 +191,8 @@ TEST_F(TalmirLobbyNoticesTest, FlashPushesForTheLobbyAreQueued) {
       EXPECT_THAT(queued, ElementsAre(row.queued)) << row.what;
     }
   }
-  m_lobby->OnMessage(nullptr, 110212, jsontest::ParseJson(R"({"idSubject": 3, "textBody": "b"})"));
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_SHOW_NOTIFICATION,
+                     jsontest::ParseJson(R"({"idSubject": 3, "textBody": "b"})"));
   EXPECT_THAT(Queued(), ElementsAre(R"(in-app {"idSubject":3,"textBody":"b"})"));
 }
 
@@ -239,7 +243,10 @@ TEST_F(TalmirLobbyNoticesTest, PromotionGameStartResultsShowTheirTexts) {
   Start();
   for (const SCase& row : cases) {
     m_openResult = row.result;
-    EXPECT_EQ(m_lobby->OnMessage(nullptr, 110270, jsontest::ParseJson(R"({"gameId": 5})")), 0) << row.result;
+    EXPECT_EQ(m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME,
+                                 jsontest::ParseJson(R"({"gameId": 5})")),
+              0)
+        << row.result;
     EXPECT_EQ(BoxShown(), row.box != nullptr) << row.result;
     if (row.box == nullptr) continue;
     EXPECT_EQ(BoxText(), row.box) << row.result;
@@ -254,12 +261,15 @@ TEST_F(TalmirLobbyNoticesTest, RegistrationResultsShowNothingForADetachedTournam
     const char* box;
   };
   const SCase cases[] = {
-      {108715, R"({"trid": 3})", "registerButton.registerSuccessMessage"},
+      {tndpokerlib::VRM_TNDPOKERLIB_TOURNAMENT_REGISTERED, R"({"trid": 3})", "registerButton.registerSuccessMessage"},
       {108715, R"({"trid": 7})", nullptr},
-      {108717, R"({"trid": 3})", "registerButton.unregisterSuccessMessage"},
+      {tndpokerlib::VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTERED, R"({"trid": 3})",
+       "registerButton.unregisterSuccessMessage"},
       {108718, R"({"trid": 3, "errorcode": "TOO_LATE"})", "Too late to leave"},
-      {108718, R"({"trid": 3, "errorcode": "UNHANDLED"})", "registerButton.unregisterFailedMessage"},
-      {108718, R"({"trid": 3, "errorcode": "NO_TEXT"})", "registerButton.unregisterFailedMessage"},
+      {tndpokerlib::VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTRATION_FAILED, R"({"trid": 3, "errorcode": "UNHANDLED"})",
+       "registerButton.unregisterFailedMessage"},
+      {tndpokerlib::VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTRATION_FAILED, R"({"trid": 3, "errorcode": "NO_TEXT"})",
+       "registerButton.unregisterFailedMessage"},
       {108718, R"({"trid": 7, "errorcode": "TOO_LATE"})", nullptr},
       {108720, R"({"trid": 7})", "message.TOURCANCEL"},
   };

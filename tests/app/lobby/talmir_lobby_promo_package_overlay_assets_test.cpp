@@ -14,7 +14,7 @@
 #include "tests/tndpokerlib/media/media_engine_fixture.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/poker_service_container.h"
 #include "tndpokerlib/query_poker_service.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/lobby/lobby_messages.h"
 #include "foundation/server_clock.h"
 #include "libvint/animation/juggler.h"
@@ -22,6 +23,7 @@
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -70,7 +72,8 @@ class PromoPackageOverlayTest : public tndpokerlib::testing::CLobbyWindowTest {
     ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsPackageServiceGuid, m_packages));
     ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, m_hub));
     m_installed = std::make_unique<tndpokerlib::testing::CInstalledLobbyContainer>(m_container);
-    m_store.OnMessage(nullptr, 108998, ParseJson(R"({"jurisdiction": "fr", "country": "FR"})"));
+    m_store.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                      ParseJson(R"({"jurisdiction": "fr", "country": "FR"})"));
     m_stage->Lock();
     m_parent = Add(R"({"type": "framelayout", "name": "lobbyMainSDIContainerPageView",
                       "layout_width": "match_parent", "layout_height": "match_parent"})");
@@ -307,10 +310,11 @@ TEST_F(PromoPackageOverlayTest, TheDetailsActionPostsTheConfiguredMessageOrTheHu
   EXPECT_FALSE(Part("ItemDetailsButtonView")->IsVisible());
   EXPECT_EQ(Click("ItemDetailsButtonView"), 0);  // nothing
   EXPECT_EQ(Click("ButtonClose"), 0);
-  EXPECT_EQ(Posted(4, {110311, 110255, GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_ACTION}),
+  EXPECT_EQ(Posted(4, {tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_SELECT,
+                       tndpokerlib::VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM, GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_ACTION}),
             (std::vector<uint32_t>{110311, 110255, GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_ACTION}));
   for (const auto& message : m_recorder->Messages()) {
-    if (message.id == 110255) {
+    if (message.id == tndpokerlib::VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM) {
       EXPECT_EQ(tndpokerlib::testing::ToJson(message.data), R"({"showProviderItem":"freerolls"})");
     }
   }

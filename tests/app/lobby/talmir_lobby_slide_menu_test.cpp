@@ -20,6 +20,7 @@
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/user_time_zone.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace lobbytest {
 namespace {
@@ -240,13 +241,13 @@ TEST_F(TalmirLobbySlideMenuTest, TheHighlightFollowsTheUnreadMessages) {
     bool highlighted;
   };
   const SCase cases[] = {
-      {"three unread", 109011, R"({"unreadMessages": 3})", true},
+      {"three unread", tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT, R"({"unreadMessages": 3})", true},
       {"a payload without the count changes nothing", 109011, R"({"unread": 0})", true},
       {"a payload that is no record changes nothing", 109011, "0", true},
-      {"none unread, as text", 109011, R"({"unreadMessages": "0"})", false},
-      {"five unread, as text", 109011, R"({"unreadMessages": "5"})", true},
+      {"none unread, as text", tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT, R"({"unreadMessages": "0"})", false},
+      {"five unread, as text", tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT, R"({"unreadMessages": "5"})", true},
       {"the button was clicked", 208294, "null", false},
-      {"two unread", 109011, R"({"unreadMessages": 2})", true},
+      {"two unread", tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT, R"({"unreadMessages": 2})", true},
       {"the connection went", 108992, "2", false},
   };
   MakeMenu(R"([{"text": "mail", "highlightIndicatorVisibilityType": 1}, {"text": "other"}])");

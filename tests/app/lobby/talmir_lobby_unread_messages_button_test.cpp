@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/common/app_message_ids.h"
 #include "app/lobby/talmir_lobby_slide_menu.h"
 #include "app/lobby/talmir_lobby_unread_messages_button.h"
 #include "libvint/display/text_field.h"
 #include "tests/app/lobby/sdi_container_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace lobbytest {
 namespace {
@@ -45,14 +47,16 @@ TEST_F(TalmirLobbyUnreadMessagesButtonTest, CountsShowAndHideTheButton) {
     const char* counter;
   };
   const SCase cases[] = {
-      {"three unread", 109011, R"({"unreadMessages": 3})", true, "3"},
-      {"none", 109011, R"({"unreadMessages": 0})", false, "3"},
-      {"five, as text", 109011, R"({"unreadMessages": "5"})", true, "5"},
-      {"two while shown rewrites the counter", 109011, R"({"unreadMessages": 2})", true, "2"},
+      {"three unread", tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT, R"({"unreadMessages": 3})", true, "3"},
+      {"none", tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT, R"({"unreadMessages": 0})", false, "3"},
+      {"five, as text", tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT, R"({"unreadMessages": "5"})", true, "5"},
+      {"two while shown rewrites the counter", tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT,
+       R"({"unreadMessages": 2})", true, "2"},
       {"a payload without the count", 109011, R"({"unread": 0})", true, "2"},
       {"a payload that is no record", 109011, "0", true, "2"},
-      {"a negative count hides", 109011, R"({"unreadMessages": -1})", false, "2"},
-      {"seven", 109011, R"({"unreadMessages": 7})", true, "7"},
+      {"a negative count hides", tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT, R"({"unreadMessages": -1})", false,
+       "2"},
+      {"seven", tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT, R"({"unreadMessages": 7})", true, "7"},
       {"the connection went", 108992, "2", false, "7"},
   };
   EXPECT_FALSE(m_button->IsShown());
@@ -68,8 +72,10 @@ TEST_F(TalmirLobbyUnreadMessagesButtonTest, CountsShowAndHideTheButton) {
 TEST_F(TalmirLobbyUnreadMessagesButtonTest, AClickTellsEveryWindowAndClearsTheButtonAndTheMenuHighlight) {
   STalmirLobbySlideMenuContext menuContext;
   const auto menu = std::make_shared<CTalmirLobbySlideMenu>(menuContext);
-  menu->OnMessage(nullptr, 109011, jsontest::ParseJson(R"({"unreadMessages": 4})"));
-  m_button->OnMessage(nullptr, 109011, jsontest::ParseJson(R"({"unreadMessages": 4})"));
+  menu->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT,
+                  jsontest::ParseJson(R"({"unreadMessages": 4})"));
+  m_button->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT,
+                      jsontest::ParseJson(R"({"unreadMessages": 4})"));
   ASSERT_TRUE(m_button->IsShown());
   ASSERT_TRUE(menu->HasUnreadMessages());
 
@@ -79,7 +85,7 @@ TEST_F(TalmirLobbyUnreadMessagesButtonTest, AClickTellsEveryWindowAndClearsTheBu
   // The broadcast as every window's receivers see it.
   for (libvint::IWindowMessageCallback* receiver : {static_cast<libvint::IWindowMessageCallback*>(m_button.get()),
                                                     static_cast<libvint::IWindowMessageCallback*>(menu.get())}) {
-    EXPECT_EQ(receiver->OnMessage(nullptr, 208294, CTndVariant()), -1);
+    EXPECT_EQ(receiver->OnMessage(nullptr, GM_TNDPOKER_UNREAD_MESSAGES_BUTTON_CLICKED, CTndVariant()), -1);
   }
   EXPECT_FALSE(m_button->IsShown());
   EXPECT_FALSE(RootVisible());
@@ -87,7 +93,8 @@ TEST_F(TalmirLobbyUnreadMessagesButtonTest, AClickTellsEveryWindowAndClearsTheBu
   EXPECT_EQ(m_button->OnMessage(Named("lobbyOpenMailboxButton"), 514, CTndVariant()), -1) << "hidden";
 
   // The server's next count still above 0 shows it again.
-  m_button->OnMessage(nullptr, 109011, jsontest::ParseJson(R"({"unreadMessages": 4})"));
+  m_button->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT,
+                      jsontest::ParseJson(R"({"unreadMessages": 4})"));
   EXPECT_TRUE(m_button->IsShown());
 }
 

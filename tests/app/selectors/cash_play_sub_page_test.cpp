@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/selectors/lobby_game_selector_cash_games_play_sub_page.h"
 #include "foundation/object.h"
 #include "foundation/record_members.h"
@@ -15,13 +16,13 @@
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
 using tndpokerlib::testing::ServerMessage;
 using TndRecord::Member;
 
-constexpr uint32_t kPlayCashGame = 210200;
 constexpr uint32_t kMarker = 120099;
 
 // The Hold'em NL play page of the asset set's records on a test window whose
@@ -40,7 +41,8 @@ class CashPlaySubPageTest : public tndpokerlib::testing::CLobbyWindowTest {
     ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
     m_config = CTndVariant(definition.GetEntries());
     m_store = std::make_unique<tndpokerlib::CTalmirDB>(m_harness.Context());
-    m_store->OnMessage(nullptr, 108996, ServerMessage(R"({"tags": ["getcashgames", "ok"], "payLoad": {"cashgames": [
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                       ServerMessage(R"({"tags": ["getcashgames", "ok"], "payLoad": {"cashgames": [
       [101, "Hold'em NL 0.50/1", "trad", "HoldEm", "NL", 50, 100, 2000, 10000, 6, "", 0],
       [100, "Hold'em NL 0.25/0.50", "trad", "HoldEm", "NL", 25, 50, 1000, 5000, 6, "", 0]]}})"));
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "games"));
@@ -76,7 +78,7 @@ class CashPlaySubPageTest : public tndpokerlib::testing::CLobbyWindowTest {
       const auto messages = m_recorder->Messages();
       if (messages.back().id != kMarker || messages.back().data.ToInt32() != m_marker) continue;
       for (const auto& message : messages)
-        if (message.id == kPlayCashGame) plays.push_back(message.data.ToString().c_str());
+        if (message.id == GM_TNDPOKER_PLAY_CASH_GAME_TICKET) plays.push_back(message.data.ToString().c_str());
       break;
     }
     return plays;
@@ -91,7 +93,7 @@ class CashPlaySubPageTest : public tndpokerlib::testing::CLobbyWindowTest {
 };
 
 TEST_F(CashPlaySubPageTest, PlayPostsTheCashTableRequestWithTheSelectedGame) {
-  EXPECT_EQ(kPlayCashGame, static_cast<uint32_t>(m_page->GetPlayMessageId()));
+  EXPECT_EQ(GM_TNDPOKER_PLAY_CASH_GAME_TICKET, static_cast<uint32_t>(m_page->GetPlayMessageId()));
   m_stage->Lock();
   List()->SetSelection(1);
   m_stage->UpdateLayout();

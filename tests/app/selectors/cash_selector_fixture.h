@@ -33,7 +33,7 @@
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
 namespace cashtest {
@@ -89,7 +89,7 @@ class CCashSelectorTest : public CAssetSetTest {
     const size_t before = Replies(m_poster->Posts()).size();
     ASSERT_TRUE(tndpokerlib::TndSendGetCashGames());
     ASSERT_TRUE(m_poster->WaitFor([&](const auto& posts) { return Replies(posts).size() > before; }));
-    m_store->OnMessage(nullptr, 108996, Replies(m_poster->Posts()).back());
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, Replies(m_poster->Posts()).back());
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "cash" + std::to_string(++m_marker)));
   }
   template <class TPosts>
@@ -104,7 +104,8 @@ class CCashSelectorTest : public CAssetSetTest {
   }
   // A server message given as its text, through the store's worker.
   void Feed(const std::string& body) {
-    m_store->OnMessage(nullptr, 108996, tndpokerlib::testing::ServerMessage(body));
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                       tndpokerlib::testing::ServerMessage(body));
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "feed" + std::to_string(++m_marker)));
   }
   STalmirSelectorServices Services() {

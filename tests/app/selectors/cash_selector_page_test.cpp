@@ -21,6 +21,7 @@
 #include "tndpokerlib/data/poker_games_exclusion_by_jurisdiction_helper_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/info_bubble_ctrl.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -353,7 +354,7 @@ TEST_F(CashSelectorPageTest, CountdownOfTheSpecialGameDrawnOnlyWhileItRuns) {
   EXPECT_EQ(0, PlayPage()->OnMessage(Under(0, "GameStartCountdownLayout"), 275, CTndVariant()));
   EXPECT_EQ("0002", Digits(0));
   m_item.leader = "bo";
-  PlayPage()->OnMessage(nullptr, 109036, CTndVariant());
+  PlayPage()->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_LEADER_UPDATED, CTndVariant());
   EXPECT_EQ("bo", Text(0, "TextDailySpecialsPromoLeaderAlias")) << "the page covers today's special's game type";
   m_now += 61;
   EXPECT_EQ(0, PlayPage()->OnMessage(Under(0, "GameStartCountdownLayout"), 275, CTndVariant()));
@@ -388,14 +389,14 @@ TEST_F(CashSelectorPageTest, DailySpecialsChangeRebuildsTheRowsAndThePagesTheme)
   // Today's special moves away from the page's game type and game 105.
   m_item.matchesPage = false;
   m_item.games.clear();
-  PlayPage()->OnMessage(nullptr, 109033, CTndVariant(4));
+  PlayPage()->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_CHANGED, CTndVariant(4));
   Draw();
   EXPECT_FALSE(PlayPage()->IsSpecialActive());
   EXPECT_EQ(6, bandHeight()) << "the deactivation layout";
   EXPECT_EQ((std::vector<int32_t>{100, 101, 102, 108}), RowIds(Provider(0))) << "105 left with today's event";
   // While not active, a leader change touches nothing.
   m_item.leader = "ana";
-  PlayPage()->OnMessage(nullptr, 109036, CTndVariant());
+  PlayPage()->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_LEADER_UPDATED, CTndVariant());
   EXPECT_EQ("", Text(0, "TextDailySpecialsPromoLeaderAlias"));
 }
 

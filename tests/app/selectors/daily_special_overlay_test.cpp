@@ -15,6 +15,7 @@
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 
 namespace {
@@ -45,7 +46,7 @@ class DailySpecialOverlayTest : public tndpokerlib::testing::CLobbyWindowTest {
     ASSERT_TRUE(m_texts.LoadFile(
         (platform::folders::ExecutableDirectory() + "/assets/lobby/language/en_US.txt").c_str(), "en_US", false));
     m_store = std::make_unique<tndpokerlib::CTalmirDB>(m_harness.Context());
-    m_store->OnMessage(nullptr, 108996, ServerMessage(kGames));
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(kGames));
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "games"));
     m_root = Add(R"({"type": "framelayout", "name": "cp", "children": [
       {"type": "framelayout", "name": "cpGameStartCountdownLayout", "children": [

@@ -70,10 +70,11 @@ TEST_F(Lumora20EngineTest, TheAmbientLoopPlaysWhileShownAndTheLobbyIsInFront) {
     bool playing;
   };
   const SCase cases[] = {
-      {"the fast cash sounds switched off", VRM_TNDPOKERLIB_LUMORA_SOUNDS_CHANGED, CTndVariant(false), false},
+      {"the fast cash sounds switched off", tndpokerlib::VRM_TNDPOKERLIB_LUMORA_SOUNDS_CHANGED, CTndVariant(false),
+       false},
       {"the lobby back in front", 110197, CTndVariant(), true},
       {"a game module in front", 110211, CTndVariant(), false},
-      {"the fast cash sounds switched on", VRM_TNDPOKERLIB_LUMORA_SOUNDS_CHANGED, CTndVariant(true), true},
+      {"the fast cash sounds switched on", tndpokerlib::VRM_TNDPOKERLIB_LUMORA_SOUNDS_CHANGED, CTndVariant(true), true},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);

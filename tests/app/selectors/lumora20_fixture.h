@@ -21,6 +21,7 @@
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
 
@@ -112,7 +113,7 @@ class CLumora20Test : public tndpokerlib::testing::CLobbyWindowTest {
   }
 
   void Feed(const std::string& body) {
-    m_store->OnMessage(nullptr, 108996, ServerMessage(body));
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(body));
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "m" + std::to_string(++m_marker)));
   }
   STalmirSelectorServices Services() {

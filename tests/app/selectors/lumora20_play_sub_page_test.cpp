@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "libvint/core/event.h"
 #include "libvint/widgets/ivintaro_page_control.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
@@ -13,6 +14,7 @@
 #include "tndpokerlib/data/poker_db_cash_games_table.h"
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 
 namespace lumora20test {
@@ -39,7 +41,7 @@ class Lumora20PlaySubPageTest : public CLumora20Test {
       const auto messages = m_recorder->Messages();
       if (messages.back().id != kMarker || messages.back().data.ToInt32() != m_marker) continue;
       for (const auto& message : messages) {
-        if (message.id != 210200) continue;
+        if (message.id != GM_TNDPOKER_PLAY_CASH_GAME_TICKET) continue;
         plays.push_back(message.data.GetType() == CTndVariant::TYPE_MAP ? ToJson(message.data)
                                                                         : message.data.ToString().c_str());
       }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/selectors/lobby_games_selector_mtt_list_data_provider.h"
 #include "app/selectors/lobby_games_selector_mtt_schedule_page.h"
 #include "tests/app/selectors/mtt_schedule_fixture.h"
@@ -12,12 +13,12 @@
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
 #include "tndpokerlib/services/table_services_context.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
 
 namespace mtttest {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(MttScheduleDoubleTest, OpenTableAsksForTheRailInfoAndTheTablesManagerAsks
   for (const auto& post : m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED))
     if (isRailInfo(post.data))
       manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, post.data);
-  const auto requests = opened.PostedWithId(111193);
+  const auto requests = opened.PostedWithId(tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_TABLE);
   ASSERT_EQ(1u, requests.size());
   EXPECT_EQ("tt22", std::string(Member(requests[0].data, "resumeInstance").ToString()));
   EXPECT_EQ(22u, Member(requests[0].data, "mttTournamentId").ToUInt64());

@@ -10,10 +10,9 @@
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "tests/app/selectors/mtt_schedule_fixture.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
-#include "tndpokerlib/net/xmpp_messages.h"
 
 namespace mtttest {
 namespace {
@@ -255,7 +254,7 @@ TEST_F(MttSchedulePageTest, RegisterPostsTheBuyInRequestOnceUntilItIsDone) {
   EXPECT_EQ(0, m_page->OnMessage(reg, 514, CTndVariant()));
   ASSERT_EQ(1, m_window.Count(tndpokerlib::VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP)) << "once while pending";
   EXPECT_EQ(11u, m_window.PayloadsOf(tndpokerlib::VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP)[0].ToUInt64());
-  m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_MTT_BUYIN_DONE, CTndVariant());
+  m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_MTT_BUYIN_DONE, CTndVariant());
   EXPECT_EQ(0, m_page->OnMessage(reg, 514, CTndVariant()));
   EXPECT_EQ(2, m_window.Count(tndpokerlib::VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP));
   m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED, ParseJson(R"({"trid": 11})"));

@@ -16,7 +16,7 @@
 #include "tndpokerlib/controls/check_box2_frame.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace mtttest {
 namespace {

@@ -15,7 +15,7 @@
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace selectortest {
 
@@ -55,7 +55,7 @@ inline void DeliverReplies(tndpokerlib::CRecordingPoster& poster, tndpokerlib::C
   };
   ASSERT_TRUE(poster.WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, isReply)) << tag;
   for (const auto& post : poster.PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED)) {
-    if (isReply(post.data)) store.OnMessage(nullptr, 108996, post.data);
+    if (isReply(post.data)) store.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, post.data);
   }
   ASSERT_TRUE(tndpokerlib::testing::DrainStore(store, storePoster, tag));
 }

@@ -16,7 +16,7 @@
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "tndpokerlib/data/poker_db_sng_queues_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/services/poker_jurisdiction_service.h"
@@ -123,7 +124,7 @@ class SngPlaySubPageTest : public tndpokerlib::testing::CLobbyWindowTest {
   }
 
   void Feed(const char* body) {
-    m_store->OnMessage(nullptr, 108996, ServerMessage(body));
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(body));
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "m" + std::to_string(++m_marker)));
   }
   STalmirSelectorServices Services() {
@@ -196,7 +197,7 @@ class SngPlaySubPageTest : public tndpokerlib::testing::CLobbyWindowTest {
       const auto messages = m_recorder->Messages();
       if (messages.back().id != kMarker || messages.back().data.ToInt32() != m_marker) continue;
       for (const auto& message : messages)
-        if (message.id == 111269) plays.push_back(ToJsonValue(message.data));
+        if (message.id == tndpokerlib::VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP) plays.push_back(ToJsonValue(message.data));
       break;
     }
     return plays;
@@ -339,12 +340,12 @@ TEST_F(SngPlaySubPageTest, SelectionComesFromTheRequestThenTheSettingElseWaitsFo
   ASSERT_TRUE(Show(false));
   ASSERT_TRUE(Show(true));
   EXPECT_TRUE(m_page->IsSelectionPending());
-  m_page->OnMessage(nullptr, 108757, CTndVariant());
+  m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_5, CTndVariant());
   EXPECT_TRUE(m_page->IsSelectionPending()) << "still nothing stored";
   StoreSetting("lobbySelectedSngQueue", 302);
   m_page->OnMessage(nullptr, 120001, CTndVariant());
   EXPECT_TRUE(m_page->IsSelectionPending()) << "not a listened id";
-  m_page->OnMessage(nullptr, 108757, CTndVariant());
+  m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_5, CTndVariant());
   EXPECT_FALSE(m_page->IsSelectionPending());
   EXPECT_EQ(0, List()->GetSelectedPosition());
 }

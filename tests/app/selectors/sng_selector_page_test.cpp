@@ -17,6 +17,7 @@
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class SngSelectorPageTest : public tndpokerlib::testing::CLobbyWindowTest {
     ASSERT_TRUE(m_texts.LoadFile(
         (platform::folders::ExecutableDirectory() + "/assets/lobby/language/en_US.txt").c_str(), "en_US", false));
     m_store = std::make_unique<tndpokerlib::CTalmirDB>(m_harness.Context());
-    m_store->OnMessage(nullptr, 108996, ServerMessage(kTickets));
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(kTickets));
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "tickets"));
     m_container = Add(R"({"type": "framelayout", "name": "lobbySDIContainerFrame", "layout_width": "match_parent",
                           "layout_height": "match_parent"})");
@@ -148,12 +149,12 @@ TEST_F(SngSelectorPageTest, TicketUpdatesRecountWhileShownAndTheNextShowingRecou
   EXPECT_EQ(2, m_page->GetTicketsCount());
   const char* fewer = R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [
       [1, "a", 4102444800, 200, {"trnids": [], "tags": ["sng"]}, "active", 1]]}})";
-  m_store->OnMessage(nullptr, 108996, ServerMessage(fewer));
+  m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(fewer));
   ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "fewer"));
   EXPECT_EQ(-1, m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED, CTndVariant()));
   EXPECT_EQ(1, m_page->GetTicketsCount());
   ASSERT_TRUE(Show(false));
-  m_store->OnMessage(nullptr, 108996, ServerMessage(kTickets));
+  m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(kTickets));
   ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "more"));
   m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED, CTndVariant());
   EXPECT_EQ(1, m_page->GetTicketsCount()) << "hidden: no recount";

@@ -17,6 +17,7 @@
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -259,7 +260,8 @@ TEST_F(TriDoraSelectorPageTest, TheAmbientLoopFollowsTheSoundsSwitchAndTheGameMo
   ToSubPage(110197);
   EXPECT_EQ(again, m_subPage->GetAmbientSoundHandle()) << "no second instance";
   EXPECT_TRUE(Plays("tridora_lobby_ambient")) << "one voice: the tone itself, not doubled";
-  EXPECT_EQ(-1, m_subPage->OnMessage(m_subPage->GetPageObject(), 110211, CTndVariant()))
+  EXPECT_EQ(-1, m_subPage->OnMessage(m_subPage->GetPageObject(), tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_SHOWN,
+                                     CTndVariant()))
       << "a message with a sender is not the lobby's";
   EXPECT_EQ(again, m_subPage->GetAmbientSoundHandle());
 

@@ -61,7 +61,7 @@ TEST_F(CashGameTableModuleTest, TheTablesManagerOpensTheClientsCashTableWhichJoi
   auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetLandscapeStage());
   ASSERT_NE(stage, nullptr);
   m_window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-                        tabletest::kBackgroundReady, CTndVariant());
+                        tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return !SentOf("jointables").empty(); }));
   EXPECT_FALSE(table->IsLoading());
   CTndVariant params = SentOf("jointables")[0].params;

@@ -27,7 +27,7 @@
 #include "tests/browser/web_view_window_harness.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/support/fake_home.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_jurisdiction_service.h"
 #include "tndpokerlib/shell/message_box_request.h"
 

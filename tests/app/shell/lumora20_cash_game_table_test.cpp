@@ -74,7 +74,7 @@ TEST_F(Lumora20CashGameTableModuleTest, AFastCashGameOpensTheClientsFastCashTabl
   auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetLandscapeStage());
   ASSERT_NE(stage, nullptr);
   m_window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-                        tabletest::kBackgroundReady, CTndVariant());
+                        tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return !SentOf("jointables").empty(); }));
   CTndVariant params = SentOf("jointables")[0].params;
   EXPECT_EQ(JsonOf(*params.GetOrAdd("games")), JsonOf(ParseJson("[202]")));

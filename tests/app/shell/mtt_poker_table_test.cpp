@@ -16,8 +16,8 @@
 #include "platform/gpu/png_writer.h"
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
 #include "tests/tndpokerlib/table/variants/table_picture_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
 
 namespace {
 
@@ -70,12 +70,12 @@ TEST_F(MttPokerTableModuleTest, TheClientsTournamentTableMakesTheAdvancedBreakPo
   ASSERT_NE(stage, nullptr);
   const auto sender = std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this());
   ASSERT_TRUE(PassUntil([&] { return table->GetUILayoutStage() != nullptr; }));
-  m_window->PostMessage(sender, tabletest::kBackgroundReady, CTndVariant());
+  m_window->PostMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return !table->IsLoading(); }));
   EXPECT_EQ(std::string(table->GetTournamentName().c_str()), "Sunday Major");
 
   // The break popup's opening, as a break notice between hands posts it.
-  m_window->PostMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279, CTndVariant());
+  m_window->PostMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP, CTndVariant());
   std::shared_ptr<libvint::IDisplayObject> root;
   ASSERT_TRUE(PassUntil([&] {
     root = table->GetUILayoutStage()->FindObjectByNameShared(CMttPokerTable::kAdvancedPopupObject);

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/common/operator_web_ui_page.h"
 #include "app/common/operator_web_ui_view.h"
 #include "app/common/view_root.h"
 #include "app/lobby/web_login_ui.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "app/common/rg_intervention_web_view.h"
 #include "app/shell/talmir_registrations.h"
@@ -44,8 +45,8 @@ class CPostedMessages : public libvint::IWindowMessageCallback {
  public:
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) override {
     const std::lock_guard<std::mutex> hold(m_lock);
-    if (id == COperatorWebUIView::kShownMessage || id == COperatorWebUIView::kHiddenMessage ||
-        id == COperatorWebUIView::kClosedMessage || id == tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TICKET) {
+    if (id == GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_SHOWN || id == GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_HIDDEN ||
+        id == tndpokerlib::VRM_TNDPOKERLIB_OPERATOR_WEB_UI_CLOSED || id == tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TICKET) {
       m_posted.push_back({id, sender});
     }
     return 1;
@@ -229,7 +230,7 @@ TEST_F(ShellWebViewsTest, DrawsThePageBelowItsNavigationBarAndPostsShownAndHidde
   m_stage->Unlock();
   ASSERT_TRUE(OpenPage(*m_view, kColouredPage));
   EXPECT_TRUE(PassUntilTitle("operator page")) << "the page's title is raised on the view";
-  EXPECT_TRUE(PassUntil([&] { return m_posted->Count(COperatorWebUIView::kShownMessage, root.get()) == 1; }));
+  EXPECT_TRUE(PassUntil([&] { return m_posted->Count(GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_SHOWN, root.get()) == 1; }));
   Picture("operator_web_ui_view.png");
 
   const auto frame = Frame();
@@ -256,16 +257,17 @@ TEST_F(ShellWebViewsTest, DrawsThePageBelowItsNavigationBarAndPostsShownAndHidde
   m_view->CloseByOutsideTouch();
   m_stage->Unlock();
   EXPECT_FALSE(m_view->IsShown());
-  EXPECT_TRUE(PassUntil([&] { return m_posted->Count(COperatorWebUIView::kHiddenMessage, root.get()) == 1; }));
+  EXPECT_TRUE(PassUntil([&] { return m_posted->Count(GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_HIDDEN, root.get()) == 1; }));
   EXPECT_TRUE(PassUntil([&] { return CountColour(Frame(), 0, 0, kClientWidth, kClientHeight, kPageColour) == 0; }));
-  EXPECT_EQ(m_posted->Count(COperatorWebUIView::kShownMessage, root.get()), 1u);
+  EXPECT_EQ(m_posted->Count(GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_SHOWN, root.get()), 1u);
   EXPECT_TRUE(m_view->GetCurrentUrl().find("/html?html=") != std::string::npos);
 }
 
 TEST_F(ShellWebViewsTest, APageScriptReceivesTheMessagesIdAndPayloadAsData) {
   m_view = MakeView();
   const auto titles = ListenToTitles(*m_view);
-  EXPECT_FALSE(m_view->SendMessageToPage(113194, CTndVariant())) << "no browser yet";
+  EXPECT_FALSE(m_view->SendMessageToPage(tndpokerlib::VRM_TNDPOKERLIB_OPERATOR_WEB_VIEW_CONFIRM_EXIT, CTndVariant()))
+      << "no browser yet";
   const std::string page =
       "<html><head><script>"
       "function onClientMessage(id, json) { var p = JSON.parse(json);"
@@ -277,7 +279,7 @@ TEST_F(ShellWebViewsTest, APageScriptReceivesTheMessagesIdAndPayloadAsData) {
   const std::string text = "say \"hi\" </script><script>document.title='escaped'</script>\\ \xc3\xa9";
   payload.SetKey("text", text.c_str());
   payload.SetKey("n", 5);
-  ASSERT_TRUE(m_view->SendMessageToPage(113194, payload));
+  ASSERT_TRUE(m_view->SendMessageToPage(tndpokerlib::VRM_TNDPOKERLIB_OPERATOR_WEB_VIEW_CONFIRM_EXIT, payload));
   EXPECT_TRUE(PassUntilTitle("113194|" + text + "|5|string"));
   const auto seen = Titles();
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "escaped"), 0);
@@ -293,8 +295,9 @@ TEST_F(ShellWebViewsTest, APageClosingItselfHidesTheViewAndPosts111203) {
   ASSERT_TRUE(OpenPage(*m_view, kColouredPage));
   ASSERT_TRUE(PassUntilBound());
   RunInPage("closeWebView();");
-  ASSERT_TRUE(PassUntil([&] { return m_posted->Count(COperatorWebUIView::kClosedMessage, root.get()) == 1; }));
-  EXPECT_TRUE(PassUntil([&] { return m_posted->Count(COperatorWebUIView::kHiddenMessage, root.get()) == 1; }));
+  ASSERT_TRUE(
+      PassUntil([&] { return m_posted->Count(tndpokerlib::VRM_TNDPOKERLIB_OPERATOR_WEB_UI_CLOSED, root.get()) == 1; }));
+  EXPECT_TRUE(PassUntil([&] { return m_posted->Count(GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_HIDDEN, root.get()) == 1; }));
   EXPECT_FALSE(m_view->IsShown());
   EXPECT_EQ(platform::browser::CBrowserProcess::GetBrowsers().size(), 1u) << "the view took the closing over";
 }
@@ -407,7 +410,7 @@ TEST_F(ShellWebViewsTest, NoCallbackReachesAViewDestroyedWhileItsPageLoads) {
   ASSERT_TRUE(PassUntilNoBrowser());
   for (int pass = 0; pass < 20; ++pass) Pass();
   EXPECT_TRUE(Titles().empty());
-  EXPECT_EQ(m_posted->Count(COperatorWebUIView::kClosedMessage, root.get()), 0u);
+  EXPECT_EQ(m_posted->Count(tndpokerlib::VRM_TNDPOKERLIB_OPERATOR_WEB_UI_CLOSED, root.get()), 0u);
 
   // A new view takes the same object and opens the page afresh.
   m_view = MakeView();

@@ -70,7 +70,7 @@ TEST_F(SngPokerTableModuleTest, TheTablesManagerOpensTheClientsSngTableWhichJoin
   auto* stage = dynamic_cast<libvint::CDisplayObject*>(landscape);
   ASSERT_NE(stage, nullptr);
   landscape->GetWindow()->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-                                      tabletest::kBackgroundReady, CTndVariant());
+                                      tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return !SentOf("joinSNGQueues").empty(); }));
   EXPECT_EQ(table->GetTableKind(), 2);
   EXPECT_FALSE(table->GetBuyInPopup()) << "skipped";

@@ -23,10 +23,8 @@
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
-#include "tndpokerlib/table/tournament/tournament_table_messages.h"
 
 namespace {
 
@@ -103,7 +101,7 @@ class SngTableEndToEndTest : public tabletest::CSngTableTest {
     auto* stage = dynamic_cast<libvint::CDisplayObject*>(landscape);
     ASSERT_NE(stage, nullptr);
     landscape->GetWindow()->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-                                        tabletest::kBackgroundReady, CTndVariant());
+                                        tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED, CTndVariant());
   }
   // The waiting screen was given these counts after its first `from` calls.
   bool WaitingCounts(const std::string& counts, size_t from = 0) {

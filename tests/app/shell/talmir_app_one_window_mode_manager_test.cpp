@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "app/common/rg_intervention_web_view.h"
 #include "app/common/talmir_login_in_progress_popup.h"
 #include "app/lobby/lobby_messages.h"
@@ -21,7 +22,7 @@
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/json_variant.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/popups/notifications/custom_app_rating_view.h"
 #include "tndpokerlib/poker_service_factories.h"
@@ -33,8 +34,6 @@
 #include "tndpokerlib/tiling/poker_one_window_tiling_manager.h"
 
 namespace {
-
-constexpr uint32_t kLobbyStarted = 108199;
 
 // A callback registered with the mode manager: the ids it was handed.
 class CForwarded : public libvint::IWindowMessageCallback {
@@ -91,7 +90,7 @@ class TalmirAppOneWindowModeManagerTest : public nativetest::CNativeEngineTest {
     tndpokerlib::TndReleasePokerServiceContainer();
     tndpokerlib::TndSetPokerServiceContainerFactory([this] { return m_container; });
     ASSERT_EQ(tndpokerlib::TndGetPokerServiceContainer(), m_container);
-    m_container->OnMessage(nullptr, kLobbyStarted, CTndVariant());
+    m_container->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOBBY_STARTED, CTndVariant());
   }
   tndpokerlib::ITndPokerLibService* TilingManager() {
     tndpokerlib::ITndPokerLibService* service = nullptr;

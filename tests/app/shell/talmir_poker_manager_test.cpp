@@ -1,3 +1,4 @@
+#include "app/common/app_message_ids.h"
 #include "app/shell/talmir_poker_manager.h"
 
 #include <gmock/gmock.h>
@@ -21,6 +22,7 @@
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/in_app_web_browser_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
@@ -29,12 +31,6 @@ namespace {
 using testing::ElementsAre;
 using tndpokerlib::ETndServiceTrigger;
 using tndpokerlib::ITndPokerLibService;
-
-constexpr uint32_t kAppConfigLoaded = 208194;
-constexpr uint32_t kStartupLanguageFiles = 208200;
-constexpr uint32_t kLobbyStarted = 108199;
-constexpr uint32_t kUserConnected = 108993;
-constexpr uint32_t kUserDisconnected = 108992;
 
 // The data store, writing each message it is handed into the journal first.
 class CRecordingStore : public tndpokerlib::CTalmirDB {
@@ -128,12 +124,12 @@ TEST_F(CTalmirPokerManagerTest, CreatesTheServicesOfEachTriggerInRegistrationOrd
     std::vector<std::string> created;
   };
   const SCase cases[] = {
-      {"208194 with a sender creates nothing", kAppConfigLoaded, true, {}},
-      {"208194 without one", kAppConfigLoaded, false, {"init config-1", "init config-2"}},
-      {"208194 again: they exist", kAppConfigLoaded, false, {}},
-      {"208200 without a sender creates nothing", kStartupLanguageFiles, false, {}},
-      {"208200 with one", kStartupLanguageFiles, true, {"init language"}},
-      {"108199", kLobbyStarted, false, {"init lobby"}},
+      {"208194 with a sender creates nothing", tndpokerlib::VRM_TNDPOKERLIB_APP_CONFIG_LOADED, true, {}},
+      {"208194 without one", tndpokerlib::VRM_TNDPOKERLIB_APP_CONFIG_LOADED, false, {"init config-1", "init config-2"}},
+      {"208194 again: they exist", tndpokerlib::VRM_TNDPOKERLIB_APP_CONFIG_LOADED, false, {}},
+      {"208200 without a sender creates nothing", GM_TNDPOKER_STARTUP_LOAD_LANGUAGE_FILES, false, {}},
+      {"208200 with one", GM_TNDPOKER_STARTUP_LOAD_LANGUAGE_FILES, true, {"init language"}},
+      {"108199", tndpokerlib::VRM_TNDPOKERLIB_LOBBY_STARTED, false, {"init lobby"}},
   };
   for (const SCase& c : cases) {
     for (auto& made : m_made)
@@ -177,7 +173,7 @@ TEST_F(CTalmirPokerManagerTest, AServiceIsFoundInItsOwnInitAndOneThatRefusesOrTh
 
   // Only the kept services start.
   m_journal.Clear();
-  m_manager->OnMessage(nullptr, kUserConnected, CTndVariant());
+  m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   std::vector<std::string> starts;
   for (const std::string& line : m_journal.Lines())
     if (line.rfind("start ", 0) == 0) starts.push_back(line);
@@ -191,9 +187,9 @@ TEST_F(CTalmirPokerManagerTest, TheHubHandlesThenHandsToTheStoreThenToEachServic
   ASSERT_TRUE(m_manager->Initialize(CTndVariant()));
   m_journal.Clear();
 
-  m_manager->OnMessage(nullptr, kUserConnected, CTndVariant());
+  m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   m_manager->OnMessage(nullptr, 4242, CTndVariant());
-  m_manager->OnMessage(nullptr, kUserDisconnected, CTndVariant());
+  m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   // The window's own messages (its focus and the like) may reach the hub
   // from its message thread meanwhile: only what the test sent is compared.
   std::vector<std::string> lines;
@@ -408,10 +404,11 @@ TEST_F(CTalmirPokerManagerTest, QueriesFromEightThreadsNeverWaitForServicesLooki
   // Every reader is querying before the hub starts.
   while (running.load() < 8) std::this_thread::yield();
   for (int round = 0; round < 300; ++round) {
-    m_manager->OnMessage(nullptr, round == 100 ? kLobbyStarted : 4000 + round, CTndVariant());
+    m_manager->OnMessage(nullptr, round == 100 ? tndpokerlib::VRM_TNDPOKERLIB_LOBBY_STARTED : 4000 + round,
+                         CTndVariant());
   }
-  m_manager->OnMessage(nullptr, kUserConnected, CTndVariant());
-  m_manager->OnMessage(nullptr, kUserDisconnected, CTndVariant());
+  m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
+  m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   m_manager->Shutdown();
   stop.store(true);
   for (std::thread& reader : readers) reader.join();

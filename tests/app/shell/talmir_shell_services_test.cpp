@@ -13,6 +13,7 @@
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/in_app_web_browser_service.h"
 #include "tndpokerlib/mode_flags_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/poker_service_factories.h"
 
 namespace {
@@ -78,8 +79,8 @@ TEST_F(TalmirShellServicesTest, BothServicesAnswerThroughTheContainerByGuidFromI
 
   // Both are kept through a login and a disconnection.
   ITndPokerLibService* service = nullptr;
-  m_manager->OnMessage(nullptr, 108993, CTndVariant());
-  m_manager->OnMessage(nullptr, 108992, CTndVariant(int32_t{0}));
+  m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
+  m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant(int32_t{0}));
   EXPECT_TRUE(m_manager->QueryService(tndpokerlib::kTndModeFlagsServiceGuid, &service));
   EXPECT_TRUE(m_manager->QueryService(tndpokerlib::kTndBiometricCredentialServiceGuid, &service));
 }
@@ -95,7 +96,7 @@ TEST_F(TalmirShellServicesTest, TheInAppBrowserIsKeptWithItsModuleRegistered) {
   EXPECT_TRUE(modules->IsGameModuleRegistered(CInAppWebBrowserGameModule::kModuleName));
   EXPECT_FALSE(browser->OpenInAppBrowser("", "Cashier")) << "no page to show";
   EXPECT_EQ(modules->GetGameModulesCount(), 0u);
-  m_manager->OnMessage(nullptr, 108992, CTndVariant(int32_t{0}));
+  m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant(int32_t{0}));
   EXPECT_EQ(Find<tndpokerlib::ITndInAppWebBrowserService>(tndpokerlib::kTndInAppWebBrowserServiceGuid), browser);
   modules->UnregisterGameModule(CInAppWebBrowserGameModule::kModuleName);
 }

@@ -6,6 +6,7 @@
 
 #include "libvint/core/event_dispatcher.h"
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/poker_service_container.h"
 
 namespace {
@@ -24,7 +25,7 @@ class TalmirTablesManagerTest : public tndpokerlib::testing::CTablesManagerTest 
 
 TEST_F(TalmirTablesManagerTest, NamesTheClientsTableModules) {
   // A real "getcashgames" reply: game 8 is a fast cash game (flag 4).
-  m_store->OnMessage(nullptr, 108996,
+  m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                      ServerMessage(R"({"tags": ["getcashgames", "ok"], "payLoad": {"cashgames": [)"
                                    R"([7, "T", "trad", "HoldEm", "NL", 1, 2, 40, 200, 2, "", 0],)"
                                    R"([8, "L", "lumora", "HoldEm", "NL", 1, 2, 40, 200, 2, "", 4]]}})"));

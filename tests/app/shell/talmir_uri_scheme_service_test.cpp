@@ -10,6 +10,7 @@
 #include "foundation/json.h"
 #include "foundation/object.h"
 #include "libvint/core/event_dispatcher.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/deeplink_service.h"
 
 namespace {
@@ -116,7 +117,8 @@ TEST_F(TalmirUriSchemeServiceTest, OpensOnlyWebLinksAnsweredForItsOwnRequests) {
   };
   for (const SCase& each : cases) {
     m_opened.clear();
-    EXPECT_EQ(m_handler->OnMessage(nullptr, 109022, ParseJson(each.record)), -1);
+    EXPECT_EQ(m_handler->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DEEPLINK_RECEIVED, ParseJson(each.record)),
+              -1);
     EXPECT_EQ(m_opened, each.opened ? std::vector<std::string>{each.opened} : std::vector<std::string>{})
         << each.record;
   }

@@ -29,8 +29,7 @@
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
-#include "tndpokerlib/net/xmpp_messages.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
@@ -154,7 +153,7 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
     ASSERT_NE(stage, nullptr);
     table.GetLandscapeStage()->GetWindow()->PostMessage(
         std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-        tndpokerlib::CTridoraTableLibBase::kLotteryFinished, jsontest::JackpotScriptDraw());
+        tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_FINISHED, jsontest::JackpotScriptDraw());
   }
 
   COperatorDouble m_double;

@@ -4,6 +4,7 @@
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -31,16 +32,16 @@ class AppConfigTableTest : public ::testing::Test {
 };
 
 TEST_F(AppConfigTableTest, UpdateRefusesTextWithoutAnObjectAndAnnouncesTheRest) {
-  m_table.SetChangeMessageId(208194);
+  m_table.SetChangeMessageId(VRM_TNDPOKERLIB_APP_CONFIG_LOADED);
   ASSERT_TRUE(m_table.Update(R"({"a": 1})"));
   for (const char* refused : {"{}", "", "not json", "[1, 2]", R"({"a": )"}) {
     EXPECT_FALSE(m_table.Update(refused)) << refused;
     EXPECT_EQ("1", Value(m_table, "a")) << refused;
   }
-  EXPECT_EQ(1u, m_harness.poster.PostedWithId(208194).size());
+  EXPECT_EQ(1u, m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_APP_CONFIG_LOADED).size());
   ASSERT_TRUE(m_table.Update(R"({"b": 2})"));
   EXPECT_EQ("<absent>", Value(m_table, "a"));
-  EXPECT_EQ(2u, m_harness.poster.PostedWithId(208194).size());
+  EXPECT_EQ(2u, m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_APP_CONFIG_LOADED).size());
 }
 
 TEST_F(AppConfigTableTest, DefaultsFillTheCurrentAndTheNextConfigurationOnly) {
@@ -150,13 +151,14 @@ TEST_F(LinksConfigurationTest, LanguageChangeRefetchesAndBadRepliesLeaveTheLinks
   for (const char* language : {"de", "it", "es"}) {
     SCOPED_TRACE(language);
     m_settings->SetValue("language", CTndVariant(language));
-    m_store->OnMessage(nullptr, 108694, ParseJson(std::string(R"({"language": ")") + language + "\"}"));
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
+                       ParseJson(std::string(R"({"language": ")") + language + "\"}"));
     WaitForLinks();
     EXPECT_EQ("https://help.example/fr", Link(*m_config, "support"));
     EXPECT_EQ(1u, ParseJson(Requests(std::string("links/") + language + ".json", 1)).Count());
   }
 
-  m_store->OnMessage(nullptr, 108694, ParseJson(R"({"deckStyle": 1})"));
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, ParseJson(R"({"deckStyle": 1})"));
   EXPECT_FALSE(m_config->IsLinksRequestPendingForTests()) << "only a language change refetches";
 }
 

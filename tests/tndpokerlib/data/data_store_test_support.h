@@ -21,6 +21,7 @@
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tests/tndpokerlib/parse_json.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib::testing {
 
@@ -138,8 +139,10 @@ class CRecordingPoster : public ITndNetMessagePoster {
 // Sends a marker behind what the store was sent and waits until its worker
 // posted it; false after a generous time-out.
 inline bool DrainStore(libvint::IWindowMessageCallback& store, CRecordingPoster& poster, const std::string& marker) {
-  store.OnMessage(nullptr, 108996, MarkerMessage(marker));
-  return poster.WaitFor([&](const SPosted& post) { return post.id == 108708 && post.data.ToString() == marker; });
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, MarkerMessage(marker));
+  return poster.WaitFor([&](const SPosted& post) {
+    return post.id == VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED && post.data.ToString() == marker;
+  });
 }
 
 // A home of its own with "cache:" under it, a recording poster, a juggler the

@@ -2,6 +2,7 @@
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/poker_db_balance_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -12,10 +13,12 @@ using testing::ToJson;
 
 class BalanceTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { m_table.SetChangeMessageIds(108692, 108693); }
+  void SetUp() override {
+    m_table.SetChangeMessageIds(VRM_TNDPOKERLIB_DB_BALANCE_UPDATED, VRM_TNDPOKERLIB_DB_BALANCE_DETAILS_UPDATED);
+  }
 
   std::string LastDetails() {
-    const auto posts = m_poster.PostedWithId(108693);
+    const auto posts = m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_BALANCE_DETAILS_UPDATED);
     return posts.empty() ? "<none>" : ToJson(posts.back().data);
   }
 
@@ -40,7 +43,7 @@ TEST_F(BalanceTableTest, BalancePushReplacesTheWholeMap) {
   EXPECT_EQ(1000, m_table.GetNativeAmount());
   EXPECT_FLOAT_EQ(0.85f, m_table.GetCurrencyRate());
   EXPECT_EQ(0, m_table.GetOdAmount());
-  EXPECT_EQ(1u, m_poster.PostedWithId(108692).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_BALANCE_UPDATED).size());
 
   m_table.ApplyBalance(ParseJson(R"({"balance": {"eur": {"x": 1}, "currency": 5}})"));
   EXPECT_EQ("", m_table.GetCurrency());
@@ -49,7 +52,8 @@ TEST_F(BalanceTableTest, BalancePushReplacesTheWholeMap) {
   EXPECT_EQ(-1, m_table.GetOdAmount());
 
   m_table.ApplyBalance(ParseJson(R"({"amount": 5})"));
-  EXPECT_EQ(2u, m_poster.PostedWithId(108692).size()) << "a payLoad without balance changes nothing";
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_BALANCE_UPDATED).size())
+      << "a payLoad without balance changes nothing";
 }
 
 TEST_F(BalanceTableTest, PointsDetailsOnlyWhenTheyRiseAfterTheFirstPush) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/tndpokerlib/data/promotion_test_support.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -16,12 +17,12 @@ using testing::ParseJson;
 class BingoPromoTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_table.SetChangeMessageId(108740);
-    m_table.SetSecondChangeMessageId(108741);
+    m_table.SetChangeMessageId(VRM_TNDPOKERLIB_DB_BINGO_PROMO_UPDATED);
+    m_table.SetSecondChangeMessageId(VRM_TNDPOKERLIB_DB_BINGO_PROMO_BOARD_UPDATED);
   }
 
   bool Push(const std::string& payload) { return m_table.ApplyServerMessage(ParseJson(payload), "bingopromo"); }
-  size_t Updates() { return m_poster.PostedWithId(108740).size(); }
+  size_t Updates() { return m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_BINGO_PROMO_UPDATED).size(); }
 
   // Two tiers, period 100 to 200.
   void PushTwoTiers() {
@@ -141,7 +142,7 @@ TEST_F(BingoPromoTableTest, HistoryIsTakenWhileThePeriodIsKnown) {
   EXPECT_EQ(nullptr, m_table.GetHistoryRecord(2));
   EXPECT_TRUE(m_table.ApplyServerMessage(ParseJson(R"({"boards": []})"), "getbingopromohistory"));
   EXPECT_EQ(0, m_table.GetHistoryCount());
-  EXPECT_EQ(2u, m_poster.PostedWithId(108741).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_BINGO_PROMO_BOARD_UPDATED).size());
   EXPECT_EQ(1, record->tier) << "a reader keeps its record";
 
   m_table.Clear();

@@ -7,6 +7,7 @@
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(BonusShopBundlesTableTest, GetBundleFindsTheFirstBundleOfANumericId) {
 
 TEST_F(BonusShopBundlesTableTest, AReplyReplacesTheListWithoutTouchingTheMessage) {
   EXPECT_TRUE(m_table.HasBundles());
-  ASSERT_EQ(1u, m_poster.PostedWithId(108723).size());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED).size());
   TndVariantVector held;
   ASSERT_TRUE(m_table.GetBundles("avatar", CTndVariant(), held));
 
@@ -113,7 +114,7 @@ TEST_F(BonusShopBundlesTableTest, AReplyReplacesTheListWithoutTouchingTheMessage
   m_table.ApplyBundles(reply);
   EXPECT_EQ(sent, ToJson(reply)) << "the shared message keeps its bundles";
   EXPECT_EQ("20", Select("", "{}"));
-  EXPECT_EQ(2u, m_poster.PostedWithId(108723).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED).size());
   CTndVariant* id = nullptr;
   ASSERT_TRUE(held[0]->TryGet("bundleid", &id));
   EXPECT_EQ(6, id->ToInt32()) << "a bundle handed out stays valid after the list was replaced";
@@ -121,11 +122,11 @@ TEST_F(BonusShopBundlesTableTest, AReplyReplacesTheListWithoutTouchingTheMessage
   for (const char* ignored : {R"({"bundles": {}})", R"({"items": []})", R"("bundles")"})
     m_table.ApplyBundles(ParseJson(ignored));
   EXPECT_EQ("20", Select("", "{}"));
-  EXPECT_EQ(2u, m_poster.PostedWithId(108723).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED).size());
 
   m_table.ApplyBundles(ParseJson(R"({"bundles": []})"));
   EXPECT_FALSE(m_table.HasBundles());
-  EXPECT_EQ(3u, m_poster.PostedWithId(108723).size());
+  EXPECT_EQ(3u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED).size());
 }
 
 TEST(BonusShopBundlesTableInStoreTest, EveryGetBundlesReplyReachesTheTableAndDisconnectionEmptiesIt) {
@@ -134,15 +135,18 @@ TEST(BonusShopBundlesTableInStoreTest, EveryGetBundlesReplyReachesTheTableAndDis
   void* found = nullptr;
   ASSERT_TRUE(store.QueryTable(kBonusShopBundlesTableGuid, &found));
   auto* bundles = static_cast<ITndPokerDBBonusShopBundlesTable*>(found);
-  store.OnMessage(nullptr, 108996, ServerMessage(R"({"tags": ["getbundles", "error"], "payLoad":
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                  ServerMessage(R"({"tags": ["getbundles", "error"], "payLoad":
       {"bundles": [{"bundleid": 3, "items": [{"itemtype": "ticket"}]}]}})"));
-  ASSERT_TRUE(testing::WaitUntil([&] { return !harness.poster.PostedWithId(108723).empty(); }));
+  ASSERT_TRUE(testing::WaitUntil(
+      [&] { return !harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED).empty(); }));
   CTndVariant bundle;
   EXPECT_TRUE(bundles->GetBundle(3, bundle)) << "whatever the second tag";
 
-  store.OnMessage(nullptr, 108992, CTndVariant());
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_FALSE(bundles->HasBundles());
-  EXPECT_EQ(1u, harness.poster.PostedWithId(108723).size()) << "clearing posts nothing";
+  EXPECT_EQ(1u, harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED).size())
+      << "clearing posts nothing";
 }
 
 }  // namespace

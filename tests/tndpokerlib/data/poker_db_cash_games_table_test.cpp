@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -23,7 +24,9 @@ std::string Row(int id, const char* game, int smallBlind, int minBuyIn, int flag
 
 class CashGamesTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { m_table.SetChangeMessageIds(108713, 108714); }
+  void SetUp() override {
+    m_table.SetChangeMessageIds(VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED, VRM_TNDPOKERLIB_DB_CASH_GAMES_DETAILS_UPDATED);
+  }
 
   void Apply(const std::vector<std::string>& rows) {
     std::string list;
@@ -53,10 +56,10 @@ TEST_F(CashGamesTableTest, RepliesReplaceTheListAndShortRowsMakeNoGame) {
   EXPECT_EQ(0, game.pools[0]) << "a reply resets the pool values";
   EXPECT_EQ("x", game.extraText);
   EXPECT_EQ(10u, game.bigBlind);
-  EXPECT_EQ(2u, m_poster.PostedWithId(108713).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED).size());
   for (const char* ignored : {R"({"other": []})", R"({"cashgames": {}})", "[]"})
     m_table.ApplyCashGames(ParseJson(ignored));
-  EXPECT_EQ(2u, m_poster.PostedWithId(108713).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED).size());
   m_table.Clear();
   EXPECT_FALSE(m_table.HasCashGames());
 }
@@ -72,7 +75,7 @@ TEST_F(CashGamesTableTest, PoolPushesSetTheValuesOfHeldGamesAndNameThem) {
   EXPECT_EQ(1, game.pools[3]);
   m_table.ApplyPoolsUpdate(ParseJson("[[8, 1, 1, 1, 1]]"));
   m_table.ApplyPoolsUpdate(ParseJson("{}"));
-  const auto posts = m_poster.PostedWithId(108714);
+  const auto posts = m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CASH_GAMES_DETAILS_UPDATED);
   ASSERT_EQ(2u, posts.size());
   ASSERT_EQ(1u, posts[0].data.Count());
   EXPECT_EQ(7u, posts[0].data.GetVector()[0]->ToUInt32());

@@ -6,6 +6,7 @@
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(ChallengesTableTest, EachReplyCarriesTheFullSetOfChallenges) {
   EXPECT_EQ(ToJson(ParseJson(R"({"challengeid": 3, "game": "holdem", "size": "micro", "goal": 1})")),
             Find("holdem", "micro"))
       << "the smaller id wins";
-  ASSERT_EQ(1u, m_poster.PostedWithId(108725).size());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CHALLENGES_UPDATED).size());
 
   m_table.ApplyChallenges(ParseJson(R"({"challenges": [
       {"challengeid": 7, "game": "holdem", "size": "micro", "goal": 3},
@@ -49,7 +50,7 @@ TEST_F(ChallengesTableTest, EachReplyCarriesTheFullSetOfChallenges) {
       << "the discarded challenge 3 is gone, the others are kept as sent";
   EXPECT_EQ(ToJson(ParseJson(R"({"challengeid": 9, "game": "tridora", "size": "low", "goal": 5})")),
             Find("tridora", "low"));
-  EXPECT_EQ(2u, m_poster.PostedWithId(108725).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CHALLENGES_UPDATED).size());
 }
 
 TEST_F(ChallengesTableTest, FindChallengeMatchesWholeStringsOnly) {
@@ -114,12 +115,13 @@ TEST(ChallengesTableInStoreTest, TheStoreAppliesOkRepliesOfBothCommandsAndClears
   ASSERT_TRUE(store.QueryTable(kChallengesTableGuid, &found));
   auto* challenges = static_cast<ITndPokerDBChallengesTable*>(found);
   auto send = [&](const char* tags, int points) {
-    store.OnMessage(nullptr, 108996,
+    store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                     ServerMessage(std::string(R"({"tags": )") + tags + R"(, "payLoad": {"points": )" +
                                   std::to_string(points) + R"(, "challenges": []}})"));
   };
   auto applied = [&](size_t count) {
-    return testing::WaitUntil([&] { return harness.poster.PostedWithId(108725).size() >= count; });
+    return testing::WaitUntil(
+        [&] { return harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_CHALLENGES_UPDATED).size() >= count; });
   };
   send(R"(["getchallenges", "error"])", 1);
   send(R"(["getchallenges", "ok"])", 2);
@@ -129,9 +131,9 @@ TEST(ChallengesTableInStoreTest, TheStoreAppliesOkRepliesOfBothCommandsAndClears
   send(R"(["discardchallenge", "ok"])", 4);
   ASSERT_TRUE(applied(2));
   EXPECT_EQ(4u, challenges->GetPoints());
-  EXPECT_EQ(2u, harness.poster.PostedWithId(108725).size());
+  EXPECT_EQ(2u, harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_CHALLENGES_UPDATED).size());
 
-  store.OnMessage(nullptr, 108992, CTndVariant());
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_EQ(0u, challenges->GetPoints());
 }
 

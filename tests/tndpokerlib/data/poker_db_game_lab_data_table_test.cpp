@@ -9,6 +9,7 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -191,7 +192,7 @@ TEST_F(GameLabDataTableTest, TheConfiguredIntervalThrottlesAndNeverLoops) {
 TEST_F(GameLabDataTableTest, RepliesStoreSectionDataAndTheLoyaltyLevel) {
   m_table->ApplyLabData(ParseJson(R"({"dataCategory": "schoolTriDora", "level": 2, "data": {"done": 4}})"),
                         "labgetdata");
-  ASSERT_EQ(1u, m_harness.poster.PostedWithId(108733).size());
+  ASSERT_EQ(1u, m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_GAME_LAB_SECTION_DATA_UPDATED).size());
   TndVariantPtr stored = m_table->GetData(1, 1, 2);
   ASSERT_NE(nullptr, stored);
   CTndVariant* done = nullptr;
@@ -212,8 +213,9 @@ TEST_F(GameLabDataTableTest, RepliesStoreSectionDataAndTheLoyaltyLevel) {
 
   SetLoyaltyLevel(3);
   SetLoyaltyLevel(3);
-  ASSERT_EQ(1u, m_harness.poster.PostedWithId(108732).size()) << "a repeated level posts nothing";
-  EXPECT_EQ(3, m_harness.poster.PostedWithId(108732)[0].data.ToInt32());
+  ASSERT_EQ(1u, m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_GAME_LAB_DATA_UPDATED).size())
+      << "a repeated level posts nothing";
+  EXPECT_EQ(3, m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_GAME_LAB_DATA_UPDATED)[0].data.ToInt32());
   EXPECT_EQ(3, m_table->GetLoyaltyLevel());
 }
 
@@ -245,18 +247,19 @@ TEST(GameLabDataTableInStoreTest, TheStoreAppliesOkLabRepliesOnly) {
   ASSERT_TRUE(store.QueryTable(kGameLabDataTableGuid, &found));
   auto* lab = static_cast<ITndPokerDBGameLabDataTable*>(found);
 
-  store.OnMessage(nullptr, 108996,
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                   ServerMessage(R"({"tags": ["labgetavailabledata", "error"], "payLoad": {"loyaltyLevel": 9}})"));
-  store.OnMessage(nullptr, 108996,
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                   ServerMessage(R"({"tags": ["labgetavailabledata", "ok"], "payLoad": {"loyaltyLevel": 2}})"));
-  store.OnMessage(nullptr, 108996, ServerMessage(R"({"tags": ["labgetdata", "ok"],
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(R"({"tags": ["labgetdata", "ok"],
       "payLoad": {"dataCategory": "hallOfFame", "level": 1, "data": "fame"}})"));
-  ASSERT_TRUE(harness.poster.WaitFor([](const testing::SPosted& post) { return post.id == 108733; }));
-  ASSERT_EQ(1u, harness.poster.PostedWithId(108732).size());
-  EXPECT_EQ(2, harness.poster.PostedWithId(108732)[0].data.ToInt32());
+  ASSERT_TRUE(harness.poster.WaitFor(
+      [](const testing::SPosted& post) { return post.id == VRM_TNDPOKERLIB_DB_GAME_LAB_SECTION_DATA_UPDATED; }));
+  ASSERT_EQ(1u, harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_GAME_LAB_DATA_UPDATED).size());
+  EXPECT_EQ(2, harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_GAME_LAB_DATA_UPDATED)[0].data.ToInt32());
   EXPECT_EQ("fame", lab->GetData(3, 0, 1)->ToString());
 
-  store.OnMessage(nullptr, 108992, CTndVariant());
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_EQ(0, lab->GetLoyaltyLevel());
   EXPECT_EQ(CTndVariant::TYPE_EMPTY, lab->GetData(3, 0, 1)->GetType());
 }

@@ -9,6 +9,7 @@
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -53,7 +54,8 @@ TEST_F(HandHistoryTableTest, AHandIsRecordedFromItsInitToItsFinish) {
   const char* steps[] = {"init", "deal", "flop", "bet", "turn", "river", "finished", "chat"};
   for (const char* step : steps) m_table.AddHandMessage(HandMessage(step, 42));
 
-  EXPECT_EQ(10u, m_poster.PostedWithId(108703).size()) << "one post per stored message";
+  EXPECT_EQ(10u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_HAND_HISTORY_UPDATED).size())
+      << "one post per stored message";
   ASSERT_EQ(8u, m_table.GetHandMessageCount(42)) << "messages after the finish are still kept";
   for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(steps[i], StepOf(m_table.GetHandMessage(42, i)));
   EXPECT_EQ("<empty>", StepOf(m_table.GetHandMessage(42, 8)));
@@ -281,7 +283,7 @@ TEST(HandHistoryTableInStoreTest, TheStoreHandsItOutAndEmptiesItAtDisconnection)
   history->AddHandMessage(HandMessage("finished", 3));
   EXPECT_EQ(3u, history->GetFirstHandId("tableA"));
 
-  store.OnMessage(nullptr, 108992, CTndVariant());
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_FALSE(history->HasHand(3, false));
 }
 

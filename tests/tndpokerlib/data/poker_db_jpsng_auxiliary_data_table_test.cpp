@@ -8,6 +8,7 @@
 #include "tests/tndpokerlib/data/http_store_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -40,7 +41,7 @@ class JPSNGAuxiliaryDataTest : public testing::CHttpStoreTest {
     ASSERT_TRUE(WaitUntil([this] { return !m_table->IsTransferPendingForTests(); }));
   }
 
-  size_t Updates() { return m_harness.poster.PostedWithId(108698).size(); }
+  size_t Updates() { return m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_JPSNG_AUX_DATA_UPDATED).size(); }
 
   CTndCommonDBAppConfigTable* m_config = nullptr;
   CTndPokerDBJPSNGAuxiliaryDataTable* m_table = nullptr;
@@ -50,7 +51,7 @@ TEST_F(JPSNGAuxiliaryDataTest, RepliesStoreEntriesAndScheduleTheNextDownloadAtTh
   Configure(m_server.Url("/canned/jpsng"));
   SetReply(R"({"jpsngs": {"17": {"promotags": ["hot", 3], "leaderboard": [[1, "ann", 500, 0], [2, "bob"], 7]},
                "18": 5}, "interval": 1})");
-  m_store->OnMessage(nullptr, 108993, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   WaitForReply();
   auto entry = m_table->GetAuxiliaryData(17);
   ASSERT_NE(nullptr, entry);
@@ -83,7 +84,7 @@ TEST_F(JPSNGAuxiliaryDataTest, RepliesStoreEntriesAndScheduleTheNextDownloadAtTh
 TEST_F(JPSNGAuxiliaryDataTest, ZeroIntervalAndBadBodiesWaitTheDefaultInterval) {
   Configure(m_server.Url("/canned/jpsng"));
   SetReply(R"({"interval": 0})");
-  m_store->OnMessage(nullptr, 108993, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   WaitForReply();
   EXPECT_TRUE(m_table->IsDownloadScheduledForTests());
   SetReply("this is not json");
@@ -100,21 +101,21 @@ TEST_F(JPSNGAuxiliaryDataTest, ZeroIntervalAndBadBodiesWaitTheDefaultInterval) {
 
 TEST_F(JPSNGAuxiliaryDataTest, TransportFailureStopsTheCycle) {
   Configure("http://127.0.0.1:1/jpsng");
-  m_store->OnMessage(nullptr, 108993, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   WaitForReply();
   EXPECT_FALSE(m_table->IsDownloadScheduledForTests());
   m_config->Update(R"({"other": 1})");
-  m_store->OnMessage(nullptr, 108993, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   EXPECT_FALSE(m_table->IsTransferPendingForTests()) << "no address, no download";
 }
 
 TEST_F(JPSNGAuxiliaryDataTest, ClearAbortsASlowTransfer) {
   Configure(m_server.Url("/canned/jpsng"));
   SetReply(R"({"jpsngs": {"17": {}}})", "jpsng-release");
-  m_store->OnMessage(nullptr, 108993, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   ASSERT_NE("[]", HttpCall(m_server.Url("/canned-requests/jpsng?count=1")));
   EXPECT_TRUE(m_table->IsTransferPendingForTests());
-  m_store->OnMessage(nullptr, 108992, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_FALSE(m_table->IsTransferPendingForTests());
   EXPECT_FALSE(m_table->IsDownloadScheduledForTests());
   ASSERT_EQ("marked\n", HttpCall(m_server.Url("/mark/jpsng-release")));

@@ -16,6 +16,7 @@
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
 
@@ -79,7 +80,7 @@ class LeaderboardsTableTest : public ::testing::Test {
     m_store.Login(R"({"jurisdiction": "DK", "xmpp": {"username": "p17", "password": "tok/en=="}})");
     m_context.httpPool = &m_pool;
     m_table = std::make_unique<CTndPokerDBLeaderboardsTable>(&m_store, m_context);
-    m_table->SetChangeMessageId(108706);
+    m_table->SetChangeMessageId(VRM_TNDPOKERLIB_LEADERBOARD_STANDING_UPDATED);
   }
 
   void TearDown() override {
@@ -118,7 +119,7 @@ class LeaderboardsTableTest : public ::testing::Test {
            R"(, "end": )" + std::to_string(now + 5000) + R"(, "points": )" + std::to_string(points) + "}";
   }
 
-  size_t Standings() { return m_harness.poster.PostedWithId(108706).size(); }
+  size_t Standings() { return m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_LEADERBOARD_STANDING_UPDATED).size(); }
 
   CTestHttpServer m_server;
   CHttpListenerPoolService m_pool;
@@ -166,8 +167,12 @@ TEST_F(LeaderboardsTableTest, ListReplyFillsTheRecordsWithTheTokenOnlyInTheBody)
   EXPECT_TRUE(m_table->IsRunning());
   EXPECT_EQ(running[0].end, m_table->GetEndTime());
   ASSERT_EQ(1u, Standings());
-  EXPECT_TRUE(m_harness.poster.PostedWithId(108706)[0].data.HasKey("hasActiveLeaderboards"));
-  EXPECT_TRUE(m_harness.poster.PostedWithId(108706)[0].data.GetMap().begin()->second->ToBool());
+  EXPECT_TRUE(m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_LEADERBOARD_STANDING_UPDATED)[0].data.HasKey(
+      "hasActiveLeaderboards"));
+  EXPECT_TRUE(m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_LEADERBOARD_STANDING_UPDATED)[0]
+                  .data.GetMap()
+                  .begin()
+                  ->second->ToBool());
 
   EXPECT_EQ(0u, m_table->GetActiveLeaderboardsCount(2));
   EXPECT_FALSE(m_table->HasActiveLeaderboards(2));

@@ -10,6 +10,7 @@
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -72,11 +73,13 @@ class LoyaltyFrTableTest : public ::testing::Test {
 TEST_F(LoyaltyFrTableTest, FirstReplySetsTheLevelSilentlyAndLaterChangesAreAnnounced) {
   m_table->ApplyLoyalty(ParseJson(R"({"loyaltyLevel": 3})"));
   EXPECT_EQ(3, m_table->GetLoyaltyLevel());
-  EXPECT_EQ((std::vector<int32_t>{108726}), PostedIds());
+  EXPECT_EQ((std::vector<int32_t>{VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED}), PostedIds());
 
   m_table->ApplyLoyalty(ParseJson(R"({"loyaltyLevel": 4})"));
-  ASSERT_EQ((std::vector<int32_t>{108726, 108731, 108726}), PostedIds());
-  EXPECT_EQ(4, m_harness.poster.PostedWithId(108731)[0].data.ToInt32());
+  ASSERT_EQ((std::vector<int32_t>{VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED, VRM_TNDPOKERLIB_DB_LOYALTY_LEVEL_UPDATED,
+                                  VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED}),
+            PostedIds());
+  EXPECT_EQ(4, m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_LOYALTY_LEVEL_UPDATED)[0].data.ToInt32());
 
   m_table->ApplyLoyalty(ParseJson(R"({"loyaltyLevel": 4, "currentStep": -1})"));
   EXPECT_EQ(3u, m_harness.poster.Posted().size()) << "a reply changing nothing announces nothing";
@@ -201,7 +204,8 @@ TEST_F(LoyaltyFrTableTest, ClearRestoresTheInitialStateAndCancelsTheDeferredRequ
   EXPECT_FALSE(m_table->GetData(data));
 
   m_table->ApplyLoyalty(ParseJson(R"({"loyaltyLevel": 5})"));
-  EXPECT_TRUE(m_harness.poster.PostedWithId(108731).empty()) << "the first reply after Clear is silent";
+  EXPECT_TRUE(m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_LOYALTY_LEVEL_UPDATED).empty())
+      << "the first reply after Clear is silent";
 }
 
 TEST_F(LoyaltyFrTableTest, ADeferredRequestOutlivingTheTableDoesNothing) {
@@ -218,14 +222,15 @@ TEST(LoyaltyFrTableInStoreTest, TheStoreAppliesGetNewLoyaltyRepliesAndEmptiesThe
   void* found = nullptr;
   ASSERT_TRUE(store.QueryTable(kLoyaltyFrTableGuid, &found));
   auto* loyalty = static_cast<ITndPokerDBLoyaltyFrTable*>(found);
-  store.OnMessage(nullptr, 108998, ParseJson(R"({"loyalty": "newloyalty"})"));
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, ParseJson(R"({"loyalty": "newloyalty"})"));
 
-  store.OnMessage(nullptr, 108996,
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                   ServerMessage(R"({"tags": ["getnewloyalty", "error"], "payLoad": {"loyaltyLevel": 6}})"));
-  ASSERT_TRUE(harness.poster.WaitFor([](const testing::SPosted& post) { return post.id == 108726; }));
+  ASSERT_TRUE(harness.poster.WaitFor(
+      [](const testing::SPosted& post) { return post.id == VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED; }));
   EXPECT_EQ(6, loyalty->GetLoyaltyLevel()) << "the reply's status is not examined";
 
-  store.OnMessage(nullptr, 108992, CTndVariant());
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_EQ(0, loyalty->GetLoyaltyLevel());
   void* again = nullptr;
   ASSERT_TRUE(store.QueryTable(kLoyaltyFrTableGuid, &again));

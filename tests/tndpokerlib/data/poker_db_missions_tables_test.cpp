@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/tndpokerlib/data/promotion_test_support.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
@@ -31,7 +32,7 @@ class MissionsTableTest : public ::testing::Test {
 };
 
 TEST_F(MissionsTableTest, EachReplyReplacesTheWholeSet) {
-  m_table.SetChangeMessageId(108707);
+  m_table.SetChangeMessageId(VRM_TNDPOKERLIB_DB_MISSIONS_UPDATED);
   m_table.ApplyMissions(ParseJson(R"({"other": []})"));
   EXPECT_FALSE(m_table.IsLoaded());
   EXPECT_TRUE(m_poster.Posted().empty());
@@ -52,7 +53,7 @@ TEST_F(MissionsTableTest, EachReplyReplacesTheWholeSet) {
   Apply("[]");
   EXPECT_TRUE(m_table.GetMissionIds(true).empty());
   EXPECT_EQ(2u, kept->GetId()) << "a reader keeps its record";
-  EXPECT_EQ(2u, m_poster.PostedWithId(108707).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_MISSIONS_UPDATED).size());
 
   m_table.Clear();
   EXPECT_FALSE(m_table.IsLoaded());
@@ -104,7 +105,8 @@ class MissionsCampaignsTableTest : public ::testing::Test {
 
   std::vector<std::string> Announcements() {
     std::vector<std::string> posts;
-    for (const testing::SPosted& post : m_poster.PostedWithId(108730)) posts.push_back(ToJson(post.data));
+    for (const testing::SPosted& post : m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_MISSIONS_CAMPAIGNS_UPDATED))
+      posts.push_back(ToJson(post.data));
     return posts;
   }
 

@@ -2,6 +2,7 @@
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/poker_db_notifications_list_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -12,7 +13,10 @@ using testing::ToJson;
 
 class NotificationsListTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { m_table.SetChangeMessageIds(108709, 108710); }
+  void SetUp() override {
+    m_table.SetChangeMessageIds(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED,
+                                VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED);
+  }
 
   CRecordingPoster m_poster;
   int m_countRequests = 0;
@@ -49,21 +53,22 @@ TEST_F(NotificationsListTableTest, ListReplyReplacesTheRecordsKeepingOrder) {
   for (const TndVariantPtr& id : unread.GetVector()) ids.emplace_back(id->GetType(), id->ToInt32());
   EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{CTndVariant::TYPE_INT32, 11}, {CTndVariant::TYPE_INT32, 14}}),
             ids);
-  EXPECT_EQ(1u, m_poster.PostedWithId(108709).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED).size());
 
   m_table.ApplyNotifications(ParseJson(R"({"other": []})"));
   EXPECT_EQ(3, m_table.GetCount());
-  EXPECT_EQ(1u, m_poster.PostedWithId(108709).size()) << "a reply without notis posts nothing";
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED).size())
+      << "a reply without notis posts nothing";
   m_table.ApplyNotifications(ParseJson(R"({"notis": []})"));
   EXPECT_EQ(0, m_table.GetCount());
-  EXPECT_EQ(2u, m_poster.PostedWithId(108709).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED).size());
 }
 
 TEST_F(NotificationsListTableTest, CountReplyAlwaysPostsTheCounts) {
   m_table.ApplyNotificationsCount(ParseJson(R"({"notiscount": 9, "unreadnotiscount": "4"})"));
   EXPECT_EQ(4, m_table.GetUnreadCount());
   m_table.ApplyNotificationsCount(ParseJson(R"({})"));
-  const auto posts = m_poster.PostedWithId(108710);
+  const auto posts = m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED);
   ASSERT_EQ(2u, posts.size());
   EXPECT_EQ(R"({"totalMessages":9,"unreadMessages":4})", ToJson(posts[1].data));
   m_table.Clear();

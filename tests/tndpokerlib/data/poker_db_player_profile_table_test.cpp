@@ -7,6 +7,7 @@
 
 #include "foundation/record_members.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -19,7 +20,10 @@ constexpr const char* kProfile = R"({"profile": [["hero", 7], [["hero", 7], ["al
 
 class PlayerProfileTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { m_table.SetChangeMessageIds(108695, 108704); }
+  void SetUp() override {
+    m_table.SetChangeMessageIds(VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED,
+                                VRM_TNDPOKERLIB_DB_PLAYER_IDENTITY_CREATE_FAILED);
+  }
 
   void Apply(const std::string& payload, const char* action) { m_table.ApplyProfileReply(ParseJson(payload), action); }
 
@@ -49,7 +53,7 @@ TEST_F(PlayerProfileTableTest, ProfileArrayIsReadByPosition) {
   EXPECT_EQ(1700000000u, m_table.GetPreviousIdentities()[0].validUntil);
   EXPECT_EQ(2u, m_table.GetIdentityCreationsLeft());
   EXPECT_EQ(1800000000u, m_table.GetIdentityCreationBlockedUntil());
-  EXPECT_EQ(1u, m_poster.PostedWithId(108695).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED).size());
 
   m_table.Clear();
   EXPECT_EQ(500, m_table.GetAvatarId());
@@ -77,7 +81,7 @@ TEST_F(PlayerProfileTableTest, ShortOrMalformedProfilesNeverCrash) {
   for (const SCase& c : cases) {
     Apply(c.payload, "getplayerprofile");
     if (c.posted) ++posts;
-    EXPECT_EQ(posts, m_poster.PostedWithId(108695).size()) << c.payload;
+    EXPECT_EQ(posts, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED).size()) << c.payload;
   }
   EXPECT_EQ(1u, m_table.GetIdentityCreationsLeft()) << "a bad count in element 7 is not taken";
   EXPECT_EQ("a", m_table.GetAlias()) << "what was read before the bad count stays";
@@ -97,8 +101,10 @@ TEST_F(PlayerProfileTableTest, IdentityRepliesChangeTheCurrentIdentity) {
   EXPECT_EQ(0u, m_table.GetIdentityCreationsLeft());
 
   Apply(R"({"alias": "x", "avatarid": 1, "errorcode": "TAKEN"})", "createidentity");
-  ASSERT_EQ(1u, m_poster.PostedWithId(108704).size());
-  EXPECT_EQ("TAKEN", TndRecord::Member(m_poster.PostedWithId(108704)[0].data, "errorcode").ToString());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PLAYER_IDENTITY_CREATE_FAILED).size());
+  EXPECT_EQ("TAKEN", TndRecord::Member(m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PLAYER_IDENTITY_CREATE_FAILED)[0].data,
+                                       "errorcode")
+                         .ToString());
   EXPECT_EQ("third", m_table.GetAlias());
 
   Apply(R"({"alias": "hero"})", "setidentity");
@@ -109,11 +115,11 @@ TEST_F(PlayerProfileTableTest, IdentityRepliesChangeTheCurrentIdentity) {
   EXPECT_EQ(31, m_table.GetAvatarId());
   Apply(R"({"bg": "4"})", "setbackground");
   EXPECT_EQ(4, m_table.GetBackgroundId());
-  const size_t posts = m_poster.PostedWithId(108695).size();
+  const size_t posts = m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED).size();
   Apply(R"({"alias": "ghost"})", "setidentity");
   Apply(R"({"alias": "ghost", "avatarid": 3})", "changeavatar");
   Apply(R"({"alias": "hero"})", "unknownaction");
-  EXPECT_EQ(posts, m_poster.PostedWithId(108695).size());
+  EXPECT_EQ(posts, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED).size());
 }
 
 }  // namespace

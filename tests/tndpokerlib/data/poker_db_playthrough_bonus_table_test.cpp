@@ -7,6 +7,7 @@
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(PlaythroughBonusTableTest, AFullListReplacesAndAnUpdateChangesOrAppends) 
   EXPECT_EQ("one", pending[0].name);
   EXPECT_EQ("two again", pending[1].name) << "changed in place";
   EXPECT_EQ("three", pending[2].name);
-  const std::vector<testing::SPosted> posts = m_poster.PostedWithId(108724);
+  const std::vector<testing::SPosted> posts = m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PLAYTHROUGH_BONUS_UPDATED);
   ASSERT_EQ(2u, posts.size());
   EXPECT_EQ(CTndVariant::TYPE_EMPTY, posts[0].data.GetType());
   ASSERT_EQ(CTndVariant::TYPE_VECTOR, posts[1].data.GetType());
@@ -111,7 +112,8 @@ TEST_F(PlaythroughBonusTableTest, AFullListReplacesAndAnUpdateChangesOrAppends) 
   EXPECT_TRUE(m_table.IsLoaded());
   pending.clear();
   EXPECT_FALSE(m_table.GetPendingBonuses(pending));
-  EXPECT_EQ(CTndVariant::TYPE_EMPTY, m_poster.PostedWithId(108724).back().data.GetType());
+  EXPECT_EQ(CTndVariant::TYPE_EMPTY,
+            m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PLAYTHROUGH_BONUS_UPDATED).back().data.GetType());
 }
 
 TEST_F(PlaythroughBonusTableTest, MalformedElementsGiveDefaultOrUnchangedRecords) {
@@ -144,19 +146,20 @@ TEST(PlaythroughBonusTableInStoreTest, ListsAndUpdatesReachTheTable) {
   void* found = nullptr;
   ASSERT_TRUE(store.QueryTable(kPlaythroughBonusTableGuid, &found));
   auto* bonuses = static_cast<ITndPokerDBPlaythroughBonusTable*>(found);
-  store.OnMessage(nullptr, 108996,
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                   ServerMessage(R"({"tags": ["getbonuses", "ok"], "payLoad": {"bonuses": [)" +
                                 Bonus(1, "one", 4'000'000'000, "pending") + "]}}"));
-  store.OnMessage(nullptr, 108996,
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                   ServerMessage(R"({"tags": ["notify", "bonusupdate"], "payLoad": {"bonuses": [)" +
                                 Bonus(2, "two", 4'000'000'000, "pending") + "]}}"));
-  ASSERT_TRUE(testing::WaitUntil([&] { return harness.poster.PostedWithId(108724).size() == 2; }));
+  ASSERT_TRUE(testing::WaitUntil(
+      [&] { return harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_PLAYTHROUGH_BONUS_UPDATED).size() == 2; }));
   std::vector<SPlaythroughBonusDBTableRecord> pending;
   ASSERT_TRUE(bonuses->GetPendingBonuses(pending));
   ASSERT_EQ(2u, pending.size());
   EXPECT_EQ("two", pending[1].name);
 
-  store.OnMessage(nullptr, 108992, CTndVariant());
+  store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_FALSE(bonuses->IsLoaded());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/tndpokerlib/data/promotion_test_support.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
@@ -110,7 +111,8 @@ class PromoGamesContainerTableTest : public ::testing::Test {
  protected:
   std::vector<std::string> Changes() {
     std::vector<std::string> changes;
-    for (const testing::SPosted& post : m_poster.PostedWithId(108728)) changes.push_back(post.data.ToString());
+    for (const testing::SPosted& post : m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED))
+      changes.push_back(post.data.ToString());
     return changes;
   }
 
@@ -129,9 +131,9 @@ TEST_F(PromoGamesContainerTableTest, RoutesEachGamesPartAndPostsTheChangedIds) {
 
   m_container.ApplyServerMessage(ParseJson(R"({"g2": {"tokensAvailable": [2]}, "g3": {}})"), "promogameupdate");
   m_container.ApplyServerMessage(ParseJson(R"({"g2": {"customData": [1]}})"), "campaignUpdate");
-  ASSERT_EQ(1u, m_poster.PostedWithId(108728).size());
-  EXPECT_EQ(1u, m_poster.PostedWithId(108728)[0].data.Count());
-  EXPECT_EQ("g2", m_poster.PostedWithId(108728)[0].data.GetVector()[0]->GetStringRef());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED)[0].data.Count());
+  EXPECT_EQ("g2", m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED)[0].data.GetVector()[0]->GetStringRef());
   ITndTokensTiersPromoGameTable* g3 = nullptr;
   ASSERT_TRUE(m_container.GetGameTable("g3", &g3)) << "created even though nothing was taken";
   EXPECT_EQ("g3", g3->GetKind());
@@ -141,11 +143,11 @@ TEST_F(PromoGamesContainerTableTest, RoutesEachGamesPartAndPostsTheChangedIds) {
   m_container.ApplyGameTokens(ParseJson(R"({"gameId": "g2", "data": {"tokensAvailable": [7]}})"));
   EXPECT_EQ(7, g2->GetTokensAvailable(0));
   EXPECT_EQ(7, g2->GetProgress().done);
-  ASSERT_EQ(2u, m_poster.PostedWithId(108728).size());
+  ASSERT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED).size());
   m_container.ApplyGameTokens(ParseJson(R"({"gameId": "g9", "data": {"tokensAvailable": [7]}})"));
   m_container.ApplyGameTokens(ParseJson(R"({"gameId": "g2", "data": {"tokensAvailable": [7, 1]}})"));
   m_container.ApplyServerMessage(ParseJson(R"([1])"), "promoInfo");
-  EXPECT_EQ(2u, m_poster.PostedWithId(108728).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED).size());
 
   ITndTokensTiersPromoGameTable* untouched = g2;
   m_container.Clear();

@@ -6,6 +6,7 @@
 #include "tndpokerlib/data/poker_db_daily_specials_promo.h"
 #include "tndpokerlib/data/poker_db_high_hand_promo_table.h"
 #include "tndpokerlib/data/poker_db_prize_drop_promo_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -18,7 +19,7 @@ using testing::ParseJson;
 class HighHandPromoTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_table.SetChangeMessageId(108711);
+    m_table.SetChangeMessageId(VRM_TNDPOKERLIB_DB_HIGH_HAND_PROMO_UPDATED);
     m_store.Login(R"({"tokendata": {"promopriority": {"besthand": 3}},
                       "promoeligibility": {"besthand": {"start": 100, "stop": 900}}})");
   }
@@ -34,7 +35,8 @@ TEST_F(HighHandPromoTableTest, OneCampaignPerTypeWithItsLead) {
       "winningHand": ["As", 4, "Ac"], "leaders": ["ann", "bob"]}})"));
   m_table.ApplyPromotion(ParseJson(R"({"campaignType": "omahaHighHand", "lead": {"leaders": []}})"));
   m_table.ApplyPromotion(ParseJson(R"({"lead": {}})"));
-  EXPECT_EQ(3u, m_poster.PostedWithId(108711).size()) << "a payload without a type posts nothing";
+  EXPECT_EQ(3u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_HIGH_HAND_PROMO_UPDATED).size())
+      << "a payload without a type posts nothing";
   EXPECT_EQ(3, m_table.GetPriority());
   EXPECT_EQ(900u, m_table.GetEndTime()) << "the period comes from the rule";
 
@@ -68,7 +70,7 @@ TEST_F(HighHandPromoTableTest, PeriodTimesAreTheFirstStillAhead) {
 
 class PrizeDropPromoTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { m_table.SetChangeMessageId(108712); }
+  void SetUp() override { m_table.SetChangeMessageId(VRM_TNDPOKERLIB_DB_PRIZE_DROP_PROMO_UPDATED); }
 
   CPromotionStore m_store;
   CRecordingPoster m_poster;
@@ -92,10 +94,11 @@ TEST_F(PrizeDropPromoTableTest, AwardsAreSummedPerTierAndPerGame) {
   ASSERT_NE(nullptr, m_table.GetTier(1));
   EXPECT_TRUE(m_table.GetTier(1)->HasKey("awards"));
   EXPECT_EQ(1710115199u, m_table.GetEndTime()) << "2024-03-10 23:59:59 UTC";
-  EXPECT_EQ(1u, m_poster.PostedWithId(108712).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PRIZE_DROP_PROMO_UPDATED).size());
 
   m_table.ApplyButtonUpdate(ParseJson(R"({"date": "2024-03-11"})"));
-  EXPECT_EQ(1u, m_poster.PostedWithId(108712).size()) << "a push without tiers is ignored";
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_PRIZE_DROP_PROMO_UPDATED).size())
+      << "a push without tiers is ignored";
   m_table.ApplyButtonUpdate(ParseJson(R"({"tiers": {"1": {"awards": [1, 1]}}})"));
   EXPECT_EQ(0u, m_table.GetEndTime()) << "the whole object was replaced";
   EXPECT_EQ(nullptr, m_table.GetTier(2));
@@ -141,13 +144,13 @@ TEST_F(DailySpecialsPromoTest, EventsAreReadWithTheirDaysInUtc) {
   EXPECT_EQ(-1, week[2].tableType) << "an element without an id keeps every default";
   EXPECT_FALSE(m_table.GetWeekEvents(1, week));
   EXPECT_FALSE(m_table.GetWeekEvents(-1, week));
-  EXPECT_EQ(1u, m_poster.PostedWithId(108736).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_DAILY_SPECIALS_UPDATED).size());
 
   m_table.ApplyDailySpecials(ParseJson(R"({"other": 1})"));
-  EXPECT_EQ(1u, m_poster.PostedWithId(108736).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_DAILY_SPECIALS_UPDATED).size());
   m_table.ApplyDailySpecials(ParseJson(R"({"events": 3})"));
   EXPECT_FALSE(m_table.GetWeekEvents(0, week)) << "a non-array empties the calendar";
-  EXPECT_EQ(2u, m_poster.PostedWithId(108736).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_DAILY_SPECIALS_UPDATED).size());
 }
 
 TEST_F(DailySpecialsPromoTest, TodayAndTomorrowFollowTheServerWeekday) {

@@ -11,6 +11,7 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tridora_launch_promo_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -67,7 +68,10 @@ TEST(SngQueueRecordTest, ResolveTagTakesTheFirstCandidateFoundAndKeepsTheOthers)
 class SngQueuesTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_table.SetChangeMessageIds(108696, 108697, 108737, 108738, 108757, 108758);
+    m_table.SetChangeMessageIds(
+        VRM_TNDPOKERLIB_DB_SNG_QUEUES_UPDATED, VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED,
+        VRM_TNDPOKERLIB_DB_SNG_QUEUE_RULES_UPDATED, VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_4,
+        VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_5, VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_LIST_LOADED);
     m_table.ApplyConfiguration(ParseJson(R"({"tridoraSubVariantsTags": ["x10", "x5"]})"));
   }
 
@@ -143,12 +147,17 @@ TEST_F(SngQueuesTableTest, ListRepliesPostByTheirLastIdentifiedQueueAndNeverChan
   EXPECT_TRUE(m_table.HasQueue(14)) << "the upper-case spelling wins";
   EXPECT_FALSE(m_table.HasQueue(13));
   for (const char* empty : {R"({"games": []})", R"({"games": {}})", "{}"}) m_table.ApplySngList(ParseJson(empty));
-  EXPECT_EQ((std::vector<uint32_t>{108758, 108757}), PostedIds());
+  EXPECT_EQ((std::vector<uint32_t>{VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_LIST_LOADED,
+                                   VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_5}),
+            PostedIds());
 }
 
 TEST_F(SngQueuesTableTest, PushesUpdateRemoveAndAnnounceInOrder) {
   m_table.ApplySngUpdate(ParseJson(Queue(2, "JPSNG", 100, "G1", R"(["x10", "x5"])")), "rules");
-  EXPECT_EQ((std::vector<uint32_t>{108737, 108697}), PostedIds()) << "rules first, then the jackpot change";
+  EXPECT_EQ((std::vector<uint32_t>{VRM_TNDPOKERLIB_DB_SNG_QUEUE_RULES_UPDATED,
+                                   VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED}),
+            PostedIds())
+      << "rules first, then the jackpot change";
   EXPECT_EQ("x10", m_table.GetQueue(2)->GetMatchedTag());
   m_table.ApplySngUpdate(ParseJson(Queue(2, "JPSNG", 100, "G1", R"(["x5"])")), "");
   EXPECT_EQ("x10", m_table.GetQueue(2)->GetMatchedTag()) << "a plain push does not resolve the tag again";
@@ -158,7 +167,11 @@ TEST_F(SngQueuesTableTest, PushesUpdateRemoveAndAnnounceInOrder) {
   m_table.ApplySngUpdate(ParseJson(R"({"sngid": 99})"), "removed");
   m_table.ApplySngUpdate(ParseJson(R"({"sngid": "abc"})"), "");
   m_table.ApplySngUpdate(ParseJson(R"({"id": 3})"), "");
-  EXPECT_EQ((std::vector<uint32_t>{108737, 108697, 108697, 108738, 108697, 108696}), PostedIds());
+  EXPECT_EQ((std::vector<uint32_t>{
+                VRM_TNDPOKERLIB_DB_SNG_QUEUE_RULES_UPDATED, VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED,
+                VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED, VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_4,
+                VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED, VRM_TNDPOKERLIB_DB_SNG_QUEUES_UPDATED}),
+            PostedIds());
   EXPECT_EQ(2u, m_poster.Posted()[4].data.ToUInt32());
   EXPECT_EQ(99u, m_poster.Posted()[5].data.ToUInt32());
   EXPECT_FALSE(m_table.HasQueue(2));
@@ -218,11 +231,15 @@ TEST(SngQueuesLaunchPromotionTest, ChangedJackpotQueuesReachTheRunningLaunchProm
   CRecordingPoster poster;
   CLaunchPromotionStore store;
   CTndPokerDBSNGQueuesTable table(&poster, &store);
-  table.SetChangeMessageIds(108696, 108697, 108737, 108738, 108757, 108758);
+  table.SetChangeMessageIds(VRM_TNDPOKERLIB_DB_SNG_QUEUES_UPDATED, VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED,
+                            VRM_TNDPOKERLIB_DB_SNG_QUEUE_RULES_UPDATED, VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_4,
+                            VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_5,
+                            VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_LIST_LOADED);
   ITndPokerDBSNGQueuesTable* queues = &table;
   CLaunchPromotion promotion(queues);
   table.ApplySngUpdate(ParseJson(R"({"sngid": 1, "rules": {"tournamentType": "JPSNG"}})"), "");
-  EXPECT_EQ(1u, poster.PostedWithId(108697).size()) << "a missing launch promotion skips only the report";
+  EXPECT_EQ(1u, poster.PostedWithId(VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED).size())
+      << "a missing launch promotion skips only the report";
   store.promotion = &promotion;
   table.ApplySngUpdate(ParseJson(R"({"sngid": 1, "rules": {"tournamentType": "JPSNG"}})"), "");
   EXPECT_TRUE(promotion.changed.empty()) << "not while it is not running";

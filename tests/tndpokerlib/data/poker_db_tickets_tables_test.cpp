@@ -8,6 +8,7 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -20,7 +21,7 @@ constexpr int64_t kNow = 5000;
 
 class TournamentTicketsTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { m_table.SetChangeMessageId(108699); }
+  void SetUp() override { m_table.SetChangeMessageId(VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED); }
 
   // A ticket array: id, name, expires, amount, {trnids, tags}, status, created.
   static std::string Ticket(int id, int64_t expires, int amount, const char* trnids, const char* tags,
@@ -51,8 +52,8 @@ TEST_F(TournamentTicketsTableTest, ListsReplaceAndPushesAnnounceOnlyNewTickets) 
   Apply({}, false);
   EXPECT_TRUE(m_table.IsLoaded());
   EXPECT_FALSE(m_table.HasTickets());
-  EXPECT_EQ(1u, m_poster.PostedWithId(108699).size());
-  EXPECT_TRUE(m_poster.PostedWithId(108743).empty());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED).size());
+  EXPECT_TRUE(m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_CHANGED).empty());
 
   Apply({Ticket(1, 9000, 50, "[]", R"(["b", "a"])"), "[2, \"short\"]", "\"not an array\""}, false);
   __STournamentTicketDBTableRecord__ ticket;
@@ -65,17 +66,17 @@ TEST_F(TournamentTicketsTableTest, ListsReplaceAndPushesAnnounceOnlyNewTickets) 
   Apply({Ticket(1, 9000, 60, "[]", R"(["a"])"), Ticket(4, 9000, 10, "[]", R"(["a"])", "used"),
          Ticket(3, 9000, 10, "[]", R"(["a"])")},
         true);
-  ASSERT_EQ(1u, m_poster.PostedWithId(108743).size());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_CHANGED).size());
   EXPECT_EQ(ToJson(ParseJson(R"([{"id": 4, "name": "T4", "amount": 10, "created": 77, "expires": 9000},
                                  {"id": 3, "name": "T3", "amount": 10, "created": 77, "expires": 9000}])")),
-            ToJson(m_poster.PostedWithId(108743)[0].data))
+            ToJson(m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_CHANGED)[0].data))
       << "the new tickets in the push's order";
   ASSERT_TRUE(m_table.GetTicket(1, ticket));
   EXPECT_EQ(60, ticket.amount);
   EXPECT_EQ(4, m_table.GetTicket(4, ticket) ? ticket.statusCode : -1);
 
   m_table.ApplyTickets(ParseJson(R"({"other": []})"), false);
-  EXPECT_EQ(3u, m_poster.PostedWithId(108699).size());
+  EXPECT_EQ(3u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED).size());
   m_table.Clear();
   EXPECT_FALSE(m_table.IsLoaded());
   EXPECT_FALSE(m_table.HasTickets());
@@ -115,7 +116,7 @@ TEST_F(TournamentTicketsTableTest, TicketTestTakesTournamentAmountTagsActivityAn
   m_table.MarkTicket(1, "second");
   m_table.UnmarkTicket("second");
   EXPECT_EQ("2 ", Ids(0, -1, R"(["A", "C"])", true, true));
-  EXPECT_EQ(2u, m_poster.PostedWithId(108699).size()) << "one list, one mark";
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED).size()) << "one list, one mark";
   m_table.UnmarkTicket("first");
   EXPECT_EQ("1 2 ", Ids(0, -1, R"(["A", "C"])", true, true));
 
@@ -135,7 +136,10 @@ TEST_F(TournamentTicketsTableTest, TicketTestTakesTournamentAmountTagsActivityAn
 
 class CashGameTicketsTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { m_table.SetChangeMessageIds(109217, 109229); }
+  void SetUp() override {
+    m_table.SetChangeMessageIds(VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_UPDATED,
+                                VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_DETAILS_UPDATED);
+  }
 
   // id, name, min stake, max stake, expires, amount, played, allowed, attributes, status, created, number.
   static std::string Ticket(int id, const char* attributes, const char* status = "active", int64_t expires = kNow) {
@@ -186,10 +190,10 @@ TEST_F(CashGameTicketsTableTest, TicketTestTakesStakeGameVariantAndActivityIntoA
 TEST_F(CashGameTicketsTableTest, BalancePushChangesOneAmountAndListsAnnounceAsSpecified) {
   Apply(Ticket(1, "{}"), false);
   Apply(Ticket(1, "{}") + "," + Ticket(2, "{}"), true);
-  ASSERT_EQ(1u, m_poster.PostedWithId(108742).size());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_CHANGED).size());
   EXPECT_EQ(ToJson(ParseJson(R"([{"id": 2, "name": "C", "amount": 100, "created": 9, "expires": 5000}])")),
-            ToJson(m_poster.PostedWithId(108742)[0].data));
-  EXPECT_EQ(2u, m_poster.PostedWithId(109217).size());
+            ToJson(m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_CHANGED)[0].data));
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_UPDATED).size());
 
   m_table.ApplyTickets(ParseJson(R"({"cgtbalance": {"ticketid": "2", "cgtbalance": 42.9}})"), true);
   m_table.ApplyTickets(ParseJson(R"({"cgtbalance": {"ticketid": 8, "cgtbalance": 1}})"), true);
@@ -197,14 +201,16 @@ TEST_F(CashGameTicketsTableTest, BalancePushChangesOneAmountAndListsAnnounceAsSp
   __SCashGamesTicketDBTableRecord__ ticket;
   ASSERT_TRUE(m_table.GetTicket(2, ticket));
   EXPECT_EQ(42, ticket.amount);
-  ASSERT_EQ(1u, m_poster.PostedWithId(109229).size());
-  EXPECT_EQ(CTndVariant::TYPE_UINT32, m_poster.PostedWithId(109229)[0].data.GetType());
-  EXPECT_EQ(2u, m_poster.PostedWithId(109229)[0].data.ToUInt32());
-  EXPECT_EQ(2u, m_poster.PostedWithId(109217).size());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_DETAILS_UPDATED).size());
+  EXPECT_EQ(CTndVariant::TYPE_UINT32,
+            m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_DETAILS_UPDATED)[0].data.GetType());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_DETAILS_UPDATED)[0].data.ToUInt32());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_UPDATED).size());
 
   Apply(Ticket(3, "{}"), false);
   EXPECT_FALSE(m_table.GetTicket(1, ticket)) << "a full list replaces";
-  EXPECT_EQ(1u, m_poster.PostedWithId(108742).size()) << "and never announces new tickets";
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_CHANGED).size())
+      << "and never announces new tickets";
 }
 
 }  // namespace

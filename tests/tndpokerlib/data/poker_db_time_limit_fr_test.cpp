@@ -2,6 +2,7 @@
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/poker_db_time_limit_fr.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -36,14 +37,14 @@ TEST(TimeLimitFrTableTest, PushesUpdateOnlyTheirMembersAndAreAlwaysAnnounced) {
     EXPECT_EQ(c.limit, table.GetTimeLimit());
     EXPECT_EQ(c.left, table.GetTimeLeft());
     EXPECT_EQ(c.elapsed, table.GetTimeElapsed());
-    ASSERT_FALSE(poster.PostedWithId(108727).empty());
-    EXPECT_EQ(ToJson(payload), ToJson(poster.PostedWithId(108727).back().data));
+    ASSERT_FALSE(poster.PostedWithId(VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED).empty());
+    EXPECT_EQ(ToJson(payload), ToJson(poster.PostedWithId(VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED).back().data));
   }
-  EXPECT_EQ(6u, poster.PostedWithId(108727).size());
+  EXPECT_EQ(6u, poster.PostedWithId(VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED).size());
   table.Clear();
   EXPECT_FALSE(table.HasTimeLimit());
   EXPECT_EQ(0, table.GetTimeLeft());
-  EXPECT_EQ(6u, poster.PostedWithId(108727).size()) << "Clear posts nothing";
+  EXPECT_EQ(6u, poster.PostedWithId(VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED).size()) << "Clear posts nothing";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -228,16 +229,17 @@ TEST_F(TournamentsTableTest, RemovalLeavesATombstoneAndDropsListenersAndWatches)
   Update(R"({"trid": 7, "status": 1})");
   EXPECT_EQ(1, events);
   EXPECT_EQ(7u, eventId);
-  ASSERT_EQ(1u, m_poster.PostedWithId(108722).size());
-  EXPECT_EQ(7, m_poster.PostedWithId(108722)[0].data.ToInt32());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED).size());
+  EXPECT_EQ(7, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED)[0].data.ToInt32());
 
   Update(R"({"trid": 7, "status": 2})", "removed");
   EXPECT_EQ(ToJson(ParseJson(R"({"trid": 7, "removed": true})")), Record(7));
   EXPECT_EQ(2, events);
-  EXPECT_EQ(2u, m_poster.PostedWithId(108722).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED).size());
   AddTournament(7);
   EXPECT_EQ(2, events) << "the listener went with the tournament";
-  EXPECT_EQ(2u, m_poster.PostedWithId(108722).size()) << "the watch went with it";
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED).size())
+      << "the watch went with it";
 
   Update(R"({"trid": 8, "status": 2})", "removed");
   EXPECT_EQ(ToJson(ParseJson(R"({"trid": 8, "removed": true})")), Record(8));
@@ -249,11 +251,11 @@ TEST_F(TournamentsTableTest, WatchCountsNestAndClearForgetsListeners) {
   m_table.WatchTournament(3);
   m_table.UnwatchTournament(3);
   Update(R"({"trid": 3, "a": 1})");
-  EXPECT_EQ(1u, m_poster.PostedWithId(108722).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED).size());
   m_table.UnwatchTournament(3);
   m_table.UnwatchTournament(3);
   Update(R"({"trid": 3, "a": 2})");
-  EXPECT_EQ(1u, m_poster.PostedWithId(108722).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED).size());
 
   int events = 0;
   auto listener = libvint::CEventListener::Create(kTournamentDataUpdatedEvent, [&](libvint::IEvent*) { ++events; });
@@ -263,7 +265,7 @@ TEST_F(TournamentsTableTest, WatchCountsNestAndClearForgetsListeners) {
   EXPECT_EQ("none", Record(3));
   AddTournament(3);
   EXPECT_EQ(0, events);
-  EXPECT_EQ(1u, m_poster.PostedWithId(108722).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED).size());
 }
 
 TEST_F(TournamentsTableTest, CancellationPostsByRegistrationOnceAndOnlyForMultiTableTournaments) {
@@ -273,10 +275,10 @@ TEST_F(TournamentsTableTest, CancellationPostsByRegistrationOnceAndOnlyForMultiT
   m_table.ApplyAddPlayerReply(ParseJson(R"({"trid": 1, "instance": "reg-1"})"), "ok");
   for (uint64_t id : {1, 2, 3, 1, 2})
     Update(R"({"trid": )" + std::to_string(id) + R"(, "tournamentStatus": "CANCELLED"})");
-  ASSERT_EQ(1u, m_poster.PostedWithId(108720).size());
-  EXPECT_EQ(1u, m_poster.PostedWithId(108720)[0].data.ToUInt64());
-  ASSERT_EQ(1u, m_poster.PostedWithId(108719).size());
-  EXPECT_EQ(2u, m_poster.PostedWithId(108719)[0].data.ToUInt64());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_CANCELED).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_CANCELED)[0].data.ToUInt64());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_STATE_CHANGED).size());
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_STATE_CHANGED)[0].data.ToUInt64());
   EXPECT_FALSE(ParseJson(Record(1)).HasKey("__registered"));
 }
 
@@ -286,10 +288,12 @@ TEST_F(TournamentsTableTest, RegistrationRepliesKeepThePlayersOwnMembers) {
   m_table.ApplyAddPlayerReply(ParseJson(R"({"trid": 9, "instance": "reg-9"})"), "ok");
   m_table.ApplyAddPlayerReply(ParseJson(R"({"trid": 9, "reason": "full"})"), "error");
   m_table.ApplyAddPlayerReply(ParseJson(R"({"trid": 9})"), "pending");
-  EXPECT_EQ(2u, m_poster.PostedWithId(108715).size());
-  EXPECT_EQ(1u, m_poster.PostedWithId(108716).size());
-  ASSERT_EQ(1u, m_poster.PostedWithId(108744).size()) << "only the tournament with a record";
-  EXPECT_EQ(ToJson(ParseJson(R"({"id": 4, "tname": "Sunday Major"})")), ToJson(m_poster.PostedWithId(108744)[0].data));
+  EXPECT_EQ(2u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_REGISTERED).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED).size());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_TOURNAMENTS_DATA_UPDATED).size())
+      << "only the tournament with a record";
+  EXPECT_EQ(ToJson(ParseJson(R"({"id": 4, "tname": "Sunday Major"})")),
+            ToJson(m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_TOURNAMENTS_DATA_UPDATED)[0].data));
   EXPECT_EQ("none", Record(9));
   EXPECT_FALSE(ParseJson(Record(4)).HasKey("__heroPlayerEyeMode")) << "the default eye mode is off";
   EXPECT_TRUE(m_table.IsMysteryProgressive(4));
@@ -304,16 +308,17 @@ TEST_F(TournamentsTableTest, RegistrationRepliesKeepThePlayersOwnMembers) {
   EXPECT_FALSE(record.HasKey("__heroPlayerAddonsTaken"));
   EXPECT_EQ("ON_BREAK", TndRecord::Member(record, "tournamentStatus").ToString());
   EXPECT_EQ(50u, TndRecord::Member(record, "breakEnds").ToUInt64());
-  ASSERT_EQ(1u, m_poster.PostedWithId(108722).size());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED).size());
 
   m_table.ApplyLeaveReply(ParseJson(R"({"instance": "reg-4"})"), "ok");
-  ASSERT_EQ(1u, m_poster.PostedWithId(108721).size());
-  EXPECT_EQ(4u, m_poster.PostedWithId(108721)[0].data.ToUInt64());
+  ASSERT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ELIMINATED).size());
+  EXPECT_EQ(4u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ELIMINATED)[0].data.ToUInt64());
   m_table.ApplyRemovePlayerReply(ParseJson(R"({"trid": 4})"), "ok");
   EXPECT_FALSE(ParseJson(Record(4)).HasKey("__registered"));
-  EXPECT_EQ(1u, m_poster.PostedWithId(108717).size());
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTERED).size());
   m_table.ApplyTournamentNotify(ParseJson(R"({"type": "rebuystaken", "instance": "reg-4", "addonstaken": 1})"));
-  EXPECT_EQ(1u, m_poster.PostedWithId(108722).size()) << "the registration went with the removal";
+  EXPECT_EQ(1u, m_poster.PostedWithId(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED).size())
+      << "the registration went with the removal";
 }
 
 TEST_F(TournamentsTableTest, RegistrationListSetsRegisteredEliminatedAndCounts) {

@@ -6,6 +6,7 @@
 
 #include "tests/tndpokerlib/data/promotion_test_support.h"
 #include "tndpokerlib/data/poker_db_sng_queues_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
@@ -24,7 +25,7 @@ class TridoraLaunchPromoTableTest : public ::testing::Test {
     m_store.tables[kSngQueuesTableGuid] = static_cast<ITndPokerDBSNGQueuesTable*>(&m_queues);
     Login("");
     m_table = std::make_unique<CTndPokerDBTridoraLaunchPromoTable>(&m_store, &m_poster);
-    m_table->SetChangeMessageId(108700);
+    m_table->SetChangeMessageId(VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED);
   }
 
   void Login(const std::string& ruleExtra) {
@@ -41,7 +42,8 @@ class TridoraLaunchPromoTableTest : public ::testing::Test {
 
   std::vector<std::string> Reports() {
     std::vector<std::string> reports;
-    for (const testing::SPosted& post : m_poster.PostedWithId(108700)) reports.push_back(ToJson(post.data));
+    for (const testing::SPosted& post : m_poster.PostedWithId(VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED))
+      reports.push_back(ToJson(post.data));
     return reports;
   }
 

@@ -8,6 +8,7 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -108,11 +109,11 @@ TEST_F(GamesExclusionTest, StoreHandsOverConfigurationAndJurisdiction) {
   ASSERT_TRUE(m_store->QueryTable(kGamesExclusionTableGuid, &found));
   auto* exclusion = static_cast<ITndPokerGamesExclusionByJurisdictionHelperTable*>(found);
   ASSERT_TRUE(m_config->Update(kRules));
-  m_store->OnMessage(nullptr, 208194, CTndVariant());
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"jurisdiction": "es"})"));
-  m_store->OnMessage(nullptr, 108701, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_APP_CONFIG_LOADED, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, ParseJson(R"({"jurisdiction": "es"})"));
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
   EXPECT_FALSE(exclusion->IsGameIdAllowed(0, 12));
-  m_store->OnMessage(nullptr, 108992, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_TRUE(exclusion->IsGameIdAllowed(0, 12));
   EXPECT_FALSE(exclusion->IsTableTypeAllowed(3));
 }

@@ -20,6 +20,7 @@
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/internal/settings_table_base.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -251,8 +252,8 @@ TEST_F(SettingsPersistenceTest, AFailedSaveIsLoggedWithTheReasonAndRetriedOnTheN
 class SettingsTableRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_user.SetChangeMessageId(108694);
-    m_local.SetChangeMessageId(108705);
+    m_user.SetChangeMessageId(VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED);
+    m_local.SetChangeMessageId(VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED);
     m_user.Initialize(ParseJson(R"({"language": "en", "deckStyle": {"front": "a"}})"), "");
     m_local.Initialize(ParseJson(R"({"language": "en", "deckStyle": {"front": "a"}})"), "");
   }
@@ -285,10 +286,10 @@ TEST_F(SettingsTableRulesTest, EqualValuesAnnounceOnlyWhereTheTableSaysSo) {
     const CTndVariant value = ParseJson(c.value);
     m_user.SetValue(c.key, value);
     m_local.SetValue(c.key, value);
-    EXPECT_EQ(c.userMessages, Announced(108694) - userBefore);
-    EXPECT_EQ(c.localMessages, Announced(108705) - localBefore);
+    EXPECT_EQ(c.userMessages, Announced(VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) - userBefore);
+    EXPECT_EQ(c.localMessages, Announced(VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED) - localBefore);
   }
-  const auto last = m_harness.poster.PostedWithId(108694).back();
+  const auto last = m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED).back();
   EXPECT_EQ(R"({"newKey":["x"]})", ToJson(last.data));
 }
 
@@ -299,7 +300,7 @@ TEST_F(SettingsTableRulesTest, SetValuesMergesAndAnnouncesTheArgument) {
   EXPECT_EQ("<absent>", ValueJson(&m_local, "lang"));
   EXPECT_EQ("it", ValueJson(&m_local, "language"));
   EXPECT_EQ("plain", ValueJson(&m_local, "deckStyle"));
-  EXPECT_EQ(ToJson(change), ToJson(m_harness.poster.PostedWithId(108705).back().data));
+  EXPECT_EQ(ToJson(change), ToJson(m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED).back().data));
   EXPECT_FALSE(m_local.SetValues(change, false)) << "nothing changes the second time";
   EXPECT_FALSE(m_local.SetValues(CTndVariant("text"), false));
 

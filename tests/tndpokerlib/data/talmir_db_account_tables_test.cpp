@@ -24,6 +24,7 @@
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/data/talmir_db_user_settings_table.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -57,12 +58,12 @@ class TalmirDBAccountTablesTest : public ::testing::Test {
   // Sends the message, then a marker, and gives the posts in between.
   std::vector<std::string> PostsOf(const char* body) {
     const size_t before = m_harness.poster.Posted().size();
-    m_store.OnMessage(nullptr, 108996, ServerMessage(body));
+    m_store.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(body));
     const std::string marker = "marker-" + std::to_string(++m_markers);
     EXPECT_TRUE(testing::DrainStore(m_store, m_harness.poster, marker));
     std::vector<std::string> posts;
     const std::vector<SPosted> all = m_harness.poster.Posted();
-    for (size_t i = before; i < all.size() && all[i].id != 108708; ++i)
+    for (size_t i = before; i < all.size() && all[i].id != VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED; ++i)
       posts.push_back(std::to_string(all[i].id) + "=" + ToJson(all[i].data));
     return posts;
   }
@@ -104,7 +105,7 @@ TEST_F(TalmirDBAccountTablesTest, QueryTableAnswersEveryAccountTableWithItsInter
 
 TEST_F(TalmirDBAccountTablesTest, AccountTableRowsOfTheDispatchReachTheirTables) {
   // The loyalty table only listens under its programme.
-  m_store.OnMessage(nullptr, 108998, ParseJson(R"({"loyalty": "newloyalty"})"));
+  m_store.OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, ParseJson(R"({"loyalty": "newloyalty"})"));
   struct SCase {
     const char* name;
     const char* body;

@@ -17,6 +17,7 @@
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
@@ -51,7 +52,7 @@ class CWindowRecorder : public libvint::IWindowMessageCallback {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_changed.wait_for(lock, std::chrono::seconds(30), [&] {
       for (const SMessage& message : m_messages)
-        if (message.id == 108708 && message.data.ToString() == marker) return true;
+        if (message.id == VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED && message.data.ToString() == marker) return true;
       return false;
     });
   }
@@ -61,7 +62,7 @@ class CWindowRecorder : public libvint::IWindowMessageCallback {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<SMessage> taken;
     for (SMessage& message : m_messages)
-      if (message.id != 108708) taken.push_back(std::move(message));
+      if (message.id != VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED) taken.push_back(std::move(message));
     m_messages.clear();
     return taken;
   }
@@ -122,9 +123,10 @@ class TalmirDBLobbyTest : public ::testing::Test {
   // Sends the messages, then a marker behind them, and returns what the
   // window received until the marker.
   std::vector<CWindowRecorder::SMessage> Exchange(const std::vector<std::string>& bodies) {
-    for (const std::string& body : bodies) m_store->OnMessage(nullptr, 108996, ServerMessage(body));
+    for (const std::string& body : bodies)
+      m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(body));
     const std::string marker = "marker-" + std::to_string(++m_markers);
-    m_store->OnMessage(nullptr, 108996, MarkerMessage(marker));
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, MarkerMessage(marker));
     EXPECT_TRUE(m_recorder->WaitForMarker(marker));
     std::vector<CWindowRecorder::SMessage> messages = m_recorder->Take();
     for (const auto& message : messages) EXPECT_NE(std::this_thread::get_id(), message.thread);
@@ -196,7 +198,7 @@ TEST_F(TalmirDBLobbyTest, TournamentRegistrationCancellationAndWatchedUpdates) {
       Summary(Exchange(
           {R"({"tags": ["notify", "tour"], "payLoad": {"type": "rebuystaken", "instance": "reg-12", "addonstaken": 1}})"})));
 
-  m_store->OnMessage(nullptr, 108992, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   CTndVariant record;
   EXPECT_FALSE(tournaments->GetTournament(11, record)) << "a disconnection empties the table";
 }
@@ -239,7 +241,7 @@ TEST_F(TalmirDBLobbyTest, TicketsQueuesCashGamesAndProfileReachTheirTables) {
   EXPECT_EQ(3, game.pools[0]);
   EXPECT_EQ("hero", Table<ITndPokerDBPlayerProfileTable>(kPlayerProfileTableGuid)->GetAlias());
 
-  m_store->OnMessage(nullptr, 108992, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_FALSE(Table<ITndPokerDBTournamentTicketsTable>(kTournamentTicketsTableGuid)->HasTickets());
   EXPECT_EQ(nullptr, Table<ITndPokerDBSNGQueuesTable>(kSngQueuesTableGuid)->GetQueue(21));
   EXPECT_FALSE(Table<ITndPokerDBCashGamesTable>(kCashGamesTableGuid)->HasCashGames());
@@ -256,7 +258,7 @@ TEST_F(TalmirDBLobbyTest, SngQueueConfigurationComesFromTheDatabaseConfiguration
 
 TEST_F(TalmirDBLobbyTest, AJackpotQueueArrivingSendsTheLaunchPromotionsOwedReport) {
   const int64_t now = TndGetServerTime();
-  m_store->OnMessage(nullptr, 108998,
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
                      ParseJson(R"({"tokendata": {"promopriority": {"tridorapromo": 4}},
       "promoeligibility": {"tridorapromo": {"start": )" +
                                std::to_string(now - 1000) + R"(, "stop": )" + std::to_string(now + 100000) + "}}}"));

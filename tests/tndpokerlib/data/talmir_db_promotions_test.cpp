@@ -18,6 +18,7 @@
 #include "tndpokerlib/data/poker_db_tridora_launch_promo_table.h"
 #include "tndpokerlib/data/poker_promo_eligibility_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
@@ -36,7 +37,7 @@ class TalmirDBPromotionsTest : public testing::CHttpStoreTest {
   }
 
   void Send(const std::string& body, bool promoGame = false) {
-    m_store->OnMessage(nullptr, 108996, ServerMessage(body, false, promoGame));
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(body, false, promoGame));
   }
 
   // Waits until the worker applied everything sent so far.
@@ -91,7 +92,8 @@ TEST_F(TalmirDBPromotionsTest, QueryTableAnswersEveryTableWithItsInterface) {
 
 TEST_F(TalmirDBPromotionsTest, TheLoginReplyThenVirtualPromotionsFillTheEligibilityRules) {
   ASSERT_TRUE(Config()->Update(R"({"virtualPromotions": {"xmas": {"countries": ["se"], "priority": 2}}})"));
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "p1", "password": "t"},
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                     ParseJson(R"({"xmpp": {"username": "p1", "password": "t"},
       "jurisdiction": "DK", "country": "dk", "tokendata": {"promopriority": {"besthand": 6}},
       "promoeligibility": {"besthand": {"jurisdictions": ["DK"], "start": 100, "stop": 200},
                            "xmas": {"countries": ["dk"], "start": 5}}})"));
@@ -107,13 +109,14 @@ TEST_F(TalmirDBPromotionsTest, TheLoginReplyThenVirtualPromotionsFillTheEligibil
   testing::AtServerTime(150, [&] { running = highHand->IsRunning(); });
   EXPECT_TRUE(running);
 
-  m_store->OnMessage(nullptr, 108992, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_EQ(0u, rules->GetStartTime("besthand"));
   EXPECT_EQ(1000, rules->GetRulePriority("xmas"));
 }
 
 TEST_F(TalmirDBPromotionsTest, ServerMessagesReachTheTablesAndDisconnectionEmptiesThem) {
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"promoeligibility": {"bingopromo": {}}})"));
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                     ParseJson(R"({"promoeligibility": {"bingopromo": {}}})"));
   const int64_t now = TndGetServerTime();
   Send(R"({"tags": ["getmissions", "ok"], "payLoad": {"missions": [{"missionid": 4, "missionType": 6}]}})");
   Send(R"({"tags": ["getmissions", "error"], "payLoad": {"missions": []}})");
@@ -151,20 +154,21 @@ TEST_F(TalmirDBPromotionsTest, ServerMessagesReachTheTablesAndDisconnectionEmpti
   ITndTokensTiersPromoGameTable* game = nullptr;
   ASSERT_TRUE(promoGames->GetGameTable("g1", &game));
   EXPECT_EQ(2, game->GetTokensAvailable(0)) << "a promo-game record goes to the container";
-  EXPECT_EQ(1u, Posts(108707));
-  EXPECT_EQ(1u, Posts(108730));
-  EXPECT_EQ(1u, Posts(108736));
-  EXPECT_EQ(1u, Posts(108711));
-  EXPECT_EQ(1u, Posts(108740));
-  EXPECT_EQ(1u, Posts(108712));
-  EXPECT_EQ(1u, Posts(108700));
-  ASSERT_EQ(2u, Posts(108728)) << "both changes of the complete table";
+  EXPECT_EQ(1u, Posts(VRM_TNDPOKERLIB_DB_MISSIONS_UPDATED));
+  EXPECT_EQ(1u, Posts(VRM_TNDPOKERLIB_DB_MISSIONS_CAMPAIGNS_UPDATED));
+  EXPECT_EQ(1u, Posts(VRM_TNDPOKERLIB_DB_DAILY_SPECIALS_UPDATED));
+  EXPECT_EQ(1u, Posts(VRM_TNDPOKERLIB_DB_HIGH_HAND_PROMO_UPDATED));
+  EXPECT_EQ(1u, Posts(VRM_TNDPOKERLIB_DB_BINGO_PROMO_UPDATED));
+  EXPECT_EQ(1u, Posts(VRM_TNDPOKERLIB_DB_PRIZE_DROP_PROMO_UPDATED));
+  EXPECT_EQ(1u, Posts(VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED));
+  ASSERT_EQ(2u, Posts(VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED)) << "both changes of the complete table";
 
-  m_store->OnMessage(nullptr, 108729, ParseJson(R"({"gameId": "g1", "data": {"tokensAvailable": [5]}})"));
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED,
+                     ParseJson(R"({"gameId": "g1", "data": {"tokensAvailable": [5]}})"));
   EXPECT_EQ(5, game->GetTokensAvailable(0));
-  EXPECT_EQ(3u, Posts(108728));
+  EXPECT_EQ(3u, Posts(VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED));
 
-  m_store->OnMessage(nullptr, 108992, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_TRUE(missions->GetMissionIds(true).empty());
   EXPECT_EQ(10000, campaigns->GetPriority("xmas"));
   EXPECT_FALSE(dailySpecials->GetWeekEvents(0, week));
@@ -179,7 +183,8 @@ TEST_F(TalmirDBPromotionsTest, ServerMessagesReachTheTablesAndDisconnectionEmpti
 TEST_F(TalmirDBPromotionsTest, DisconnectionCancelsTheLeaderboardTimers) {
   ASSERT_TRUE(m_server.IsRunning());
   ASSERT_TRUE(Config()->Update(R"({"pokercapi": ")" + m_server.Url("/canned/") + R"("})"));
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "p1", "password": "t"}})"));
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                     ParseJson(R"({"xmpp": {"username": "p1", "password": "t"}})"));
   SetCannedReply("poker/leaderboard/myleaderboards", R"({"status": "ok", "leaderboards": [{"id": "a"}]})");
   auto* leaderboards =
       static_cast<CTndPokerDBLeaderboardsTable*>(Table<ITndPokerDBLeaderboardsTable>(kLeaderboardsTableGuid));
@@ -189,7 +194,7 @@ TEST_F(TalmirDBPromotionsTest, DisconnectionCancelsTheLeaderboardTimers) {
   STndPokerDBLeaderboardRecord record;
   EXPECT_TRUE(leaderboards->GetLeaderboard("a", record));
 
-  m_store->OnMessage(nullptr, 108992, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_FALSE(leaderboards->IsListTimerPendingForTests());
   EXPECT_FALSE(leaderboards->GetLeaderboard("a", record));
   m_harness.Advance(400000);

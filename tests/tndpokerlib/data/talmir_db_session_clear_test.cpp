@@ -33,6 +33,7 @@
 #include "tndpokerlib/data/poker_db_tridora_launch_promo_table.h"
 #include "tndpokerlib/data/poker_promo_eligibility_table.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
@@ -47,7 +48,7 @@ using testing::WaitUntil;
 class TalmirDBSessionClearTest : public testing::CHttpStoreTest {
  protected:
   void Send(const std::string& body, bool promoGame = false) {
-    m_store->OnMessage(nullptr, 108996, ServerMessage(body, false, promoGame));
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(body, false, promoGame));
   }
 
   size_t Requests(const std::string& route) {
@@ -62,7 +63,8 @@ TEST_F(TalmirDBSessionClearTest, DisconnectionEmptiesEveryServerFedTableAndCance
                              m_server.Url("/canned/jpsng") + R"("})"));
   SetCannedReply("poker/leaderboard/myleaderboards", R"({"status": "ok", "leaderboards": [{"id": "a"}]})");
   SetCannedReply("jpsng", R"({"jpsngs": {"17": {"leaderboard": [[1, "ann", 500, 0]]}}, "interval": 60})");
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "p1", "password": "t"},
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                     ParseJson(R"({"xmpp": {"username": "p1", "password": "t"},
       "loyalty": "newloyalty", "jurisdiction": "DK", "promoeligibility": {"bingopromo": {}}})"));
 
   auto* balance = Table<ITndPokerDBBalanceTable>(kBalanceTableGuid);
@@ -177,7 +179,7 @@ TEST_F(TalmirDBSessionClearTest, DisconnectionEmptiesEveryServerFedTableAndCance
       "visibleEndingTime": )" +
        std::to_string(now + 1000) + "}}}");
   ASSERT_TRUE(testing::DrainStore(*m_store, m_harness.poster, "drained"));
-  m_store->OnMessage(nullptr, 108993, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   ASSERT_TRUE(leaderboards->SubscribeListUpdates("lobby"));
   ASSERT_TRUE(WaitUntil([&] { return leaderboards->IsIdleForTests() && !jackpotData->IsTransferPendingForTests(); }));
   for (const SRow& row : rows) EXPECT_TRUE(row.holdsData()) << row.table << " was not filled";
@@ -185,7 +187,7 @@ TEST_F(TalmirDBSessionClearTest, DisconnectionEmptiesEveryServerFedTableAndCance
   ASSERT_TRUE(jackpotData->IsDownloadScheduledForTests());
   const int profileRequests = m_harness.profileRequests;
 
-  m_store->OnMessage(nullptr, 108992, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   for (const SRow& row : rows) EXPECT_FALSE(row.holdsData()) << row.table << " still holds data";
   EXPECT_FALSE(leaderboards->IsListTimerPendingForTests());
   EXPECT_FALSE(jackpotData->IsDownloadScheduledForTests());

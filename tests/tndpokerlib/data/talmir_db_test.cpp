@@ -14,6 +14,7 @@
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
@@ -36,7 +37,7 @@ class CTestableTalmirDB : public CTalmirDB {
 
 class TalmirDBTest : public ::testing::Test {
  protected:
-  void Send(const CTndVariant& data) { m_store->OnMessage(nullptr, 108996, data); }
+  void Send(const CTndVariant& data) { m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, data); }
 
   // Sends a marker behind what was sent, and waits until the worker reached it.
   void Drain() {
@@ -46,7 +47,8 @@ class TalmirDBTest : public ::testing::Test {
   std::vector<SPosted> PostedExceptMarkers() {
     std::vector<SPosted> posts;
     for (const SPosted& post : m_harness.poster.Posted())
-      if (!(post.id == 108708 && post.data.ToString().rfind("drained-", 0) == 0)) posts.push_back(post);
+      if (!(post.id == VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED && post.data.ToString().rfind("drained-", 0) == 0))
+        posts.push_back(post);
     return posts;
   }
 
@@ -124,18 +126,19 @@ TEST_F(TalmirDBTest, ConcurrentLocalInstanceIdsAreUniqueAndShaped) {
 
 TEST_F(TalmirDBTest, DisconnectionResetsTheSessionCountersButMessagesWithASenderAreIgnored) {
   TndSetServerClockOffset(100);
-  m_store->OnMessage(nullptr, 108701, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
   EXPECT_NEAR(static_cast<double>(TndGetServerTime()), static_cast<double>(m_store->GetSessionStartTime()), 2.0);
   TndSetServerClockOffset(0);
   EXPECT_EQ(1, m_store->NextFlashNotificationId());
   EXPECT_EQ(2, m_store->NextFlashNotificationId());
 
   int someone = 0;
-  m_store->OnMessage(reinterpret_cast<libvint::IDisplayObject*>(&someone), 108992, CTndVariant());
+  m_store->OnMessage(reinterpret_cast<libvint::IDisplayObject*>(&someone), VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED,
+                     CTndVariant());
   EXPECT_NE(0, m_store->GetSessionStartTime());
   EXPECT_EQ(3, m_store->NextFlashNotificationId());
 
-  m_store->OnMessage(nullptr, 108992, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_EQ(0, m_store->GetSessionStartTime());
   EXPECT_EQ(1, m_store->NextFlashNotificationId());
 }
@@ -144,7 +147,7 @@ TEST_F(TalmirDBTest, CommandLocaleIsTheUserLanguageElseTheSessionLocale) {
   void* found = nullptr;
   ASSERT_TRUE(m_store->QueryTable(kUserSettingsTableGuid, &found));
   auto* settings = static_cast<ITndCommonDBUserSettingsTable*>(found);
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"tokendata": {"locale": "es_ES"}})"));
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, ParseJson(R"({"tokendata": {"locale": "es_ES"}})"));
   EXPECT_EQ("es_ES", TndGetCommandLocale());
   settings->SetValue("language", CTndVariant("de"));
   EXPECT_EQ("de", TndGetCommandLocale());
@@ -154,11 +157,12 @@ TEST_F(TalmirDBTest, LoginReplyFillsTheSessionAndDisconnectionEmptiesIt) {
   void* found = nullptr;
   ASSERT_TRUE(m_store->QueryTable(kPokerTokenDataTableGuid, &found));
   auto* session = static_cast<ITndPokerTokenData*>(found);
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "p1", "password": "secret"},
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                     ParseJson(R"({"xmpp": {"username": "p1", "password": "secret"},
                                    "jurisdiction": "es"})"));
   EXPECT_EQ("p1", session->GetPlayerId());
   EXPECT_EQ("es", session->GetJurisdiction());
-  m_store->OnMessage(nullptr, 108992, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_EQ("", session->GetSessionToken());
 }
 
@@ -267,14 +271,15 @@ TEST_F(TalmirDBTest, MalformedMessageIsDroppedAndTheWorkerGoesOn) {
   Send(ServerMessage(R"({"tags": ["notify", "rctrigger"], "payLoad": {"after": true}})"));
   Drain();
   EXPECT_EQ(0x10u, m_store->GetInstanceCounterForTests());
-  EXPECT_EQ(1u, m_harness.poster.PostedWithId(108702).size());
+  EXPECT_EQ(1u, m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER).size());
 }
 
 TEST_F(TalmirDBTest, HandMessagesAndBareDataAreNotQueued) {
   Send(ServerMessage(R"({"tags": ["notify", "rctrigger"], "payLoad": {}})", true));
-  m_store->OnMessage(nullptr, 108996, ParseJson(R"({"data": {"tags": ["notify", "rctrigger"], "payLoad": {}}})"));
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                     ParseJson(R"({"data": {"tags": ["notify", "rctrigger"], "payLoad": {}}})"));
   Drain();
-  EXPECT_TRUE(m_harness.poster.PostedWithId(108702).empty());
+  EXPECT_TRUE(m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER).empty());
 }
 
 TEST_F(TalmirDBTest, WorkerKeepsOrderAndFinishesItsDrainBeforeStopping) {
@@ -282,7 +287,8 @@ TEST_F(TalmirDBTest, WorkerKeepsOrderAndFinishesItsDrainBeforeStopping) {
   std::promise<void> allQueued;
   std::shared_future<void> queued = allQueued.get_future().share();
   m_harness.poster.onPost = [&](const SPosted& post) {
-    if (post.id != 108708 || post.data.ToString() != "0" || !first.exchange(false)) return;
+    if (post.id != VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED || post.data.ToString() != "0" || !first.exchange(false))
+      return;
     // On the worker, in the middle of a drain: queue more and ask it to stop.
     queued.wait();
     for (int i = 100; i < 150; ++i) Send(MarkerMessage(std::to_string(i)));
@@ -293,7 +299,8 @@ TEST_F(TalmirDBTest, WorkerKeepsOrderAndFinishesItsDrainBeforeStopping) {
   m_store->JoinWorker();
 
   std::vector<std::string> applied;
-  for (const SPosted& post : m_harness.poster.PostedWithId(108708)) applied.push_back(post.data.ToString());
+  for (const SPosted& post : m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED))
+    applied.push_back(post.data.ToString());
   std::vector<std::string> expected;
   for (int i = 0; i < 50; ++i) expected.push_back(std::to_string(i));
   for (int i = 100; i < 150; ++i) expected.push_back(std::to_string(i));
@@ -321,7 +328,7 @@ TEST_F(TalmirDBTest, BonusPushesWithinASecondCauseOneProfileRequestAfterTheLast)
 
   Send(ServerMessage(R"({"tags": ["notify", "bonus"], "payLoad": {}})"));
   Drain();
-  m_store->OnMessage(nullptr, 108992, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   m_harness.Advance(2000);
   EXPECT_EQ(1, m_harness.profileRequests.load()) << "a disconnection cancels the pending refresh";
 

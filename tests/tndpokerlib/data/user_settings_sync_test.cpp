@@ -9,6 +9,7 @@
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -32,9 +33,9 @@ class UserSettingsSyncTest : public testing::CHttpStoreTest {
   }
 
   void Login(const std::string& token = kToken) {
-    m_store->OnMessage(nullptr, 108998,
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
                        ParseJson(R"({"xmpp": {"username": "player-1", "password": ")" + token + "\"}}"));
-    m_store->OnMessage(nullptr, 108701, CTndVariant());
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
   }
 
   void SetReply(const std::string& operation, const std::string& body, const std::string& hold = "") {
@@ -79,7 +80,7 @@ TEST_F(UserSettingsSyncTest, ServerCopyIsMergedSavedAndAnnouncedWhole) {
   EXPECT_TRUE(m_settings->IsSynchronized());
   EXPECT_EQ("fr", Value("language"));
   EXPECT_EQ("3", Value("soundVolume"));
-  const auto announced = m_harness.poster.PostedWithId(108694);
+  const auto announced = m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED);
   ASSERT_FALSE(announced.empty());
   EXPECT_EQ(R"({"language":"fr","soundVolume":3})", ToJson(announced.back().data));
   CTndVariant file;
@@ -88,7 +89,7 @@ TEST_F(UserSettingsSyncTest, ServerCopyIsMergedSavedAndAnnouncedWhole) {
 
   Login();
   WaitForExchange();
-  EXPECT_EQ(announced.size() + 1, m_harness.poster.PostedWithId(108694).size())
+  EXPECT_EQ(announced.size() + 1, m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED).size())
       << "an unchanged server copy is announced all the same";
 }
 
@@ -124,7 +125,8 @@ TEST_F(UserSettingsSyncTest, OnlyAnInvalidTokenErrorRebuildsTheRequest) {
     SetReply("getsettings", c.reply, hold);
     Login("old-token");
     // The session changes while the reply is still held back by the server.
-    m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "player-1", "password": "new-token"}})"));
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                       ParseJson(R"({"xmpp": {"username": "player-1", "password": "new-token"}})"));
     ASSERT_EQ("marked\n", HttpCall(m_server.Url("/mark/" + hold)));
     WaitForExchange();
     EXPECT_FALSE(m_settings->IsSynchronized());
@@ -140,18 +142,19 @@ TEST_F(UserSettingsSyncTest, RepliesThatAreNotAnOkObjectLeaveTheValues) {
        {"<html>busy</html>", R"({"status": "ok"})", R"({"status": 1, "settings": {"language": "de"}})",
         R"({"status": "ok", "settings": "language=de"})"}) {
     SCOPED_TRACE(reply);
-    const size_t announced = m_harness.poster.PostedWithId(108694).size();
+    const size_t announced = m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED).size();
     SetReply("getsettings", reply);
     Login();
     WaitForExchange();
     EXPECT_EQ("en", Value("language"));
-    EXPECT_EQ(announced, m_harness.poster.PostedWithId(108694).size());
+    EXPECT_EQ(announced, m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED).size());
   }
 }
 
 TEST_F(UserSettingsSyncTest, WithoutSessionOrAddressTheTableStaysLocal) {
   EXPECT_FALSE(m_settings->StartServerSync()) << "no session yet";
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "player-1", "password": ""}})"));
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                     ParseJson(R"({"xmpp": {"username": "player-1", "password": ""}})"));
   EXPECT_FALSE(m_settings->StartServerSync()) << "empty token";
 }
 

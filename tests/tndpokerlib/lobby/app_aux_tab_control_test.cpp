@@ -15,8 +15,8 @@
 #include "tests/tndpokerlib/popups/buyin/tables_manager_double.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ TEST_F(CAuxTabTest, TheOneWindowModeAndTheConnectionDecideWhetherItShows) {
   m_container->oneWindow = nullptr;
   m_strip = Make(CAppAuxTabControl::kTableMode);
   ASSERT_TRUE(m_strip->Show(true));
-  m_strip->OnMessage(nullptr, 108992, CTndVariant());
+  m_strip->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_FALSE(m_strip->IsShown());
   EXPECT_FALSE(m_root->IsVisible());
 }

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/net/user_time_zone.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -96,9 +97,11 @@ TEST_F(ClockTextControlTest, RefreshesOnItsTimerAndOnTheZoneSetting) {
   ASSERT_TRUE(m_clock->Create(field, CTndVariant()));
   m_wall += 3600;
   EXPECT_EQ(m_clock->OnMessage(m_stage, 275, CTndVariant()), -1) << "another object's timer";
-  m_clock->OnMessage(nullptr, 108694, testing::ParseJson(R"({"soundVolume": 3})"));
+  m_clock->OnMessage(nullptr, VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
+                     testing::ParseJson(R"({"soundVolume": 3})"));
   EXPECT_EQ(Text(), "01:59");
-  m_clock->OnMessage(nullptr, 108694, testing::ParseJson(R"({"timeZone": "Europe/Paris"})"));
+  m_clock->OnMessage(nullptr, VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
+                     testing::ParseJson(R"({"timeZone": "Europe/Paris"})"));
   EXPECT_EQ(Text(), "02:59");
   EXPECT_TRUE(m_clock->Show(false));
   EXPECT_EQ(field->GetTimerInterval(), 0);

@@ -10,6 +10,7 @@
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(SlideMenuTest, SlidesInOverThreeHundredMillisecondsAndOut) {
   Advance(1);
   EXPECT_FALSE(m_menu->IsShown());
   EXPECT_FALSE(m_object->IsVisible());
-  EXPECT_EQ(PostedIds(2), (std::vector<uint32_t>{110198, 110199}));
+  EXPECT_EQ(PostedIds(2), (std::vector<uint32_t>{VRM_TNDPOKERLIB_OPEN_SLIDE_MENU, VRM_TNDPOKERLIB_CLOSE_SLIDE_MENU}));
 }
 
 TEST_F(SlideMenuTest, ClicksPostActionsOpenLinksAndClose) {
@@ -113,7 +114,9 @@ TEST_F(SlideMenuTest, ClicksPostActionsOpenLinksAndClose) {
   EXPECT_EQ(m_container->Links(), (std::vector<std::string>{"helpPage"}));
   EXPECT_FALSE(m_menu->IsShown());
   Click(9);
-  EXPECT_EQ(PostedIds(5), (std::vector<uint32_t>{110198, 110405, 110199, 110198, 110199}));
+  EXPECT_EQ(PostedIds(5),
+            (std::vector<uint32_t>{VRM_TNDPOKERLIB_OPEN_SLIDE_MENU, 110405, VRM_TNDPOKERLIB_CLOSE_SLIDE_MENU,
+                                   VRM_TNDPOKERLIB_OPEN_SLIDE_MENU, VRM_TNDPOKERLIB_CLOSE_SLIDE_MENU}));
 }
 
 // A hide asked for while the menu slides in wins: the menu turns back from
@@ -143,7 +146,8 @@ TEST_F(SlideMenuTest, AHideDuringTheSlideInTurnsTheMenuBack) {
   Advance(300);
   EXPECT_FALSE(m_menu->IsShown()) << "a clicked entry closes the menu while it slides in";
   EXPECT_FALSE(m_object->IsVisible());
-  EXPECT_EQ(PostedIds(3), (std::vector<uint32_t>{110199, 110405, 110199}));
+  EXPECT_EQ(PostedIds(3),
+            (std::vector<uint32_t>{VRM_TNDPOKERLIB_CLOSE_SLIDE_MENU, 110405, VRM_TNDPOKERLIB_CLOSE_SLIDE_MENU}));
 }
 
 // Asking again for the way the menu already slides changes nothing; asking
@@ -164,7 +168,7 @@ TEST_F(SlideMenuTest, AShowDuringASlideDoesNotStartAnother) {
   EXPECT_TRUE(m_menu->IsShown());
   EXPECT_TRUE(m_object->IsVisible());
   EXPECT_FLOAT_EQ(Margin(), 0.0f);
-  EXPECT_EQ(PostedIds(2), (std::vector<uint32_t>{110198, 110198}));
+  EXPECT_EQ(PostedIds(2), (std::vector<uint32_t>{VRM_TNDPOKERLIB_OPEN_SLIDE_MENU, VRM_TNDPOKERLIB_OPEN_SLIDE_MENU}));
 }
 
 TEST_F(SlideMenuTest, TheItemViewsShowTheEntryTexts) {

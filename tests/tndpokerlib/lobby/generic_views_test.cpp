@@ -10,6 +10,7 @@
 #include "tndpokerlib/lobby/clock_text_control.h"
 #include "tndpokerlib/lobby/generic_slide_menu.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 
@@ -73,7 +74,8 @@ std::vector<SViewCase> Cases() {
          auto& indicator = dynamic_cast<CTndDisconnectionView&>(view);
          indicator.SetMessageText("Lost");
          view.Show(true);
-         indicator.OnMessage(nullptr, 109021, ParseJson(R"({"maxAttempts": 20, "currentAttempt": 4})"));
+         indicator.OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_RECONNECT_ATTEMPT,
+                             ParseJson(R"({"maxAttempts": 20, "currentAttempt": 4})"));
        },
        [](libvint::IStage& stage) {
          return Visible(stage, "disconnected_indicator") + " " + TextOf(stage, "disconnected_indicatorTextMessage") +

@@ -22,7 +22,7 @@
 #include "tndpokerlib/lobby/poker_lobby_first_login_view.h"
 #include "tndpokerlib/lobby/poker_lobby_identity_create_view.h"
 #include "tndpokerlib/lobby/poker_lobby_identity_quick_selector.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -138,15 +138,17 @@ TEST_F(IdentityViewsDrawTest, DrawsTheIdentityCreationViewAndTheOpenPanel) {
   auto container = std::make_shared<tndpokerlib::testing::CLobbyTestContainer>();
   container->store = &store;
   tndpokerlib::testing::CInstalledLobbyContainer installed(container);
-  store.OnMessage(nullptr, 108996,
+  store.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                   tndpokerlib::testing::ServerMessage(
                       R"({"tags": ["getplayerprofile", "ok"], "payLoad": {"profile": [["Player One", 1],
                           [["Player One", 1], ["Second", 2], ["Third", 3]], 0, 0, [[], [], []],
                           [[1, 2, 3, 4, 5, 6, 7, 8], [3], [5], []], [], [2, 0]]}})"));
-  ASSERT_TRUE(harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& p) { return p.id == 108695; }));
+  ASSERT_TRUE(harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& p) {
+    return p.id == tndpokerlib::VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED;
+  }));
   CTndVariant login(TndVariantMap{});
   login.SetKey("maxidentities", 3);
-  store.OnMessage(nullptr, 108998, login);
+  store.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, login);
 
   CTndVariant* tree = nullptr;
   ASSERT_TRUE(m_definitions.TryGet("identityCreateView", &tree));

@@ -25,7 +25,7 @@
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib::testing {
 
@@ -94,7 +94,7 @@ class CIdentityViewsTest : public CLobbyWindowTest {
              p.data.GetMap().at("state")->ToInt32() == 3;
     }));
     ASSERT_TRUE(TndSendGetPlayerProfile());
-    ASSERT_TRUE(WaitForStorePosts(108695, 1));
+    ASSERT_TRUE(WaitForStorePosts(VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED, 1));
   }
   // Waits until the store posted `count` messages of the id.
   bool WaitForStorePosts(uint32_t id, size_t count) {

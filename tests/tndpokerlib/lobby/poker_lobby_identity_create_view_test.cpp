@@ -13,6 +13,7 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -220,7 +221,7 @@ TEST_F(IdentityCreateViewTest, PicksOnlyUnlockedAvatarsAndNoneWhenAllAreLocked) 
   m_stage->Unlock();
   Identity(R"({"profile": {"locked": [1, 2, 3, 4, 5, 6, 7, 8]}})");
   ASSERT_TRUE(TndSendGetPlayerProfile());
-  ASSERT_TRUE(WaitForStorePosts(108695, 2));
+  ASSERT_TRUE(WaitForStorePosts(VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED, 2));
   m_stage->Lock();
   ASSERT_TRUE(m_view->Show(true));
   m_stage->Unlock();

@@ -14,6 +14,7 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/lobby/poker_lobby_identity_create_view.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -57,8 +58,8 @@ class IdentityQuickSelectorTest : public testing::CIdentityViewsTest {
   }
   // Hands the selector the store's n-th profile update.
   void ForwardProfileUpdate(size_t nth) {
-    ASSERT_TRUE(WaitForStorePosts(108695, nth));
-    m_selector->OnMessage(nullptr, 108695, CTndVariant());
+    ASSERT_TRUE(WaitForStorePosts(VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED, nth));
+    m_selector->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED, CTndVariant());
   }
   // Each slot as "hidden", "free: <label>" or "<alias>".
   std::vector<std::string> Slots() const {

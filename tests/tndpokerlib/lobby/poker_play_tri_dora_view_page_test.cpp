@@ -19,6 +19,7 @@
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace buyintest {
 namespace {
@@ -282,20 +283,28 @@ TEST_F(CPlayPageTest, TableLimitWarningPlayRequestAndBannerAnswer) {
   // A stray "%s" and "%n" stay as written; the integers go where they may.
   EXPECT_EQ(Part("PageSelectGameWarningText"), "Limit %s reached: 3 of 2 3 %n");
   m_tables->openTables = 1;
-  m_page->OnMessage(nullptr, 109209, CTndVariant());
+  m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_TABLES_CHANGED, CTndVariant());
   EXPECT_TRUE(Named("tridoraPlayPageButtonPlay")->IsEnabled());
   EXPECT_FALSE(Shows("PageSelectGameWarningTextAnimation"));
   PostedMessages();
   EXPECT_EQ(m_page->OnMessage(Named("tridoraPlayPageButtonPlay"), 514, CTndVariant()), 0);
-  EXPECT_EQ(m_page->OnMessage(Named("tridoraPlayPageButtonPlay"), 112206, CTndVariant()), 0);
+  EXPECT_EQ(m_page->OnMessage(Named("tridoraPlayPageButtonPlay"),
+                              tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_BANNER_CLICKED, CTndVariant()),
+            0);
   std::vector<std::pair<uint32_t, uint32_t>> posted;
   for (const auto& message : PostedMessages())
-    if (message.id == 111286 || message.id == 112207) posted.emplace_back(message.id, message.data.ToUInt32());
-  EXPECT_EQ(posted, (std::vector<std::pair<uint32_t, uint32_t>>{{111286, 501}, {112207, 501}}));
+    if (message.id == tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_PLAY_REQUEST ||
+        message.id == tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_PLAY_VIEW_TO_BANNER)
+      posted.emplace_back(message.id, message.data.ToUInt32());
+  EXPECT_EQ(posted, (std::vector<std::pair<uint32_t, uint32_t>>{
+                        {tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_PLAY_REQUEST, 501},
+                        {tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_PLAY_VIEW_TO_BANNER, 501}}));
   // Hidden, it answers nothing; shown twice, the second show changes nothing.
   EXPECT_FALSE(m_page->Show(true));
   EXPECT_TRUE(m_page->Show(false));
-  EXPECT_EQ(m_page->OnMessage(Named("tridoraPlayPageButtonPlay"), 112206, CTndVariant()), -1);
+  EXPECT_EQ(m_page->OnMessage(Named("tridoraPlayPageButtonPlay"),
+                              tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_BANNER_CLICKED, CTndVariant()),
+            -1);
 }
 
 TEST_F(CPlayPageTest, ASliderStormAgainstDataRefreshesEndsWithoutDeadlock) {
@@ -313,8 +322,8 @@ TEST_F(CPlayPageTest, ASliderStormAgainstDataRefreshesEndsWithoutDeadlock) {
     }
   });
   for (int i = 0; i < kRounds; ++i) {
-    m_page->OnMessage(nullptr, 108697, CTndVariant(0));
-    m_page->OnMessage(nullptr, 109209, CTndVariant());
+    m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED, CTndVariant(0));
+    m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_TABLES_CHANGED, CTndVariant());
     std::this_thread::yield();
   }
   input.join();

@@ -16,6 +16,7 @@
 #include "platform/sound_output_capture.h"
 #include "tests/tndpokerlib/media/media_engine_fixture.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class CPokerSoundsManagerTest : public mediatest::CMediaEngineTest {
     m_settings.SetValue(key, CTndVariant(value));
     CTndVariant changed;
     changed.SetKey(key, value);
-    m_boss->PostMessage(CTndPokerSoundsManager::kUserSettingsUpdated, changed);
+    m_boss->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, changed);
   }
 
   std::atomic<int64_t> m_nowNs{1000000000};

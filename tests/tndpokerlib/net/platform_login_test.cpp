@@ -8,7 +8,7 @@
 #include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/net/http_url.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/net/canned_http_server.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"

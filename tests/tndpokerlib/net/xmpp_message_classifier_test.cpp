@@ -6,7 +6,7 @@
 
 #include "foundation/record_members.h"
 #include "tndpokerlib/net/poker_token_data.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 

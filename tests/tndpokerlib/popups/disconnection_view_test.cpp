@@ -15,7 +15,7 @@
 #include "tests/tndpokerlib/popups/popup_stage.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/xmpp_gloox_connection.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "tests/tndpokerlib/promotions/item_stub.h"
 #include "tndpokerlib/data/itokens_tiers_promo_game_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
 #include "tndpokerlib/promotions/ibonus_time_promotion_provider_item.h"
 #include "tndpokerlib/promotions/ipromotion_provider_days_of_promo.h"
@@ -202,7 +203,7 @@ TEST(KindItemAliasesTest, TokenWheelItem) {
   rows.push_back({"GetTierTokens", Text(int64_t{item.GetTierTokens(2)}), item.last, "GetTokensAvailable", "6"});
   rows.push_back({"GetVisibleEndTime", Text(item.GetVisibleEndTime()), item.last, "GetEndTime", "86400"});
   ExpectRows(rows);
-  EXPECT_EQ(109048u, VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_HOT_MODE);
+  EXPECT_EQ(109048u, VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_PROGRESS_UPDATE_READY);
 }
 
 class CTokenTable : public ITndTokensTiersPromoGameTable {
@@ -352,7 +353,6 @@ TEST(KindItemAliasesTest, BonusTimeBoostVirtualAndDaysOfPromoItems) {
                   "GetCurrentStepProgress", "1"});
   rows.push_back({"GetCampaignEnd", Text(days.GetCampaignEnd()), days.last, "GetCampaignEndTime", "99"});
   ExpectRows(rows);
-  EXPECT_EQ(VRM_TNDPOKERLIB_BONUSTIME_BROKEN_GAME_UPDATE, VRM_TNDPOKERLIB_BONUSTIME_ROUNDS_LEFT);
 }
 
 class CSportsPredictor : public TItemStub<ISportsPredictorPromotionProviderItem> {

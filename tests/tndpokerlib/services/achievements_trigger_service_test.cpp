@@ -13,6 +13,7 @@
 #include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/services/client_services_fixture.h"
 #include "tndpokerlib/data/ipoker_db_missions_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -20,11 +21,14 @@ namespace {
 using testing::ParseJson;
 using testing::WaitUntil;
 
+// A marker no part of the client posts: the windows' threads delivered everything before it.
+constexpr uint32_t kMarker = 109999;
+
 // Counts the markers a window's message thread delivered.
 class CMarkerCounter : public libvint::IWindowMessageCallback {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
-    if (id == 109999) ++count;
+    if (id == kMarker) ++count;
     return -1;
   }
   std::atomic<int> count{0};
@@ -111,18 +115,18 @@ TEST_F(AchievementsTriggerServiceTest, EachRuleSendsOncePerLogin) {
                  {"achId": "PHONE", "mobile": true}, {"stepId": 3}],
       "108996": [{"achId": "BUYIN", "conditions": [{"type": 1, "key": "tag", "value": "buyin"}]}],
       "0": [{"achId": "ZERO"}], "x": [{"achId": "TEXT"}]}})");
-  service->OnMessage(nullptr, 109208, CTndVariant());
+  service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, CTndVariant());
   EXPECT_TRUE(m_harness.TakeSent().empty()) << "not before the login";
   ASSERT_TRUE(service->Start());
-  service->OnMessage(nullptr, 109208, CTndVariant());
-  service->OnMessage(nullptr, 109208, CTndVariant());
-  service->OnMessage(nullptr, 108996, ParseJson(R"({"tag": "leave"})"));
-  service->OnMessage(nullptr, 108996, ParseJson(R"({"tag": "buyin"})"));
+  service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, CTndVariant());
+  service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, CTndVariant());
+  service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ParseJson(R"({"tag": "leave"})"));
+  service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ParseJson(R"({"tag": "buyin"})"));
   EXPECT_EQ(m_harness.TakeSent(),
             (std::vector<std::string>{"achtrigger FIRST_TABLE", "achtrigger ALSO", "achtrigger BUYIN"}));
   ASSERT_TRUE(service->Stop());
   ASSERT_TRUE(service->Start());
-  service->OnMessage(nullptr, 109208, CTndVariant());
+  service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, CTndVariant());
   EXPECT_EQ(m_harness.TakeSent(), (std::vector<std::string>{"achtrigger FIRST_TABLE", "achtrigger ALSO"}))
       << "again after a new login";
   CAchievementsTriggerService refused(m_harness.Context(), nullptr, nullptr);
@@ -138,18 +142,18 @@ TEST_F(AchievementsTriggerServiceTest, AStepRuleWaitsForItsPendingMissionStepWhe
   CAchievementsTriggerService service(m_harness.Context(), &missions, &m_harness.tables);
   ASSERT_TRUE(service.Init(ParseJson(std::string(R"({"achievementsService": )") + section + "}")));
   ASSERT_TRUE(service.Start());
-  service.OnMessage(nullptr, 109208, ParseJson(R"({"k": 1})"));
+  service.OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, ParseJson(R"({"k": 1})"));
   EXPECT_EQ(m_harness.TakeSent(), std::vector<std::string>{"achtrigger FREE"}) << "step 12 is not pending";
   missions.pending = 12;
-  service.OnMessage(nullptr, 109208, ParseJson(R"({"k": 2})"));
+  service.OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, ParseJson(R"({"k": 2})"));
   EXPECT_TRUE(m_harness.TakeSent().empty()) << "pending, but its conditions still decide";
-  service.OnMessage(nullptr, 109208, ParseJson(R"({"k": 1})"));
+  service.OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, ParseJson(R"({"k": 1})"));
   EXPECT_EQ(m_harness.TakeSent(), std::vector<std::string>{"achtrigger STEP"});
   // Without the missions table the step check is skipped.
   CAchievementsTriggerService withoutMissions(m_harness.Context(), nullptr, &m_harness.tables);
   ASSERT_TRUE(withoutMissions.Init(ParseJson(std::string(R"({"achievementsService": )") + section + "}")));
   ASSERT_TRUE(withoutMissions.Start());
-  withoutMissions.OnMessage(nullptr, 109208, ParseJson(R"({"k": 1})"));
+  withoutMissions.OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, ParseJson(R"({"k": 1})"));
   EXPECT_EQ(m_harness.TakeSent(), (std::vector<std::string>{"achtrigger STEP", "achtrigger FREE"}));
 }
 
@@ -188,7 +192,7 @@ TEST_F(AchievementsTriggerServiceTest, ThreeWindowsDeliveringAtOnceSendEachRuleO
     }
     main.join();
     // The windows' queues are drained once a marker behind the messages arrived.
-    for (libvint_test::CTestWindow* window : {&first, &second}) window->PostMessage(nullptr, 109999, CTndVariant());
+    for (libvint_test::CTestWindow* window : {&first, &second}) window->PostMessage(nullptr, kMarker, CTndVariant());
     ASSERT_TRUE(WaitUntil([&] { return markers->count.load() >= 2 * (login + 1); }));
     std::vector<std::string> sent = m_harness.TakeSent();
     std::sort(sent.begin(), sent.end());

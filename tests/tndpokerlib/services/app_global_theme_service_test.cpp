@@ -18,6 +18,7 @@
 #include "tests/support/temp_dir.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/media/cached_files_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace tndpokerlib {
@@ -148,7 +149,7 @@ TEST(AppGlobalThemeServiceTest, TheLoginRepliesCountryExcludesATheme) {
   testing::CClientServicesHarness harness;
   CTndVariant reply = ReadNetTestJson("login_reply.json");
   reply.SetKey("country", "DE");
-  harness.Store().OnMessage(nullptr, 108998, reply);
+  harness.Store().OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
   harness.now = 160;
   ThemeHarness themes(harness);
   ASSERT_TRUE(themes.service->Start());

@@ -9,6 +9,7 @@
 #include "tests/tndpokerlib/services/client_services_fixture.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -67,7 +68,7 @@ class AppRatingServiceTest : public ::testing::Test {
     m_service->Stop();
     if (!m_service->Start()) return false;
     m_harness.Pass(1);
-    m_service->OnMessage(nullptr, 109208, ParseJson(R"({"instance": "i0"})"));
+    m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, ParseJson(R"({"instance": "i0"})"));
     return true;
   }
   // A buy-in of `taken` cents and the stack after the last hand, then the leave reply.
@@ -75,16 +76,19 @@ class AppRatingServiceTest : public ::testing::Test {
     Server(R"({"tags": ["buyin", "ok"], "payLoad": {"instance": ")" + instance + R"(", "result": {"taken": )" +
            std::to_string(taken) + "}}}");
     m_stacks[instance] = lastStack;
-    m_service->OnMessage(nullptr, 109420, ParseJson(R"({"instance": ")" + instance + R"("})"));
+    m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_HAND_FINISHED,
+                         ParseJson(R"({"instance": ")" + instance + R"("})"));
     Server(R"({"tags": ["leave", "ok"], "payLoad": {"instance": ")" + instance + R"("}})");
   }
   void Server(const std::string& body) {
     CTndVariant message = ServerMessage(body);
     message.GetShared()->SetKey("tag", ParseJson(body).GetMap().at("tags")->GetVector()[0]->ToString());
-    m_service->OnMessage(nullptr, 108996, message);
+    m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, message);
   }
   size_t Requests() { return m_harness.Posts(VRM_TNDPOKERLIB_SHOW_APP_RATING).size(); }
-  void GoodMomentSignal() { m_service->OnMessage(nullptr, 109238, ParseJson(R"({"instance": "x"})")); }
+  void GoodMomentSignal() {
+    m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_LEFT, ParseJson(R"({"instance": "x"})"));
+  }
 
   testing::CClientServicesHarness m_harness;
   std::shared_ptr<CTndAppRatingService> m_service;
@@ -236,10 +240,10 @@ TEST_F(AppRatingServiceTest, SettingsFloorsAndTheActivationDelay) {
   Store(R"({"loginsCount": 8})");
   ASSERT_TRUE(m_service->Start());
   m_harness.Pass(2);
-  m_service->OnMessage(nullptr, 109208, CTndVariant());
+  m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, CTndVariant());
   EXPECT_EQ(Stored("loginsCount"), "8") << "200 ms is below the floor: the activation waits 3000 ms";
   m_harness.Pass(1);
-  m_service->OnMessage(nullptr, 109208, CTndVariant());
+  m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, CTndVariant());
   EXPECT_EQ(Stored("loginsCount"), "9");
   EXPECT_FALSE(m_service->Stop()) << "9 is below the floor of 10 logins";
 

@@ -14,6 +14,7 @@
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -48,7 +49,9 @@ class DeeplinkServiceTest : public ::testing::Test {
     m_service->AddEventListener(m_listener);
   }
 
-  int32_t Reply(const std::string& body) { return m_service->OnMessage(nullptr, 108996, ServerMessage(body)); }
+  int32_t Reply(const std::string& body) {
+    return m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(body));
+  }
 
   // "<id>:<record>" for each post since the last call, with request ids replaced by "#".
   std::vector<std::string> TakePosts() {
@@ -153,7 +156,9 @@ TEST_F(DeeplinkServiceTest, ABroadcastViewPostsItsMessagesInOrderInsteadOfTheEve
 
 TEST_F(DeeplinkServiceTest, IgnoresOtherMessagesAndConsumesRepliesWithoutAWaitingRequest) {
   ASSERT_TRUE(m_service->Start());
-  EXPECT_EQ(m_service->OnMessage(nullptr, 108995, ServerMessage(R"({"tags": ["getdeeplink", "ok"]})")), -1);
+  EXPECT_EQ(m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MONITOR_CONNECTION_STATE,
+                                 ServerMessage(R"({"tags": ["getdeeplink", "ok"]})")),
+            -1);
   EXPECT_EQ(Reply(R"({"tags": ["getbuyins", "ok"], "payLoad": {"view": "v"}})"), -1);
   EXPECT_EQ(Reply(R"({"tags": ["getdeeplink", "ok"]})"), -1) << "no payLoad";
   EXPECT_EQ(Reply(R"({"tags": ["getdeeplink", "ok"], "payLoad": {}})"), 0) << "no view";

@@ -14,7 +14,7 @@
 #include "tests/tndpokerlib/services/account_services_fixture.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/services/hand_history_feed.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {

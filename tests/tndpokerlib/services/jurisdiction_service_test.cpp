@@ -15,7 +15,7 @@
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_jurisdiction_service.h"
 
 namespace tndpokerlib {
@@ -161,8 +161,7 @@ TEST_F(JurisdictionServiceTest, InitAndStartReadTheLinkTheForcedJurisdictionAndT
     EXPECT_EQ(c.jurisdiction, m_service->GetJurisdiction()) << c.name;
     EXPECT_EQ(1u, CountPosts(VRM_TNDPOKERLIB_JURISDICTION_CONFIG_UPDATED)) << c.name;
     EXPECT_EQ(c.barActive, m_service->IsComplianceBarActive()) << c.name;
-    EXPECT_EQ(c.barActive ? 1u : 0u, CountPosts(ITndPokerJurisdictionService::VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED))
-        << c.name;
+    EXPECT_EQ(c.barActive ? 1u : 0u, CountPosts(VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED)) << c.name;
     EXPECT_EQ(c.barOnTables, m_service->ShowsComplianceBarOnTableWindows()) << c.name;
     EXPECT_FLOAT_EQ(c.ratio1, m_service->GetComplianceBarHeightRatio(1)) << c.name;
     EXPECT_FLOAT_EQ(c.ratio2, m_service->GetComplianceBarHeightRatio(2)) << c.name;
@@ -188,7 +187,7 @@ TEST_F(JurisdictionServiceTest, BuyInCheckStateFollowsOkAndErrorRepliesUntilStop
   SetReply(R"({"status": "ok", "rcinfo": {"session": 12}})");
   const int64_t ok = m_service->RequestBuyInRealityCheck();
   ASSERT_GT(ok, 0);
-  ASSERT_TRUE(WaitPost(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_OK, ok));
+  ASSERT_TRUE(WaitPost(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY, ok));
   EXPECT_EQ(0, m_service->GetBuyInRealityCheckState(ok));
   EXPECT_EQ(1, m_service->GetBuyInRealityCheckState(0)) << "the caller's id 0 has no reply";
   const std::shared_ptr<CTndVariant> result = m_service->GetRealityCheckResult(ok);
@@ -209,7 +208,7 @@ TEST_F(JurisdictionServiceTest, BuyInCheckStateFollowsOkAndErrorRepliesUntilStop
   EXPECT_EQ(nullptr, m_service->GetRealityCheckResult(failed));
   EXPECT_EQ(0, m_service->GetBuyInRealityCheckState(ok)) << "an answered request stays answered";
   EXPECT_TRUE(m_service->AcknowledgeRealityCheck(ok));
-  EXPECT_TRUE(WaitPost(VRM_TNDPOKERLIB_REALITY_CHECK_ACKNOWLEDGED, ok));
+  EXPECT_TRUE(WaitPost(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED, ok));
 
   EXPECT_TRUE(m_service->Stop());
   EXPECT_FALSE(m_service->IsStarted());
@@ -245,9 +244,9 @@ TEST_F(JurisdictionServiceTest, ACancelledOrStoppedRequestPostsNothing) {
   ASSERT_TRUE(m_service->Start());
   SetReply(R"({"status": "ok"})");
   const int64_t after = m_service->RequestBuyInRealityCheck();
-  ASSERT_TRUE(WaitPost(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_OK, after));
+  ASSERT_TRUE(WaitPost(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY, after));
   for (const auto& post : m_poster->Posts()) {
-    if (post.id != VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_OK &&
+    if (post.id != VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY &&
         post.id != VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR)
       continue;
     EXPECT_NE(cancelled, post.data.ToInt64()) << post.id;
@@ -262,7 +261,7 @@ TEST_F(JurisdictionServiceTest, AnAnswerThatComesAtOnceFindsItsRequestRecorded) 
   SetReply(R"({"status": "ok"})");
   for (int i = 0; i < 20; ++i) {
     const int64_t id = m_service->RequestBuyInRealityCheck();
-    ASSERT_TRUE(WaitPost(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_OK, id)) << i;
+    ASSERT_TRUE(WaitPost(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY, id)) << i;
     EXPECT_EQ(0, m_service->GetBuyInRealityCheckState(id)) << i;
   }
 }
@@ -304,11 +303,10 @@ TEST_F(JurisdictionServiceTest, AnAcknowledgedPeriodicCheckIsForgottenAndABuyInC
   EXPECT_FALSE(m_service->AcknowledgeRealityCheck(1)) << "no check applies before Start";
   ASSERT_TRUE(m_service->Start());
   const int64_t buyIn = m_service->RequestBuyInRealityCheck();
-  ASSERT_TRUE(WaitPost(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_OK, buyIn));
+  ASSERT_TRUE(WaitPost(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY, buyIn));
   AdvanceMinutes(1);
-  ASSERT_TRUE(m_poster->WaitForPost(ITndPokerJurisdictionService::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC));
-  const int64_t periodic =
-      m_poster->PostsOf(ITndPokerJurisdictionService::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC)[0].data.ToInt64();
+  ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC));
+  const int64_t periodic = m_poster->PostsOf(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC)[0].data.ToInt64();
   ASSERT_NE(nullptr, m_service->GetRealityCheckResult(periodic));
   EXPECT_TRUE(m_service->AcknowledgeRealityCheck(periodic));
   EXPECT_EQ(nullptr, m_service->GetRealityCheckResult(periodic)) << "a periodic check is forgotten";
@@ -316,7 +314,7 @@ TEST_F(JurisdictionServiceTest, AnAcknowledgedPeriodicCheckIsForgottenAndABuyInC
   EXPECT_TRUE(m_service->AcknowledgeRealityCheck(buyIn));
   EXPECT_NE(nullptr, m_service->GetRealityCheckResult(buyIn)) << "a buy-in check stays until Stop";
   EXPECT_EQ(nullptr, m_service->GetRealityCheckResult(987654321));
-  EXPECT_EQ(2u, CountPosts(VRM_TNDPOKERLIB_REALITY_CHECK_ACKNOWLEDGED));
+  EXPECT_EQ(2u, CountPosts(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED));
 }
 
 TEST_F(JurisdictionServiceTest, AForcedJurisdictionOutlivesStopButIsStartedDoesNot) {
@@ -338,7 +336,7 @@ TEST_F(JurisdictionServiceTest, AForcedJurisdictionOutlivesStopButIsStartedDoesN
   EXPECT_TRUE(m_service->Stop());
   EXPECT_FALSE(m_service->IsActive());
   EXPECT_FALSE(m_service->IsComplianceBarActive());
-  EXPECT_EQ(1u, CountPosts(ITndPokerJurisdictionService::VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED));
+  EXPECT_EQ(1u, CountPosts(VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED));
 }
 
 TEST_F(JurisdictionServiceTest, TheSessionTokenNeverReachesTheLog) {

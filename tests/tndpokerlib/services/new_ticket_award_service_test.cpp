@@ -17,6 +17,7 @@
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/basic_poker_service_container.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/services/register_client_services.h"
 
@@ -90,15 +91,17 @@ class NewTicketAwardServiceTest : public testing::CHttpStoreTest {
   // Logs in with the server holding `settingsJson` and waits until the table is synchronised.
   void LoginWithSettings(const std::string& settingsJson = "{}") {
     SetCannedReply("svc/getsettings?hold=", R"({"status": "ok", "settings": )" + settingsJson + "}");
-    m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "player-1", "password": "tok-1"}})"));
-    m_store->OnMessage(nullptr, 108701, CTndVariant());
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                       ParseJson(R"({"xmpp": {"username": "player-1", "password": "tok-1"}})"));
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
     ASSERT_TRUE(WaitUntil([this] { return !m_settings->IsServerRequestPendingForTests(); }));
     ASSERT_TRUE(m_settings->IsSynchronized());
   }
 
   // Feeds the server texts through the store's worker and waits until it applied them.
   void Feed(const std::vector<std::string>& bodies) {
-    for (const std::string& body : bodies) m_store->OnMessage(nullptr, 108996, ServerMessage(body));
+    for (const std::string& body : bodies)
+      m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(body));
     ASSERT_TRUE(DrainStore(*m_store, m_harness.poster, "feed-" + std::to_string(++m_feeds)));
   }
 
@@ -393,7 +396,7 @@ TEST_F(NewTicketAwardServiceTest, AReceiverStoppingTheServiceDoesNotBreakTheWalk
   service->Start();
   std::atomic<int> stops{0};
   m_harness.poster.onPost = [&](const testing::SPosted& post) {
-    if (post.id == 110305) stops += service->Stop() ? 1 : 0;
+    if (post.id == VRM_TNDPOKERLIB_SHOW_NEW_TICKET_GIFT) stops += service->Stop() ? 1 : 0;
   };
   service->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_UPDATED, CTndVariant());
   m_harness.poster.onPost = nullptr;
@@ -524,13 +527,13 @@ TEST_F(NewTicketAwardWindowTest, RealRepliesGiveTheConfiguredBroadcasts) {
       nullptr, 108996,
       ServerMessage(CashReply({CashTicket(31, "Cash A", 100, 5, 2000, "active", 0, R"({"game": "holdem"})"),
                                CashTicket(32, "Cash B", 101, 8, 2000, "active", 0, R"({"game": "holdem"})")})));
-  m_store->OnMessage(nullptr, 108996,
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                      ServerMessage(TournamentReply({TournamentTicket(41, "Sunday", 200, 500, R"(["mtt"])")})));
   ASSERT_TRUE(WaitForPost(VRM_TNDPOKERLIB_NEW_TICKET_CHECK_DONE));
   ASSERT_TRUE(WaitForPost(110306));
   std::string cash;
   std::string tournament;
-  for (const testing::SPosted& post : m_harness.poster.PostedWithId(110305)) {
+  for (const testing::SPosted& post : m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_SHOW_NEW_TICKET_GIFT)) {
     const std::string text = ToJson(post.data);
     (text.find("cash") != std::string::npos ? cash : tournament) = text;
   }
@@ -551,8 +554,9 @@ TEST_F(NewTicketAwardWindowTest, ProgressSurvivesANewLoginThroughTheSettingsServ
   const std::string section =
       R"({"requestCashGamesTickets": true, "cashgames": [{"id": 3, "broadcastMsgId": [[110305]], "ticketFilter": {}}]})";
   auto service = StartOnWindow(section);
-  m_store->OnMessage(nullptr, 108996, ServerMessage(CashReply({CashTicket(31, "A", 100)})));
-  ASSERT_TRUE(WaitForPost(110305));
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                     ServerMessage(CashReply({CashTicket(31, "A", 100)})));
+  ASSERT_TRUE(WaitForPost(VRM_TNDPOKERLIB_SHOW_NEW_TICKET_GIFT));
   service->Stop();
   m_harness.Advance(5100);
   ASSERT_TRUE(WaitUntil([this] { return !m_settings->IsServerRequestPendingForTests(); }));
@@ -565,19 +569,21 @@ TEST_F(NewTicketAwardWindowTest, ProgressSurvivesANewLoginThroughTheSettingsServ
   // A new login: the server holds a held-back reply, so the table is not synchronised yet.
   m_settings->RemoveValue(CTndNewTicketAwardService::kProgressKey);
   SetCannedReply("svc/getsettings?hold=second", R"({"status": "ok", "settings": )" + stored + "}");
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "player-1", "password": "tok-2"}})"));
-  m_store->OnMessage(nullptr, 108701, CTndVariant());
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                     ParseJson(R"({"xmpp": {"username": "player-1", "password": "tok-2"}})"));
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
   ASSERT_TRUE(WaitUntil([this] { return m_settings->IsServerRequestPendingForTests(); }));
   ASSERT_FALSE(m_settings->IsSynchronized());
   service = StartOnWindow(section);
-  m_store->OnMessage(nullptr, 108996, ServerMessage(CashReply({CashTicket(31, "A", 100), CashTicket(32, "B", 150)})));
+  m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                     ServerMessage(CashReply({CashTicket(31, "A", 100), CashTicket(32, "B", 150)})));
   ASSERT_TRUE(DrainStore(*m_store, m_harness.poster, "tickets-in"));
   EXPECT_TRUE(m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_NEW_TICKET_CHECK_DONE).size() == 1)
       << "the check waits for the server's settings";
 
   ASSERT_EQ("marked\n", HttpCall(m_server.Url("/mark/second")));
   ASSERT_TRUE(WaitForPost(VRM_TNDPOKERLIB_NEW_TICKET_CHECK_DONE, 2));
-  const auto broadcasts = m_harness.poster.PostedWithId(110305);
+  const auto broadcasts = m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_SHOW_NEW_TICKET_GIFT);
   ASSERT_EQ(2u, broadcasts.size());
   EXPECT_EQ(R"({"newTicketsCount":1,"ticketId":32})", ToJson(broadcasts.back().data))
       << "ticket 31 was announced at the first login";

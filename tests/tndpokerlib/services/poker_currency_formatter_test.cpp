@@ -17,6 +17,7 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -125,7 +126,8 @@ TEST_F(CurrencyFormatterTest, PlayInCentsFollowsRealSettingsChanges) {
   EXPECT_EQ("€1,234.56", formatter->FormatAmount(123456, Formatter::kStyleMoney, false, false));
 
   Settings()->SetValues(ParseJson(R"({"playInCents": true})"), false);
-  ASSERT_TRUE(m_harness.poster.WaitFor([](const testing::SPosted& post) { return post.id == 108694; }));
+  ASSERT_TRUE(m_harness.poster.WaitFor(
+      [](const testing::SPosted& post) { return post.id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED; }));
   struct SCase {
     int64_t amount;
     uint32_t style;

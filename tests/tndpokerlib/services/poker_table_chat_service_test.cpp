@@ -19,6 +19,7 @@
 #include "tndpokerlib/data/poker_db_cash_games_table.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/media/cached_files_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace tndpokerlib {
@@ -402,7 +403,8 @@ TEST_F(PokerTableChatServiceTest, TheRecentPageKeepsTheLastSentAndSurvivesANewLo
   EXPECT_EQ(m_harness.Posts(VRM_TNDPOKERLIB_TABLE_CHAT_RECENT_CHANGED).size(), 3u) << "already first";
 
   // A settings push with another list does not replace a list in use.
-  m_service->OnMessage(nullptr, 108694, ParseJson(R"({"pokerChatServiceRecentGroupData": [4]})"));
+  m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
+                       ParseJson(R"({"pokerChatServiceRecentGroupData": [4]})"));
   EXPECT_EQ(Assets(1, 1), (std::vector<std::string>{"1", "2"}));
   ASSERT_TRUE(m_service->Stop());
   EXPECT_FALSE(m_service->IsActive());
@@ -415,11 +417,13 @@ TEST_F(PokerTableChatServiceTest, TheSwitchAndALeftTable) {
   StartBuilt();
   m_harness.Mark();
   m_service->SetTableMuted("i7", true);
-  m_service->OnMessage(nullptr, 109238, ParseJson(R"({"instance": "i7"})"));
+  m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_LEFT, ParseJson(R"({"instance": "i7"})"));
   EXPECT_FALSE(m_service->IsTableMuted("i7")) << "the left table's state is gone";
-  m_service->OnMessage(nullptr, 108694, ParseJson(R"({"pokerChatServiceEnabled": true})"));
+  m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
+                       ParseJson(R"({"pokerChatServiceEnabled": true})"));
   EXPECT_TRUE(m_harness.Posts(VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED).empty()) << "unchanged";
-  m_service->OnMessage(nullptr, 108694, ParseJson(R"({"pokerChatServiceEnabled": false})"));
+  m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
+                       ParseJson(R"({"pokerChatServiceEnabled": false})"));
   EXPECT_EQ(m_harness.Posts(VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED), std::vector<std::string>{"false"});
   EXPECT_FALSE(m_service->IsActive());
   EXPECT_TRUE(m_service->IsTableMuted("i9")) << "answers muted while switched off";
@@ -452,7 +456,8 @@ TEST_F(PokerTableChatTexturesTest, StartLoadsTheEmoteAtlasAndASwitchedOffChatRem
   ASSERT_TRUE(service->Start());
   ASSERT_TRUE(PassUntil([&] { return Assets()->GetTextureAtlas("tableChatEmotes") != nullptr; }));
   EXPECT_TRUE(Assets()->HasGroupResources("tableChat"));
-  service->OnMessage(nullptr, 108694, ParseJson(R"({"pokerChatServiceEnabled": false})"));
+  service->OnMessage(nullptr, VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
+                     ParseJson(R"({"pokerChatServiceEnabled": false})"));
   ASSERT_TRUE(service->Stop());
   ASSERT_TRUE(PassUntil([&] { return !Assets()->HasGroupResources("tableChat"); }));
   main->RemoveMessageCallback(service);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/variant.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/services/iapp_rating_service.h"
 #include "tndpokerlib/services/ipoker_table_chat_service.h"
@@ -159,8 +160,7 @@ TEST(ServiceInterfaceAliasesTest, TableChatAliasesReachTheirTargets) {
   cases.push_back(
       {"SendItem", std::to_string(chat.SendItem(5, "cg4", "t@x", 12)), chat.last, "SendEmote 5 cg4 t@x 12", "1"});
   ExpectCases(cases);
-  EXPECT_EQ(VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED, VRM_TNDPOKERLIB_TABLE_CHAT_ENABLED_CHANGED);
-  EXPECT_EQ(109028u, VRM_TNDPOKERLIB_TABLE_CHAT_REQUESTS_CHANGED);
+  EXPECT_EQ(109028u, VRM_TNDPOKERLIB_TABLE_CHAT_REQUEST_COUNT_CHANGED);
   static_assert(std::is_same_v<STndChatGroup, STableChatGroup> && std::is_same_v<STndChatItem, STableChatAsset>);
 }
 
@@ -179,7 +179,7 @@ TEST(ServiceInterfaceAliasesTest, ThemeAliasesReachTheirTargets) {
   cases.push_back({"GetThemeSection", std::to_string(theme.GetThemeSection("xmas", "lobby", &value)), theme.last,
                    "GetThemePropertyById xmas lobby", "1"});
   ExpectCases(cases);
-  EXPECT_EQ(109039u, VRM_TNDPOKERLIB_GLOBAL_THEME_ASSETS_READY) << "the assets message, not the end (109038)";
+  EXPECT_EQ(109039u, VRM_TNDPOKERLIB_GLOBAL_THEME_ASSETS_LOADED) << "the assets message, not the end (109038)";
 }
 
 TEST(ServiceInterfaceAliasesTest, RatingAliasesReachTheirTargets) {

@@ -12,7 +12,7 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -122,7 +122,7 @@ TEST_F(TableHudServiceTest, EachCommandReachesTheHudComponentAndItsRepliesFillTh
   ASSERT_TRUE(m_hud->SubscribeToTable(11, {"ann", "bob"}, "holdem"));
   EXPECT_EQ(R"({"aliases":["ann","bob"],"gameType":"holdem","tid":11})", Commands("subscribeToTable", 1));
   Deliver(1);
-  EXPECT_EQ(R"(109106{"aliases":["ann","bob"],"tid":11})", TakePosts({109106}));
+  EXPECT_EQ(R"(109106{"aliases":["ann","bob"],"tid":11})", TakePosts({VRM_TNDPOKERLIB_HUD_STATS_UPDATED}));
   EXPECT_TRUE(m_hud->IsTableSubscribed(11));
   SHUDPlayerStats ann = Stats(11, "ann");
   EXPECT_EQ(120u, ann.hands);
@@ -136,14 +136,14 @@ TEST_F(TableHudServiceTest, EachCommandReachesTheHudComponentAndItsRepliesFillTh
   ASSERT_TRUE(m_hud->GetPlayerStats(11, "ann", true, ann));
   EXPECT_EQ(R"({"alias":"ann","tid":11})", Commands("getLevel2Stats", 1));
   Deliver(2);
-  EXPECT_EQ(R"(109106{"aliases":["ann"],"tid":11})", TakePosts({109106}));
+  EXPECT_EQ(R"(109106{"aliases":["ann"],"tid":11})", TakePosts({VRM_TNDPOKERLIB_HUD_STATS_UPDATED}));
   EXPECT_NE(-1.0f, Stats(11, "ann").ats);
   EXPECT_FLOAT_EQ(23.5f, Stats(11, "ann").vpip);
 
   ASSERT_TRUE(m_hud->RequestNotes({"ann", "carl"}));
   EXPECT_EQ(R"({"aliases":["ann","carl"]})", Commands("getNotes", 1));
   Deliver(3);
-  EXPECT_EQ(R"(109107{"aliases":["ann","carl"]})", TakePosts({109107}));
+  EXPECT_EQ(R"(109107{"aliases":["ann","carl"]})", TakePosts({VRM_TNDPOKERLIB_HUD_NOTES_UPDATED}));
   TTndString<char> note;
   int32_t tag = -1;
   ASSERT_TRUE(m_hud->GetPlayerNote("ann", false, note, tag));
@@ -159,7 +159,8 @@ TEST_F(TableHudServiceTest, EachCommandReachesTheHudComponentAndItsRepliesFillTh
             R"( {"alias":"ann","playerTag":3})",
             Commands("setNote", 3));
   Deliver(6);
-  EXPECT_EQ(R"(109107{"aliases":["ann"]} 109107{"aliases":["ann"]} 109107{"aliases":["ann"]})", TakePosts({109107}));
+  EXPECT_EQ(R"(109107{"aliases":["ann"]} 109107{"aliases":["ann"]} 109107{"aliases":["ann"]})",
+            TakePosts({VRM_TNDPOKERLIB_HUD_NOTES_UPDATED}));
   ASSERT_TRUE(m_hud->GetPlayerNote("ann", false, note, tag));
   EXPECT_EQ(3, tag);
 
@@ -172,7 +173,7 @@ TEST_F(TableHudServiceTest, EachCommandReachesTheHudComponentAndItsRepliesFillTh
   EXPECT_EQ(R"({"tournamentId":77})", Commands("subscribeToMttLobby", 1));
   EXPECT_EQ(R"({"tournamentId":77})", Commands("unsubscribeFromMttLobby", 1));
   Deliver(7);
-  EXPECT_EQ(R"(109107{"aliases":["ann"]})", TakePosts({109107})) << "the tournament's notes";
+  EXPECT_EQ(R"(109107{"aliases":["ann"]})", TakePosts({VRM_TNDPOKERLIB_HUD_NOTES_UPDATED})) << "the tournament's notes";
 
   EXPECT_EQ(255u, m_hud->GetProfileTagColor(0));
   EXPECT_EQ(0u, m_hud->GetProfileTagColor(1)) << "a colour that is no number";
@@ -185,7 +186,7 @@ TEST_F(TableHudServiceTest, AnUpdateForATableThatIsNotOpenIsIgnoredAndALeaveForg
   ASSERT_TRUE(m_hud->SubscribeToTable(99, {"ann"}, ""));
   ASSERT_TRUE(m_hud->SubscribeToTable(11, {"zoe", "ann"}, "holdem"));
   Deliver(2);
-  EXPECT_EQ(R"(109106{"aliases":["zoe","ann"],"tid":11})", TakePosts({109106}));
+  EXPECT_EQ(R"(109106{"aliases":["zoe","ann"],"tid":11})", TakePosts({VRM_TNDPOKERLIB_HUD_STATS_UPDATED}));
   EXPECT_FALSE(m_hud->IsTableSubscribed(99));
   m_boss->DispatchEventWith(libvint::CBoss::kEventAppResume, false, nullptr);
   EXPECT_EQ(R"({"aliases":["ann"],"gameType":"","tid":99} {"aliases":["zoe","ann"],"gameType":"holdem","tid":11})"
@@ -230,11 +231,11 @@ TEST_F(TableHudServiceTest, ModesAreKeptInTheUserSettingsAndAnnouncedAfterTheirC
   m_hud->SetHUDMode(2);
   EXPECT_EQ("2", stored("hudFeatureUIMode"));
   DeliverSettings();
-  EXPECT_EQ("109108:2", TakePosts({109108}));
+  EXPECT_EQ("109108:2", TakePosts({VRM_TNDPOKERLIB_HUD_MODE_CHANGED}));
   m_hud->SetHUDMode(0);
   EXPECT_EQ("0 2", stored("hudFeatureUIMode") + " " + stored("hudFeatureLastKnownUIMode"));
   DeliverSettings();
-  EXPECT_EQ("109108:0", TakePosts({109108}));
+  EXPECT_EQ("109108:0", TakePosts({VRM_TNDPOKERLIB_HUD_MODE_CHANGED}));
   m_hud->OnMessage(nullptr, VRM_TNDPOKERLIB_HUD_SET_MODE, CTndVariant());
   EXPECT_EQ(2, m_hud->GetHUDMode()) << "the last mode comes back";
   m_hud->OnMessage(nullptr, VRM_TNDPOKERLIB_HUD_SET_MODE, CTndVariant());
@@ -242,10 +243,10 @@ TEST_F(TableHudServiceTest, ModesAreKeptInTheUserSettingsAndAnnouncedAfterTheirC
   m_hud->OnMessage(nullptr, VRM_TNDPOKERLIB_HUD_SET_MODE, CTndVariant(7));
   EXPECT_EQ("1", stored("hudFeatureUIMode"));
   DeliverSettings();
-  EXPECT_EQ("109108:2 109108:1", TakePosts({109108}));
+  EXPECT_EQ("109108:2 109108:1", TakePosts({VRM_TNDPOKERLIB_HUD_MODE_CHANGED}));
   UserSettings()->SetValues(ParseJson(R"({"showHUDIconOnTable": false})"), false);
   DeliverSettings();
-  EXPECT_EQ("109109:false", TakePosts({109109}));
+  EXPECT_EQ("109109:false", TakePosts({VRM_TNDPOKERLIB_HUD_ICON_VISIBILITY_CHANGED}));
   EXPECT_FALSE(m_hud->IsHUDIconShownOnTable());
 }
 

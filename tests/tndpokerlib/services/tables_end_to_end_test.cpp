@@ -9,7 +9,7 @@
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/valid_user_startup_service.h"
 
 namespace tndpokerlib {
@@ -40,12 +40,12 @@ class CLobbyStandIn : public libvint::IWindowMessageCallback {
   explicit CLobbyStandIn(ITndPokerTablesManager* manager) : m_manager(manager) {}
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
     if (sender != nullptr) return -1;
-    const int32_t kind = id == 111192   ? kTndOpenKindCash
-                         : id == 111193 ? kTndOpenKindMtt
-                         : id == 111194 ? kTndOpenKindSng
-                         : id == 111196 ? kTndOpenKindRail
-                         : id == 111197 ? kTndOpenKindJackpotSng
-                                        : -1;
+    const int32_t kind = id == VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE     ? kTndOpenKindCash
+                         : id == VRM_TNDPOKERLIB_OPEN_MTT_TABLE         ? kTndOpenKindMtt
+                         : id == VRM_TNDPOKERLIB_OPEN_SNG_TABLE         ? kTndOpenKindSng
+                         : id == VRM_TNDPOKERLIB_OPEN_MTT_RAIL_TABLE    ? kTndOpenKindRail
+                         : id == VRM_TNDPOKERLIB_OPEN_JACKPOT_SNG_TABLE ? kTndOpenKindJackpotSng
+                                                                        : -1;
     if (kind >= 0) m_manager->OpenTableByKind(kind, data);
     return -1;
   }

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/valid_user_startup_service.h"
 #include "tndpokerlib/services/poker_tables_priority_queue.h"
 
@@ -22,7 +23,9 @@ using testing::ParseJson;
 using testing::ToJson;
 
 constexpr const char* kStatus = "status.poker.test";
-const std::vector<uint32_t> kOpenMessages = {111192, 111193, 111194, 111195, 111196, 111197};
+const std::vector<uint32_t> kOpenMessages = {
+    VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, VRM_TNDPOKERLIB_OPEN_MTT_TABLE,      VRM_TNDPOKERLIB_OPEN_SNG_TABLE,
+    VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE,  VRM_TNDPOKERLIB_OPEN_MTT_RAIL_TABLE, VRM_TNDPOKERLIB_OPEN_JACKPOT_SNG_TABLE};
 
 std::string BuyIns(const std::string& entries) {
   return R"({"tags": ["getbuyins", "ok"], "payLoad": {"buyins": [)" + entries + "]}}";
@@ -46,12 +49,12 @@ class TablesManagerResumptionTest : public CTablesManagerTest {
     std::vector<std::string> opened;
     const auto posts = m_poster.Posted();
     for (size_t i = m_handledOpens; i < posts.size(); ++i) {
-      const int32_t kind = posts[i].id == 111192   ? kTndOpenKindCash
-                           : posts[i].id == 111193 ? kTndOpenKindMtt
-                           : posts[i].id == 111194 ? kTndOpenKindSng
-                           : posts[i].id == 111196 ? kTndOpenKindRail
-                           : posts[i].id == 111197 ? kTndOpenKindJackpotSng
-                                                   : -1;
+      const int32_t kind = posts[i].id == VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE     ? kTndOpenKindCash
+                           : posts[i].id == VRM_TNDPOKERLIB_OPEN_MTT_TABLE         ? kTndOpenKindMtt
+                           : posts[i].id == VRM_TNDPOKERLIB_OPEN_SNG_TABLE         ? kTndOpenKindSng
+                           : posts[i].id == VRM_TNDPOKERLIB_OPEN_MTT_RAIL_TABLE    ? kTndOpenKindRail
+                           : posts[i].id == VRM_TNDPOKERLIB_OPEN_JACKPOT_SNG_TABLE ? kTndOpenKindJackpotSng
+                                                                                   : -1;
       if (kind < 0) continue;
       const size_t before = CreatedCount();
       if (m_manager->OpenTableByKind(kind, posts[i].data) != kTndOpenLoading || CreatedCount() == before) continue;
@@ -93,7 +96,9 @@ TEST_F(TablesManagerResumptionTest, TheBuyInsReplyRecordsAndReopensWithinTheFree
       "109049:41 "
       R"(111197{"handJid":"h14","instance":"sgccc003","resumeHandId":0,"resumeInstance":"sgccc003","sngId":41,"sngTournamentId":301,"tableId":14,"tableJid":"t14@tourctrl.poker.test"} )"
       "109050",
-      TakePosts({109049, 109050, 111192, 111193, 111194, 111197}));
+      TakePosts({VRM_TNDPOKERLIB_SERVER_BUYIN_REPORTED, VRM_TNDPOKERLIB_SERVER_BUYINS_COMPLETE,
+                 VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, VRM_TNDPOKERLIB_OPEN_MTT_TABLE, VRM_TNDPOKERLIB_OPEN_SNG_TABLE,
+                 VRM_TNDPOKERLIB_OPEN_JACKPOT_SNG_TABLE}));
   EXPECT_EQ((std::vector<std::string>{"cgaaa001", "tt77", "sgbbb002", "sgccc003"}), OpenPosted());
   EXPECT_EQ("cash=5 table=11", "cash=" + std::to_string(Module("cgaaa001")->GetTableParameters()->cashGameId) +
                                    " table=" + std::to_string(Module("cgaaa001")->GetTableParameters()->tableId));
@@ -238,9 +243,10 @@ TEST_F(TablesManagerResumptionTest, PauseLeavesWaitingTablesAndResumeSaysSoOnce)
   EXPECT_EQ(1, Module("waiting")->exitRequests.load());
   EXPECT_EQ(0, Module("seated")->exitRequests.load());
   m_boss->ApplicationResumed();
-  EXPECT_EQ(R"(110212{"idBody":6,"idSubject":55,"placeHolders":["text of common.text.queueS"]})", TakePosts({110212}));
+  EXPECT_EQ(R"(110212{"idBody":6,"idSubject":55,"placeHolders":["text of common.text.queueS"]})",
+            TakePosts({VRM_TNDPOKERLIB_SHOW_NOTIFICATION}));
   m_boss->ApplicationResumed();
-  EXPECT_EQ("", TakePosts({110212}));
+  EXPECT_EQ("", TakePosts({VRM_TNDPOKERLIB_SHOW_NOTIFICATION}));
 }
 
 TEST_F(TablesManagerResumptionTest, TopScoresAreRequestedAFullPeriodApart) {

@@ -14,6 +14,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/igame_module.h"
 #include "libvint/core/istage.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_replayer_table.h"
@@ -58,7 +59,7 @@ class CTestTableModule : public libvint::IGameModule, public ITndPokerTable, pub
   }
   libvint::IStage* GetActiveStage() override { return m_stage; }
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) override {
-    if (id == 108196 && sender != nullptr) ++closeRequests;
+    if (id == VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST && sender != nullptr) ++closeRequests;
     return -1;
   }
   bool QueryInterface(const char* interfaceId, void** out) override {

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/valid_user_startup_service.h"
 
 namespace tndpokerlib {
@@ -18,9 +19,6 @@ namespace {
 using testing::CRecordingPoster;
 using testing::ParseJson;
 using testing::ToJson;
-
-constexpr uint32_t kClosed = VRM_TNDPOKERLIB_VALID_USER_STARTUP_MESSAGE;
-constexpr uint32_t kDone = VRM_TNDPOKERLIB_VALID_USER_STARTUP_DONE;
 
 class ValidUserStartupServiceTest : public ::testing::Test {
  protected:
@@ -158,7 +156,7 @@ TEST_F(ValidUserStartupServiceTest, StopPostsTheFollowUpsWithout109031) {
   ASSERT_TRUE(gate.Start());
   EXPECT_FALSE(gate.Start()) << "already waiting";
   EXPECT_EQ("109030", TakePosts());
-  gate.OnMessage(nullptr, 108713, CTndVariant());
+  gate.OnMessage(nullptr, VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED, CTndVariant());
   EXPECT_EQ("", TakePosts());
   EXPECT_TRUE(gate.Stop());
   EXPECT_EQ("110212", TakePosts());
@@ -169,17 +167,17 @@ TEST_F(ValidUserStartupServiceTest, StopPostsTheFollowUpsWithout109031) {
 
   ASSERT_TRUE(gate.Start()) << "a later login closes the gate again";
   EXPECT_EQ("109030", TakePosts());
-  gate.OnMessage(nullptr, 108699, CTndVariant());
+  gate.OnMessage(nullptr, VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED, CTndVariant());
   EXPECT_EQ("", TakePosts()) << "the received list was cleared";
 }
 
 TEST_F(ValidUserStartupServiceTest, MessagesWithASenderOrWhileOpenCountForNothing) {
   auto& gate = Gate(R"([[108713, null, 10]])");
-  gate.OnMessage(nullptr, 108713, CTndVariant());
+  gate.OnMessage(nullptr, VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED, CTndVariant());
   ASSERT_TRUE(gate.Start());
   TakePosts();
   auto sender = std::make_shared<libvint::CDisplayObject>();
-  gate.OnMessage(sender.get(), 108713, CTndVariant());
+  gate.OnMessage(sender.get(), VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED, CTndVariant());
   EXPECT_TRUE(gate.IsWaitingForStartupMessages());
   EXPECT_EQ("", TakePosts());
 }
@@ -201,14 +199,15 @@ TEST_F(ValidUserStartupServiceTest, ATimeOutRacingTheMessageOpensTheGateOnce) {
       m_now += 1;
       m_juggler.AdvanceTime(1000);
     });
-    window.PostMessage(nullptr, 108713, CTndVariant());
+    window.PostMessage(nullptr, VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED, CTndVariant());
     render.join();
-    ASSERT_TRUE(testing::WaitUntil([&] { return m_poster.PostedWithId(kDone).size() == size_t(login + 1); }));
+    ASSERT_TRUE(testing::WaitUntil(
+        [&] { return m_poster.PostedWithId(VRM_TNDPOKERLIB_VALID_USER_STARTUP_DONE).size() == size_t(login + 1); }));
   }
   window.RemoveMessageCallback(gate);
   window.StopAndJoinThreads();
-  EXPECT_EQ(size_t(kLogins), m_poster.PostedWithId(kDone).size());
-  EXPECT_LE(m_poster.PostedWithId(110212).size(), size_t(kLogins));
+  EXPECT_EQ(size_t(kLogins), m_poster.PostedWithId(VRM_TNDPOKERLIB_VALID_USER_STARTUP_DONE).size());
+  EXPECT_LE(m_poster.PostedWithId(VRM_TNDPOKERLIB_SHOW_NOTIFICATION).size(), size_t(kLogins));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "libvint/core/device.h"
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/table_module_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/table_definition_cache.h"
 
 namespace tabletest {
@@ -115,7 +116,8 @@ TEST_F(PokerTableBaseTest, AnotherLoadersEndBeforeTheDefinitionIsReadLeavesTheLo
     m_window->PostMessage(nullptr, 4099, request);
     m_window->PostMessage(nullptr, 4100, request);
     auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetGameStage());
-    m_window->PostMessage(stage == nullptr ? nullptr : stage->GetSharedPtr(), 108193, CTndVariant());
+    m_window->PostMessage(stage == nullptr ? nullptr : stage->GetSharedPtr(),
+                          tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY, CTndVariant());
   });
   ASSERT_EQ(Modules()->LoadGameModule(id, {}, nullptr), 0);
   ASSERT_TRUE(PassUntil([&] { return table->IsLoaded(); }));

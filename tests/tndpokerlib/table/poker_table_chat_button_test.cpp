@@ -12,6 +12,7 @@
 #include "libvint/widgets/widget_creators.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_table_chat_service.h"
 
@@ -111,23 +112,23 @@ TEST_F(PokerTableChatButtonTest, TheButtonComesOnceTheHeroPlaysAndStaysShowingTh
   std::shared_ptr<CHandTable> table = OpenHandTable(ScriptTable());
   ASSERT_TRUE(table);
   Deliver(*table, {{kHandJid, HeroStatus("5")}});
-  PostAndSettle(*table, 109221);
+  PostAndSettle(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED);
   EXPECT_FALSE(Button(*table).visible) << "sitting in";
 
   Deliver(*table, {{kHandJid, HeroStatus("1")}});
   m_chat->muted = true;
-  PostAndSettle(*table, 109221);
+  PostAndSettle(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED);
   EXPECT_TRUE(Button(*table).visible) << "the hero plays";
   EXPECT_TRUE(Button(*table).selected) << "muted";
 
   Deliver(*table, {{kHandJid, HeroStatus("5")}});
   m_chat->muted = false;
-  PostAndSettle(*table, 109221);
+  PostAndSettle(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED);
   EXPECT_TRUE(Button(*table).visible) << "once shown it stays";
   EXPECT_FALSE(Button(*table).selected);
 
   m_chat->active = false;
-  PostAndSettle(*table, 109026, CTndVariant(false), true);
+  PostAndSettle(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED, CTndVariant(false), true);
   EXPECT_FALSE(Button(*table).visible) << "chat switched off";
 }
 
@@ -135,7 +136,7 @@ TEST_F(PokerTableChatButtonTest, AClickOpensThePopupAndAnEmoteStartsTheCooldown)
   std::shared_ptr<CHandTable> table = OpenHandTable(ScriptTable());
   ASSERT_TRUE(table);
   Deliver(*table, {{kHandJid, HeroStatus("1")}});
-  PostAndSettle(*table, 109221);
+  PostAndSettle(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED);
   ASSERT_TRUE(Button(*table).visible);
   EXPECT_EQ(Button(*table).position, (libvint::SPoint{810, 1040})) << "beside two hole cards";
 
@@ -144,17 +145,18 @@ TEST_F(PokerTableChatButtonTest, AClickOpensThePopupAndAnEmoteStartsTheCooldown)
     const std::lock_guard lock(table->GetModuleMutex());
     button = table->GetGameStage()->FindObjectByNameShared("pokerTableChatOpenButton");
   }
-  const int opened = table->Count(109417);
+  const int opened = table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP);
   m_window->PostMessage(button, 514, CTndVariant());
   PostAndSettle(*table, 0x7ffe0007, CTndVariant(), true);
-  EXPECT_EQ(table->Count(109417), opened + 1) << "the chat popup is asked for";
+  EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP), opened + 1)
+      << "the chat popup is asked for";
   EXPECT_FALSE(Button(*table).visible);
 
   CTndVariant hidden;
   hidden.SetKey("emotion", true);
-  PostAndSettle(*table, 109419, hidden);
+  PostAndSettle(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_HIDDEN, hidden);
   EXPECT_EQ(Button(*table).timerMs, 6000) << "the cool-down: the service's seconds";
-  PostAndSettle(*table, 109221);
+  PostAndSettle(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED);
   EXPECT_FALSE(Button(*table).visible) << "hidden while the cool-down runs";
 }
 
@@ -165,7 +167,7 @@ TEST_F(PokerTableChatButtonTest, RailTablesNeverShowItAndOmahaMovesIt) {
   std::shared_ptr<CHandTable> railing = OpenHandTable(rail);
   ASSERT_TRUE(railing);
   Deliver(*railing, {{kHandJid, HeroStatus("1")}});
-  PostAndSettle(*railing, 109221);
+  PostAndSettle(*railing, tndpokerlib::VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED);
   EXPECT_FALSE(Button(*railing).visible);
   Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
 
@@ -174,7 +176,7 @@ TEST_F(PokerTableChatButtonTest, RailTablesNeverShowItAndOmahaMovesIt) {
   std::shared_ptr<CHandTable> table = OpenHandTable(omaha);
   ASSERT_TRUE(table);
   Deliver(*table, {{kHandJid, HeroStatus("1", "1")}});
-  PostAndSettle(*table, 109221);
+  PostAndSettle(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED);
   EXPECT_EQ(Button(*table).position, (libvint::SPoint{800, 1040})) << "beside four hole cards";
 }
 

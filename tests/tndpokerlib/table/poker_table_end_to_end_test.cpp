@@ -28,8 +28,7 @@
 #include "tndpokerlib/table/seats/poker_table_cards_container.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
 #include "tests/tndpokerlib/table/table_x11_support.h"

@@ -7,6 +7,7 @@
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tabletest {
 namespace {
@@ -36,7 +37,7 @@ class PokerTableEquityGraphHookupTest : public CTableHandTest {
   void ChangeSetting(CHandTable& table, bool showEquity) {
     CTndVariant change;
     change.SetKey("showAllInEquity", showEquity);
-    m_window->PostMessage(nullptr, 108694, change);
+    m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, change);
     // The table announces the change with a message of its own: once for
     // the setting, once for the announcement.
     Settle(table);

@@ -13,6 +13,7 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
@@ -194,7 +195,8 @@ TEST_F(PokerTableGameTypeTest, ABackgroundChosenElsewhereGivesWayOnlyToATourname
       {R"({"id": 5})", {12}},
   };
   for (const auto& c : cases) {
-    m_window->PostMessage(nullptr, 110247, tndpokerlib::testing::ParseJson(c.payload));
+    m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_SELECTED,
+                          tndpokerlib::testing::ParseJson(c.payload));
     m_window->PostMessage(nullptr, 0x7ffe0002, CTndVariant());
     ASSERT_TRUE(PassUntilMessage(0x7ffe0002));
     EXPECT_EQ(m_background->Ids(), c.ids) << c.payload;
@@ -205,7 +207,8 @@ TEST_F(PokerTableGameTypeTest, ABackgroundChosenElsewhereGivesWayOnlyToATourname
   ASSERT_TRUE(cash);
   const std::vector<int32_t> before = m_background->Ids();
   for (const char* payload : {R"({"id": 0})", R"({"id": "x"})", "[5]", R"({"id": 8})"}) {
-    m_window->PostMessage(nullptr, 110247, tndpokerlib::testing::ParseJson(payload));
+    m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_SELECTED,
+                          tndpokerlib::testing::ParseJson(payload));
   }
   std::vector<int32_t> expected = before;
   expected.push_back(8);
@@ -229,7 +232,7 @@ TEST_F(PokerTableGameTypeTest, AHandsThemeReplacesTheTournamentsAndSwitchingThem
 
   CTndVariant off;
   off.SetKey("enableThemedMttBackgrounds", false);
-  m_window->PostMessage(nullptr, 108694, off);
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, off);
   EXPECT_TRUE(PassUntil([&] {
     return m_background->Ids() == std::vector<int32_t>{12, 31, 6};
   })) << "themes off: the player's own background";

@@ -11,10 +11,10 @@
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/poker_table_hud_service.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tabletest {
 namespace {
@@ -24,12 +24,6 @@ using tndpokerlib::testing::kHandJid;
 using tndpokerlib::testing::kTableJid;
 using tndpokerlib::testing::ReadTableScript;
 using tndpokerlib::testing::STableScriptLine;
-
-constexpr uint32_t kRefresh = 109192;
-constexpr uint32_t kNewHand = 109215;
-constexpr uint32_t kDistribute = 109220;
-constexpr uint32_t kCashHoldemFinished = 109414;
-constexpr uint32_t kHandFinished = 109420;
 
 class PokerTableHandTest : public CTableHandTest {
  protected:
@@ -117,7 +111,7 @@ class PokerTableHandTest : public CTableHandTest {
     const std::vector<STableScriptLine> lines = ReadTableScript(script);
     ASSERT_FALSE(lines.empty());
     std::vector<std::pair<std::string, std::string>> pending;
-    int refreshes = table.Count(kRefresh);
+    int refreshes = table.Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST);
     int drains = 0;
     bool pinged = false;
     for (const STableScriptLine& line : lines) {
@@ -130,10 +124,13 @@ class PokerTableHandTest : public CTableHandTest {
         Deliver(table, pending);
         ++drains;
         // Handled, not only begun: the views are checked next.
-        ASSERT_TRUE(PassUntil([&] { return table.Returned(kRefresh) >= refreshes + requests; }));
-        EXPECT_EQ(table.Count(kRefresh), refreshes + requests) << "drain " << drains;
+        ASSERT_TRUE(PassUntil([&] {
+          return table.Returned(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST) >= refreshes + requests;
+        }));
+        EXPECT_EQ(table.Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST), refreshes + requests)
+            << "drain " << drains;
         if (requests > 0) ExpectViewsShowTheModel(table, script + " drain " + std::to_string(drains));
-        refreshes = table.Count(kRefresh);
+        refreshes = table.Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST);
         pending.clear();
       }
       if (act) continue;
@@ -190,8 +187,9 @@ class PokerTableHandTest : public CTableHandTest {
     if (!pending.empty()) {
       const int requests = RefreshRequestsOf(pending);
       Deliver(table, pending);
-      ASSERT_TRUE(PassUntil([&] { return table.Returned(kRefresh) >= refreshes + requests; }));
-      EXPECT_EQ(table.Count(kRefresh), refreshes + requests);
+      ASSERT_TRUE(PassUntil(
+          [&] { return table.Returned(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST) >= refreshes + requests; }));
+      EXPECT_EQ(table.Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST), refreshes + requests);
       ExpectViewsShowTheModel(table, script + " last drain");
     }
   }
@@ -257,8 +255,8 @@ TEST_P(PokerTableScriptedHandTest, SendsTheHerosActionsAndShowsTheModel) {
     EXPECT_EQ(table->Parameters().handJid, kHandJid);
     EXPECT_EQ(table->Parameters().tableId, 4711u);
     EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ID_CHANGED), 1);
-    EXPECT_EQ(table->Count(109407), 1) << "the hello was acknowledged";
-    EXPECT_EQ(table->Count(kNewHand), 1);
+    EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_HELLO_ACKNOWLEDGED), 1) << "the hello was acknowledged";
+    EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_NEW_HAND), 1);
     EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SEAT_COUNT_CHANGED), 1);
     EXPECT_EQ(table->GetSeatViewCount(), 6u);
     std::vector<std::string> actions;
@@ -286,9 +284,9 @@ TEST_P(PokerTableScriptedHandTest, SendsTheHerosActionsAndShowsTheModel) {
 
     // The finished hand: every window hears of it; the winnings move after
     // the distribution delay of the frame clock, and the pings stop.
-    EXPECT_TRUE(PassUntilMessage(kCashHoldemFinished));
-    EXPECT_TRUE(PassUntilMessage(kHandFinished));
-    const auto finished = m_recorder->Of(kHandFinished).back().data;
+    EXPECT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_CASH_HOLDEM_HAND_FINISHED));
+    EXPECT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_HAND_FINISHED));
+    const auto finished = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_TABLE_HAND_FINISHED).back().data;
     EXPECT_EQ(JsonOf(finished), "{\"v\":{\"hid\":9001,\"instance\":\"cg000001\"}}");
     auto hero = std::dynamic_pointer_cast<CRecordingSeatView>(table->SeatViews()[0]);
     EXPECT_EQ(hero->name, "hero");
@@ -298,14 +296,14 @@ TEST_P(PokerTableScriptedHandTest, SendsTheHerosActionsAndShowsTheModel) {
     clock.AdvanceMs(999);
     ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() >= finishedAt + 999; }));
     for (int i = 0; i < 3; ++i) Pass();
-    EXPECT_EQ(table->Count(kDistribute), 0) << "not before the delay";
+    EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_DISTRIBUTE_WINNINGS), 0) << "not before the delay";
     const size_t pings = SentOf("ping").size();
     clock.AdvanceMs(1);
     ASSERT_TRUE(PassUntil([&] {
       const std::lock_guard lock(table->GetModuleMutex());
       return hero->distributions == 1;
     }));
-    EXPECT_EQ(table->Count(kDistribute), 1);
+    EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_DISTRIBUTE_WINNINGS), 1);
     {
       const std::lock_guard lock(table->GetModuleMutex());
       for (const auto& pot : table->PotViews()) EXPECT_EQ(std::dynamic_pointer_cast<CRecordingPot>(pot)->amount, 0);

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "tests/libvint/animation/fake_clock.h"
 #include "tests/tndpokerlib/table/table_module_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -307,12 +308,27 @@ TEST_F(PokerTableLeavingTest, ResultHandlersPostWhatTheAnswerAsksFor) {
     std::vector<uint32_t> posts;
   };
   const SCase cases[] = {
-      {"exit question, yes", &CTndPokerTableBase::OnExitAppResult, 0, {108197}},
-      {"tournament end, yes", &CTndPokerTableBase::OnTournamentEndResult, 0, {108196}},
-      {"tournament end, last hand", &CTndPokerTableBase::OnTournamentEndResult, 2, {111195}},
-      {"cash rejoin, yes", &CTndPokerTableBase::OnCashRejoinResult, 0, {108196, 111192}},
-      {"deposit offer, no", &CTndPokerTableBase::OnDepositOfferResult, 1, {108196}},
-      {"sit-and-go result, last hand", &CTndPokerTableBase::OnSngResultDialogResult, 2, {111195}},
+      {"exit question, yes", &CTndPokerTableBase::OnExitAppResult, 0, {tndpokerlib::VRM_TNDPOKERLIB_USER_LOGGED_OUT}},
+      {"tournament end, yes",
+       &CTndPokerTableBase::OnTournamentEndResult,
+       0,
+       {tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST}},
+      {"tournament end, last hand",
+       &CTndPokerTableBase::OnTournamentEndResult,
+       2,
+       {tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE}},
+      {"cash rejoin, yes",
+       &CTndPokerTableBase::OnCashRejoinResult,
+       0,
+       {tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE}},
+      {"deposit offer, no",
+       &CTndPokerTableBase::OnDepositOfferResult,
+       1,
+       {tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST}},
+      {"sit-and-go result, last hand",
+       &CTndPokerTableBase::OnSngResultDialogResult,
+       2,
+       {tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,15 +339,25 @@ TEST_F(PokerTableLeavingTest, ResultHandlersPostWhatTheAnswerAsksFor) {
     int64_t id = 0;
     std::shared_ptr<CTestTable> table = OpenLoaded(parameters, &id);
     ASSERT_TRUE(table);
-    const size_t before = m_recorder->Ids({108196, 108197, 111192, 111195}).size();
+    const size_t before =
+        m_recorder
+            ->Ids({tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, tndpokerlib::VRM_TNDPOKERLIB_USER_LOGGED_OUT,
+                   tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE})
+            .size();
     {
       const std::lock_guard lock(table->GetModuleMutex());
       (table.get()->*c.handler)(c.result);
     }
     ASSERT_TRUE(PassUntil([&] {
-      return m_recorder->Ids({108196, 108197, 111192, 111195}).size() >= before + c.posts.size();
+      return m_recorder
+                 ->Ids({tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST,
+                        tndpokerlib::VRM_TNDPOKERLIB_USER_LOGGED_OUT, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE,
+                        tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE})
+                 .size() >= before + c.posts.size();
     }));
-    const std::vector<uint32_t> all = m_recorder->Ids({108196, 108197, 111192, 111195});
+    const std::vector<uint32_t> all = m_recorder->Ids(
+        {tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, tndpokerlib::VRM_TNDPOKERLIB_USER_LOGGED_OUT,
+         tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE});
     EXPECT_EQ(std::vector<uint32_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), c.posts);
     // A table that asked to close is left to close itself.
     const bool closes =
@@ -349,7 +375,7 @@ TEST_F(PokerTableLeavingTest, ResultHandlersPostWhatTheAnswerAsksFor) {
   EXPECT_EQ(first.GetOrAdd("mttTournamentId")->ToInt64(), 345);
   CTndVariant second = replayer[1].data;
   EXPECT_EQ(second.GetOrAdd("sngTournamentId")->ToUInt64(), 9'000'000'001u) << "the tournament, beyond 32 bits";
-  CTndVariant rejoin = m_recorder->Of(111192).back().data;
+  CTndVariant rejoin = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE).back().data;
   EXPECT_EQ(rejoin.GetOrAdd("cashGameId")->ToInt32(), 31);
 }
 

@@ -6,6 +6,7 @@
 
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/ipriority_errors_view.h"
 #include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
 #include "tndpokerlib/table/popups/poker_table_player_hand_history_popup.h"
@@ -162,7 +163,7 @@ TEST_F(PokerTableOnDemandPopupsTest, TheTimeLimitWarningIsMadeOnceRetriedAfterAF
 
 TEST_F(PokerTableOnDemandPopupsTest, ATimeLimitNoticeDuringTheHerosHandWaitsForTheFold) {
   DeliverScriptUntil(*m_table, "cash_hand.jsonl", "flop");
-  m_window->PostMessage(nullptr, 108727, TimeLeft(5));
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED, TimeLeft(5));
   const auto drained = [&] {
     constexpr uint32_t kDrained = 0x7ffe0002;
     m_window->PostMessage(nullptr, kDrained, CTndVariant());
@@ -216,7 +217,7 @@ TEST_F(PokerTableOnDemandPopupsTest, TheCentredNotificationShowsItsTextUntilTheN
   }
   auto root = std::dynamic_pointer_cast<libvint::CDisplayObject>(panel->GetRootObject());
   ASSERT_TRUE(root);
-  root->PostMessage(109215, CTndVariant());
+  root->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_NEW_HAND, CTndVariant());
   ASSERT_TRUE(PassUntil([&] {
     const std::lock_guard lock(m_table->GetModuleMutex());
     return !panel->IsShown();

@@ -10,6 +10,7 @@
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
 #include "platform/clock.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tabletest {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(PokerTableRabbitHuntTest, AnAutomaticHuntOffersNoTouch) {
   ASSERT_TRUE(table);
   CTndVariant automatic;
   automatic.SetKey("rabbitHuntFeature", 1);
-  m_window->PostMessage(nullptr, 108694, automatic);
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, automatic);
   Deliver(*table, {{kHandJid, GameState("init", Compact(2))}});
   Deliver(*table, {{kHandJid, FinishedWithRabbitHunt()}});
   ASSERT_TRUE(PassUntil([&] { return Object(*table, "rabbitHuntJustATimer").timerMs == 5000; }));

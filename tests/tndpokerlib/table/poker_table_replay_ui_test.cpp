@@ -18,7 +18,7 @@
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/libvint/render/driver_test_support.h"
 #include "tests/libvint/widgets/button_test_support.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -158,7 +158,8 @@ class CReplayBarTest : public buttontest::CButtonTest {
     std::vector<uint32_t> ids;
     for (int round = 0; round < 2; ++round) {
       for (const uint32_t id : PostedIds()) {
-        if (id >= 110220 && id <= 110230) ids.push_back(id);
+        if (id >= tndpokerlib::VRM_TNDPOKERLIB_REPLAY_NEXT_STEP && id <= tndpokerlib::VRM_TNDPOKERLIB_REPLAY_NEXT_HAND)
+          ids.push_back(id);
       }
     }
     return ids;

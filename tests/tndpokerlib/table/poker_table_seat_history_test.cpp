@@ -7,6 +7,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/popups/poker_table_player_hand_history_popup.h"
 
 namespace tabletest {
@@ -26,8 +27,8 @@ TEST_F(PokerTableSeatHistoryTest, ASeatsClickOpensItsHistoryOnTheUILayoutStage) 
   // Posted as a seat view posts it: from an object of the table's stages.
   auto root = std::dynamic_pointer_cast<libvint::CDisplayObject>(popup->GetRootObject());
   ASSERT_TRUE(root);
-  root->PostMessage(109231, CTndVariant("0"));
-  root->PostMessage(109231, CTndVariant(0));
+  root->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_PLAYER_PLATE_CLICKED, CTndVariant("0"));
+  root->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_PLAYER_PLATE_CLICKED, CTndVariant(0));
   ASSERT_TRUE(PassUntil([&] {
     const std::lock_guard lock(table->GetModuleMutex());
     return popup->IsShown();

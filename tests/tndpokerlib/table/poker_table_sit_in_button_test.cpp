@@ -9,7 +9,7 @@
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_view_doubles.h"
 #include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tabletest {
 namespace {
@@ -56,10 +56,11 @@ TEST_F(PokerTableSitInButtonTest, TheTableShowsItsOwnSitInButtonOnlyWhenThePopup
     libvint::IStage* ui = table->GetUILayoutStage();
     ASSERT_NE(ui, nullptr);
     // As the hero's sit-out state posts it, from one of the table's stages.
-    constexpr uint32_t kSatOut = tndpokerlib::VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED;
-    const int handled = table->Returned(kSatOut);
-    m_window->PostMessage(ui->GetStageObject().GetSharedPtr(), kSatOut, CTndVariant(true));
-    ASSERT_TRUE(PassUntil([&] { return table->Returned(kSatOut) > handled; }));
+    const int handled = table->Returned(tndpokerlib::VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED);
+    m_window->PostMessage(ui->GetStageObject().GetSharedPtr(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED,
+                          CTndVariant(true));
+    ASSERT_TRUE(
+        PassUntil([&] { return table->Returned(tndpokerlib::VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED) > handled; }));
     ui->GetStageObject().Lock();
     const libvint::IDisplayObject* button = ui->FindObjectByName("sit_in_button");
     const bool shown = button != nullptr && button->IsVisible();

@@ -15,7 +15,7 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_table_leave_sit_out_ui.h"
 
 namespace tabletest {

@@ -17,9 +17,9 @@
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/table_values.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tabletest {
 namespace {
@@ -186,7 +186,8 @@ TEST_F(PokerTableVariantsTest, TournamentTablesDivideTheBigBlindAndEndWithTheirR
                   [&](PokerTableVariantsTest&, CHandTable& table) {
                     SCOPED_TRACE(end.phs);
                     EXPECT_EQ(table.GetTableBigBlind(), 40) << "tournament blinds come in hundredths";
-                    EXPECT_EQ(table.Count(109202), 1) << "the player's tournament is over";
+                    EXPECT_EQ(table.Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED), 1)
+                        << "the player's tournament is over";
                     EXPECT_FALSE(table.HasLeft()) << "a tournament end keeps the table";
                     EXPECT_EQ(table.GetDataTableState()->GetHandId(), 0u);
                     if (end.popup) {

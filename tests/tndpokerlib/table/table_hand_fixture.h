@@ -121,7 +121,7 @@ class CHandTable : public CTndPokerTableBase {
  protected:
   void BuildGameStage(libvint::IStage* stage) override {
     CTndPokerTableBase::BuildGameStage(stage);
-    PostTableMessage(kBackgroundReady);
+    PostTableMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);
   }
   void ProcessQueuedMessages() override {
     const bool applies = GetQueuedServerMessageCount() > 0;
@@ -153,7 +153,7 @@ class CHandTable : public CTndPokerTableBase {
 
  private:
   int32_t Handle(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
-    if (id == kBackgroundReady && IsLoading()) {
+    if (id == tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED && IsLoading()) {
       const std::lock_guard lock(GetModuleMutex());
       OnTableLoaded();
       m_loaded = true;

@@ -25,8 +25,8 @@
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/poker_table_base.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tabletest {
 
@@ -36,7 +36,6 @@ using tndpokerlib::ITndPokerTable;
 inline constexpr const char* kModuleName = "testPokerTable";
 // The background control's "ready" announcement that a variant answers with
 // OnTableLoaded.
-inline constexpr uint32_t kBackgroundReady = 108194;
 
 // A table variant of the tests: the base table on a definition file of the
 // test's choosing, whose game stage announces its background at once, and
@@ -47,7 +46,7 @@ class CTestTable : public CTndPokerTableBase {
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
     Record(id);
-    if (id == kBackgroundReady && IsLoading()) {
+    if (id == tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED && IsLoading()) {
       const std::lock_guard lock(GetModuleMutex());
       OnTableLoaded();
       return 0;
@@ -85,7 +84,9 @@ class CTestTable : public CTndPokerTableBase {
   void OnLoadBegins(std::function<void()> hook) { m_onLoadBegins = std::move(hook); }
 
  protected:
-  void BuildGameStage(libvint::IStage*) override { PostTableMessage(kBackgroundReady); }
+  void BuildGameStage(libvint::IStage*) override {
+    PostTableMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);
+  }
   void OnTableLoaded() override {
     CTndPokerTableBase::OnTableLoaded();
     Record("loaded");
@@ -119,7 +120,10 @@ class CTestTable : public CTndPokerTableBase {
 
  private:
   void Record(uint32_t id) {
-    static constexpr uint32_t kSteps[] = {109392, 109411, 109210, 109211, kBackgroundReady};
+    static constexpr uint32_t kSteps[] = {
+        tndpokerlib::VRM_TNDPOKERLIB_TABLE_RESIZED, tndpokerlib::VRM_TNDPOKERLIB_TABLE_READY_TO_LOAD,
+        tndpokerlib::VRM_TNDPOKERLIB_TABLE_LOAD_ASSETS, tndpokerlib::VRM_TNDPOKERLIB_TABLE_CREATE_STAGES,
+        tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED};
     for (uint32_t step : kSteps) {
       if (id == step) Record(std::to_string(id));
     }

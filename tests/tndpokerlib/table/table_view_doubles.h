@@ -9,6 +9,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
@@ -204,7 +205,7 @@ class CRecordingNotificationsPopup : public CRecordingView<tndpokerlib::ITndAppC
                                      public libvint::IWindowMessageCallback {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) override {
-    if (id != 110212) return -1;
+    if (id != tndpokerlib::VRM_TNDPOKERLIB_SHOW_NOTIFICATION) return -1;
     records.push_back(data);
     return 0;
   }

@@ -7,7 +7,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "libvint/core/game_modules_manager.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tabletest {
 

@@ -7,7 +7,7 @@
 #include "foundation/json.h"
 #include "foundation/object.h"
 #include "tests/tndpokerlib/tiling/tiling_fixture.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tilingtest {
 namespace {

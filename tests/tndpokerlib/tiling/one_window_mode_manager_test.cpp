@@ -35,15 +35,13 @@
 #include "tests/tndpokerlib/tiling/tiling_fixture.h"
 #include "tndpokerlib/data/poker_db_time_limit_fr.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/disconnection_view.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/actions/adv_tables_tab_control.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/tiling/intersect_rect.h"
 #include "tndpokerlib/tiling/poker_app_one_window_mode_manager.h"
 
@@ -321,11 +319,11 @@ TEST_F(OneWindowModeManagerTest, ForcedOnItMakesFourStagesWithTheDesignedSizesAn
   EXPECT_FALSE(m_mode->GetTabStrip()->IsShown());
   ASSERT_NE(m_mode->GetMessageBox(), nullptr);
   ASSERT_NE(m_mode->GetDisconnectionView(), nullptr);
-  EXPECT_EQ(m_mode->GetHomeVisibleMessages(), std::vector<uint32_t>{110197});
-  EXPECT_EQ(m_mode->GetHomeHideMessages(), std::vector<uint32_t>{110206});
-  EXPECT_EQ(m_mode->GetSwitchToLobbyMessages(), std::vector<uint32_t>{110192});
+  EXPECT_EQ(m_mode->GetHomeVisibleMessages(), std::vector<uint32_t>{VRM_TNDPOKERLIB_LOBBY_SHOWN});
+  EXPECT_EQ(m_mode->GetHomeHideMessages(), std::vector<uint32_t>{VRM_TNDPOKERLIB_OPEN_MTT_LOBBY});
+  EXPECT_EQ(m_mode->GetSwitchToLobbyMessages(), std::vector<uint32_t>{VRM_TNDPOKERLIB_OPEN_SETTINGS});
   Deliver();
-  EXPECT_EQ(m_hub->Count(CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_ONE_WINDOW_MODE_READY), 1u);
+  EXPECT_EQ(m_hub->Count(VRM_TNDPOKERLIB_ONE_WINDOW_MODE_READY), 1u);
 }
 
 TEST_F(OneWindowModeManagerTest, TheDesignedSizesAndRatiosComeFromTheirSection) {
@@ -483,9 +481,7 @@ TEST_F(OneWindowModeManagerTest, TabClicksAndTheTablesOwnRequestSwitchAndRemoval
   const std::string b = OpenCash();
   const std::string c = OpenCash();
   ASSERT_FALSE(c.empty());
-  EXPECT_TRUE(m_mode->OnMessage(nullptr, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE,
-                                CTndVariant(false)))
-      << "forwarded";
+  EXPECT_TRUE(m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, CTndVariant(false))) << "forwarded";
   ASSERT_TRUE(m_mode->GetTabStrip()->IsShown());
   EXPECT_EQ(Tabs(), "H " + a + " " + b + " " + c + "* +");
 
@@ -495,20 +491,19 @@ TEST_F(OneWindowModeManagerTest, TabClicksAndTheTablesOwnRequestSwitchAndRemoval
 
   auto forwarded = std::make_shared<CForwarded>();
   ASSERT_TRUE(m_mode->RegisterMessageCallback(forwarded));
-  const size_t lobbyShown = m_hub->Count(CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_SHOWN);
+  const size_t lobbyShown = m_hub->Count(VRM_TNDPOKERLIB_LOBBY_SHOWN);
   ClickTab(0);
-  EXPECT_EQ(m_hub->Count(CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_SHOWN), lobbyShown + 1);
+  EXPECT_EQ(m_hub->Count(VRM_TNDPOKERLIB_LOBBY_SHOWN), lobbyShown + 1);
   EXPECT_FALSE(forwarded->Saw(VRM_TNDPOKERLIB_TABLE_TAB_CLICKED)) << "consumed";
-  EXPECT_TRUE(forwarded->Saw(CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_SHOWN))
-      << "the 110197 that comes back is forwarded";
+  EXPECT_TRUE(forwarded->Saw(VRM_TNDPOKERLIB_LOBBY_SHOWN)) << "the 110197 that comes back is forwarded";
   EXPECT_EQ(Current(), "lobby") << "the lobby in front";
 
   // The table's own request, sent from its stage.
   auto sender = std::make_shared<libvint::CDisplayObject>();
-  EXPECT_FALSE(m_mode->OnMessage(sender.get(), CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_TABLE_FAST_FOLD_STATE,
+  EXPECT_FALSE(m_mode->OnMessage(sender.get(), VRM_TNDPOKERLIB_TABLE_ONE_WINDOW_SELECT,
                                  CTndVariant(TTndString<char>(b.c_str()))));
   EXPECT_EQ(Current(), b);
-  EXPECT_FALSE(forwarded->Saw(CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_TABLE_FAST_FOLD_STATE));
+  EXPECT_FALSE(forwarded->Saw(VRM_TNDPOKERLIB_TABLE_ONE_WINDOW_SELECT));
 
   CloseTable(b);
   Deliver();
@@ -517,15 +512,14 @@ TEST_F(OneWindowModeManagerTest, TabClicksAndTheTablesOwnRequestSwitchAndRemoval
   EXPECT_EQ(Current(), c) << "the last entry, not the neighbour";
   EXPECT_EQ(Tabs(), "H " + a + " " + c + "* +");
 
-  const size_t before = m_hub->Count(CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_SHOWN);
+  const size_t before = m_hub->Count(VRM_TNDPOKERLIB_LOBBY_SHOWN);
   CloseTable(a);
   CloseTable(c);
   Deliver();
   Deliver();
   EXPECT_EQ(Entries(), "");
   EXPECT_EQ(Current(), "lobby");
-  EXPECT_EQ(m_hub->Count(CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_SHOWN), before + 1)
-      << "110197 when the list empties";
+  EXPECT_EQ(m_hub->Count(VRM_TNDPOKERLIB_LOBBY_SHOWN), before + 1) << "110197 when the list empties";
 }
 
 TEST_F(OneWindowModeManagerTest, APromotionGameCountsTowardsTheLimitAndTakesTheFront) {
@@ -539,7 +533,7 @@ TEST_F(OneWindowModeManagerTest, APromotionGameCountsTowardsTheLimitAndTakesTheF
   const std::string b = OpenCash();
   CTndVariant started(TndVariantMap{});
   started.SetKey("gameModuleId", static_cast<uint64_t>(gameId));
-  m_mode->OnMessage(nullptr, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_PROMO_GAME_STARTED, started);
+  m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_PROMO_GAME_STARTED, started);
   const std::string gameEntry = "#" + std::to_string(gameId);
   EXPECT_EQ(Entries(), a + " " + b + " " + gameEntry);
   EXPECT_EQ(m_mode->GetCurrentModuleId(), gameId);
@@ -564,7 +558,7 @@ TEST_F(OneWindowModeManagerTest, APromotionGameCountsTowardsTheLimitAndTakesTheF
 
   CTndVariant closed(TndVariantMap{});
   closed.SetKey("gameModuleId", static_cast<uint64_t>(gameId));
-  m_mode->OnMessage(nullptr, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_PROMO_GAME_CLOSED, closed);
+  m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_PROMO_GAME_CLOSED, closed);
   EXPECT_EQ(Entries(), a + " " + b + " " + c);
   EXPECT_EQ(Current(), c) << "the last entry takes the front";
   EXPECT_EQ(m_mode->GetCurrentModuleId(), 0);
@@ -576,8 +570,7 @@ TEST_F(OneWindowModeManagerTest, TheAddTableTabOpensAnotherTableOfTheCurrentGame
   ASSERT_FALSE(a.empty());
   const size_t created = CreatedCount();
   libvint::IDisplayObject* strip = m_mode->GetTabStrip()->GetRootObject().get();
-  EXPECT_TRUE(m_mode->OnMessage(strip, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_TABLE_TABS_OPEN_ANOTHER,
-                                CTndVariant()));
+  EXPECT_TRUE(m_mode->OnMessage(strip, VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED, CTndVariant()));
   // The request goes round every window and comes back without a sender.
   Deliver();
   Deliver();
@@ -712,7 +705,7 @@ TEST_F(OneWindowModeManagerTest, LeavingTheTiledViewShowsTheCurrentModuleAndTheS
   ASSERT_NE(game, nullptr);
   ASSERT_FALSE(OpenCash().empty());
   ASSERT_TRUE(m_mode->AddActiveGameModule(gameId));
-  m_mode->OnMessage(nullptr, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, CTndVariant(false));
+  m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, CTndVariant(false));
   ASSERT_TRUE(m_mode->GetTabStrip()->IsShown());
 
   m_mode->SetTilingActive(true);
@@ -733,9 +726,7 @@ TEST_F(OneWindowModeManagerTest, LeavingTheTiledViewShowsTheCurrentModuleAndTheS
 TEST_F(OneWindowModeManagerTest, MessagesFromTwoThreadsWhileTablesOpenAndCloseNeverDeadlock) {
   const std::string first = OpenCash();
   ASSERT_FALSE(first.empty());
-  EXPECT_TRUE(m_mode->OnMessage(nullptr, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE,
-                                CTndVariant(false)))
-      << "forwarded";
+  EXPECT_TRUE(m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, CTndVariant(false))) << "forwarded";
   std::atomic<int> rounds{0};
   auto sender = std::make_shared<libvint::CDisplayObject>();
   libvint::IDisplayObject* stripRoot = Strip()->GetLayout()->root;
@@ -744,16 +735,14 @@ TEST_F(OneWindowModeManagerTest, MessagesFromTwoThreadsWhileTablesOpenAndCloseNe
       const auto table = m_mode->GetCurrentTable();
       const TTndString<char> id = table ? table->GetInstanceId() : TTndString<char>(first.c_str());
       if (which == 0) {
-        m_mode->OnMessage(sender.get(), CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_TABLE_FAST_FOLD_STATE,
-                          CTndVariant(id));
-        m_mode->OnMessage(nullptr, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_SHOWN, CTndVariant());
-        m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_BASE_STEP_109403, CTndVariant(id));
+        m_mode->OnMessage(sender.get(), VRM_TNDPOKERLIB_TABLE_ONE_WINDOW_SELECT, CTndVariant(id));
+        m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_LOBBY_SHOWN, CTndVariant());
+        m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_LOADED, CTndVariant(id));
       } else {
         CTndVariant select(TndVariantMap{});
         select.SetKey("instancePokerTable", id);
         m_mode->OnMessage(stripRoot, VRM_TNDPOKERLIB_TABLE_TAB_SELECT, select);
-        m_mode->OnMessage(nullptr, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE,
-                          CTndVariant(false));
+        m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, CTndVariant(false));
         m_mode->OnMessage(sender.get(), VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, CTndVariant(id));
         m_mode->OnStageResize(nullptr);
       }
@@ -804,7 +793,7 @@ TEST_F(OneWindowModeManagerTest, TheStripIsDrawnAboveTheCurrentTable) {
     felt->Unlock();
   }
   ASSERT_TRUE(m_mode->AddNewActiveTable("felt", id, table));
-  m_mode->OnMessage(nullptr, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, CTndVariant(false));
+  m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, CTndVariant(false));
   ASSERT_TRUE(m_mode->GetTabStrip()->IsShown());
   m_mode->GetWorkStage(true)->SetActive(true);
   m_mode->GetWorkStage(true)->RequestStageLayout();
@@ -866,11 +855,11 @@ TEST_F(OneWindowModeManagerWithoutViewsTest, KeepsAndSwitchesTablesAndPassesTheV
     const char* data;
   } messages[] = {{VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, R"({"state": 4})"},
                   {VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, R"({"state": 3})"},
-                  {CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED, "null"},
-                  {CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC, "7"},
+                  {VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED, "null"},
+                  {VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC, "7"},
                   {VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED, R"({"errorcode": "BETLIMIT_NOT_SET"})"},
                   {VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED, "null"},
-                  {CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, "false"},
+                  {VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, "false"},
                   {VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, "null"}};
   for (const auto& each : messages) m_mode->OnMessage(nullptr, each.id, jsontest::ParseJson(each.data));
   EXPECT_FALSE(m_mode->IsComplianceBarShown());

@@ -10,7 +10,7 @@
 #include "foundation/object.h"
 #include "libvint/core/device.h"
 #include "tests/tndpokerlib/tiling/tiling_fixture.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/tiling/poker_one_window_tiling_manager.h"
 
 namespace tilingtest {
@@ -142,9 +142,6 @@ class COneWindowTilingTest : public nativetest::CNativeEngineTest {
   std::map<CTileableModule*, int64_t> m_ids;
 };
 
-constexpr uint32_t kArea = tndpokerlib::VRM_TNDPOKERLIB_TILING_AREA_CHANGED;
-constexpr uint32_t kState = tndpokerlib::VRM_TNDPOKERLIB_TILING_STATE_CHANGED;
-
 // The viewport announced after Init, and after a compliance-bar update
 // (which recomputes it with the grid of the stored viewport).
 TEST_F(COneWindowTilingTest, TheViewportIsTheClientAreaNarrowedToTheAspectRangeAndLoweredByTheBar) {
@@ -240,13 +237,13 @@ TEST_F(COneWindowTilingTest, TheViewportIsTheClientAreaNarrowedToTheAspectRangeA
     Resize(row.width, row.height);
     m_bar = row.bar;
     Drain();
-    const size_t before = Count(kArea);
+    const size_t before = Count(tndpokerlib::VRM_TNDPOKERLIB_TILING_AREA_CHANGED);
     ASSERT_TRUE(Start(row.configuration));
-    EXPECT_EQ(Last(kArea, before + 1), row.afterInit);
+    EXPECT_EQ(Last(tndpokerlib::VRM_TNDPOKERLIB_TILING_AREA_CHANGED, before + 1), row.afterInit);
     EXPECT_EQ(Last(tndpokerlib::VRM_TNDPOKERLIB_TILER_READY), "") << "the tiler announced itself";
     if (row.afterUpdate != nullptr) {
-      m_tiler->OnMessage(nullptr, 109052, CTndVariant());
-      EXPECT_EQ(Last(kArea, before + 2), row.afterUpdate);
+      m_tiler->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED, CTndVariant());
+      EXPECT_EQ(Last(tndpokerlib::VRM_TNDPOKERLIB_TILING_AREA_CHANGED, before + 2), row.afterUpdate);
     }
     EXPECT_EQ(m_tiler->GetTilingGridSize(0).columns, row.grid.columns);
     EXPECT_EQ(m_tiler->GetTilingGridSize(0).rows, row.grid.rows);
@@ -276,11 +273,11 @@ TEST_F(COneWindowTilingTest, TilingFollowsThePlayersWishTheModuleCountAndTheGrid
   CTileableModule* first = Open();
   CTndVariant request;
   request.SetKey("activate", true);
-  m_tiler->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TILING_STEP_109094, request);
+  m_tiler->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TILER_TILING_REQUEST, request);
   EXPECT_EQ(Setting("appOneWindowModeTilerActivatedByUser"), "true");
   EXPECT_FALSE(m_tiler->IsTilingActive()) << "one module is too few";
   const std::string wished = R"({"IsActivatedByUser":true,"IsAvailableToSwitch":false,"IsTilingActive":false})";
-  EXPECT_EQ(LastWhen(kState, wished), wished);
+  EXPECT_EQ(LastWhen(tndpokerlib::VRM_TNDPOKERLIB_TILING_STATE_CHANGED, wished), wished);
 
   CTileableModule* second = Open();
   EXPECT_TRUE(m_tiler->IsTilingActive());
@@ -301,7 +298,8 @@ TEST_F(COneWindowTilingTest, TilingFollowsThePlayersWishTheModuleCountAndTheGrid
   EXPECT_FALSE(m_tiler->IsTilingActive()) << "a fifth group does not fit 2 x 2";
   EXPECT_EQ(Last(first), (libvint::SRect{})) << "untiled: the whole window";
   EXPECT_TRUE(fifth->Areas().empty());
-  EXPECT_EQ(LastWhen(kState, wished), wished) << "no longer available: five groups";
+  EXPECT_EQ(LastWhen(tndpokerlib::VRM_TNDPOKERLIB_TILING_STATE_CHANGED, wished), wished)
+      << "no longer available: five groups";
 }
 
 TEST_F(COneWindowTilingTest, AResizeRelaysTheCellsOutAndAWindowWithoutGridSwitchesTilingOff) {
@@ -326,7 +324,7 @@ TEST_F(COneWindowTilingTest, AResizeRelaysTheCellsOutAndAWindowWithoutGridSwitch
   PassUntil([&] { return m_tiler->IsTilingActive(); });
   EXPECT_TRUE(m_tiler->IsTilingActive()) << "room again: on again";
 
-  m_tiler->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TILING_STEP_109097, CTndVariant());
+  m_tiler->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TILER_SWITCH_OFF, CTndVariant());
   EXPECT_FALSE(m_tiler->IsTilingActive());
   m_tiler->SetTiledModulesShown(false);
   EXPECT_FALSE(m_tiler->AreTiledModulesShown());

@@ -11,7 +11,7 @@
 
 #include "libvint/core/event_listener.h"
 #include "tests/tndpokerlib/table/table_module_fixture.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
@@ -157,9 +157,6 @@ class PriorityQueueEndToEndTest : public CTableModuleTest {
   std::map<std::string, std::weak_ptr<CTestTable>> m_tables;
 };
 
-constexpr uint32_t kTurn = 109202;
-constexpr uint32_t kTurnEnded = 109203;
-
 TEST_F(PriorityQueueEndToEndTest, TablesWaitingForThePlayerComeForwardInTheOrderTheyAsked) {
   auto a = OpenOwnWindow("A");
   auto b = OpenOwnWindow("B");
@@ -167,17 +164,17 @@ TEST_F(PriorityQueueEndToEndTest, TablesWaitingForThePlayerComeForwardInTheOrder
   ASSERT_TRUE(a && b && c);
   const uintptr_t focusBefore = m_system.Focus();
 
-  Post("A", kTurn);
+  Post("A", tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED);
   ASSERT_TRUE(QueueIs({"A"}));
   EXPECT_TRUE(OnTop("A")) << "A is brought forward";
-  Post("B", kTurn);
+  Post("B", tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED);
   ASSERT_TRUE(QueueIs({"A", "B"}));
-  Post("C", kTurn);
+  Post("C", tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED);
   ASSERT_TRUE(QueueIs({"A", "B", "C"}));
   EXPECT_TRUE(OnTop("A")) << "A still waits: it stays in front";
   EXPECT_EQ(m_system.Focus(), focusBefore) << "raised without taking the focus";
 
-  Post("A", kTurnEnded);
+  Post("A", tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED);
   EXPECT_TRUE(QueueIs({"B", "C"}));
   EXPECT_TRUE(OnTop("B")) << "A's turn ended: B comes forward";
 
@@ -192,7 +189,7 @@ TEST_F(PriorityQueueEndToEndTest, TablesWaitingForThePlayerComeForwardInTheOrder
 
   // While switching is blocked nothing is queued, and the list empties.
   m_owner->blocked = true;
-  Post("A", kTurn);
+  Post("A", tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED);
   EXPECT_TRUE(QueueIs({}));
 }
 

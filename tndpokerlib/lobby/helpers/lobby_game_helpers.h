@@ -6,6 +6,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_daily_specials_promo.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -16,13 +17,6 @@ class IDisplayObject;
 namespace tndpokerlib {
 
 struct __SCashGameDBTableRecord__;
-
-// What a daily special's game link opens in the lobby.
-inline constexpr uint32_t VRM_TNDPOKERLIB_SELECT_GAME = 110208;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SELECT_CASH_GAME = 110239;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SELECT_LINKED_GAME_KIND2 = 110240;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_MTT_SCHEDULE_FILTERED = 110250;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SELECT_LUMORA_GAME = 110303;
 
 // Small helpers about games that the lobby, the popups and the tables share.
 // Texts come from the given localizer, else the default one, without falling

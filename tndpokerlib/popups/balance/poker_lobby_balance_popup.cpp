@@ -19,7 +19,7 @@
 #include "tndpokerlib/data/ipoker_games_exclusion_by_jurisdiction_helper_table.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/balance/poker_lobby_balance_widget.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -31,13 +31,6 @@ namespace {
 
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kLanguageLoaded = 4108;
-constexpr uint32_t kTournamentTicketsUpdated = 108699;
-constexpr uint32_t kCashTicketsUpdated = 109217;
-constexpr uint32_t kBalanceUpdated = 108692;
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kMoneyInPlayUpdated = 108708;
-constexpr uint32_t kShown = 111249;
-constexpr uint32_t kHidden = 111250;
 constexpr const char* kMarginTop = "layout_marginTop";
 
 CTndVariant FloatOf(float value) {
@@ -206,7 +199,8 @@ void CTndPokerLobbyBalancePopup::OnSlideFinished(const CTndVariant& shown) {
     m_shown = shown.ToBool();
     if (Current() != nullptr) TndSetShown(Current()->root, m_shown);
   }
-  TndPostThroughStage(stage.get(), m_shown ? kShown : kHidden, CTndVariant());
+  TndPostThroughStage(stage.get(), m_shown ? VRM_TNDPOKERLIB_BALANCE_POPUP_SHOWN : VRM_TNDPOKERLIB_BALANCE_POPUP_HIDDEN,
+                      CTndVariant());
 }
 
 void CTndPokerLobbyBalancePopup::SetOrientation(int32_t, int32_t) {
@@ -313,23 +307,23 @@ int32_t CTndPokerLobbyBalancePopup::OnMessage(libvint::IDisplayObject* sender, u
   if (sender == nullptr) {
     switch (id) {
       case kLanguageLoaded:
-      case kTournamentTicketsUpdated:
-      case kCashTicketsUpdated:
-      case kBalanceUpdated:
+      case VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED:
+      case VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_UPDATED:
+      case VRM_TNDPOKERLIB_DB_BALANCE_UPDATED:
         if (m_shown) {
           const CTndSharedStageLock lock(m_stage);
           if (lock.Gone()) return -1;
           UpdateTexts();
         }
         return -1;
-      case kUserSettingsUpdated:
+      case VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
         if (m_shown && TndRecord::MemberPointer(data, "showBalance") != nullptr) {
           const CTndSharedStageLock lock(m_stage);
           if (lock.Gone()) return -1;
           UpdateTexts();
         }
         return -1;
-      case kMoneyInPlayUpdated:
+      case VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED:
         // A malformed amount counts as none in play.
         m_moneyInPlay = TndReadRemoteCount(&data).value_or(0);
         if (m_shown) {

@@ -8,7 +8,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -17,12 +17,6 @@ namespace tndpokerlib {
 
 namespace {
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kBalanceUpdated = 108692;
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kPopupShown = 111249;
-constexpr uint32_t kPopupHidden = 111250;
-constexpr uint32_t kShowPopup = 111251;
-constexpr uint32_t kHidePopup = 111252;
 }  // namespace
 
 bool TndIsBalanceShown(ITndCommonDBUserSettingsTable* settings) {
@@ -79,7 +73,7 @@ bool CTndPokerLobbyBalanceWidget::Show(bool show) {
     TndSetShown(Current()->root, true);
   } else {
     TndSetShown(Current()->root, false);
-    if (m_popupOpen) TndPostThroughStage(m_stage, kHidePopup, CTndVariant());
+    if (m_popupOpen) TndPostThroughStage(m_stage, VRM_TNDPOKERLIB_HIDE_BALANCE_POPUP, CTndVariant());
   }
   m_shown = show;
   return true;
@@ -126,23 +120,24 @@ void CTndPokerLobbyBalanceWidget::UpdateOpenedIndicator() {
 
 int32_t CTndPokerLobbyBalanceWidget::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (m_stage == nullptr || Current() == nullptr) return -1;
-  if (id == kPopupShown || id == kPopupHidden) {
-    m_popupOpen = id == kPopupShown;
+  if (id == VRM_TNDPOKERLIB_BALANCE_POPUP_SHOWN || id == VRM_TNDPOKERLIB_BALANCE_POPUP_HIDDEN) {
+    m_popupOpen = id == VRM_TNDPOKERLIB_BALANCE_POPUP_SHOWN;
     const CTndStageLock lock(m_stage);
     UpdateOpenedIndicator();
     return -1;
   }
   if (sender != nullptr) {
     if (id != kClick || !TndIsSender(sender, Current()->root)) return -1;
-    TndPostThroughStage(m_stage, m_popupOpen ? kHidePopup : kShowPopup, CTndVariant());
+    TndPostThroughStage(m_stage, m_popupOpen ? VRM_TNDPOKERLIB_HIDE_BALANCE_POPUP : VRM_TNDPOKERLIB_SHOW_BALANCE_POPUP,
+                        CTndVariant());
     return 0;
   }
   if (id == VRM_TNDPOKERLIB_XMPP_USER_CONNECTED) {
     Show(true);
   } else if (id == VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED) {
     Show(false);
-  } else if (id == kBalanceUpdated ||
-             (id == kUserSettingsUpdated && TndRecord::MemberPointer(data, "showBalance") != nullptr)) {
+  } else if (id == VRM_TNDPOKERLIB_DB_BALANCE_UPDATED || (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED &&
+                                                          TndRecord::MemberPointer(data, "showBalance") != nullptr)) {
     const CTndStageLock lock(m_stage);
     UpdateBalanceText();
   }

@@ -3,6 +3,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/lang_localizer.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
@@ -30,7 +31,7 @@ void CTndBuyInRealityCheck::Release() {
   if (m_requestId <= 0) return;
   CTndVariant id;
   id.SetInt64(m_requestId);
-  TndPostToMainWindow(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE, id);
+  TndPostToMainWindow(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_CANCEL, id);
   m_requestId = 0;
   m_acknowledged = false;
 }

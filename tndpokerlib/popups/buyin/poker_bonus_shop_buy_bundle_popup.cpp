@@ -1,4 +1,5 @@
 #include "tndpokerlib/controls/display_object_helpers.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
 
 #include <algorithm>
@@ -227,7 +228,7 @@ int32_t CTndPokerBonusShopBuyBundlePopup::OnMessage(libvint::IDisplayObject* sen
   if (id == kLanguageLoaded) {
     CTndStageLock lock(m_stage);
     RefreshTexts();
-  } else if (id == VRM_TNDPOKERLIB_DB_BONUS_POINTS_UPDATED) {
+  } else if (id == VRM_TNDPOKERLIB_DB_BALANCE_DETAILS_UPDATED) {
     CTndStageLock lock(m_stage);
     m_bonusPoints = m_balance->GetBonusPoints();
     ConfigureSlider();

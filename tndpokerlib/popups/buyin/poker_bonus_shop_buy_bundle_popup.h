@@ -7,7 +7,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {

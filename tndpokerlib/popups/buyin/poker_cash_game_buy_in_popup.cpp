@@ -1,4 +1,5 @@
 #include "tndpokerlib/controls/display_object_helpers.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_tickets_table.h"
-#include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
@@ -61,8 +61,6 @@ constexpr uint32_t kFocusGained = 2310;
 constexpr uint32_t kFocusLost = 2311;
 constexpr uint32_t kListItemClicked = 4098;
 constexpr uint32_t kLanguageLoaded = 4108;
-constexpr uint32_t kBalanceUpdated = 108692;
-constexpr uint32_t kUserSettingsUpdated = 108694;
 
 template <class T>
 T* Typed(CDisplayObject* object) {
@@ -845,7 +843,7 @@ int32_t CTndPokerCashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
   if (c == nullptr) return -1;
   if (sender == nullptr) {
     switch (id) {
-      case kBalanceUpdated: {
+      case VRM_TNDPOKERLIB_DB_BALANCE_UPDATED: {
         CTndStageLock lock(m_stage);
         RecalculateLimits();
         UpdatePaymentSection();
@@ -856,7 +854,7 @@ int32_t CTndPokerCashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
         RefreshTicketValue(data.ToUInt64());
         return -1;
       }
-      case kUserSettingsUpdated: {
+      case VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED: {
         if (m_balanceVisibility.Update(data)) {
           CTndStageLock lock(m_stage);
           UpdateCashBalance();

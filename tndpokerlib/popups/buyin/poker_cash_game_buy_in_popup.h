@@ -11,7 +11,7 @@
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/popups/buyin/buy_in_balance_visibility.h"
 #include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup_tickets_list_data_provider.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 

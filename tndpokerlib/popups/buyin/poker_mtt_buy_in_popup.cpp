@@ -1,6 +1,7 @@
 #include "tndpokerlib/controls/display_object_helpers.h"
 #include "libvint/core/engine_log.h"
 #include "libvint/media/assets_lookup.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup.h"
 
 #include <algorithm>
@@ -63,8 +64,6 @@ constexpr uint32_t kListItemClicked = 4098;
 constexpr uint32_t kAssetsLoaded = 4099;
 constexpr uint32_t kAssetsCanceled = 4100;
 constexpr uint32_t kLanguageLoaded = 4108;
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kTournamentTicketsUpdated = 108699;
 // A logo "image" of 12 characters or fewer names no download.
 constexpr size_t kShortestLogoImage = 12;
 
@@ -852,14 +851,14 @@ int32_t CTndPokerMttBuyInPopup::OnBroadcast(uint32_t id, const CTndVariant& data
       UpdatePhaseInfo();
       return -1;
     }
-    case kUserSettingsUpdated:
+    case VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
       if (const CTndVariant* offset = MemberPointer(data, "timeZoneOffset")) {
         m_timeZoneOffset = NumberOf(*offset) * 60;
         CTndStageLock lock(m_stage);
         UpdatePhaseInfo();
       }
       return -1;
-    case kTournamentTicketsUpdated: {
+    case VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED: {
       CTndStageLock lock(m_stage);
       RefreshTickets();
       UpdateBuyInInfo();

@@ -1,4 +1,5 @@
 #include "tndpokerlib/controls/display_object_helpers.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
 
 #include <algorithm>
@@ -45,9 +46,6 @@ using TndRecord::MemberPointer;
 using TndRecord::Text;
 
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kBalanceUpdated = 108692;
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kTournamentTicketsUpdated = 108699;
 
 template <class T>
 T* TableOf(const char* guid) {
@@ -480,19 +478,19 @@ int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint3
   }
   const bool ownRequest = m_realityCheck.IsOwn(data.ToInt64());
   switch (id) {
-    case kBalanceUpdated: {
+    case VRM_TNDPOKERLIB_DB_BALANCE_UPDATED: {
       CTndStageLock lock(m_stage);
       UpdateBalance();
       return -1;
     }
-    case kUserSettingsUpdated: {
+    case VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED: {
       if (m_balanceVisibility.Update(data)) {
         CTndStageLock lock(m_stage);
         UpdateBalance();
       }
       return -1;
     }
-    case kTournamentTicketsUpdated: {
+    case VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED: {
       CTndStageLock lock(m_stage);
       Refresh();
       return -1;

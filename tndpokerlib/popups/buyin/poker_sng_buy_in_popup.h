@@ -11,7 +11,7 @@
 #include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/popups/buyin/buy_in_balance_visibility.h"
 #include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {

@@ -20,6 +20,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/lobby/poker_play_tri_dora_view_page.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/tridora_buy_in_popup_game_type_selector_data_provider.h"
 #include "tndpokerlib/promotions/itrido_boost_promotion_provider_item.h"
 #include "tndpokerlib/data/promotion_types.h"
@@ -40,7 +41,6 @@ using TndRecord::MemberPointer;
 using TndRecord::Text;
 
 constexpr uint32_t kListItemSelected = 4097;
-constexpr uint32_t kPromotionStateChanged = 111243;
 constexpr int32_t kJackpotTableType = 3;
 
 IPromotionsHelperService* Hub() {
@@ -368,7 +368,7 @@ int32_t CTridoraBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t 
     m_provider->NotifyDataSetChanged();
     return -1;
   }
-  if (sender == nullptr && id == kPromotionStateChanged) {
+  if (sender == nullptr && id == VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED) {
     if (Text(Member(data, "id")) != "tridoboost") return -1;
     m_boostActive = ReadBoost();
     CTndStageLock lock(m_stage);

@@ -13,6 +13,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "platform/clock.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 
@@ -115,7 +116,7 @@ uint32_t TndPeriodicRealityCheckMessage() {
   ITndPokerJurisdictionService* service = nullptr;
   TndQueryPokerService(kJurisdictionServiceGuid, &service);
   return service != nullptr ? service->GetPeriodicRealityCheckMessage()
-                            : ITndPokerJurisdictionService::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC;
+                            : VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC;
 }
 
 }  // namespace tndpokerlib

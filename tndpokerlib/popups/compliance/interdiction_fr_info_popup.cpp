@@ -3,6 +3,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
@@ -10,8 +11,6 @@ namespace tndpokerlib {
 
 namespace {
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kShown = 110287;
-constexpr uint32_t kHidden = 110288;
 }  // namespace
 
 CInterdictionFrInfoPopup::CInterdictionFrInfoPopup() = default;
@@ -48,7 +47,10 @@ bool CInterdictionFrInfoPopup::Show(bool show) {
     TndSetShown(Current()->root, show);
     m_shown = show;
   }
-  TndPostThroughStage(m_stage, show ? kShown : kHidden, CTndVariant());
+  TndPostThroughStage(
+      m_stage,
+      show ? VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_SHOWN : VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_HIDDEN,
+      CTndVariant());
   return true;
 }
 

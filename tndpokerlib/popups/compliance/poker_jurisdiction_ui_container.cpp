@@ -4,7 +4,7 @@
 #include "libvint/core/istage.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/poker_jurisdiction_ui_item_de.h"
 #include "tndpokerlib/popups/compliance/poker_jurisdiction_ui_item_dk.h"
 #include "tndpokerlib/popups/compliance/poker_jurisdiction_ui_item_ee.h"

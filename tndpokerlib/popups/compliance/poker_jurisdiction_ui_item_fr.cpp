@@ -8,6 +8,7 @@
 #include "tndpokerlib/data/ipoker_db_time_limit_fr.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/format_duration.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
@@ -15,9 +16,6 @@ namespace tndpokerlib {
 
 namespace {
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kShowTimeLimitInfo = 110263;
-constexpr uint32_t kShowInterdictionInfo = 110286;
-constexpr uint32_t kTimeLimitUpdated = 108727;
 constexpr uint32_t kNoLimitColor = 0xFFCCCCCC;
 }  // namespace
 
@@ -76,16 +74,16 @@ int32_t CTndPokerJurisdictionUIItemFR::OnMessage(libvint::IDisplayObject* sender
   if (!IsActive()) return -1;
   if (id == kClick && sender != nullptr) {
     if (TndIsSender(sender, Current()->timeContainer)) {
-      TndPostThroughStage(Stage(), kShowTimeLimitInfo, CTndVariant());
+      TndPostThroughStage(Stage(), VRM_TNDPOKERLIB_SHOW_TIME_LIMIT_FR_INFO, CTndVariant());
       return 0;
     }
     if (TndIsSender(sender, Current()->interdiction)) {
-      TndPostThroughStage(Stage(), kShowInterdictionInfo, CTndVariant());
+      TndPostThroughStage(Stage(), VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO, CTndVariant());
       return 0;
     }
     return -1;
   }
-  if (id == kTimeLimitUpdated && sender == nullptr) {
+  if (id == VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED && sender == nullptr) {
     const CTndStageLock lock(Stage());
     SetControlsVisible(true);
   }

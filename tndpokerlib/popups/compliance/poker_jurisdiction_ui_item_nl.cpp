@@ -4,15 +4,14 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 
-namespace {
-constexpr uint32_t kBalanceUpdated = 108692;
-}  // namespace
+namespace {}  // namespace
 
 CTndPokerJurisdictionUIItemNL::CTndPokerJurisdictionUIItemNL()
     : m_balance(FindTable<ITndPokerDBBalanceTable>(TndGetPokerDataStore(), kBalanceTableGuid)) {}
@@ -52,7 +51,7 @@ void CTndPokerJurisdictionUIItemNL::UpdateTableBalance() {
 
 int32_t CTndPokerJurisdictionUIItemNL::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
   if (!IsActive()) return -1;
-  if (id == kBalanceUpdated && sender == nullptr) {
+  if (id == VRM_TNDPOKERLIB_DB_BALANCE_UPDATED && sender == nullptr) {
     const CTndStageLock lock(Stage());
     UpdateTableBalance();
     return -1;

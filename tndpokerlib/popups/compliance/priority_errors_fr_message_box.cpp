@@ -7,6 +7,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_time_limit_fr.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
@@ -14,9 +15,6 @@ namespace tndpokerlib {
 
 namespace {
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kTimeLimitUpdated = 108727;
-constexpr uint32_t kShown = 110347;
-constexpr uint32_t kHidden = 110348;
 constexpr int32_t kTimeLimitNotSet = 1;
 }  // namespace
 
@@ -90,7 +88,8 @@ bool CPriorityErrorsFrMessageBox::Show(bool show) {
   }
   if (Current() != nullptr) TndSetShown(Current()->root, show);
   m_shown = show;
-  TndPostToEveryWindow(show ? kShown : kHidden, CTndVariant());
+  TndPostToEveryWindow(show ? VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_SHOWN : VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN,
+                       CTndVariant());
   return true;
 }
 
@@ -126,11 +125,11 @@ int32_t CPriorityErrorsFrMessageBox::OnMessage(libvint::IDisplayObject* sender, 
     Show(false);
     return 0;
   }
-  if (id == kTimeLimitUpdated && m_kind == kTimeLimitNotSet) {
+  if (id == VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED && m_kind == kTimeLimitNotSet) {
     // A malformed or negative "timelimit" counts as absent.
     const std::optional<int64_t> limit = TndReadRemoteCount(TndRecord::MemberPointer(data, "timelimit"));
     if (limit && *limit != 0) Show(false);
-  } else if (id == kHidden) {
+  } else if (id == VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN) {
     Show(false);
   }
   return -1;

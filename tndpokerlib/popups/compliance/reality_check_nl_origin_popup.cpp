@@ -12,6 +12,7 @@
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/circle_progress_bar.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kLanguageLoaded = 4108;
-constexpr uint32_t kClosed = 110282;
-constexpr uint32_t kOpened = 110326;
-constexpr uint32_t kAutoClose = 110327;
 constexpr const char* kPeriods[3] = {"daily", "weekly", "monthly"};
 constexpr const char* kPeriodSuffixes[3] = {"Daily", "Weekly", "Monthly"};
 
@@ -191,7 +189,7 @@ bool CRealityCheckNlOriginPopup::Open(int64_t id, bool periodic) {
     m_periodic = periodic;
     if (Current() != nullptr) TndSetShown(Current()->root, true);
     m_recordId = id;
-    TndPostThroughStage(lock.Stage(), kOpened, IdValue(id));
+    TndPostThroughStage(lock.Stage(), VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_OPENED, IdValue(id));
   }
   if (!wasShown || m_autoClose) ArmAutoClose();
   m_shown = true;
@@ -235,9 +233,9 @@ bool CRealityCheckNlOriginPopup::Show(bool show) {
   const int64_t id = m_recordId;
   m_service->AcknowledgeRealityCheck(id);
   if (m_periodic) {
-    TndPostToEveryWindow(kAutoClose, IdValue(id));
+    TndPostToEveryWindow(VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_AUTO_CLOSE, IdValue(id));
   } else {
-    TndPostThroughStage(lock.Stage(), kClosed, IdValue(id));
+    TndPostThroughStage(lock.Stage(), VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_CLOSED, IdValue(id));
   }
   m_recordId = 0;
   m_record.reset();
@@ -274,7 +272,7 @@ int32_t CRealityCheckNlOriginPopup::OnMessage(libvint::IDisplayObject* sender, u
       if (lock.Gone()) return -1;
       UpdateHoursUnit();
       UpdateFromRecord();
-    } else if (id == kAutoClose) {
+    } else if (id == VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_AUTO_CLOSE) {
       Show(false);
     }
     return -1;

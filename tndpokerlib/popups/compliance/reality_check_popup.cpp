@@ -11,7 +11,7 @@
 #include "tndpokerlib/controls/circle_progress_bar.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/format_duration.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -21,9 +21,6 @@ namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kTrigger = 108702;
-constexpr uint32_t kContinue = 110204;
-constexpr uint32_t kQuit = 110205;
 constexpr const char* kPeriodNames[3] = {"daily", "weekly", "monthly"};
 constexpr const char* kContainerNames[3] = {"realityCheckPopupContainerDailySessionLimit",
                                             "realityCheckPopupContainerWeeklySessionLimit",
@@ -273,22 +270,24 @@ uint32_t CRealityCheckPopup::GetRangeColor(uint32_t& color, uint64_t limit, uint
 
 int32_t CRealityCheckPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (sender == nullptr) {
-    if (id == kTrigger) {
+    if (id == VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER) {
       if (!m_root.expired()) OnTrigger(data);
       return 0;
     }
-    if (id == VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED || id == kContinue || id == kQuit) Show(false);
+    if (id == VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED || id == VRM_TNDPOKERLIB_REALITY_CHECK_CONTINUE ||
+        id == VRM_TNDPOKERLIB_REALITY_CHECK_QUIT)
+      Show(false);
     return -1;
   }
   if (id != kClick || !m_shown) return -1;
   if (TndIsSender(sender, m_continue)) {
     Show(false);
-    TndPostToEveryWindow(kContinue, CTndVariant());
+    TndPostToEveryWindow(VRM_TNDPOKERLIB_REALITY_CHECK_CONTINUE, CTndVariant());
     return 0;
   }
   if (TndIsSender(sender, m_finish)) {
     Show(false);
-    TndPostToEveryWindow(kQuit, CTndVariant());
+    TndPostToEveryWindow(VRM_TNDPOKERLIB_REALITY_CHECK_QUIT, CTndVariant());
     return 0;
   }
   return -1;

@@ -7,6 +7,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_time_limit_fr.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
@@ -14,9 +15,6 @@ namespace tndpokerlib {
 
 namespace {
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kTimeLimitUpdated = 108727;
-constexpr uint32_t kShown = 110264;
-constexpr uint32_t kHidden = 110265;
 }  // namespace
 
 CTimeLimitFrInfoPopup::CTimeLimitFrInfoPopup()
@@ -96,7 +94,9 @@ bool CTimeLimitFrInfoPopup::Show(bool show) {
     TndSetShown(Current()->root, show);
     m_shown = show;
   }
-  TndPostThroughStage(m_stage, show ? kShown : kHidden, CTndVariant());
+  TndPostThroughStage(
+      m_stage, show ? VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_SHOWN : VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_HIDDEN,
+      CTndVariant());
   return true;
 }
 
@@ -128,7 +128,7 @@ bool CTimeLimitFrInfoPopup::ContainsObject(libvint::IDisplayObject* object) {
 int32_t CTimeLimitFrInfoPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
   SControls* c = Current();
   if (m_stage == nullptr || c == nullptr || !m_shown) return -1;
-  if (id == kTimeLimitUpdated && sender == nullptr) {
+  if (id == VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED && sender == nullptr) {
     const CTndStageLock lock(m_stage);
     UpdateTexts();
     return -1;

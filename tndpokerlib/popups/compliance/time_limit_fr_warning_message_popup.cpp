@@ -5,6 +5,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
@@ -12,8 +13,6 @@ namespace tndpokerlib {
 
 namespace {
 constexpr uint32_t kTimer = 275;
-constexpr uint32_t kShown = 110352;
-constexpr uint32_t kHidden = 110353;
 }  // namespace
 
 CTimeLimitFrWarningMessagePopup::CTimeLimitFrWarningMessagePopup() = default;
@@ -71,7 +70,9 @@ bool CTimeLimitFrWarningMessagePopup::Show(bool show) {
     if (Current() != nullptr) TndSetShown(Current()->root, show);
     m_shown = show;
   }
-  TndPostThroughStage(m_stage, show ? kShown : kHidden, CTndVariant());
+  TndPostThroughStage(m_stage,
+                      show ? VRM_TNDPOKERLIB_TIME_LIMIT_FR_WARNING_SHOWN : VRM_TNDPOKERLIB_TIME_LIMIT_FR_WARNING_HIDDEN,
+                      CTndVariant());
   return true;
 }
 

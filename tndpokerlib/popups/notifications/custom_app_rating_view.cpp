@@ -10,7 +10,7 @@
 #include "libvint/display/text_field.h"
 #include "platform/system.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_rating_service.h"
 
@@ -20,8 +20,6 @@ namespace {
 using Text = TTndString<char>;
 
 constexpr uint32_t kLeftButtonUp = 514;
-constexpr uint32_t kViewShown = 110289;
-constexpr uint32_t kViewHidden = 110290;
 
 using TndRecord::MemberPointer;
 
@@ -92,7 +90,7 @@ bool CTndCustomAppRatingView::Show(bool show) {
     if (Current() != nullptr && Current()->root != nullptr) Current()->root->SetVisible(show);
     m_shown = show;
   }
-  PostFromStage(show ? kViewShown : kViewHidden);
+  PostFromStage(show ? VRM_TNDPOKERLIB_APP_RATING_VIEW_SHOWN : VRM_TNDPOKERLIB_APP_RATING_VIEW_HIDDEN);
   return true;
 }
 

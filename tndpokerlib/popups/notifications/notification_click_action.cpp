@@ -8,6 +8,7 @@
 #include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -15,26 +16,28 @@ namespace {
 // Sorted. Views that open or pages the lobby navigates to; the buy-in popups
 // only open, the player still confirms there.
 constexpr int64_t kAllowed[] = {
-    110192,  // open the settings
-    110206,  // open the tournament lobby
-    110208,  // select a game
-    110234,  // show the notifications list
-    110239,  // select a cash game
-    110240,  // select a linked game
-    110250,  // show the filtered tournament schedule
-    110255,  // show a promotion item
-    110277,  // open a game-lab section
-    110294,  // show the promotions
-    110303,  // select a game of the second kind
-    111242,  // select a jackpot sit-and-go game
-    111251,  // show the balance popup
-    111266,  // show the jackpot sit-and-go buy-in
-    111269,  // show the sit-and-go buy-in
-    111274,  // show the tournament buy-in
-    111276,  // show the bonus shop
-    111291,  // ask for a promotion item
-    210290,  // show the welcome screen
-    210360,  // open the casino lobby
+    VRM_TNDPOKERLIB_OPEN_SETTINGS,                // open the settings
+    VRM_TNDPOKERLIB_OPEN_MTT_LOBBY,               // open the tournament lobby
+    VRM_TNDPOKERLIB_SELECT_GAME,                  // select a game
+    VRM_TNDPOKERLIB_SHOW_NOTIFICATIONS_LIST,      // show the notifications list
+    VRM_TNDPOKERLIB_SELECT_CASH_GAME,             // select a cash game
+    VRM_TNDPOKERLIB_SELECT_LINKED_GAME_KIND2,     // select a linked game
+    VRM_TNDPOKERLIB_SHOW_MTT_SCHEDULE_FILTERED,   // show the filtered tournament schedule
+    VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM,          // show a promotion item
+    VRM_TNDPOKERLIB_OPEN_GAME_LAB_SECTION,        // open a game-lab section
+    VRM_TNDPOKERLIB_SHOW_PROMOTIONS_FILTERED,     // show the promotions
+    VRM_TNDPOKERLIB_SELECT_LUMORA_GAME,           // select a game of the second kind
+    VRM_TNDPOKERLIB_SELECT_TRIDORA_GAME,          // select a jackpot sit-and-go game
+    VRM_TNDPOKERLIB_SHOW_BALANCE_POPUP,           // show the balance popup
+    VRM_TNDPOKERLIB_SHOW_TRIDORA_BUYIN_POPUP,     // show the jackpot sit-and-go buy-in
+    VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP,         // show the sit-and-go buy-in
+    VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP,         // show the tournament buy-in
+    VRM_TNDPOKERLIB_SHOW_BONUS_SHOP_BUY_POPUP,    // show the bonus shop
+    VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM_REQUEST,  // ask for a promotion item
+    // The application's own (GM_TNDPOKER_SHOW_WELCOME_SCREEN, GM_TNDPOKER_OPEN_CASINO_LOBBY), which the library
+    // reaches only by number.
+    210290,
+    210360,
 };
 
 using TndRecord::MemberPointer;

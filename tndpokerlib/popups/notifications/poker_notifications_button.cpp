@@ -4,15 +4,13 @@
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
-#include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kLeftButtonDown = 513;
-constexpr uint32_t kShowNotificationsList = 110234;
 
 // Colours are definition data; one that holds no number keeps the value.
 void ReadColor(const CTndVariant& tag, const char* key, uint32_t& out) {
@@ -92,7 +90,7 @@ int32_t CTndPokerNotificationsButton::OnMessage(libvint::IDisplayObject* sender,
     case kLeftButtonDown:
       if (!m_shown || Current() == nullptr || sender == nullptr) return -1;
       if (sender != Current()->button) return -1;
-      Current()->button->PostMessage(kShowNotificationsList, CTndVariant());
+      Current()->button->PostMessage(VRM_TNDPOKERLIB_SHOW_NOTIFICATIONS_LIST, CTndVariant());
       return 0;
     case VRM_TNDPOKERLIB_XMPP_USER_CONNECTED:
       Show(true);

@@ -10,13 +10,12 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/widgets/list_view.h"
-#include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_notifications_list_table.h"
 #include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/notifications/notification_click_action.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup_list_data_provider.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -25,8 +24,6 @@ namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kLeftButtonUp = 514;
-constexpr uint32_t kOpenNotificationsPopup = 110235;
-constexpr uint32_t kCloseLobbyPopup = 110236;
 constexpr const char* kMarginTop = "layout_marginTop";
 
 using TndRecord::MemberPointer;
@@ -179,7 +176,7 @@ void CTndPokerNotificationsListPopup::OnSlideComplete(const CTndVariant& shown) 
       if (!m_shown && Current()->list != nullptr) Current()->list->SetDataProvider(nullptr);
     }
   }
-  PostFromStage(stage.get(), m_shown ? kOpenNotificationsPopup : kCloseLobbyPopup);
+  PostFromStage(stage.get(), m_shown ? VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP : VRM_TNDPOKERLIB_CLOSE_LOBBY_POPUP);
 }
 
 bool CTndPokerNotificationsListPopup::PerformAction(const CTndVariant& rowTag) {

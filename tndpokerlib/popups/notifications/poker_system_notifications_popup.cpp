@@ -20,7 +20,7 @@
 #include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/notifications/notification_click_action.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -32,7 +32,6 @@ using Text = TTndString<char>;
 
 constexpr uint32_t kLeftButtonUp = 514;
 constexpr uint32_t kTimer = 275;
-constexpr uint32_t kShowNotification = 110212;
 constexpr const char* kMarginTop = "layout_marginTop";
 
 using TndRecord::MemberPointer;
@@ -419,7 +418,7 @@ int32_t CTndPokerSystemNotificationsPopup::OnMessage(libvint::IDisplayObject* se
     case VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED:
       if (sender == nullptr) ClearQueue();
       return -1;
-    case kShowNotification:
+    case VRM_TNDPOKERLIB_SHOW_NOTIFICATION:
       if (sender == nullptr) AddNotification(data);
       return -1;
     case kTimer:

@@ -11,6 +11,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/server_notification_data.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
@@ -30,10 +31,6 @@ namespace tndpokerlib {
 
 class CTndPokerSoundsManager;
 class ITndPokerDBServerNotificationHelperTable;
-
-// Posted to every window when a flash notification is dismissed in one of
-// them, with its flash id (int64): the others close or drop their copy.
-inline constexpr uint32_t VRM_TNDPOKERLIB_SYSTEM_NOTIFICATION_DISMISSED = 110213;
 
 // The banner of short server notifications ("flash" notifications and
 // in-app notices): queued, shown one at a time in arrival order, sliding in

@@ -5,19 +5,11 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/poker_lib_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
 inline constexpr const char* kPromotionsPackageServiceGuid = "1625f8a6-1406-4501-8a57-0e8abc16abfc";
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_PACKAGE_WEEKLY_NOTICE = 109042;
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_PACKAGES_STARTED = 109043;
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_PACKAGE_ACTION_AVAILABLE = 109044;
-// The current package was dropped; 109046 tells that its items changed instead.
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_PACKAGE_REMOVED = 109045;
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_PACKAGE_ITEMS_CHANGED = 109046;
-// 109045 under the name other parts use; handle 109046 too.
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_PACKAGE_CHANGED = VRM_TNDPOKERLIB_PROMO_PACKAGE_REMOVED;
 
 // The time-boxed promotion package that applies to the player now, as the
 // package overlay and the action button read it. Found by

@@ -10,6 +10,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/iadv_tables_tab_control.h"
 
 namespace libvint {

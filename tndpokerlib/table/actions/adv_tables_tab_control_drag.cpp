@@ -7,7 +7,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/layout_params.h"
-#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/table/actions/adv_tables_tab_control.h"

@@ -3,19 +3,12 @@
 #include <cstdint>
 
 #include "foundation/string.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace tndpokerlib {
 
 class ITndPokerTable;
-
-// The strip's posts, which the one-window mode manager turns into switches.
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_MTT_LOBBY = 110206;
-inline constexpr uint32_t VRM_TNDPOKERLIB_GAME_MODULE_SHOWN = 110211;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_SELECT = 110214;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_CLICKED = 110215;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_RESTORE_TABLES_CLICKED = 110216;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED = 110217;
 
 // What the one-window mode manager asks of its strip of tabs: one tab per
 // open table or promotion game, the lobby's home tab, and the marks a table's

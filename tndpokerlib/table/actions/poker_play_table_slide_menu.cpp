@@ -10,6 +10,7 @@
 #include "tndpokerlib/data/ipoker_db_leaderboards_table.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_play_table_slide_menu_data_provider.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
@@ -101,7 +102,8 @@ bool CTndPokerPlayTableSlideMenu::Show(bool show) {
 }
 
 int32_t CTndPokerPlayTableSlideMenu::OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) {
-  if (m_created && (id == kFullScreenEntered || id == kFullScreenLeft || id == kRebuyAvailable)) {
+  if (m_created &&
+      (id == kFullScreenEntered || id == kFullScreenLeft || id == VRM_TNDPOKERLIB_TABLE_MTT_REBUY_AVAILABLE)) {
     UpdateFilterContext();
   }
   return -1;

@@ -27,7 +27,6 @@ class CTndPokerPlayTableSlideMenu : public CTndGenericSlideMenu {
  public:
   static constexpr uint32_t kFullScreenEntered = 4103;
   static constexpr uint32_t kFullScreenLeft = 4104;
-  static constexpr uint32_t kRebuyAvailable = 109233;
 
   // `session` may be null: the jurisdiction is then empty.
   CTndPokerPlayTableSlideMenu(ITndPokerTable* table, ITndPokerTokenData* session);

@@ -9,6 +9,7 @@
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 
@@ -17,7 +18,6 @@ namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kMouseMove = 512;
-constexpr uint32_t kUserSettingsUpdated = 108694;
 constexpr const char* kShortcutsSetting = "tableFeatureActionKeyboardShortcuts";
 constexpr const char* kFocusOnHoverSetting = "tableWindowFocusOnHover";
 
@@ -168,7 +168,7 @@ int32_t CTndPokerTableActionHighlightBorder::OnMessage(libvint::IDisplayObject* 
     Show(true);
   } else if (id == libvint::VRM_LIBVINT_WINDOW_FOCUS_LOST && IsFocusOnHoverOn() && IsOwnWindow(data)) {
     Show(false);
-  } else if (id == kUserSettingsUpdated && data.GetType() == CTndVariant::TYPE_MAP) {
+  } else if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED && data.GetType() == CTndVariant::TYPE_MAP) {
     CTndVariant* value = nullptr;
     if (data.TryGet(kShortcutsSetting, &value) && value != nullptr) {
       m_keyboardShortcuts = value->ToBool();

@@ -11,6 +11,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_leaderboards_table.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
@@ -27,15 +28,6 @@ namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kLeftButtonUp = 514;
-constexpr uint32_t kSeatCountChanged = 109408;
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kBingoPromoUpdated = 108740;
-constexpr uint32_t kHudIconVisibilityChanged = 109109;
-constexpr uint32_t kHudModeChanged = 109108;
-constexpr int32_t kTournamentInfoMessage = 110193;
-constexpr int32_t kShowBingoBoard = 110343;
-constexpr int32_t kHideBingoBoard = 110344;
-constexpr int32_t kHudLastModeRestore = 109110;
 constexpr const char* kExtraButtonSetting = "tableSideBarExtraButton";
 
 // The single entry of a per-orientation array, or the entry of the
@@ -294,20 +286,20 @@ void CTndPokerTableButtonsSideBar::AssignButtons() {
     if (const CTndVariant* touch = TndViewFind(*definition, "touchMsg")) {
       ReadMessage(*touch, button.message, button.messageData, button.broadcast, button.mainWindow);
     } else if (button.kind == 2) {
-      button.message = kTournamentInfoMessage;
+      button.message = VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED;
     } else if (button.kind == 3) {
-      button.message = kShowBingoBoard;
+      button.message = VRM_TNDPOKERLIB_TABLE_SHOW_BINGO_BOARD;
     } else if (button.kind == 4) {
-      button.message = kHudLastModeRestore;
+      button.message = VRM_TNDPOKERLIB_HUD_SET_MODE;
       button.mainWindow = true;
     }
     if (const CTndVariant* selected = TndViewFind(*definition, "touchMsgSelected")) {
       ReadMessage(*selected, button.selectedMessage, button.selectedData, button.selectedBroadcast,
                   button.selectedMainWindow);
     } else if (button.kind == 3) {
-      button.selectedMessage = kHideBingoBoard;
+      button.selectedMessage = VRM_TNDPOKERLIB_TABLE_HIDE_BINGO_BOARD;
     } else if (button.kind == 4) {
-      button.selectedMessage = kHudLastModeRestore;
+      button.selectedMessage = VRM_TNDPOKERLIB_HUD_SET_MODE;
       button.selectedData = CTndVariant(0);
       button.selectedMainWindow = true;
     } else {
@@ -321,7 +313,8 @@ void CTndPokerTableButtonsSideBar::AssignButtons() {
         if (entry) m_stateMessages.insert(TndTableReadInt32(entry.get()));
       }
     }
-    if (button.kind == 4 && (normal == nullptr || highlight == nullptr)) m_stateMessages.insert(kHudModeChanged);
+    if (button.kind == 4 && (normal == nullptr || highlight == nullptr))
+      m_stateMessages.insert(VRM_TNDPOKERLIB_HUD_MODE_CHANGED);
     place->SetVisible(true);
   }
 }
@@ -335,18 +328,20 @@ int32_t CTndPokerTableButtonsSideBar::OnMessage(libvint::IDisplayObject* sender,
       return 0;
     }
   }
-  if (id == kSeatCountChanged && sender != nullptr && data.IsNumber() && data.ToInt32() != m_seatCount) {
+  if (id == VRM_TNDPOKERLIB_TABLE_SEAT_COUNT_CHANGED && sender != nullptr && data.IsNumber() &&
+      data.ToInt32() != m_seatCount) {
     const CTndStageLock lock(m_stage);
     m_seatCount = data.ToInt32();
     ApplySeatsConfiguration(TndViewDeviceOrientation());
-  } else if (id == kUserSettingsUpdated && sender == nullptr) {
+  } else if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED && sender == nullptr) {
     const CTndVariant* extra = TndViewFind(data, kExtraButtonSetting);
     if (extra != nullptr && TndTableReadInt32(extra) != m_extraButtonIndex) {
       const CTndStageLock lock(m_stage);
       m_extraButtonIndex = TndTableReadInt32(extra);
       AssignButtons();
     }
-  } else if ((id == kBingoPromoUpdated || id == kHudIconVisibilityChanged) && sender == nullptr) {
+  } else if ((id == VRM_TNDPOKERLIB_DB_BINGO_PROMO_UPDATED || id == VRM_TNDPOKERLIB_HUD_ICON_VISIBILITY_CHANGED) &&
+             sender == nullptr) {
     const CTndStageLock lock(m_stage);
     AssignButtons();
   }
@@ -377,7 +372,7 @@ void CTndPokerTableButtonsSideBar::SwitchState(int32_t id) {
       highlighted = false;
     } else if (Lists(TndViewFind(*button.definition, "setHighlightStateMessages"), id)) {
       highlighted = true;
-    } else if (button.kind == 4 && id == static_cast<int32_t>(kHudModeChanged)) {
+    } else if (button.kind == 4 && id == static_cast<int32_t>(VRM_TNDPOKERLIB_HUD_MODE_CHANGED)) {
       highlighted = m_hud != nullptr && m_hud->GetUIMode() != 0;
     } else {
       continue;

@@ -6,6 +6,7 @@
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/page_switch.h"
 #include "tndpokerlib/net/format_duration.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup_groups_list_data_provider.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup_page.h"
@@ -23,8 +24,6 @@ constexpr uint32_t kLeftButtonUp = 514;
 constexpr uint32_t kListItemClicked = 4098;
 constexpr uint32_t kPageSelected = 4111;
 constexpr uint32_t kTimer = 275;
-constexpr uint32_t kPopupShown = 109418;
-constexpr uint32_t kPopupHidden = 109419;
 constexpr int32_t kNextRequestTickMs = 500;
 
 template <typename T>
@@ -151,7 +150,7 @@ bool CTndPokerTableChatPopup::Show(bool show) {
     SelectPage(index);
     if (m_parts->container != nullptr) m_parts->container->SetVisible(true);
     m_shown = true;
-    PostThroughStage(kPopupShown, CTndVariant());
+    PostThroughStage(VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_SHOWN, CTndVariant());
     return true;
   }
   if (m_parts != nullptr) {
@@ -164,7 +163,7 @@ bool CTndPokerTableChatPopup::Show(bool show) {
   payload.SetKey("emotion", m_emotionSent);
   if (m_parts != nullptr && m_parts->container != nullptr) m_parts->container->SetVisible(false);
   m_shown = false;
-  PostThroughStage(kPopupHidden, payload);
+  PostThroughStage(VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_HIDDEN, payload);
   return true;
 }
 
@@ -262,7 +261,7 @@ int32_t CTndPokerTableChatPopup::PassToPages(libvint::IDisplayObject* sender, ui
 int32_t CTndPokerTableChatPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (!m_shown || m_parts == nullptr) return -1;
   if (sender == nullptr) {
-    if (id == VRM_TNDPOKERLIB_TABLE_CHAT_MUTE_CHANGED || id == VRM_TNDPOKERLIB_TABLE_CHAT_REQUESTS_CHANGED) {
+    if (id == VRM_TNDPOKERLIB_TABLE_CHAT_MUTE_CHANGED || id == VRM_TNDPOKERLIB_TABLE_CHAT_REQUEST_COUNT_CHANGED) {
       const CTndVariant* instance = TndViewFind(data, "instance");
       if (instance != nullptr && instance->ToString() == InstanceId()) {
         const CTndStageLock lock(m_stage);

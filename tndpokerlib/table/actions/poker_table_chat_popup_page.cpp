@@ -6,6 +6,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/core/boss.h"
 #include "libvint/widgets/list_view.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup_items_list_data_provider.h"
@@ -146,7 +147,7 @@ int32_t CTndPokerTableChatPopupPage::OnMessage(libvint::IDisplayObject* sender, 
     OnItemClicked(data);
     return 0;
   }
-  if (id == VRM_TNDPOKERLIB_TABLE_CHAT_PAGE_UPDATED && sender == nullptr) {
+  if (id == VRM_TNDPOKERLIB_TABLE_CHAT_RECENT_CHANGED && sender == nullptr) {
     const CTndStageLock lock(m_stage);
     RefreshItems();
     m_itemList->NotifyDataSetChanged();

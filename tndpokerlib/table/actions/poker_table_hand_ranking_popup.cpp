@@ -7,7 +7,7 @@
 #include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/actions/poker_table_hand_ranking_popup_list_data_provider.h"
-#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 

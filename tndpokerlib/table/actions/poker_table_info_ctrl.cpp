@@ -13,6 +13,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr uint32_t kLeftButtonUp = 514;
 constexpr uint32_t kLanguageLoaded = 4108;
-constexpr uint32_t kTableOpened = 109208;
-constexpr uint32_t kOpenTablesChanged = 109209;
 // The fast cash format of the table state.
 constexpr int32_t kFastCashFormat = 2;
 constexpr int32_t kVariantOmaha = 1;
@@ -199,13 +198,15 @@ void CTndPokerTableInfoCtrl::RequestReplayer() {
   payload.SetKey("sngTournamentId", parameters ? parameters->extraTournamentId : uint64_t{0});
   payload.SetKey("mttTournamentId", parameters ? parameters->mttTournamentId : uint64_t{0});
   payload.SetKey("cashgameId", parameters ? parameters->cashGameId : int32_t{0});
-  if (libvint::CBoss* boss = libvint::CBoss::GetInstance()) boss->PostMessage(kOpenReplayerTable, payload);
+  if (libvint::CBoss* boss = libvint::CBoss::GetInstance())
+    boss->PostMessage(VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE, payload);
 }
 
 int32_t CTndPokerTableInfoCtrl::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
   if (m_stage == nullptr || m_elements == nullptr) return -1;
   if (sender == nullptr) {
-    if (id == kLanguageLoaded || id == kTableOpened || id == kOpenTablesChanged) RefreshLocked();
+    if (id == kLanguageLoaded || id == VRM_TNDPOKERLIB_TABLE_OPENED || id == VRM_TNDPOKERLIB_OPEN_TABLES_CHANGED)
+      RefreshLocked();
     return -1;
   }
   const auto button = m_elements->replayerButton.lock();

@@ -34,8 +34,6 @@ class ITndPokerTable;
 // stage lock.
 class CTndPokerTableInfoCtrl : public libvint::IWindowMessageCallback, public ITndPokerTableInfoCtrl {
  public:
-  static constexpr uint32_t kOpenReplayerTable = 111195;
-
   explicit CTndPokerTableInfoCtrl(ITndPokerTable* table);
   ~CTndPokerTableInfoCtrl() override;
 

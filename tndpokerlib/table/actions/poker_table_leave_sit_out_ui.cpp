@@ -16,6 +16,7 @@
 #include "libvint/widgets/list_view.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/format_duration.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/table/actions/poker_table_leave_sit_out_list_data_provider.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
@@ -32,17 +33,6 @@ namespace {
 constexpr uint32_t kListItemClicked = 4098;
 constexpr uint32_t kTimer = 275;
 constexpr uint32_t kLeftButtonUp = 514;
-constexpr uint32_t kSitOutMode = 109194;
-constexpr uint32_t kSitOutTime = 109195;
-constexpr uint32_t kTableIdChanged = 109196;
-constexpr uint32_t kLeaveUIRefresh = 109197;
-constexpr uint32_t kAttentionRequired = 109202;
-constexpr uint32_t kGameExitRequest = 109204;
-constexpr uint32_t kAllTablesSitInChanged = 109205;
-constexpr uint32_t kSitOutChosen = 109243;
-constexpr uint32_t kLeaveCanceled = 109246;
-constexpr uint32_t kLeaveUIOpened = 110202;
-constexpr uint32_t kLeaveUIClosed = 110203;
 constexpr int32_t kNoMode = 99;
 constexpr int32_t kHeaderRelayoutMs = 50;
 constexpr const char* kMarginTop = "layout_marginTop";
@@ -276,7 +266,7 @@ bool CTndPokerTableLeaveSitOutUI::Show(bool show) {
           "[CTndPokerTableLeaveSitOutUI::Show] Called Game exit: SitoutDisabled: %s, Items: %d",
           m_options->IsSitOutDisabled() ? "true" : "false", count));
 #endif
-      PostThroughStage(kGameExitRequest);
+      PostThroughStage(VRM_TNDPOKERLIB_GAME_EXIT_REQUEST);
       return false;
     }
     const int32_t orientation = TndViewDeviceOrientation();
@@ -365,13 +355,13 @@ void CTndPokerTableLeaveSitOutUI::OnSlideFinished(bool opening) {
     } else {
       m_shown = true;
       m_animating = false;
-      PostThroughStage(kLeaveUIOpened);
+      PostThroughStage(VRM_TNDPOKERLIB_TABLE_LEAVE_UI_OPENED);
     }
   } else if (!BoxVisible() || !m_boxTween) {
     m_shown = false;
     m_animating = false;
     if (m_elements->root != nullptr) m_elements->root->SetVisible(false);
-    PostThroughStage(kLeaveUIClosed);
+    PostThroughStage(VRM_TNDPOKERLIB_TABLE_LEAVE_UI_CLOSED);
   }
   ApplyDeferredCountdown();
 }
@@ -448,13 +438,13 @@ bool CTndPokerTableLeaveSitOutUI::SendSitOut(int32_t mode) {
 void CTndPokerTableLeaveSitOutUI::ApplySitOutOption(int32_t mode) {
   libvint::CBoss* boss = libvint::CBoss::GetInstance();
   if (mode == 4) {
-    boss->PostMessage(kAllTablesSitInChanged, CTndVariant(false));
+    boss->PostMessage(VRM_TNDPOKERLIB_ALL_TABLES_SITIN_CHANGED, CTndVariant(false));
   } else if (mode == 0 && m_sitOutMode == 4) {
-    boss->PostMessage(kAllTablesSitInChanged, CTndVariant(true));
+    boss->PostMessage(VRM_TNDPOKERLIB_ALL_TABLES_SITIN_CHANGED, CTndVariant(true));
   } else if (mode == 5) {
-    boss->PostMessage(kSitOutChosen, CTndVariant());
+    boss->PostMessage(VRM_TNDPOKERLIB_TABLE_SIT_OUT_CHOSEN, CTndVariant());
   } else if (mode == 6) {
-    boss->PostMessage(kLeaveCanceled, CTndVariant());
+    boss->PostMessage(VRM_TNDPOKERLIB_TABLE_LEAVE_CANCELED, CTndVariant());
   } else if (mode == 0) {
     if (SendSitIn()) m_sitOutMode = 0;
   } else if (SendSitOut(mode)) {
@@ -524,13 +514,13 @@ int32_t CTndPokerTableLeaveSitOutUI::OnMessage(libvint::IDisplayObject* sender, 
   if (m_stage.Get() == nullptr || m_elements == nullptr) return -1;
   if (sender == nullptr) {
     switch (id) {
-      case kAllTablesSitInChanged:
+      case VRM_TNDPOKERLIB_ALL_TABLES_SITIN_CHANGED:
         OnAllTablesSitIn(data.ToBool());
         return -1;
-      case kSitOutChosen:
+      case VRM_TNDPOKERLIB_TABLE_SIT_OUT_CHOSEN:
         if (SendSitOut(1)) m_sitOutMode = 5;
         return -1;
-      case kLeaveCanceled:
+      case VRM_TNDPOKERLIB_TABLE_LEAVE_CANCELED:
         if (SendSitIn()) m_sitOutMode = 6;
         return -1;
       default:
@@ -579,19 +569,19 @@ int32_t CTndPokerTableLeaveSitOutUI::OnMessage(libvint::IDisplayObject* sender, 
         return 0;
       }
       return -1;
-    case kSitOutMode:
+    case VRM_TNDPOKERLIB_TABLE_SITOUT_MODE:
       if (IsIntegerKind(data)) OnSitOutMode(data.ToInt32());
       return -1;
-    case kSitOutTime:
+    case VRM_TNDPOKERLIB_TABLE_SITOUT_TIME:
       OnSitOutTime(data);
       return -1;
-    case kTableIdChanged:
+    case VRM_TNDPOKERLIB_TABLE_ID_CHANGED:
       if (m_options) m_options->SetSitOutDisabled(false);
       return -1;
-    case kLeaveUIRefresh:
+    case VRM_TNDPOKERLIB_TABLE_SITIN_RESULT:
       if (IsIntegerKind(data)) SetSeatState(data.ToInt32());
       return -1;
-    case kAttentionRequired:
+    case VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED:
       SwapToBriefInfo();
       return -1;
     default:

@@ -11,6 +11,7 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/format_duration.h"
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr uint32_t kTimer = 275;
 constexpr uint32_t kLeftButtonUp = 514;
-constexpr uint32_t kUserSettingsUpdated = 108694;
 constexpr const char* kAutomaticSetting = "automaticTimebank";
 
 template <class T>
@@ -321,7 +321,8 @@ int32_t CTndPokerTableManualTimeBankButton::OnMessage(libvint::IDisplayObject* s
                                                       const CTndVariant& data) {
   if (sender == nullptr) {
     CTndVariant* changed = nullptr;
-    if (id != kUserSettingsUpdated || !m_shown || !data.TryGet(kAutomaticSetting, &changed) || changed == nullptr) {
+    if (id != VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED || !m_shown || !data.TryGet(kAutomaticSetting, &changed) ||
+        changed == nullptr) {
       return -1;
     }
     const CTndStageLock lock(m_stage.Get());

@@ -15,6 +15,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_table_manual_time_bank_button.h"
 #include "tndpokerlib/table/actions/poker_table_player_action_ui_state_flop.h"
 #include "tndpokerlib/table/actions/poker_table_player_action_ui_state_pre_flop.h"
@@ -29,12 +30,10 @@
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 #include "tndpokerlib/tablecore/poker_table_tag_data.h"
 #include "tndpokerlib/tablecore/poker_table_tag_pturn.h"
-#include "tndpokerlib/services/seat_view_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/table_message_box_request.h"
 #include "tndpokerlib/tablecore/table_values.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 
@@ -43,9 +42,6 @@ namespace {
 constexpr uint32_t kKeyDown = 256;
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kRightClick = 517;
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kManualTimeBankStarted = 109213;
-constexpr uint32_t kPostEarlyState = 109232;
 constexpr int32_t kKeyF1 = 112;
 constexpr int32_t kKeyF2 = 113;
 constexpr int32_t kKeyF3 = 114;
@@ -580,7 +576,7 @@ int32_t CTndPokerTablePlayerActionUI::OnMessage(libvint::IDisplayObject* sender,
   // Keys may come from the window itself, without a sender.
   if (id == kKeyDown) return OnKeyDown(data);
   if (sender == nullptr) {
-    if (id == kUserSettingsUpdated) ApplySettingsChanges(data);
+    if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) ApplySettingsChanges(data);
     return -1;
   }
   switch (id) {
@@ -596,7 +592,7 @@ int32_t CTndPokerTablePlayerActionUI::OnMessage(libvint::IDisplayObject* sender,
       SelectBetLayout(setting ? 1 : 0, m_stage);
       return -1;
     }
-    case kManualTimeBankStarted:
+    case VRM_TNDPOKERLIB_TABLE_MANUAL_TIMEBANK_STARTED:
       if (const auto button = m_timeBankButton.lock()) {
         const CTndStageLock lock(m_stage);
         button->Show(true);
@@ -623,7 +619,7 @@ int32_t CTndPokerTablePlayerActionUI::OnMessage(libvint::IDisplayObject* sender,
         SetPartVisible(m_controls->waitForBB, false);
       }
       return -1;
-    case kPostEarlyState:
+    case VRM_TNDPOKERLIB_TABLE_POST_EARLY_STATE:
       OnPostEarlyState(data);
       return -1;
     case VRM_TNDPOKERLIB_TABLE_AMOUNT_DISPLAY_CHANGED:

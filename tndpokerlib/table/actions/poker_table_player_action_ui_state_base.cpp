@@ -20,7 +20,7 @@
 #include "tndpokerlib/tablecore/poker_table_tag_pturn.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/tablecore/table_values.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 

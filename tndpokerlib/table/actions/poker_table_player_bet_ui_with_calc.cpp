@@ -2,6 +2,7 @@
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_table_player_enter_bet_calculator_view.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
@@ -73,17 +74,17 @@ int32_t CTndPokerTablePlayerBetUIWithCalc::OnMessage(libvint::IDisplayObject* se
     return 0;
   }
   switch (id) {
-    case CTndPokerTablePlayerEnterBetCalculatorView::kShown: {
+    case VRM_TNDPOKERLIB_BET_CALCULATOR_SHOWN: {
       const CTndStageLock lock(m_stage);
       SetBetButtonsVisible(false);
       return 0;
     }
-    case CTndPokerTablePlayerEnterBetCalculatorView::kHidden: {
+    case VRM_TNDPOKERLIB_BET_CALCULATOR_HIDDEN: {
       const CTndStageLock lock(m_stage);
       SetBetButtonsVisible(true);
       return 0;
     }
-    case CTndPokerTablePlayerEnterBetCalculatorView::kValueEntered: {
+    case VRM_TNDPOKERLIB_BET_CALCULATOR_VALUE_ENTERED: {
       const CTndStageLock lock(m_stage);
       SetValue(TndSubtractSaturated(TndTableReadInt64(&data), m_roundBet));
       SetBetButtonsVisible(true);

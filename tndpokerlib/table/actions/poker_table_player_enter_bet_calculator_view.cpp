@@ -5,6 +5,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/bet_amount_text.h"
 #include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
@@ -135,7 +136,7 @@ bool CTndPokerTablePlayerEnterBetCalculatorView::Show(bool show) {
     UpdateButtons();
   }
   if (const auto root = m_controls ? m_controls->root.lock() : nullptr) root->SetVisible(show);
-  PostThroughStage(show ? kShown : kHidden, CTndVariant());
+  PostThroughStage(show ? VRM_TNDPOKERLIB_BET_CALCULATOR_SHOWN : VRM_TNDPOKERLIB_BET_CALCULATOR_HIDDEN, CTndVariant());
   m_shown = show;
   return true;
 }
@@ -186,7 +187,7 @@ int32_t CTndPokerTablePlayerEnterBetCalculatorView::OnClick(libvint::IDisplayObj
   if (Is(sender, m_controls->submit)) {
     CTndVariant amount;
     amount.SetInt64(m_amount);
-    PostThroughStage(kValueEntered, amount);
+    PostThroughStage(VRM_TNDPOKERLIB_BET_CALCULATOR_VALUE_ENTERED, amount);
     Show(false);
     return 0;
   }

@@ -29,10 +29,6 @@ class ITndPokerTable;
 // runs on the table window's message thread.
 class CTndPokerTablePlayerEnterBetCalculatorView : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
  public:
-  static constexpr uint32_t kShown = 110317;
-  static constexpr uint32_t kHidden = 110318;
-  static constexpr uint32_t kValueEntered = 110319;
-
   explicit CTndPokerTablePlayerEnterBetCalculatorView(ITndPokerTable* table) : m_table(table) {}
   ~CTndPokerTablePlayerEnterBetCalculatorView() override;
 

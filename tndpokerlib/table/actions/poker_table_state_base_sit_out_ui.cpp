@@ -2,16 +2,16 @@
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
 
 namespace {
 
-constexpr uint32_t kPlayerStateChanged = 109228;
-
 void PostToTable(tndpokerlib::ITndPokerTableSitOutUIHandler& handler, bool sitInShown) {
   libvint::IStage* stage = handler.GetStage();
   auto* object = stage != nullptr ? dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject()) : nullptr;
-  if (object != nullptr) object->PostMessage(kPlayerStateChanged, CTndVariant(sitInShown));
+  if (object != nullptr)
+    object->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED, CTndVariant(sitInShown));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/controls/toggle.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
@@ -122,7 +123,8 @@ bool CTndWindowsTilingPopup::Show(bool show) {
     if (root != nullptr) root->SetVisible(show);
     m_shown = show;
   }
-  if (root != nullptr) root->PostMessage(show ? kShownMessage : kHiddenMessage, CTndVariant());
+  if (root != nullptr)
+    root->PostMessage(show ? VRM_TNDPOKERLIB_TILING_POPUP_SHOWN : VRM_TNDPOKERLIB_TILING_POPUP_HIDDEN, CTndVariant());
   return true;
 }
 
@@ -152,7 +154,7 @@ void CTndWindowsTilingPopup::ApplyGrid(int32_t sizingType) {
     const CToggle* toggle = Toggle();
     m_tiling->SetGameModuleGrid(m_gameModuleId, {m_columns, m_rows}, sizingType,
                                 toggle != nullptr && toggle->IsSelected());
-    if (const auto root = m_layout->root.lock()) root->PostMessage(kActionMessage, CTndVariant());
+    if (const auto root = m_layout->root.lock()) root->PostMessage(VRM_TNDPOKERLIB_TILING_POPUP_ACTION, CTndVariant());
   }
   Show(false);
 }

@@ -34,9 +34,6 @@ class CTndWindowsTilingPopup : public libvint::IWindowMessageCallback,
                                public ITndOneTouchCloseLayerUIItem {
  public:
   static constexpr int32_t kCellsPerRow = 6;
-  static constexpr uint32_t kShownMessage = 110245;
-  static constexpr uint32_t kHiddenMessage = 110246;
-  static constexpr uint32_t kActionMessage = 110262;
 
   // `gameModuleId`: the table's module, whose windows the grid tiles.
   explicit CTndWindowsTilingPopup(int64_t gameModuleId);

@@ -7,6 +7,7 @@
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_table_chat_service.h"
@@ -19,7 +20,6 @@ namespace tndpokerlib {
 
 namespace {
 
-constexpr uint32_t kChatPopupOpen = 109417;
 constexpr int64_t kMsPerSecond = 1000;
 
 ITndPokerTableChatService* ChatService() {
@@ -70,7 +70,7 @@ void CTndTableChatButton::PositionChatButton(libvint::IDisplayObject* object) {
 
 void CTndTableChatButton::OnChatButtonClick() {
   if (!m_table.m_chatButton || !m_table.m_chatButton->IsVisible()) return;
-  m_table.m_chatButton->PostMessage(kChatPopupOpen, CTndVariant());
+  m_table.m_chatButton->PostMessage(VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP, CTndVariant());
   m_table.m_chatButton->SetVisible(false);
 }
 

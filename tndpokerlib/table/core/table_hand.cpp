@@ -1,3 +1,4 @@
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/core/table_hand.h"
 
 #include <algorithm>
@@ -23,21 +24,12 @@
 #include "tndpokerlib/table/table_message_tag.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/tablecore/table_values.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-constexpr uint32_t kHandStrengthChanged = 109193;
-constexpr uint32_t kSitInResult = 109197;
-constexpr uint32_t kManualTimeBankStarted = 109213;
-constexpr uint32_t kNewHand = 109215;
-constexpr uint32_t kCashHoldemHandFinished = 109414;
-constexpr uint32_t kCashOmahaHandFinished = 109415;
-constexpr uint32_t kJackpotHandFinished = 109416;
-constexpr uint32_t kHandFinished = 109420;
 constexpr int32_t kHandPingMs = 5000;
 
 const CTndVariant* Find(const CTndVariant& record, const char* key) {
@@ -72,7 +64,7 @@ void CTndTableHand::UpdateGameState(const CTndObject& message) {
   const TTndString<char> tag = TndTableMessageTag(message, 0);
   const CTndVariant* payload = Find(message, "payLoad");
   if (tag == "manualtb") {
-    m_table.PostTableMessage(kManualTimeBankStarted);
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_MANUAL_TIMEBANK_STARTED);
     return;
   }
   if (tag == "emote") {
@@ -119,7 +111,7 @@ void CTndTableHand::UpdateGameState(const CTndObject& message) {
           (hero->GetCurrentDescription().empty() || m_table.m_parameters->replayHandId != 0)) {
         CTndVariant description;
         description.SetKey("description", CTndVariant(hero->GetCurrentDescription()));
-        m_table.PostTableMessage(kHandStrengthChanged, description);
+        m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_HAND_STRENGTH_CHANGED, description);
         m_table.m_handStrength->SetDescription(hero->GetCurrentDescription());
       }
       if (m_table.m_parameters->tableId == 0 && m_table.m_gameState->GetTableId() != 0) {
@@ -158,7 +150,7 @@ void CTndTableHand::ApplyGameStateTail(const CTndObject& message, const TTndStri
     for (size_t i = 0; i < m_table.m_seatViews.size(); ++i) {
       if (auto seat = SeatView(i)) seat->ClearHand();
     }
-    m_table.PostTableMessage(kNewHand);
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_NEW_HAND);
   } else if (m_table.m_bigBlind == 0) {
     m_table.m_bigBlind = bigBlind;
   }
@@ -190,15 +182,16 @@ void CTndTableHand::RefreshTableView() {
     m_table.StopHandPing();
     const int32_t type = m_table.m_gameState->GetTableType();
     if (type == 0)
-      PostToAllWindows(m_table.m_gameState->GetGameVariant() == 1 ? kCashOmahaHandFinished : kCashHoldemHandFinished);
-    if (type == 3) PostToAllWindows(kJackpotHandFinished);
+      PostToAllWindows(m_table.m_gameState->GetGameVariant() == 1 ? VRM_TNDPOKERLIB_TABLE_CASH_OMAHA_HAND_FINISHED
+                                                                  : VRM_TNDPOKERLIB_TABLE_CASH_HOLDEM_HAND_FINISHED);
+    if (type == 3) PostToAllWindows(VRM_TNDPOKERLIB_TABLE_JACKPOT_HAND_FINISHED);
     if (!m_table.IsRailOrReplay()) {
       CTndVariant finished;
       finished.SetKey("instance", CTndVariant(m_table.GetInstanceId()));
       CTndVariant handId;
       handId.SetUInt64(m_table.m_gameState->GetHandId());
       finished.SetKey("hid", handId);
-      PostToAllWindows(kHandFinished, finished);
+      PostToAllWindows(VRM_TNDPOKERLIB_TABLE_HAND_FINISHED, finished);
       const CTndVariant& rabbitHunt = tag->GetFinished()->GetRabbitHunt();
       if (!m_disableRabbitHunt && rabbitHunt.GetType() == CTndVariant::TYPE_MAP &&
           m_table.m_settings.GetRabbitHuntFeature() != 0) {
@@ -223,7 +216,7 @@ void CTndTableHand::RefreshTableView() {
   CTndPokerTableDataPlayerState* hero = m_table.m_gameState->GetHeroPlayerState();
   if (hero != nullptr && hero->GetStatus() != m_heroStatus) {
     m_heroStatus = hero->GetStatus();
-    m_table.PostTableMessage(kSitInResult, CTndVariant(m_heroStatus));
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITIN_RESULT, CTndVariant(m_heroStatus));
   }
 }
 
@@ -270,7 +263,7 @@ void CTndTableHand::ScheduleDistribute() {
                                                 m_table.m_timeDistributeWinningDelay, CTndVariant());
 }
 
-void CTndTableHand::OnDistributeTimer() { m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_STEP_109220); }
+void CTndTableHand::OnDistributeTimer() { m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_DISTRIBUTE_WINNINGS); }
 
 int32_t CTndTableHand::OnRefreshRequest(const CTndVariant& data) {
   if (data.ToString() != m_table.GetInstanceId()) return -1;

@@ -15,7 +15,7 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/poker_manager_accessors.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_tables_priority_queue.h"
 #include "tndpokerlib/table/poker_table_base.h"
 

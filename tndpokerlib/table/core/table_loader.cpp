@@ -1,3 +1,4 @@
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/core/table_loader.h"
 
 #include "libvint/core/engine_log.h"
@@ -13,7 +14,6 @@
 #include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/table_definition_cache.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/table/core/table_popups.h"
 #include "tndpokerlib/table/poker_table_base.h"
@@ -107,7 +107,7 @@ void CTndTableLoader::LoadTableAssets() {
   m_table.m_assetsListed = true;
   m_table.OnBeforeAssetsLoad();
   if (m_table.PollAssetsLoading()) {
-    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_CREATE_STAGES);
     return;
   }
   auto* stage = dynamic_cast<libvint::CDisplayObject*>(m_table.GetLandscapeStage());
@@ -380,7 +380,7 @@ void CTndTableLoader::OnTableLoaded() {
   m_table.UpdateLoyaltyIcon(nullptr);
   m_table.UpdateChatButton();
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
-    boss->PostMessage(VRM_TNDPOKERLIB_TABLE_BASE_STEP_109403, CTndVariant(m_table.GetInstanceId()));
+    boss->PostMessage(VRM_TNDPOKERLIB_TABLE_LOADED, CTndVariant(m_table.GetInstanceId()));
   }
 }
 

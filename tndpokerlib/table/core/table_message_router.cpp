@@ -1,3 +1,4 @@
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/core/table_message_router.h"
 
 #include <iterator>
@@ -14,7 +15,6 @@
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/hud_stats_popup_view.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/services/poker_tables_priority_queue.h"
 #include "tndpokerlib/table/core/table_layout.h"
@@ -44,15 +44,15 @@ struct SPopupIds {
   const char* rootName;
 };
 constexpr SPopupIds kPopupIds[] = {
-    {110241, 110245, 0, "tablesTilingPopup"},
-    {110274, 110275, 110276, "loyaltyBriefInfoPopup"},
-    {109417, 109418, 109419, "tableChatPopup"},
-    {110263, 110264, 110265, "timelimitFRInfoPopup"},
-    {110286, 110287, 110288, "interdictionFrInfoPopup"},
-    {110343, 0, 110344, "bingoPromoTableBingoBoardPopup"},
-    {109242, 110350, 110351, "tableHUDStatsPopup"},
-    {110360, 0, 0, "playerJpPkoBountyInfoPopup"},
-    {109429, 0, 0, "mttJpPkoEliminationScene"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_TILING_POPUP, 110245, 0, "tablesTilingPopup"},
+    {VRM_TNDPOKERLIB_SHOW_LOYALTY_BRIEF_INFO, 110275, 110276, "loyaltyBriefInfoPopup"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP, 109418, 109419, "tableChatPopup"},
+    {VRM_TNDPOKERLIB_SHOW_TIME_LIMIT_FR_INFO, 110264, 110265, "timelimitFRInfoPopup"},
+    {VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO, 110287, 110288, "interdictionFrInfoPopup"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_BINGO_BOARD, 0, 110344, "bingoPromoTableBingoBoardPopup"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP, 110350, 110351, "tableHUDStatsPopup"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_BOUNTY_INFO, 0, 0, "playerJpPkoBountyInfoPopup"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION, 0, 0, "mttJpPkoEliminationScene"},
 };
 
 }  // namespace
@@ -62,7 +62,8 @@ CTndTableMessageRouter::CTndTableMessageRouter(CTndPokerTableBase& table) : m_ta
 int32_t CTndTableMessageRouter::Route(std::unique_lock<std::recursive_mutex>& lock, libvint::IDisplayObject* sender,
                                       uint32_t id, const CTndVariant& data) {
   // A configuration may give the periodic reality check a message of its own.
-  if (sender == nullptr && id != 110324 && id == TndPeriodicRealityCheckMessage()) {
+  if (sender == nullptr && id != VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC &&
+      id == TndPeriodicRealityCheckMessage()) {
     return OnHookBroadcast(sender, id, data);
   }
 
@@ -74,14 +75,14 @@ int32_t CTndTableMessageRouter::Route(std::unique_lock<std::recursive_mutex>& lo
       {VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED, &CTndTableMessageRouter::OnHookBroadcast},
       {VRM_TNDPOKERLIB_BONUSTIME_TOKEN_VERIFICATION_FINISHED, &CTndTableMessageRouter::OnBonusTimeVerified},
       {VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, &CTndTableMessageRouter::OnConnectionState},
-      {109012, &CTndTableMessageRouter::OnHookBroadcast},
+      {VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED, &CTndTableMessageRouter::OnHookBroadcast},
       {VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED, &CTndTableMessageRouter::OnPromotionBroadcast},
       {VRM_TNDPOKERLIB_TILING_STATE_CHANGED, &CTndTableMessageRouter::OnTilingStateChanged},
       {VRM_TNDPOKERLIB_REALITY_CHECK_QUIT, &CTndTableMessageRouter::OnRealityCheckQuit},
       {VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN, &CTndTableMessageRouter::OnCloseBroadcast},
       {VRM_TNDPOKERLIB_SHOW_NOTIFICATION, &CTndTableMessageRouter::OnShowNotification},
-      {110295, &CTndTableMessageRouter::OnHookBroadcast},
-      {110324, &CTndTableMessageRouter::OnHookBroadcast},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_NOTIFICATION_NUDGE, &CTndTableMessageRouter::OnHookBroadcast},
+      {VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC, &CTndTableMessageRouter::OnHookBroadcast},
       {VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED, &CTndTableMessageRouter::OnPromotionBroadcast},
       {VRM_TNDPOKERLIB_PROMOTIONS_UPDATED, &CTndTableMessageRouter::OnPromotionBroadcast},
   };
@@ -90,64 +91,64 @@ int32_t CTndTableMessageRouter::Route(std::unique_lock<std::recursive_mutex>& lo
       {275, &CTndTableMessageRouter::OnTimer},
       {VRM_TNDPOKERLIB_TABLE_PROCESS_QUEUED_MESSAGES, &CTndTableMessageRouter::OnProcessQueued},
       {VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST, &CTndTableMessageRouter::OnRefreshRequestRow},
-      {109214, &CTndTableMessageRouter::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_POT_CHIPS_ADDED, &CTndTableMessageRouter::OnHandRow},
       {VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, &CTndTableMessageRouter::OnAttention},
       {VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED, &CTndTableMessageRouter::OnAttention},
-      {109215, &CTndTableMessageRouter::OnHandRow},
-      {109207, &CTndTableMessageRouter::OnHandRow},
-      {109224, &CTndTableMessageRouter::OnHandRow},
-      {109225, &CTndTableMessageRouter::OnHandRow},
-      {109226, &CTndTableMessageRouter::OnHandRow},
-      {109220, &CTndTableMessageRouter::OnHandRow},
-      {109235, &CTndTableMessageRouter::OnHandRow},
-      {109247, &CTndTableMessageRouter::OnHandRow},
-      {110198, &CTndTableMessageRouter::OnControlRow},
-      {110199, &CTndTableMessageRouter::OnControlRow},
-      {109231, &CTndTableMessageRouter::OnControlRow},
-      {110192, &CTndTableMessageRouter::OnControlRow},
-      {110196, &CTndTableMessageRouter::OnControlRow},
-      {110202, &CTndTableMessageRouter::OnControlRow},
-      {110203, &CTndTableMessageRouter::OnControlRow},
-      {110241, &CTndTableMessageRouter::OnPopupRow},
-      {110245, &CTndTableMessageRouter::OnPopupRow},
-      {109196, &CTndTableMessageRouter::OnControlRow},
-      {109406, &CTndTableMessageRouter::OnControlRow},
-      {110274, &CTndTableMessageRouter::OnPopupRow},
-      {110275, &CTndTableMessageRouter::OnPopupRow},
-      {110276, &CTndTableMessageRouter::OnPopupRow},
-      {109417, &CTndTableMessageRouter::OnPopupRow},
-      {109418, &CTndTableMessageRouter::OnPopupRow},
-      {109419, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_NEW_HAND, &CTndTableMessageRouter::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_HERO_CARDS_DEALT, &CTndTableMessageRouter::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_FLOP_DEALT, &CTndTableMessageRouter::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_TURN_DEALT, &CTndTableMessageRouter::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_RIVER_DEALT, &CTndTableMessageRouter::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_DISTRIBUTE_WINNINGS, &CTndTableMessageRouter::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_BOUNTIES_UPDATED, &CTndTableMessageRouter::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_JPPKO_BOUNTIES_UPDATED, &CTndTableMessageRouter::OnHandRow},
+      {VRM_TNDPOKERLIB_OPEN_SLIDE_MENU, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_CLOSE_SLIDE_MENU, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_PLAYER_PLATE_CLICKED, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_OPEN_SETTINGS, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_TOGGLE_HAND_RANKING, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_LEAVE_UI_OPENED, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_LEAVE_UI_CLOSED, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_TILING_POPUP, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TILING_POPUP_SHOWN, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_ID_CHANGED, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_MTT_REBUY_ADDON_POPUP_HIDDEN, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_SHOW_LOYALTY_BRIEF_INFO, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_LOYALTY_BRIEF_INFO_SHOWN, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_LOYALTY_BRIEF_INFO_HIDDEN, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_SHOWN, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_HIDDEN, &CTndTableMessageRouter::OnPopupRow},
       {VRM_TNDPOKERLIB_GAME_EXIT_REQUEST, &CTndTableMessageRouter::OnExitRequestRow},
       {VRM_TNDPOKERLIB_TABLE_RESIZED, &CTndTableMessageRouter::OnLoadingStep},
-      {VRM_TNDPOKERLIB_TABLE_STEP_109411, &CTndTableMessageRouter::OnLoadingStep},
-      {VRM_TNDPOKERLIB_TABLE_TIMER_109210, &CTndTableMessageRouter::OnLoadingStep},
-      {VRM_TNDPOKERLIB_TABLE_TIMER_109211, &CTndTableMessageRouter::OnLoadingStep},
+      {VRM_TNDPOKERLIB_TABLE_READY_TO_LOAD, &CTndTableMessageRouter::OnLoadingStep},
+      {VRM_TNDPOKERLIB_TABLE_LOAD_ASSETS, &CTndTableMessageRouter::OnLoadingStep},
+      {VRM_TNDPOKERLIB_TABLE_CREATE_STAGES, &CTndTableMessageRouter::OnLoadingStep},
       {VRM_TNDPOKERLIB_CACHED_ASSETS_READY, &CTndTableMessageRouter::OnCachedAssetsReady},
       {VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED, &CTndTableMessageRouter::OnControlRow},
-      {110231, &CTndTableMessageRouter::OnPromotionsRow},
-      {110195, &CTndTableMessageRouter::OnPromotionsRow},
-      {110349, &CTndTableMessageRouter::OnPromotionsRow},
-      {111246, &CTndTableMessageRouter::OnPromotionsRow},
+      {VRM_TNDPOKERLIB_PROMOTION_WIDGET_ACTION, &CTndTableMessageRouter::OnPromotionsRow},
+      {VRM_TNDPOKERLIB_PROMOTIONS_FIRST_MISSION_SELECT, &CTndTableMessageRouter::OnPromotionsRow},
+      {VRM_TNDPOKERLIB_PROMOTIONS_FIRST_MISSION_SELECT_AGAIN, &CTndTableMessageRouter::OnPromotionsRow},
+      {VRM_TNDPOKERLIB_TRIDORA_LAUNCH_SELECT_GAME, &CTndTableMessageRouter::OnPromotionsRow},
       {VRM_TNDPOKERLIB_TABLE_TILING_REQUEST, &CTndTableMessageRouter::OnTilingRow},
-      {110263, &CTndTableMessageRouter::OnPopupRow},
-      {110264, &CTndTableMessageRouter::OnPopupRow},
-      {110265, &CTndTableMessageRouter::OnPopupRow},
-      {110280, &CTndTableMessageRouter::OnControlRow},
-      {VRM_TNDPOKERLIB_TABLE_PLAYER_SELECTED, &CTndTableMessageRouter::OnAmountToggle},
-      {109221, &CTndTableMessageRouter::OnControlRow},
-      {110286, &CTndTableMessageRouter::OnPopupRow},
-      {110287, &CTndTableMessageRouter::OnPopupRow},
-      {110288, &CTndTableMessageRouter::OnPopupRow},
-      {110311, &CTndTableMessageRouter::OnPromotionsRow},
-      {109241, &CTndTableMessageRouter::OnControlRow},
-      {110343, &CTndTableMessageRouter::OnPopupRow},
-      {110344, &CTndTableMessageRouter::OnPopupRow},
-      {109242, &CTndTableMessageRouter::OnPopupRow},
-      {110350, &CTndTableMessageRouter::OnPopupRow},
-      {110351, &CTndTableMessageRouter::OnPopupRow},
-      {110360, &CTndTableMessageRouter::OnPopupRow},
-      {109429, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_SHOW_TIME_LIMIT_FR_INFO, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_SHOWN, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_HIDDEN, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_BB_TOGGLE_CLICKED, &CTndTableMessageRouter::OnAmountToggle},
+      {VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_SHOWN, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_HIDDEN, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_DAILY_SPECIALS_SELECT, &CTndTableMessageRouter::OnPromotionsRow},
+      {VRM_TNDPOKERLIB_CARD_DECK_CHANGED_AT_TABLE, &CTndTableMessageRouter::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_BINGO_BOARD, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_HIDE_BINGO_BOARD, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_HUD_STATS_POPUP_SHOWN, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_HUD_STATS_POPUP_HIDDEN, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_BOUNTY_INFO, &CTndTableMessageRouter::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION, &CTndTableMessageRouter::OnPopupRow},
       {VRM_TNDPOKERLIB_TABLE_MESSAGE_BOX_TIMEOUT, &CTndTableMessageRouter::OnMessageBoxTimeoutRow},
       {VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER, &CTndTableMessageRouter::OnBonusTimeRow},
       {VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, &CTndTableMessageRouter::OnStageResizeRow},
@@ -159,8 +160,8 @@ int32_t CTndTableMessageRouter::Route(std::unique_lock<std::recursive_mutex>& lo
       {VRM_TNDPOKERLIB_TABLE_ACTION_CHECK, &CTndTableMessageRouter::OnAction},
       {VRM_TNDPOKERLIB_TABLE_ACTION_CALL, &CTndTableMessageRouter::OnAction},
       {VRM_TNDPOKERLIB_TABLE_ACTION_BET, &CTndTableMessageRouter::OnAction},
-      {109244, &CTndTableMessageRouter::OnAnySenderRow},
-      {110247, &CTndTableMessageRouter::OnAnySenderRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_HUD_HOVER, &CTndTableMessageRouter::OnAnySenderRow},
+      {VRM_TNDPOKERLIB_TABLE_BACKGROUND_SELECTED, &CTndTableMessageRouter::OnAnySenderRow},
   };
   const int32_t result = sender == nullptr ? DispatchRows(kBroadcastRows, std::size(kBroadcastRows), sender, id, data)
                                            : DispatchRows(kSenderRows, std::size(kSenderRows), sender, id, data);
@@ -210,13 +211,13 @@ int32_t CTndTableMessageRouter::OnAssetsBroadcast(libvint::IDisplayObject*, uint
   if (id == CTndAppGameModuleBase::kAssetsCanceledMessage ? !m_table.HasAssetsLoadFailed()
                                                           : !m_table.PollAssetsLoading())
     return kFinalStep;
-  m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
+  m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_CREATE_STAGES);
   return 0;
 }
 
 int32_t CTndTableMessageRouter::OnCachedAssetsReady(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
   if (!m_table.m_loading || !m_table.m_assetsListed || !m_table.PollAssetsLoading()) return kFinalStep;
-  m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
+  m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_CREATE_STAGES);
   return 0;
 }
 
@@ -251,7 +252,7 @@ int32_t CTndTableMessageRouter::OnSettingsChanged(libvint::IDisplayObject*, uint
   if (Has(data, "showAllInEquity") && Member(data, "showAllInEquity").ToBool()) m_table.ShowEquityGraphLocked();
   if (Has(data, "heroDealHandCardsFaceDownOnAceEnabled") && m_table.m_heroFaceDown >= 0) {
     m_table.m_heroFaceDown = m_table.m_settings.GetHeroDealHandCardsFaceDown();
-    m_table.PostTableMessage(109422, CTndVariant(m_table.m_heroFaceDown));
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_HERO_FACE_DOWN_CHANGED, CTndVariant(m_table.m_heroFaceDown));
   }
   if (Has(data, "showLoyaltyIconOnTable")) m_table.UpdateLoyaltyIcon(&Member(data, "showLoyaltyIconOnTable"));
   if (Has(data, "showPromotionIconOnTable")) m_table.UpdatePromotionIcon(&Member(data, "showPromotionIconOnTable"));
@@ -356,10 +357,10 @@ int32_t CTndTableMessageRouter::OnLoadingStep(libvint::IDisplayObject*, uint32_t
     case VRM_TNDPOKERLIB_TABLE_RESIZED:
       OnResized();
       break;
-    case VRM_TNDPOKERLIB_TABLE_STEP_109411:
+    case VRM_TNDPOKERLIB_TABLE_READY_TO_LOAD:
       OnReadyToLoad();
       break;
-    case VRM_TNDPOKERLIB_TABLE_TIMER_109210:
+    case VRM_TNDPOKERLIB_TABLE_LOAD_ASSETS:
       m_table.LoadTableAssets();
       break;
     default:
@@ -393,7 +394,7 @@ void CTndTableMessageRouter::OnResized() {
   const int32_t orientation = m_table.GetDeviceOrientation();
   if (!m_table.m_tilingActive) m_table.OnStageResize(nullptr);
   m_table.ShowStagesByDeviceOrientation(orientation);
-  m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_STEP_109411);
+  m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_READY_TO_LOAD);
 }
 
 void CTndTableMessageRouter::OnReadyToLoad() {
@@ -408,7 +409,7 @@ void CTndTableMessageRouter::OnReadyToLoad() {
   libvint::CGameModulesManager* modules = boss == nullptr ? nullptr : boss->GetGameModulesManager();
   if (modules != nullptr && m_table.m_parameters)
     modules->NotifyGameReady(static_cast<int64_t>(m_table.m_parameters->moduleId));
-  m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109210);
+  m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_LOAD_ASSETS);
 }
 
 int32_t CTndTableMessageRouter::OnTimer(libvint::IDisplayObject* sender, uint32_t, const CTndVariant&) {
@@ -431,7 +432,7 @@ int32_t CTndTableMessageRouter::OnTimer(libvint::IDisplayObject* sender, uint32_
   if (sender == nullptr || sender != m_table.m_loadingTimer.get()) return kFinalStep;
   if (!m_table.m_loading) return 0;
   if (m_table.PollAssetsLoading()) {
-    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_CREATE_STAGES);
   } else {
     m_table.m_loadingTimer->SetTimer(CTndPokerTableBase::kLoadingPollMs, false);
   }
@@ -446,20 +447,25 @@ int32_t CTndTableMessageRouter::OnPopupRow(libvint::IDisplayObject*, uint32_t id
     }
     if (slot == nullptr) continue;
     if (id == ids.open) {
-      if (id == 110241 && m_table.m_oneWindowManager != nullptr) return 0;
+      if (id == VRM_TNDPOKERLIB_TABLE_SHOW_TILING_POPUP && m_table.m_oneWindowManager != nullptr) return 0;
       const bool existed = slot->view != nullptr;
       if (std::shared_ptr<ITndAppCommonUIView> view = m_table.m_popupViews->EnsurePopup(*slot)) {
         // The payload-driven members take the message itself.
         auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view);
-        if ((id == 110360 || id == 109429) && callback) {
+        if ((id == VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_BOUNTY_INFO ||
+             id == VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION) &&
+            callback) {
           callback->OnMessage(nullptr, id, data);
-        } else if (id == 109242) {
+        } else if (id == VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP) {
           m_table.m_popupViews->OpenHudStatsPopup(*view, data);
         } else {
           view->Show(true);
         }
       }
-      const bool finalStep = id == 110343 || id == 109242 || id == 110360 || id == 109429 || (id == 110263 && existed);
+      const bool finalStep =
+          id == VRM_TNDPOKERLIB_TABLE_SHOW_BINGO_BOARD || id == VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP ||
+          id == VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_BOUNTY_INFO || id == VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION ||
+          (id == VRM_TNDPOKERLIB_SHOW_TIME_LIMIT_FR_INFO && existed);
       return finalStep ? kFinalStep : 0;
     }
     if (id == ids.shown) {
@@ -467,14 +473,15 @@ int32_t CTndTableMessageRouter::OnPopupRow(libvint::IDisplayObject*, uint32_t id
       return 0;
     }
     if (id == ids.hidden) {
-      if (id == 110344) {
+      if (id == VRM_TNDPOKERLIB_TABLE_HIDE_BINGO_BOARD) {
         if (slot->view) slot->view->Show(false);
         return kFinalStep;
       }
       const auto item = std::dynamic_pointer_cast<ITndOneTouchCloseLayerUIItem>(slot->view);
-      if (id != 110351 || (item && m_table.GetOneTouchCloseLayer().GetActiveItem() == item))
+      if (id != VRM_TNDPOKERLIB_HUD_STATS_POPUP_HIDDEN ||
+          (item && m_table.GetOneTouchCloseLayer().GetActiveItem() == item))
         m_table.ClearCurrentPopup();
-      if (id == 109419) {
+      if (id == VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_HIDDEN) {
         if (Member(data, "emotion").ToBool()) {
           m_table.StartChatCooldown();
         } else {
@@ -527,10 +534,10 @@ int32_t CTndTableMessageRouter::OnHookBroadcast(libvint::IDisplayObject* sender,
     case VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED:
       m_table.OnTimeLimitUpdate(data);
       return kFinalStep;
-    case 109012:
+    case VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED:
       m_table.RefreshCasinoWidgets();
       return kFinalStep;
-    case 110295:
+    case VRM_TNDPOKERLIB_TABLE_SHOW_NOTIFICATION_NUDGE:
       if (m_table.IsNudgeSlotFree()) {
         for (CTndPokerTableBase::SPopupSlot& slot : m_table.m_popups) {
           if (std::string_view(slot.rootName) != "notificationNudgeCtrl") continue;
@@ -605,11 +612,11 @@ int32_t CTndTableMessageRouter::OnHandRow(libvint::IDisplayObject*, uint32_t id,
     return empty;
   };
   switch (id) {
-    case 109214:
+    case VRM_TNDPOKERLIB_TABLE_POT_CHIPS_ADDED:
       m_table.AddPotChips(Member(data, "potIndex").ToInt32(),
                           static_cast<uint64_t>(Member(data, "addedValue").ToInt64()));
       return 0;
-    case 109215:
+    case VRM_TNDPOKERLIB_TABLE_NEW_HAND:
       m_table.StartHandPing();
       m_table.HideCentredNotification();
       if (m_table.m_prizeDropHandId > 0) {
@@ -619,13 +626,13 @@ int32_t CTndTableMessageRouter::OnHandRow(libvint::IDisplayObject*, uint32_t id,
       }
       m_table.SubscribeHud();
       return kFinalStep;
-    case 109220:
+    case VRM_TNDPOKERLIB_TABLE_DISTRIBUTE_WINNINGS:
       m_table.DistributeWinnings();
       return 0;
-    case 109235:
+    case VRM_TNDPOKERLIB_TABLE_BOUNTIES_UPDATED:
       m_table.UpdateBounties(asArray(data));
       return 0;
-    case 109247:
+    case VRM_TNDPOKERLIB_TABLE_JPPKO_BOUNTIES_UPDATED:
       m_table.UpdateJPPKOBounties(asArray(data));
       return 0;
     default:
@@ -636,10 +643,10 @@ int32_t CTndTableMessageRouter::OnHandRow(libvint::IDisplayObject*, uint32_t id,
 
 int32_t CTndTableMessageRouter::OnControlRow(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
   switch (id) {
-    case 110198:
+    case VRM_TNDPOKERLIB_OPEN_SLIDE_MENU:
       m_table.SetCurrentPopup(std::dynamic_pointer_cast<ITndOneTouchCloseLayerUIItem>(m_table.m_slideMenu));
       return 0;
-    case 110199:
+    case VRM_TNDPOKERLIB_CLOSE_SLIDE_MENU:
       // A popup the menu opened (the tiling grid) stays the current one.
       if (!m_table.m_popupViews->IsPopupShown("tablesTilingPopup") &&
           !m_table.m_popupViews->IsPopupShown("loyaltyBriefInfoPopup") &&
@@ -648,24 +655,24 @@ int32_t CTndTableMessageRouter::OnControlRow(libvint::IDisplayObject*, uint32_t 
       }
       SetUIButtonVisible("tableMainMenuButton", true);
       return 0;
-    case 109231:
+    case VRM_TNDPOKERLIB_TABLE_PLAYER_PLATE_CLICKED:
       if (data.IsNumber()) m_table.ShowSeatHistory(data.ToInt32());
       return 0;
-    case 110192: {
+    case VRM_TNDPOKERLIB_OPEN_SETTINGS: {
       libvint::IStage* modal = m_table.GetModalStage();
       if (modal != nullptr) modal->GetStageObject().Lock();
       m_table.OnOpenSettings(data);
       if (modal != nullptr) modal->GetStageObject().Unlock();
       return 0;
     }
-    case 110196:
+    case VRM_TNDPOKERLIB_TABLE_TOGGLE_HAND_RANKING:
       if (m_table.m_handRankingPopup) m_table.m_handRankingPopup->Show(true);
       return kFinalStep;
-    case 110202:
+    case VRM_TNDPOKERLIB_TABLE_LEAVE_UI_OPENED:
       m_table.SetCurrentPopup(std::dynamic_pointer_cast<ITndOneTouchCloseLayerUIItem>(m_table.m_leaveSitOutPopup));
       SetExitButtonVisible(false);
       return 0;
-    case 110203:
+    case VRM_TNDPOKERLIB_TABLE_LEAVE_UI_CLOSED:
       m_table.ClearCurrentPopup();
       SetExitButtonVisible(true);
       return 0;
@@ -677,17 +684,17 @@ int32_t CTndTableMessageRouter::OnControlRow(libvint::IDisplayObject*, uint32_t 
         if (ui != nullptr) ui->GetStageObject().Unlock();
       }
       return kFinalStep;
-    case 110280:
+    case VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL:
       if (m_table.m_oneWindowManager == nullptr && data.ToInt64() > 0) {
         m_table.CreateRealityCheckNlPopup();
         m_table.OnRealityCheckNl(data.ToInt64(), false);
       }
       return kFinalStep;
-    case 109221:
+    case VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED:
       m_table.UpdateChatButton();
       m_table.HideEquityGraph();
       return kFinalStep;
-    case 109241:
+    case VRM_TNDPOKERLIB_CARD_DECK_CHANGED_AT_TABLE:
       m_table.StopRabbitHuntTimer();
       return 0;
     default:
@@ -697,7 +704,7 @@ int32_t CTndTableMessageRouter::OnControlRow(libvint::IDisplayObject*, uint32_t 
 }
 
 int32_t CTndTableMessageRouter::OnAnySenderRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
-  if (id == 110247) return m_table.OnBackgroundSelected(data);
+  if (id == VRM_TNDPOKERLIB_TABLE_BACKGROUND_SELECTED) return m_table.OnBackgroundSelected(data);
   libvint::IStage* ui = m_table.GetUILayoutStage();
   if (ui != nullptr) ui->GetStageObject().Lock();
   for (CTndPokerTableBase::SPopupSlot& slot : m_table.m_popups) {

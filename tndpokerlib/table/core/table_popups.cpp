@@ -13,7 +13,7 @@
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/popups/prize_drop_promo_table_views.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"

@@ -23,7 +23,7 @@
 #include "tndpokerlib/table/poker_table_player_action_ui.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/seats/poker_table_equity_graph.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 #include "tndpokerlib/table/core/table_popups.h"
 #include "tndpokerlib/table/poker_table_base.h"

@@ -1,3 +1,4 @@
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/core/table_server_replies.h"
 
 #include <algorithm>
@@ -23,20 +24,11 @@
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/tablecore/table_values.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
 
 namespace {
-
-constexpr uint32_t kSitOutMode = 109194;
-constexpr uint32_t kSitOutTime = 109195;
-constexpr uint32_t kSitInResult = 109197;
-constexpr uint32_t kAttentionRequired = 109202;
-constexpr uint32_t kExitRequest = 109204;
-constexpr uint32_t kSitInLowStack = 109230;
-constexpr uint32_t kHelloAcknowledged = 109407;
 
 const CTndVariant* Find(const CTndVariant& record, const char* key) {
   if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
@@ -93,22 +85,23 @@ CTndTableServerReplies::CTndTableServerReplies(CTndPokerTableBase& table) : m_ta
   });
   m_routes.OnServerMessage("sitout", "ok", [this](const STndServerMessage& message) {
     const CTndVariant* mode = Find(message.payload, "sitoutmode");
-    m_table.PostTableMessage(kSitOutMode, CTndVariant(mode != nullptr ? mode->ToInt32() : 0));
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(mode != nullptr ? mode->ToInt32() : 0));
     m_answer = 1;
   });
   m_routes.OnServerMessage("sitout", nullptr, [this](const STndServerMessage&) {
-    m_table.PostTableMessage(kSitOutMode, CTndVariant(0));
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(0));
     m_answer = 1;
   });
   m_routes.OnServerMessage("sitin", "ok", [this](const STndServerMessage& message) {
     const CTndVariant* mode = Find(message.payload, "sitoutmode");
-    m_table.PostTableMessage(kSitOutMode, CTndVariant(mode != nullptr ? mode->ToInt32() : 0));
-    m_table.PostTableMessage(kSitInResult, CTndVariant(5));
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(mode != nullptr ? mode->ToInt32() : 0));
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITIN_RESULT, CTndVariant(5));
     m_answer = 1;
   });
   m_routes.OnServerMessage("sitin", nullptr, [this](const STndServerMessage& message) {
-    m_table.PostTableMessage(kSitOutMode, CTndVariant(99));
-    if (TextOf(message.payload, "errorcode") == "LOWSTACK") m_table.PostTableMessage(kSitInLowStack);
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(99));
+    if (TextOf(message.payload, "errorcode") == "LOWSTACK")
+      m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITIN_LOWSTACK);
     m_answer = 1;
   });
   m_routes.OnServerMessage("joinSNGQueues", "error",
@@ -190,7 +183,7 @@ void CTndTableServerReplies::AnswerHello(const CTndVariant& payload, const TTndS
       SubscribeSngDetailsOnce(reference);
     }
   }
-  m_table.PostTableMessage(kHelloAcknowledged, CTndVariant(m_table.GetInstanceId()));
+  m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_HELLO_ACKNOWLEDGED, CTndVariant(m_table.GetInstanceId()));
 }
 
 void CTndTableServerReplies::OnLeave(const CTndVariant& payload) {
@@ -200,7 +193,7 @@ void CTndTableServerReplies::OnLeave(const CTndVariant& payload) {
     if (auto* sitOut = dynamic_cast<ITndPokerTableSitOutUIHandler*>(m_table.m_leaveSitOutPopup.get()))
       sitOut->ResetSitOut();
     m_table.SetLeft(true);
-    m_table.PostTableMessage(kExitRequest);
+    m_table.PostTableMessage(VRM_TNDPOKERLIB_GAME_EXIT_REQUEST);
     return;
   }
   const TTndString<char> code = codeValue->ToString();
@@ -235,7 +228,7 @@ void CTndTableServerReplies::OnLeave(const CTndVariant& payload) {
     }
     return;
   }
-  m_table.PostTableMessage(kAttentionRequired, CTndVariant(m_table.GetInstanceId()));
+  m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, CTndVariant(m_table.GetInstanceId()));
   m_table.CloseLeavingPopups();
   if (m_table.m_gameState) {
     m_table.SetLastHandId(m_table.m_gameState->GetHandId());
@@ -387,7 +380,7 @@ void CTndTableServerReplies::OnSitOutTime(const CTndVariant& payload) {
   CTndVariant received;
   received.SetInt64(platform::clock::WallUnixSeconds());
   record.SetKey("timeReceived", received);
-  m_table.PostTableMessage(kSitOutTime, record);
+  m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_TIME, record);
 }
 
 bool CTndTableServerReplies::IsOwnTable(const CTndVariant& payload) const {

@@ -4,13 +4,10 @@
 #include <vector>
 
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace tndpokerlib {
-
-// Posted through the scene's stage, empty payload, when it shows and hides.
-inline constexpr uint32_t VRM_TNDPOKERLIB_LUMORA_BIG_ALL_IN_PREFLOP_SCENE_SHOWN = 110313;
-inline constexpr uint32_t VRM_TNDPOKERLIB_LUMORA_BIG_ALL_IN_PREFLOP_SCENE_HIDDEN = 110314;
 
 // The fast cash table's big all-in scene on its additional stage, as the
 // table drives it: the table makes it through its factory entry (given the

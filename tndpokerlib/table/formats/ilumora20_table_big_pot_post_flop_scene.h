@@ -3,13 +3,10 @@
 #include <cstdint>
 
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace tndpokerlib {
-
-// Posted by the scene to its window when it shows and when it hides.
-inline constexpr uint32_t VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN = 110315;
-inline constexpr uint32_t VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN = 110316;
 
 // The fast cash table's big-pot scene on its game stage, as the table drives
 // it: the table makes it through its factory entry, builds it on

@@ -11,6 +11,7 @@
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
@@ -30,8 +31,6 @@ namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kAnimationComplete = 4096;
-constexpr uint32_t kHandStrengthChanged = 109193;
-constexpr uint32_t kPotChipsAdded = 109214;
 constexpr int32_t kLandscape = 2;
 
 const char* const kNamedSuffixes[] = {"AnimationDimIn", "AnimationDimHalfOut", "AnimationDimFullOut", "AnimationLogoIn",
@@ -509,7 +508,7 @@ int32_t CLumora20TableBigAllInPreFlopScene::OnMessage(libvint::IDisplayObject* s
   if (!m_shown || m_current == nullptr || sender == nullptr) return -1;
   if (id == kAnimationComplete) return OnAnimationComplete(sender);
   if (sender->GetStage() != m_stage) return -1;
-  if (id == kHandStrengthChanged) {
+  if (id == VRM_TNDPOKERLIB_TABLE_HAND_STRENGTH_CHANGED) {
     const std::shared_ptr<ITndPokerTableHandStrengthCtrl> strength = m_table.GetHandStrengthCopy();
     CTndVariant* description = nullptr;
     const bool text = data.GetType() == CTndVariant::TYPE_MAP && data.TryGet("description", &description) &&
@@ -518,7 +517,7 @@ int32_t CLumora20TableBigAllInPreFlopScene::OnMessage(libvint::IDisplayObject* s
     if (strength) strength->SetDescription(text ? description->GetStringRef() : TTndString<char>());
     return -1;
   }
-  if (id == kPotChipsAdded && data.GetType() == CTndVariant::TYPE_MAP) {
+  if (id == VRM_TNDPOKERLIB_TABLE_POT_CHIPS_ADDED && data.GetType() == CTndVariant::TYPE_MAP) {
     CTndVariant* index = nullptr;
     CTndVariant* added = nullptr;
     if (!data.TryGet("potIndex", &index) || !index->IsNumber() || !data.TryGet("addedValue", &added)) return -1;

@@ -1,5 +1,6 @@
 #include "tndpokerlib/controls/display_object_helpers.h"
 #include "libvint/core/engine_log.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/formats/tridora_extra_feature_lottery.h"
 
 #include <algorithm>
@@ -49,11 +50,6 @@ namespace {
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kTimerTick = 275;
 constexpr uint32_t kAnimationComplete = 4096;
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kAttentionRequired = 109202;
-constexpr uint32_t kAttentionCleared = 109203;
-constexpr uint32_t kExtraLotteryStep = 109426;
-constexpr uint32_t kExtraLotteryFinished = 109428;
 constexpr int32_t kCountdownMs = 250;
 constexpr int32_t kGrowMs = 500;
 constexpr int32_t kDefaultIntroMs = 6000;
@@ -392,7 +388,7 @@ bool CTridoraExtraFeatureLottery::Open(const CTndVariant& details) {
     }
     m_shown = true;
   }
-  Post(kExtraLotteryStep, CTndVariant());
+  Post(VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_STEP, CTndVariant());
   return true;
 }
 
@@ -472,7 +468,7 @@ bool CTridoraExtraFeatureLottery::EnterChoicePhase() {
     }
     UpdateItems();
   }
-  if (!m_paused) Post(kAttentionRequired, CTndVariant(m_instanceId));
+  if (!m_paused) Post(VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, CTndVariant(m_instanceId));
   return true;
 }
 
@@ -485,7 +481,7 @@ bool CTridoraExtraFeatureLottery::EnterConfirmedPhase() {
     StartCountdown();
     ShowConfirmation(true);
   }
-  if (!m_paused) Post(kAttentionCleared, CTndVariant(m_instanceId));
+  if (!m_paused) Post(VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED, CTndVariant(m_instanceId));
   return true;
 }
 
@@ -674,7 +670,7 @@ bool CTridoraExtraFeatureLottery::OnServerMessage(const CTndVariant& data, const
   if (tag == "jpsngextra") {
     if (!ours) return false;
     // The table hears 109428 once: from Close, or here when nothing was up.
-    if (subTag == "error" && !Close(false)) Post(kExtraLotteryFinished, CTndVariant(own));
+    if (subTag == "error" && !Close(false)) Post(VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED, CTndVariant(own));
     return true;
   }
   if (tag != "notify" || subTag != "tour" || !ours) return false;
@@ -738,7 +734,7 @@ bool CTridoraExtraFeatureLottery::Close(bool decline) {
   m_phase = 0;
   m_shown = false;
   if (decline) SendExtraChoice(false, 0);
-  Post(kExtraLotteryFinished, CTndVariant(m_instanceId));
+  Post(VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED, CTndVariant(m_instanceId));
   return true;
 }
 
@@ -762,7 +758,7 @@ void CTridoraExtraFeatureLottery::Post(uint32_t id, const CTndVariant& data) {
 
 int32_t CTridoraExtraFeatureLottery::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (!m_created || !m_shown || m_layout == nullptr) return -1;
-  if (id == kUserSettingsUpdated && sender == nullptr) {
+  if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED && sender == nullptr) {
     const CTndVariant* enabled = MemberPointer(&data, "enableTridoraExtraFeature");
     if (enabled != nullptr && !IsTrue(enabled)) Close(true);
     return -1;

@@ -16,6 +16,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/media/poker_texture_services.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/table/formats/jackpot_sng_prize.h"
@@ -425,7 +426,7 @@ bool CTridoraLottery::EnterLoadingBackground(const CTndVariant* itemLayout) {
   if (m_backgroundRequest <= 0) m_backgroundRequest = textures->NewRequestId();
   std::weak_ptr<libvint::CDisplayObject> root = m_layout ? m_layout->root : std::weak_ptr<libvint::CDisplayObject>();
   m_backgroundListener = std::make_shared<std::function<void(const TTndTextureList&)>>([root](const TTndTextureList&) {
-    if (auto held = root.lock()) held->PostMessage(kBackgroundLoadedMessage, CTndVariant());
+    if (auto held = root.lock()) held->PostMessage(VRM_TNDPOKERLIB_TRIDORA_LOTTERY_BACKGROUND_LOADED, CTndVariant());
   });
   std::shared_ptr<libvint::ITexture> texture;
   uint64_t request = static_cast<uint64_t>(m_backgroundRequest);

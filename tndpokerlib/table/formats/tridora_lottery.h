@@ -82,7 +82,6 @@ class CTridoraLottery : public ITridoraLottery {
  private:
   // The lottery's own message, posted by its root: the level-0 background
   // arrived.
-  static constexpr uint32_t kBackgroundLoadedMessage = 109431;
 
   struct SItem {
     std::weak_ptr<libvint::CDisplayObject> object;

@@ -16,6 +16,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/formats/jackpot_sng_prize.h"
 #include "tndpokerlib/table/formats/tridora_lottery.h"
 #include "tndpokerlib/tablecore/poker_table.h"
@@ -28,18 +29,6 @@ namespace {
 
 constexpr uint32_t kTimerMessage = 275;
 constexpr uint32_t kAnimationComplete = 4096;
-constexpr uint32_t kSoundsMuted = 109092;
-constexpr uint32_t kTridoraSounds = 109093;
-constexpr uint32_t kTransitionStarted = 109394;
-constexpr uint32_t kTransitionOver = 109395;
-constexpr uint32_t kWaitingScreenEntered = 109396;
-constexpr uint32_t kDrawStarted = 109397;
-constexpr uint32_t kLevel1IntroStarted = 109398;
-constexpr uint32_t kDuelWinnerRevealed = 109399;
-constexpr uint32_t kLotteryFinished = 109425;
-constexpr uint32_t kExtraLotteryStep = 109426;
-constexpr uint32_t kFinishRequest = 109427;
-constexpr uint32_t kProfileUpdated = 108695;
 constexpr int32_t kShortestStepMs = 16;
 constexpr int32_t kRaisedZOrder = 1000;
 
@@ -133,7 +122,7 @@ bool CTridoraLottery::EnterWaitingScreen() {
     TndSetShown(m_layout->root, true);
   }
   if (m_ambient <= 0) PlayAmbient("tndpokerJPSNGLotteryWaitingScreenAmbient", false, false);
-  Post(kWaitingScreenEntered, CTndVariant(m_instanceId));
+  Post(VRM_TNDPOKERLIB_TRIDORA_WAITING_SCREEN_ENTERED, CTndVariant(m_instanceId));
   return true;
 }
 
@@ -149,7 +138,7 @@ bool CTridoraLottery::EnterLevel0Intro() {
   }
   PlayAmbient("tndpokerJPSNGLotteryAmbient0", true, true);
   PlayOnce("jpsng_lottery_transitionLevel0");
-  Post(kDrawStarted, CTndVariant(m_instanceId));
+  Post(VRM_TNDPOKERLIB_TRIDORA_DRAW_STARTED, CTndVariant(m_instanceId));
   return true;
 }
 
@@ -182,7 +171,7 @@ bool CTridoraLottery::EnterLevel1Intro() {
   }
   m_level1Start = platform::clock::MonotonicNs();
   PlayAmbient("tndpokerJPSNGLotteryAmbient1", true, false);
-  Post(kLevel1IntroStarted, CTndVariant(m_instanceId));
+  Post(VRM_TNDPOKERLIB_TRIDORA_LEVEL1_INTRO_STARTED, CTndVariant(m_instanceId));
   return true;
 }
 
@@ -217,7 +206,7 @@ bool CTridoraLottery::EnterDuelWinner() {
     }
   }
   PlayOnce("jpsng_lottery_itemLevel1Winner");
-  Post(kDuelWinnerRevealed, CTndVariant(m_instanceId));
+  Post(VRM_TNDPOKERLIB_TRIDORA_DUEL_WINNER_REVEALED, CTndVariant(m_instanceId));
   return true;
 }
 
@@ -271,7 +260,7 @@ bool CTridoraLottery::EnterTableTransition() {
   m_previousState = m_state;
   m_state = 12;
   ClearTimer();
-  Post(kTransitionStarted, CTndVariant(m_instanceId));
+  Post(VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED, CTndVariant(m_instanceId));
   if (m_layout != nullptr) {
     const CTndStageLock stageLock(m_stage);
     if (libvint::IAnimation* transition = Anim(m_layout->tableTransition)) {
@@ -428,7 +417,7 @@ void CTridoraLottery::Level1Step() {
 
 void CTridoraLottery::ShowIsOver() {
   if (m_extraAvailable) {
-    Post(kLotteryFinished, m_detailsCopy);
+    Post(VRM_TNDPOKERLIB_TRIDORA_LOTTERY_FINISHED, m_detailsCopy);
     return;
   }
   GoToState(12);
@@ -473,7 +462,7 @@ void CTridoraLottery::OnAnimationComplete(libvint::IDisplayObject* sender) {
         TndSetShown(highlight, false);
       }
     }
-    Post(kTransitionOver, CTndVariant(m_instanceId));
+    Post(VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER, CTndVariant(m_instanceId));
     Stop();
     return;
   }
@@ -545,13 +534,13 @@ int32_t CTridoraLottery::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
       OnAnimationComplete(sender);
       return 0;
     }
-    case kExtraLotteryStep:
+    case VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_STEP:
       Stop();
       return -1;
-    case kFinishRequest:
+    case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_START_REQUEST:
       GoToState(12);
       return -1;
-    case kBackgroundLoadedMessage:
+    case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_BACKGROUND_LOADED:
       // From the root of the stage the request was made on, which a turn of
       // the device may have left since.
       for (const auto& [stage, layout] : m_layouts) {
@@ -560,17 +549,17 @@ int32_t CTridoraLottery::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
         return 0;
       }
       return -1;
-    case kSoundsMuted:
-    case kTridoraSounds: {
+    case VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED:
+    case VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED: {
       StopAmbients();
-      const bool audible = id == kSoundsMuted ? !data.ToBool() : data.ToBool();
+      const bool audible = id == VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED ? !data.ToBool() : data.ToBool();
       if (!audible) return -1;
       if (m_state == 0) PlayAmbient("tndpokerJPSNGLotteryWaitingScreenAmbient", false, false);
       if (m_state >= 1 && m_state <= 4) PlayAmbient("tndpokerJPSNGLotteryAmbient0", true, false);
       if (m_state == 5 || m_state == 6) PlayAmbient("tndpokerJPSNGLotteryAmbient1", true, false);
       return -1;
     }
-    case kProfileUpdated: {
+    case VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED: {
       const CTndStageLock stageLock(m_stage);
       ApplyHeroAvatar();
       return -1;

@@ -10,6 +10,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "libvint/widgets/ipage_switch_adapter.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/table/popups/mtt_break_popup_sources.h"
 #include "tndpokerlib/table/popups/poker_mtt_break_advanced_popup_page.h"
@@ -26,10 +27,6 @@ class ITextField;
 namespace tndpokerlib {
 
 class CTndClockTextControl;
-
-// Posted from the popup's stage when it opens and when it closes (empty payload).
-inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_BREAK_POPUP_CLOSED = 111280;
-inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_BREAK_POPUP_SHOWN = 111281;
 
 // The popup a tournament table shows during a break: a countdown to the
 // break's end (500 ms ticks; its colour changes when little time is left),

@@ -7,6 +7,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/lobby/tab_pager_page.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/table/popups/mtt_break_popup_sources.h"
 
@@ -17,10 +18,6 @@ class ITextField;
 }  // namespace libvint
 
 namespace tndpokerlib {
-
-// Posted to every window when the player's add-ons of a tournament were
-// updated; the payload is the tournament id.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED = 108722;
 
 // The statistics page of the tournament break popup: the chip leader and
 // the leader's chips, the players left, the players still to go out before

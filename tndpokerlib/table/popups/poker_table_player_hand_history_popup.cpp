@@ -14,6 +14,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_amount_format.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
@@ -29,9 +30,7 @@ namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kButtonUpMessage = 514;
-constexpr uint32_t kCardDeckChanged = 108195;
 constexpr uint32_t kLanguageLoaded = 4108;
-constexpr uint32_t kTableSettingsChanged = 109206;
 constexpr int32_t kLandscape = 2;
 constexpr int32_t kGravityBottomLeft = 0x53;
 constexpr int32_t kGravityTopLeft = 0x33;
@@ -369,7 +368,7 @@ void CTndPokerTablePlayerHandHistoryPopup::Resize(int32_t orientation, libvint::
 int32_t CTndPokerTablePlayerHandHistoryPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                         const CTndVariant&) {
   if (!m_shown || !m_view || m_stage.IsGone()) return -1;
-  if (!sender && id == kCardDeckChanged) {
+  if (!sender && id == VRM_TNDPOKERLIB_CARD_DECK_CHANGED) {
     UpdateCards();
     return -1;
   }
@@ -379,7 +378,7 @@ int32_t CTndPokerTablePlayerHandHistoryPopup::OnMessage(libvint::IDisplayObject*
     UpdateText();
     return -1;
   }
-  if (!sender && id == kTableSettingsChanged) {
+  if (!sender && id == VRM_TNDPOKERLIB_TABLE_SETTINGS_CHANGED) {
     const CTndStageLock lock(m_stage.Get());
     m_amountsInBigBlinds = m_table.IsAmountInBigBlinds(false);
     UpdateText();

@@ -3,11 +3,10 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item_tridora21.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/table/promowidgets/promo_widget_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 

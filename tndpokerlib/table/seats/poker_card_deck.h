@@ -11,6 +11,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "platform/gpu/vector.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 class CTndPokerPlayingCard3D;
@@ -22,12 +23,6 @@ class IJuggler;
 }  // namespace libvint
 
 namespace tndpokerlib {
-
-// The table's message that a new deal begins: a deck that handles it takes
-// its cards back to the pile.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_DEAL = 109223;
-// The promotion game's hole-card step message: {"idxPlayer"}.
-inline constexpr uint32_t VRM_TNDPOKERLIB_CARD_DECK_STEP_109237 = 109237;
 
 // A deck of 3D cards in a 3D scene: a pile of face-down cards from which hole
 // cards are dealt to seats (seat count x cards per seat, first in the pile)

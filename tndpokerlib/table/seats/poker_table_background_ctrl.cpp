@@ -9,7 +9,7 @@
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
 

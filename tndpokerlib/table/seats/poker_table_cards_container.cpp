@@ -11,10 +11,9 @@
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
-#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

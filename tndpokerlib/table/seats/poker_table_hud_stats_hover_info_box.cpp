@@ -11,7 +11,7 @@
 #include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/table/seats/hud_support.h"
-#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 

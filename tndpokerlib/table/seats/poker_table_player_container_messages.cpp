@@ -11,6 +11,7 @@
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_table_hud_service.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
@@ -22,10 +23,8 @@
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_player_equity_box.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
-#include "tndpokerlib/services/seat_view_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 
@@ -88,12 +87,12 @@ int32_t CTndPokerTablePlayerContainer::OnMessage(libvint::IDisplayObject* sender
           UpdateRebuyIndicator();
           UpdateActionText();
           break;
-        case VRM_TNDPOKERLIB_FAST_FOLD_REBUY_DONE:
+        case VRM_TNDPOKERLIB_CASH_TOPUP_SENT:
           m_pendingAmount = PendingAmountOf(data);
           UpdateBalance();
           break;
-        case VRM_TNDPOKERLIB_FAST_FOLD_STEP_109409:
-        case VRM_TNDPOKERLIB_FAST_FOLD_STEP_109410:
+        case VRM_TNDPOKERLIB_CASH_BUYIN_ACCEPTED:
+        case VRM_TNDPOKERLIB_CASH_BUYIN_REFUSED:
           m_pendingAmount = 0;
           UpdateBalance();
           break;

@@ -22,10 +22,9 @@
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_player_equity_box.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
-#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

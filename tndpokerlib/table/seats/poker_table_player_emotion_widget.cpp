@@ -13,6 +13,7 @@
 #include "libvint/media/assets_manager.h"
 #include "platform/clock.h"
 #include "tndpokerlib/media/icached_files_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
@@ -20,7 +21,6 @@
 namespace tndpokerlib {
 namespace {
 
-constexpr uint32_t kChatEnabledChanged = 109026;
 constexpr uint32_t kAnimationComplete = 4096;
 constexpr uint32_t kTimer = 275;
 constexpr uint32_t kLeftButtonUp = 514;
@@ -304,7 +304,7 @@ void CTndPokerTablePlayerEmotionWidget::Resize(int32_t, libvint::IStage* stage) 
 int32_t CTndPokerTablePlayerEmotionWidget::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                      const CTndVariant& data) {
   if (!m_shown || m_parts == nullptr) return -1;
-  if (id == kChatEnabledChanged && sender == nullptr) {
+  if (id == VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED && sender == nullptr) {
     if (!data.ToBool()) Show(false);
     return -1;
   }

@@ -13,7 +13,7 @@
 #include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
-#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 

@@ -15,10 +15,9 @@
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/seats/hud_support.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
-#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

@@ -6,7 +6,7 @@
 #include "libvint/display/image.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
-#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 

@@ -14,6 +14,7 @@
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
@@ -23,7 +24,6 @@ namespace tndpokerlib {
 
 namespace {
 
-constexpr uint32_t kProfileUpdated = 108695;
 constexpr uint32_t kLanguageLoaded = 4108;
 
 TTndString<char> TextOf(const CTndVariant* value) {
@@ -278,7 +278,7 @@ void CTndPokerTablePlayersWaitingScreen::UpdateHeroAvatar() {
 int32_t CTndPokerTablePlayersWaitingScreen::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                       const CTndVariant&) {
   if (!m_shown || m_stage == nullptr || sender != nullptr) return -1;
-  if (id == kProfileUpdated) {
+  if (id == VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED) {
     const CTndStageLock lock(m_stage);
     UpdateHeroAvatar();
   } else if (id == kLanguageLoaded) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/variant.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
@@ -11,16 +12,6 @@ namespace tndpokerlib {
 // object with "level" (1 for the first level) and the amounts "min", "avg"
 // and "max" in hundredths. The messages the JP PKO seats, badges, popup and
 // elimination scenes exchange on a tournament table's window.
-
-// A badge was clicked: {"idxPlayer": seat index, "bountyData": the record}.
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_BOUNTY_INFO = 110360;
-// The bounty popup opened (110361) or closed (110362) for the seat index given as data.
-inline constexpr uint32_t VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110361 = 110361;
-inline constexpr uint32_t VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110362 = 110362;
-inline constexpr uint32_t VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_OPENED = VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110361;
-inline constexpr uint32_t VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_CLOSED = VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110362;
-// The eliminations were shown: the winners' records [{"alias", "mpko", "avatar"?}].
-inline constexpr uint32_t VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE = 110370;
 
 // A level or seat number as the JP PKO records write it: integers as they
 // are, an 8-bit value as unsigned, floating values truncated (saturated),

@@ -7,11 +7,11 @@
 #include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/tournament/mtt_itm_support.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
 
 namespace tndpokerlib {
 namespace {
@@ -177,7 +177,7 @@ void CTndMttItmBubbleTableAnimation::OnAnimationStop(libvint::IEvent* event) {
   if (m_ignoreStops || event == nullptr || m_stepSeen != 1) return;
   // The stop is dispatched under the stopping object's stage lock: the
   // hiding, which locks every stage, runs from the message queue.
-  PostFromStage(m_stage, kBurstEnded);
+  PostFromStage(m_stage, VRM_TNDPOKERLIB_TOKEN_PROMO_TIER_REACHED);
 }
 
 void CTndMttItmBubbleTableAnimation::OnBurstEnded() {
@@ -193,7 +193,7 @@ void CTndMttItmBubbleTableAnimation::OnBurstEnded() {
     }
   }
   m_ignoreStops = false;
-  PostFromStage(m_stage, VRM_TNDPOKERLIB_MTT_ITM_STEP_110331);
+  PostFromStage(m_stage, VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_ENDED);
 }
 
 bool CTndMttItmBubbleTableAnimation::Show(bool show) {
@@ -257,7 +257,7 @@ int32_t CTndMttItmBubbleTableAnimation::OnMessage(libvint::IDisplayObject* sende
     case VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_HIDE:
       Show(false);
       return 0;
-    case kBurstEnded:
+    case VRM_TNDPOKERLIB_TOKEN_PROMO_TIER_REACHED:
       if (sender->GetStage() != m_stage) return -1;
       OnBurstEnded();
       return 0;

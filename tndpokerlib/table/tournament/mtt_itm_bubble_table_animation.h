@@ -37,7 +37,6 @@ class ITndCommonDBUserSettingsTable;
 class CTndMttItmBubbleTableAnimation : public libvint::IWindowMessageCallback, public ITndMttItmBubbleTableAnimation {
  public:
   // Private: the burst's end, reposted from the stop listener.
-  static constexpr uint32_t kBurstEnded = 110334;
 
   CTndMttItmBubbleTableAnimation();
   ~CTndMttItmBubbleTableAnimation() override;

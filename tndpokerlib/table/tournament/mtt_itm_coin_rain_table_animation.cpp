@@ -16,7 +16,7 @@
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/tournament/mtt_itm_support.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {

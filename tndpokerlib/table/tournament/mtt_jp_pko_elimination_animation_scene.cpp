@@ -12,6 +12,7 @@
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/spine_animation.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
@@ -19,7 +20,6 @@
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
-#include "tndpokerlib/table/tournament/jp_pko_elimination_messages.h"
 #include "tndpokerlib/table/tournament/jp_pko_elimination_text.h"
 #include "tndpokerlib/table/tournament/jp_pko_values.h"
 #include "tndpokerlib/table/tournament/jp_pko_view_root.h"
@@ -258,7 +258,7 @@ bool CMttJpPkoEliminationAnimationScene::Start(const CTndVariant& record) {
   if (!TndJpPkoIsFilled(record)) return false;
   const CTndStageLock lock(m_stage);
   if (!BindLayout(m_stage, TndViewDeviceOrientation())) {
-    PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365);
+    PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_CLOSED);
     return false;
   }
   m_record = record;
@@ -267,7 +267,7 @@ bool CMttJpPkoEliminationAnimationScene::Start(const CTndVariant& record) {
   Play(true);
   m_shown = true;
   m_layout->root->SetVisible(true);
-  PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364);
+  PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED);
   return true;
 }
 
@@ -360,7 +360,7 @@ int32_t CMttJpPkoEliminationAnimationScene::OnMessage(libvint::IDisplayObject* s
     const CTndStageLock lock(m_stage);
     libvint::IAnimation* delay = m_layout->delayCall.animation;
     if (delay != nullptr && delay->GetCurrentFrame() >= delay->GetDuration() - 1) {
-      PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366);
+      PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_LEVELS_CHANGE);
     }
     return 0;
   }
@@ -388,14 +388,14 @@ void CMttJpPkoEliminationAnimationScene::Skip() {
           if (delay->GetCurrentFrame() < m_skipPosition && m_skipPosition < delay->GetDuration() - 1) {
             Restart(delay, m_skipPosition);
           } else {
-            PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366);
+            PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_LEVELS_CHANGE);
           }
         }
         return;
       }
       if (delay != nullptr && delay->IsPlaying()) {
         delay->SetPlaying(false);
-        PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366);
+        PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_LEVELS_CHANGE);
       }
     }
   }
@@ -422,7 +422,7 @@ bool CMttJpPkoEliminationAnimationScene::Show(bool show) {
     }
     m_layout->root->SetVisible(false);
   }
-  PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365);
+  PostStep(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_CLOSED);
   m_record = CTndVariant();
   return true;
 }

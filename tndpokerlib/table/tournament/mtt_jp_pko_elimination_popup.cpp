@@ -5,12 +5,12 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/table/tournament/jp_pko_elimination_messages.h"
 #include "tndpokerlib/table/tournament/jp_pko_elimination_text.h"
 #include "tndpokerlib/table/tournament/jp_pko_values.h"
 #include "tndpokerlib/table/tournament/jp_pko_view_root.h"
@@ -123,7 +123,7 @@ bool CMttJpPkoEliminationPopup::Start(const CTndVariant& record) {
   Arm(m_visibilitySeconds);
   m_layout->root->SetVisible(true);
   m_openedAt = TndGetServerTime();
-  Post(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_STEP);
+  Post(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_OPENED);
   return true;
 }
 

@@ -3,10 +3,10 @@
 #include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
-#include "tndpokerlib/table/tournament/jp_pko_elimination_messages.h"
 #include "tndpokerlib/table/tournament/jp_pko_values.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_animation_scene.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_popup.h"
@@ -16,7 +16,6 @@ namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kWindowButtonUp = 514;
-constexpr uint32_t kShowElimination = 109429;
 
 // True when the candidate is further along than the stored record: a higher
 // level, or the same level with a higher average bounty.
@@ -112,7 +111,7 @@ bool CMttJpPkoEliminationScenario::Start(const CTndVariant& eliminations) {
   if (!m_running) {
     BindLayout(m_stage);
     m_running = true;
-    Step(kShowElimination);
+    Step(VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION);
     if (m_layout != nullptr && m_layout->root) m_layout->root->SetVisible(true);
     m_shown = true;
   }
@@ -121,17 +120,17 @@ bool CMttJpPkoEliminationScenario::Start(const CTndVariant& eliminations) {
 
 void CMttJpPkoEliminationScenario::PostFront() {
   if (m_queue.empty() || m_layout == nullptr || !m_layout->root) return;
-  m_layout->root->PostMessage(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110363, *m_queue.front());
+  m_layout->root->PostMessage(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SHOW_NEXT, *m_queue.front());
 }
 
 void CMttJpPkoEliminationScenario::Step(uint32_t id) {
   if (!m_running) return;
   const CTndStageLock lock(m_stage);
-  if (id == kShowElimination) {
+  if (id == VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION) {
     PostFront();
     return;
   }
-  if (id != VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365 && id != VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_CLOSED) {
+  if (id != VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_CLOSED && id != VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_CLOSED) {
     return;
   }
   if (!m_queue.empty()) m_queue.pop_front();
@@ -180,7 +179,7 @@ void CMttJpPkoEliminationScenario::ShowFront(const CTndVariant& record) {
   // winners when the last elimination passes.
   if (m_queue.size() == 1) PostWinners();
   // A scene that could not bind reported 110365 itself.
-  if (!m_scene || !TndJpPkoIsFilled(record)) Step(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365);
+  if (!m_scene || !TndJpPkoIsFilled(record)) Step(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_CLOSED);
 }
 
 void CMttJpPkoEliminationScenario::OpenPopup(const CTndVariant& record) {
@@ -202,7 +201,7 @@ int32_t CMttJpPkoEliminationScenario::ForwardToChildren(libvint::IDisplayObject*
 
 int32_t CMttJpPkoEliminationScenario::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   // The table hands its 109429 over without a sender.
-  if (sender == nullptr && id == kShowElimination) {
+  if (sender == nullptr && id == VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION) {
     Start(data);
     return 0;
   }
@@ -217,22 +216,22 @@ int32_t CMttJpPkoEliminationScenario::OnMessage(libvint::IDisplayObject* sender,
         m_scene->Skip();
       }
       return 0;
-    case VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366: {
+    case VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_LEVELS_CHANGE: {
       const CTndStageLock lock(m_stage);
       // The level changes wait for the last elimination of the sequence.
       if (m_queue.size() == 1) PostWinners();
       return 0;
     }
-    case VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365:
+    case VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_CLOSED:
     case VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_CLOSED:
       if (m_running) Step(id);
       return ForwardToChildren(sender, id, data);
-    case VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110363: {
+    case VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SHOW_NEXT: {
       const CTndStageLock lock(m_stage);
       ShowFront(data);
       return 0;
     }
-    case VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110367: {
+    case VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SHOW_POPUP: {
       const CTndStageLock lock(m_stage);
       OpenPopup(data);
       return 0;

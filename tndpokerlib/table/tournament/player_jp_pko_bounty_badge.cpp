@@ -2,6 +2,7 @@
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
@@ -174,12 +175,12 @@ int32_t CPlayerJPPKOBountyBadge::OnMessage(libvint::IDisplayObject* sender, uint
     }
     return 0;
   }
-  if (id != VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110361 && id != VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110362) {
+  if (id != VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_OPENED && id != VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_CLOSED) {
     return -1;
   }
   int32_t seat = -1;
   if (!TndJpPkoReadInt(data, seat) || seat != m_seatIndex) return -1;
-  const bool opened = id == VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110361;
+  const bool opened = id == VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_OPENED;
   const CTndStageLock lock(m_stage);
   SetContainerVisible(!opened);
   m_allowed = !opened;

@@ -15,7 +15,7 @@
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {

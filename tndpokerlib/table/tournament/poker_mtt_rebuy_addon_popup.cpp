@@ -1,4 +1,5 @@
 #include "tndpokerlib/controls/display_object_helpers.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/poker_mtt_rebuy_addon_popup.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/server_time.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -29,9 +29,7 @@
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/mtt_rebuy_addon_offer.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
 
 namespace tndpokerlib {
@@ -44,7 +42,6 @@ using TndRecord::MemberPointer;
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kTimer = 275;
 constexpr uint32_t kLanguageLoaded = 4108;
-constexpr uint32_t kTicketsUpdated = 108699;
 constexpr int32_t kTimeLeftIntervalMs = 1000;
 // The table's amount formats: money and chips.
 constexpr int32_t kMoneyKind = 3;
@@ -524,7 +521,7 @@ int32_t CTndPokerMttRebuyAddonPopup::OnMessage(libvint::IDisplayObject* sender, 
       UpdateTexts();
       return -1;
     }
-    case kTicketsUpdated: {
+    case VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED: {
       // The range follows the tickets, so that a ticket purchase never asks
       // for more tickets than exist.
       CTndStageLock lock(m_stage);
@@ -551,15 +548,15 @@ int32_t CTndPokerMttRebuyAddonPopup::OnMessage(libvint::IDisplayObject* sender, 
     case VRM_TNDPOKERLIB_TABLE_MTT_ADDON_AVAILABLE:
       if (!m_table.IsAddOnAvailable() && m_mode == kAddOn) Show(false);
       return -1;
-    case VRM_TNDPOKERLIB_REALITY_CHECK_POPUP_REQUEST:
+    case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY:
       if (ownCheck) PostFromStage(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, data);
       return -1;
-    case VRM_TNDPOKERLIB_BUYIN_CHECK_FAILED:
+    case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR:
       // Any failed check closes: the seat's rebuy area opens the dialog again.
       if (ownCheck) ShowGenericError();
       Show(false);
       return -1;
-    case VRM_TNDPOKERLIB_BUYIN_CHECK_PASSED:
+    case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED:
       if (ownCheck) {
         m_check.Acknowledge();
         CTndStageLock lock(m_stage);

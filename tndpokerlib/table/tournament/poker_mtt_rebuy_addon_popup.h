@@ -9,6 +9,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
@@ -27,9 +28,6 @@ class ITndPokerDBTournamentsDataTable;
 class ITndPokerJurisdictionService;
 class ITndPokerTable;
 struct SMttRebuyAddonOffer;
-
-// Posted from the popup's stage when it opens (its closing posts 109406).
-inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_REBUY_ADDON_POPUP_SHOWN = 109405;
 
 // The dialog of a tournament table in which the player buys a rebuy (after
 // busting, or under the stack limit) or the add-on: cash or tickets, a

@@ -14,6 +14,7 @@
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/lobby/helpers/lobby_text_format.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -21,7 +22,6 @@
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
-#include "tndpokerlib/table/tournament/jp_pko_elimination_messages.h"
 #include "tndpokerlib/table/tournament/jp_pko_values.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 
@@ -267,7 +267,7 @@ bool CTndPokerTableJpPkoPlayerBountyInfoPopup::ShowForPlayer(const CTndVariant& 
     m_shown = true;
     m_layout->root->SetVisible(true);
     if (m_table != nullptr) m_table->GetOneTouchCloseLayer().SetActiveItem(shared_from_this());
-    m_layout->root->PostMessage(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110361, CTndVariant(m_playerIndex));
+    m_layout->root->PostMessage(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_OPENED, CTndVariant(m_playerIndex));
   }
   if (!m_resizeListener && m_layout != nullptr && m_layout->root) {
     // Raised on the resizing thread: only post, the placing runs on the
@@ -304,7 +304,7 @@ bool CTndPokerTableJpPkoPlayerBountyInfoPopup::Show(bool show) {
   if (m_layout != nullptr && m_layout->root) {
     m_layout->root->SetVisible(false);
     if (m_playerIndex >= 0) {
-      m_layout->root->PostMessage(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110362, CTndVariant(m_playerIndex));
+      m_layout->root->PostMessage(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_CLOSED, CTndVariant(m_playerIndex));
     }
   }
   m_payload = CTndVariant();

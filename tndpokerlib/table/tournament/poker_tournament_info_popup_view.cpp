@@ -26,8 +26,7 @@
 #include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/services/table_window_messages.h"
-#include "tndpokerlib/table/tournament/tournament_table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {

@@ -16,6 +16,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
 #include "tndpokerlib/promotions/iprize_drop_promotion_provider_item.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
@@ -25,10 +26,7 @@
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_players_waiting_screen.h"
-#include "tndpokerlib/services/seat_view_messages.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/services/table_window_messages.h"
-#include "tndpokerlib/table/variants/cash_table_messages.h"
 
 namespace tndpokerlib {
 namespace {
@@ -229,7 +227,7 @@ bool CCashGameTableLibBase::TryAutoTopUp() {
   }
   CTndVariant sent;
   sent.SetInt64(amount);
-  PostTableMessage(VRM_TNDPOKERLIB_FAST_FOLD_STEP_109423, sent);
+  PostTableMessage(VRM_TNDPOKERLIB_CASH_AUTO_TOPUP_SENT, sent);
   return true;
 }
 
@@ -304,14 +302,14 @@ void CCashGameTableLibBase::OnOneStep(const CTndVariant& payload, const TTndStri
 void CCashGameTableLibBase::OnBuyInReply(const CTndVariant& payload, const TTndString<char>& status) {
   if (status != "ok") {
     if (m_buyInPopup) m_buyInPopup->OnBuyInRejected(payload);
-    PostTableMessage(VRM_TNDPOKERLIB_FAST_FOLD_STEP_109410);
+    PostTableMessage(VRM_TNDPOKERLIB_CASH_BUYIN_REFUSED);
     return;
   }
   if (m_buyInPopup) {
-    if (m_buyInPopup->IsFirstBuyIn()) PostTableMessage(VRM_TNDPOKERLIB_FAST_FOLD_STEP_109424);
+    if (m_buyInPopup->IsFirstBuyIn()) PostTableMessage(VRM_TNDPOKERLIB_CASH_FIRST_BUYIN_ACCEPTED);
     m_buyInPopup->OnBuyInAccepted(payload);
   }
-  PostTableMessage(VRM_TNDPOKERLIB_FAST_FOLD_STEP_109409);
+  PostTableMessage(VRM_TNDPOKERLIB_CASH_BUYIN_ACCEPTED);
 }
 
 void CCashGameTableLibBase::OnLowStack(const CTndVariant& payload) {
@@ -371,7 +369,7 @@ int32_t CCashGameTableLibBase::BeforeCore(libvint::IDisplayObject* sender, uint3
         // Before the core sends the fold: the top-up leaves first.
         m_topUpSentAtFold = TryAutoTopUp();
         return -1;
-      case VRM_TNDPOKERLIB_FAST_FOLD_REBUY_DONE:
+      case VRM_TNDPOKERLIB_CASH_TOPUP_SENT:
         m_manualTopUpChosen = true;
         return -1;
       default:
@@ -410,10 +408,10 @@ int32_t CCashGameTableLibBase::AfterCore(libvint::IDisplayObject* sender, uint32
     case VRM_TNDPOKERLIB_TABLE_SITIN_LOWSTACK:
       if (m_buyInPopup) m_buyInPopup->Show(true);
       return -1;
-    case VRM_TNDPOKERLIB_FAST_FOLD_STEP_109409:
+    case VRM_TNDPOKERLIB_CASH_BUYIN_ACCEPTED:
       ShowJackpotPromoNudge();
       return -1;
-    case VRM_TNDPOKERLIB_FAST_FOLD_STEP_109424:
+    case VRM_TNDPOKERLIB_CASH_FIRST_BUYIN_ACCEPTED:
       OnFirstBuyInAccepted(data);
       return -1;
     default:

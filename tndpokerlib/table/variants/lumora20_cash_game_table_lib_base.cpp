@@ -12,6 +12,7 @@
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/lumora20_cash_game_buy_in_popup.h"
 #include "tndpokerlib/table/formats/ilumora20_progress_to_level_up_view.h"
 #include "tndpokerlib/table/formats/ilumora20_table_big_all_in_pre_flop_scene.h"
@@ -25,9 +26,6 @@ namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kLeftButtonUp = 514;
-constexpr uint32_t kNewHand = 109215;
-constexpr uint32_t kAmountDisplayChanged = 109239;
-constexpr uint32_t kShowChatPopup = 109417;
 
 const CTndVariant* Find(const CTndVariant& record, const char* key) {
   if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
@@ -235,7 +233,7 @@ int32_t CLumora20CashGameTableLibBase::OnMessage(libvint::IDisplayObject* sender
     if (id == kLeftButtonUp && m_chatButtonCopy &&
         sender == static_cast<libvint::IDisplayObject*>(m_chatButtonCopy.get()))
       return OnChatButtonCopyClick();
-    if (id == kNewHand) {
+    if (id == VRM_TNDPOKERLIB_TABLE_NEW_HAND) {
       // A refresh before this message may have started the new hand's scenes.
       EndScenesOfEarlierHands();
       if (m_allInRunning) return -1;
@@ -252,7 +250,7 @@ int32_t CLumora20CashGameTableLibBase::OnMessage(libvint::IDisplayObject* sender
       m_allInRunning = false;
       ApplyHeldTableUpdate();
     }
-    if (id == kAmountDisplayChanged) {
+    if (id == VRM_TNDPOKERLIB_TABLE_AMOUNT_DISPLAY_CHANGED) {
       if (!m_allInRunning) return -1;
       RedrawPotCopies();
     }
@@ -264,7 +262,7 @@ int32_t CLumora20CashGameTableLibBase::OnMessage(libvint::IDisplayObject* sender
 int32_t CLumora20CashGameTableLibBase::OnChatButtonCopyClick() {
   if (!m_chatButtonCopy->IsVisible()) return 0;
   libvint::IStage* stage = m_chatButtonCopy->GetStage();
-  m_chatButtonCopy->PostMessage(kShowChatPopup, CTndVariant());
+  m_chatButtonCopy->PostMessage(VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP, CTndVariant());
   Lock(stage);
   m_chatButtonCopy->SetVisible(false);
   Unlock(stage);

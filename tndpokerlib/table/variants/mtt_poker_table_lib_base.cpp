@@ -14,21 +14,19 @@
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
-#include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_open_table_result.h"
 #include "tndpokerlib/lobby/poker_play_tri_dora_view_page.h"
 #include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/stage_poster.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
-#include "tndpokerlib/services/seat_view_messages.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup_view.h"
@@ -36,7 +34,6 @@
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
 #include "tndpokerlib/table/variants/mtt_table_internal.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
 
 namespace tndpokerlib {
 
@@ -313,7 +310,7 @@ void CMttPokerTableLibBase::StartTournamentInfoRefresh() {
   if (parameters->mttTournamentId != 0) {
     RefreshTournamentInfo();
     DropCall(m_refreshCall);
-    m_refreshCall = PostLater(kRefreshDue, kRefreshIntervalMs, 0);
+    m_refreshCall = PostLater(VRM_TNDPOKERLIB_MTT_REFRESH_DUE, kRefreshIntervalMs, 0);
     CTndVariant record;
     if (ReadTournament(record)) {
       m_tournamentName = Text(Member(record, "tname"));
@@ -484,21 +481,21 @@ int32_t CMttPokerTableLibBase::HandleOwnMessage(libvint::IDisplayObject* sender,
     case VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED:
       if (IsLoading()) OnTableLoaded();
       return -1;
-    case kRefreshDue:
+    case VRM_TNDPOKERLIB_MTT_REFRESH_DUE:
       RefreshTournamentInfo();
       return 0;
-    case kAdvancedDelayDue:
+    case VRM_TNDPOKERLIB_MTT_ADVANCED_DELAY_DUE:
       OnAdvancedBreakPopupDelayElapsed();
       return 0;
-    case kItmReleaseDue:
+    case VRM_TNDPOKERLIB_MTT_ITM_RELEASE_DUE:
       m_itmReleaseCall.reset();
       ReleaseItmAnimations();
       return 0;
-    case kCoinRainDue:
+    case VRM_TNDPOKERLIB_MTT_COIN_RAIN_DUE:
       m_coinRainCall.reset();
       StartCoinRain();
       return 0;
-    case kLayoutRecalculated:
+    case VRM_TNDPOKERLIB_MTT_LAYOUT_RECALCULATED:
       m_layoutListener.reset();
       UpdateBreakPopupOverlap();
       return 0;
@@ -508,38 +505,38 @@ int32_t CMttPokerTableLibBase::HandleOwnMessage(libvint::IDisplayObject* sender,
     case VRM_TNDPOKERLIB_TABLE_MTT_ADDON_AVAILABLE:
       if (!IsRailOrReplay() && m_addOnAvailable) {
         PostTableMessage(VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, CTndVariant(GetInstanceId()));
-        PostTableMessage(VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE);
+        PostTableMessage(VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED);
       }
       return -1;
     case VRM_TNDPOKERLIB_MTT_REBUY_ADDON_POPUP_HIDDEN:
       if (m_onBreak && !m_duringHand) {
         DropCall(m_advancedDelayCall);
-        m_advancedDelayCall = PostLater(kAdvancedDelayDue, m_advancedDelayMs, 1);
+        m_advancedDelayCall = PostLater(VRM_TNDPOKERLIB_MTT_ADVANCED_DELAY_DUE, m_advancedDelayMs, 1);
         m_advancedPending = true;
       }
       return -1;
-    case VRM_TNDPOKERLIB_REPLAYER_STEP_109407:
+    case VRM_TNDPOKERLIB_TABLE_HELLO_ACKNOWLEDGED:
       StartTournamentInfoRefresh();
       return -1;
-    case VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193:
+    case VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED:
       ToggleTournamentInfoPopup();
       return 0;
-    case VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE:
+    case VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED:
       OpenRebuyAddonPopup();
       return 0;
-    case VRM_TNDPOKERLIB_MTT_ITM_STEP_110331:
+    case VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_ENDED:
       if (m_inTheMoney && GetSettingsCache().IsItmCoinRainEnabled()) {
         DropCall(m_coinRainCall);
-        m_coinRainCall = PostLater(kCoinRainDue, m_coinRainDelayMs, 1);
+        m_coinRainCall = PostLater(VRM_TNDPOKERLIB_MTT_COIN_RAIN_DUE, m_coinRainDelayMs, 1);
       }
       return -1;
-    case VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279:
+    case VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP:
       OpenAdvancedBreakPopup();
       return 0;
-    case VRM_TNDPOKERLIB_MTT_BREAK_POPUP_OPTION_1:
+    case VRM_TNDPOKERLIB_MTT_BREAK_POPUP_CLOSED:
       OnAdvancedPopupHidden();
       return -1;
-    case VRM_TNDPOKERLIB_MTT_BREAK_POPUP_OPTION_2:
+    case VRM_TNDPOKERLIB_MTT_BREAK_POPUP_SHOWN:
       m_advancedShown = true;
       return -1;
     case VRM_TNDPOKERLIB_MTT_ON_BREAK:

@@ -44,12 +44,7 @@ class CMttPokerTableLibBase : public CTndPokerTableBase {
   static constexpr int64_t kRefreshIntervalMs = 3000;
   static constexpr int64_t kItmReleaseDelayMs = 5000;
   // The delayed calls' own messages, posted from the table's stage.
-  static constexpr uint32_t kRefreshDue = 109480;
-  static constexpr uint32_t kAdvancedDelayDue = 109481;
-  static constexpr uint32_t kItmReleaseDue = 109482;
-  static constexpr uint32_t kCoinRainDue = 109483;
   // Posted by the modal stage's layout listener of the break notice.
-  static constexpr uint32_t kLayoutRecalculated = 109484;
 
   // The title parts of a tournament record: "%s%s %s%s%s" of buy-in, name,
   // blinds, ante and suffix, as GetTableTitle sets it.

@@ -7,22 +7,21 @@
 #include "libvint/display/display_object.h"
 #include "libvint/core/event_listener.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/stage_poster.h"
+#include "tndpokerlib/table/popups/poker_mtt_break_advanced_popup.h"
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
-#include "tndpokerlib/services/seat_view_messages.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
 #include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
 #include "tndpokerlib/table/variants/mtt_table_internal.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
 
 namespace tndpokerlib {
 namespace {
@@ -152,7 +151,7 @@ void CMttPokerTableLibBase::OnBreakNotice(const CTndVariant& payload) {
   }
   m_duringHand = false;
   if (!IsRebuyPopupShown()) {
-    PostTableMessage(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279);
+    PostTableMessage(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP);
     return;
   }
   ShowBreakSimplePopup(payload);
@@ -190,8 +189,8 @@ void CMttPokerTableLibBase::WatchModalLayout(libvint::IStage* stage) {
   // listener only posts, the overlap is measured on the message thread.
   const CTndStagePoster poster(stage);
   if (m_layoutListener) object->RemoveEventListener(m_layoutListener);
-  m_layoutListener = libvint::CEventListener::Create("stagelayoutrecalculated",
-                                                     [poster](libvint::IEvent*) { poster.Post(kLayoutRecalculated); });
+  m_layoutListener = libvint::CEventListener::Create(
+      "stagelayoutrecalculated", [poster](libvint::IEvent*) { poster.Post(VRM_TNDPOKERLIB_MTT_LAYOUT_RECALCULATED); });
   object->AddEventListener(m_layoutListener);
 }
 
@@ -259,14 +258,14 @@ void CMttPokerTableLibBase::OnTableUpdate(const CTndVariant& payload) {
   const int64_t breakEnds = ReadTournament(record) ? mtt::Int64Of(record, "breakEnds", 0) : 0;
   // Signed: a break end already past leaves nothing to open the popup for.
   if (breakEnds != 0 && breakEnds - TndGetServerTime() > m_breakEndMargin) {
-    PostTableMessage(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279);
+    PostTableMessage(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP);
   }
 }
 
 void CMttPokerTableLibBase::OnAdvancedBreakPopupDelayElapsed() {
   m_advancedDelayCall.reset();
   if (m_onBreak && !IsRailOrReplay() && (!m_breakPopupOpenedAtLoad || m_openAdvancedAtLoad)) {
-    PostTableMessage(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279);
+    PostTableMessage(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP);
   }
   m_advancedPending = false;
 }
@@ -302,7 +301,7 @@ void CMttPokerTableLibBase::OnAdvancedPopupHidden() {
 
 void CMttPokerTableLibBase::OnBreakNoticeClicked() {
   if (IsRailOrReplay() || IsRebuyPopupShown()) return;
-  PostTableMessage(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279);
+  PostTableMessage(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP);
   m_advancedAskedByPlayer = true;
   m_breakPopupOpenedAtLoad = false;
 }
@@ -334,7 +333,7 @@ void CMttPokerTableLibBase::BreakAtLoad(const CTndVariant& record, bool haveReco
   if (status == nullptr || status->GetType() != CTndVariant::TYPE_STRING || status->GetStringRef() != "ON_BREAK") {
     return;
   }
-  PostTableMessage(m_openAdvancedAtLoad ? VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279 : VRM_TNDPOKERLIB_MTT_ON_BREAK);
+  PostTableMessage(m_openAdvancedAtLoad ? VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP : VRM_TNDPOKERLIB_MTT_ON_BREAK);
   m_onBreak = true;
   m_breakPopupOpenedAtLoad = true;
 }
@@ -343,7 +342,7 @@ void CMttPokerTableLibBase::OnRebuyNotice() {
   const int32_t kind = m_rebuyOffer.rebuyKind;
   if (kind == 2) {
     PostTableMessage(VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, CTndVariant(GetInstanceId()));
-    PostTableMessage(VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE);
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED);
   } else {
     m_rebuyOffer.timeout = 0;
   }

@@ -12,7 +12,7 @@
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"
 #include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
 #include "tndpokerlib/table/variants/mtt_table_internal.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -60,7 +60,7 @@ void CMttPokerTableLibBase::OnSettingsChanged(const CTndVariant& changes) {
     PostTableMessage(VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_HIDE);
     if (!settings.IsItmCoinRainEnabled()) {
       DropCall(m_itmReleaseCall);
-      m_itmReleaseCall = PostLater(kItmReleaseDue, kItmReleaseDelayMs, 1);
+      m_itmReleaseCall = PostLater(VRM_TNDPOKERLIB_MTT_ITM_RELEASE_DUE, kItmReleaseDelayMs, 1);
     }
     return;
   }
@@ -74,7 +74,7 @@ void CMttPokerTableLibBase::OnSettingsChanged(const CTndVariant& changes) {
   PostTableMessage(VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_HIDE);
   if (!settings.IsItmBubbleEnabled()) {
     DropCall(m_itmReleaseCall);
-    m_itmReleaseCall = PostLater(kItmReleaseDue, kItmReleaseDelayMs, 1);
+    m_itmReleaseCall = PostLater(VRM_TNDPOKERLIB_MTT_ITM_RELEASE_DUE, kItmReleaseDelayMs, 1);
   }
 }
 

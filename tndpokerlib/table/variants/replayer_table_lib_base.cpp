@@ -19,6 +19,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
@@ -36,16 +37,12 @@
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_player_equity_box.h"
 #include "tndpokerlib/tablecore/table_values.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kAssetsLoaded = 4099;
 constexpr uint32_t kAssetsCanceled = 4100;
-constexpr uint32_t kCachedAssetsReady = 108193;
-constexpr uint32_t kBackgroundChanged = 108194;
-constexpr uint32_t kHandHistoryUpdated = 108703;
 
 TTndString<char> FirstTag(const CTndObject& step) {
   CTndVariant* tags = nullptr;
@@ -264,7 +261,7 @@ bool CReplayerTableLibBase::ReplayHand(uint64_t handId) {
   // the replayer's own.
   CTndVariant hand;
   hand.SetUInt64(handId);
-  PostTableMessage(kReplayHandRequested, hand);
+  PostTableMessage(VRM_TNDPOKERLIB_REPLAYER_HAND_REQUESTED, hand);
   return true;
 }
 
@@ -345,8 +342,8 @@ void CReplayerTableLibBase::ScheduleNextStep() {
   // The juggler runs on the render thread: the call only posts, and the
   // step runs on the message thread under the table's lock.
   const CTndStagePoster poster(stage);
-  m_stepTimer =
-      juggler->DelayCall([poster](const CTndVariant&) { poster.Post(kStepDue); }, kStepDelayMs, CTndVariant());
+  m_stepTimer = juggler->DelayCall([poster](const CTndVariant&) { poster.Post(VRM_TNDPOKERLIB_REPLAYER_STEP_DUE); },
+                                   kStepDelayMs, CTndVariant());
 }
 
 bool CReplayerTableLibBase::ApplyCurrentStep() {
@@ -363,7 +360,7 @@ bool CReplayerTableLibBase::ApplyCurrentStep() {
   if (FirstTag(*message) == "finished" && IsMysteryProgressive()) {
     const CTndVariant& reveal = m_hand->bountyReveal;
     const bool container = reveal.GetType() == CTndVariant::TYPE_VECTOR || reveal.GetType() == CTndVariant::TYPE_MAP;
-    if (container && reveal.Count() > 0) PostTableMessage(kShowKnockoutElimination, reveal);
+    if (container && reveal.Count() > 0) PostTableMessage(VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION, reveal);
   }
   QueueServerMessage(*message);
   UpdateReplayControls();
@@ -399,7 +396,8 @@ void CReplayerTableLibBase::PostHandBountiesOnce() {
   const bool mystery = IsMysteryProgressive();
   const CTndVariant* member = MemberPointer(bounties, mystery ? "mpko" : "d");
   if (member == nullptr) return;
-  PostTableMessage(mystery ? kMysteryBountiesUpdated : kBountiesUpdated, *member);
+  PostTableMessage(mystery ? VRM_TNDPOKERLIB_TABLE_JPPKO_BOUNTIES_UPDATED : VRM_TNDPOKERLIB_TABLE_BOUNTIES_UPDATED,
+                   *member);
 }
 
 void CReplayerTableLibBase::RefreshTableView() {
@@ -626,7 +624,7 @@ bool CReplayerTableLibBase::LoadJackpotKnockoutAssets() {
   // the stages are built on the table's own thread under its lock.
   const CTndStagePoster poster(GetLandscapeStage());
   m_knockoutLoader->SetCompletionHandler(
-      [poster](CCachedAssetsLoadingHelper*, bool) { poster.Post(kKnockoutAssetsEnded); });
+      [poster](CCachedAssetsLoadingHelper*, bool) { poster.Post(VRM_TNDPOKERLIB_REPLAYER_KNOCKOUT_ASSETS_ENDED); });
   if (m_knockoutLoader->Start()) return true;
   libvint::TndEngineLog(
       "[CReplayerTableLibBase::LoadJackpotKnockoutAssets] The knockout assets cannot be loaded; the hand plays "
@@ -645,7 +643,7 @@ void CReplayerTableLibBase::FinishPreparation() {
   m_cursor = StepCount() - 1;
   m_previousCursor = m_cursor;
   CTndPokerTableBase::CreateStages();
-  PostTableMessage(kReplayReady);
+  PostTableMessage(VRM_TNDPOKERLIB_REPLAYER_READY);
 }
 
 void CReplayerTableLibBase::OnTableLoaded() {
@@ -696,7 +694,7 @@ bool CReplayerTableLibBase::RequestHandReplay() {
   // to the table's window through the stage, so a table that is gone gets
   // nothing.
   const CTndStagePoster poster(GetLandscapeStage());
-  const auto post = [poster](const CTndVariant& reply) { poster.Post(kReplyArrived, reply); };
+  const auto post = [poster](const CTndVariant& reply) { poster.Post(VRM_TNDPOKERLIB_REPLAYER_REPLY_ARRIVED, reply); };
   client->SetCompletedCallback([post](CTndHttpListener2* http, int32_t status) {
     CTndVariant reply(TndVariantMap{});
     reply.SetKey("status", status);
@@ -886,33 +884,33 @@ int32_t CReplayerTableLibBase::OnMessage(libvint::IDisplayObject* sender, uint32
     return OnReplayControl(id);
   }
   switch (id) {
-    case kStepDue:
+    case VRM_TNDPOKERLIB_REPLAYER_STEP_DUE:
       if (sender == nullptr) return -1;
       StepReplay();
       return 0;
-    case kReplayHandRequested:
+    case VRM_TNDPOKERLIB_REPLAYER_HAND_REQUESTED:
       if (sender == nullptr) return -1;
       ReplaceHand(data.ToUInt64());
       return 0;
-    case kReplyArrived:
+    case VRM_TNDPOKERLIB_REPLAYER_REPLY_ARRIVED:
       if (sender == nullptr) return -1;
       ApplyReply(data);
       return 0;
-    case kKnockoutAssetsEnded:
+    case VRM_TNDPOKERLIB_REPLAYER_KNOCKOUT_ASSETS_ENDED:
       if (sender == nullptr) return -1;
       OnKnockoutAssetsEnded();
       return 0;
-    case kBackgroundChanged:
+    case VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED:
       if (sender == nullptr) return -1;
       LoadHandFromHistory(false);
       ShowBackgroundLabels();
       OnTableLoaded();
       return -1;
-    case kHandHistoryUpdated:
+    case VRM_TNDPOKERLIB_DB_HAND_HISTORY_UPDATED:
       if (sender != nullptr) return -1;
       UpdateReplayControls();
       return 0;
-    case kCachedAssetsReady:
+    case VRM_TNDPOKERLIB_CACHED_ASSETS_READY:
     case kAssetsLoaded:
     case kAssetsCanceled:
     default:

@@ -38,17 +38,9 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   static constexpr int64_t kStepDelayMs = 800;
   static constexpr int32_t kNoBackground = 10000;
   // Posted to the own window: the replay is ready (nobody here reacts).
-  static constexpr uint32_t kReplayReady = 109402;
-  static constexpr uint32_t kBountiesUpdated = 109235;
-  static constexpr uint32_t kMysteryBountiesUpdated = 109247;
-  static constexpr uint32_t kShowKnockoutElimination = 109429;
   // The replayer's own window messages: the delayed step fell due, a hand
   // was asked for from another thread, the server's reply arrived (a copy).
-  static constexpr uint32_t kStepDue = 109490;
-  static constexpr uint32_t kReplayHandRequested = 109491;
-  static constexpr uint32_t kReplyArrived = 109492;
   // The knockout assets' load ended (loaded or cancelled).
-  static constexpr uint32_t kKnockoutAssetsEnded = 109493;
 
   // The step the cursor lands on among the visible steps (`visible[i]` is
   // false for the steps never shown), or -1 when the replay has to stop

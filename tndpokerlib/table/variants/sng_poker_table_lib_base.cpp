@@ -20,20 +20,17 @@
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/net/command_senders.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
 #include "tndpokerlib/popups/compliance/priority_error_kind.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/seats/poker_table_players_waiting_screen.h"
-#include "tndpokerlib/services/seat_view_messages.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/stage_poster.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
-#include "tndpokerlib/table/tournament/tournament_table_messages.h"
 
 namespace tndpokerlib {
 namespace {
@@ -445,11 +442,11 @@ int32_t CSngPokerTableLibBase::OnOwnMessage(libvint::IDisplayObject* sender, uin
     case VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED:
       if (IsLoading()) OnTableLoaded();
       return -1;
-    case VRM_TNDPOKERLIB_REPLAYER_STEP_109407:
+    case VRM_TNDPOKERLIB_TABLE_HELLO_ACKNOWLEDGED:
       SubscribeTournamentDetails();
       ShowJackpotPromoNudge();
       return -1;
-    case VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193:
+    case VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED:
       ToggleInfoPopup();
       return 0;
     case VRM_TNDPOKERLIB_HAND_RANKING_POPUP_OPENED:

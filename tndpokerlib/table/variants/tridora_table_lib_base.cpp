@@ -23,7 +23,7 @@
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/net/command_senders.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/tridora_buy_in_popup.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
@@ -39,12 +39,9 @@
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/seats/poker_table_background_ctrl.h"
-#include "tndpokerlib/services/seat_view_messages.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/stage_poster.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
 
 namespace tndpokerlib {
 namespace {
@@ -216,7 +213,7 @@ void CTridoraTableLibBase::CreateStages() {
   if (m_loadedStepPosted) return;
   m_loadedStepPosted = true;
   m_celebrationFactor = CelebrationFactorOf(GetVariables());
-  PostTableMessage(kTableLoadedStep);
+  PostTableMessage(VRM_TNDPOKERLIB_TRIDORA_TABLE_LOADED);
   StartFrameStep();
 }
 
@@ -716,8 +713,8 @@ void CTridoraTableLibBase::OnBackgroundReady() {
 void CTridoraTableLibBase::OnNewHand() {
   const bool playing = m_lottery && m_lottery->IsPlaying();
   if (!playing && !(m_waitingText && m_waitingText->IsShown())) return;
-  PostTableMessage(kLotteryStarted, CTndVariant(GetInstanceId()));
-  PostTableMessage(kLotteryTableUIStep, CTndVariant(GetInstanceId()));
+  PostTableMessage(VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED, CTndVariant(GetInstanceId()));
+  PostTableMessage(VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER, CTndVariant(GetInstanceId()));
 }
 
 void CTridoraTableLibBase::OnPrizeStep(const CTndVariant& data) {
@@ -735,7 +732,7 @@ void CTridoraTableLibBase::OnPrizeStep(const CTndVariant& data) {
   if (parameters && !declined) {
     TndSendJpSngExtra(parameters->tableId, parameters->instance, parameters->tableJid, false, nullptr);
   }
-  PostTableMessage(kLotteryStartRequest);
+  PostTableMessage(VRM_TNDPOKERLIB_TRIDORA_LOTTERY_START_REQUEST);
 }
 
 void CTridoraTableLibBase::RevealTable(uint32_t id) {
@@ -765,7 +762,8 @@ void CTridoraTableLibBase::RevealTable(uint32_t id) {
     m_tournaments->AddTournamentListener(tournamentId, m_tournamentListener);
   }
   if (tournamentId != 0) SubscribeSngDetailsOnce(tournamentId);
-  if (id == kExtraLotteryFinished) PostTableMessage(kLotteryTableUIStep, CTndVariant(GetInstanceId()));
+  if (id == VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED)
+    PostTableMessage(VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER, CTndVariant(GetInstanceId()));
 }
 
 void CTridoraTableLibBase::ShowTableUI() {
@@ -885,32 +883,32 @@ int32_t CTridoraTableLibBase::OnOwnMessage(libvint::IDisplayObject* sender, uint
     case VRM_TNDPOKERLIB_TABLE_NEW_HAND:
       OnNewHand();
       return -1;
-    case kTableLoadedStep:
+    case VRM_TNDPOKERLIB_TRIDORA_TABLE_LOADED:
       OnTableLoaded();
       return 0;
-    case kLotteryStarted:
-    case kExtraLotteryFinished:
+    case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED:
+    case VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED:
       RevealTable(id);
       return 0;
-    case kLotteryTableUIStep:
+    case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER:
       ShowTableUI();
       return 0;
-    case kLotteryFinished:
+    case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_FINISHED:
       OnPrizeStep(data);
       return -1;
-    case kBoostViewHidden:
+    case VRM_TNDPOKERLIB_TRIDO_BOOST_TABLE_VIEW_HIDDEN:
       OnBoostViewHidden();
       return 0;
-    case kTokenPromoTierReached:
+    case VRM_TNDPOKERLIB_TOKEN_PROMO_TIER_REACHED:
       OnTokenTierReached(data);
       return 0;
-    case kTokenWinAnimationStarted:
+    case VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_STARTED:
       OnTokenWinAnimationStarted();
       return 0;
-    case kTokenWinAnimationDone:
+    case VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_DONE:
       OnTokenWinAnimationDone();
       return 0;
-    case kJackpotCountdownNudgeShown:
+    case VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN:
       OnJackpotCountdownNudgeShown();
       return -1;
     case VRM_TNDPOKERLIB_TRIDORA_BUYIN_CANCELED:

@@ -67,19 +67,6 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   static constexpr const char* kTokenWinAnimationObject = "tridora21TokenWinAnimation";
 
   // Window messages of the jackpot table.
-  static constexpr uint32_t kTableLoadedStep = 109393;
-  static constexpr uint32_t kLotteryStarted = 109394;
-  static constexpr uint32_t kLotteryTableUIStep = 109395;
-  static constexpr uint32_t kTableState = 109400;
-  static constexpr uint32_t kLotteryFinished = 109425;
-  static constexpr uint32_t kLotteryStartRequest = 109427;
-  static constexpr uint32_t kExtraLotteryFinished = 109428;
-  static constexpr uint32_t kOpenPromoGame = 110270;
-  static constexpr uint32_t kBoostViewHidden = 110293;
-  static constexpr uint32_t kTokenPromoTierReached = 110334;
-  static constexpr uint32_t kTokenWinAnimationStarted = 110338;
-  static constexpr uint32_t kTokenWinAnimationDone = 110339;
-  static constexpr uint32_t kJackpotCountdownNudgeShown = 110341;
   // Posted by the tournament data listener to the table's own window.
   static constexpr uint32_t kTournamentDataUpdated = 0x7ffd0110;
 

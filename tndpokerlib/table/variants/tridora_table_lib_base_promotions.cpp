@@ -14,7 +14,7 @@
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ibonus_time_promotion_provider_item.h"
 #include "tndpokerlib/promotions/ipoker_promotion_games_manager.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item_tridora21.h"
@@ -30,7 +30,6 @@
 #include "tndpokerlib/table/promowidgets/itridora_boost_prize_info_popup.h"
 #include "tndpokerlib/table/promowidgets/itridora_boost_promo_table_view.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
 
@@ -220,7 +219,8 @@ void CTridoraTableLibBase::OnSngResultDialogResult(int32_t result) {
   CTndVariant request;
   request.SetKey("promoGameId", CTndVariant(kBonusTimeGameId));
   request.SetKey("promoGameData", gameData);
-  if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) boss->PostMessage(kOpenPromoGame, request);
+  if (libvint::CBoss* boss = libvint::CBoss::FindInstance())
+    boss->PostMessage(VRM_TNDPOKERLIB_OPEN_PROMO_GAME, request);
 }
 
 void CTridoraTableLibBase::HidePromotionWidgetObjects(libvint::IStage* stage) {
@@ -331,7 +331,7 @@ void CTridoraTableLibBase::OnTokenTierReached(const CTndVariant& data) {
     }
   }
   // The sequence ends all the same.
-  PostTableMessage(kTokenWinAnimationDone);
+  PostTableMessage(VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_DONE);
 }
 
 void CTridoraTableLibBase::OnTokenWinAnimationStarted() {

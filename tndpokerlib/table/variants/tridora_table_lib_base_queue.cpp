@@ -21,8 +21,7 @@
 #include "tndpokerlib/table/formats/itridora_lottery_waiting_screen_layout_ui.h"
 #include "tndpokerlib/table/promowidgets/itridora21_table_progress_nudge.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/services/table_window_messages.h"
-#include "tndpokerlib/table/tournament/tournament_table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 
@@ -109,7 +108,7 @@ void CTridoraTableLibBase::OnSngGameResolved(int32_t force) {
     return;
   }
   const TTndString<char> instance = GetInstanceId();
-  PostTableMessage(kTableState, CTndVariant(instance));
+  PostTableMessage(VRM_TNDPOKERLIB_TRIDORA_TABLE_STATE, CTndVariant(instance));
   std::shared_ptr<const CPokerTableParameters> parameters = GetTableParameters();
   {
     CTndStageLock lock(GetModalStage());

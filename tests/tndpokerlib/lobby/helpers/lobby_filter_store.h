@@ -11,6 +11,7 @@
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 
 namespace tndpokerlib::testing {
@@ -59,20 +60,20 @@ class CLobbyFilterStore {
     ASSERT_TRUE(m_store->QueryTable(kAppConfigTableGuid, &found));
     auto* config = static_cast<CTndCommonDBAppConfigTable*>(static_cast<ITndCommonDBAppConfigTable*>(found));
     ASSERT_TRUE(config->Update(json));
-    m_store->OnMessage(nullptr, 208194, CTndVariant());
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_APP_CONFIG_LOADED, CTndVariant());
   }
 
   // The login reply (108998), then the session's jurisdiction reaches the
   // tables that follow it (108701).
   void Login(const std::string& json) {
-    m_store->OnMessage(nullptr, 108998, ParseJson(json));
-    m_store->OnMessage(nullptr, 108701, CTndVariant());
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, ParseJson(json));
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
   }
 
-  void Logout() { m_store->OnMessage(nullptr, 108992, CTndVariant()); }
+  void Logout() { m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant()); }
 
   void Receive(const std::string& body) {
-    m_store->OnMessage(nullptr, 108996, ServerMessage(body));
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(body));
     ASSERT_TRUE(DrainStore(*m_store, m_harness.poster, "drain-" + std::to_string(++m_drains)));
   }
 

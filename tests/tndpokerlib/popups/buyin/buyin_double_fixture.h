@@ -15,7 +15,7 @@
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace buyintest {
 
@@ -67,7 +67,7 @@ class TBuyInDoubleTest : public TFixture {
     ASSERT_TRUE(m_double.SendToClient(
         from, R"({"tags": ["getmoneyinplay", "ok"], "payLoad": {"moneyinplay": ")" + marker + R"("}})"));
     ASSERT_TRUE(this->m_harness.poster.WaitFor([&](const tndpokerlib::testing::SPosted& post) {
-      return post.id == 108708 && post.data.ToString() == marker;
+      return post.id == tndpokerlib::VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED && post.data.ToString() == marker;
     }));
   }
   // The `nth` (from 1) table message with that first tag the connection received.

@@ -11,6 +11,7 @@
 #include "tests/tndpokerlib/popups/buyin/buyin_double_fixture.h"
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
 #include "tndpokerlib/controls/poker_avatar.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/combo_box_helper.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 
@@ -112,7 +113,7 @@ class BuyInPickersTest : public CBuyInPopupTest {
   void Profile(const std::string& identities, int32_t maxIdentities) {
     CTndVariant session = ParseJson(R"({"jurisdiction": "MT"})");
     if (maxIdentities > 0) session.SetKey("maxidentities", maxIdentities);
-    m_store->OnMessage(nullptr, 108998, session);
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, session);
     Feed(R"({"tags": ["getplayerprofile", "ok"], "payLoad": {"profile": [["Ann", 11], )" + identities +
          R"(, 0, 0, [[], [], []], [[], [], [], []], [], [0, 0]]}})");
   }
@@ -236,7 +237,7 @@ TEST_F(BuyInPickersTest, LockedSelectorShowsTheSeatedIdentityUntilUnlocked) {
   EXPECT_FALSE(Arrow()->IsVisible());
   Feed(R"({"tags": ["getplayerprofile", "ok"], "payLoad": {"profile": [["Zed", 19], [["Zed", 19], ["Bob", 12]], 0,
           0, [[], [], []], [[], [], [], []], [], [0, 0]]}})");
-  EXPECT_EQ(m_selector->OnMessage(nullptr, 108695, CTndVariant()), -1);
+  EXPECT_EQ(m_selector->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED, CTndVariant()), -1);
   EXPECT_EQ(PlateAlias(), "Bob");
   EXPECT_EQ(m_selector->OnMessage(Plate(), 514, CTndVariant()), -1);
   m_selector->SetLocked(false);

@@ -19,6 +19,7 @@
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
@@ -99,7 +100,8 @@ class CBuyInPopupTest : public controlstest::CControlsTest {
   void RegisterJurisdiction() { m_container->RegisterService(tndpokerlib::kJurisdictionServiceGuid, m_jurisdiction); }
   // A server message handed to the store as the connection would, once applied.
   void Feed(const std::string& json) {
-    m_store->OnMessage(nullptr, 108996, tndpokerlib::testing::ServerMessage(json));
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                       tndpokerlib::testing::ServerMessage(json));
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, std::to_string(++m_marker)));
   }
   void SetSetting(const char* key, const CTndVariant& value) {

@@ -8,6 +8,7 @@
 #include "tests/tndpokerlib/popups/buyin/buyin_double_fixture.h"
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
 #include "tndpokerlib/controls/slider.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace buyintest {
 namespace {
@@ -103,12 +104,12 @@ TEST_F(CBonusShopTest, FallingPointsShrinkTheRangeAndTakeTheSubmitAway) {
   EXPECT_EQ(m_popup->GetQuantity(), 3);
   EXPECT_EQ(Part("TextPurchaseValue").find("900") != std::string::npos, true) << Part("TextPurchaseValue");
   Points(500);
-  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_BONUS_POINTS_UPDATED, CTndVariant());
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_BALANCE_DETAILS_UPDATED, CTndVariant());
   EXPECT_EQ(Slider()->GetMaximum(), 1);
   EXPECT_EQ(m_popup->GetQuantity(), 1);
   EXPECT_TRUE(Submittable());
   Points(100);
-  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_BONUS_POINTS_UPDATED, CTndVariant());
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_BALANCE_DETAILS_UPDATED, CTndVariant());
   EXPECT_FALSE(Submittable());
   // Cancel hides and tells the lobby.
   PostedMessages();

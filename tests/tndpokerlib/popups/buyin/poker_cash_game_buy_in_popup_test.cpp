@@ -9,6 +9,7 @@
 #include "tests/tndpokerlib/popups/buyin/cash_buy_in_fixture.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 
 namespace buyintest {
@@ -245,7 +246,7 @@ TEST_F(CCashBuyInTest, RealityCheckGatesTheFirstBuyIn) {
   // acknowledged it yet, so a balance update must not enable the buy-in.
   m_jurisdiction->answeredId = 41;
   m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY, CTndVariant("41"));
-  m_popup->OnMessage(nullptr, 108692, CTndVariant());
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_BALANCE_UPDATED, CTndVariant());
   EXPECT_FALSE(m_popup->IsBuyInEnabled());
   // Another request's acknowledgement changes nothing.
   m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED, CTndVariant(40));
@@ -313,7 +314,8 @@ TEST_F(CCashBuyInTest, AutoTopUpExclusionIsReadAtEveryOpening) {
   auto* config = static_cast<tndpokerlib::CTndCommonDBAppConfigTable*>(
       static_cast<tndpokerlib::ITndCommonDBAppConfigTable*>(found));
   ASSERT_TRUE(config->Update(R"({"cashGamesAutoTopUpExcludedJurisdictions": ["NL"]})"));
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"jurisdiction": "MT"})"));
+  m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                     ParseJson(R"({"jurisdiction": "MT"})"));
   Balance(50000);
   MakePopup();
   OfferBuyIn();
@@ -321,11 +323,12 @@ TEST_F(CCashBuyInTest, AutoTopUpExclusionIsReadAtEveryOpening) {
   EXPECT_NE(Part("BottomInfoText").find("Auto top-up"), std::string::npos);
   // The same table after a login in an excluded jurisdiction.
   m_popup->Show(false);
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"jurisdiction": "NL"})"));
+  m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                     ParseJson(R"({"jurisdiction": "NL"})"));
   OfferBuyIn();
   EXPECT_FALSE(Shows("AutoTopUpContainer"));
   EXPECT_EQ(Part("BottomInfoText"), "Chips are paid from your account");
-  m_popup->OnMessage(nullptr, 108692, CTndVariant());
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_BALANCE_UPDATED, CTndVariant());
   EXPECT_FALSE(Shows("AutoTopUpContainer")) << "also after a balance update";
 }
 

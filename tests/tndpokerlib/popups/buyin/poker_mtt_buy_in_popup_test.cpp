@@ -19,6 +19,7 @@
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/media/cached_files_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 
 namespace buyintest {
@@ -250,9 +251,9 @@ TEST_F(CMttBuyInTest, EntryNotAllowedClosesRegistrationAndHidingReleasesTheReali
   EXPECT_FALSE(BuyInEnabled()) << "pending reality check";
   // The reply alone does not enable it; its acknowledgement does.
   m_jurisdiction->answeredId = 41;
-  m_popup->OnMessage(nullptr, 108699, CTndVariant());
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED, CTndVariant());
   EXPECT_FALSE(BuyInEnabled());
-  m_popup->OnMessage(nullptr, 109102, CTndVariant("41"));
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED, CTndVariant("41"));
   EXPECT_TRUE(BuyInEnabled());
   m_now = kNow + 3600 + 10;
   Feed(R"({"tags": ["trnupdate"], "payLoad": {"trid": 9, "entryAllowed": false}})");
@@ -263,7 +264,7 @@ TEST_F(CMttBuyInTest, EntryNotAllowedClosesRegistrationAndHidingReleasesTheReali
   EXPECT_TRUE(m_popup->Show(false));
   EXPECT_FALSE(m_popup->Show(false));
   ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(posted[0].first, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE);
+  EXPECT_EQ(posted[0].first, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_CANCEL);
   EXPECT_EQ(posted[0].second, 41);
 }
 
@@ -367,8 +368,9 @@ TEST_F(MttBuyInEndToEndTest, AddPlayerAsTheDoubleReceivesItThenTheRepliesCloseOr
             std::string::npos);
   Connect();
   ASSERT_TRUE(tndpokerlib::TndSendGetTourTickets());
-  ASSERT_TRUE(
-      this->m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& post) { return post.id == 108699; }));
+  ASSERT_TRUE(this->m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& post) {
+    return post.id == tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED;
+  }));
   Push("status@poker.localhost",
        Tournament(31, R"("funding": {"real": true, "ticket": false}, "tournamentTags": ["mtt"])"));
   Push("status@poker.localhost", Tournament(32, R"("tournamentTags": ["mtt"])"));

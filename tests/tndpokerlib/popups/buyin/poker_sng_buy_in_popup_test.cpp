@@ -8,6 +8,7 @@
 
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
 #include "tests/tndpokerlib/popups/buyin/tables_manager_double.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 
@@ -58,7 +59,7 @@ class CSngBuyInTest : public CBuyInPopupTest {
   void Session(const char* jurisdiction) {
     CTndVariant session;
     session.SetKey("jurisdiction", jurisdiction);
-    m_store->OnMessage(nullptr, 108998, session);
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, session);
   }
   // `withoutSelection`: a layout without the number-of-tables choice.
   void MakePopup(bool withoutSelection = false) {
@@ -273,7 +274,7 @@ TEST_F(CSngBuyInTest, RealityCheckHoldsPlayUntilItsOwnAcknowledgement) {
   ASSERT_EQ(m_popup->GetRealityCheckRequestId(), 41);
   m_jurisdiction->answeredId = 41;
   m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY, CTndVariant(41));
-  m_popup->OnMessage(nullptr, 108699, CTndVariant());
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED, CTndVariant());
   EXPECT_FALSE(Named("sngBuyInPopupButtonPlay")->IsEnabled());
   m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED, CTndVariant(7));
   EXPECT_FALSE(Named("sngBuyInPopupButtonPlay")->IsEnabled());
@@ -283,7 +284,7 @@ TEST_F(CSngBuyInTest, RealityCheckHoldsPlayUntilItsOwnAcknowledgement) {
   // Hiding releases the request at the main window once.
   std::vector<int64_t> released;
   tndpokerlib::TndSetMainWindowPostForTests([&](uint32_t id, const CTndVariant& data) {
-    if (id == tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE) released.push_back(data.ToInt64());
+    if (id == tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_CANCEL) released.push_back(data.ToInt64());
   });
   EXPECT_TRUE(m_popup->Show(false));
   EXPECT_FALSE(m_popup->Show(false));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
 
 namespace buyintest {
@@ -71,11 +72,11 @@ TEST_F(CSngBuyInBalanceTest, AClickRevealsItForOneOpeningAndTheSettingDecidesThe
   OpenAtTable();
   CTndVariant unchanged;
   unchanged.SetKey("showBalance", false);
-  m_popup->OnMessage(nullptr, 108694, unchanged);
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, unchanged);
   EXPECT_FALSE(BalanceShown());
   CTndVariant shown;
   shown.SetKey("showBalance", true);
-  m_popup->OnMessage(nullptr, 108694, shown);
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, shown);
   EXPECT_TRUE(BalanceShown()) << "the player's setting turned on while open";
 }
 

@@ -8,6 +8,7 @@
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
 #include "tests/tndpokerlib/popups/buyin/tables_manager_double.h"
 #include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
 
 namespace buyintest {
@@ -49,8 +50,9 @@ TEST_F(SngBuyInEndToEndTest, QueueAndTicketsFromTheDoubleThenTwoTablesByTicket) 
           "currencyrate": 0.134}}})");
   ASSERT_TRUE(tndpokerlib::TndSendGetSngs());
   ASSERT_TRUE(tndpokerlib::TndSendGetTourTickets());
-  ASSERT_TRUE(
-      this->m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& post) { return post.id == 108699; }));
+  ASSERT_TRUE(this->m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& post) {
+    return post.id == tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED;
+  }));
   AddScreen();
   m_popup = std::make_shared<tndpokerlib::CTndPokerSngBuyInPopup>();
   ASSERT_TRUE(m_popup->Create(m_stage->FindObjectByNameShared("sngBuyInPopup"), CTndVariant()));

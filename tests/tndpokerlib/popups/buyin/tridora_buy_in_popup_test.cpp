@@ -13,6 +13,7 @@
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
 #include "tests/tndpokerlib/promotions/item_stub.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipromotion_provider.h"
 #include "tndpokerlib/promotions/itrido_boost_promotion_provider_item.h"
 #include "tests/tndpokerlib/popups/buyin/tables_manager_double.h"
@@ -290,9 +291,10 @@ TEST_F(CTridoraBuyInTest, DailySpecialExcludesTheOtherQueuesAndTheBoostMarksItsG
   EXPECT_EQ(m_popup->GetSngId(), 621u);
   // The boost starts: 111243 "tridoboost" marks the boosted game; another id changes nothing.
   hub->boostOn = true;
-  m_popup->OnMessage(nullptr, 111243, ParseJson(R"({"id": "other"})"));
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED, ParseJson(R"({"id": "other"})"));
   EXPECT_FALSE(Shows("BoostPromoElement0"));
-  m_popup->OnMessage(nullptr, 111243, ParseJson(R"({"id": "tridoboost"})"));
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED,
+                     ParseJson(R"({"id": "tridoboost"})"));
   EXPECT_TRUE(m_popup->IsBoostActive());
   EXPECT_TRUE(Shows("BoostPromoElement0"));
   m_popup->OnMessage(Named("tridoraBuyInPopupSelectNextBuyIn"), 514, CTndVariant());

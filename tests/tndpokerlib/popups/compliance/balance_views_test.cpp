@@ -9,6 +9,7 @@
 #include "tests/tndpokerlib/popups/buyin/buyin_double_fixture.h"
 #include "tests/tndpokerlib/popups/compliance/compliance_fixture.h"
 #include "tndpokerlib/data/poker_games_exclusion_by_jurisdiction_helper_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/balance/poker_lobby_balance_popup.h"
 #include "tndpokerlib/popups/balance/poker_lobby_balance_widget.h"
 
@@ -80,16 +81,17 @@ TEST_F(BalanceViewsTest, TheWidgetShowsTheBalanceWhileConnectedAndAsksForThePopu
   PostedIds();
   EXPECT_EQ(m_widget->OnMessage(Named(kWidget), 514, CTndVariant()), 0);
   EXPECT_EQ(m_widget->OnMessage(Named(kWidget), 514, CTndVariant()), 0);
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{111251, 111251}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_SHOW_BALANCE_POPUP,
+                                                tndpokerlib::VRM_TNDPOKERLIB_SHOW_BALANCE_POPUP}));
   EXPECT_FLOAT_EQ(Named("lobbyBalanceWidgetOpenedIndicator")->GetAlpha(), 1.0f);
-  m_widget->OnMessage(nullptr, 111249, CTndVariant());
+  m_widget->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_BALANCE_POPUP_SHOWN, CTndVariant());
   EXPECT_FLOAT_EQ(Named("lobbyBalanceWidgetOpenedIndicator")->GetAlpha(), 0.0f) << "transparent while open";
   m_widget->OnMessage(Named(kWidget), 514, CTndVariant());
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{111252}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_HIDE_BALANCE_POPUP}));
   // Disconnected while the popup is open: hidden, and the popup is asked to close.
   Deliver(tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED);
   EXPECT_FALSE(Visible(kWidget));
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{111252}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_HIDE_BALANCE_POPUP}));
 }
 
 TEST_F(BalanceViewsTest, AWidgetWithoutHiddenIndicatorShowsTheAmountOrNothing) {
@@ -100,10 +102,11 @@ TEST_F(BalanceViewsTest, AWidgetWithoutHiddenIndicatorShowsTheAmountOrNothing) {
   ASSERT_TRUE(bare.Show(true));
   EXPECT_EQ(TextOf("lobbyBalanceWidgetBalanceText"), "€1234.50");
   SetSetting("showBalance", CTndVariant(false));
-  bare.OnMessage(nullptr, 108694, ParseJson(R"({"showBalance": false})"));
+  bare.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
+                 ParseJson(R"({"showBalance": false})"));
   EXPECT_EQ(TextOf("lobbyBalanceWidgetBalanceText"), "") << "hidden by the player, never a placeholder";
   SetSetting("showBalance", CTndVariant(true));
-  bare.OnMessage(nullptr, 108692, CTndVariant());
+  bare.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_BALANCE_UPDATED, CTndVariant());
   EXPECT_EQ(TextOf("lobbyBalanceWidgetBalanceText"), "€1234.50");
 }
 
@@ -118,7 +121,7 @@ TEST_F(BalanceViewsTest, ThePopupSlidesAndReportsOnlyAtTheEndsOfItsSlides) {
   EXPECT_TRUE(PostedIds().empty());
   m_juggler.AdvanceTime(150);
   EXPECT_TRUE(m_popup->IsShown());
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{111249}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_BALANCE_POPUP_SHOWN}));
   // A click on the header closes it; a click on the root is the popup's own.
   EXPECT_EQ(m_popup->OnMessage(Named(kPopup), 514, CTndVariant()), 0);
   EXPECT_TRUE(PostedIds().empty());
@@ -129,14 +132,14 @@ TEST_F(BalanceViewsTest, ThePopupSlidesAndReportsOnlyAtTheEndsOfItsSlides) {
   m_juggler.AdvanceTime(1);
   EXPECT_FALSE(m_popup->IsShown());
   EXPECT_FALSE(Visible(kPopup));
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{111250}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_BALANCE_POPUP_HIDDEN}));
   // An orientation change ends a running slide where it was going.
   m_popup->Show(true);
   m_juggler.AdvanceTime(100);
   m_popup->SetOrientation(2);
   EXPECT_TRUE(m_popup->IsShown());
   EXPECT_FALSE(m_popup->IsSliding());
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{111249}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_BALANCE_POPUP_SHOWN}));
   // A disconnection hides it at once, without a slide or a report.
   m_popup->Resize(2, m_stage.get());
   EXPECT_TRUE(Visible(kPopup));
@@ -192,7 +195,7 @@ TEST_F(BalanceViewsTest, TheRestrictedAmountIsHiddenDimmedOrHighlighted) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.balance);
     Feed(std::string(R"({"tags": ["notify", "balance"], "payLoad": {"balance": )") + c.balance + "}}");
-    m_popup->OnMessage(nullptr, 108692, CTndVariant());
+    m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_BALANCE_UPDATED, CTndVariant());
     EXPECT_EQ(Shows("RestrictedBalanceContainer"), c.shown);
     if (!c.shown) continue;
     EXPECT_EQ(Named("lobbyBalanceWidgetPopupRestrictedBalanceValueText")->GetColor(), c.color);
@@ -204,7 +207,7 @@ TEST_F(BalanceViewsTest, TheShowBalanceButtonTogglesTheSettingThatTheTextsFollow
   MakeViews();
   m_popup->Show(true);
   Slide();
-  m_popup->OnMessage(nullptr, 108708, CTndVariant().SetInt64(4200));
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED, CTndVariant().SetInt64(4200));
   EXPECT_EQ(Part("BalanceText"), "€1234.50");
   EXPECT_TRUE(Shows("RestrictedBalanceValueText"));
   EXPECT_EQ(m_popup->OnMessage(Named("lobbyBalanceWidgetPopupShowBalanceButton"), 514, CTndVariant()), 0);
@@ -234,7 +237,7 @@ TEST_F(BalanceViewsTest, ExcludedCashGamesHideTheirParts) {
   EXPECT_TRUE(Shows("CashTicketsContainer"));
   EXPECT_EQ(Part("CashTicketsBalanceLabel"), "Cash game tickets (0)");
   exclusion->SetConfiguration(ParseJson(R"({"ALL": {"0": {"all": true}}})"));
-  m_popup->OnMessage(nullptr, 108692, CTndVariant());
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_BALANCE_UPDATED, CTndVariant());
   EXPECT_FALSE(Shows("MoneyInPlayContainer"));
   EXPECT_FALSE(Shows("CashTicketsContainer"));
   EXPECT_TRUE(Shows("TournamentTicketsContainer"));

@@ -14,6 +14,7 @@
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
@@ -117,7 +118,9 @@ TEST_F(BuyInRealityCheckEndToEndTest, TheDutchPopupComesBetweenTheRequestAndTheP
   Connect("NL");
   ASSERT_TRUE(tndpokerlib::TndSendGetSngs());
   ASSERT_TRUE(tndpokerlib::TndSendGetTourTickets());
-  ASSERT_TRUE(m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& post) { return post.id == 108699; }));
+  ASSERT_TRUE(m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& post) {
+    return post.id == tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED;
+  }));
   StartService();
   ASSERT_TRUE(m_service->IsBuyInCheckRequired()) << "NL is in the double's mandatoryRealityCheckBeforeBuyIn";
   MakeViews();
@@ -133,7 +136,7 @@ TEST_F(BuyInRealityCheckEndToEndTest, TheDutchPopupComesBetweenTheRequestAndTheP
   const int64_t id = Deliver(tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY);
   ASSERT_GT(id, 0);
   // The buy-in popup asks its owner for the Dutch popup; the owner opens it.
-  const std::vector<CTndVariant> asks = Posted(110280);
+  const std::vector<CTndVariant> asks = Posted(tndpokerlib::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL);
   ASSERT_EQ(asks.size(), 1u);
   EXPECT_EQ(asks[0].ToInt64(), id);
   ASSERT_TRUE(m_nl->Open(asks[0].ToInt64(), false));
@@ -162,19 +165,21 @@ TEST_F(BuyInRealityCheckEndToEndTest, AFailedCheckHidesTheBuyInWithTheGenericErr
   Connect("NL");
   ASSERT_TRUE(tndpokerlib::TndSendGetSngs());
   ASSERT_TRUE(tndpokerlib::TndSendGetTourTickets());
-  ASSERT_TRUE(m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& post) { return post.id == 108699; }));
+  ASSERT_TRUE(m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& post) {
+    return post.id == tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED;
+  }));
   StartService();
   MakeViews();
   std::vector<int64_t> released;
   tndpokerlib::TndSetMainWindowPostForTests([&](uint32_t id, const CTndVariant& data) {
-    if (id == tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE) released.push_back(data.ToInt64());
+    if (id == tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_CANCEL) released.push_back(data.ToInt64());
   });
   PostedMessages();
   m_sng->Open(303, 1);
   const int64_t id = Deliver(tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR);
   ASSERT_GT(id, 0);
   EXPECT_FALSE(m_sng->IsShown());
-  const std::vector<CTndVariant> boxes = Posted(111253);
+  const std::vector<CTndVariant> boxes = Posted(tndpokerlib::VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(tndpokerlib::testing::ToJson(boxes[0]).find("could not be checked"), std::string::npos);
   tndpokerlib::TndSetMainWindowPostForTests({});
@@ -201,10 +206,11 @@ TEST_F(BuyInRealityCheckEndToEndTest, APeriodicCheckOnItsConfiguredMessageCloses
   m_juggler.AdvanceTime(4999);
   EXPECT_TRUE(m_nl->IsShown());
   m_juggler.AdvanceTime(1);
-  const std::vector<CTndVariant> closes = Posted(110327);
+  const std::vector<CTndVariant> closes = Posted(tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_AUTO_CLOSE);
   ASSERT_FALSE(closes.empty());
   EXPECT_EQ(closes.front().ToInt64(), id);
-  for (const auto& popup : {m_nl, table}) popup->OnMessage(nullptr, 110327, closes.front());
+  for (const auto& popup : {m_nl, table})
+    popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_AUTO_CLOSE, closes.front());
   EXPECT_FALSE(m_nl->IsShown());
   EXPECT_FALSE(table->IsShown());
 }

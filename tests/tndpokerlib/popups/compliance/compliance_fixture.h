@@ -10,8 +10,7 @@
 #include "platform/clock.h"
 #include "tests/libvint/widgets/widget_test_support.h"
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
-#include "tndpokerlib/data/data_store_messages.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace compliancetest {
 

@@ -9,6 +9,7 @@
 #include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/popups/compliance/compliance_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/popups/compliance/interdiction_fr_info_popup.h"
 #include "tndpokerlib/popups/compliance/priority_error_kind.h"
@@ -72,10 +73,14 @@ TEST_F(FrenchPopupsTest, APlayingTimeErrorOutranksTheOthersUntilTheBoxHides) {
     EXPECT_EQ(TextOf("priorityErrorsFrMsgBoxInfoText"), step.text);
   }
   // A time-limit update with a limit closes it; one with 0 or a malformed one does not.
-  EXPECT_EQ(box->OnMessage(nullptr, 108727, ParseJson(R"({"timelimit": 0})")), -1);
-  EXPECT_EQ(box->OnMessage(nullptr, 108727, ParseJson(R"({"timelimit": "soon"})")), -1);
+  EXPECT_EQ(
+      box->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED, ParseJson(R"({"timelimit": 0})")),
+      -1);
+  EXPECT_EQ(box->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED,
+                           ParseJson(R"({"timelimit": "soon"})")),
+            -1);
   EXPECT_TRUE(box->IsShown());
-  box->OnMessage(nullptr, 108727, ParseJson(R"({"timelimit": 90})"));
+  box->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED, ParseJson(R"({"timelimit": 90})"));
   EXPECT_FALSE(box->IsShown());
   EXPECT_EQ(box->GetErrorKind(), 0) << "hiding resets the kind";
   // Once the player has a limit, a playing-time error is refused.
@@ -95,12 +100,12 @@ TEST_F(FrenchPopupsTest, OkOpensTheConfiguredDeepLinkAndEveryBoxClosesTogether) 
   EXPECT_EQ(m_container->Links(), (std::vector<std::string>{"frexclusion"}));
   EXPECT_FALSE(box->IsShown());
   // The hidden message goes to every window; the other window's box follows it.
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{110348}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN}));
   EXPECT_TRUE(other->IsShown());
-  other->OnMessage(nullptr, 110348, CTndVariant());
+  other->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN, CTndVariant());
   EXPECT_FALSE(other->IsShown());
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{110348}));
-  box->OnMessage(nullptr, 110348, CTndVariant());
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN}));
+  box->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN, CTndVariant());
   EXPECT_TRUE(PostedIds().empty()) << "a hidden box stays quiet";
 }
 
@@ -119,7 +124,7 @@ TEST_F(FrenchPopupsTest, TheWarningCountsDownAndResumesAfterAnOrientationChange)
   ASSERT_TRUE(popup.Create(root, m_definitions));
   PostedIds();
   ASSERT_TRUE(popup.Show(true));
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{110352}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TIME_LIMIT_FR_WARNING_SHOWN}));
   auto* countdown = Named("timelimitFRWarningMessagePopupTextCountdown");
   EXPECT_EQ(countdown->GetTimerInterval(), 1000);
   std::vector<std::string> seen = {TextOf("timelimitFRWarningMessagePopupTextCountdown")};
@@ -144,7 +149,7 @@ TEST_F(FrenchPopupsTest, TheWarningCountsDownAndResumesAfterAnOrientationChange)
   EXPECT_FALSE(popup.IsShown()) << "hidden on the tick after 1";
   EXPECT_FALSE(root->IsVisible());
   EXPECT_EQ(countdown->GetTimerInterval(), 0);
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{110353}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TIME_LIMIT_FR_WARNING_HIDDEN}));
 }
 
 // The warning by the device's orientation: each stage's placeholder is
@@ -224,7 +229,7 @@ TEST_F(FrenchPopupsTest, TheInfoPopupColoursItsDescriptionByTheTimeLeft) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.timeLeft);
     TimeLimit(R"({"timelimit": 150, "timeleft": )" + std::to_string(c.timeLeft) + "}");
-    EXPECT_EQ(popup.OnMessage(nullptr, 108727, CTndVariant()), -1);
+    EXPECT_EQ(popup.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED, CTndVariant()), -1);
     auto* description = Named("timelimitFRInfoPopupTextDescription");
     EXPECT_EQ(description->GetColor(), c.color);
     EXPECT_EQ(TextOf("timelimitFRInfoPopupTextDescription"), c.text);
@@ -261,7 +266,8 @@ TEST_F(FrenchPopupsTest, TheInterdictionNoticeClosesOnATouchOutsideButNotOnItsLi
   EXPECT_FALSE(popup->ContainsObject(Named("outside")));
   popup->CloseByOutsideTouch();
   EXPECT_FALSE(popup->IsShown());
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{110287, 110288}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_SHOWN,
+                                                tndpokerlib::VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_HIDDEN}));
 }
 
 // The lobby hands a view whose object its layout lacks the stage's own root:

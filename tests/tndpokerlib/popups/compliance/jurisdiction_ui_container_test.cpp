@@ -6,6 +6,7 @@
 
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/popups/compliance/compliance_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/poker_jurisdiction_ui_container.h"
 #include "tndpokerlib/popups/compliance/poker_jurisdiction_ui_item_base.h"
 
@@ -175,7 +176,7 @@ TEST_F(JurisdictionUIContainerTest, TheFrenchCounterFollowsTheLimitAndItsColours
     Feed(R"({"tags": ["notify", "frtimelimit"], "payLoad": {"timelimit": 60, "timeleft": )" +
          std::to_string(c.timeLeft) + R"(, "timeelapsed": 3725}})");
     // The store posts 108727 to every window; the window hands it on.
-    EXPECT_EQ(container->OnMessage(nullptr, 108727, CTndVariant()), -1);
+    EXPECT_EQ(container->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED, CTndVariant()), -1);
     EXPECT_EQ(VisibleAmong(kControls),
               (std::vector<std::string>{"FRJurisdictionSpecialButtonsContainer", "timeLImitCounterFRContainer",
                                         "timeLImitCounterFRText", "FRJurisdictionExtendedTopBarContainer",
@@ -189,14 +190,15 @@ TEST_F(JurisdictionUIContainerTest, TheFrenchCounterFollowsTheLimitAndItsColours
   EXPECT_EQ(container->OnMessage(Named("timeLImitCounterFRContainer"), 514, CTndVariant()), 0);
   EXPECT_EQ(container->OnMessage(Named("FRJurisdictionInterdictionContainer"), 514, CTndVariant()), 0);
   EXPECT_EQ(container->OnMessage(Named("FRJurisdictionExtendedTopBarContainer"), 514, CTndVariant()), -1);
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{110263, 110286}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_SHOW_TIME_LIMIT_FR_INFO,
+                                                tndpokerlib::VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO}));
 }
 
 TEST_F(JurisdictionUIContainerTest, TheDutchTableBalanceFollowsTheBalancePushes) {
   const auto container = Make("NL");
   EXPECT_EQ(TextOf("tableBalanceNLBalanceText"), "€0");
   Feed(R"({"tags": ["notify", "balance"], "payLoad": {"balance": {"eur": 123456, "currency": "EUR"}}})");
-  EXPECT_EQ(container->OnMessage(nullptr, 108692, CTndVariant()), -1);
+  EXPECT_EQ(container->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_BALANCE_UPDATED, CTndVariant()), -1);
   EXPECT_EQ(TextOf("tableBalanceNLBalanceText"), "€1234.56");
 }
 

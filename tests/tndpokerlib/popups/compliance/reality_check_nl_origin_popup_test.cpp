@@ -9,6 +9,7 @@
 #include "libvint/animation/juggler.h"
 #include "tests/tndpokerlib/popups/compliance/compliance_fixture.h"
 #include "tndpokerlib/controls/circle_progress_bar.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/reality_check_nl_origin_popup.h"
 
 namespace compliancetest {
@@ -107,7 +108,7 @@ TEST_F(RealityCheckNlOriginPopupTest, ARecordShowsItsLimitsAndClosesItselfAfterT
   m_juggler.AdvanceTime(1);
   EXPECT_FALSE(popup->IsShown());
   EXPECT_EQ(m_records->seen, (std::vector<int64_t>{1}));
-  EXPECT_EQ(PostedIdsOf(110282), (std::vector<int64_t>{1}));
+  EXPECT_EQ(PostedIdsOf(tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_CLOSED), (std::vector<int64_t>{1}));
 }
 
 TEST_F(RealityCheckNlOriginPopupTest, ALaterOpenWhileShownReportsTheRightIdAsSeen) {
@@ -134,10 +135,13 @@ TEST_F(RealityCheckNlOriginPopupTest, APeriodicCloseInOneWindowClosesTheOthersAf
   // Both were armed at the same moment: the lobby's fires first, and its
   // 110327 reaches the table's window.
   m_juggler.AdvanceTime(1);
-  const std::vector<int64_t> closes = PostedIdsOf(110327);
+  const std::vector<int64_t> closes =
+      PostedIdsOf(tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_AUTO_CLOSE);
   ASSERT_FALSE(closes.empty());
   for (const auto& popup : {lobby, table}) {
-    if (popup->IsShown()) popup->OnMessage(nullptr, 110327, CTndVariant().SetInt64(closes.front()));
+    if (popup->IsShown())
+      popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_AUTO_CLOSE,
+                       CTndVariant().SetInt64(closes.front()));
   }
   EXPECT_FALSE(lobby->IsShown());
   EXPECT_FALSE(table->IsShown());
@@ -163,7 +167,8 @@ TEST_F(RealityCheckNlOriginPopupTest, ACloseAfterTheStageIsDestroyedLeavesItAlon
     m_records->seen.clear();
     table.reset();
     m_juggler.AdvanceTime(5000);
-    popup->OnMessage(nullptr, 110327, CTndVariant().SetInt64(1));
+    popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_AUTO_CLOSE,
+                     CTndVariant().SetInt64(1));
     EXPECT_FALSE(popup->Show(false));
     EXPECT_TRUE(m_records->seen.empty());
     EXPECT_TRUE(PostedMessages().empty());

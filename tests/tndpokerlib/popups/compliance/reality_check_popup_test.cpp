@@ -6,6 +6,7 @@
 
 #include "tests/tndpokerlib/popups/compliance/compliance_fixture.h"
 #include "tndpokerlib/controls/circle_progress_bar.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/reality_check_popup.h"
 
 namespace compliancetest {
@@ -105,7 +106,7 @@ TEST_F(RealityCheckPopupTest, TriggersShowTheTimeTheAmountsAndTheLimits) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto popup = Make();
-    EXPECT_EQ(popup->OnMessage(nullptr, 108702, ParseJson(c.payload)), 0);
+    EXPECT_EQ(popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER, ParseJson(c.payload)), 0);
     EXPECT_TRUE(popup->IsShown());
     EXPECT_TRUE(m_root->IsVisible());
     EXPECT_EQ(Visible("realityCheckPopupTextDuration"), *c.duration != '\0');
@@ -125,15 +126,17 @@ TEST_F(RealityCheckPopupTest, TriggersShowTheTimeTheAmountsAndTheLimits) {
 
 TEST_F(RealityCheckPopupTest, LimitsAccumulateWhileShownAndHidingClearsThem) {
   const auto popup = Make();
-  popup->OnMessage(nullptr, 108702, ParseJson(R"({"limits": {"session": {"daily": {"limit": 3600}}}})"));
-  popup->OnMessage(nullptr, 108702, ParseJson(R"({"limits": {"session": {"weekly": {"limit": 36000}}}})"));
+  popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER,
+                   ParseJson(R"({"limits": {"session": {"daily": {"limit": 3600}}}})"));
+  popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER,
+                   ParseJson(R"({"limits": {"session": {"weekly": {"limit": 36000}}}})"));
   EXPECT_TRUE(Visible("realityCheckPopupContainerDailySessionLimit")) << "kept from the first trigger";
   EXPECT_TRUE(Visible("realityCheckPopupContainerWeeklySessionLimit"));
   EXPECT_FALSE(Visible("realityCheckPopupContainerMonthlySessionLimit"));
   popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_FALSE(popup->IsShown());
   EXPECT_TRUE(popup->GetTimePlayedText().empty());
-  popup->OnMessage(nullptr, 108702, ParseJson(R"({"sessionlength": 60})"));
+  popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER, ParseJson(R"({"sessionlength": 60})"));
   EXPECT_FALSE(Visible("realityCheckPopupContainerSessionLimit")) << "the first trigger after hiding has no limits";
 }
 
@@ -145,30 +148,33 @@ TEST_F(RealityCheckPopupTest, ContinueInOneWindowClosesTheOthers) {
   for (int i = 0; i < 3; ++i) {
     popups.push_back(Make());
     roots.push_back(m_root);
-    popups.back()->OnMessage(nullptr, 108702, ParseJson(R"({"sessionlength": 600})"));
+    popups.back()->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER,
+                             ParseJson(R"({"sessionlength": 600})"));
   }
   PostedIds();
   // Each popup finds the buttons of the stage; the first tree's button stands for the click.
   EXPECT_EQ(popups[0]->OnMessage(Named("realityCheckPopupButtonOk"), 514, CTndVariant()), 0);
   EXPECT_FALSE(popups[0]->IsShown());
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{110204}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_CONTINUE}));
   for (size_t i = 1; i < popups.size(); ++i) {
     EXPECT_TRUE(popups[i]->IsShown());
-    EXPECT_EQ(popups[i]->OnMessage(nullptr, 110204, CTndVariant()), -1);
+    EXPECT_EQ(popups[i]->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_CONTINUE, CTndVariant()), -1);
     EXPECT_FALSE(popups[i]->IsShown());
     EXPECT_FALSE(roots[i]->IsVisible());
   }
   // Finish says so to every window too.
-  popups[1]->OnMessage(nullptr, 108702, ParseJson(R"({"sessionlength": 600})"));
+  popups[1]->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER,
+                       ParseJson(R"({"sessionlength": 600})"));
   EXPECT_EQ(popups[1]->OnMessage(Named("realityCheckPopupButtonFinish"), 514, CTndVariant()), 0);
-  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{110205}));
+  EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_QUIT}));
 }
 
 TEST_F(RealityCheckPopupTest, TheAssetSetsPopupDrawsTheTriggerOverTheScreen) {
   AddScreen("realityCheckScreen");
   tndpokerlib::CRealityCheckPopup popup;
   ASSERT_TRUE(popup.Create(m_stage->FindObjectByNameShared("realityCheckPopupContainer"), m_definitions));
-  popup.OnMessage(nullptr, 108702, ParseJson(R"({"sessionlength": 5400, "currency": "EUR", "win": 2500,
+  popup.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER,
+                  ParseJson(R"({"sessionlength": 5400, "currency": "EUR", "win": 2500,
       "eurwin": 2500, "loss": 1200, "eurloss": 1200, "limits": {"session": {
       "daily": {"limit": 7200, "remaining": 1800}, "weekly": {"limit": 36000, "remaining": 18000},
       "monthly": {"limit": 144000, "remaining": 129600}}}})"));

@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/iapp_rating_service.h"
 
 namespace tndpokerlib {
@@ -122,7 +123,7 @@ TEST_F(CustomAppRatingViewTest, TheServicesAnswerPicksTheNextScene) {
     ASSERT_TRUE(view->Create(m_stage->FindObjectByNameShared("appCustomRatingView"), CTndVariant()));
     ASSERT_TRUE(view->Show(true));
     view->OnMessage(Part("RatingButton3"), 514, CTndVariant());
-    view->OnMessage(nullptr, 109024, ParseJson(c.answer));
+    view->OnMessage(nullptr, VRM_TNDPOKERLIB_APP_RATING_SUBMITTED, ParseJson(c.answer));
     EXPECT_EQ(view->IsShown(), c.scene >= 0);
     if (c.scene >= 0) {
       EXPECT_EQ(view->GetScene(), c.scene);
@@ -151,7 +152,7 @@ TEST_F(CustomAppRatingViewTest, StarsAndTheRatingScene) {
   Yes();
   EXPECT_EQ(m_service.calls, (std::vector<std::string>{"rate 1"}));
   EXPECT_FALSE(Part("ButtonYes")->IsEnabled()) << "until the answer";
-  EXPECT_EQ(PostedIds(1), (std::vector<uint32_t>{110289}));
+  EXPECT_EQ(PostedIds(1), (std::vector<uint32_t>{VRM_TNDPOKERLIB_APP_RATING_VIEW_SHOWN}));
 }
 
 // Scene 1: yes asks for the platform's rating, no dismisses; scene 2: yes
@@ -160,7 +161,8 @@ TEST_F(CustomAppRatingViewTest, StarsAndTheRatingScene) {
 TEST_F(CustomAppRatingViewTest, TheFollowUpScenes) {
   ASSERT_TRUE(m_view->Show(true));
   Tap("RatingButton4");
-  m_view->OnMessage(nullptr, 109024, ParseJson(R"({"isGoodRating": true, "systemRatingAllowed": true})"));
+  m_view->OnMessage(nullptr, VRM_TNDPOKERLIB_APP_RATING_SUBMITTED,
+                    ParseJson(R"({"isGoodRating": true, "systemRatingAllowed": true})"));
   EXPECT_EQ(Tap("RatingButton1"), 0);
   EXPECT_EQ(m_view->GetRating(), 5) << "a star tap in scene 1 changes nothing";
   Yes();
@@ -168,7 +170,7 @@ TEST_F(CustomAppRatingViewTest, TheFollowUpScenes) {
   ASSERT_TRUE(m_view->Show(true));
   EXPECT_EQ(m_view->GetScene(), 0) << "every show starts again";
   Tap("RatingButton1");
-  m_view->OnMessage(nullptr, 109024, ParseJson(R"({"isGoodRating": false})"));
+  m_view->OnMessage(nullptr, VRM_TNDPOKERLIB_APP_RATING_SUBMITTED, ParseJson(R"({"isGoodRating": false})"));
   EXPECT_EQ(m_view->GetScene(), 2);
   EXPECT_EQ(Text(), "Sorry to hear that. Will you tell us what to improve in a short questionnaire?");
   Yes();
@@ -179,19 +181,23 @@ TEST_F(CustomAppRatingViewTest, TheFollowUpScenes) {
   }
   ASSERT_TRUE(m_view->Show(true));
   Tap("RatingButton0");
-  m_view->OnMessage(nullptr, 109024, ParseJson(R"({"isGoodRating": false})"));
+  m_view->OnMessage(nullptr, VRM_TNDPOKERLIB_APP_RATING_SUBMITTED, ParseJson(R"({"isGoodRating": false})"));
   EXPECT_EQ(Tap("ButtonNo"), 0);
   ASSERT_TRUE(m_view->Show(true));
   EXPECT_EQ(Tap("ButtonNo"), 0);
   EXPECT_EQ(m_service.calls, (std::vector<std::string>{"system", "dismiss"}))
       << "no dismissal from scene 2, one from scene 0";
-  EXPECT_EQ(PostedIds(8), (std::vector<uint32_t>{110289, 110290, 110289, 110290, 110289, 110290, 110289, 110290}));
+  EXPECT_EQ(PostedIds(8),
+            (std::vector<uint32_t>{VRM_TNDPOKERLIB_APP_RATING_VIEW_SHOWN, VRM_TNDPOKERLIB_APP_RATING_VIEW_HIDDEN,
+                                   VRM_TNDPOKERLIB_APP_RATING_VIEW_SHOWN, VRM_TNDPOKERLIB_APP_RATING_VIEW_HIDDEN,
+                                   VRM_TNDPOKERLIB_APP_RATING_VIEW_SHOWN, VRM_TNDPOKERLIB_APP_RATING_VIEW_HIDDEN,
+                                   VRM_TNDPOKERLIB_APP_RATING_VIEW_SHOWN, VRM_TNDPOKERLIB_APP_RATING_VIEW_HIDDEN}));
 
   // A questionnaire address of another scheme is refused by the opener.
   m_service.questionnaire = "file:///etc/passwd";
   ASSERT_TRUE(m_view->Show(true));
   Tap("RatingButton0");
-  m_view->OnMessage(nullptr, 109024, ParseJson(R"({"isGoodRating": false})"));
+  m_view->OnMessage(nullptr, VRM_TNDPOKERLIB_APP_RATING_SUBMITTED, ParseJson(R"({"isGoodRating": false})"));
   Yes();
   const std::lock_guard<std::mutex> lock(m_openedMutex);
   EXPECT_EQ(m_opened.size(), 1u);

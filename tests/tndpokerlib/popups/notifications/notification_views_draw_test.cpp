@@ -22,6 +22,7 @@
 #include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/notifications/custom_app_rating_view.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_button.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup.h"
@@ -99,7 +100,8 @@ class NotificationViewsDrawTest : public CAssetSetTest {
                                           "9": {"icon": "notify/promo"}},
       "serverNotificationsClickActions_lobby": [{"subjectIds": [9], "postMsg": 110294}]}})");
     ASSERT_TRUE(helper->Configure(CTndObject(&configuration.GetMap())));
-    m_store->OnMessage(nullptr, 108996, testing::ServerMessage(R"({"tags": ["getnotis", "ok"], "payLoad": {"notis": [
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                       testing::ServerMessage(R"({"tags": ["getnotis", "ok"], "payLoad": {"notis": [
       ["ticket", 3, [7, 7, 0], 0, {"ph": ["Sit & Go", "5.00 EUR"]}, 1700000000],
       ["promo", 2, [9, 9, 0], 0, {"ph": ["Double points week"]}, 1699990000],
       ["system", 1, [1, 1, 0], 1, {"ph": ["Player One"]}, 1699900000]]}})"));
@@ -139,14 +141,15 @@ class NotificationViewsDrawTest : public CAssetSetTest {
 TEST_F(NotificationViewsDrawTest, TheOpenInboxUnderTheHighlightedButton) {
   m_button = std::make_shared<CTndPokerNotificationsButton>();
   ASSERT_TRUE(m_button->Create(m_stage->FindObjectByNameShared("lobbyOpenNotificationsListPopupButton"), {}));
-  m_button->OnMessage(nullptr, 108993, CTndVariant());
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   m_popup = std::make_shared<CTndPokerNotificationsListPopup>();
   m_popup->SetJuggler(&m_juggler);
   ASSERT_TRUE(m_popup->Create(m_stage->FindObjectByNameShared("lobbyNotificationsListPopup"), m_definitions));
   m_popup->GetDataProvider()->SetCreator(&m_creator);
   m_stage->RequestLayout();
   const platform::gpu::SRgbaImage closed = Frame();
-  m_button->OnMessage(nullptr, 108710, testing::ParseJson(R"({"unreadMessages": 2})"));
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED,
+                      testing::ParseJson(R"({"unreadMessages": 2})"));
   ASSERT_TRUE(m_popup->Show(true));
   m_juggler.AdvanceTime(100);
   m_stage->RequestLayout();

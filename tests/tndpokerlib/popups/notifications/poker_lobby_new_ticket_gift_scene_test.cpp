@@ -23,6 +23,7 @@
 #include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/media/cached_files_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
@@ -71,7 +72,8 @@ class CGiftSceneTest : public seatstest::CSeatViewsTest {
     m_container->store = m_store.get();
     m_container->formatter = m_formatter.get();
     m_installed = std::make_unique<tndpokerlib::testing::CInstalledLobbyContainer>(m_container);
-    m_store->OnMessage(nullptr, 108996, tndpokerlib::testing::ServerMessage(kTickets));
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                       tndpokerlib::testing::ServerMessage(kTickets));
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "tickets"));
     m_stage->Unlock();
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/tndpokerlib/popups/notifications/notifications_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -29,7 +30,8 @@ class NotificationsButtonTest : public testing::CNotificationsTest {
   // Asks the double for the counts and hands the button the store's n-th answer.
   void ForwardCounts(size_t nth) {
     ASSERT_TRUE(TndSendGetNotisCount());
-    m_button->OnMessage(nullptr, 108710, StorePost(108710, nth));
+    m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED,
+                        StorePost(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED, nth));
   }
 
   std::shared_ptr<CTndPokerNotificationsButton> m_button;
@@ -42,7 +44,7 @@ TEST_F(NotificationsButtonTest, TheCountReplyHighlightsAndALaterZeroClears) {
                                     ["promo", 6, [9, 9, 0], 0, {"ph": []}, 1700000000]])"));
   ASSERT_NO_FATAL_FAILURE(Identity("{}"));
   ASSERT_NO_FATAL_FAILURE(Connect());
-  m_button->OnMessage(nullptr, 108993, CTndVariant());
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   EXPECT_TRUE(Button()->IsVisible());
   ASSERT_NO_FATAL_FAILURE(ForwardCounts(1));
   EXPECT_TRUE(m_button->IsHighlighted());
@@ -52,14 +54,15 @@ TEST_F(NotificationsButtonTest, TheCountReplyHighlightsAndALaterZeroClears) {
   ids.PushBack(6);
   ASSERT_TRUE(TndSendAckNotis(ids));
   // The store asks for the counts after the acknowledgement's reply.
-  m_button->OnMessage(nullptr, 108710, StorePost(108710, 2));
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED,
+                      StorePost(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED, 2));
   EXPECT_FALSE(m_button->IsHighlighted());
   EXPECT_EQ(Image()->GetColor(), kNormal);
 }
 
 // What 108710 carries, and what the highlight becomes.
 TEST_F(NotificationsButtonTest, UnreadCountsAsTheyCome) {
-  m_button->OnMessage(nullptr, 108993, CTndVariant());
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   const struct {
     const char* data;
     bool highlighted;
@@ -69,7 +72,7 @@ TEST_F(NotificationsButtonTest, UnreadCountsAsTheyCome) {
       {R"({"unreadMessages": "x"})", false},
   };
   for (const auto& c : cases) {
-    m_button->OnMessage(nullptr, 108710, ParseJson(c.data));
+    m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED, ParseJson(c.data));
     EXPECT_EQ(m_button->IsHighlighted(), c.highlighted) << c.data;
     EXPECT_EQ(Image()->GetColor(), c.highlighted ? kSelected : kNormal) << c.data;
   }
@@ -79,14 +82,14 @@ TEST_F(NotificationsButtonTest, UnreadCountsAsTheyCome) {
 // image, a release, or any press while hidden do not.
 TEST_F(NotificationsButtonTest, APressOnTheButtonObjectOpensTheList) {
   EXPECT_EQ(m_button->OnMessage(Button(), 513, CTndVariant()), -1) << "hidden";
-  m_button->OnMessage(nullptr, 108993, CTndVariant());
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   EXPECT_EQ(m_button->OnMessage(Image(), 513, CTndVariant()), -1);
   EXPECT_EQ(m_button->OnMessage(Button(), 514, CTndVariant()), -1);
   EXPECT_EQ(m_button->OnMessage(Button(), 513, CTndVariant()), 0);
-  ASSERT_TRUE(WaitForPosted(110234));
+  ASSERT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_SHOW_NOTIFICATIONS_LIST));
   const std::vector<uint32_t> ids = m_recorder->Ids();
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 110234u), 1);
-  m_button->OnMessage(nullptr, 108992, CTndVariant());
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_FALSE(Button()->IsVisible());
   EXPECT_EQ(m_button->OnMessage(Button(), 513, CTndVariant()), -1);
 }
@@ -95,13 +98,15 @@ TEST_F(NotificationsButtonTest, APressOnTheButtonObjectOpensTheList) {
 // reported before; the unread state recorded while hidden is re-applied by
 // an orientation change on the new stage's objects.
 TEST_F(NotificationsButtonTest, ReconnectionResetsAndResizeReappliesTheHighlight) {
-  m_button->OnMessage(nullptr, 108993, CTndVariant());
-  m_button->OnMessage(nullptr, 108710, ParseJson(R"({"unreadMessages": 2})"));
-  m_button->OnMessage(nullptr, 108992, CTndVariant());
-  m_button->OnMessage(nullptr, 108993, CTndVariant());
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED,
+                      ParseJson(R"({"unreadMessages": 2})"));
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   EXPECT_FALSE(m_button->IsHighlighted());
   EXPECT_EQ(Image()->GetColor(), kNormal);
-  m_button->OnMessage(nullptr, 108710, ParseJson(R"({"unreadMessages": 2})"));
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED,
+                      ParseJson(R"({"unreadMessages": 2})"));
   m_button->SetOrientation(2);
   EXPECT_FALSE(Button()->IsVisible());
   // The new stage's button has no image: the highlight is its selected state.
@@ -114,7 +119,8 @@ TEST_F(NotificationsButtonTest, ReconnectionResetsAndResizeReappliesTheHighlight
   libvint::CDisplayObject* moved = Named("lobbyOpenNotificationsListPopupButton", other);
   EXPECT_TRUE(moved->IsVisible());
   EXPECT_TRUE(moved->IsSelected());
-  m_button->OnMessage(nullptr, 108710, ParseJson(R"({"unreadMessages": 0})"));
+  m_button->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED,
+                      ParseJson(R"({"unreadMessages": 0})"));
   EXPECT_FALSE(moved->IsSelected());
   EXPECT_FALSE(m_button->Create(nullptr, CTndVariant()));
 }

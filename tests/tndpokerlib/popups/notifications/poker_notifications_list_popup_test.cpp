@@ -12,6 +12,7 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup_list_data_provider.h"
 
 namespace tndpokerlib {
@@ -58,10 +59,10 @@ class NotificationsListPopupTest : public testing::CNotificationsTest {
   }
   // Opens the popup and hands it the store's list update of the reply to its "getnotis".
   void Open() {
-    const size_t updates = m_harness.poster.PostedWithId(108709).size();
+    const size_t updates = m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED).size();
     ASSERT_TRUE(m_popup->Show(true));
-    ASSERT_TRUE(WaitForStorePosts(108709, updates + 1));
-    m_popup->OnMessage(nullptr, 108709, CTndVariant());
+    ASSERT_TRUE(WaitForStorePosts(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, updates + 1));
+    m_popup->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, CTndVariant());
     Advance(200);
     ASSERT_TRUE(m_popup->IsShown());
     Layout();
@@ -105,19 +106,19 @@ TEST_F(NotificationsListPopupTest, OpeningRequestsTheListAndAcknowledgesOnlyTheU
   EXPECT_EQ(ParamsOf(Commands("getnotis", 1), 0), R"({"amount":20})");
   const CTndVariant acks = Commands("acknotis", 1);
   EXPECT_EQ(ParamsOf(acks, 0), R"({"nid":[103,101,100]})");
-  const CTndVariant counts = StorePost(108710, 1);
+  const CTndVariant counts = StorePost(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED, 1);
   EXPECT_EQ(ToJson(counts), R"({"totalMessages":4,"unreadMessages":0})");
   EXPECT_EQ(m_popup->GetDataProvider()->GetCount(), 4);
   EXPECT_EQ(m_popup->GetDataProvider()->GetItemId(2), 101);
-  EXPECT_TRUE(WaitForPosted(110235));
+  EXPECT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP));
   // A list update with nothing unread sends nothing: the counts asked for
   // after it reach the double behind anything the popup sent.
   ASSERT_NO_FATAL_FAILURE(Inbox(R"([["promo", 102, [9, 9, 0], 1, {"ph": []}, 1699990000]])"));
-  const size_t updates = m_harness.poster.PostedWithId(108709).size();
+  const size_t updates = m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED).size();
   ASSERT_TRUE(TndSendGetNotis(20));
-  ASSERT_TRUE(WaitForStorePosts(108709, updates + 1));
+  ASSERT_TRUE(WaitForStorePosts(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, updates + 1));
   const size_t settled = SettledAcks();
-  m_popup->OnMessage(nullptr, 108709, CTndVariant());
+  m_popup->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, CTndVariant());
   EXPECT_EQ(SettledAcks(), settled);
 }
 
@@ -162,19 +163,19 @@ TEST_F(NotificationsListPopupTest, RowActionsPostOnlyAllowedMessages) {
   EXPECT_TRUE(m_popup->IsSliding()) << "the promotion's action closes the popup";
   Advance(200);
   EXPECT_FALSE(m_popup->IsShown());
-  ASSERT_TRUE(WaitForPosted(110294));
-  ASSERT_TRUE(WaitForPosted(110236));
+  ASSERT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_SHOW_PROMOTIONS_FILTERED));
+  ASSERT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_CLOSE_LOBBY_POPUP));
   ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_EQ(ClickRow(3), 0);
   Advance(200);
   EXPECT_FALSE(m_popup->IsShown());
-  ASSERT_TRUE(WaitForPosted(110236, 2));
+  ASSERT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_CLOSE_LOBBY_POPUP, 2));
   ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_EQ(ClickRow(2), 0);
   Advance(200);
   EXPECT_FALSE(m_popup->IsShown()) << "the tournament's broadcast closes it too";
   // The window delivers in order: the refused post would have come before this.
-  ASSERT_TRUE(WaitForPosted(110236, 3));
+  ASSERT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_CLOSE_LOBBY_POPUP, 3));
   for (const auto& message : m_recorder->Messages()) EXPECT_NE(message.id, 111271u) << "off the allow-list";
 }
 
@@ -184,7 +185,8 @@ TEST_F(NotificationsListPopupTest, RowActionsPostOnlyAllowedMessages) {
 // are still acknowledged.
 TEST_F(NotificationsListPopupTest, SlideStatesUpdatesAndDisconnection) {
   ASSERT_TRUE(m_popup->Show(true));
-  ASSERT_TRUE(WaitForStorePosts(108709, 1)) << "the opening's list arrived, unread and all";
+  ASSERT_TRUE(WaitForStorePosts(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, 1))
+      << "the opening's list arrived, unread and all";
   libvint::CDisplayObject* header = Named("lobbyNotificationsListPopupHeaderContainer");
   EXPECT_EQ(m_popup->OnMessage(header, 514, CTndVariant()), -1) << "still sliding in";
   EXPECT_FALSE(m_popup->Show(false)) << "not shown yet";
@@ -200,14 +202,14 @@ TEST_F(NotificationsListPopupTest, SlideStatesUpdatesAndDisconnection) {
   EXPECT_FALSE(Named("lobbyNotificationsListPopup")->IsVisible());
   // (The opening itself acknowledged only when the reply beat it to the table.)
   const size_t acks = SettledAcks();
-  m_popup->OnMessage(nullptr, 108709, CTndVariant());
+  m_popup->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, CTndVariant());
   EXPECT_EQ(SettledAcks(), acks) << "an update while hidden is ignored, though three are unread";
   ASSERT_NO_FATAL_FAILURE(Open());
-  m_popup->OnMessage(nullptr, 108992, CTndVariant());
+  m_popup->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_EQ(List()->GetDataProvider(), nullptr);
   Advance(200);
   EXPECT_FALSE(m_popup->IsShown());
-  EXPECT_TRUE(WaitForPosted(110236, 2));
+  EXPECT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_CLOSE_LOBBY_POPUP, 2));
 
   auto quiet = std::make_shared<CTndPokerNotificationsListPopup>();
   quiet->SetJuggler(&m_juggler);
@@ -217,9 +219,9 @@ TEST_F(NotificationsListPopupTest, SlideStatesUpdatesAndDisconnection) {
   m_stage->Unlock();
   const size_t requests = Commands("getnotis", 0).Count();
   ASSERT_NO_FATAL_FAILURE(Inbox(R"([["ticket", 200, [7, 7, 0], 0, {"ph": []}, 1700000000]])"));
-  const size_t updates = m_harness.poster.PostedWithId(108709).size();
+  const size_t updates = m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED).size();
   ASSERT_TRUE(TndSendGetNotis(5));
-  ASSERT_TRUE(WaitForStorePosts(108709, updates + 1));
+  ASSERT_TRUE(WaitForStorePosts(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, updates + 1));
   const size_t before = SettledAcks();
   ASSERT_TRUE(quiet->Show(true));
   EXPECT_EQ(ParamsOf(Commands("acknotis", static_cast<int>(before) + 1), before), R"({"nid":[200]})");
@@ -245,15 +247,15 @@ TEST_F(NotificationsListPopupTest, BroadcastsAfterTheStageIsDestroyedLeaveItAlon
     ASSERT_TRUE(popup->Create(lobby->FindObjectByNameShared("lobbyNotificationsListPopup"), m_definitions));
   }
   popup->GetDataProvider()->SetCreator(&m_creator);
-  const size_t updates = m_harness.poster.PostedWithId(108709).size();
+  const size_t updates = m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED).size();
   ASSERT_TRUE(popup->Show(true));
-  ASSERT_TRUE(WaitForStorePosts(108709, updates + 1));
+  ASSERT_TRUE(WaitForStorePosts(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, updates + 1));
   Advance(200);
   ASSERT_TRUE(popup->IsShown());
   const size_t acks = SettledAcks();
   m_window.RemoveStage(lobby);
-  popup->OnMessage(nullptr, 108709, CTndVariant());
-  popup->OnMessage(nullptr, 108992, CTndVariant());
+  popup->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, CTndVariant());
+  popup->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   Advance(200);
   EXPECT_TRUE(popup->IsShown()) << "no slide out on a destroyed stage";
   EXPECT_FALSE(popup->Show(false));
@@ -270,7 +272,7 @@ TEST_F(NotificationsListPopupTest, AnOrientationChangeCompletesTheSlide) {
   EXPECT_TRUE(m_popup->IsShown());
   EXPECT_FALSE(m_popup->IsSliding());
   EXPECT_FALSE(Named("lobbyNotificationsListPopup")->IsVisible());
-  EXPECT_TRUE(WaitForPosted(110235));
+  EXPECT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP));
   m_popup->Resize(2, m_stage);
   EXPECT_TRUE(Named("lobbyNotificationsListPopup")->IsVisible());
   EXPECT_EQ(Named("lobbyNotificationsListPopup")->GetLayoutParams()->m_topMargin, 0);

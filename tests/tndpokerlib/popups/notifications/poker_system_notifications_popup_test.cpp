@@ -22,6 +22,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
 namespace {
@@ -185,7 +186,7 @@ TEST_F(SystemNotificationsPopupTest, ADismissalInOneWindowReachesTheOthers) {
   EXPECT_EQ(m_popup->OnMessage(Named("genericServerNotificationsPopupButtonClose"), 514, CTndVariant()), 0);
   EXPECT_FALSE(m_popup->IsShown());
   EXPECT_EQ(m_popup->GetQueueSize(), 0u);
-  EXPECT_EQ(m_other->OnMessage(nullptr, 110213, FlashId(12)), 0);
+  EXPECT_EQ(m_other->OnMessage(nullptr, VRM_TNDPOKERLIB_SYSTEM_NOTIFICATION_DISMISSED, FlashId(12)), 0);
   EXPECT_FALSE(m_other->IsShown());
   EXPECT_FALSE(Root(second)->IsVisible());
 
@@ -193,11 +194,12 @@ TEST_F(SystemNotificationsPopupTest, ADismissalInOneWindowReachesTheOthers) {
   m_other->Enqueue(Record(20, 0, "Twenty"));
   m_other->Enqueue(Record(21, 0, "TwentyOne"));
   m_other->Enqueue(Record(22, 0, "TwentyTwo"));
-  m_other->OnMessage(nullptr, 110213, CTndVariant("21"));
+  m_other->OnMessage(nullptr, VRM_TNDPOKERLIB_SYSTEM_NOTIFICATION_DISMISSED, CTndVariant("21"));
   EXPECT_EQ(m_other->GetQueueSize(), 2u);
-  m_other->OnMessage(nullptr, 110213, FlashId(20));
+  m_other->OnMessage(nullptr, VRM_TNDPOKERLIB_SYSTEM_NOTIFICATION_DISMISSED, FlashId(20));
   EXPECT_TRUE(m_other->IsWaitingForFrames()) << "not shown yet: kept";
-  for (const char* junk : {"x", "0", "-3"}) m_other->OnMessage(nullptr, 110213, CTndVariant(junk));
+  for (const char* junk : {"x", "0", "-3"})
+    m_other->OnMessage(nullptr, VRM_TNDPOKERLIB_SYSTEM_NOTIFICATION_DISMISSED, CTndVariant(junk));
   EXPECT_EQ(m_other->GetQueueSize(), 2u);
   Frame(16);
   Frame(500);
@@ -225,7 +227,7 @@ TEST_F(SystemNotificationsPopupTest, AHiddenStageShowsWithoutMovementAndDisconne
   m_popup->Enqueue(Record(4, 0, "Queued too"));
   EXPECT_TRUE(m_popup->IsShown());
   EXPECT_TRUE(Named("genericServerNotificationsPopupTextSubject")->IsVisible());
-  m_popup->OnMessage(nullptr, 108992, CTndVariant());
+  m_popup->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_FALSE(m_popup->IsShown());
   EXPECT_EQ(m_popup->GetQueueSize(), 0u);
   EXPECT_FALSE(Root()->IsVisible());
@@ -239,21 +241,23 @@ TEST_F(SystemNotificationsPopupTest, AHiddenStageShowsWithoutMovementAndDisconne
 // The payloads of 110212: the lobby's names, and a table's own.
 TEST_F(SystemNotificationsPopupTest, TheShowNotificationPayloads) {
   m_stage->SetVisible(false);
-  m_popup->OnMessage(nullptr, 110212, ParseJson(R"({"clientFlashNotificationId": "77", "idSubject": 7, "idBody": 7,
+  m_popup->OnMessage(nullptr, VRM_TNDPOKERLIB_SHOW_NOTIFICATION,
+                     ParseJson(R"({"clientFlashNotificationId": "77", "idSubject": 7, "idBody": 7,
     "placeHolders": ["Sit & Go", "5.00 EUR"], "playSound": false})"));
   EXPECT_EQ(m_popup->GetDisplayedFlashId(), 77) << "decimal text";
   EXPECT_EQ(Subject(), "A ticket for you");
   EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("genericServerNotificationsPopupTextBody"))->GetText(),
             "You received a Sit & Go ticket for 5.00 EUR.");
   m_popup->Hide(false);
-  m_popup->OnMessage(nullptr, 110212, ParseJson(R"({"clientFlashNotificationId": 78, "category": 5, "number": 5,
+  m_popup->OnMessage(nullptr, VRM_TNDPOKERLIB_SHOW_NOTIFICATION,
+                     ParseJson(R"({"clientFlashNotificationId": 78, "category": 5, "number": 5,
     "ph": ["Sunday Major", "15"], "kind": "tournament"})"));
   EXPECT_EQ(m_popup->GetDisplayedFlashId(), 78);
   EXPECT_EQ(Subject(), "Tournament starting");
   EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("genericServerNotificationsPopupTextBody"))->GetText(),
             "Sunday Major starts in 15 minutes.");
   m_popup->Hide(false);
-  m_popup->OnMessage(nullptr, 110212, ParseJson(R"({"idSubject": 4})"));
+  m_popup->OnMessage(nullptr, VRM_TNDPOKERLIB_SHOW_NOTIFICATION, ParseJson(R"({"idSubject": 4})"));
   EXPECT_FALSE(m_popup->IsShown()) << "subject 4 is filtered";
 }
 
@@ -333,7 +337,8 @@ TEST_F(SystemNotificationsPopupTest, LateAnswersAfterTheStageIsDestroyedLeaveItA
     ASSERT_TRUE(Until([&] { return alive.expired(); }));
     Frame(16);
     Frame(500);
-    EXPECT_EQ(m_other->OnMessage(nullptr, 110213, FlashId(flashId)), -1) << "not taken for a destroyed stage";
+    EXPECT_EQ(m_other->OnMessage(nullptr, VRM_TNDPOKERLIB_SYSTEM_NOTIFICATION_DISMISSED, FlashId(flashId)), -1)
+        << "not taken for a destroyed stage";
     EXPECT_EQ(m_other->IsWaitingForFrames(), c.waiting) << "no frame taken on a destroyed stage";
     EXPECT_EQ(m_other->IsShown(), c.shown) << "no slide's end nor dismissal applied";
     EXPECT_EQ(root->IsVisible(), visible);
@@ -363,7 +368,7 @@ TEST_F(SystemNotificationsPopupTest, ClicksRaceRenderThreadCompletionsWithoutDea
     for (int64_t id = 1; id <= 300; ++id) {
       m_popup->Enqueue(Record(id, 0, "race"));
       m_popup->OnMessage(Named("genericServerNotificationsPopupButtonClose"), 514, CTndVariant());
-      m_popup->OnMessage(nullptr, 110213, FlashId(id + 1));
+      m_popup->OnMessage(nullptr, VRM_TNDPOKERLIB_SYSTEM_NOTIFICATION_DISMISSED, FlashId(id + 1));
     }
     done = true;
   });

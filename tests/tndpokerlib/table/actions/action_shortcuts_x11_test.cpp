@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/tndpokerlib/table/actions/table_x11_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace actionstest {
 namespace {
@@ -151,7 +152,9 @@ TEST_F(CActionShortcutsTest, FunctionKeysAndRightClickThroughTheWindowsInput) {
   EXPECT_EQ(ParamOf(SentOf("bet").back(), "cost"), 9900);
 
   // The settings change while the table is open.
-  const auto change = [&](const char* json) { m_window->PostMessage(nullptr, 108694, ParseJson(json)); };
+  const auto change = [&](const char* json) {
+    m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, ParseJson(json));
+  };
   change(R"({"tableFeatureActionKeyboardShortcutsInstantBet": true})");
   Run(*table, {{"F4 with instant bet raises all in", kCheckOrRaise, check, KeyInput(XK_F4), {"bet"}}});
   EXPECT_EQ(ParamOf(SentOf("bet").back(), "cost"), 9900);

@@ -20,6 +20,7 @@
 #include "tests/tndpokerlib/table/table_messages.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/media/poker_texture_services.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipoker_promotion_game.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 
@@ -403,7 +404,8 @@ TEST_F(CTabStripTest, ClicksPostWhatTheManagerSwitchesTo) {
   Pointer(514, 3, 10, 10);
   Pointer(514, 4, 10, 10);
   Pointer(514, 0, 10, 10);
-  const auto posted = PostedOf(110206, 110217);
+  const auto posted =
+      PostedOf(tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED);
   ASSERT_EQ(posted.size(), 5u);
   EXPECT_EQ(posted[0].id, 110214u);
   EXPECT_EQ(std::string(posted[0].data.GetMap().at("instancePokerTable")->ToString().c_str()), "A");
@@ -415,7 +417,8 @@ TEST_F(CTabStripTest, ClicksPostWhatTheManagerSwitchesTo) {
   m_strip->SetPokerTableItemActiveStatus("M", true);
   Posted();
   Pointer(514, 0, 10, 10);
-  const auto lobby = PostedOf(110206, 110217);
+  const auto lobby =
+      PostedOf(tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED);
   ASSERT_EQ(lobby.size(), 1u);
   EXPECT_EQ(lobby[0].id, 110206u);
   EXPECT_EQ(lobby[0].data.GetMap().at("tournamentId")->ToUInt64(), (uint64_t{1} << 33) + 7);
@@ -461,7 +464,10 @@ TEST_F(CTabStripTest, DragsAttachToAnEdgeWithinTheLimitsAndAreRestored) {
     Pointer(514, 0, c.dropX, c.dropY);
     EXPECT_FALSE(m_strip->IsDragging());
     EXPECT_FALSE(m_strip->GetLayout()->dragIndicator->IsVisible());
-    EXPECT_TRUE(PostedOf(110206, 110217).empty()) << "no click after a drag";
+    EXPECT_TRUE(
+        PostedOf(tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED)
+            .empty())
+        << "no click after a drag";
     const libvint::CLayoutParams& params = *root->GetLayoutParams();
     EXPECT_EQ(params.m_gravity, c.gravity);
     EXPECT_NEAR(params.m_topMarginValue, c.top, 1e-4f);
@@ -489,11 +495,11 @@ TEST_F(CTabStripTest, DragsAttachToAnEdgeWithinTheLimitsAndAreRestored) {
   m_settings.SetValue("tridoTabControlHorizontalGravityPortrait", CTndVariant(51));
   CTndVariant unrelated(TndVariantMap{});
   unrelated.SetKey("soundOn", true);
-  m_strip->OnMessage(nullptr, 108694, unrelated);
+  m_strip->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, unrelated);
   EXPECT_EQ(Root()->GetLayoutParams()->m_gravity, 53) << "a change of other keys moves nothing";
   CTndVariant moved(TndVariantMap{});
   moved.SetKey("tridoTabControlHorizontalGravityPortrait", 51);
-  m_strip->OnMessage(nullptr, 108694, moved);
+  m_strip->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, moved);
   EXPECT_EQ(Root()->GetLayoutParams()->m_gravity, 51);
   EXPECT_FLOAT_EQ(Root()->GetLayoutParams()->m_leftMarginValue, 0.01f);
   EXPECT_FLOAT_EQ(Root()->GetLayoutParams()->m_rightMarginValue, 0.0f);
@@ -553,10 +559,13 @@ TEST_F(CTabStripTest, TheRestoreTabWaitsForTheTablesLoading) {
   Posted();
   m_strip->SetTablesLoading(true);
   Pointer(514, 2, 10, 10);
-  EXPECT_TRUE(PostedOf(110206, 110217).empty());
+  EXPECT_TRUE(
+      PostedOf(tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED)
+          .empty());
   m_strip->SetTablesLoading(false);
   Pointer(514, 2, 10, 10);
-  const auto posted = PostedOf(110206, 110217);
+  const auto posted =
+      PostedOf(tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED);
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].id, 110216u);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_play_table_slide_menu_data_provider.h"
 
 namespace {
@@ -268,10 +269,10 @@ TEST_F(CTableSlideMenuTest, AnOpenMenuReFiltersOnTheRebuyOfferAndOnFullScreenCha
   Open();
   EXPECT_EQ(Listed().count(5), 0u);
   m_chrome.addOn = true;
-  EXPECT_EQ(m_menu->OnMessage(nullptr, 109234, CTndVariant()), -1);
+  EXPECT_EQ(m_menu->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TABLE_MTT_ADDON_AVAILABLE, CTndVariant()), -1);
   EXPECT_EQ(Listed().count(5), 0u) << "the add-on message alone does not re-filter";
   m_chrome.rebuy = true;
-  EXPECT_EQ(m_menu->OnMessage(nullptr, CTndPokerPlayTableSlideMenu::kRebuyAvailable, CTndVariant()), -1);
+  EXPECT_EQ(m_menu->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TABLE_MTT_REBUY_AVAILABLE, CTndVariant()), -1);
   EXPECT_EQ(Listed().count(5), 1u);
   m_chrome.rebuy = false;
   m_chrome.addOn = false;

@@ -10,13 +10,13 @@
 #include "libvint/core/window.h"
 #include "libvint/display/query_kind.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
 using tndpokerlib::CTndPokerTableActionHighlightBorder;
 
 constexpr uint32_t kFocused = 0xFFFFC107;
-constexpr uint32_t kSettingsUpdated = 108694;
 
 // The frame: an animation, two bars that take the colour and a path that
 // finds nothing (its place is skipped).
@@ -96,23 +96,23 @@ TEST_F(CHighlightBorderTest, SettingsUpdatesShowTheBorderOfTheForegroundWindowAn
   m_store.settings.SetValue("tableWindowFocusOnHover", CTndVariant(true));
   CTndVariant hoverOn;
   hoverOn.SetKey("tableWindowFocusOnHover", true);
-  EXPECT_EQ(border->OnMessage(nullptr, kSettingsUpdated, hoverOn), -1);
+  EXPECT_EQ(border->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, hoverOn), -1);
   EXPECT_TRUE(border->IsShown()) << "in the foreground: at once";
   CTndVariant shortcutsOff;
   shortcutsOff.SetKey("tableFeatureActionKeyboardShortcuts", false);
-  border->OnMessage(nullptr, kSettingsUpdated, shortcutsOff);
+  border->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, shortcutsOff);
   EXPECT_FALSE(border->IsShown());
   CTndVariant shortcutsOn;
   shortcutsOn.SetKey("tableFeatureActionKeyboardShortcuts", true);
-  border->OnMessage(nullptr, kSettingsUpdated, shortcutsOn);
+  border->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, shortcutsOn);
   EXPECT_TRUE(border->IsShown()) << "hover stayed chosen";
   CTndVariant other;
   other.SetKey("somethingElse", false);
-  border->OnMessage(nullptr, kSettingsUpdated, other);
+  border->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, other);
   EXPECT_TRUE(border->IsShown());
   CTndVariant hoverOff;
   hoverOff.SetKey("tableWindowFocusOnHover", false);
-  border->OnMessage(nullptr, kSettingsUpdated, hoverOff);
+  border->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, hoverOff);
   EXPECT_FALSE(border->IsShown());
 }
 

@@ -15,6 +15,7 @@
 #include "tests/libvint/widgets/widget_test_support.h"
 #include "tests/support/xvfb.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_table_action_highlight_border.h"
 
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
@@ -170,7 +171,7 @@ TEST_F(CHighlightBorderX11Test, PointerMovementOverAWindowBringsItToTheForegroun
   // settings, the move reaches the border after them.
   CTndVariant off;
   off.SetKey("tableWindowFocusOnHover", false);
-  m_boss->PostMessage(108694, off);
+  m_boss->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, off);
   m_frames[1]->PostMessage(512, CTndVariant());
   constexpr uint32_t kDelivered = 0x7ffe0002;
   // Each window's message thread delivers in order: a marker after them

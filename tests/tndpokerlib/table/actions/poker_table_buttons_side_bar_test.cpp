@@ -9,12 +9,16 @@
 #include "libvint/display/image.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tests/tndpokerlib/table/seats/hud_service_double.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/services/ipoker_table_hud_service.h"
 
 namespace {
 
 using tndpokerlib::CTndPokerTableButtonsSideBar;
+
+// The statistics button's touch message in the definitions below.
+constexpr uint32_t kStatsTouchMessage = 110500;
 
 // Three places; kind 1 has a statistics button shown on replays (posted to
 // every window) and a leaderboard button; 110200 highlights both the
@@ -122,27 +126,27 @@ TEST_F(CSideBarTest, SettingsSeatCountAndStateMessagesReshapeTheBar) {
   CTndVariant settings;
   settings.SetKey("tableSideBarExtraButton", 1);
   m_store.leaderboards.kindWithLeaderboard = 2;
-  m_bar->OnMessage(nullptr, 108694, settings);
+  m_bar->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, settings);
   EXPECT_EQ(Kinds(), (std::vector<int32_t>{4, 2, 0})) << "the leaderboards flag is read at Create";
   EXPECT_FALSE(Spot(2)->IsVisible());
   settings.SetKey("tableSideBarExtraButton", 0);
-  m_bar->OnMessage(nullptr, 108694, settings);
+  m_bar->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, settings);
   EXPECT_EQ(Kinds(), (std::vector<int32_t>{4, 2, 1}));
   EXPECT_EQ(Texture(2), "chip/chip_1");
 
   CTndVariant margin;
   ASSERT_TRUE(m_root->GetProperty("layout_marginTop", margin));
   EXPECT_EQ(margin.ToInt32(), 60) << "six seats";
-  m_bar->OnMessage(m_root.get(), 109408, CTndVariant(6));
-  m_bar->OnMessage(m_root.get(), 109408, CTndVariant(9));
+  m_bar->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SEAT_COUNT_CHANGED, CTndVariant(6));
+  m_bar->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SEAT_COUNT_CHANGED, CTndVariant(9));
   ASSERT_TRUE(m_root->GetProperty("layout_marginTop", margin));
   EXPECT_EQ(margin.ToInt32(), 90);
   EXPECT_EQ(m_bar->GetSeatCount(), 9);
 
-  m_bar->OnMessage(nullptr, 110200, CTndVariant());
+  m_bar->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HAND_RANKING_POPUP_OPENED, CTndVariant());
   EXPECT_EQ(Texture(0), "chip/chip_500") << "the first button that reacts";
   EXPECT_EQ(Texture(1), "chip/chip_10") << "and only that one";
-  m_bar->OnMessage(nullptr, 110201, CTndVariant());
+  m_bar->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HAND_RANKING_POPUP_CLOSED, CTndVariant());
   EXPECT_EQ(Texture(1), "chip/chip_10") << "kind 2's normal list";
   EXPECT_TRUE(m_bar->GetAssignedButtons()[0].highlighted);
 }
@@ -156,7 +160,7 @@ TEST_F(CSideBarTest, ClicksPostToTheTableToEveryWindowAndToTheMainWindow) {
   EXPECT_EQ(m_mainPosts[0].id, 109110u);
   EXPECT_EQ(m_mainPosts[0].data.GetType(), CTndVariant::TYPE_EMPTY) << "the HUD off: restore the last mode";
   m_hud->mode = 2;
-  m_bar->OnMessage(nullptr, 109108, CTndVariant(2));
+  m_bar->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_MODE_CHANGED, CTndVariant(2));
   EXPECT_EQ(Texture(0), "chip/chip_500");
   m_bar->OnMessage(Spot(0), 514, CTndVariant());
   ASSERT_EQ(m_mainPosts.size(), 2u);
@@ -169,10 +173,13 @@ TEST_F(CSideBarTest, ClicksPostToTheTableToEveryWindowAndToTheMainWindow) {
   std::vector<uint32_t> ids;
   CTndVariant statsData;
   for (const auto& message : Posted()) {
-    if (message.id == 110193 || message.id == 110500) ids.push_back(message.id);
-    if (message.id == 110500) statsData = message.data;
+    if (message.id == tndpokerlib::VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED || message.id == kStatsTouchMessage)
+      ids.push_back(message.id);
+    if (message.id == kStatsTouchMessage) statsData = message.data;
   }
-  EXPECT_EQ(ids, (std::vector<uint32_t>{110193, 110500})) << "information through the stage, statistics broadcast";
+  EXPECT_EQ(ids,
+            (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED, kStatsTouchMessage}))
+      << "information through the stage, statistics broadcast";
   EXPECT_EQ(chrometest::CChromeTest::Param(statsData, "page").ToString(), "stats");
   EXPECT_EQ(m_mainPosts.size(), 2u);
   EXPECT_EQ(m_bar->OnMessage(m_root.get(), 514, CTndVariant()), -1) << "not a place";

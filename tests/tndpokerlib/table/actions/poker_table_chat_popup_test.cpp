@@ -10,6 +10,7 @@
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/page_switch.h"
 #include "tests/tndpokerlib/table/actions/table_chat_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup_groups_list_data_provider.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup_items_list_data_provider.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup_page.h"
@@ -133,7 +134,7 @@ TEST_F(CChatPopupTest, TheFirstGroupWithItemsOpensAndItsRowsHoldAnimationsThenPi
   ASSERT_TRUE(m_popup->Show(true));
   EXPECT_FALSE(m_popup->Show(true));
   const auto posted = Deliver();
-  EXPECT_TRUE(Has(posted, 109418));
+  EXPECT_TRUE(Has(posted, tndpokerlib::VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_SHOWN));
   EXPECT_EQ(m_popup->GetCurrentPage(), 1) << "the recent group is still empty: the second group";
   const auto page = Page(1);
   ASSERT_NE(page, nullptr);
@@ -179,7 +180,7 @@ TEST_F(CChatPopupTest, TheFirstGroupWithItemsOpensAndItsRowsHoldAnimationsThenPi
   EXPECT_FALSE(Page(1)->IsShown()) << "the page let go is hidden";
   EXPECT_EQ(m_popup->OnMessage(Named("tableChatPopupButtonClose"), 514, CTndVariant()), 0);
   CTndVariant hidden;
-  EXPECT_TRUE(Has(Deliver(), 109419, &hidden));
+  EXPECT_TRUE(Has(Deliver(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_HIDDEN, &hidden));
   EXPECT_FALSE(chrometest::CChromeTest::Param(hidden, "emotion").ToBool());
   EXPECT_FALSE(Page(3)->IsShown());
   ASSERT_TRUE(m_popup->Show(true));
@@ -197,8 +198,8 @@ TEST_F(CChatPopupTest, MuteAndUnmuteCloseThePopupAndFollowTheService) {
   EXPECT_FALSE(m_popup->IsShown());
   CTndVariant hidden;
   const auto posted = Deliver();
-  EXPECT_TRUE(Has(posted, 109027)) << "the service tells every window";
-  EXPECT_TRUE(Has(posted, 109419, &hidden));
+  EXPECT_TRUE(Has(posted, tndpokerlib::VRM_TNDPOKERLIB_TABLE_CHAT_MUTE_CHANGED)) << "the service tells every window";
+  EXPECT_TRUE(Has(posted, tndpokerlib::VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_HIDDEN, &hidden));
   EXPECT_FALSE(chrometest::CChromeTest::Param(hidden, "emotion").ToBool());
   ASSERT_TRUE(m_popup->Show(true));
   EXPECT_FALSE(Named("tableChatPopupButtonMute")->IsVisible());
@@ -207,7 +208,7 @@ TEST_F(CChatPopupTest, MuteAndUnmuteCloseThePopupAndFollowTheService) {
   other.SetKey("instance", "elsewhere");
   other.SetKey("mute", false);
   Named("tableChatPopupButtonUnmute")->SetVisible(false);
-  m_popup->OnMessage(nullptr, 109027, other);
+  m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TABLE_CHAT_MUTE_CHANGED, other);
   EXPECT_FALSE(Named("tableChatPopupButtonUnmute")->IsVisible()) << "another table's change is not this table's";
   EXPECT_EQ(m_popup->OnMessage(Named("tableChatPopupButtonUnmute"), 514, CTndVariant()), 0);
   EXPECT_FALSE(m_chat->IsMuted("inst"));
@@ -243,7 +244,7 @@ TEST_F(CChatPopupTest, AnItemClickSendsTheEmoteAndClosesWithEmotionUntilTheAllow
   EXPECT_EQ(Sent().back().address, "table7001@tables.test");
   EXPECT_FALSE(m_popup->IsShown());
   CTndVariant hidden;
-  EXPECT_TRUE(Has(Deliver(), 109419, &hidden));
+  EXPECT_TRUE(Has(Deliver(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_HIDDEN, &hidden));
   EXPECT_TRUE(chrometest::CChromeTest::Param(hidden, "emotion").ToBool()) << "closed because an item was sent";
 
   ASSERT_TRUE(m_popup->Show(true));
@@ -254,7 +255,7 @@ TEST_F(CChatPopupTest, AnItemClickSendsTheEmoteAndClosesWithEmotionUntilTheAllow
   EXPECT_NE(RequestText(), "1/1");
   EXPECT_EQ(Named("tableChatPopupTextAvailableRequests")->GetTimerInterval(), 500);
   m_popup->CloseByOutsideTouch();
-  EXPECT_TRUE(Has(Deliver(), 109419, &hidden));
+  EXPECT_TRUE(Has(Deliver(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_HIDDEN, &hidden));
   EXPECT_FALSE(chrometest::CChromeTest::Param(hidden, "emotion").ToBool()) << "a touch outside sends nothing";
 }
 

@@ -11,8 +11,8 @@
 #include "libvint/widgets/list_view.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_table_hand_ranking_popup_list_data_provider.h"
-#include "tndpokerlib/services/seat_view_messages.h"
 
 namespace {
 
@@ -60,9 +60,6 @@ class CHandRankingPopupTest : public seatstest::CSeatViewsTest {
   CTndPokerTableHandRankingPopup m_popup;
 };
 
-constexpr uint32_t kOpened = tndpokerlib::VRM_TNDPOKERLIB_HAND_RANKING_POPUP_OPENED;
-constexpr uint32_t kClosed = tndpokerlib::VRM_TNDPOKERLIB_HAND_RANKING_POPUP_CLOSED;
-
 TEST_F(CHandRankingPopupTest, ShowTogglesAndCloseMessagesCloseOnlyAnOpenPopup) {
   EXPECT_FALSE(CTndPokerTableHandRankingPopup().Create(m_root, CTndVariant())) << "no definitions";
   ASSERT_NE(m_popup.GetList(), nullptr);
@@ -71,13 +68,15 @@ TEST_F(CHandRankingPopupTest, ShowTogglesAndCloseMessagesCloseOnlyAnOpenPopup) {
   EXPECT_TRUE(m_root->IsVisible());
   EXPECT_TRUE(m_popup.Show(true)) << "a second toggle closes";
   EXPECT_FALSE(m_root->IsVisible());
-  EXPECT_EQ(Announced(), (std::vector<uint32_t>{kOpened, kClosed}));
-  EXPECT_EQ(m_popup.OnMessage(m_root.get(), 109202, CTndVariant()), -1);
+  EXPECT_EQ(Announced(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_HAND_RANKING_POPUP_OPENED,
+                                                tndpokerlib::VRM_TNDPOKERLIB_HAND_RANKING_POPUP_CLOSED}));
+  EXPECT_EQ(m_popup.OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, CTndVariant()), -1);
   EXPECT_TRUE(Announced().empty()) << "closed: 109202 is ignored";
   m_popup.Show(true);
-  EXPECT_EQ(m_popup.OnMessage(m_root.get(), 109202, CTndVariant()), -1);
+  EXPECT_EQ(m_popup.OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, CTndVariant()), -1);
   EXPECT_FALSE(m_popup.IsShown());
-  EXPECT_EQ(Announced(), (std::vector<uint32_t>{kOpened, kClosed}));
+  EXPECT_EQ(Announced(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_HAND_RANKING_POPUP_OPENED,
+                                                tndpokerlib::VRM_TNDPOKERLIB_HAND_RANKING_POPUP_CLOSED}));
   m_popup.Show(true);
   auto* info = dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName("tableHandRankingPopupInfoButton"));
   auto* close = dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName("tableHandRankingPopupCloseButton"));

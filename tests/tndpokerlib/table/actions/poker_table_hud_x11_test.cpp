@@ -7,13 +7,13 @@
 #include "libvint/display/display_object.h"
 #include "tests/support/json_variant.h"
 #include "tests/tndpokerlib/table/seats/hud_service_double.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/seats/hud_view_factories.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_player_hud_elements.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
-#include "tndpokerlib/services/seat_view_messages.h"
 
 // After the rest: it brings Xlib's macros.
 #include "tests/tndpokerlib/table/actions/table_x11_fixture.h"
@@ -122,7 +122,7 @@ TEST_F(CHudX11Test, ThePointerEntersAndLeavesTheStatisticsAndTheNoteShowsAsTheTo
   }
   CTndVariant arrived(TndVariantMap{});
   arrived.SetKey("tid", table->GetParameters()->tableId);
-  m_window->PostMessage(nullptr, 109106, arrived);
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_STATS_UPDATED, arrived);
   libvint::IStage* stage = table->GetGameStage();
   platform::SPoint statistic{};
   platform::SPoint notes{};

@@ -11,6 +11,7 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ using tndpokerlib::testing::Body;
 using tndpokerlib::testing::Compact;
 
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kReplayer = CTndPokerTableInfoCtrl::kOpenReplayerTable;
 
 // The information line as the asset set places it.
 constexpr const char* kLine =
@@ -69,7 +69,7 @@ class CTableInfoCtrlTest : public chrometest::CChromeTest {
   std::vector<CTndVariant> ReplayerRequests() {
     std::vector<CTndVariant> requests;
     for (const auto& message : Posted()) {
-      if (message.id == kReplayer) requests.push_back(message.data);
+      if (message.id == tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE) requests.push_back(message.data);
     }
     return requests;
   }
@@ -103,7 +103,7 @@ TEST_F(CTableInfoCtrlTest, HandIdsShiftAndTheReplayerButtonAsksForThePreviousHan
   ASSERT_EQ(early.size(), 1u) << "a click asks even while the history lags";
 
   m_store.RecordHand(5000000001);
-  EXPECT_EQ(info->OnMessage(nullptr, 109209, CTndVariant()), -1);
+  EXPECT_EQ(info->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_TABLES_CHANGED, CTndVariant()), -1);
   EXPECT_TRUE(replayer->IsVisible()) << "redrawn on 109209, the hand stored";
   EXPECT_EQ(info->OnMessage(replayer, kClick, CTndVariant()), 0);
   const auto requests = ReplayerRequests();
@@ -164,7 +164,7 @@ TEST_F(CTableInfoCtrlTest, TheReplayerButtonNeedsALivePlayedTableWithRoomInTheOn
     EXPECT_EQ(Object("buttonOpenReplayerTable")->IsVisible(), c.buttonShown);
     if (c.oneWindowMode && !c.buttonShown) {
       oneWindow.tables = 3;
-      info->OnMessage(nullptr, 109209, CTndVariant());
+      info->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_TABLES_CHANGED, CTndVariant());
       EXPECT_TRUE(Object("buttonOpenReplayerTable")->IsVisible()) << "a table closed: room again";
     }
   }

@@ -12,17 +12,13 @@
 #include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/actions/leave_sit_out_fixture.h"
 #include "tndpokerlib/net/format_duration.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 
 namespace {
 
 using leavetest::CLeaveSitOutTest;
 using tndpokerlib::CTndPokerTableLeaveSitOutListDataProvider;
-
-constexpr uint32_t kExitRequest = 109204;
-constexpr uint32_t kOpened = 110202;
-constexpr uint32_t kClosed = 110203;
-constexpr uint32_t kPlayerStateChanged = 109228;
 
 struct SFilterCase {
   int32_t tableType;
@@ -155,13 +151,14 @@ TEST_F(CLeaveSitOutTest, SitOutModesAndSeatCodes) {
     for (const SStep& step : c.steps) {
       switch (step.kind) {
         case S::kMode:
-          m_popup->OnMessage(m_root.get(), 109194, CTndVariant(step.value));
+          m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(step.value));
           break;
         case S::kTextMode:
-          m_popup->OnMessage(m_root.get(), 109194, CTndVariant(std::to_string(step.value).c_str()));
+          m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE,
+                             CTndVariant(std::to_string(step.value).c_str()));
           break;
         case S::kSeat:
-          m_popup->OnMessage(m_root.get(), 109197, CTndVariant(step.value));
+          m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITIN_RESULT, CTndVariant(step.value));
           break;
         case S::kApply:
           m_popup->ApplySitOutOption(step.value);
@@ -183,11 +180,11 @@ TEST_F(CLeaveSitOutTest, SitOutModesAndSeatCodes) {
 
 TEST_F(CLeaveSitOutTest, WithoutItsOwnSitInButtonThePopupAsksTheTable) {
   Build(false, false);
-  m_popup->OnMessage(m_root.get(), 109197, CTndVariant(4));
-  m_popup->OnMessage(m_root.get(), 109197, CTndVariant(5));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITIN_RESULT, CTndVariant(4));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITIN_RESULT, CTndVariant(5));
   std::vector<bool> shown;
   for (const auto& message : Posted()) {
-    if (message.id == kPlayerStateChanged) shown.push_back(message.data.ToBool());
+    if (message.id == tndpokerlib::VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED) shown.push_back(message.data.ToBool());
   }
   EXPECT_EQ(shown, (std::vector<bool>{true, false}));
 }
@@ -246,7 +243,9 @@ TEST_F(CLeaveSitOutTest, TheOpeningAndClosingSlidesTakeOneItemsTimePerOption) {
   EXPECT_FALSE(m_popup->IsShown());
   m_juggler.AdvanceTime(1);
   EXPECT_TRUE(m_popup->IsShown());
-  EXPECT_EQ(PostedOf({kOpened, kClosed}), (std::vector<uint32_t>{kOpened}));
+  EXPECT_EQ(PostedOf({tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_OPENED,
+                      tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_CLOSED}),
+            (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_OPENED}));
   CTndVariant margin;
   ASSERT_TRUE(m_root->GetProperty("layout_marginTop", margin));
   EXPECT_EQ(margin.ToInt32(), 0);
@@ -265,16 +264,18 @@ TEST_F(CLeaveSitOutTest, TheOpeningAndClosingSlidesTakeOneItemsTimePerOption) {
   EXPECT_FALSE(m_popup->IsShown());
   ASSERT_TRUE(m_root->GetProperty("layout_marginTop", margin));
   EXPECT_EQ(margin.ToInt32(), -200);
-  EXPECT_EQ(PostedOf({kOpened, kClosed}), (std::vector<uint32_t>{kClosed}));
+  EXPECT_EQ(PostedOf({tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_OPENED,
+                      tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_CLOSED}),
+            (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_CLOSED}));
 }
 
 TEST_F(CLeaveSitOutTest, WithTheCountdownBoxShownBothSlidesTakeTwoPhases) {
   Build(true);
-  m_popup->OnMessage(m_root.get(), 109194, CTndVariant(1));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(1));
   CTndVariant removal;
   removal.SetKey("seconds", 90);
   removal.SetKey("timeReceived", static_cast<uint64_t>(tndpokerlib::TndGetServerTime()));
-  m_popup->OnMessage(m_root.get(), 109195, removal);
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_TIME, removal);
   ASSERT_TRUE(m_box->IsVisible());
   StartOpening();
   CTndVariant margin;
@@ -301,15 +302,19 @@ TEST_F(CLeaveSitOutTest, WithTheCountdownBoxShownBothSlidesTakeTwoPhases) {
   EXPECT_FALSE(m_popup->IsAnimating());
   ASSERT_TRUE(m_root->GetProperty("layout_marginTop", margin));
   EXPECT_EQ(margin.ToInt32(), -200);
-  EXPECT_EQ(PostedOf({kOpened, kClosed}), (std::vector<uint32_t>{kOpened, kClosed}));
+  EXPECT_EQ(PostedOf({tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_OPENED,
+                      tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_CLOSED}),
+            (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_OPENED,
+                                   tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_CLOSED}));
 }
 
 TEST_F(CLeaveSitOutTest, LeaveWithoutOptionsOrTableIdAsksTheTableToExit) {
   m_chrome.parameters->tableId = 0;
   Build(false);
   EXPECT_FALSE(m_popup->Show(true)) << "sit-out disabled before the table id";
-  EXPECT_EQ(PostedOf({kExitRequest}), (std::vector<uint32_t>{kExitRequest}));
-  m_popup->OnMessage(m_root.get(), 109196, CTndVariant(7001));
+  EXPECT_EQ(PostedOf({tndpokerlib::VRM_TNDPOKERLIB_GAME_EXIT_REQUEST}),
+            (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_GAME_EXIT_REQUEST}));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_ID_CHANGED, CTndVariant(7001));
   EXPECT_TRUE(m_popup->Show(true));
 
   m_stage->RemoveChildren(0, -1);
@@ -318,7 +323,8 @@ TEST_F(CLeaveSitOutTest, LeaveWithoutOptionsOrTableIdAsksTheTableToExit) {
         "{defLeaveSitOutPopupItems: [{text: \"tournaments only\", filter: {tabletype: [\"mtt\"]}}], "
         "defLeaveSitOutPopupItemObjLandscape: {type: \"framelayout\"}}");
   EXPECT_FALSE(m_popup->Show(true)) << "no option left after filtering";
-  EXPECT_EQ(PostedOf({kExitRequest}), (std::vector<uint32_t>{kExitRequest}));
+  EXPECT_EQ(PostedOf({tndpokerlib::VRM_TNDPOKERLIB_GAME_EXIT_REQUEST}),
+            (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_GAME_EXIT_REQUEST}));
 }
 
 TEST_F(CLeaveSitOutTest, ChoosingAnOptionAppliesItsModeOrPostsItsActionAndCloses) {
@@ -341,7 +347,7 @@ TEST_F(CLeaveSitOutTest, ChoosingAnOptionAppliesItsModeOrPostsItsActionAndCloses
   open();
   choose(0);
   EXPECT_EQ(Commands(), (std::vector<std::string>{"sitout:1"}));
-  m_popup->OnMessage(m_root.get(), 109194, CTndVariant(1));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(1));
   open();
   choose(0);
   EXPECT_EQ(Commands(), (std::vector<std::string>{"sitin"})) << "the selected option sits back in";
@@ -349,19 +355,20 @@ TEST_F(CLeaveSitOutTest, ChoosingAnOptionAppliesItsModeOrPostsItsActionAndCloses
   open();
   choose(3);
   EXPECT_TRUE(Commands().empty()) << "the leave option only posts its action";
-  EXPECT_EQ(PostedOf({kExitRequest}), (std::vector<uint32_t>{kExitRequest}));
+  EXPECT_EQ(PostedOf({tndpokerlib::VRM_TNDPOKERLIB_GAME_EXIT_REQUEST}),
+            (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_GAME_EXIT_REQUEST}));
   m_popup->OnMessage(m_sitIn.get(), 514, CTndVariant());
   EXPECT_EQ(Commands(), (std::vector<std::string>{"sitin"})) << "the sit-in button";
 }
 
 TEST_F(CLeaveSitOutTest, TheRemovalCountdownAndTheBriefInfoLabel) {
   Build(true);
-  m_popup->OnMessage(m_root.get(), 109194, CTndVariant(1));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(1));
   const int64_t now = tndpokerlib::TndGetServerTime();
   CTndVariant removal;
   removal.SetKey("seconds", 90);
   removal.SetKey("timeReceived", static_cast<uint64_t>(now));
-  m_popup->OnMessage(m_root.get(), 109195, removal);
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_TIME, removal);
   EXPECT_EQ(m_popup->GetRemovalDeadline(), now + 90);
   EXPECT_TRUE(m_box->IsVisible());
   EXPECT_EQ(m_box->GetTimerInterval(), 1000) << "ticks every second";
@@ -384,23 +391,23 @@ TEST_F(CLeaveSitOutTest, TheRemovalCountdownAndTheBriefInfoLabel) {
   RaiseFrame("eventRenderFrameFinished");
   Settle();
   ASSERT_TRUE(m_popup->IsShown());
-  m_popup->OnMessage(m_root.get(), 109202, CTndVariant());
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, CTndVariant());
   EXPECT_TRUE(m_box->IsVisible()) << "no swap while the popup is open";
 
   CTndVariant again;
   again.SetKey("seconds", 60);
-  m_popup->OnMessage(m_root.get(), 109195, again);
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_TIME, again);
   EXPECT_EQ(m_popup->GetRemovalDeadline(), now + 90) << "no \"timeReceived\": the deadline stays";
-  m_popup->OnMessage(m_root.get(), 109194, CTndVariant(3));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(3));
   EXPECT_EQ(header->GetLangIdText(), "table.leave.header") << "the server removes the hero: leave mode";
   EXPECT_FALSE(remaining->IsVisible());
-  m_popup->OnMessage(m_root.get(), 109194, CTndVariant(2));
-  m_popup->OnMessage(m_root.get(), 109195, again);
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(2));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_TIME, again);
   EXPECT_EQ(header->GetLangIdText(), "table.sitout.header");
   EXPECT_TRUE(remaining->IsVisible());
   CTndVariant zero;
   zero.SetKey("seconds", 0);
-  m_popup->OnMessage(m_root.get(), 109195, zero);
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_TIME, zero);
   EXPECT_FALSE(m_box->IsVisible());
   EXPECT_FALSE(m_brief->IsVisible());
   EXPECT_EQ(m_popup->GetRemovalDeadline(), 0);
@@ -408,23 +415,23 @@ TEST_F(CLeaveSitOutTest, TheRemovalCountdownAndTheBriefInfoLabel) {
 
 TEST_F(CLeaveSitOutTest, TheTurnSwapsToTheBriefInfoAtOnceAndUpdatesWaitForTheSlide) {
   Build(true);
-  m_popup->OnMessage(m_root.get(), 109194, CTndVariant(2));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(2));
   const int64_t now = tndpokerlib::TndGetServerTime();
   CTndVariant removal;
   removal.SetKey("seconds", 120);
   removal.SetKey("timeReceived", static_cast<uint64_t>(now));
-  m_popup->OnMessage(m_root.get(), 109195, removal);
-  m_popup->OnMessage(m_root.get(), 109202, CTndVariant());
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_TIME, removal);
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, CTndVariant());
   EXPECT_TRUE(m_brief->IsVisible()) << "the hero has to act";
   EXPECT_FALSE(m_box->IsVisible());
 
   // A notice while the opening slide hides the box waits for its end.
-  m_popup->OnMessage(m_root.get(), 109194, CTndVariant(0));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(0));
   EXPECT_FALSE(m_box->IsVisible());
   ASSERT_TRUE(m_popup->Show(true));
-  m_popup->OnMessage(m_root.get(), 109194, CTndVariant(1));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(1));
   removal.SetKey("seconds", 80);
-  m_popup->OnMessage(m_root.get(), 109195, removal);
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_TIME, removal);
   EXPECT_FALSE(m_box->IsVisible()) << "deferred";
   RaiseFrame("eventRenderFrameStarts");
   RaiseFrame("eventRenderFrameFinished");
@@ -488,7 +495,7 @@ TEST_F(CLeaveSitOutTest, SitOutOnAllTablesReachesEveryTableWindowAndOnlyCashTabl
   EXPECT_EQ(m_popup->GetSitOutMode(), 4);
   EXPECT_EQ(other->GetSitOutMode(), 99) << "the tournament table changes nothing";
   EXPECT_TRUE(Options().IsItemSelected(2)) << "the all-tables option is marked";
-  m_popup->OnMessage(m_root.get(), 109194, CTndVariant(3));
+  m_popup->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(3));
   EXPECT_EQ(m_popup->GetSitOutMode(), 4) << "the server's mode 3 keeps the all-tables mode";
   broadcast(0);
   EXPECT_EQ(Commands(), (std::vector<std::string>{"sitin"}));
@@ -517,7 +524,10 @@ TEST_F(CLeaveSitOutTest, AFrameOrASlideEndAfterThePopupWentDoesNothing) {
   m_juggler.AdvanceTime(40);
   m_popup.reset();
   Settle();
-  EXPECT_TRUE(PostedOf({kOpened, kClosed}).empty()) << "the slide went with the popup";
+  EXPECT_TRUE(
+      PostedOf({tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_OPENED, tndpokerlib::VRM_TNDPOKERLIB_TABLE_LEAVE_UI_CLOSED})
+          .empty())
+      << "the slide went with the popup";
 }
 
 }  // namespace

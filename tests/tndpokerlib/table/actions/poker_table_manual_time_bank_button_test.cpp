@@ -9,6 +9,7 @@
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tndpokerlib/net/format_duration.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 
 namespace {
@@ -19,7 +20,6 @@ using tndpokerlib::testing::GameState;
 
 constexpr uint32_t kTimer = 275;
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kSettingsUpdated = 108694;
 
 // The asset set's shape of the button: a root with per-layout records in
 // its tag, the button with its picture, the badge and the countdown text.
@@ -135,12 +135,13 @@ TEST_F(CManualTimeBankButtonTest, TheSettingStopsAndReArmsTheCheckAndAnAbsentSet
   SetAutomatic(true);
   CTndVariant on;
   on.SetKey("automaticTimebank", true);
-  EXPECT_EQ(m_button->OnMessage(nullptr, kSettingsUpdated, on), -1) << "a broadcast for every view";
+  EXPECT_EQ(m_button->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, on), -1)
+      << "a broadcast for every view";
   EXPECT_EQ(m_root->GetTimerInterval(), 200);
   SetAutomatic(false);
   CTndVariant off;
   off.SetKey("automaticTimebank", false);
-  m_button->OnMessage(nullptr, kSettingsUpdated, off);
+  m_button->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, off);
   EXPECT_EQ(m_root->GetTimerInterval(), 0);
   EXPECT_EQ(Tick(10000, 500), 0);
   EXPECT_TRUE(Sent().empty());

@@ -12,15 +12,12 @@
 #include "tndpokerlib/controls/ibet_slider.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace actionstest {
 namespace {
 
 using tndpokerlib::testing::Compact;
-
-constexpr uint32_t kFold = tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_FOLD;
-constexpr uint32_t kAttention = tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED;
 
 // The panel over a table whose amounts the formatter writes (for the
 // big-blind labels of the presets).
@@ -215,7 +212,8 @@ TEST_F(CActionTurnsTest, ScriptedHeroTurnsShowButtonsAmountsRangeAndQuickBets) {
     EXPECT_EQ(slider->GetValue(), c.minimum);
     EXPECT_TRUE(Shown("tableBetGroup"));
     EXPECT_EQ(QuickBets(), c.quickBets);
-    EXPECT_EQ(PostedWith(kAttention).size(), 1u) << "the hero's turn is announced";
+    EXPECT_EQ(PostedWith(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED).size(), 1u)
+        << "the hero's turn is announced";
     // The next case starts on a fresh panel and a fresh table.
     m_stage->RemoveChild(m_root.get());
     m_panel.reset();
@@ -231,7 +229,7 @@ TEST_F(CActionTurnsTest, OthersTurnsShowOnlyTheFoldToAnyBetBoxAndAPreSelectedFol
   ASSERT_TRUE(Turn(Compact(6), "", 3));
   EXPECT_EQ(Buttons(), "");
   EXPECT_TRUE(Shown("checkboxFoldToAnyBet"));
-  EXPECT_TRUE(PostedWith(kAttention).empty());
+  EXPECT_TRUE(PostedWith(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED).empty());
   // Pre-selected: a click on the box (it toggles itself first) silences the turn alert.
   Find("checkboxFoldToAnyBet")->SetSelected(true);
   EXPECT_EQ(m_panel->OnMessage(Find("checkboxFoldToAnyBet"), 514, CTndVariant()), 0);
@@ -246,7 +244,7 @@ TEST_F(CActionTurnsTest, OthersTurnsShowOnlyTheFoldToAnyBetBoxAndAPreSelectedFol
   // Without check: {"cost": 1} is sent, no button shows, no attention.
   Posted();
   ASSERT_TRUE(Turn(Compact(6, {{3, "[0,0,0,300,0,0]"}}), "[[0],[2,300],[3,600,900,[]]]"));
-  const auto folds = PostedWith(kFold);
+  const auto folds = PostedWith(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_FOLD);
   ASSERT_EQ(folds.size(), 1u);
   EXPECT_EQ(JsonOf(folds[0].data), R"({"cost":1})");
   EXPECT_EQ(Buttons(), "");
@@ -262,7 +260,7 @@ TEST_F(CActionTurnsTest, ASittingOutHeroGetsButtonsOnARefreshButNoAttention) {
   EXPECT_EQ(m_panel->OnMessage(m_root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_AMOUNT_DISPLAY_CHANGED, CTndVariant()),
             -1);
   EXPECT_EQ(Buttons(), "Check Bet");
-  EXPECT_TRUE(PostedWith(kAttention).empty());
+  EXPECT_TRUE(PostedWith(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED).empty());
 }
 
 // A range the slider would refuse (no small blind yet, maximum under the
@@ -298,7 +296,7 @@ TEST_F(CActionTurnsTest, EachOfferedTurnIsAnsweredOnce) {
       {"buttonTablePlayerActionBet", "[0,0,0,0,0,0]", kUnopened, tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_BET},
       {"buttonTablePlayerActionCall", "[0,0,0,300,0,0]", kFacingABet, tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_CALL},
       {"buttonTablePlayerActionRaise", "[0,0,0,300,0,0]", kFacingABet, tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_BET},
-      {"buttonTablePlayerActionFold", "[0,0,0,300,0,0]", kFacingABet, kFold},
+      {"buttonTablePlayerActionFold", "[0,0,0,300,0,0]", kFacingABet, tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_FOLD},
   };
   constexpr uint32_t kClick = 514;
   Build();

@@ -10,9 +10,9 @@
 #include "libvint/widgets/edit_box.h"
 #include "tests/tndpokerlib/table/actions/action_panel_fixture.h"
 #include "tndpokerlib/controls/ibet_slider.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui_with_calc.h"
 #include "tndpokerlib/table/actions/poker_table_player_enter_bet_calculator_view.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace actionstest {
 namespace {
@@ -20,7 +20,6 @@ namespace {
 using tndpokerlib::CTndPokerTablePlayerBetUI;
 using tndpokerlib::CTndPokerTablePlayerEnterBetCalculatorView;
 
-constexpr uint32_t kBet = tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_BET;
 constexpr uint32_t kReturn = 2307;
 
 class CBetEntryTest : public CActionPanelTest {
@@ -90,7 +89,7 @@ TEST_F(CBetEntryTest, TypedAmountsAndReturnSendOnlyInRangeAmounts) {
     EXPECT_TRUE(Entry().WasEdited());
     EXPECT_EQ(Entry().GetValue(), c.value);
     EXPECT_EQ(m_panel->OnMessage(&EditBox(), kReturn, CTndVariant()), 0);
-    const auto bets = PostedWith(kBet);
+    const auto bets = PostedWith(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_BET);
     ASSERT_EQ(bets.size(), c.applied ? 1u : 0u);
     if (c.applied) {
       EXPECT_EQ(bets[0].data.ToInt64(), c.value);
@@ -267,9 +266,9 @@ TEST_F(CKeypadTest, SubmitHandsTheAmountToTheEntryAndTheBetButtonsComeBack) {
   ASSERT_EQ(Press("ButtonSubmit"), 0);
   const auto after = Posted();
   ASSERT_EQ(after.size(), 2u);
-  EXPECT_EQ(after[0].id, CTndPokerTablePlayerEnterBetCalculatorView::kValueEntered);
+  EXPECT_EQ(after[0].id, tndpokerlib::VRM_TNDPOKERLIB_BET_CALCULATOR_VALUE_ENTERED);
   EXPECT_EQ(after[0].data.ToInt64(), 700);
-  EXPECT_EQ(after[1].id, CTndPokerTablePlayerEnterBetCalculatorView::kHidden);
+  EXPECT_EQ(after[1].id, tndpokerlib::VRM_TNDPOKERLIB_BET_CALCULATOR_HIDDEN);
   for (const SPosted& message : after) m_panel->OnMessage(m_root.get(), message.id, message.data);
   EXPECT_EQ(m_panel->GetCurrentBetUI()->GetValue(), 500) << "the total less the round bet";
   EXPECT_TRUE(FindUnder("betButtonPlus", "tableBetGroupCalc")->IsVisible());

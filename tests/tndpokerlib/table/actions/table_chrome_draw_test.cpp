@@ -9,6 +9,7 @@
 #include "libvint/widgets/button.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_play_table_slide_menu.h"
 #include "tndpokerlib/table/actions/poker_table_action_highlight_border.h"
 #include "tndpokerlib/table/actions/poker_table_info_ctrl.h"
@@ -112,7 +113,7 @@ TEST_F(CTableChromeDrawTest, TimeBankInformationBorderAndTilingGridDrawnFromTheA
   ASSERT_TRUE(m_chrome.Apply(Body("init", "\"hid\":4711001,\"tid\":5,\"p\":[\"inst\",0,0],\"c\":" + Compact(6))));
   ASSERT_TRUE(m_chrome.Apply(Body("init", "\"hid\":4711002,\"tid\":5,\"p\":[\"inst\",0,0],\"c\":" + Compact(6))));
   m_store.RecordHand(4711001);
-  info->OnMessage(nullptr, 109209, CTndVariant());
+  info->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_TABLES_CHANGED, CTndVariant());
   info->SetStakeText("$1/$2");
 
   auto border = std::make_shared<tndpokerlib::CTndPokerTableActionHighlightBorder>();

@@ -9,6 +9,7 @@
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_view_doubles.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/actions/action_view_factories.h"
 #include "tndpokerlib/table/actions/poker_table_manual_time_bank_button.h"
@@ -97,13 +98,14 @@ TEST_F(CTableChromeOnTableTest, TheTablesTilingRequestShowsTheGridPopupOnItsModa
   // As the main menu's entry asks: from an object of the table's stages.
   auto* own = dynamic_cast<libvint::CDisplayObject*>(m_info->GetRootObject().get());
   ASSERT_NE(own, nullptr);
-  own->PostMessage(110241, CTndVariant());
+  own->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_TILING_POPUP, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return m_tilingPopup && m_tilingPopup->IsShown(); }));
   auto* popup = dynamic_cast<tndpokerlib::CTndWindowsTilingPopup*>(m_tilingPopup.get());
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->GetSelectedColumns(), 3) << "the table's module's grid";
   EXPECT_EQ(popup->GetSelectedRows(), 2);
-  EXPECT_TRUE(PassUntil([&] { return m_table->Count(110245) > 0; })) << "the table hears it shown";
+  EXPECT_TRUE(PassUntil([&] { return m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_TILING_POPUP_SHOWN) > 0; }))
+      << "the table hears it shown";
 }
 
 TEST_F(CTableChromeOnTableTest, TheMainMenuButtonOpensTheMenuAndHidesItself) {
@@ -115,7 +117,7 @@ TEST_F(CTableChromeOnTableTest, TheMainMenuButtonOpensTheMenuAndHidesItself) {
   button->PostMessage(514, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return m_menu->IsShown(); })) << "slid in on the window's juggler";
   EXPECT_FALSE(button->IsVisible());
-  EXPECT_TRUE(PassUntil([&] { return m_table->Count(110198) > 0; }));
+  EXPECT_TRUE(PassUntil([&] { return m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_OPEN_SLIDE_MENU) > 0; }));
 }
 
 }  // namespace

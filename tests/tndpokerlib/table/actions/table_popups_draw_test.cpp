@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/tndpokerlib/table/actions/table_chat_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup.h"
 #include "tndpokerlib/table/actions/poker_table_leave_sit_out_ui.h"
@@ -59,11 +60,12 @@ TEST_F(CTablePopupsDrawTest, TheLeavePopupSlidesDownOverItsCountdownBox) {
   auto popup = std::make_shared<tndpokerlib::CTndPokerTableLeaveSitOutUI>(&m_chrome);
   popup->SetJuggler(&m_juggler);
   ASSERT_TRUE(popup->Create(Named("tableLeaveSitOutPopup"), m_definitions));
-  popup->OnMessage(Named("tableLeaveSitOutPopup").get(), 109194, CTndVariant(1));
+  popup->OnMessage(Named("tableLeaveSitOutPopup").get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_MODE,
+                   CTndVariant(1));
   CTndVariant removal;
   removal.SetKey("seconds", 95);
   removal.SetKey("timeReceived", static_cast<uint64_t>(tndpokerlib::TndGetServerTime()));
-  popup->OnMessage(Named("tableLeaveSitOutPopup").get(), 109195, removal);
+  popup->OnMessage(Named("tableLeaveSitOutPopup").get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITOUT_TIME, removal);
   ASSERT_TRUE(popup->Show(true));
   dynamic_cast<libvint::CEventDispatcher*>(Window(0).Get())
       ->DispatchEventWith("eventRenderFrameStarts", false, nullptr);

@@ -9,6 +9,7 @@
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "tests/tndpokerlib/services/client_services_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/client_services_context.h"
 #include "tndpokerlib/services/poker_table_chat_service.h"
 #include "tndpokerlib/table/actions/action_view_factories.h"
@@ -108,7 +109,8 @@ TEST_F(CTablePopupsX11Test, TheExitAndChatButtonsOpenTheirPopupsInTheWindow) {
   // The hero's seat state, as the seat view reports it, shows the chat button.
   auto* gameRoot = dynamic_cast<libvint::CDisplayObject*>(&game->GetStageObject());
   ASSERT_NE(gameRoot, nullptr);
-  m_window->PostMessage(gameRoot->GetSharedPtr(), 109221, CTndVariant(0));
+  m_window->PostMessage(gameRoot->GetSharedPtr(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED,
+                        CTndVariant(0));
   ClickUntil(*table, game, "pokerTableChatOpenButton", 109418);
   if (HasFatalFailure()) return;
   const auto chat = ReadWindow();

@@ -23,6 +23,7 @@
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tndpokerlib/controls/poker_control_programs.h"
 #include "tndpokerlib/controls/poker_control_types.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/table/actions/poker_table_player_action_ui.h"
@@ -35,7 +36,6 @@
 namespace actionstest {
 
 inline constexpr const char* kActionsModuleName = "actionsTestPokerTable";
-inline constexpr uint32_t kPostEarlyState = 109232;
 
 // The hand table with the cash table's "postearly" row, which the cash
 // variant will bring: the server's state of the hero's waiting for the big
@@ -50,7 +50,7 @@ class CActionsTable : public tabletest::CHandTable {
     if (tag != "postearly" || !payload.HasKey("postearly")) {
       return CHandTable::OnServerMessage(payload, tag, status, from);
     }
-    PostTableMessage(kPostEarlyState, payload);
+    PostTableMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_POST_EARLY_STATE, payload);
     return 1;
   }
 };

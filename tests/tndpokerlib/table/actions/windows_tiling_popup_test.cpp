@@ -9,6 +9,7 @@
 
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tndpokerlib/controls/toggle.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -72,7 +73,10 @@ class CTilingPopupTest : public chrometest::CChromeTest {
     }
     return hovered;
   }
-  std::vector<uint32_t> Announced() { return PostedOf({110245, 110246, 110262}); }
+  std::vector<uint32_t> Announced() {
+    return PostedOf({tndpokerlib::VRM_TNDPOKERLIB_TILING_POPUP_SHOWN, tndpokerlib::VRM_TNDPOKERLIB_TILING_POPUP_HIDDEN,
+                     tndpokerlib::VRM_TNDPOKERLIB_TILING_POPUP_ACTION});
+  }
 
   std::shared_ptr<libvint::CDisplayObject> m_root;
   std::unique_ptr<CTndWindowsTilingPopup> m_popup;

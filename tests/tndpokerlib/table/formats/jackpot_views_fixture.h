@@ -16,6 +16,7 @@
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
@@ -128,7 +129,8 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
   }
   // Server messages reach the store as the connection hands them over.
   void Receive(const std::string& body) {
-    m_store->OnMessage(nullptr, 108996, tndpokerlib::testing::ServerMessage(body));
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                       tndpokerlib::testing::ServerMessage(body));
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "drain-" + std::to_string(++m_drains)));
   }
 

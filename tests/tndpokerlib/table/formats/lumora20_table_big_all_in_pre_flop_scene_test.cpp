@@ -43,6 +43,7 @@
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/media/poker_texture_services.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -334,8 +335,8 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   EXPECT_EQ(before, 30000) << "the main pot copy shows the pre-flop bets at once";
   Lock();
   auto* root = Object("bigAllInPreFlopScene");
-  root->PostMessage(109214, PotChips(7));
-  root->PostMessage(109214, PotChips(0));
+  root->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_POT_CHIPS_ADDED, PotChips(7));
+  root->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_POT_CHIPS_ADDED, PotChips(0));
   Unlock();
   Settle(*m_table);
   ASSERT_TRUE(PassUntil([&] {
@@ -798,7 +799,7 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
   Step(800);
   EXPECT_EQ(Differing(flop, NextFrame(), kPotCopy), 0) << "the pot copy at rest";
   Lock();
-  Object("bigAllInPreFlopScene")->PostMessage(109214, PotChips(0));
+  Object("bigAllInPreFlopScene")->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_POT_CHIPS_ADDED, PotChips(0));
   Unlock();
   Settle(*m_table);
   Step(800);

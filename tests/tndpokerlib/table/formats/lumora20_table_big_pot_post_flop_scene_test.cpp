@@ -20,9 +20,6 @@ namespace {
 using jackpottest::ParseJson;
 using tndpokerlib::CLumora20TableBigPotPostFlopScene;
 
-constexpr uint32_t kShown = tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN;
-constexpr uint32_t kHidden = tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN;
-
 // The "time" of each key frame, and its value of the property (NaN without).
 struct SFrames {
   std::vector<double> times;
@@ -185,7 +182,9 @@ class CBigPotSceneTest : public fastcashtest::CLumora20ViewsTest {
   std::vector<uint32_t> ScenePosts() {
     std::vector<uint32_t> ids;
     for (uint32_t id : PostedToFramed()) {
-      if (id == kShown || id == kHidden) ids.push_back(id);
+      if (id == tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN ||
+          id == tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN)
+        ids.push_back(id);
     }
     return ids;
   }
@@ -202,7 +201,7 @@ TEST_F(CBigPotSceneTest, TheScenePlaysCentredWithSeededFramesAndHidesAfterItsTim
   EXPECT_FALSE(Object("bigPotPostFlopSceneBanner")->IsVisible());
   EXPECT_TRUE(m_scene->Show(true));
   EXPECT_FALSE(m_scene->Show(true)) << "already shown";
-  EXPECT_EQ(ScenePosts(), (std::vector<uint32_t>{kShown}));
+  EXPECT_EQ(ScenePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN}));
   EXPECT_TRUE(Object("bigPotPostFlopSceneBurst")->IsVisible());
   EXPECT_TRUE(Animation("bigPotPostFlopSceneBurst")->IsPlaying());
   EXPECT_EQ(Object("bigPotPostFlopSceneBanner")->GetPosition().x, 400) << "centred on the stage";
@@ -234,7 +233,7 @@ TEST_F(CBigPotSceneTest, TheScenePlaysCentredWithSeededFramesAndHidesAfterItsTim
   EXPECT_TRUE(m_scene->IsShown());
   Advance(1);
   EXPECT_FALSE(m_scene->IsShown()) << "2000 ms: the scene's own time";
-  EXPECT_EQ(ScenePosts(), (std::vector<uint32_t>{kHidden}));
+  EXPECT_EQ(ScenePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN}));
   EXPECT_FALSE(Object("bigPotPostFlopSceneBurst")->IsVisible());
   EXPECT_FALSE(Animation("bigPotPostFlopSceneBurst")->IsPlaying());
   EXPECT_TRUE(m_scene->GetGeneratedKeyFrames("bigPotPostFlopSceneBurst", 2).Count() == 0) << "drawn anew next time";
@@ -292,7 +291,8 @@ TEST_F(CBigPotSceneTest, AShortSceneEndsWithItsLastAnimationAndALongOneIgnoresTh
       Advance(1);
       EXPECT_FALSE(m_scene->IsShown()) << "101 ms: by its own time";
     }
-    EXPECT_EQ(ScenePosts(), (std::vector<uint32_t>{kHidden})) << c.time;
+    EXPECT_EQ(ScenePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN}))
+        << c.time;
     EXPECT_EQ(m_scene->OnMessage(Object("bigPotPostFlopSceneBanner"), 4096, CTndVariant()), -1) << "hidden";
   }
 }
@@ -301,7 +301,7 @@ TEST_F(CBigPotSceneTest, TheAnimationsCompleteThroughTheWindow) {
   Configuration().SetKey("timeSceneDefined", 0);
   MakeScene();
   ASSERT_TRUE(m_scene->Show(true));
-  EXPECT_EQ(ScenePosts(), (std::vector<uint32_t>{kShown}));
+  EXPECT_EQ(ScenePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN}));
   for (int step = 0; step < 40 && m_scene->GetPlayingCount() > 0; ++step) {
     m_framedStage->Lock();
     m_framedStage->AdvanceTime(100);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/tndpokerlib/table/formats/fast_cash_views_fixture.h"
-#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "tests/tndpokerlib/popups/buyin/buyin_double_fixture.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tndpokerlib/controls/check_box2.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
@@ -78,7 +79,10 @@ CTndVariant With(CTndVariant details, const std::string& changes) {
 constexpr const char* kTickets = R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [
   [7001, "Jackpot 2.00", 4102444800, 200, {"trnids": [], "tags": ["tridoraFlash"]}, "active", 1767000000]]}})";
 
-const std::set<uint32_t> kViewPosts = {109202, 109203, 109426, 109428};
+const std::set<uint32_t> kViewPosts = {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED,
+                                       tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED,
+                                       tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_STEP,
+                                       tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED};
 // The "tridoraFlash" item colours of the definition, by mode.
 constexpr uint32_t kFlashColours[] = {0xFF5E35B1, 0xFF3949AB, 0xFF1E88E5, 0xFF039BE5,
                                       0xFF00ACC1, 0xFF00897B, 0xFF43A047};
@@ -230,7 +234,8 @@ TEST_F(CExtraLotteryTest, AnOfferFromTheHelloThroughTwoDrawsToTheFirstHand) {
   ASSERT_TRUE(m_view->ShowOffer(details));
   EXPECT_EQ(m_view->GetPhase(), 2);
   EXPECT_TRUE(m_view->IsShown());
-  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{109202, 109426}));
+  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED,
+                                                tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_STEP}));
   EXPECT_EQ(Text("TextDescription"), "Up to 5 times the prize: buy up to 2 extra draws at the buy-in.");
   EXPECT_EQ(Text("TextCurrentPrizePool"), "Prize pool: $300");
   EXPECT_EQ(ItemText(0), "$300") << "the jackpot lottery's prize, mode 4";
@@ -254,7 +259,7 @@ TEST_F(CExtraLotteryTest, AnOfferFromTheHelloThroughTwoDrawsToTheFirstHand) {
 
   Click("ButtonBuyIn");
   EXPECT_EQ(m_view->GetPhase(), 3);
-  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{109203}));
+  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED}));
   EXPECT_FALSE(Object("ButtonBuyIn")->IsEnabled());
   EXPECT_FALSE(Object("ButtonCancel")->IsEnabled());
   EXPECT_TRUE(Object("ContainerConfirmationUI")->IsVisible());
@@ -278,7 +283,7 @@ TEST_F(CExtraLotteryTest, AnOfferFromTheHelloThroughTwoDrawsToTheFirstHand) {
   Keep(draw, "extra_lottery_draw.png");
   RunToPhase(2);
   ASSERT_EQ(m_view->GetPhase(), 2) << "another extra is available";
-  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{109202}));
+  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED}));
   EXPECT_EQ(ItemText(1), "$8");
   EXPECT_EQ(Text("TextCurrentPrizePool"), "Prize pool: $308");
   EXPECT_EQ(Text("TextTimeLeft"), "0:10") << "a new countdown";
@@ -301,7 +306,7 @@ TEST_F(CExtraLotteryTest, AnOfferFromTheHelloThroughTwoDrawsToTheFirstHand) {
   EXPECT_EQ(m_view->GetPhase(), 0);
   EXPECT_FALSE(m_view->IsShown());
   EXPECT_FALSE(Object("")->IsVisible());
-  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{109428}));
+  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED}));
 }
 
 // The blink sequence of a draw, over seeds: the Part's case (intro 3000
@@ -425,13 +430,15 @@ TEST_F(CExtraLotteryTest, OffersAndDrawsThatCannotBeShownAreRefused) {
 // native amount beside the price, left out for a rate that cannot divide.
 TEST_F(CExtraLotteryTest, SettingsTicketsAndNativeCurrency) {
   Offer();
-  m_stage->PostMessage(108694, jackpottest::ParseJson(R"({"enableTridoraExtraFeature": true})"));
+  m_stage->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
+                       jackpottest::ParseJson(R"({"enableTridoraExtraFeature": true})"));
   Settle();
   EXPECT_TRUE(m_view->IsShown());
-  libvint::CBoss::GetInstance()->PostMessage(108694, jackpottest::ParseJson(R"({"enableTridoraExtraFeature": false})"));
+  libvint::CBoss::GetInstance()->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
+                                             jackpottest::ParseJson(R"({"enableTridoraExtraFeature": false})"));
   Settle();
   EXPECT_FALSE(m_view->IsShown());
-  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{109428}));
+  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED}));
 
   SetQueue(42);
   MakeView();
@@ -469,7 +476,7 @@ TEST_F(CExtraLotteryTest, ARotationDuringTheBlinkContinuesTheSameSequence) {
   const std::vector<int32_t> modes = m_view->GetBlinkModes();
   const CTndVariant frames = m_view->GetBlinkKeyFrames();
   const int32_t intro = m_view->GetIntroTime();
-  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{109203}));
+  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED}));
   bool hiddenWhileTurning = false;
 
   // The table turns its views on its window's message thread, so the ends
@@ -597,7 +604,8 @@ TEST_F(ExtraLotteryAtTheDoubleTest, TheChoicesReachTheDoubleAndItsErrorClosesThe
   TakePosts();
   EXPECT_TRUE(m_view->OnServerMessage(PayLoad(error), "jpsngextra", "error"));
   EXPECT_FALSE(m_view->IsShown());
-  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{109428})) << "once";
+  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED}))
+      << "once";
   EXPECT_EQ(Commands("jpsngextra", 4).Count(), 4u) << "no decline for an error";
 
   Offer();
@@ -607,7 +615,7 @@ TEST_F(ExtraLotteryAtTheDoubleTest, TheChoicesReachTheDoubleAndItsErrorClosesThe
   EXPECT_EQ(text(params, "buyInType"), "real");
   EXPECT_FALSE(m_view->IsShown());
   EXPECT_FALSE(Object("")->IsVisible());
-  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{109428}));
+  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED}));
 }
 
 // Left alone, the offer's countdown ends at 0:00 and stops there: the offer

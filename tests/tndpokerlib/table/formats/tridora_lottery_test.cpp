@@ -21,6 +21,7 @@
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_http_server.h"
@@ -49,7 +50,13 @@ CTndVariant HelloDetails() {
   return *details;
 }
 
-const std::set<uint32_t> kLotteryPosts = {109394, 109395, 109396, 109397, 109398, 109399, 109425};
+const std::set<uint32_t> kLotteryPosts = {tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED,
+                                          tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER,
+                                          tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_WAITING_SCREEN_ENTERED,
+                                          tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_DRAW_STARTED,
+                                          tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LEVEL1_INTRO_STARTED,
+                                          tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_DUEL_WINNER_REVEALED,
+                                          tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_FINISHED};
 
 class CLotteryTest : public jackpottest::CJackpotViewsTest {
  protected:
@@ -266,7 +273,12 @@ TEST_F(CLotteryTest, TheServersDrawPlaysThroughEveryStateOnTheFakeClock) {
   Note();
   EXPECT_EQ(m_lottery->GetState(), -1);
   EXPECT_EQ(m_states, (std::vector<int32_t>{0, 2, 3, 4, 5, 6, 7, 8, 12, -1}));
-  EXPECT_EQ(m_posts, (std::vector<uint32_t>{109396, 109397, 109398, 109399, 109394, 109395}));
+  EXPECT_EQ(m_posts, (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_WAITING_SCREEN_ENTERED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_DRAW_STARTED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LEVEL1_INTRO_STARTED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_DUEL_WINNER_REVEALED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER}));
   EXPECT_FALSE(m_group->IsVisible()) << "stopped";
 
   // The screens: the waiting panel with one opponent's place taken, level 0
@@ -340,7 +352,10 @@ TEST_F(CLotteryTest, OneLevelEndsWithTheWinnerGrown) {
   Note();
   EXPECT_EQ(m_lottery->GetEliminatedModes(), (std::vector<int32_t>{3, 0, 6, 1, 5, 2}));
   EXPECT_EQ(m_states, (std::vector<int32_t>{0, 2, 3, 12, -1}));
-  EXPECT_EQ(m_posts, (std::vector<uint32_t>{109396, 109397, 109394, 109395}));
+  EXPECT_EQ(m_posts, (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_WAITING_SCREEN_ENTERED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_DRAW_STARTED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER}));
   EXPECT_EQ(Object("jpsng_lottery_level0_item4")->GetZOrder(), 1000) << "the winner raised above the others";
 }
 
@@ -355,7 +370,9 @@ TEST_F(CLotteryTest, ResumeWithLessAndMoreThanTheFinalTransition) {
   EXPECT_EQ(m_lottery->GetState(), 12);
   Run(600, -1);
   Note();
-  EXPECT_EQ(m_posts, (std::vector<uint32_t>{109396, 109394, 109395}));
+  EXPECT_EQ(m_posts, (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_WAITING_SCREEN_ENTERED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER}));
 
   Fresh();
   ASSERT_TRUE(m_lottery->Resume(401));
@@ -369,7 +386,9 @@ TEST_F(CLotteryTest, ResumeWithLessAndMoreThanTheFinalTransition) {
   EXPECT_EQ(m_lottery->GetState(), 12);
   Run(600, -1);
   Note();
-  EXPECT_EQ(m_posts, (std::vector<uint32_t>{109396, 109394, 109395}));
+  EXPECT_EQ(m_posts, (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_WAITING_SCREEN_ENTERED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER}));
 }
 
 // An application pause in level 0 brings the waiting screen back and the
@@ -387,23 +406,25 @@ TEST_F(CLotteryTest, PauseAndEndRequests) {
   EXPECT_FALSE(Object("tndpokerJPSNGLotteryLevel0")->IsVisible());
   Run(3000);
   EXPECT_EQ(m_lottery->GetState(), 0) << "no restart";
-  EXPECT_EQ(m_posts, (std::vector<uint32_t>{109396, 109397, 109396}));
+  EXPECT_EQ(m_posts, (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_WAITING_SCREEN_ENTERED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_DRAW_STARTED,
+                                            tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_WAITING_SCREEN_ENTERED}));
 
   Fresh();
   ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
   Run(12000, 6);
   ASSERT_EQ(m_lottery->GetState(), 6);
-  m_stage->PostMessage(109427, CTndVariant());
+  m_stage->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_START_REQUEST, CTndVariant());
   Note();
   EXPECT_EQ(m_lottery->GetState(), 6) << "ignored during the winner's reveal";
   Fresh();
   ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
   Run(12000, 5);
   ASSERT_EQ(m_lottery->GetState(), 5);
-  m_stage->PostMessage(109427, CTndVariant());
+  m_stage->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_START_REQUEST, CTndVariant());
   Note();
   EXPECT_EQ(m_lottery->GetState(), 12) << "the duel gives way to the table";
-  m_stage->PostMessage(109426, CTndVariant());
+  m_stage->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_STEP, CTndVariant());
   Note();
   EXPECT_EQ(m_lottery->GetState(), -1) << "the extra lottery took the screen over";
 }
@@ -552,10 +573,10 @@ TEST_F(CLotteryTest, MuteAndUnmuteRestartTheAmbientOfTheState) {
   ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
   Note();
   EXPECT_TRUE(MixIsSound(Mix(50), "tndpokerJPSNGLotteryWaitingScreenAmbient"));
-  m_stage->PostMessage(109092, CTndVariant(true));
+  m_stage->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED, CTndVariant(true));
   Note();
   EXPECT_TRUE(IsSilent(Mix(50))) << "muted";
-  m_stage->PostMessage(109092, CTndVariant(false));
+  m_stage->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED, CTndVariant(false));
   Note();
   EXPECT_TRUE(MixIsSound(Mix(50), "tndpokerJPSNGLotteryWaitingScreenAmbient")) << "the waiting music again";
   m_lottery->SetSoundsAudible(false);

@@ -14,6 +14,7 @@
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/controls/controls_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/popups/mtt_break_popup_sources.h"
 #include "tndpokerlib/table/popups/poker_mtt_break_advanced_popup.h"
 
@@ -186,7 +187,9 @@ class CBreakPopupTest : public controlstest::CControlsTest {
   void Deliver() {
     for (const auto& message : PostedMessages()) {
       if (message.id == 4111) m_popup->OnMessage(Named("mttBreakPopupPageSwitch"), 4111, message.data);
-      if (message.id == 111280 || message.id == 111281) m_popupMessages.push_back(message.id);
+      if (message.id == tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_CLOSED ||
+          message.id == tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_SHOWN)
+        m_popupMessages.push_back(message.id);
     }
   }
   std::vector<uint32_t> Posted() {

@@ -7,13 +7,11 @@
 #include "libvint/widgets/page_switch.h"
 #include "tests/tndpokerlib/table/popups/break_popup_fixture.h"
 #include "tndpokerlib/net/format_duration.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
 using breakpopuptest::CBreakPopupTest;
-
-constexpr uint32_t kShown = 111281;
-constexpr uint32_t kClosed = 111280;
 
 TEST_F(CBreakPopupTest, FirstBreakOfTheSessionOpensItsPageAndLaterBreaksTheLastOneInView) {
   MakePopup();
@@ -35,7 +33,9 @@ TEST_F(CBreakPopupTest, FirstBreakOfTheSessionOpensItsPageAndLaterBreaksTheLastO
   EXPECT_FALSE(Root()->IsVisible());
   ASSERT_TRUE(m_popup->Show(true));
   EXPECT_EQ(m_popup->GetCurrentPage(), 1) << "the page last in view";
-  EXPECT_EQ(Posted(), (std::vector<uint32_t>{kShown, kClosed, kShown}));
+  EXPECT_EQ(Posted(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_SHOWN,
+                                             tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_CLOSED,
+                                             tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_SHOWN}));
 }
 
 TEST_F(CBreakPopupTest, OpensTheDefaultPageWithAsManyTablesOpenAsAllowed) {
@@ -84,7 +84,10 @@ TEST_F(CBreakPopupTest, ClosesThirtySecondsBeforeTheEndUnlessToldToWaitForIt) {
   EXPECT_TRUE(m_popup->IsShown());
   TickAt(kStart + 300);
   EXPECT_FALSE(m_popup->IsShown());
-  EXPECT_EQ(Posted(), (std::vector<uint32_t>{kShown, kClosed, kShown, kClosed}));
+  EXPECT_EQ(Posted(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_SHOWN,
+                                             tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_CLOSED,
+                                             tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_SHOWN,
+                                             tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_CLOSED}));
   // The flag was cleared by the hide: the next break closes early again.
   m_now = kStart;
   ASSERT_TRUE(m_popup->Show(true));

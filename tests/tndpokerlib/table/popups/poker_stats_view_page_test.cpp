@@ -7,6 +7,7 @@
 
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/popups/break_popup_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/popups/poker_stats_view_page.h"
 
 namespace {
@@ -188,9 +189,13 @@ TEST_F(CStatsViewPageTest, RefreshesHalfASecondAfterItsTournamentsAddOns) {
   libvint::CDisplayObject* root = Named("mttStats");
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(root->IsVisible());
-  EXPECT_EQ(m_page->OnMessage(nullptr, 108722, CTndVariant().SetUInt64(kTournamentId + 1)), -1);
+  EXPECT_EQ(m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED,
+                              CTndVariant().SetUInt64(kTournamentId + 1)),
+            -1);
   EXPECT_EQ(root->GetTimerInterval(), 0);
-  EXPECT_EQ(m_page->OnMessage(nullptr, 108722, CTndVariant().SetUInt64(kTournamentId)), -1);
+  EXPECT_EQ(m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED,
+                              CTndVariant().SetUInt64(kTournamentId)),
+            -1);
   EXPECT_EQ(root->GetTimerInterval(), 500);
   m_record.SetKey("playersleft", 110);
   EXPECT_EQ(m_page->OnMessage(root, 275, CTndVariant()), 0);

@@ -13,7 +13,7 @@
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/media/poker_texture_services.h"
-#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 

@@ -10,18 +10,13 @@
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/table/seats/poker_card_deck.h"
-#include "tndpokerlib/services/seat_view_messages.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
 using tndpokerlib::CTndPokerTableCardsContainer;
 using tndpokerlib::testing::Compact;
 using tndpokerlib::testing::GameState;
-
-constexpr uint32_t kFlop = tndpokerlib::VRM_TNDPOKERLIB_TABLE_FLOP_DEALT;
-constexpr uint32_t kTurn = tndpokerlib::VRM_TNDPOKERLIB_TABLE_TURN_DEALT;
-constexpr uint32_t kRiver = tndpokerlib::VRM_TNDPOKERLIB_TABLE_RIVER_DEALT;
 
 // A street message of a 6-seat hand with the board text, its situation
 // number and time ("d" elements 1 and 2) when `situation` is 0 or more.
@@ -64,7 +59,10 @@ class CCardsContainerTest : public seatstest::CSeatViewsTest {
     }
     return faces;
   }
-  std::vector<uint32_t> Streets() { return PostedOf({kFlop, kTurn, kRiver}); }
+  std::vector<uint32_t> Streets() {
+    return PostedOf({tndpokerlib::VRM_TNDPOKERLIB_TABLE_FLOP_DEALT, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TURN_DEALT,
+                     tndpokerlib::VRM_TNDPOKERLIB_TABLE_RIVER_DEALT});
+  }
 
   std::shared_ptr<libvint::C3DSceneDisplayObject> m_scene;
   CTndVariant m_definitions;
@@ -97,7 +95,9 @@ TEST_F(CCardsContainerTest, ScriptedStreetsDealWithTheirSituationAndAnnounceEach
   ASSERT_TRUE(m_board->Show(false));
   ASSERT_TRUE(m_board->Show(true));
   EXPECT_EQ(Faces(), (TFaces{"7c", "8d", "9h", "qs", "2d"}));
-  EXPECT_EQ(Streets(), (std::vector<uint32_t>{kFlop, kTurn, kRiver}));
+  EXPECT_EQ(Streets(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_FLOP_DEALT,
+                                              tndpokerlib::VRM_TNDPOKERLIB_TABLE_TURN_DEALT,
+                                              tndpokerlib::VRM_TNDPOKERLIB_TABLE_RIVER_DEALT}));
   // The next hand's empty board: the cards go home with the clear animation.
   ASSERT_TRUE(m_table.Apply(GameState("init", Compact(6, {{7, "\"\""}}))));
   EXPECT_EQ(m_board->GetDeck()->GetBoardCardCount(), 0);
@@ -137,7 +137,9 @@ TEST_F(CCardsContainerTest, JoiningAtTheRiverPutsTheEarlierStreetsDownAtOnce) {
   EXPECT_FALSE(m_board->IsRiverDealt());
   m_juggler.AdvanceTime(510);
   EXPECT_TRUE(m_board->IsRiverDealt());
-  EXPECT_EQ(Streets(), (std::vector<uint32_t>{kFlop, kTurn, kRiver}));
+  EXPECT_EQ(Streets(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_FLOP_DEALT,
+                                              tndpokerlib::VRM_TNDPOKERLIB_TABLE_TURN_DEALT,
+                                              tndpokerlib::VRM_TNDPOKERLIB_TABLE_RIVER_DEALT}));
 }
 
 TEST_F(CCardsContainerTest, AReplayGoingBackTakesTheRiverAndTurnBack) {
@@ -158,7 +160,7 @@ TEST_F(CCardsContainerTest, AnimationsOffAndSkippedDealAtOnce) {
   EXPECT_EQ(m_board->OnMessage(m_scene.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_SETTINGS_CHANGED, CTndVariant()), -1);
   ASSERT_TRUE(m_table.Apply(Street("flop", "7c8d9h", 2, 700)));
   EXPECT_TRUE(m_board->IsFlopDealt()) << "the setting reached the deck through 109206";
-  EXPECT_EQ(Streets(), (std::vector<uint32_t>{kFlop}));
+  EXPECT_EQ(Streets(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_FLOP_DEALT}));
   // An empty board with an empty table resets at once.
   ASSERT_TRUE(m_table.Apply(GameState("init", Compact(6, {{7, "\"\""}}))));
   EXPECT_FALSE(m_board->GetDeck()->IsDealing());
@@ -175,7 +177,9 @@ TEST_F(CCardsContainerTest, RabbitHuntCardsPerStreetLeaveWhenTheirTimeIsOver) {
   EXPECT_TRUE(m_board->IsRiverDealt());
   EXPECT_TRUE(m_board->GetDeck()->GetBoardCard(3)->IsRabbitShown());
   EXPECT_FALSE(m_board->GetDeck()->GetBoardCard(0)->IsRabbitShown()) << "the real flop";
-  EXPECT_EQ(Streets(), (std::vector<uint32_t>{kFlop, kTurn, kRiver}));
+  EXPECT_EQ(Streets(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_FLOP_DEALT,
+                                              tndpokerlib::VRM_TNDPOKERLIB_TABLE_TURN_DEALT,
+                                              tndpokerlib::VRM_TNDPOKERLIB_TABLE_RIVER_DEALT}));
   m_board->OnRabbitHuntTimeOver();
   EXPECT_EQ(Faces(), (TFaces{"7c", "8d", "9h"}));
   EXPECT_FALSE(m_board->GetDeck()->GetBoardCard(3)->IsRabbitShown());

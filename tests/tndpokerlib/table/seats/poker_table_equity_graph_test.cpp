@@ -11,8 +11,7 @@
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
-#include "tndpokerlib/services/seat_view_messages.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 

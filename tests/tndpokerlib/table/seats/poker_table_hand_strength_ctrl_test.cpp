@@ -8,8 +8,7 @@
 #include "libvint/animation/tween_animation_limited.h"
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
-#include "tndpokerlib/services/seat_view_messages.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "tests/tndpokerlib/table/table_messages.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/media/poker_texture_services.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/seats/hud_view_factories.h"
 #include "tndpokerlib/table/seats/poker_table_hud_stats_hover_info_box.h"
@@ -25,7 +26,6 @@
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_player_hud_elements.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
-#include "tndpokerlib/services/seat_view_messages.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace {
@@ -153,7 +153,8 @@ class CHudTest : public seatstest::CSeatViewsTest {
   void StatsArrived(uint64_t tableId = kTableId) {
     CTndVariant data(TndVariantMap{});
     data.SetKey("tid", tableId);
-    for (size_t i = 0; i < m_table.seats.size(); ++i) Hud(i)->OnMessage(nullptr, 109106, data);
+    for (size_t i = 0; i < m_table.seats.size(); ++i)
+      Hud(i)->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_STATS_UPDATED, data);
   }
   std::vector<CTndVariant> PostedPayloads(uint32_t id) {
     std::vector<CTndVariant> found;
@@ -255,12 +256,13 @@ TEST_F(CHudTest, ModesNotesAndTagsAcrossNineSeats) {
   EXPECT_EQ(s4.root->GetY(), seatRoot->GetY());
 
   m_hud->mode = 1;
-  for (size_t i = 0; i < 9; ++i) Hud(i)->OnMessage(nullptr, 109108, CTndVariant(1));
+  for (size_t i = 0; i < 9; ++i)
+    Hud(i)->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_MODE_CHANGED, CTndVariant(1));
   EXPECT_TRUE(s3.standardContainer->IsVisible());
   EXPECT_FALSE(s3.advancedContainer->IsVisible());
   EXPECT_EQ(s3.standardIndicator->GetColor(), 0xFFE04040u) << "the service's colour of profile tag 4";
   m_hud->mode = 0;
-  Hud(3)->OnMessage(nullptr, 109108, CTndVariant(0));
+  Hud(3)->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_MODE_CHANGED, CTndVariant(0));
   EXPECT_FALSE(s3.standardContainer->IsVisible() || s3.advancedContainer->IsVisible());
   EXPECT_TRUE(s3.tag->IsVisible()) << "icons stay with the HUD off";
 
@@ -271,7 +273,7 @@ TEST_F(CHudTest, ModesNotesAndTagsAcrossNineSeats) {
   CTndVariant aliases;
   aliases.PushBack("s5");
   notes.SetKey("aliases", aliases);
-  for (size_t i = 0; i < 9; ++i) Hud(i)->OnMessage(nullptr, 109107, notes);
+  for (size_t i = 0; i < 9; ++i) Hud(i)->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_NOTES_UPDATED, notes);
   EXPECT_TRUE(s5.notes->IsVisible());
   EXPECT_EQ(std::string(s5.tag->GetTextureName().c_str()), "table/hudTag5");
 }
@@ -536,7 +538,7 @@ TEST_F(CHudTest, ThePopupShowsStatisticsModesTagsAndTheNote) {
   EXPECT_EQ(m_hud->modeWrites, std::vector<int32_t>{1});
   EXPECT_TRUE(parts.advancedView->IsVisible()) << "until the service says so";
   m_hud->mode = 1;
-  popup->OnMessage(nullptr, 109108, CTndVariant(1));
+  popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_MODE_CHANGED, CTndVariant(1));
   EXPECT_TRUE(parts.standardView->IsVisible() && !parts.advancedView->IsVisible());
   EXPECT_TRUE(parts.modeButtons[1]->IsSelected() && !parts.modeButtons[2]->IsSelected());
 
@@ -544,11 +546,11 @@ TEST_F(CHudTest, ThePopupShowsStatisticsModesTagsAndTheNote) {
   m_hud->stats[{kTableId, "s3"}] = Stats(50.0f, 12.0f, 3.0f);
   CTndVariant other(TndVariantMap{});
   other.SetKey("tid", uint64_t{5});
-  popup->OnMessage(nullptr, 109106, other);
+  popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_STATS_UPDATED, other);
   EXPECT_EQ(Text(parts.rows[0].advancedValue), "37%");
   CTndVariant own(TndVariantMap{});
   own.SetKey("tid", kTableId);
-  popup->OnMessage(nullptr, 109106, own);
+  popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_STATS_UPDATED, own);
   EXPECT_EQ(Text(parts.rows[0].advancedValue), "50%");
   EXPECT_EQ(m_hud->level2Requests.size(), 1u);
 
@@ -621,7 +623,7 @@ TEST_F(CHudTest, ThePopupFocusesTheNoteAndFollowsNotesOnBlockedTables) {
   CTndVariant aliases;
   aliases.PushBack("s5");
   notes.SetKey("aliases", aliases);
-  popup->OnMessage(nullptr, 109107, notes);
+  popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_NOTES_UPDATED, notes);
   EXPECT_EQ(popup->GetSelectedTag(), 5);
   EXPECT_FALSE(parts.tags[1].selected->IsVisible());
   EXPECT_TRUE(parts.tags[5].selected->IsVisible());

@@ -26,6 +26,7 @@
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/net/format_duration.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/poker_table_hud_service.h"
 #include "tndpokerlib/services/table_services_context.h"
@@ -37,8 +38,6 @@
 #include "tndpokerlib/table/seats/poker_table_chip_stack_side_pot.h"
 #include "tndpokerlib/table/seats/poker_table_player_card.h"
 #include "tndpokerlib/table/seats/poker_table_player_equity_box.h"
-#include "tndpokerlib/services/seat_view_messages.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/popups/poker_table_history_anchor.h"
 
 namespace {
@@ -415,12 +414,12 @@ TEST_F(CPlayerContainerTest, BalancesShowThePendingAmountAfterTheStack) {
   Feed(GameState("init", Nine({{2, "[125000,1000,1000,1000,1000,1000,1000,1000,1000]"}})));
   EXPECT_EQ(m_seats[0]->GetBalanceText(), "$1250.00");
   // The rebuy arrived on a fast-fold table: a decimal text is read too.
-  m_seats[0]->OnMessage(Find("tablePlayerPos0"), tndpokerlib::VRM_TNDPOKERLIB_FAST_FOLD_REBUY_DONE, "250");
+  m_seats[0]->OnMessage(Find("tablePlayerPos0"), tndpokerlib::VRM_TNDPOKERLIB_CASH_TOPUP_SENT, "250");
   EXPECT_EQ(m_seats[0]->GetBalanceText(), "$1250.00{c2} + $2.50");
-  m_seats[0]->OnMessage(Find("tablePlayerPos0"), tndpokerlib::VRM_TNDPOKERLIB_FAST_FOLD_STEP_109409, CTndVariant());
+  m_seats[0]->OnMessage(Find("tablePlayerPos0"), tndpokerlib::VRM_TNDPOKERLIB_CASH_BUYIN_ACCEPTED, CTndVariant());
   EXPECT_EQ(m_seats[0]->GetBalanceText(), "$1250.00");
   // Another player's seat ignores the hero's pending amount.
-  m_seats[1]->OnMessage(Find("tablePlayerPos1"), tndpokerlib::VRM_TNDPOKERLIB_FAST_FOLD_REBUY_DONE, "250");
+  m_seats[1]->OnMessage(Find("tablePlayerPos1"), tndpokerlib::VRM_TNDPOKERLIB_CASH_TOPUP_SENT, "250");
   EXPECT_EQ(m_seats[1]->GetBalanceText(), "$10.00");
 }
 
@@ -447,7 +446,7 @@ TEST_F(CPlayerContainerTest, ClicksPostTheirPayloadsAndTheHerosOwnPlateNothing) 
   EXPECT_EQ(m_seats[2]->OnMessage(Parts(2).bbToggleArea.get(), kClick, CTndVariant()), 0) << "not the hero's";
   std::vector<std::pair<uint32_t, std::string>> posted;
   for (const auto& message : Posted()) {
-    if (message.id >= 109000 && message.id < 111000 &&
+    if (message.id >= tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TICKET && message.id < 111000 &&
         message.id != tndpokerlib::VRM_TNDPOKERLIB_TABLE_SEAT_EMPTY_HOVER)
       posted.emplace_back(message.id, message.data.ToString().c_str());
   }

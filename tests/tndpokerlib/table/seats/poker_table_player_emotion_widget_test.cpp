@@ -18,6 +18,7 @@
 #include "tests/tndpokerlib/media/media_http_support.h"
 #include "tests/tndpokerlib/table/actions/table_chat_fixture.h"
 #include "tndpokerlib/media/cached_files_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -155,9 +156,10 @@ TEST_F(CEmotionWidgetTest, PicturesAndAnimationsFromMemoryShowForTheirTimeAndHid
   ASSERT_TRUE(widget->PlayEmotion(4, std::numeric_limits<int32_t>::max()));
   EXPECT_EQ(widget->GetShowTimeMs(), CTndPokerTablePlayerEmotionWidget::kMaxShowTimeSeconds * 1000)
       << "clamped instead of overflowing";
-  EXPECT_EQ(widget->OnMessage(nullptr, 109026, CTndVariant(true)), -1);
+  EXPECT_EQ(widget->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED, CTndVariant(true)),
+            -1);
   EXPECT_TRUE(widget->IsShown());
-  widget->OnMessage(nullptr, 109026, CTndVariant(false));
+  widget->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED, CTndVariant(false));
   EXPECT_FALSE(widget->IsShown()) << "table chat switched off";
   ASSERT_TRUE(widget->PlayEmotion(3, 5));
   EXPECT_EQ(widget->OnMessage(m_emotions.get(), 514, CTndVariant()), 0);

@@ -10,6 +10,7 @@
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/poker_card_deck.h"
 #include "tndpokerlib/table/seats/poker_table_cards_container.h"
 #include "tndpokerlib/table/seats/poker_table_chip_stack_pot_base.h"
@@ -17,7 +18,6 @@
 #include "tndpokerlib/table/seats/poker_table_player_card.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace {
 
@@ -86,10 +86,11 @@ TEST_F(CTableHandViewsTest, TheScriptedHandDrivesTheBoardAndThePots) {
     if (line.body.empty()) continue;
     pending.emplace_back(line.from == "table" ? kTableJid : kHandJid, line.body);
     if (line.body.find("\"tags\":[\"act\"]") == std::string::npos) continue;
-    const int refreshes = table->Count(109192);
+    const int refreshes = table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST);
     Deliver(*table, pending);
     pending.clear();
-    ASSERT_TRUE(PassUntil([&] { return table->Count(109192) > refreshes; }));
+    ASSERT_TRUE(
+        PassUntil([&] { return table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST) > refreshes; }));
     ExpectViewsShowTheModel(*table, "drain " + std::to_string(++drains));
   }
   EXPECT_GT(drains, 3);
@@ -171,16 +172,17 @@ TEST_F(CTableHandSeatsTest, TheScriptedHandToShowdownDrivesEverySeat) {
     pending.emplace_back(line.from == "table" ? kTableJid : kHandJid, line.body);
     const bool last = &line == &lines.back();
     if (line.body.find("\"tags\":[\"act\"]") == std::string::npos && !last) continue;
-    const int refreshes = table->Count(109192);
+    const int refreshes = table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST);
     Deliver(*table, pending);
     pending.clear();
-    ASSERT_TRUE(PassUntil([&] { return table->Count(109192) > refreshes; }));
+    ASSERT_TRUE(
+        PassUntil([&] { return table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST) > refreshes; }));
     ++drains;
     std::string why;
     EXPECT_TRUE(PassUntil([&] { return SeatsShowTheModel(*table, why); })) << "drain " << drains << ": " << why;
   }
   // The winnings go to the seats a while after the hand's end.
-  ASSERT_TRUE(PassUntil([&] { return table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_STEP_109220) > 0; }));
+  ASSERT_TRUE(PassUntil([&] { return table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_DISTRIBUTE_WINNINGS) > 0; }));
   const std::lock_guard lock(table->GetModuleMutex());
   tndpokerlib::CTndPokerDataTableState* model = table->GetDataTableState();
   int64_t won = 0;

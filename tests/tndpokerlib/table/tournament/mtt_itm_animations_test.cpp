@@ -14,10 +14,10 @@
 #include "tests/tndpokerlib/table/tournament/mtt_views_fixture.h"
 #include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation.h"
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"
 #include "tndpokerlib/table/tournament/mtt_itm_coin_rain_table_animation.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ TEST_F(MttItmViewsTest, BubblesLoopThenBurstOnceWithOneSound) {
   posted = Delivered();
   const std::vector<uint32_t> later = Delivered();
   posted.insert(posted.end(), later.begin(), later.end());
-  EXPECT_EQ(std::count(posted.begin(), posted.end(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331), 1);
+  EXPECT_EQ(std::count(posted.begin(), posted.end(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_ENDED), 1);
   for (CSpineAnimation* bubble : Bubbles()) EXPECT_FALSE(bubble->IsVisible() || bubble->IsPlaying());
 
   Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP);
@@ -236,7 +236,7 @@ TEST_F(MttItmViewsTest, ARotationDuringTheBurstResumesIt) {
   ASSERT_GT(at, 150);
   m_bubble->SetOrientation(2);
   for (CSpineAnimation* bubble : Bubbles()) EXPECT_FALSE(bubble->IsPlaying() || bubble->IsVisible());
-  EXPECT_FALSE(Has(Delivered(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331)) << "the pause ends nothing";
+  EXPECT_FALSE(Has(Delivered(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_ENDED)) << "the pause ends nothing";
   m_bubble->Resize(2, m_stage.get());
   for (CSpineAnimation* bubble : Bubbles()) {
     EXPECT_EQ(Playing(bubble), kBurst);
@@ -246,7 +246,7 @@ TEST_F(MttItmViewsTest, ARotationDuringTheBurstResumesIt) {
   std::vector<uint32_t> posted = Delivered();
   const std::vector<uint32_t> later = Delivered();
   posted.insert(posted.end(), later.begin(), later.end());
-  EXPECT_EQ(std::count(posted.begin(), posted.end(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331), 1);
+  EXPECT_EQ(std::count(posted.begin(), posted.end(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_ENDED), 1);
 }
 
 // 110332 hides the bubbles at any time and unloads their skeletons; the
@@ -257,8 +257,8 @@ TEST_F(MttItmViewsTest, HidingTheBubblesPostsNoBurstEnd) {
   UntilLoaded([&] { return m_bubble->IsLoading(); });
   Delivered();
   const std::vector<uint32_t> posted = Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_HIDE);
-  EXPECT_FALSE(Has(posted, tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331));
-  EXPECT_FALSE(Has(Delivered(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331));
+  EXPECT_FALSE(Has(posted, tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_ENDED));
+  EXPECT_FALSE(Has(Delivered(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_ENDED));
   EXPECT_FALSE(m_bubble->IsShown());
   for (CSpineAnimation* bubble : Bubbles()) {
     EXPECT_FALSE(bubble->IsVisible());

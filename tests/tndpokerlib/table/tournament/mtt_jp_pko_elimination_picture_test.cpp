@@ -10,7 +10,7 @@
 #include "platform/gpu/png_writer.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/table/variants/table_picture_fixture.h"
-#include "tndpokerlib/table/tournament/jp_pko_elimination_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_animation_scene.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_popup.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_scenario.h"
@@ -79,7 +79,7 @@ TEST_F(MttJpPkoEliminationPictureTest, TheSceneDimsTheTableAndThePopupShowsItsPa
   eliminations.PushBack(record);
   ASSERT_TRUE(m_scenario->Start(eliminations));
   libvint::IDisplayObject* root = m_scenario->GetRootObject().get();
-  m_scenario->OnMessage(root, tndpokerlib::VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110363, record);
+  m_scenario->OnMessage(root, tndpokerlib::VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SHOW_NEXT, record);
   ASSERT_NE(m_scenario->GetAnimationScene(), nullptr);
   ASSERT_TRUE(m_scenario->GetAnimationScene()->IsShown());
   Advance(7100);
@@ -91,7 +91,7 @@ TEST_F(MttJpPkoEliminationPictureTest, TheSceneDimsTheTableAndThePopupShowsItsPa
   EXPECT_EQ(dimmed.r, Over(under.r, 0, 160));
   EXPECT_EQ(dimmed.g, Over(under.g, 0, 160));
   EXPECT_EQ(dimmed.b, Over(under.b, 0, 160));
-  m_scenario->OnMessage(root, tndpokerlib::VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110367, record);
+  m_scenario->OnMessage(root, tndpokerlib::VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SHOW_POPUP, record);
   ASSERT_NE(m_scenario->GetPopup(), nullptr);
   ASSERT_TRUE(m_scenario->GetPopup()->IsShown());
   Advance(1);

@@ -19,6 +19,7 @@
 #include "tests/tndpokerlib/table/tournament/mtt_table_frames.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/controls/spine_animation.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/controls/poker_avatar.h"
@@ -26,7 +27,6 @@
 #include "tndpokerlib/table/seats/seat_child_factories.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
 #include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
-#include "tndpokerlib/table/tournament/jp_pko_elimination_messages.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_animation_scene.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_popup.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_scenario.h"
@@ -146,10 +146,10 @@ TEST_F(MttJpPkoEliminationTableTest, TwoEliminationsOfOneWinnerPlayInTurnAndHand
   const auto table = OpenKnockoutTable();
   ASSERT_TRUE(table);
   FromTable(*table, Reveal(kTwoEliminations));
-  ASSERT_EQ(table->Count(109429), 1u);
+  ASSERT_EQ(table->Count(VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION), 1u);
   ASSERT_TRUE(Scenario()) << "made on the first 109429";
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110363), 1u);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED, 1));
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SHOW_NEXT), 1u);
   EXPECT_TRUE(Scenario()->IsShown());
   EXPECT_EQ(Scenario()->GetQueuedCount(), 2u);
 
@@ -184,12 +184,12 @@ TEST_F(MttJpPkoEliminationTableTest, TwoEliminationsOfOneWinnerPlayInTurnAndHand
   // The level-change moment of the first elimination changes nothing yet.
   Started(*table);
   PlayAndDraw(*table, 7600);
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_LEVELS_CHANGE, 1));
   EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE), 0u);
   PlayAndDraw(*table, 2700);
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 2));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED, 2));
   Started(*table);
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365), 1u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_CLOSED), 1u);
   EXPECT_NEAR(spine->GetDuration(), 10300, 1) << "the second loser's level 3";
 
   PlayAndDraw(*table, 7600);
@@ -199,7 +199,7 @@ TEST_F(MttJpPkoEliminationTableTest, TwoEliminationsOfOneWinnerPlayInTurnAndHand
   EXPECT_EQ(JsonOf(done[0]),
             R"({"v":[{"alias":"alice","avatar":7,"mpko":{"avg":3000,"level":3,"max":5000,"min":2000}}]})");
   PlayAndDraw(*table, 3000);
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365, 2));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_CLOSED, 2));
   EXPECT_FALSE(Scenario()->IsRunning());
   EXPECT_FALSE(Scenario()->IsShown());
   EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE), 1u);
@@ -211,7 +211,7 @@ TEST_F(MttJpPkoEliminationTableTest, ClicksBeforeAndAfterTheSkipPosition) {
   const auto table = OpenKnockoutTable();
   ASSERT_TRUE(table);
   FromTable(*table, Reveal(kOneElimination));
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED, 1));
   PlayAndDraw(*table, 1000);
   ClickScenario(*table);
   libvint::IAnimation* delay = SceneAnimation("AniLevelUpDelayCall");
@@ -225,15 +225,15 @@ TEST_F(MttJpPkoEliminationTableTest, ClicksBeforeAndAfterTheSkipPosition) {
     EXPECT_GE(delay->GetCurrentFrame(), 7000);
   }
   EXPECT_TRUE(Scenario()->IsShown());
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366), 0u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_LEVELS_CHANGE), 0u);
   PlayAndDraw(*table, 600);
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_LEVELS_CHANGE, 1));
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1)) << "the only elimination";
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365), 0u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_CLOSED), 0u);
   ClickScenario(*table);
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365, 1));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_CLOSED, 1));
   EXPECT_FALSE(Scenario()->IsRunning());
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366), 1u) << "no second level-change moment";
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_LEVELS_CHANGE), 1u) << "no second level-change moment";
 }
 
 // A reveal during a sequence joins its queue: the winners are handed over
@@ -242,17 +242,17 @@ TEST_F(MttJpPkoEliminationTableTest, ASecondRevealExtendsTheRunningSequence) {
   const auto table = OpenKnockoutTable();
   ASSERT_TRUE(table);
   FromTable(*table, Reveal(kOneElimination));
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED, 1));
   PlayAndDraw(*table, 2000);
   FromTable(*table, Reveal(kTwoEliminations));
   EXPECT_EQ(Scenario()->GetQueuedCount(), 3u);
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364), 1u) << "the scene on screen goes on";
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED), 1u) << "the scene on screen goes on";
   PlayAndDraw(*table, 6000);
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_LEVELS_CHANGE, 1));
   EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE), 0u);
   for (size_t scene = 2; scene <= 3; ++scene) {
     PlayAndDraw(*table, 4500);
-    ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, scene));
+    ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED, scene));
     Started(*table);
     ClickScenario(*table);
     Started(*table);
@@ -277,9 +277,9 @@ TEST_F(MttJpPkoEliminationTableTest, ThePopupClosesAfterItsTimeAlsoAcrossALayout
     const auto table = OpenKnockoutTable();
     ASSERT_TRUE(table);
     FromTable(*table, Reveal(kOneElimination));
-    ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
-    m_window->PostMessage(Scenario()->GetRootObject(), VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110367, record);
-    ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_STEP, 1));
+    ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED, 1));
+    m_window->PostMessage(Scenario()->GetRootObject(), VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SHOW_POPUP, record);
+    ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_OPENED, 1));
     CMttJpPkoEliminationPopup* popup = Scenario()->GetPopup();
     ASSERT_NE(popup, nullptr);
     auto* text = dynamic_cast<libvint::CTextField*>(
@@ -315,8 +315,8 @@ TEST_F(MttJpPkoEliminationTableTest, WithoutASceneTheWinnersStillReachTheSeats) 
   ASSERT_TRUE(table);
   FromTable(*table, Reveal(kTwoEliminations));
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1));
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110363), 2u);
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364), 0u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SHOW_NEXT), 2u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED), 0u);
   EXPECT_EQ(JsonOf(table->Payloads(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE)[0]),
             R"({"v":[{"alias":"alice","avatar":7,"mpko":{"avg":3000,"level":3,"max":5000,"min":2000}}]})");
   ASSERT_TRUE(PassUntil([&] { return !Scenario()->IsRunning(); }));
@@ -423,17 +423,17 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheWinnersSeatPlaysItsLevelChangeThenShowsI
   ASSERT_TRUE(down && up);
 
   FromTable(*table, Reveal(kTwoEliminations));
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED, 1));
   Started(*table);
   PlayAndDraw(*table, 7600);
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_LEVELS_CHANGE, 1));
   EXPECT_EQ(alice->GetJpPkoLevel(), 1) << "the first elimination's moment hands nothing over";
   {
     const std::lock_guard lock(table->GetModuleMutex());
     EXPECT_FALSE(up->IsPlaying());
   }
   PlayAndDraw(*table, 2700);
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 2));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED, 2));
   Started(*table);
   // The second moment comes 7600 ms into its scene; stop just after it.
   PlayAndDraw(*table, 7500);
@@ -468,7 +468,7 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheWinnersSeatPlaysItsLevelChangeThenShowsI
   }
   // Once the scene has closed, the table window shows the new badge.
   PlayAndDraw(*table, 3000);
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365, 2));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_CLOSED, 2));
   const platform::gpu::SRgbaImage picture = Picture(*table);
   tabletest::KeepTablePicture(picture, "mtt_jp_pko_winner_seat_level_three.png");
   const libvint::SRect badge = InWindow(*alice->GetJpPkoBountyContainer());
@@ -513,7 +513,7 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheSceneDrawsItsTextsOverItsSpineBurst) {
   ASSERT_TRUE(PassUntil([&] { return Assets()->GetFont("DejaVuSans") != nullptr && !Assets()->IsLoading(); }));
   Deliver(*table, {{tndpokerlib::testing::kHandJid, kSeatedPlayers}});
   FromTable(*table, Reveal(kOneElimination));
-  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_SCENE_STARTED, 1));
   Started(*table);
   PlayAndDraw(*table, 2100);
   const platform::gpu::SRgbaImage picture = Picture(*table);

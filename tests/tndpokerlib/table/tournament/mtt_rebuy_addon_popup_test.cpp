@@ -20,10 +20,10 @@
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/poker_jurisdiction_service.h"
@@ -262,7 +262,7 @@ TEST_F(MttRebuyAddonPopupTest, ClosingAndConfirmingSendWhatTheOffersAskFor) {
     ASSERT_TRUE(table);
     for (size_t i = 1; i < c.offers.size(); ++i) Notice(*table, c.offers[i]);
     // An ordinary rebuy opens from the seat's rebuy area.
-    if (!m_popup || !m_popup->IsShown()) PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_MTT_REBUY_ADDON_REQUEST);
+    if (!m_popup || !m_popup->IsShown()) PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED);
     ASSERT_TRUE(m_popup && m_popup->IsShown());
     Click(*table, c.click);
     std::vector<std::string> rebuys;
@@ -319,32 +319,33 @@ TEST_F(MttRebuyAddonPopupTest, TheBuyInCheckHoldsTheButtonUntilItsOwnAnswer) {
   EXPECT_EQ(m_jurisdiction->requests.load(), 1) << "one check per opening";
   EXPECT_FALSE(Part(*table, "ButtonBuyIn")->IsEnabled());
   // Another popup's request: ignored.
-  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_POPUP_REQUEST, CTndVariant(40));
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY, CTndVariant(40));
   EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL), 0u);
-  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_POPUP_REQUEST, CTndVariant("41"));
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY, CTndVariant("41"));
   ASSERT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL).size(), 1u);
   EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL)[0].ToInt64(), 41);
   m_jurisdiction->answered = 41;
-  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_PASSED, CTndVariant(40));
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED, CTndVariant(40));
   EXPECT_FALSE(Part(*table, "ButtonBuyIn")->IsEnabled()) << "another check's answer";
-  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_PASSED, CTndVariant(41));
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED, CTndVariant(41));
   EXPECT_TRUE(Part(*table, "ButtonBuyIn")->IsEnabled());
   // A failed check of another dialog still closes this one; its own check is released.
-  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_FAILED, CTndVariant(40));
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR, CTndVariant(40));
   EXPECT_FALSE(m_popup->IsShown());
   EXPECT_TRUE(table->Queued().empty()) << "no error for another check";
   {
     const std::lock_guard lock(m_mainMutex);
     ASSERT_EQ(m_mainPosts.size(), 1u);
-    EXPECT_EQ(m_mainPosts[0], std::make_pair(tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_RELEASED, int64_t{41}));
+    EXPECT_EQ(m_mainPosts[0],
+              std::make_pair(tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_CANCEL, int64_t{41}));
   }
   // Reopened from the seat: its own check fails, the generic error shows.
   m_jurisdiction->answered = 0;
   m_jurisdiction->nextId = 42;
-  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_MTT_REBUY_ADDON_REQUEST);
+  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED);
   ASSERT_TRUE(m_popup->IsShown());
   EXPECT_EQ(m_popup->GetCheckId(), 42);
-  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_FAILED, CTndVariant(42));
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR, CTndVariant(42));
   EXPECT_FALSE(m_popup->IsShown());
   EXPECT_EQ(table->Queued(), std::vector<std::string>{"Your playing information could not be checked. Please try "
                                                       "again later."});
@@ -469,14 +470,14 @@ TEST_F(MttRebuyAddonCheckTest, TheLoopbackChecksAnswerOpensTheDutchPopupAndItsAc
   const int64_t id = m_popup->GetCheckId();
   ASSERT_GT(id, 0) << "the dialog started the check";
   EXPECT_FALSE(Part(*table, "ButtonBuyIn")->IsEnabled());
-  Forward(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_POPUP_REQUEST, id);
+  Forward(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY, id);
   const std::vector<CTndVariant> asks = table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL);
   ASSERT_EQ(asks.size(), 1u) << "the table is asked for the Dutch popup";
   EXPECT_EQ(asks[0].ToInt64(), id);
   EXPECT_FALSE(Part(*table, "ButtonBuyIn")->IsEnabled()) << "held until the player has seen it";
   // The Dutch popup's confirmation.
   ASSERT_TRUE(m_service->AcknowledgeRealityCheck(id));
-  Forward(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_PASSED, id);
+  Forward(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED, id);
   EXPECT_TRUE(Part(*table, "ButtonBuyIn")->IsEnabled());
   Click(*table, "ButtonBuyIn");
   EXPECT_EQ(Sent("mttrebuy").size(), 1u);
@@ -493,7 +494,7 @@ TEST_F(MttRebuyAddonCheckTest, AFailedLoopbackCheckShowsTheGenericErrorAndCloses
   ASSERT_TRUE(table && m_popup && m_popup->IsShown());
   const int64_t id = m_popup->GetCheckId();
   ASSERT_GT(id, 0);
-  Forward(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_FAILED, id);
+  Forward(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR, id);
   EXPECT_FALSE(m_popup->IsShown());
   EXPECT_EQ(table->Queued().size(), 1u) << "the generic error box";
   EXPECT_TRUE(Sent("mttrebuy").empty());

@@ -10,7 +10,7 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
-#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"

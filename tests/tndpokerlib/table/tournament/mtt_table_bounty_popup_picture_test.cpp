@@ -9,6 +9,7 @@
 #include "libvint/core/device.h"
 #include "tests/tndpokerlib/table/tournament/mtt_table_frames.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
 #include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
@@ -192,8 +193,8 @@ class MttTableBountyPopupPictureTest : public CMttTableViewsTest {
       ++measured;
 
       Click(badge, 514);
-      ASSERT_TRUE(PassUntil(
-          [&] { return m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110361) > opened; }));
+      ASSERT_TRUE(
+          PassUntil([&] { return m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_OPENED) > opened; }));
       ++opened;
       ASSERT_TRUE(m_popup && m_popup->IsShown());
       const platform::gpu::SRgbaImage open = Picture();
@@ -219,8 +220,8 @@ class MttTableBountyPopupPictureTest : public CMttTableViewsTest {
       auto* stage = dynamic_cast<libvint::CDisplayObject*>(&m_table->GetCurrentStage()->GetStageObject());
       ASSERT_NE(stage, nullptr);
       Click(std::static_pointer_cast<libvint::CDisplayObject>(stage->shared_from_this()), 513);
-      ASSERT_TRUE(PassUntil(
-          [&] { return m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110362) >= opened; }));
+      ASSERT_TRUE(
+          PassUntil([&] { return m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_CLOSED) >= opened; }));
       EXPECT_FALSE(m_popup->IsShown());
       const platform::gpu::SRgbaImage closed = Picture();
       EXPECT_EQ(ColourBox(closed, kPopupColours[level - 1], {0, 0, closed.width, closed.height}).right, 0)

@@ -9,6 +9,7 @@
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tests/tndpokerlib/table/tournament/mtt_table_frames.h"
 #include "tndpokerlib/controls/spine_animation.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation.h"
 #include "tndpokerlib/table/tournament/mtt_itm_coin_rain_table_animation.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
@@ -168,12 +169,12 @@ TEST_F(MttTableItmViewsTest, TheDoublesInTheMoneyTextsPlayBubblesBurstAndCoinRai
   EXPECT_TRUE(m_table->IsInTheMoney());
   EXPECT_EQ(m_bubble->GetStep(), 1) << "the burst";
   for (CSpineAnimation* spine : bubbles) EXPECT_EQ(spine->GetRepeatCount(), 1);
-  EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331), 0u);
+  EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_ENDED), 0u);
   // The burst (600 ms) ends: the view hides the bubbles and posts 110331.
-  for (int step = 0; step < 8 && m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331) == 0; ++step) {
+  for (int step = 0; step < 8 && m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_ENDED) == 0; ++step) {
     Play(100);
   }
-  ASSERT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331), 1u);
+  ASSERT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_ENDED), 1u);
   for (CSpineAnimation* spine : bubbles) EXPECT_FALSE(spine->IsVisible());
   EXPECT_FALSE(m_rain->IsShown()) << "the coin rain waits for its delay";
 
@@ -182,7 +183,7 @@ TEST_F(MttTableItmViewsTest, TheDoublesInTheMoneyTextsPlayBubblesBurstAndCoinRai
   Play(delay - 100);
   EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW), 0u);
   Play(200);
-  ASSERT_TRUE(PassUntil([&] { return m_table->Count(CMttPokerTableLibBase::kCoinRainDue) == 1; }));
+  ASSERT_TRUE(PassUntil([&] { return m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_COIN_RAIN_DUE) == 1; }));
   SettleMtt(*m_table);
   EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW), 1u);
   ASSERT_TRUE(PassUntil([&] { return !m_rain->IsLoading(); }));

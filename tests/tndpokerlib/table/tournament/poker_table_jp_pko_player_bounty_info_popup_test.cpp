@@ -10,6 +10,7 @@
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/tournament/mtt_table_frames.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
@@ -126,9 +127,9 @@ TEST_F(PokerTableJpPkoBountyPopupTest, ThePopupMeetsTheBadgeOnEitherSideInEither
     PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_BOUNTY_INFO,
                   tndpokerlib::testing::ParseJson(R"({"idxPlayer": )" + std::to_string(index) +
                                                   R"(, "bountyData": {"level": 2, "min": 150, "avg": 300}})"));
-    ASSERT_TRUE(PassUntil([&] { return table->Count(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110361) > opened; }));
+    ASSERT_TRUE(PassUntil([&] { return table->Count(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_OPENED) > opened; }));
     ++opened;
-    EXPECT_EQ(table->Payloads(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110361).back().ToInt32(), index);
+    EXPECT_EQ(table->Payloads(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_OPENED).back().ToInt32(), index);
     Frame(*table);
     const auto popup = m_popup.lock();
     ASSERT_TRUE(popup);
@@ -155,10 +156,10 @@ TEST_F(PokerTableJpPkoBountyPopupTest, ThePopupMeetsTheBadgeOnEitherSideInEither
     m_window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(
                               dynamic_cast<libvint::CDisplayObject&>(game->GetStageObject()).shared_from_this()),
                           513, CTndVariant());
-    ASSERT_TRUE(PassUntil([&] { return table->Count(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110362) >= opened; }));
+    ASSERT_TRUE(PassUntil([&] { return table->Count(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_CLOSED) >= opened; }));
     SettleMtt(*table);
     EXPECT_FALSE(popup->IsShown());
-    EXPECT_EQ(table->Payloads(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110362).back().ToInt32(), index);
+    EXPECT_EQ(table->Payloads(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_CLOSED).back().ToInt32(), index);
   }
 }
 

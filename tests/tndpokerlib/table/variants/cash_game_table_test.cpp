@@ -9,24 +9,17 @@
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
-#include "tndpokerlib/net/xmpp_messages.h"
-#include "tndpokerlib/services/seat_view_messages.h"
-#include "tndpokerlib/services/table_window_messages.h"
-#include "tndpokerlib/table/variants/cash_table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tabletest {
 namespace {
 
 using tndpokerlib::testing::ParseJson;
 
-constexpr uint32_t kAttention = tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED;
-constexpr uint32_t kAccepted = tndpokerlib::VRM_TNDPOKERLIB_FAST_FOLD_STEP_109409;
-constexpr uint32_t kRefused = tndpokerlib::VRM_TNDPOKERLIB_FAST_FOLD_STEP_109410;
-constexpr uint32_t kToppedUp = tndpokerlib::VRM_TNDPOKERLIB_FAST_FOLD_STEP_109423;
-constexpr uint32_t kFirstBuyIn = tndpokerlib::VRM_TNDPOKERLIB_FAST_FOLD_STEP_109424;
-constexpr uint32_t kPostEarly = tndpokerlib::VRM_TNDPOKERLIB_TABLE_POST_EARLY_STATE;
-constexpr uint32_t kCloseRequest = tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST;
-const std::vector<uint32_t> kCashPosts = {kAttention, kAccepted, kRefused, kToppedUp, kFirstBuyIn, kPostEarly};
+const std::vector<uint32_t> kCashPosts = {
+    tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED,  tndpokerlib::VRM_TNDPOKERLIB_CASH_BUYIN_ACCEPTED,
+    tndpokerlib::VRM_TNDPOKERLIB_CASH_BUYIN_REFUSED,        tndpokerlib::VRM_TNDPOKERLIB_CASH_AUTO_TOPUP_SENT,
+    tndpokerlib::VRM_TNDPOKERLIB_CASH_FIRST_BUYIN_ACCEPTED, tndpokerlib::VRM_TNDPOKERLIB_TABLE_POST_EARLY_STATE};
 constexpr const char* kExclusion = "cashGamesAutoTopUpExcludedJurisdictions";
 
 // The scripted hand's hero decides for the first time here: seated with
@@ -88,14 +81,22 @@ TEST_F(CashGameTableTest, ServerRowsPostWhatTheyAnnounceAndDriveThePopup) {
       R"({"tags":["buyin","error"],"payLoad":{"instance":"cg000001","errorcode":"INSUFFICIENT_FUNDS"}})";
   const std::string lowStack = R"({"tags":["lowstack"],"payLoad":{"instance":"cg000001","buyrange":[2000,10000]}})";
   const SCase cases[] = {
-      {"the one-step offer opens the popup", true, false, "", 5000, {offer}, {kAttention}, true, 0},
+      {"the one-step offer opens the popup",
+       true,
+       false,
+       "",
+       5000,
+       {offer},
+       {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED},
+       true,
+       0},
       {"the one-step offer without a popup only asks for attention",
        false,
        false,
        "",
        5000,
        {offer},
-       {kAttention},
+       {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED},
        false,
        0},
       {"another one-step reply does nothing",
@@ -113,7 +114,8 @@ TEST_F(CashGameTableTest, ServerRowsPostWhatTheyAnnounceAndDriveThePopup) {
        "",
        5000,
        {offer, ok},
-       {kAttention, kFirstBuyIn, kAccepted},
+       {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, tndpokerlib::VRM_TNDPOKERLIB_CASH_FIRST_BUYIN_ACCEPTED,
+        tndpokerlib::VRM_TNDPOKERLIB_CASH_BUYIN_ACCEPTED},
        false,
        1},
       {"a second accepted buy-in is no first one",
@@ -122,13 +124,46 @@ TEST_F(CashGameTableTest, ServerRowsPostWhatTheyAnnounceAndDriveThePopup) {
        "",
        5000,
        {offer, ok, ok},
-       {kAttention, kFirstBuyIn, kAccepted, kAccepted},
+       {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, tndpokerlib::VRM_TNDPOKERLIB_CASH_FIRST_BUYIN_ACCEPTED,
+        tndpokerlib::VRM_TNDPOKERLIB_CASH_BUYIN_ACCEPTED, tndpokerlib::VRM_TNDPOKERLIB_CASH_BUYIN_ACCEPTED},
        false,
        1},
-      {"an accepted buy-in without a popup", false, false, "", 5000, {ok}, {kAccepted}, false, 0},
-      {"a refused buy-in", true, false, "", 5000, {refused}, {kRefused}, false, 0},
-      {"a refused buy-in without a popup", false, false, "", 5000, {refused}, {kRefused}, false, 0},
-      {"low stack with the top-up off opens the popup", true, false, "", 5000, {lowStack}, {kAttention}, true, 0},
+      {"an accepted buy-in without a popup",
+       false,
+       false,
+       "",
+       5000,
+       {ok},
+       {tndpokerlib::VRM_TNDPOKERLIB_CASH_BUYIN_ACCEPTED},
+       false,
+       0},
+      {"a refused buy-in",
+       true,
+       false,
+       "",
+       5000,
+       {refused},
+       {tndpokerlib::VRM_TNDPOKERLIB_CASH_BUYIN_REFUSED},
+       false,
+       0},
+      {"a refused buy-in without a popup",
+       false,
+       false,
+       "",
+       5000,
+       {refused},
+       {tndpokerlib::VRM_TNDPOKERLIB_CASH_BUYIN_REFUSED},
+       false,
+       0},
+      {"low stack with the top-up off opens the popup",
+       true,
+       false,
+       "",
+       5000,
+       {lowStack},
+       {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED},
+       true,
+       0},
       {"low stack with the top-up on and funds for a big blind stays silent",
        true,
        true,
@@ -144,7 +179,7 @@ TEST_F(CashGameTableTest, ServerRowsPostWhatTheyAnnounceAndDriveThePopup) {
        "",
        99,
        {lowStack},
-       {kAttention},
+       {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED},
        true,
        0},
       {"low stack with the top-up on in an excluded jurisdiction",
@@ -153,7 +188,7 @@ TEST_F(CashGameTableTest, ServerRowsPostWhatTheyAnnounceAndDriveThePopup) {
        R"("all")",
        5000,
        {lowStack},
-       {kAttention},
+       {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED},
        true,
        0},
       {"low stack with the top-up on and no popup stays silent", false, true, "", 5000, {lowStack}, {}, false, 0},
@@ -163,7 +198,7 @@ TEST_F(CashGameTableTest, ServerRowsPostWhatTheyAnnounceAndDriveThePopup) {
        "",
        5000,
        {lowStack},
-       {kAttention},
+       {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED},
        false,
        0},
       {"post early with its state",
@@ -172,7 +207,7 @@ TEST_F(CashGameTableTest, ServerRowsPostWhatTheyAnnounceAndDriveThePopup) {
        "",
        5000,
        {R"({"tags":["postearly"],"payLoad":{"instance":"cg000001","postearly":1}})"},
-       {kPostEarly},
+       {tndpokerlib::VRM_TNDPOKERLIB_TABLE_POST_EARLY_STATE},
        false,
        0},
       {"post early without its state",
@@ -199,7 +234,8 @@ TEST_F(CashGameTableTest, ServerRowsPostWhatTheyAnnounceAndDriveThePopup) {
     for (const std::string& body : c.bodies) FromTable(*table, body);
     Settle(*table);
     EXPECT_EQ(table->Seen(kCashPosts), c.posts);
-    for (const CTndVariant& instance : table->Payloads(kAttention)) EXPECT_EQ(instance.ToString(), "cg000001");
+    for (const CTndVariant& instance : table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED))
+      EXPECT_EQ(instance.ToString(), "cg000001");
     EXPECT_EQ(PopupShown(*table), c.shownAfter);
     EXPECT_EQ(Setting(CCashGameTableLibBase::kLastPlayedKey).Count(), c.lastPlayed);
     EXPECT_TRUE(SentOf("buyin").empty()) << "the server rows send nothing themselves";
@@ -283,7 +319,7 @@ TEST_F(CashGameTableTest, AutomaticTopUpSendsOnlyWhatIsAllowedOnceAHandAndCapped
         case kManual: {
           CTndVariant amount;
           amount.SetInt64(100);
-          PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_FAST_FOLD_REBUY_DONE, amount);
+          PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_CASH_TOPUP_SENT, amount);
           break;
         }
         case kFinished:
@@ -298,7 +334,8 @@ TEST_F(CashGameTableTest, AutomaticTopUpSendsOnlyWhatIsAllowedOnceAHandAndCapped
     }
     EXPECT_EQ(TopUps(), c.sent);
     std::vector<int64_t> announced;
-    for (const CTndVariant& amount : table->Payloads(kToppedUp)) announced.push_back(amount.ToInt64());
+    for (const CTndVariant& amount : table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_CASH_AUTO_TOPUP_SENT))
+      announced.push_back(amount.ToInt64());
     EXPECT_EQ(announced, c.sent) << "each top-up sent is announced with its amount";
     for (const auto& sent : SentOf("buyin")) {
       CTndVariant params = sent.params;
@@ -366,13 +403,14 @@ TEST_F(CashGameTableTest, JoinErrorsShowTheirTextAndOnlyTheFatalOnesClose) {
     }
     ASSERT_EQ(boxes.size(), 1u) << "only the error reply shows a box";
     EXPECT_EQ(boxes[0], c.box);
-    EXPECT_TRUE(table->Payloads(kCloseRequest).empty()) << "nothing closes before the answer";
+    EXPECT_TRUE(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).empty())
+        << "nothing closes before the answer";
     table->Answer(0, 0);
     if (c.closes) {
       EXPECT_TRUE(Closed(id));
     } else {
       Settle(*table);
-      EXPECT_TRUE(table->Payloads(kCloseRequest).empty());
+      EXPECT_TRUE(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).empty());
       EXPECT_NE(Modules()->GetGameModule(id), nullptr);
       Modules()->DestroyGameModule(id, true, false);
     }

@@ -24,6 +24,7 @@
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -172,16 +173,17 @@ class CCashTableTest : public CTableHandTest {
     auto* config = static_cast<tndpokerlib::CTndCommonDBAppConfigTable*>(
         static_cast<tndpokerlib::ITndCommonDBAppConfigTable*>(found));
     ASSERT_TRUE(config->Update(json));
-    m_db->OnMessage(nullptr, 208194, CTndVariant());
+    m_db->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_APP_CONFIG_LOADED, CTndVariant());
   }
   void Login(const std::string& jurisdiction) {
-    m_db->OnMessage(nullptr, 108998,
+    m_db->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
                     tndpokerlib::testing::ParseJson(R"({"jurisdiction": ")" + jurisdiction +
                                                     R"(", "tokendata": {"jurisdiction": ")" + jurisdiction + R"("}})"));
-    m_db->OnMessage(nullptr, 108701, CTndVariant());
+    m_db->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
   }
   void Receive(const std::string& body) {
-    m_db->OnMessage(nullptr, 108996, tndpokerlib::testing::ServerMessage(body));
+    m_db->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                    tndpokerlib::testing::ServerMessage(body));
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_db, m_harness.poster, "drain-" + std::to_string(++m_dbDrains)));
   }
   void Balance(int64_t cents) {

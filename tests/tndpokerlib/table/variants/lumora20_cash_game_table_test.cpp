@@ -17,6 +17,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/table/variants/lumora20_table_test_support.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
 
 namespace tabletest {
@@ -428,7 +429,7 @@ TEST_F(Lumora20CashGameTableTest, DuringTheSceneEmotesAndTheConnectionGoToTheCop
   CTndVariant connection(TndVariantMap{});
   connection.SetKey("state", 3);
   // The connection manager's broadcast has no sender.
-  m_window->PostMessage(nullptr, 108994, connection);
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, connection);
   Settle(*table);
   EXPECT_EQ(seat0->connectionState, 3);
   EXPECT_EQ(live0->connectionState, 3);
@@ -492,7 +493,7 @@ TEST_F(Lumora20CashGameTableTest, TheFirstAcceptedBuyInRecordsTheGameAmongTheFas
   std::shared_ptr<CTestFastCashTable> table = OpenFastCash();
   ASSERT_TRUE(table);
   // What the cash road posts to its own window at the table's first accepted buy-in.
-  table->PostToSelf(109424);
+  table->PostToSelf(tndpokerlib::VRM_TNDPOKERLIB_CASH_FIRST_BUYIN_ACCEPTED);
   Settle(*table);
   EXPECT_EQ(StoredIds("lastPlayedLumora20"), (std::vector<int32_t>{101}));
   EXPECT_TRUE(StoredIds("lastPlayedCG").empty()) << "never among the cash games";
@@ -567,10 +568,11 @@ TEST_F(Lumora20CashGameTableTest, TheChatCopyFollowsTheChatButtonAndItsClickOpen
   copy->SetVisible(true);
   stage->GetStageObject().Unlock();
   m_window->PostMessage(shared, 514, CTndVariant());
-  ASSERT_TRUE(PassUntilMessage(109417));
+  ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP));
   Settle(*table);
   ASSERT_EQ(m_recorder->Of(109417).size(), 1u);
-  EXPECT_EQ(m_recorder->Of(109417)[0].sender, copy) << "posted from the copy's stage";
+  EXPECT_EQ(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP)[0].sender, copy)
+      << "posted from the copy's stage";
   EXPECT_FALSE(copy->IsVisible());
 }
 

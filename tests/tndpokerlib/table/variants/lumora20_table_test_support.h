@@ -119,7 +119,7 @@ class CTestFastCashTable : public tndpokerlib::CLumora20CashGameTableLibBase {
  public:
   explicit CTestFastCashTable(const std::string& definitionPath) { SetTableDefinitionPath(definitionPath); }
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
-    if (id == kBackgroundReady && IsLoading()) {
+    if (id == tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED && IsLoading()) {
       const std::lock_guard lock(GetModuleMutex());
       OnTableLoaded();
       m_loaded = true;
@@ -140,7 +140,7 @@ class CTestFastCashTable : public tndpokerlib::CLumora20CashGameTableLibBase {
  protected:
   void BuildGameStage(libvint::IStage* stage) override {
     CLumora20CashGameTableLibBase::BuildGameStage(stage);
-    PostTableMessage(kBackgroundReady);
+    PostTableMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);
   }
   void ProcessQueuedMessages() override {
     const bool applies = GetQueuedServerMessageCount() > 0;

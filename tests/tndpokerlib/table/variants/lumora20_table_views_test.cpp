@@ -24,9 +24,6 @@ namespace {
 using tndpokerlib::CLumora20ProgressToLevelUpView;
 using tndpokerlib::CLumora20TableBigPotPostFlopScene;
 
-constexpr uint32_t kShown = tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN;
-constexpr uint32_t kHidden = tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN;
-
 // The fast cash table of the scripted hand with its own level view and
 // big-pot scene (the other views recorded), the threshold configured at 30
 // big blinds, on a fake monotonic clock that drives the window's juggler.
@@ -94,7 +91,7 @@ TEST_F(Lumora20TableViewsTest, TheSceneShowsOnceAtThirtyBigBlindsOfCollectedPots
   EXPECT_FALSE(m_scene->IsShown()) << "2999: one cent short of 30 big blinds of 100";
   Play(*table, {HandLine("flop", {{"[[300,0]]", "[[3000,0]]"}})});
   EXPECT_TRUE(m_scene->IsShown()) << "3000";
-  ASSERT_TRUE(PassUntilMessage(kShown, 1));
+  ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN, 1));
   const CTndVariant frames = m_scene->GetGeneratedKeyFrames("bigPotPostFlopSceneBurst", 2);
   std::vector<int32_t> times;
   for (const TndVariantPtr& frame : frames.GetVector()) {
@@ -104,10 +101,10 @@ TEST_F(Lumora20TableViewsTest, TheSceneShowsOnceAtThirtyBigBlindsOfCollectedPots
   }
   EXPECT_EQ(times, (std::vector<int32_t>{0, 250, 500, 750, 1000})) << "the seeded random frames, 250 ms apart";
   Play(*table, {HandLine("turn", {{"[[700,0]]", "[[9000,0]]"}})});
-  EXPECT_EQ(Posted(kShown), 1u) << "once per hand";
+  EXPECT_EQ(Posted(tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN), 1u) << "once per hand";
   Play(*table, HandUntil("blinds", {{"\"hid\":9001", "\"hid\":9002"}}));
   EXPECT_FALSE(m_scene->IsShown()) << "a new hand hides it";
-  ASSERT_TRUE(PassUntilMessage(kHidden, 1));
+  ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN, 1));
   Play(*table, HandUntil("flop", {{"\"hid\":9001", "\"hid\":9003"}, {"[[300,0]]", "[[5000,0]]"}}));
   Play(*table, {HandLine("flop", {{"\"hid\":9001", "\"hid\":9003"}, {"[[300,0]]", "[[5000,0]]"}})});
   EXPECT_TRUE(m_scene->IsShown()) << "the next hand may show it again";
@@ -133,7 +130,7 @@ TEST_F(Lumora20TableViewsTest, TheSceneHidesItselfAfterItsTimeOnTheWindowsJuggle
   AdvanceMs(1);
   ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); })) << "hidden at 2000 ms";
   EXPECT_EQ(juggler->GetElapsedTime() - shownAt, 2000) << "the scene's 2000 ms";
-  ASSERT_TRUE(PassUntilMessage(kHidden, 1));
+  ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN, 1));
 }
 
 TEST_F(Lumora20TableViewsTest, TheLevelViewFollowsTheServersTextsAndDropsOtherGamesTopStacks) {

@@ -7,9 +7,8 @@
 #include "tests/support/juggler_walks.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/lobby/poker_play_tri_dora_view_page.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
-#include "tndpokerlib/services/seat_view_messages.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tabletest {
 namespace {
@@ -149,19 +148,19 @@ TEST_F(MttTableTest, OpensWithTitleKindKeyNoticeAndRefreshesOnTheMessageThread) 
   ASSERT_TRUE(walked()) << "the opening's resize has paused and resumed the frames";
   DriveClock();
   ASSERT_TRUE(walked());
-  PostFromStage(*table, VRM_TNDPOKERLIB_REPLAYER_STEP_109407, CTndVariant("cg000001"));
-  const size_t before = table->Count(CMttPokerTableLibBase::kRefreshDue);
+  PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_HELLO_ACKNOWLEDGED, CTndVariant("cg000001"));
+  const size_t before = table->Count(VRM_TNDPOKERLIB_MTT_REFRESH_DUE);
   Tournament(R"("tname": "Sunday Final")");
   AdvanceMs(2900);
   ASSERT_TRUE(walked());
   SettleMtt(*table);
-  EXPECT_EQ(table->Count(CMttPokerTableLibBase::kRefreshDue), before) << "not before 3000 ms";
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_REFRESH_DUE), before) << "not before 3000 ms";
   AdvanceMs(200);
-  ASSERT_TRUE(PassUntil([&] { return table->Count(CMttPokerTableLibBase::kRefreshDue) == before + 1; }));
+  ASSERT_TRUE(PassUntil([&] { return table->Count(VRM_TNDPOKERLIB_MTT_REFRESH_DUE) == before + 1; }));
   SettleMtt(*table);
   EXPECT_TRUE(PassUntil([&] { return Title().find("Sunday Final -") != std::string::npos; })) << Title();
   AdvanceMs(3000);
-  ASSERT_TRUE(PassUntil([&] { return table->Count(CMttPokerTableLibBase::kRefreshDue) == before + 2; })) << "for ever";
+  ASSERT_TRUE(PassUntil([&] { return table->Count(VRM_TNDPOKERLIB_MTT_REFRESH_DUE) == before + 2; })) << "for ever";
   EXPECT_FALSE(table->TitleSetOffThread()) << "the juggler's call only posts";
 
   // Closing from the menu stops the refresh.
@@ -195,7 +194,7 @@ TEST_F(MttTableTest, WatchTableSendsRailAtEveryRefreshStart) {
   });
   ASSERT_TRUE(table);
   EXPECT_EQ(SentOf("rail").size(), 1u) << "at load";
-  PostFromStage(*table, VRM_TNDPOKERLIB_REPLAYER_STEP_109407, CTndVariant("rl4711m77"));
+  PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_HELLO_ACKNOWLEDGED, CTndVariant("rl4711m77"));
   ASSERT_EQ(SentOf("rail").size(), 2u) << "and at each 109407";
   EXPECT_NE(JsonOf(SentOf("rail")[1].params).find(R"({"instance":"rl4711m77","tid":4711})"), std::string::npos);
   const std::string rail = m_texts.GetText("common.tableTitle.rail", true).c_str();
@@ -255,14 +254,14 @@ TEST_F(MttTableTest, TheSideBarTogglesTheInformationPopupAndALateBackgroundDoesN
   const auto table = OpenMttTable();
   ASSERT_TRUE(table);
   EXPECT_FALSE(m_mtt->infoPopup) << "made on first use";
-  PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193);
+  PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED);
   ASSERT_TRUE(m_mtt->infoPopup);
   EXPECT_TRUE(m_mtt->infoPopup->IsShown());
-  PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193);
+  PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED);
   EXPECT_FALSE(m_mtt->infoPopup->IsShown());
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193), 2u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED), 2u);
   // Without a sender the row is not the side bar's.
-  PostWithoutSender(*table, VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193, CTndVariant());
+  PostWithoutSender(*table, VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED, CTndVariant());
   EXPECT_FALSE(m_mtt->infoPopup->IsShown());
 
   PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);

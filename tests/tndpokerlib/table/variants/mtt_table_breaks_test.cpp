@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
-#include "tndpokerlib/services/seat_view_messages.h"
-#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tabletest {
 namespace {
@@ -50,13 +49,13 @@ TEST_F(MttBreaksTest, BreakNoticesOpenThePopupsAsTheTableStands) {
     ASSERT_TRUE(table);
     if (c.start != EStart::kDuringHand) PlayScriptedHand(*table);
     if (c.start == EStart::kBetweenHandsRebuyShown) {
-      PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE);
+      PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED);
       ASSERT_TRUE(m_mtt->rebuyPopup && m_mtt->rebuyPopup->IsShown());
     }
     Notice(*table, R"("type": "break", "breaktype": "break", "continues": 1800000300)");
     EXPECT_TRUE(table->IsOnBreak());
     EXPECT_EQ(table->IsDuringHandMode(), c.duringHand);
-    EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279), c.openedAfterNotice);
+    EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP), c.openedAfterNotice);
     EXPECT_EQ(m_mtt->breakPopup && m_mtt->breakPopup->IsShown(), c.simpleAfterNotice);
     if (c.simpleAfterNotice) {
       EXPECT_EQ(m_mtt->breakPopup->m_continues.load(), 1800000300);
@@ -65,7 +64,7 @@ TEST_F(MttBreaksTest, BreakNoticesOpenThePopupsAsTheTableStands) {
     }
     FromTable(*table, R"({"tags": ["tupdate"], "payLoad": {"instance": "cg000001", "tid": 4711}})");
     EXPECT_FALSE(table->IsDuringHandMode()) << "every table update ends it";
-    EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279), c.openedAfterUpdate);
+    EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP), c.openedAfterUpdate);
     if (c.openedAfterUpdate > 0) {
       ASSERT_TRUE(m_mtt->advancedPopup);
       EXPECT_TRUE(m_mtt->advancedPopup->IsShown());
@@ -81,7 +80,7 @@ TEST_F(MttBreaksTest, TheAdvancedPopupFollowsTheRebuyPopupAfterItsDelay) {
   const auto table = OpenMttTable();
   ASSERT_TRUE(table);
   PlayScriptedHand(*table);
-  PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE);
+  PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED);
   Notice(*table, R"("type": "break", "breaktype": "break")");
   ASSERT_TRUE(m_mtt->breakPopup && m_mtt->breakPopup->IsShown());
   DriveClock();
@@ -92,13 +91,14 @@ TEST_F(MttBreaksTest, TheAdvancedPopupFollowsTheRebuyPopupAfterItsDelay) {
   PostFromStage(*table, VRM_TNDPOKERLIB_MTT_REBUY_ADDON_POPUP_HIDDEN);
   EXPECT_TRUE(table->IsAdvancedPending());
   FromTable(*table, R"({"tags": ["tupdate"], "payLoad": {"instance": "cg000001", "tid": 4711}})");
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279), 0u) << "the pending opening holds the update back";
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP), 0u)
+      << "the pending opening holds the update back";
   ASSERT_EQ(table->GetAdvancedDelayMs(), 1500) << "the asset set's delay";
   AdvanceMs(1400);
   SettleMtt(*table);
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279), 0u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP), 0u);
   AdvanceMs(200);
-  ASSERT_TRUE(PassUntil([&] { return table->Count(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279) == 1; }));
+  ASSERT_TRUE(PassUntil([&] { return table->Count(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP) == 1; }));
   SettleMtt(*table);
   EXPECT_FALSE(table->IsAdvancedPending());
   ASSERT_TRUE(m_mtt->advancedPopup);
@@ -125,7 +125,7 @@ TEST_F(MttBreaksTest, ATableOpenedDuringABreakFollowsTheSetting) {
     uint32_t posted;
   } cases[] = {
       {R"({"openAdvancedPopupWhenTableLoadedDuringBreak": false})", VRM_TNDPOKERLIB_MTT_ON_BREAK},
-      {R"({"openAdvancedPopupWhenTableLoadedDuringBreak": true})", VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279},
+      {R"({"openAdvancedPopupWhenTableLoadedDuringBreak": true})", VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.variables);
@@ -143,9 +143,9 @@ TEST_F(MttBreaksTest, ATableOpenedDuringABreakFollowsTheSetting) {
       Notice(*table, R"("type": "break", "breaktype": "break")");
       FromTable(*table, R"({"tags": ["tupdate"], "payLoad": {"instance": "cg000001", "tid": 4711}})");
       EXPECT_EQ(m_mtt->breakPopup->m_shows.load(), shows);
-      EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279), 0u);
+      EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP), 0u);
       PostFromStage(*table, VRM_TNDPOKERLIB_MTT_BREAK_NOTICE_CLICKED);
-      EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279), 1u);
+      EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP), 1u);
       EXPECT_FALSE(table->IsBreakPopupOpenedAtLoad());
     }
     ASSERT_TRUE(m_mtt->advancedPopup);
@@ -162,11 +162,12 @@ TEST_F(MttBreaksTest, WithoutTheApplicationsPopupTheOpeningOnlyClearsThePlayersM
   table->AllowAdvancedPopup(false);
   Notice(*table, R"("type": "break", "breaktype": "break")");
   PostFromStage(*table, VRM_TNDPOKERLIB_MTT_BREAK_NOTICE_CLICKED);
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279), 1u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP), 1u);
   EXPECT_FALSE(m_mtt->advancedPopup);
   EXPECT_TRUE(m_mtt->breakPopup->IsShown()) << "the simple popup stays";
   Notice(*table, R"("type": "break", "breaktype": "lunch")");
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_TABLE_STEP_111279), 1u) << "another break type is consumed silently";
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_OPEN_ADVANCED_BREAK_POPUP), 1u)
+      << "another break type is consumed silently";
 }
 
 TEST_F(MttBreaksTest, RebuyAndAddOnNoticesAnnounceAvailability) {
@@ -193,7 +194,7 @@ TEST_F(MttBreaksTest, RebuyAndAddOnNoticesAnnounceAvailability) {
   for (const auto& step : steps) {
     Notice(*table, step.notice);
     EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED), step.attention) << step.why;
-    EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE), step.popups) << step.why;
+    EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED), step.popups) << step.why;
     std::vector<bool> rebuy;
     for (const CTndVariant& value : table->Payloads(VRM_TNDPOKERLIB_TABLE_MTT_REBUY_AVAILABLE)) {
       rebuy.push_back(value.ToBool());
@@ -293,7 +294,7 @@ TEST_F(MttBreaksTest, TournamentNoticesGoToTheNotificationPopupFirst) {
   EXPECT_EQ(m_mtt->notifications->m_taken.load(), 2);
   Notice(*table, R"("type": "somethingelse")");
   EXPECT_EQ(m_mtt->notifications->m_taken.load(), 2) << "unknown types go on to the core";
-  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE), 0u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED), 0u);
 }
 
 }  // namespace

@@ -14,13 +14,13 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
 #include "tests/tndpokerlib/table/variants/recording_variant_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
 #include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
 
 namespace tabletest {
 
@@ -189,8 +189,8 @@ class CTestMttTable : public TRecordingVariantTable<tndpokerlib::CMttPokerTableL
     if (GetAdvancedBreakPopup()) return true;
     if (!m_allowAdvanced) return false;
     auto popup = std::make_shared<CFakeAdvancedPopup>([this](bool shown) {
-      PostTableMessage(shown ? tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_OPTION_2
-                             : tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_OPTION_1);
+      PostTableMessage(shown ? tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_SHOWN
+                             : tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_CLOSED);
     });
     if (!InstallView(popup, GetUILayoutStage(), "mttTableBreakAdvancedPopup", {kComponentUILayout})) return false;
     SetAdvancedBreakPopup(popup);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
-#include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 
 namespace tabletest {
@@ -99,13 +99,13 @@ TEST_F(MttItmTableTest, CoinRainFollowsTheBurstAfterItsDelay) {
     ASSERT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP), 1u);
     EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW), 0u) << "not with the burst";
     DriveClock();
-    PostFromStage(*table, VRM_TNDPOKERLIB_MTT_ITM_STEP_110331);
+    PostFromStage(*table, VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_ENDED);
     AdvanceMs(900);
     SettleMtt(*table);
     EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW), 0u);
     AdvanceMs(200);
     if (c.rain) {
-      ASSERT_TRUE(PassUntil([&] { return table->Count(CMttPokerTableLibBase::kCoinRainDue) == 1; }));
+      ASSERT_TRUE(PassUntil([&] { return table->Count(VRM_TNDPOKERLIB_MTT_COIN_RAIN_DUE) == 1; }));
     }
     AdvanceMs(2000);
     SettleMtt(*table);

@@ -6,6 +6,7 @@
 
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
@@ -105,7 +106,7 @@ TEST_F(CMttTableTournamentViewsTest, TheSideBarOpensTheInformationPopupOnTheDoub
   m_table = OpenMttTable();
   ASSERT_TRUE(m_table);
   EXPECT_FALSE(m_info) << "made on the first demand";
-  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193);
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED);
   ASSERT_TRUE(m_info);
   EXPECT_TRUE(m_info->IsShown());
   EXPECT_TRUE(m_info->GetRootObject()->IsVisible());
@@ -127,7 +128,7 @@ TEST_F(CMttTableTournamentViewsTest, TheSideBarOpensTheInformationPopupOnTheDoub
   text.clear();
   m_info->GetItemText(0, text);
   EXPECT_EQ(text, "12/20 (320)");
-  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193);
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED);
   EXPECT_FALSE(m_info->IsShown()) << "the side bar toggles it";
   EXPECT_FALSE(m_info->GetRootObject()->IsVisible());
 }
@@ -156,9 +157,9 @@ TEST_F(CMttTableTournamentViewsTest, NoticesFromTheDoubleUntilANewHandAndTheBrea
   EXPECT_EQ(Text("mttBreakSimplePopupTextRemaining"), "Break: play continues in 1:30");
   EXPECT_TRUE(m_break->GetRootObject()->IsVisible());
   // The break's add-on offer, and only it, asks for the rebuy and add-on dialog.
-  EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE), 0u);
+  EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED), 0u);
   Play(*m_table, texts[6]);
-  EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE), 1u);
+  EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED), 1u);
 }
 
 }  // namespace

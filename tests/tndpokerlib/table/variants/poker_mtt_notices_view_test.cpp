@@ -12,7 +12,7 @@
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
-#include "tndpokerlib/table/variants/mtt_table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 

@@ -15,8 +15,7 @@
 #include "platform/platform_id.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/services/table_window_messages.h"
-#include "tndpokerlib/table/tournament/tournament_table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
 
 namespace {

@@ -89,7 +89,7 @@ class TRecordingVariantTable : public TBase {
   }
   void BuildGameStage(libvint::IStage* stage) override {
     TBase::BuildGameStage(stage);
-    this->PostTableMessage(kBackgroundReady);
+    this->PostTableMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);
   }
   void OnTableLoaded() override {
     TBase::OnTableLoaded();

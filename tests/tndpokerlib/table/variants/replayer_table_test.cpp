@@ -25,6 +25,7 @@
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_filter_store.h"
@@ -35,7 +36,6 @@
 #include "tndpokerlib/table/formats/tridora_table_background_labels.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/seats/poker_table_background_ctrl.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
 
 namespace tabletest {
@@ -98,7 +98,7 @@ class CTestReplayer : public CReplayerTableLibBase {
       }
     }
     const int32_t result = CReplayerTableLibBase::OnMessage(sender, id, data);
-    if (id == kBackgroundReady && !IsLoading()) m_loaded = true;
+    if (id == tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED && !IsLoading()) m_loaded = true;
     return result;
   }
 
@@ -106,7 +106,7 @@ class CTestReplayer : public CReplayerTableLibBase {
   void BuildGameStage(libvint::IStage* stage) override {
     CReplayerTableLibBase::BuildGameStage(stage);
     if (m_onBuild) m_onBuild();
-    PostTableMessage(kBackgroundReady);
+    PostTableMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);
   }
   void StepReplay() override {
     {
@@ -314,7 +314,7 @@ TEST_F(ReplayerTableTest, LocalHandOpensAtItsEndStoppedAndPlayRunsToTheEnd) {
   EXPECT_EQ(table->Applied().back(), "finished") << "the end state of the hand";
   ASSERT_TRUE(table->GetReplayBar());
   EXPECT_TRUE(table->GetReplayBar()->IsStopped());
-  EXPECT_EQ(table->Count(CReplayerTableLibBase::kReplayReady), 1);
+  EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_REPLAYER_READY), 1);
 
   void* part = nullptr;
   ASSERT_TRUE(table->QueryInterface(tndpokerlib::ITndPokerReplayerTable::kInterfaceId, &part));
@@ -357,19 +357,25 @@ TEST_F(ReplayerTableTest, StepsAndGoTosMoveOverTheShownSteps) {
     uint32_t control;
     const char* shown;
   } steps[] = {
-      {VRM_TNDPOKERLIB_REPLAY_GOTO_START, "init"},  {VRM_TNDPOKERLIB_REPLAY_NEXT_STEP, "blinds"},
-      {VRM_TNDPOKERLIB_REPLAY_NEXT_STEP, "deal"},   {VRM_TNDPOKERLIB_REPLAY_NEXT_STEP, "act"},
-      {VRM_TNDPOKERLIB_REPLAY_PREV_STEP, "deal"},   {VRM_TNDPOKERLIB_REPLAY_PREV_STEP, "blinds"},
-      {VRM_TNDPOKERLIB_REPLAY_PREV_STEP, "init"},   {VRM_TNDPOKERLIB_REPLAY_PREV_STEP, "init"},
-      {VRM_TNDPOKERLIB_REPLAY_GOTO_FLOP, "flop"},   {VRM_TNDPOKERLIB_REPLAY_GOTO_TURN, "turn"},
-      {VRM_TNDPOKERLIB_REPLAY_GOTO_RIVER, "river"}, {VRM_TNDPOKERLIB_REPLAY_GOTO_END, "finished"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_GOTO_START, "init"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_NEXT_STEP, "blinds"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_NEXT_STEP, "deal"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_NEXT_STEP, "act"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_PREV_STEP, "deal"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_PREV_STEP, "blinds"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_PREV_STEP, "init"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_PREV_STEP, "init"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_GOTO_FLOP, "flop"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_GOTO_TURN, "turn"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_GOTO_RIVER, "river"},
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_GOTO_END, "finished"},
   };
   for (const auto& step : steps) EXPECT_EQ(Shown(*table, step.control), step.shown) << step.control;
 
   // Past the end: nothing more is applied and the bar stops.
   const size_t before = table->Applied().size();
   table->GetReplayBar()->SetStopped(false);
-  Control(*table, VRM_TNDPOKERLIB_REPLAY_NEXT_STEP);
+  Control(*table, tndpokerlib::VRM_TNDPOKERLIB_REPLAY_NEXT_STEP);
   ASSERT_TRUE(PassUntil([&] { return table->GetReplayBar()->IsStopped(); }));
   EXPECT_EQ(table->Applied().size(), before) << "the two skipped steps never loop";
 }
@@ -460,13 +466,13 @@ TEST_F(ReplayerTableTest, BarRowsFollowTheCursorAndTheNeighbouringHandsOfTheTabl
     const char* bar;
   } rows[] = {
       {0, 9011, "PrevStep+ NextStep- GotoFlop+ GotoTurn+ GotoRiver+ PrevHand- NextHand+ "},
-      {VRM_TNDPOKERLIB_REPLAY_GOTO_START, 9011,
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_GOTO_START, 9011,
        "PrevStep- NextStep+ GotoFlop+ GotoTurn+ GotoRiver+ PrevHand- NextHand+ "},
-      {VRM_TNDPOKERLIB_REPLAY_NEXT_STEP, 9011,
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_NEXT_STEP, 9011,
        "PrevStep+ NextStep+ GotoFlop+ GotoTurn+ GotoRiver+ PrevHand- NextHand+ "},
-      {VRM_TNDPOKERLIB_REPLAY_NEXT_HAND, 9012,
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_NEXT_HAND, 9012,
        "PrevStep+ NextStep- GotoFlop+ GotoTurn+ GotoRiver+ PrevHand+ NextHand- "},
-      {VRM_TNDPOKERLIB_REPLAY_PREV_HAND, 9011,
+      {tndpokerlib::VRM_TNDPOKERLIB_REPLAY_PREV_HAND, 9011,
        "PrevStep+ NextStep- GotoFlop+ GotoTurn+ GotoRiver+ PrevHand- NextHand+ "},
   };
   for (const auto& row : rows) {
@@ -500,9 +506,9 @@ TEST_F(ReplayerTableTest, BountiesArePostedOnceAndTheKnockoutRevealAtEachFinishe
     ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
     Shown(*table, tndpokerlib::VRM_TNDPOKERLIB_REPLAY_GOTO_START);
     Shown(*table, tndpokerlib::VRM_TNDPOKERLIB_REPLAY_GOTO_END);
-    EXPECT_EQ(table->Count(CReplayerTableLibBase::kBountiesUpdated), c.bounties) << c.mttData;
-    EXPECT_EQ(table->Count(CReplayerTableLibBase::kMysteryBountiesUpdated), c.mysteryBounties) << c.mttData;
-    EXPECT_EQ(table->Count(CReplayerTableLibBase::kShowKnockoutElimination), c.reveals) << c.mttData;
+    EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BOUNTIES_UPDATED), c.bounties) << c.mttData;
+    EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_JPPKO_BOUNTIES_UPDATED), c.mysteryBounties) << c.mttData;
+    EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION), c.reveals) << c.mttData;
   }
 }
 

@@ -5,21 +5,12 @@
 #include <vector>
 
 #include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
-#include "tndpokerlib/services/seat_view_messages.h"
-#include "tndpokerlib/services/table_window_messages.h"
-#include "tndpokerlib/table/tournament/tournament_table_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tabletest {
 namespace {
 
 using tndpokerlib::testing::ParseJson;
-
-constexpr uint32_t kAttention = tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED;
-constexpr uint32_t kAttentionCleared = tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED;
-constexpr uint32_t kTicketUsed = tndpokerlib::VRM_TNDPOKERLIB_TABLE_TICKET_USED;
-constexpr uint32_t kCloseRequest = tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST;
-constexpr uint32_t kOpenReplayer = 111195;
 
 class SngPokerTableTest : public CSngTableTest {};
 
@@ -52,7 +43,7 @@ TEST_F(SngPokerTableTest, TheOpenRequestJoinsAtOnceOrLeavesTheBuyInToThePopup) {
     SCOPED_TRACE(c.name);
     m_sentBaseline = m_master->Sent().size();
     const size_t opens = m_log->Read(&SSngViewLog::buyInOpens).size();
-    const size_t ticketsUsed = m_recorder->Of(kTicketUsed).size();
+    const size_t ticketsUsed = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_TABLE_TICKET_USED).size();
     std::shared_ptr<CTestSngTable> table = OpenSngTable(c.request);
     ASSERT_TRUE(table);
     Settle(*table);
@@ -62,13 +53,16 @@ TEST_F(SngPokerTableTest, TheOpenRequestJoinsAtOnceOrLeavesTheBuyInToThePopup) {
     } else {
       EXPECT_EQ(joins, std::vector<std::string>{Json(c.join)});
     }
-    EXPECT_EQ(m_recorder->Of(kTicketUsed).size() - ticketsUsed, c.ticketUsed ? 1u : 0u) << "to every window";
+    EXPECT_EQ(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_TABLE_TICKET_USED).size() - ticketsUsed,
+              c.ticketUsed ? 1u : 0u)
+        << "to every window";
     const std::vector<uint32_t> opened = m_log->Read(&SSngViewLog::buyInOpens);
     EXPECT_EQ(opened.size() - opens, c.popup ? 1u : 0u);
     if (c.popup) {
       EXPECT_EQ(opened.back(), 301u);
-      ASSERT_FALSE(table->Payloads(kAttention).empty());
-      EXPECT_EQ(table->Payloads(kAttention).back().ToString(), table->GetInstanceId());
+      ASSERT_FALSE(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED).empty());
+      EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED).back().ToString(),
+                table->GetInstanceId());
     }
     const std::lock_guard lock(table->GetModuleMutex());
     EXPECT_FALSE(table->IsBuyInPending());
@@ -84,8 +78,8 @@ TEST_F(SngPokerTableTest, ThePopupsAnswersJoinTheChosenQueueOrCloseTheTable) {
   PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_JOIN_SNG, ParseJson(R"({"id": 302, "ticket": 7001})"));
   EXPECT_EQ(Joins(), std::vector<std::string>{Json(
                          R"({"sngids": [302], "instance": "sg0000b1", "buyInType": "ticket", "ticketId": 7001})")});
-  ASSERT_FALSE(table->Payloads(kAttentionCleared).empty());
-  EXPECT_EQ(table->Payloads(kAttentionCleared).back().ToString(), "sg0000b1");
+  ASSERT_FALSE(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED).empty());
+  EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED).back().ToString(), "sg0000b1");
   {
     const std::lock_guard lock(table->GetModuleMutex());
     EXPECT_EQ(table->GetTableParameters()->sngId, 302);
@@ -216,7 +210,7 @@ TEST_F(SngPokerTableTest, QueueNoticesKeepTheWaitingScreenAndCloseOnErrors) {
   // Dismissing the error's box asks to close the table.
   table->Answer(table->Boxes().size() - 1, 0);
   Settle(*table);
-  EXPECT_EQ(table->Payloads(kCloseRequest).size(), 1u);
+  EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).size(), 1u);
 }
 
 TEST_F(SngPokerTableTest, AnEmptyNoticeAfterLeavingTheQueueClosesTheTable) {
@@ -311,13 +305,14 @@ TEST_F(SngPokerTableTest, TheWinShowsThePlayAgainPopupAndItsChoicesPlayAgainOrRe
   }
 
   // Replay: the tournament that ended, not the sit-and-go game.
-  const size_t replays = m_recorder->Of(kOpenReplayer).size();
+  const size_t replays = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE).size();
   {
     const std::lock_guard lock(table->GetModuleMutex());
     shown.resultCallback(2, CTndVariant());
   }
-  ASSERT_TRUE(PassUntil([&] { return m_recorder->Of(kOpenReplayer).size() > replays; }));
-  CTndVariant replay = m_recorder->Of(kOpenReplayer).back().data;
+  ASSERT_TRUE(
+      PassUntil([&] { return m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE).size() > replays; }));
+  CTndVariant replay = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE).back().data;
   EXPECT_EQ(replay.GetOrAdd("sngTournamentId")->ToUInt64(), 9001u);
   EXPECT_EQ(replay.GetOrAdd("instanceId")->ToString(), "rpsg0000g1");
 
@@ -377,17 +372,17 @@ TEST_F(SngPokerTableTest, TheSideBarButtonTogglesTheInformationPopup) {
       OpenSngTable(R"({"sngId": 301, "instance": "sg0000i1", "specific": {"skipbuyinpopup": true}})");
   ASSERT_TRUE(table);
   EXPECT_FALSE(table->GetInfoPopup()) << "made on first demand";
-  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193);
+  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED);
   ASSERT_TRUE(table->GetInfoPopup());
   EXPECT_TRUE(table->GetInfoPopup()->IsShown());
   // On the desktop the hand ranking leaves it alone.
   PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_HAND_RANKING_POPUP_OPENED);
   EXPECT_TRUE(table->GetInfoPopup()->IsShown());
-  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193);
+  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED);
   EXPECT_FALSE(table->GetInfoPopup()->IsShown());
 
   // The tournament's updates refresh it.
-  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193);
+  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED);
   FromTable(*table, R"({"tags": ["hello", "ok"], "payLoad": {"tid": 4711, "refid": 9002, "instance": "sg0000i1"}})");
   Settle(*table);
   const int refreshes = m_log->Read(&SSngViewLog::infoRefreshes);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
-#include "tndpokerlib/table/tournament/tournament_table_messages.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST_F(CSngTableTournamentInfoTest, TheReferenceIdsRecordFillsThePopupAndItsUpda
   Receive(R"({"tags": ["trnupdate"], "payLoad": {"trid": 9002, "tournamentType": "SNG", "playersleft": 4, "count": 6,
           "placesPaid": 2, "prizes": [{"first": 1, "last": 1, "prize": {"description": "€18.00"}},
           {"first": 2, "last": 2, "prize": {"description": "€12.00"}}]}})");
-  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193);
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED);
   ASSERT_TRUE(m_info);
   EXPECT_TRUE(m_info->IsShown());
   EXPECT_EQ(Item(0), "-/4 (6)");

@@ -33,7 +33,6 @@ using tndpokerlib::testing::ParseJson;
 
 inline constexpr const char* kTridoraModule = "tridoraTable";
 inline constexpr const char* kTridoraDefinition = "app:/assets/table/quorvelTable-Desktop.rdf.bin";
-inline constexpr uint32_t kNewHand = 109215;
 
 // What the table asked of its lottery (the real one recording, or the double).
 struct SLotteryLog {

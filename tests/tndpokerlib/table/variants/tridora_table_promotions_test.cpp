@@ -10,11 +10,9 @@
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipoker_promotion_games_manager.h"
 #include "tndpokerlib/table/promowidgets/itridora_boost_promo_table_view.h"
-#include "tndpokerlib/table/promowidgets/promo_widget_messages.h"
-#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_params.h"
 
 namespace tridoratabletest {
@@ -23,8 +21,6 @@ namespace {
 using tndpokerlib::CTridoraTableLibBase;
 using tndpokerlib::STournamentPlayAgainParams;
 using tndpokerlib::testing::ParseJson;
-
-constexpr uint32_t kCloseRequest = tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST;
 
 // The promotion games manager, running or not running the bonus time.
 class CGamesManagerDouble : public tndpokerlib::ITndPokerPromotionGamesManager {
@@ -75,11 +71,11 @@ class TridoraTablePromotionsTest : public CTridoraQueueTest {
   }
   // The bonus-time choice of the popup; the promotion game's data, as JSON.
   std::string BonusTimeChoice(const STournamentPlayAgainParams& params) {
-    const size_t games = m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).size();
+    const size_t games = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME).size();
     params.resultCallback(3, CTndVariant());
     Settle(*m_table);
-    EXPECT_TRUE(PassUntil([&] { return m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).size() > games; }));
-    const CTndVariant request = m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).back().data;
+    EXPECT_TRUE(PassUntil([&] { return m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME).size() > games; }));
+    const CTndVariant request = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME).back().data;
     EXPECT_EQ(Text(request, "promoGameId"), "bonustime");
     CTndVariant* data = nullptr;
     return request.TryGet("promoGameData", &data) ? JsonOf(*data) : "(none)";
@@ -240,7 +236,7 @@ TEST_F(TridoraTablePromotionsTest, TheBonusTimeChoiceAtTheWindowLimitAndItsToken
   // Below the window limit: the token goes with the game, the table stays.
   m_container->maxAppWindows = 2;
   EXPECT_EQ(BonusTimeChoice(params), Json(R"({"instance": "jp0000p1", "token": "tok-1"})"));
-  EXPECT_TRUE(m_table->Payloads(kCloseRequest).empty());
+  EXPECT_TRUE(m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).empty());
   {
     const std::lock_guard lock(m_table->GetModuleMutex());
     EXPECT_TRUE(m_table->MayDropFromQueue()) << "the token is gone";
@@ -249,15 +245,15 @@ TEST_F(TridoraTablePromotionsTest, TheBonusTimeChoiceAtTheWindowLimitAndItsToken
   m_container->maxAppWindows = 1;
   m_games->running = true;
   EXPECT_EQ(BonusTimeChoice(params), Json(R"({"instance": "jp0000p1"})"));
-  EXPECT_TRUE(m_table->Payloads(kCloseRequest).empty());
+  EXPECT_TRUE(m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).empty());
   // At the limit the table makes room and the game starts all the same.
   m_games->running = false;
   const int64_t id = static_cast<int64_t>(m_table->GetTableParameters()->moduleId);
-  const size_t games = m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).size();
+  const size_t games = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME).size();
   params.resultCallback(3, CTndVariant());
   m_table.reset();
-  ASSERT_TRUE(PassUntil([&] { return m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).size() > games; }));
-  EXPECT_EQ(JsonOf(m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).back().data),
+  ASSERT_TRUE(PassUntil([&] { return m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME).size() > games; }));
+  EXPECT_EQ(JsonOf(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME).back().data),
             Json(R"({"promoGameId": "bonustime", "promoGameData": {"instance": "jp0000p1"}})"));
   EXPECT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; })) << "closed for the game";
 }
@@ -279,7 +275,7 @@ TEST_F(TridoraTablePromotionsTest, JoinAgainPostsTheChoicesEntries) {
 
 TEST_F(TridoraTablePromotionsTest, TheBoostPrizePopupAfterTheBoostViewAndTheNudgeBesideTheCountdown) {
   // The boost view hid: its prize popup shows only for a prize.
-  PostFromStage(*m_table, CTridoraTableLibBase::kBoostViewHidden);
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TRIDO_BOOST_TABLE_VIEW_HIDDEN);
   {
     const std::lock_guard lock(m_table->GetModuleMutex());
     EXPECT_EQ(m_table->GetBoostPrizeId(), 0);
@@ -289,11 +285,11 @@ TEST_F(TridoraTablePromotionsTest, TheBoostPrizePopupAfterTheBoostViewAndTheNudg
     EXPECT_FALSE(popup->IsVisible()) << "no prize: nothing";
   }
   // A token tier without an animation ends its sequence at once.
-  const size_t done = m_table->Payloads(CTridoraTableLibBase::kTokenWinAnimationDone).size();
-  PostFromStage(*m_table, CTridoraTableLibBase::kTokenPromoTierReached, ParseJson(R"({"tier": 1})"));
-  EXPECT_EQ(m_table->Payloads(CTridoraTableLibBase::kTokenWinAnimationDone).size(), done + 1);
+  const size_t done = m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_DONE).size();
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_TIER_REACHED, ParseJson(R"({"tier": 1})"));
+  EXPECT_EQ(m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_DONE).size(), done + 1);
   // The countdown nudge showing leaves the slot to it.
-  PostFromStage(*m_table, CTridoraTableLibBase::kJackpotCountdownNudgeShown);
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN);
   const std::lock_guard lock(m_table->GetModuleMutex());
   EXPECT_TRUE(m_table->IsNoTableNudgeShown());
 }
@@ -383,15 +379,17 @@ TEST_F(TridoraTableBoostTest, TheBoostPlaysAfterTheDrawAndItsPrizeFollowsBesideT
     EXPECT_EQ(m_table->GetBoostAnimationTime(), 3000);
   }
   // The reveal shows the boost view with its prize and the wheel's nudge.
-  PostFromStage(*m_table, CTridoraTableLibBase::kLotteryStarted, CTndVariant(TTndString<char>("jp0000q1")));
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED,
+                CTndVariant(TTndString<char>("jp0000q1")));
   EXPECT_EQ(m_view->calls, (std::vector<std::string>{"prize 2", "show"}));
   EXPECT_TRUE(Shown("tridora21TableProgressNudge"));
   // The table's UI: the boost plays for its time, the wheel follows the table.
-  PostFromStage(*m_table, CTridoraTableLibBase::kLotteryTableUIStep, CTndVariant(TTndString<char>("jp0000q1")));
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER,
+                CTndVariant(TTndString<char>("jp0000q1")));
   EXPECT_EQ(m_view->calls.back(), "play 3000");
   EXPECT_EQ(m_wheel.tracked, std::vector<std::string>{"jp0000q1"});
   // The boost view hid: its prize popup.
-  PostFromStage(*m_table, CTridoraTableLibBase::kBoostViewHidden);
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TRIDO_BOOST_TABLE_VIEW_HIDDEN);
   EXPECT_TRUE(Shown("tridoraBoostPromoPrizePopup"));
   {
     const std::lock_guard lock(m_table->GetModuleMutex());
@@ -401,7 +399,7 @@ TEST_F(TridoraTableBoostTest, TheBoostPlaysAfterTheDrawAndItsPrizeFollowsBesideT
     EXPECT_EQ(std::string(text->GetText().c_str()), "Boost prize: a free jackpot ticket");
   }
   // The countdown nudge takes the slot.
-  PostFromStage(*m_table, CTridoraTableLibBase::kJackpotCountdownNudgeShown);
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN);
   EXPECT_FALSE(Shown("tridora21TableProgressNudge"));
   const std::lock_guard lock(m_table->GetModuleMutex());
   EXPECT_TRUE(m_table->IsNoTableNudgeShown());
@@ -419,8 +417,10 @@ TEST_F(TridoraTableBoostWithoutViewsTest, TheTableRevealsAndShowsItsUIAndTheBoos
     ASSERT_TRUE(m_table->IsBoostActive());
   }
   Hello(true);
-  PostFromStage(*m_table, CTridoraTableLibBase::kLotteryStarted, CTndVariant(TTndString<char>("jp0000q1")));
-  PostFromStage(*m_table, CTridoraTableLibBase::kLotteryTableUIStep, CTndVariant(TTndString<char>("jp0000q1")));
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED,
+                CTndVariant(TTndString<char>("jp0000q1")));
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER,
+                CTndVariant(TTndString<char>("jp0000q1")));
   {
     const std::lock_guard lock(m_table->GetModuleMutex());
     EXPECT_TRUE(m_table->IsUILayoutVisible());
@@ -430,11 +430,11 @@ TEST_F(TridoraTableBoostWithoutViewsTest, TheTableRevealsAndShowsItsUIAndTheBoos
   EXPECT_TRUE(Shown("tridora21TableProgressNudge"));
   EXPECT_EQ(m_wheel.tracked, std::vector<std::string>{"jp0000q1"});
   // A tier reached with no animation: the blinds panel's sequence ends at once.
-  const size_t done = m_table->Payloads(CTridoraTableLibBase::kTokenWinAnimationDone).size();
-  PostFromStage(*m_table, CTridoraTableLibBase::kTokenPromoTierReached, ParseJson(R"({"tier": 2})"));
-  EXPECT_EQ(m_table->Payloads(CTridoraTableLibBase::kTokenWinAnimationDone).size(), done + 1);
+  const size_t done = m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_DONE).size();
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_TIER_REACHED, ParseJson(R"({"tier": 2})"));
+  EXPECT_EQ(m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_DONE).size(), done + 1);
   // Whatever hides a boost view later still brings its prize popup.
-  PostFromStage(*m_table, CTridoraTableLibBase::kBoostViewHidden);
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TRIDO_BOOST_TABLE_VIEW_HIDDEN);
   EXPECT_TRUE(Shown("tridoraBoostPromoPrizePopup"));
   // The result clears the boost and hides the nudge.
   {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace tridoratabletest {
 namespace {

@@ -5,21 +5,14 @@
 #include <vector>
 
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/tridora_buy_in_popup.h"
-#include "tndpokerlib/services/table_window_messages.h"
-#include "tndpokerlib/table/tournament/tournament_table_messages.h"
 
 namespace tridoratabletest {
 namespace {
 
 using tndpokerlib::CTridoraTableLibBase;
 using tndpokerlib::testing::ParseJson;
-
-constexpr uint32_t kAttention = tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED;
-constexpr uint32_t kAttentionCleared = tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED;
-constexpr uint32_t kTicketUsed = tndpokerlib::VRM_TNDPOKERLIB_TABLE_TICKET_USED;
-constexpr uint32_t kCloseRequest = tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST;
 
 class TridoraTableQueueTest : public CTridoraQueueTest {};
 
@@ -48,7 +41,7 @@ TEST_F(TridoraTableQueueTest, TheOpenRequestJoinsAtOnceOrShowsTheTablesBuyInPopu
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     m_sentBaseline = m_master->Sent().size();
-    const size_t ticketsUsed = m_recorder->Of(kTicketUsed).size();
+    const size_t ticketsUsed = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_TABLE_TICKET_USED).size();
     std::shared_ptr<CTestTridoraTable> table = OpenJackpotTable(c.request);
     ASSERT_TRUE(table);
     Settle(*table);
@@ -58,7 +51,9 @@ TEST_F(TridoraTableQueueTest, TheOpenRequestJoinsAtOnceOrShowsTheTablesBuyInPopu
     } else {
       EXPECT_EQ(joins, std::vector<std::string>{Json(c.join)});
     }
-    EXPECT_EQ(m_recorder->Of(kTicketUsed).size() - ticketsUsed, c.ticketUsed ? 1u : 0u) << "to every window";
+    EXPECT_EQ(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_TABLE_TICKET_USED).size() - ticketsUsed,
+              c.ticketUsed ? 1u : 0u)
+        << "to every window";
     {
       const std::lock_guard lock(table->GetModuleMutex());
       EXPECT_FALSE(table->IsBuyInPopupPending());
@@ -67,10 +62,10 @@ TEST_F(TridoraTableQueueTest, TheOpenRequestJoinsAtOnceOrShowsTheTablesBuyInPopu
       EXPECT_EQ(popup != nullptr && popup->IsShown(), c.popup);
       if (c.popup) {
         const TTndString<char> instance = table->GetInstanceId();
-        ASSERT_EQ(table->Payloads(CTridoraTableLibBase::kTableState).size(), 1u);
-        EXPECT_EQ(table->Payloads(CTridoraTableLibBase::kTableState)[0].ToString(), instance);
-        ASSERT_EQ(table->Payloads(kAttention).size(), 1u);
-        EXPECT_EQ(table->Payloads(kAttention)[0].ToString(), instance);
+        ASSERT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_TABLE_STATE).size(), 1u);
+        EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_TABLE_STATE)[0].ToString(), instance);
+        ASSERT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED).size(), 1u);
+        EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED)[0].ToString(), instance);
       }
     }
     // One table at a time: five open sanitized tables weigh a gigabyte.
@@ -119,7 +114,7 @@ TEST_F(TridoraTableQueueTest, ThePopupsEntriesJoinTheirQueuesAndACancelClosesThe
   std::shared_ptr<CTestTridoraTable> table = OpenJackpotTable(R"({"sngId": 401, "instance": "jp0000c1"})");
   ASSERT_TRUE(table);
   m_sentBaseline = m_master->Sent().size();
-  const size_t ticketsUsed = m_recorder->Of(kTicketUsed).size();
+  const size_t ticketsUsed = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_TABLE_TICKET_USED).size();
   // Two entries, the second paid with a ticket, each its own registration.
   PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG, ParseJson(R"({"id": 402})"));
   PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG, ParseJson(R"({"id": 402, "ticket": 7001})"));
@@ -127,9 +122,9 @@ TEST_F(TridoraTableQueueTest, ThePopupsEntriesJoinTheirQueuesAndACancelClosesThe
                          Json(R"({"sngids": [402], "instance": "jp0000c1", "buyInType": "real"})"),
                          Json(R"({"sngids": [402], "instance": "jp0000c1", "buyInType": "ticket", "ticketId": 7001})"),
                      }));
-  EXPECT_EQ(m_recorder->Of(kTicketUsed).size() - ticketsUsed, 1u);
-  ASSERT_EQ(table->Payloads(kAttentionCleared).size(), 2u);
-  EXPECT_EQ(table->Payloads(kAttentionCleared)[0].ToString(), "jp0000c1");
+  EXPECT_EQ(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_TABLE_TICKET_USED).size() - ticketsUsed, 1u);
+  ASSERT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED).size(), 2u);
+  EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED)[0].ToString(), "jp0000c1");
   {
     const std::lock_guard lock(table->GetModuleMutex());
     EXPECT_EQ(table->GetTableParameters()->sngId, 402);
@@ -255,7 +250,8 @@ TEST_F(TridoraTableQueueTest, QueueErrorsShowTheirBoxOrThePriorityBoxAndKeepTheT
     EXPECT_EQ(std::vector<int32_t>(allKinds.begin() + static_cast<std::ptrdiff_t>(kinds), allKinds.end()), c.kinds);
   }
   Settle(*table);
-  EXPECT_TRUE(table->Payloads(kCloseRequest).empty()) << "open while the messages show";
+  EXPECT_TRUE(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).empty())
+      << "open while the messages show";
 }
 
 // One refused registration whose message is then answered: the table closes.

@@ -11,6 +11,7 @@
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
 #include "tndpokerlib/table/formats/itridora_lottery_waiting_screen_layout_ui.h"
 
@@ -119,7 +120,7 @@ TEST_F(CJackpotTableTest, OpeningWithTheBuyInSkippedLoadsOnceAndDropsTheOpenRequ
   std::shared_ptr<CTestTridoraTable> table = OpenJackpotTable();
   ASSERT_TRUE(table);
   EXPECT_EQ(table->GetTableKind(), 3);
-  EXPECT_EQ(table->Payloads(TridoraTableLibBase::kTableLoadedStep).size(), 1u);
+  EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_TABLE_LOADED).size(), 1u);
   {
     const std::lock_guard lock(table->GetModuleMutex());
     EXPECT_FALSE(table->IsBuyInPopupPending()) << "the lobby's popup took the buy-in";
@@ -137,7 +138,7 @@ TEST_F(CJackpotTableTest, OpeningWithTheBuyInSkippedLoadsOnceAndDropsTheOpenRequ
     table->CreateStages();
   }
   Settle(*table);
-  EXPECT_EQ(table->Payloads(TridoraTableLibBase::kTableLoadedStep).size(), 1u);
+  EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_TABLE_LOADED).size(), 1u);
 }
 
 TEST_F(CJackpotTableTest, AGreetingWithAnActiveDrawStartsItAtOnce) {
@@ -192,7 +193,7 @@ TEST_F(CJackpotTableTest, AJoinedDrawPlaysWhatIsLeftOfItsIntroOnceTheBackgroundI
       EXPECT_EQ(table->GetLotteryRunningTime(), c.active ? c.running : 0);
     }
     now += 1'000'000'000;
-    PostFromStage(*table, tabletest::kBackgroundReady);
+    PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);
     const std::vector<int32_t> resumes = m_lotteryLog->Resumes();
     ASSERT_EQ(resumes.size(), before + 1) << c.active << " " << c.running;
     EXPECT_EQ(resumes.back(), c.remaining) << c.active << " " << c.running;
@@ -228,7 +229,7 @@ TEST_F(CJackpotTableTest, ADrawWithoutAnOfferToShowIsDeclinedOnceAndTheLotteryEn
     // The table's address and id come with the second greeting.
     Deliver(*table, R"({"tags": ["hello", "ok"], "payLoad": {"instance": ")" + instance +
                         R"(", "tid": 4711, "refid": 880041}})");
-    PostFromStage(*table, TridoraTableLibBase::kLotteryFinished, ParseJson(details));
+    PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_FINISHED, ParseJson(details));
     const auto declines = SentOf("jpsngextra");
     ASSERT_EQ(declines.size(), before + 1) << extra;
     // The command sender names the payment of every "jpsngextra", the decline's too.
@@ -236,7 +237,7 @@ TEST_F(CJackpotTableTest, ADrawWithoutAnOfferToShowIsDeclinedOnceAndTheLotteryEn
                                                                R"(", "extra": false, "buyInType": "real"})")))
         << extra;
     EXPECT_EQ(declines.back().address, tndpokerlib::testing::kTableJid);
-    EXPECT_EQ(table->Payloads(TridoraTableLibBase::kLotteryStartRequest).size(), 1u) << extra;
+    EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_START_REQUEST).size(), 1u) << extra;
     CloseTable(table);
   }
 }
@@ -246,12 +247,13 @@ TEST_F(CJackpotTableTest, TheRevealSubscribesOnceAndTheTableUIFollowsTheDraw) {
   ASSERT_TRUE(table);
   Deliver(*table, Hello("sg000041", true, 0, kDraw));
   Deliver(*table, R"({"tags": ["hello", "ok"], "payLoad": {"instance": "sg000041", "tid": 4711, "refid": 880041}})");
-  PostFromStage(*table, TridoraTableLibBase::kLotteryStarted, CTndVariant(TTndString<char>("sg000041")));
+  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED,
+                CTndVariant(TTndString<char>("sg000041")));
   EXPECT_TRUE(table->TournamentListener());
   // The extra draw's end reveals again and brings the table's UI.
-  PostFromStage(*table, TridoraTableLibBase::kExtraLotteryFinished);
+  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED);
   EXPECT_EQ(DetailsSubscriptions(), 1u);
-  ASSERT_EQ(table->Payloads(TridoraTableLibBase::kLotteryTableUIStep).size(), 1u);
+  ASSERT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER).size(), 1u);
   const std::lock_guard lock(table->GetModuleMutex());
   EXPECT_TRUE(table->IsUILayoutVisible());
   EXPECT_EQ(table->GetLottery()->GetState(), -1) << "dismissed";
@@ -261,14 +263,16 @@ TEST_F(CJackpotTableTest, TheRevealSubscribesOnceAndTheTableUIFollowsTheDraw) {
 TEST_F(CJackpotTableTest, TheFirstHandRevealsTheTableWhileTheDrawStillPlays) {
   std::shared_ptr<CTestTridoraTable> table = OpenJackpotTable();
   ASSERT_TRUE(table);
-  PostFromStage(*table, tridoratabletest::kNewHand);
-  EXPECT_TRUE(table->Payloads(TridoraTableLibBase::kLotteryStarted).empty()) << "no draw, no waiting text";
+  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_NEW_HAND);
+  EXPECT_TRUE(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED).empty())
+      << "no draw, no waiting text";
   Deliver(*table, Hello("sg000041", true, 0, kDraw));
-  PostFromStage(*table, tridoratabletest::kNewHand);
-  const std::vector<CTndVariant> reveals = table->Payloads(TridoraTableLibBase::kLotteryStarted);
+  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_NEW_HAND);
+  const std::vector<CTndVariant> reveals =
+      table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED);
   ASSERT_EQ(reveals.size(), 1u);
   EXPECT_EQ(reveals[0].ToString(), "sg000041");
-  EXPECT_EQ(table->Payloads(TridoraTableLibBase::kLotteryTableUIStep).size(), 1u);
+  EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_OVER).size(), 1u);
   const std::lock_guard lock(table->GetModuleMutex());
   EXPECT_TRUE(table->IsUILayoutVisible());
   EXPECT_FALSE(table->GetLottery()->IsPlaying());
@@ -481,7 +485,8 @@ TEST_F(CJackpotTableTest, TheTournamentListenerRaisedElsewhereRefreshesOnTheTabl
   std::shared_ptr<CTestTridoraTable> table = OpenJackpotTable();
   ASSERT_TRUE(table);
   Deliver(*table, R"({"tags": ["hello", "ok"], "payLoad": {"instance": "sg000041", "tid": 4711, "refid": 880041}})");
-  PostFromStage(*table, TridoraTableLibBase::kLotteryStarted, CTndVariant(TTndString<char>("sg000041")));
+  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED,
+                CTndVariant(TTndString<char>("sg000041")));
   const size_t before = table->RefreshThreads().size();
   std::shared_ptr<libvint::CEventListener> listener = table->TournamentListener();
   ASSERT_TRUE(listener);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+
+// The application's numbered messages (window-message ids), each named once; the poker library's own are in
+// tndpokerlib/poker_message_ids.h.
+
+inline constexpr uint32_t GM_TNDPOKER_STARTUP_LOAD_LANGUAGE_FILES = 208200;
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_SHOW_LOGIN = 208292;
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_LOGOUT_QUESTION = 208293;
+// Posted to every window by the unread-messages button's click.
+inline constexpr uint32_t GM_TNDPOKER_UNREAD_MESSAGES_BUTTON_CLICKED = 208294;
+inline constexpr uint32_t GM_TNDPOKER_SHOW_RG_INTERVENTION = 208295;
+inline constexpr uint32_t GM_TNDPOKER_BANNERS_CAROUSEL_NOTICE = 209196;
+inline constexpr uint32_t GM_TNDPOKER_BIOMETRIC_AUTH_USE_SETTINGS_NEEDS_CONFIRMATION = 210192;
+inline constexpr uint32_t GM_TNDPOKER_PLAY_CASH_GAME_TICKET = 210200;
+inline constexpr uint32_t GM_TNDPOKER_HISTORY_CALENDAR_POPUP_SHOWN = 210202;
+inline constexpr uint32_t GM_TNDPOKER_HISTORY_CALENDAR_POPUP_HIDDEN = 210203;
+inline constexpr uint32_t GM_TNDPOKER_SHOW_HISTORY_CALENDAR_POPUP = 210205;
+inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_LIST_RESTORE = 210209;
+// Posted to the owner's window after each published rebuild, {"refreshed": true}.
+inline constexpr uint32_t GM_TNDPOKER_MTT_LIST_REFRESHED = 210210;
+// Posted through the filter view's stage with the filter object the schedule's list should apply.
+inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_FILTER_CHANGED = 210211;
+inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_SHOWN = 210221;
+inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_HIDDEN = 210222;
+inline constexpr uint32_t GM_TNDPOKER_SHOW_ABOUT_POPUP = 210232;
+inline constexpr uint32_t GM_TNDPOKER_MTT_FAVORITE_ADDED = 210243;
+inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_SELECTION_CHANGED = 210244;
+inline constexpr uint32_t GM_TNDPOKER_PLAY_CASH_GAME_TICKET_REQUEST = 210256;
+inline constexpr uint32_t GM_TNDPOKER_SNG_TICKET_PLAY = 210257;
+inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_LIST_RESET = 210258;
+inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_SYNC_MENU = 210267;
+inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_MENU_INDEX = 210268;
+inline constexpr uint32_t GM_TNDPOKER_SHOW_MTT_LOBBY_LEGEND = 210280;
+inline constexpr uint32_t GM_TNDPOKER_HIDE_MTT_LOBBY_LEGEND = 210281;
+inline constexpr uint32_t GM_TNDPOKER_NEW_FEATURE_BALLOON_SHOWN = 210282;
+inline constexpr uint32_t GM_TNDPOKER_NEW_FEATURE_BALLOON_HIDDEN = 210283;
+inline constexpr uint32_t GM_TNDPOKER_SHOW_WELCOME_SCREEN = 210290;
+inline constexpr uint32_t GM_TNDPOKER_WELCOME_DAILY_SPECIALS_ACTION = 210291;
+inline constexpr uint32_t GM_TNDPOKER_WELCOME_SCREEN_SHOWN = 210292;
+inline constexpr uint32_t GM_TNDPOKER_WELCOME_SCREEN_HIDDEN = 210293;
+inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_SHOWN = 210301;
+inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_HIDDEN = 210302;
+inline constexpr uint32_t GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN = 210303;
+inline constexpr uint32_t GM_TNDPOKER_CASINO_LOBBY_VIEW_STEP = 210304;
+inline constexpr uint32_t GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN_WITH_DATA = 210305;
+inline constexpr uint32_t GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN_NO_DATA = 210306;
+inline constexpr uint32_t GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_OPEN = 210307;
+inline constexpr uint32_t GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_CLOSE = 210308;
+inline constexpr uint32_t GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_TOGGLE = 210312;
+inline constexpr uint32_t GM_TNDPOKER_IDENTITY_CREATE_VIEW_CLOSE = 210314;
+// Posted by the dashboard view as it shows and hides.
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_VIEW_SHOWN = 210317;
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_VIEW_HIDDEN = 210318;
+inline constexpr uint32_t GM_TNDPOKER_SETTINGS_VIEW_CLOSE = 210319;
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_DASHBOARD_BUTTON_CLICKED = 210320;
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_SETTINGS_BUTTON_CLICKED = 210321;
+inline constexpr uint32_t GM_TNDPOKER_HISTORY_TABLE_TYPE_POPUP_SHOWN = 210322;
+inline constexpr uint32_t GM_TNDPOKER_HISTORY_TABLE_TYPE_POPUP_HIDDEN = 210323;
+inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_ACTION = 210331;
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_SECOND_POPUP_OPEN = 210337;
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_SECOND_POPUP_TOGGLE = 210339;
+inline constexpr uint32_t GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_SHOWN = 210341;
+inline constexpr uint32_t GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_HIDDEN = 210342;
+inline constexpr uint32_t GM_TNDPOKER_OPEN_INTERNAL_LINK = 210343;
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_STARTUP_FORWARD = 210344;
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_JURISDICTION_REQUEST = 210347;
+inline constexpr uint32_t GM_TNDPOKER_SHOW_HISTORY_TABLE_TYPE_POPUP = 210353;
+// Free ids of the application's range for messages that have no number of their own.
+inline constexpr uint32_t GM_TNDPOKER_OPEN_CASINO_LOBBY = 210360;
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_TOGGLE_ON = 210361;
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_TOGGLE_OFF = 210362;
+// A window resize, handed from the thread that raised it (which holds a stage's lock) to the lobby's message thread.
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_WINDOW_RESIZED = 210363;
+inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_VIEW_SHOWN = 210364;
+inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_VIEW_HIDDEN = 210365;
