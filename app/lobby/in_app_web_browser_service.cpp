@@ -19,7 +19,6 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
-#include "tndpokerlib/shell/message_box_request.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/common/operator_web_ui_view.h"
-#include "app/lobby/lobby_messages.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "foundation/defparser/def_parser_exception.h"
 #include "foundation/defparser/definition_parser2.h"

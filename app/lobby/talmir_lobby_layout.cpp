@@ -1,7 +1,6 @@
 #include <utility>
 
 #include "app/common/operator_web_ui_view.h"
-#include "app/lobby/lobby_messages.h"
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"

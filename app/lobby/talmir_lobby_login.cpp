@@ -1,4 +1,3 @@
-#include "app/lobby/lobby_messages.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/login_page_url.h"
 #include "app/lobby/talmir_lobby.h"

@@ -5,7 +5,6 @@
 #include "app/lobby/talmir_lobby.h"
 #include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
-#include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "app/common/operator_web_ui_view.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/istage.h"

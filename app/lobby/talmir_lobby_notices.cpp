@@ -1,4 +1,3 @@
-#include "app/lobby/lobby_messages.h"
 #include "app/lobby/lobby_priority_errors_view.h"
 #include "app/lobby/lobby_reality_check_nl_view.h"
 #include "app/lobby/lobby_server_notifications_view.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/lobby/lobby_messages.h"
 #include "app/lobby/talmir_lobby_promo_package_timeline.h"
 #include "foundation/record_members.h"
 #include "foundation/server_clock.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/common/app_message_ids.h"
-#include "app/lobby/lobby_messages.h"
 #include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"

@@ -11,7 +11,6 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/wheel_view.h"
 #include "tndpokerlib/controls/display_object_helpers.h"
-#include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"

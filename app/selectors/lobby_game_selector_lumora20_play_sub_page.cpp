@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/lobby/lobby_messages.h"
 #include "app/selectors/selector_stage_root.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
@@ -17,9 +16,6 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_games_exclusion_by_jurisdiction_helper_table.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
-#include "tndpokerlib/data/poker_db_bingo_promo_table.h"
-#include "tndpokerlib/data/poker_db_cash_games_table.h"
-#include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/info_bubble_ctrl.h"
 #include "tndpokerlib/controls/stage_lock.h"

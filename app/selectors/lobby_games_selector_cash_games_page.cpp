@@ -6,10 +6,8 @@
 #include "foundation/record_members.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
-#include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/services/ivalid_user_startup_service.h"
 
 namespace {
 

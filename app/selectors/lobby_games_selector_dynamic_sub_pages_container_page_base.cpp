@@ -14,7 +14,6 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
-#include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/poker_message_ids.h"
 

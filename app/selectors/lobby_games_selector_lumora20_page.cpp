@@ -6,8 +6,6 @@
 #include "app/selectors/lobby_game_selector_lumora20_play_sub_page.h"
 #include "foundation/record_members.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/data/poker_db_cash_games_table.h"
-#include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/lobby/lobby_messages.h"
 #include "app/selectors/detached_specific_mtt_lobby_service.h"
 #include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "app/selectors/lobby_games_selector_mtt_schedule_page.h"
@@ -11,9 +10,6 @@
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
-#include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
-#include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/controls/stage_lock.h"

@@ -11,7 +11,6 @@
 #include "libvint/display/image.h"
 #include "libvint/widgets/edit_box.h"
 #include "tndpokerlib/controls/check_box2_frame.h"
-#include "tndpokerlib/controls/toggle.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/controls/stage_lock.h"

@@ -4,7 +4,6 @@
 #include <system_error>
 #include <utility>
 
-#include "app/lobby/lobby_messages.h"
 #include "app/selectors/lobby_games_selector_mtt_list_data_provider.h"
 #include "app/selectors/lobby_games_selector_mtt_schedule_filter_view.h"
 #include "app/selectors/lobby_games_selector_mtt_schedule_legend_view.h"
@@ -23,7 +22,6 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
-#include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"

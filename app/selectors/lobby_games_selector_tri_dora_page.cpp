@@ -4,10 +4,8 @@
 
 #include "app/selectors/lobby_games_selector_tri_dora_play_sub_page.h"
 #include "foundation/record_members.h"
-#include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
-#include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/controls/stage_lock.h"
 

@@ -8,7 +8,6 @@
 #include "libvint/display/tree_lock.h"
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
-#include "tndpokerlib/controls/internal/control_values.h"
 
 namespace tndpokerlib {
 

@@ -10,7 +10,6 @@
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/net/http_headers.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/net/ipoker_token_data.h"

@@ -13,7 +13,6 @@
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
-#include "tndpokerlib/net/http_headers.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/net/inet_message_poster.h"

@@ -18,7 +18,6 @@
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/shell/message_box_request.h"
 
 namespace tndpokerlib {
 

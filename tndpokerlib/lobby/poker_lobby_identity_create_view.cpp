@@ -17,7 +17,6 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
-#include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/controls/stage_lock.h"

@@ -15,7 +15,6 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/lobby/poker_lobby_identity_create_view.h"

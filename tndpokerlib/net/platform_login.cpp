@@ -7,7 +7,6 @@
 #include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "libvint/core/engine_log.h"
-#include "tndpokerlib/net/http_headers.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {

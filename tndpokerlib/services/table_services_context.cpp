@@ -10,7 +10,6 @@
 #include "platform/clock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
-#include "tndpokerlib/net/ixmpp_connection.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"

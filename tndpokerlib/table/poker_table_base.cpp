@@ -11,7 +11,6 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "tndpokerlib/lobby/helpers/lobby_amount_format.h"
-#include "tndpokerlib/net/ixmpp_connection.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/poker_service_container.h"
 #include "libvint/animation/delayed_call.h"

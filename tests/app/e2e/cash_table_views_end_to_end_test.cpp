@@ -23,7 +23,6 @@
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/slider.h"
-#include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/seats/poker_table_player_card.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 

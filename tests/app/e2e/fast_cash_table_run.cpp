@@ -7,7 +7,6 @@
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
-#include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tests/app/e2e/listed_modules.h"
 

@@ -23,7 +23,6 @@
 #include "platform/window_system.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
-#include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"

@@ -20,7 +20,6 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/controls/poker_avatar.h"
-#include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
 #include "tests/app/e2e/listed_modules.h"

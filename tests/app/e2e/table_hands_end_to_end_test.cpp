@@ -21,7 +21,6 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/controls/poker_player_turn_timer.h"
-#include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "platform/clock.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"

@@ -6,7 +6,6 @@
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
-#include "tndpokerlib/services/ipoker_tables_manager.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/common/app_message_ids.h"
-#include "app/lobby/lobby_messages.h"
 #include "foundation/object.h"
 #include "libvint/core/device.h"
 #include "libvint/widgets/iedit_box.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/common/app_message_ids.h"
-#include "app/lobby/lobby_messages.h"
 #include "foundation/server_clock.h"
 #include "libvint/animation/juggler.h"
 #include "libvint/core/lang_localizer.h"

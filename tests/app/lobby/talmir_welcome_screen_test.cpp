@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/lobby/lobby_messages.h"
 #include "app/lobby/talmir_welcome_screen_daily_specials_page.h"
 #include "app/lobby/talmir_welcome_screen_page_base.h"
 #include "foundation/object.h"

@@ -7,7 +7,6 @@
 
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
-#include "app/selectors/lobby_games_selector_cash_games_list_data_provider.h"
 #include "app/selectors/lobby_games_selector_cash_games_page.h"
 #include "app/selectors/register_game_selector_pages.h"
 #include "libvint/display/text_field.h"

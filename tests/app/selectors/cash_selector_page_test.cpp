@@ -17,7 +17,6 @@
 #include "platform/gpu/png_writer.h"
 #include "tests/app/selectors/cash_selector_fixture.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
-#include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/data/poker_games_exclusion_by_jurisdiction_helper_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/info_bubble_ctrl.h"

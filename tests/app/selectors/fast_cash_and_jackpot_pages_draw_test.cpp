@@ -19,13 +19,11 @@
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/controls/slider.h"
-#include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/table_services_context.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "libvint/widgets/ivintaro_page_control.h"
 #include "tests/app/selectors/lumora20_fixture.h"
 #include "tests/app/selectors/selector_engine_fixture.h"
-#include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 
 namespace {
 

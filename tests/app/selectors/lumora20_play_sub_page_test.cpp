@@ -10,12 +10,8 @@
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/lobby/info_bubble_ctrl.h"
 #include "tests/app/selectors/lumora20_fixture.h"
-#include "tndpokerlib/data/poker_db_bingo_promo_table.h"
-#include "tndpokerlib/data/poker_db_cash_games_table.h"
-#include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/services/ipoker_tables_manager.h"
 
 namespace lumora20test {
 namespace {

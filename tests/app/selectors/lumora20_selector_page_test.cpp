@@ -7,8 +7,6 @@
 #include "app/selectors/lobby_games_selector_lumora20_page.h"
 #include "libvint/widgets/page_switch.h"
 #include "tests/app/selectors/lumora20_fixture.h"
-#include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
-#include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 
 namespace lumora20test {
 namespace {

@@ -17,7 +17,6 @@
 #include "tndpokerlib/services/poker_tables_manager.h"
 #include "tndpokerlib/services/table_services_context.h"
 #include "tndpokerlib/net/platform_login.h"
-#include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 
 namespace mtttest {

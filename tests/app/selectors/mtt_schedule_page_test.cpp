@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/lobby/lobby_messages.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/image.h"

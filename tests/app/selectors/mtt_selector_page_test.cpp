@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/lobby/lobby_messages.h"
 #include "app/selectors/detached_specific_mtt_lobby_service.h"
 #include "app/selectors/lobby_games_selector_mtt_page.h"
 #include "app/selectors/lobby_mtt_specific_sort_memory.h"

@@ -27,14 +27,10 @@
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
-#include "tndpokerlib/data/poker_db_sng_queues_table.h"
-#include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/platform_login.h"
-#include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "platform/folders.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
-#include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/poker_message_ids.h"
 

@@ -13,9 +13,6 @@
 #include "foundation/object.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/widgets/page_switch.h"
-#include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
-#include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
-#include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/poker_message_ids.h"
 

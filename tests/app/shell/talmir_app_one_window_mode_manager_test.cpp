@@ -12,7 +12,6 @@
 #include "app/common/app_message_ids.h"
 #include "app/common/rg_intervention_web_view.h"
 #include "app/common/talmir_login_in_progress_popup.h"
-#include "app/lobby/lobby_messages.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "app/shell/talmir_registrations.h"
 #include "foundation/path_resolver.h"

@@ -10,7 +10,6 @@
 #include "libvint/core/window.h"
 #include "tests/app/shell/shell_test_services.h"
 #include "tests/libvint/core/native_engine_fixture.h"
-#include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
 

@@ -16,7 +16,6 @@
 #include "platform/system.h"
 #include "tests/app/shell/shell_test_services.h"
 #include "tests/libvint/core/native_engine_fixture.h"
-#include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/talmir_db.h"

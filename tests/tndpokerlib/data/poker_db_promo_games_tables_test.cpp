@@ -7,7 +7,6 @@
 
 #include "tests/tndpokerlib/data/promotion_test_support.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 namespace {

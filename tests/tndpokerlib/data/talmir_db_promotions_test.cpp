@@ -16,7 +16,6 @@
 #include "tndpokerlib/data/poker_db_promo_games_container_table.h"
 #include "tndpokerlib/data/poker_db_server_notification_helper_table.h"
 #include "tndpokerlib/data/poker_db_tridora_launch_promo_table.h"
-#include "tndpokerlib/data/poker_promo_eligibility_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"

@@ -10,7 +10,6 @@
 #include "tndpokerlib/data/poker_db_bingo_promo_table.h"
 #include "tndpokerlib/data/poker_db_bonus_shop_bundles_table.h"
 #include "tndpokerlib/data/poker_db_cash_games_table.h"
-#include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/data/poker_db_challenges_table.h"
 #include "tndpokerlib/data/poker_db_daily_specials_promo.h"
 #include "tndpokerlib/data/poker_db_game_lab_data_table.h"

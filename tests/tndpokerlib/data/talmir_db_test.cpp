@@ -8,7 +8,6 @@
 #include "foundation/server_clock.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
-#include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/data/poker_db_balance_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"

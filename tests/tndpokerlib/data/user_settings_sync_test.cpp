@@ -8,7 +8,6 @@
 #include "tests/tndpokerlib/data/http_store_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
-#include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {

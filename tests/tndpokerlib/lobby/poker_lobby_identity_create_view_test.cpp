@@ -9,9 +9,7 @@
 #include "libvint/widgets/iedit_box.h"
 #include "platform/clock.h"
 #include "tests/tndpokerlib/lobby/identity_views_fixture.h"
-#include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/poker_message_ids.h"
 

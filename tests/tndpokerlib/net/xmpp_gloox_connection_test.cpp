@@ -11,7 +11,6 @@
 #include "foundation/json.h"
 #include "foundation/variant.h"
 #include "libvint/core/boss.h"
-#include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/poker_message_ids.h"

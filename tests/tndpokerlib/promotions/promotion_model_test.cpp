@@ -9,7 +9,6 @@
 #include "tndpokerlib/promotions/ipromotion_provider.h"
 #include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
-#include "tndpokerlib/services/register_promotions_framework.h"
 
 namespace tndpokerlib {
 namespace {

@@ -17,9 +17,7 @@
 #include "tests/tndpokerlib/services/client_services_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/media/cached_files_service.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/query_poker_service.h"
 
 namespace tndpokerlib {
 namespace {

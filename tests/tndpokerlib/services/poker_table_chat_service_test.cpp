@@ -18,9 +18,7 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/poker_db_cash_games_table.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
-#include "tndpokerlib/media/cached_files_service.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/query_poker_service.h"
 
 namespace tndpokerlib {
 namespace {

@@ -21,7 +21,6 @@
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/table/table_test_support.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
-#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 namespace {

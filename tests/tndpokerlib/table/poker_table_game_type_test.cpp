@@ -15,7 +15,6 @@
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/table_game_reference.h"
 

@@ -34,7 +34,6 @@
 #include "tests/tndpokerlib/tiling/one_window_mode_views.h"
 #include "tests/tndpokerlib/tiling/tiling_fixture.h"
 #include "tndpokerlib/data/poker_db_time_limit_fr.h"
-#include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"

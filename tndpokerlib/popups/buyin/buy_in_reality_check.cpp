@@ -7,7 +7,6 @@
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
-#include "tndpokerlib/shell/message_box_request.h"
 
 namespace tndpokerlib {
 

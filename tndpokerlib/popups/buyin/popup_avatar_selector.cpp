@@ -14,7 +14,6 @@
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
-#include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "tndpokerlib/lobby/poker_lobby_identity_create_view.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/controls/stage_lock.h"

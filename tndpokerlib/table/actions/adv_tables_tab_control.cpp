@@ -11,7 +11,6 @@
 #include "libvint/display/image.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
-#include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/promotions/ipoker_promotion_game.h"

@@ -9,7 +9,6 @@
 #include "libvint/display/layout_params.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/table/actions/adv_tables_tab_control.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"

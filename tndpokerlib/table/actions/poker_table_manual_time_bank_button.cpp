@@ -15,7 +15,6 @@
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
-#include "tndpokerlib/tablecore/poker_table_tag_data.h"
 #include "tndpokerlib/tablecore/poker_table_tag_pturn.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"

@@ -22,7 +22,6 @@
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
-#include "tndpokerlib/tablecore/table_values.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {

@@ -23,7 +23,6 @@
 #include "tndpokerlib/table/poker_table_player_action_ui.h"
 #include "tndpokerlib/table/table_message_tag.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
-#include "tndpokerlib/tablecore/table_values.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {

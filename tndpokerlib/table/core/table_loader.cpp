@@ -12,7 +12,6 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
-#include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/table_definition_cache.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/table/core/table_popups.h"

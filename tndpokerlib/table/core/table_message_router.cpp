@@ -12,8 +12,6 @@
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
-#include "tndpokerlib/tablecore/poker_data_table_state.h"
-#include "tndpokerlib/table/hud_stats_popup_view.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/services/poker_tables_priority_queue.h"

@@ -22,9 +22,6 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/table/hud_stats_popup_view.h"
 #include "tndpokerlib/table/core/table_message_router.h"
-#include "tndpokerlib/table/poker_table_cards_container.h"
-#include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
-#include "tndpokerlib/services/poker_tables_priority_queue.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {

@@ -8,9 +8,7 @@
 #include "libvint/display/display_object.h"
 #include "platform/clock.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/tablecore/poker_table_tag_data.h"
-#include "tndpokerlib/tablecore/poker_table_tag_finished_winner.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {

@@ -14,7 +14,6 @@
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
-#include "tndpokerlib/tablecore/table_values.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {

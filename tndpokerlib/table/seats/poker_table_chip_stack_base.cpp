@@ -12,7 +12,6 @@
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
-#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {

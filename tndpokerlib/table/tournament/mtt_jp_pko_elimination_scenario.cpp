@@ -6,7 +6,6 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
 #include "tndpokerlib/table/tournament/jp_pko_values.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_animation_scene.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_popup.h"

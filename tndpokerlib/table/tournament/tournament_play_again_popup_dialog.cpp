@@ -17,8 +17,6 @@
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
-#include "tndpokerlib/data/poker_db_hand_history_table.h"
-#include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"

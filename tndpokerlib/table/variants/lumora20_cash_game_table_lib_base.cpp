@@ -16,7 +16,6 @@
 #include "tndpokerlib/popups/buyin/lumora20_cash_game_buy_in_popup.h"
 #include "tndpokerlib/table/formats/ilumora20_progress_to_level_up_view.h"
 #include "tndpokerlib/table/formats/ilumora20_table_big_all_in_pre_flop_scene.h"
-#include "tndpokerlib/table/formats/ilumora20_table_big_pot_post_flop_scene.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"

@@ -24,7 +24,6 @@
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/popups/buyin/tridora_buy_in_popup.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"

@@ -10,7 +10,6 @@
 #include "libvint/core/localizer_lookup.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"

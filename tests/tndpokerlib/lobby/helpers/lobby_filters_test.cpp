@@ -7,7 +7,6 @@
 #include "foundation/server_clock.h"
 #include "tests/tndpokerlib/data/promotion_test_support.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_filter_store.h"
-#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 

@@ -10,7 +10,6 @@
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 
 namespace buyintest {
 namespace {

@@ -17,7 +17,6 @@
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/media/cached_files_service.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"

@@ -18,7 +18,6 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"

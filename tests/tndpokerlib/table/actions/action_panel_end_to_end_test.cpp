@@ -13,7 +13,6 @@
 #include "tests/tndpokerlib/table/actions/table_x11_fixture.h"
 #include "tests/tndpokerlib/table/thin_router.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui.h"
 
 namespace actionstest {

@@ -10,7 +10,6 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
-#include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_table_hand_ranking_popup_list_data_provider.h"
 

@@ -10,7 +10,6 @@
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tndpokerlib/net/format_duration.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/tablecore/poker_data_table_state.h"
 
 namespace {
 

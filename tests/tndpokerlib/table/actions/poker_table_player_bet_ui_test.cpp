@@ -9,7 +9,6 @@
 
 #include "libvint/widgets/edit_box.h"
 #include "tests/tndpokerlib/table/actions/action_panel_fixture.h"
-#include "tndpokerlib/controls/ibet_slider.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui_with_calc.h"
 #include "tndpokerlib/table/actions/poker_table_player_enter_bet_calculator_view.h"

@@ -53,7 +53,6 @@
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
-#include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 
 namespace tabletest {
 namespace {

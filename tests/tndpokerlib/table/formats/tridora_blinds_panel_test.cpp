@@ -10,7 +10,6 @@
 #include "platform/clock.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
-#include "tndpokerlib/table/formats/itridora_blinds_panel.h"
 
 namespace {
 

@@ -16,8 +16,6 @@
 #include "tests/tndpokerlib/table/seats/hud_service_double.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
-#include "tndpokerlib/data/common_db_user_local_settings_table.h"
-#include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/seats/hud_view_factories.h"

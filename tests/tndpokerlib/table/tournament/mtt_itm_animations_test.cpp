@@ -16,7 +16,6 @@
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation.h"
-#include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"
 #include "tndpokerlib/table/tournament/mtt_itm_coin_rain_table_animation.h"
 
 namespace {

@@ -26,7 +26,6 @@
 #include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
-#include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_animation_scene.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_popup.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_scenario.h"

@@ -14,7 +14,6 @@
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/platform_login.h"

@@ -11,7 +11,6 @@
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
-#include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 #include "tndpokerlib/table/tournament/poker_table_jp_pko_player_bounty_info_popup.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"

@@ -13,7 +13,6 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/poker_manager_accessors.h"
-#include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 #include "tndpokerlib/table/tournament/poker_table_jp_pko_player_bounty_info_popup.h"
 

@@ -12,7 +12,6 @@
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
 #include "tndpokerlib/controls/check_box2.h"
-#include "tndpokerlib/data/ipoker_db_hand_history_table.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup_dialog.h"
 
 namespace tabletest {

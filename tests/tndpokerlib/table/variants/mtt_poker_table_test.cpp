@@ -8,7 +8,6 @@
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/lobby/poker_play_tri_dora_view_page.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/server_time.h"
 
 namespace tabletest {
 namespace {

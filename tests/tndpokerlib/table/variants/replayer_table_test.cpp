@@ -22,7 +22,6 @@
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/poker_message_ids.h"

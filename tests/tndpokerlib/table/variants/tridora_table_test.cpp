@@ -13,7 +13,6 @@
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
-#include "tndpokerlib/table/formats/itridora_lottery_waiting_screen_layout_ui.h"
 
 namespace {
 
