@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct SXmppConnectionSettings {
   int32_t pingTimeoutMs = 15000;
   // An attempt that has not logged in after this long is given up.
   int32_t loginTimeoutMs = 30000;
+  // A message body over this many bytes is refused before it is read: a
+  // server (or a peer through it) cannot make the client grow without bound.
+  size_t maxBodyBytes = 4 * 1024 * 1024;
 };
 
 }  // namespace tndpokerlib

@@ -156,6 +156,25 @@ TEST_F(XmppGlooxConnectionTest, LogsInReportingEachStateAndSendsAndReceives) {
   EXPECT_EQ(Received()[0].body, R"({"tags":["hello","init"],"payLoad":{"tid":12}})");
 }
 
+TEST_F(XmppGlooxConnectionTest, ABodyOverTheLimitIsRefusedWithALogLineAndTheConnectionGoesOn) {
+  auto component = ConnectComponent();
+  SXmppConnectionSettings settings = Settings();
+  settings.maxBodyBytes = 4096;
+  Open(settings);
+  ASSERT_TRUE(WaitForLogins(1));
+  const std::string atLimit = R"({"tags":["hello"],"pad":")" + std::string(4096 - 27, 'a') + R"("})";
+  ASSERT_EQ(atLimit.size(), 4096u);
+  const std::string overLimit = R"({"tags":["hello"],"pad":")" + std::string(200000, 'b') + R"("})";
+  component->Send("t12@poker.localhost/table", kUserJid, overLimit);
+  component->Send("t12@poker.localhost/table", kUserJid, atLimit);
+  ASSERT_TRUE(WaitForReceived(1));
+  EXPECT_EQ(Received()[0].body, atLimit) << "the over-limit body is dropped, the next one arrives";
+  EXPECT_NE(m_log.Text().find("refused a body of 200027 bytes from t12@poker.localhost/table (the limit is 4096)"),
+            std::string::npos)
+      << m_log.Text();
+  EXPECT_EQ(m_connection->GetState(), XMPP_STATE_LOGGED_IN);
+}
+
 TEST_F(XmppGlooxConnectionTest, CompressesTheStreamWhenAsked) {
   auto component = ConnectComponent();
   for (bool compression : {false, true}) {

@@ -162,8 +162,15 @@ void CXmppGlooxSession::handleMessage(const gloox::Message& message, gloox::Mess
                                                    message.from().full().c_str()));
     return;
   }
-  if (message.body().empty() || !m_events.onMessage) return;
-  m_events.onMessage(message.body(), message.from().full());
+  const std::string body = message.body();
+  if (body.empty() || !m_events.onMessage) return;
+  if (body.size() > m_settings.maxBodyBytes) {
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CXmppGlooxConnection::HandleMessage] refused a body of %zu bytes from %s (the limit is %zu)", body.size(),
+        message.from().full().c_str(), m_settings.maxBodyBytes));
+    return;
+  }
+  m_events.onMessage(body, message.from().full());
 }
 
 void CXmppGlooxSession::handleEvent(const gloox::Event& event) {
