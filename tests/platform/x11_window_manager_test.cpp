@@ -437,10 +437,12 @@ TEST_F(X11WindowManagerTest, TheFocusRecordFollowsTheWindowManager) {
     EXPECT_NE(entry.event.wparam, 0u) << "the application stayed active between its windows";
   }
 
+  // The window manager may focus the new window as it maps it, before it is
+  // asked to: the record is cleared first so either road is seen.
+  m_recorder->Clear();
   const Window other = XCreateSimpleWindow(m_peer, root, 500, 40, 200, 100, 0, 0, 0);
   XMapWindow(m_peer, other);
   ASSERT_TRUE(WaitFor([&] { return !Longs(other, "WM_STATE").empty(); }));
-  m_recorder->Clear();
   AskWindowManager(other, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
   ASSERT_TRUE(WaitFor([&] { return active(other) && !Facts(lobby)->focused && !Facts(table)->focused; }))
       << "another program's window took the focus";
