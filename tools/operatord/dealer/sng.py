@@ -1,7 +1,9 @@
 """A dealer sit-and-go: every seat taken (the hero and bots), the same stack
 for each, the blinds rising every few hands, bust seats emptied, played
-until one player holds every chip. The hero's end is the table's "leave":
-"ELIMINATED" with his place and prize when he busts, "TOURWIN" when he wins."""
+until one player holds every chip. The hero's end is the table's "leave"
+with his place and prize: "ELIMINATED" when he busts out of the prizes,
+"TOURFINISH" when he busts in a paid place, "TOURWIN" when he wins. Players
+who bust in the same hand are placed by their stacks at its start."""
 
 from dealer import table as dealer_table
 
@@ -44,18 +46,26 @@ class SitAndGo(dealer_table.Table):
         left = [seat for seat in self.seats if seat is not None and seat.stack > 0]
         hero = self.hero()
         if hero.stack == 0:
-            self.end("ELIMINATED", len(left) + 1)
+            place = len(left) + 1 + self.busted_ahead_of_hero()
+            self.end("TOURFINISH" if place <= len(PRIZE_SHARES) else "ELIMINATED", place)
             return False
         if len(left) == 1:
             self.end("TOURWIN", 1)
             return False
         return True
 
+    def busted_ahead_of_hero(self):
+        """The other seats this hand busted that began it with more chips than the hero: they place higher."""
+        start = self.log[-1]["start"]
+        mine = start[self.hero_seat]
+        return len([s for s, seat in enumerate(self.seats)
+                    if seat is not None and not seat.hero and seat.stack == 0 and (start[s] or 0) > mine])
+
     def end(self, code, place):
         self.send(self.table_address, ["leave"], {"instance": self.instance, "tid": self.tid, "errorcode": code,
                                                   "phs": [str(place), self.prize(place)]})
         with self.lock:
-            self.result = {"code": code, "place": place}
+            self.result = {"code": code, "place": place, "prize": self.prize(place)}
 
     def snapshot(self):
         snapshot = super().snapshot()

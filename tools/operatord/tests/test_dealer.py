@@ -332,10 +332,28 @@ class SitAndGoTest(unittest.TestCase):
         if leave["errorcode"] == "TOURWIN":
             self.assertEqual((hero_chips, left, leave["phs"]), (6 * 1500, 1, ["1", "\u20ac19.50"]))
         else:
-            self.assertEqual(leave["errorcode"], "ELIMINATED")
+            self.assertEqual(leave["errorcode"], "TOURFINISH" if left == 1 else "ELIMINATED")
             self.assertEqual(hero_chips, 0)
             self.assertEqual(leave["phs"][0], str(left + 1))
         self.assertEqual(double.replays.hands[inits[0]["payLoad"]["hid"]]["game"]["tournamentType"], "SNG")
+
+    def test_the_hero_s_place_and_prize_at_his_end(self):
+        # (the stacks at the hand's start, at its end; the hero sits at seat 2): the "leave" it ends with.
+        cases = [
+            ([1500] * 6, [3000, 1500, 0, 1500, 1500, 1500], ["ELIMINATED", "6", "\u20ac0.00"]),
+            ([0, 0, 900, 2000, 0, 6100], [0, 0, 0, 2900, 0, 6100], ["ELIMINATED", "3", "\u20ac0.00"]),
+            # Two bust in one hand: the one who began it with more chips places higher.
+            ([0, 0, 900, 600, 0, 7500], [0, 0, 0, 0, 0, 9000], ["TOURFINISH", "2", "\u20ac10.50"]),
+            ([0, 0, 900, 1200, 0, 6900], [0, 0, 0, 0, 0, 9000], ["ELIMINATED", "3", "\u20ac0.00"]),
+            ([0, 0, 4000, 0, 0, 5000], [0, 0, 9000, 0, 0, 0], ["TOURWIN", "1", "\u20ac19.50"]),
+        ]
+        for start, end, expected in cases:
+            with self.subTest(start=start, end=end):
+                double = dealer_fixture.FakeDouble()
+                table = dealer_fixture.sit_and_go_at(double, start, end)
+                self.assertFalse(table.after_hand())
+                leave = double.bodies("leave")[0]["payLoad"]
+                self.assertEqual([leave["errorcode"], *leave["phs"]], expected)
 
 
 if __name__ == "__main__":
