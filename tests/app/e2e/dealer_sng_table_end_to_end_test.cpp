@@ -13,6 +13,7 @@
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/steady_action_clicker.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/variants/sng_poker_table_lib_base.h"
@@ -22,6 +23,7 @@ namespace {
 using e2etest::DealerTable;
 using e2etest::StackDifferences;
 using e2etest::SumOfStacks;
+using e2etest::WholeChipDifferences;
 using jsontest::Member;
 
 // The text the shown text field of that name holds; empty while none shows.
@@ -55,6 +57,7 @@ TEST(DealerSngTableEndToEndTest, ThePlayerPlaysTheSitAndGoToItsEndAndTheResultSh
   int32_t clickedAt = 0;
   int32_t handsChecked = 0;
   int32_t settling = 0;
+  CTndVariant firstStart;
   int64_t level = 0;
   std::map<std::string, int32_t> clicks;
   std::string lastDifference;
@@ -80,29 +83,7 @@ TEST(DealerSngTableEndToEndTest, ThePlayerPlaysTheSitAndGoToItsEndAndTheResultSh
     since = run.Client().Frames();
     return false;
   };
-  // The turn's choice, check else call else fold, clicked once its button has stood still a few frames: a
-  // click while the row of buttons is still being laid out for the turn would hit another button.
-  platform::SRect choiceRect{};
-  int32_t stillFrames = 0;
-  const auto playTurn = [&](tndpokerlib::CSngPokerTableLibBase& table) {
-    for (const char* choice : {"Check", "Call", "Fold"}) {
-      const CX11ClientRun::SShown found =
-          CX11ClientRun::FindShownOn(table, std::string("buttonTablePlayerAction") + choice);
-      platform::SRect rect{};
-      if (found.object == nullptr || !run.ClientRectOfObject(found.stage, found.object, rect)) continue;
-      const bool still = rect.left == choiceRect.left && rect.top == choiceRect.top && rect.right == choiceRect.right &&
-                         rect.bottom == choiceRect.bottom;
-      stillFrames = still ? stillFrames + 1 : 0;
-      choiceRect = rect;
-      platform::SPoint point;
-      if (stillFrames < 10 || !run.ScreenPointOfObject(found.stage, found.object, 0.5f, 0.5f, point)) return false;
-      run.Click(point);
-      ++clicks[choice];
-      stillFrames = 0;
-      return true;
-    }
-    return false;
-  };
+  CSteadyActionClicker clicker(run);
   // After a hand the dealer holds: the chips must be kept and the seats settle on its stacks.
   const auto checkHand = [&](tndpokerlib::CSngPokerTableLibBase& table, const CTndVariant& dealer) {
     const CTndVariant& hands = Member(dealer, "hands");
@@ -116,7 +97,11 @@ TEST(DealerSngTableEndToEndTest, ThePlayerPlaysTheSitAndGoToItsEndAndTheResultSh
       if (++settling > 120) return fail("after hand " + std::to_string(hid) + ": " + lastDifference);
       return false;
     }
+    // Tournament chips come in hundredths: the seats count whole chips.
+    const std::string chips = WholeChipDifferences(table, Member(dealer, "stacks"));
+    if (!chips.empty()) return fail("after hand " + std::to_string(hid) + ": " + chips);
     settling = 0;
+    if (handsChecked == 0) firstStart = Member(hand, "start");
     lastHand = hid;
     ++handsChecked;
     operatorDouble.Control("POST", "dealer", R"({"deal": true})");
@@ -163,11 +148,13 @@ TEST(DealerSngTableEndToEndTest, ThePlayerPlaysTheSitAndGoToItsEndAndTheResultSh
           // One click per turn, again a second later should the first come too early.
           const int64_t aid = Member(turn, "aid").ToInt64();
           const bool again = aid == clickedAid && run.Client().Frames() - clickedAt > 90;
-          if ((aid != clickedAid || again) && playTurn(*table)) {
-            clickedAid = aid;
-            clickedAt = run.Client().Frames();
-            since = run.Client().Frames();
-          }
+          if (aid == clickedAid && !again) return false;
+          const std::string clicked = clicker.Click(*table, {"Check", "Call", "Fold"});
+          if (clicked.empty()) return false;
+          ++clicks[clicked];
+          clickedAid = aid;
+          clickedAt = run.Client().Frames();
+          since = run.Client().Frames();
           return false;
         }
         if (!Member(dealer, "held").ToBool() || Member(dealer, "hands").Count() == 0) return false;
@@ -201,6 +188,11 @@ TEST(DealerSngTableEndToEndTest, ThePlayerPlaysTheSitAndGoToItsEndAndTheResultSh
   ASSERT_FALSE(picture.pixels.empty()) << "no result dialog\n" << run.Client().Log();
   std::cout << "the result: " << CX11ClientRun::SavePng("dealer_sng_table_result.png", picture) << "\n";
   EXPECT_GE(handsChecked, 6);
+  // Every seat began with the lobby's 1,500 chips, which its seat showed as such.
+  ASSERT_GT(firstStart.Count(), 0u);
+  for (const auto& stack : firstStart.GetVector()) {
+    if (stack->GetType() != CTndVariant::TYPE_EMPTY) EXPECT_EQ(stack->ToInt64(), 1500 * 100);
+  }
   EXPECT_GT(level, 0) << "the blinds rose";
   EXPECT_GT(clicks["Check"] + clicks["Call"], 0);
   const std::string place = std::to_string(Member(result, "place").ToInt64());

@@ -21,6 +21,11 @@ CTndVariant DealerTable(COperatorDouble& operatorDouble);
 // stacks (one per seat, empty where no one sits); empty when nothing does.
 std::string StackDifferences(tndpokerlib::CTndPokerTableBase& table, const CTndVariant& stacks);
 
+// What differs between the tournament table's seats and the dealer's stacks
+// (in hundredths of a chip) read as whole chips with thousands separators,
+// as a player counts them ("1,500"); empty when nothing does.
+std::string WholeChipDifferences(tndpokerlib::CTndPokerTableBase& table, const CTndVariant& stacks);
+
 // The sum of the stacks, empty seats counting nothing.
 int64_t SumOfStacks(const CTndVariant& stacks);
 

@@ -59,6 +59,19 @@ def open_sit_and_go(double, sng=301):
     return table
 
 
+def open_jackpot(double, sng=401, tournament=890001):
+    join = {"instance": "jp000001", "sng": sng, "tournament": tournament, "client": "u1@localhost/client"}
+    table = hooks.start_jackpot(double, join)
+    table.post("hello", {})
+    return table
+
+
+def open_tournament(double):
+    """The dealer's tournament started at once for the hero, who greets every table that greets him."""
+    join = {"instance": "tt990001", "client": "u1@localhost/client", "table_type": 1}
+    return hooks.start_mtt(double, join)
+
+
 def sit_and_go_at(double, start, end, hero_seat=2, sng=301):
     """A sit-and-go table, not started, whose last hand took the seats from the start stacks to the end ones
     (a seat with no chips at the start is empty)."""
