@@ -16,7 +16,9 @@ for a join, the client's commands to its tables and its control route.
 - with `--dealer` the tournament schedule lists the dealer's tournament
   (mtt.py): "addPlayer" for it registers the hero (the double still answers
   "ok"), and `--mtt-start-delay` seconds later it starts with
-  `--mtt-entrants` players, the hero at one of its tables;
+  `--mtt-entrants` players, the hero at one of its tables; "removePlayer"
+  before then takes him off; once his tournament is over he may register
+  again;
 - GET /control/dealer: every table's seats, stacks, rake, chips bought in
   and its last hands; POST /control/dealer {"hold": true} makes the tables
   wait before each hand until {"deal": true} deals one hand at each (or
@@ -65,6 +67,8 @@ class Session:
         self.next_hid = FIRST_HAND
         self.hold = False
         self.deals = {}
+        # The hero's dealer tournament: the timer of its start while it is due, then its table.
+        self.tournament = None
 
     def hero_name(self):
         with self.double.lock:
@@ -218,14 +222,26 @@ def start_sng(double, join):
 
 
 def register_mtt(double, client, params):
-    """The hero's registration for the dealer's tournament: it starts after its delay."""
+    """The hero's registration for the dealer's tournament: it starts after its delay. One at a time: a
+    registration while his tournament is due or under way is only answered."""
     join = {"instance": params.get("instance") or "tt%d" % dealer_mtt.TRID, "client": client,
             "table_type": dealer_mtt.TABLE_TYPE_MTT}
-    with double.lock:
-        if getattr(double, "dealer_mtt_registered", False):
+    session = session_of(double)
+    with session.lock:
+        current = session.tournament
+        if isinstance(current, threading.Timer) or (current is not None and not current.closed):
             return
-        double.dealer_mtt_registered = True
-    threading.Timer(double.options.mtt_start_delay, start_mtt, (double, join)).start()
+        session.tournament = threading.Timer(double.options.mtt_start_delay, start_mtt, (double, join))
+        session.tournament.start()
+
+
+def unregister_mtt(double):
+    """"removePlayer" before the start: the tournament is not dealt."""
+    session = session_of(double)
+    with session.lock:
+        if isinstance(session.tournament, threading.Timer):
+            session.tournament.cancel()
+            session.tournament = None
 
 
 def start_mtt(double, join):
@@ -239,8 +255,11 @@ def start_mtt(double, join):
     rules = rules_of_hand.Rules(record["seats"], small, big, ante=ante)
     game = {"id": dealer_mtt.TRID, "name": record["tname"], "buyin": (0, 0), "tournament": dealer_mtt.TRID,
             "tournament_type": "MTT"}
-    return session.open(lambda joined: dealer_mtt.MttTable(session, joined, game, rules,
-                                                           session.rng_for(joined["tid"]), tournament), join)
+    table = session.open(lambda joined: dealer_mtt.MttTable(session, joined, game, rules,
+                                                            session.rng_for(joined["tid"]), tournament), join)
+    with session.lock:
+        session.tournament = table
+    return table
 
 
 def jackpot_queue(sng_id):
@@ -277,8 +296,11 @@ def on_command(double, component, client, command):
     if not session.enabled:
         return False
     params = command.get("params") or {}
-    if command.get("action") == "addPlayer" and isinstance(params, dict) and params.get("trid") == dealer_mtt.TRID:
-        register_mtt(double, client, params)
+    if isinstance(params, dict) and params.get("trid") == dealer_mtt.TRID:
+        if command.get("action") == "addPlayer":
+            register_mtt(double, client, params)
+        elif command.get("action") == "removePlayer":
+            unregister_mtt(double)
         return False
     table = session.table_of(component)
     if table is None:

@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import dealer_fixture  # noqa: E402
 from dealer import cards  # noqa: E402
+from dealer import hooks  # noqa: E402
 from dealer import game  # noqa: E402
 from dealer import jackpot  # noqa: E402
 
@@ -484,6 +485,33 @@ class TournamentTest(unittest.TestCase):
         self.assertEqual(money, [(False, True), (True, False)])
         self.assertEqual(double.replays.hands[double.bodies("init")[0]["payLoad"]["hid"]]["game"]["tournamentType"],
                          "MTT")
+
+    def test_the_registration_starts_one_tournament_at_a_time(self):
+        double = dealer_fixture.FakeDouble()
+        double.options.mtt_start_delay = 0.3
+        session = hooks.session_of(double)
+        control = "tourctrl@poker.localhost"
+
+        def command(action):
+            params = {"trid": 990001, "instance": "tt990001", "buyInType": "real"}
+            self.assertFalse(hooks.on_command(double, control, "u1@localhost/client", {"action": action,
+                                                                                        "params": params}))
+        # Registered and taken off again before the start: nothing is dealt.
+        command("addPlayer")
+        command("removePlayer")
+        self.assertIsNone(session.tournament)
+        # Registered twice: one tournament, whose table greets the hero.
+        command("addPlayer")
+        command("addPlayer")
+        self.assertTrue(double.wait(lambda d: d.bodies("hello"), 10))
+        self.assertEqual(len(session.tables), 1)
+        table = next(iter(session.tables.values()))
+        self.assertEqual(double.bodies("hello")[0]["payLoad"]["tabletype"], 1)
+        # Once it is over he may register again.
+        table.post("leave", {})
+        table.join(10)
+        command("addPlayer")
+        self.assertTrue(double.wait(lambda d: len(d.bodies("hello")) == 2, 10))
 
     def test_a_hero_who_times_out_is_dealt_in_and_folded(self):
         double, table = self.play(5, None, turn_seconds=1)
