@@ -73,6 +73,9 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   int32_t clickedAt = 0;
   int32_t handsChecked = 0;
   int32_t settling = 0;
+  bool breakSeen = false;
+  bool breakPopupSeen = false;
+  platform::gpu::SRgbaImage breakPicture;
   CTndVariant firstStart;
   std::map<std::string, int32_t> clicks;
   std::set<uint64_t> tableIds;
@@ -175,6 +178,16 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
         return next(kPlaying);
       }
       case kPlaying: {
+        {
+          const std::lock_guard lock(table->GetModuleMutex());
+          breakSeen = breakSeen || table->IsOnBreak();
+        }
+        breakPopupSeen =
+            breakPopupSeen || CX11ClientRun::FindShownOn(*table, "mttTableBreakAdvancedPopup").object != nullptr;
+        if (breakPopupSeen && breakPicture.pixels.empty()) {
+          const CX11ClientRun::SShown shown = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
+          if (shown.stage != nullptr) breakPicture = run.ReadWindow(shown.stage->GetWindow());
+        }
         const CTndVariant dealer = DealerTable(operatorDouble);
         tableWindows = std::max(tableWindows, e2etest::ListedModulesOf<tndpokerlib::CMttPokerTableLibBase>().size());
         const CTndVariant& tournament = Member(dealer, "tournament");
@@ -233,6 +246,10 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   EXPECT_EQ(tableIds.size(), Member(finalTable, "tids").Count());
   EXPECT_GT(Member(finalTable, "tids").Count(), 1u) << "the seed's moves";
   EXPECT_GT(Member(tournament, "breaks").ToInt64(), 0);
+  EXPECT_TRUE(breakSeen) << "the table went on its break";
+  EXPECT_TRUE(breakPopupSeen) << "the break popup opened";
+  if (!breakPicture.pixels.empty())
+    std::cout << "a break: " << CX11ClientRun::SavePng("dealer_tournament_break.png", breakPicture) << "\n";
   // Every seat began with the lobby's 3,000 chips, which its seat showed as such.
   ASSERT_GT(firstStart.Count(), 0u);
   for (const auto& stack : firstStart.GetVector()) {

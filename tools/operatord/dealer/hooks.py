@@ -150,8 +150,8 @@ def add_arguments(parser):
     parser.add_argument("--mtt-start-delay", type=float, default=5.0,
                         help="seconds between the registration for the dealer's tournament and its start")
     parser.add_argument("--mtt-entrants", type=int, default=18, help="the players of the dealer's tournament")
-    parser.add_argument("--mtt-break-seconds", type=int, default=20,
-                        help="the length of the dealer's tournament breaks (1 with --fast)")
+    parser.add_argument("--mtt-break-seconds", type=int, default=None,
+                        help="the length of the dealer's tournament breaks (20; 1 with --fast)")
 
 
 def cash_game(game_id):

@@ -35,6 +35,8 @@ LEVELS = [(small * sng.CHIP, big * sng.CHIP, ante * sng.CHIP) for small, big, an
            (1500, 3000, 400), (2500, 5000, 600), (4000, 8000, 1000)]]
 LEVEL_ROUNDS = 4
 BREAK_LEVELS = 3
+BREAK_SECONDS = 20
+FAST_BREAK_SECONDS = 1
 # The seconds a hand takes about, for the record's next-level time.
 HAND_SECONDS = 20
 PRIZE_SHARES = [50, 30, 20]
@@ -133,7 +135,9 @@ class Tournament:
         table.rules.small_blind, table.rules.big_blind, table.rules.ante = self.blinds()
 
     def take_break(self, table):
-        seconds = 1 if self.session.pace.fast else self.session.double.options.mtt_break_seconds
+        seconds = self.session.double.options.mtt_break_seconds
+        if seconds is None:
+            seconds = FAST_BREAK_SECONDS if self.session.pace.fast else BREAK_SECONDS
         continues = int(time.time()) + seconds
         self.breaks += 1
         self.send_record(table, {"tournamentStatus": "ON_BREAK", "breakEnds": continues})
