@@ -27,6 +27,8 @@ answers and its control endpoints:
 - POST /control/jackpot-table {"hold": true} keeps the next joins in the
   queue until {"start": true}; {"hold": false} starts them at the delay again;
   {"join": {"instance", "sng"}} queues a join as if the client had sent it.
+- with `--dealer` the full queue starts a dealer jackpot sit-and-go
+  (dealer/jackpot.py) in place of the script.
 The "jpsngextra" answer itself is jackpot_extras.py's.
 """
 
@@ -37,6 +39,7 @@ import threading
 import lobby_lists
 import sng_lobby
 import sng_tables
+from dealer import hooks as dealer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE_ADDRESS = "table-4713@poker.localhost"
@@ -106,6 +109,9 @@ def queue_notice(double, join, registered):
 
 def start(double, join):
     queue_notice(double, join, seats_of(join["sng"]))
+    if dealer.deals_jackpot(double, join["sng"]):
+        dealer.start_jackpot(double, join)
+        return
     double.play_lines(script_lines(join, double.options.jackpot_boost),
                       {"table": TABLE_ADDRESS, "hand": HAND_ADDRESS})
 

@@ -20,7 +20,8 @@ DEFAULT_PAYLOADS into the double's own:
   that every tournament lies ahead, and served with an ETag (a repeat with
   "If-None-Match" gets 304) and no max-age. POST /control/tournaments
   {"count", "updatetime"?} generates it again (a new ETag; count 0 takes
-  "tourupdates" out of the configuration).
+  "tourupdates" out of the configuration). With `--dealer` the dealer's
+  tournament (dealer/mtt.py) heads the list.
 """
 
 import json
@@ -29,6 +30,7 @@ import time
 
 import sng_lobby
 import tournament_lists
+from dealer import mtt as dealer_mtt
 
 TOURNAMENTS_PATH = "/tourupdates/tournaments.json"
 DEFAULT_TOURNAMENTS = 5000
@@ -96,7 +98,11 @@ def add_arguments(parser):
 
 def generate_tournaments(double, count, update_time):
     state = state_of(double)
-    data = json.dumps(tournament_lists.tournament_list(count, update_time)).encode() if count > 0 else b""
+    listed = tournament_lists.tournament_list(count, update_time)
+    if double.options.dealer:
+        # The dealer's tournament first, so that the schedule shows it near its top.
+        listed["updates"].insert(0, {"tags": ["trnupdate", ""], "payLoad": dealer_mtt.listed_record(int(update_time))})
+    data = json.dumps(listed).encode() if count > 0 else b""
     with state.lock:
         state.generation += 1
         state.tournaments = data

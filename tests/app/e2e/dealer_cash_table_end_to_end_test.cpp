@@ -15,56 +15,21 @@
 #include "libvint/widgets/list_view.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
+#include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/poker_hand_history_serialized_json_parser.h"
-#include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 
 namespace {
 
+using e2etest::DealerTable;
+using e2etest::StackDifferences;
 using jsontest::Member;
 using jsontest::ParseJson;
 
 constexpr int32_t kHands = 30;
-
-// The dealer's first table as its control route shows it.
-CTndVariant DealerTable(COperatorDouble& operatorDouble) {
-  const CTndVariant dealer = ParseJson(operatorDouble.Control("GET", "dealer", ""));
-  const CTndVariant& tables = Member(dealer, "tables");
-  return tables.Count() > 0 ? *tables.GetVector()[0] : CTndVariant();
-}
-
-// What differs between the stacks the seats show and the dealer's; empty when none.
-std::string StackDifferences(tndpokerlib::CCashGameTableLibBase& table, const CTndVariant& stacks) {
-  const std::lock_guard lock(table.GetModuleMutex());
-  std::map<int32_t, tndpokerlib::CTndPokerTablePlayerContainer*> seats;
-  for (uint32_t i = 0; i < table.GetSeatViewCount(); ++i) {
-    std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> view;
-    if (!table.GetPlayerContainer(static_cast<int32_t>(i), view) || !view) continue;
-    if (auto* seat = dynamic_cast<tndpokerlib::CTndPokerTablePlayerContainer*>(view.get())) {
-      seats[seat->GetServerSeat()] = seat;
-    }
-  }
-  std::string why;
-  for (size_t s = 0; s < stacks.Count(); ++s) {
-    const CTndVariant& stack = *stacks.GetVector()[s];
-    if (stack.GetType() == CTndVariant::TYPE_EMPTY) continue;
-    const auto found = seats.find(static_cast<int32_t>(s));
-    if (found == seats.end()) {
-      why += "seat " + std::to_string(s) + " has no view; ";
-      continue;
-    }
-    const std::string shown = found->second->GetBalanceText().c_str();
-    const std::string expected = table.FormatAmount(stack.ToInt64(), 0, 1).c_str();
-    if (shown != expected || found->second->GetStack() != stack.ToInt64()) {
-      why += "seat " + std::to_string(s) + " shows " + shown + " (" + std::to_string(found->second->GetStack()) +
-             "), the dealer has " + expected + "; ";
-    }
-  }
-  return why;
-}
 
 // What differs between the end of the stored hand, as the replayer's parser
 // turns it into table messages, and the dealer's end of that hand.
@@ -108,12 +73,6 @@ double ShownAmount(std::recursive_mutex& mutex, libvint::IDisplayObject* object)
     if ((c >= '0' && c <= '9') || c == '.') digits += c;
   }
   return digits.empty() ? -1 : std::atof(digits.c_str());
-}
-
-int64_t Sum(const CTndVariant& stacks) {
-  int64_t sum = 0;
-  for (const auto& stack : stacks.GetVector()) sum += stack ? stack->ToInt64() : 0;
-  return sum;
 }
 
 // The player opens the double's second cash game from the lobby, buys in and
@@ -258,10 +217,12 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
         const int64_t hid = Member(hand, "hid").ToInt64();
         if (hid == lastHand) return false;
         // Every hand keeps the chips: the stacks before equal those after and the rake.
-        if (Sum(Member(hand, "start")) != Sum(Member(hand, "end")) + Member(hand, "rake").ToInt64()) {
+        if (e2etest::SumOfStacks(Member(hand, "start")) !=
+            e2etest::SumOfStacks(Member(hand, "end")) + Member(hand, "rake").ToInt64()) {
           return fail("hand " + std::to_string(hid) + " lost chips");
         }
-        if (Member(dealer, "boughtIn").ToInt64() - Member(dealer, "rake").ToInt64() != Sum(Member(dealer, "stacks"))) {
+        if (Member(dealer, "boughtIn").ToInt64() - Member(dealer, "rake").ToInt64() !=
+            e2etest::SumOfStacks(Member(dealer, "stacks"))) {
           return fail("the table's chips are not what was bought in less the rake");
         }
         // The winnings fly to the seats a moment after "finished": the stacks must settle on the dealer's.

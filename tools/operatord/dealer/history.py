@@ -31,7 +31,7 @@ class HandRecord:
             "actions": [],
         }
         if game.get("tournament"):
-            self.record["game"]["tournamentType"] = "SNG"
+            self.record["game"]["tournamentType"] = game.get("tournament_type", "SNG")
             self.record["game"]["tournamentId"] = game["tournament"]
 
     def add(self, action, seat=None, **values):

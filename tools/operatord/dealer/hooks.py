@@ -10,6 +10,15 @@ for a join, the client's commands to its tables and its control route.
   same way again), `--fast` takes out the bots' think times and the pauses;
 - with `--dealer` the sit-and-go queues of sng_lobby.GAMES (the jackpot one
   aside) start a dealer sit-and-go (sng.py) in place of their script;
+- with `--dealer` the jackpot queues (lobby_lists.JACKPOT_QUEUES and the
+  sit-and-go list's) start a dealer jackpot sit-and-go (jackpot.py) in place
+  of their script;
+- with `--dealer` the tournament schedule lists the dealer's tournament
+  (mtt.py): "addPlayer" for it registers the hero (the double still answers
+  "ok"), and `--mtt-start-delay` seconds later it starts with
+  `--mtt-entrants` players, the hero at one of its tables; "removePlayer"
+  before then takes him off; once his tournament is over he may register
+  again;
 - GET /control/dealer: every table's seats, stacks, rake, chips bought in
   and its last hands; POST /control/dealer {"hold": true} makes the tables
   wait before each hand until {"deal": true} deals one hand at each (or
@@ -19,12 +28,15 @@ for a join, the client's commands to its tables and its control route.
 
 import random
 import threading
+import time
 
 import lobby_lists
 import replays
 import sng_lobby
 from dealer import fast_cash as dealer_fast_cash
 from dealer import game as rules_of_hand
+from dealer import jackpot as dealer_jackpot
+from dealer import mtt as dealer_mtt
 from dealer import sng as dealer_sng
 from dealer import table as dealer_table
 
@@ -55,6 +67,8 @@ class Session:
         self.next_hid = FIRST_HAND
         self.hold = False
         self.deals = {}
+        # The hero's dealer tournament: the timer of its start while it is due, then its table.
+        self.tournament = None
 
     def hero_name(self):
         with self.double.lock:
@@ -133,6 +147,11 @@ def add_arguments(parser):
     parser.add_argument("--seed", type=int, default=None, help="the dealer's random seed: a repeatable session")
     parser.add_argument("--fast", action="store_true", help="no think times and no pauses at dealer tables")
     parser.add_argument("--turn-seconds", type=int, default=15, help="the time a player has for a turn")
+    parser.add_argument("--mtt-start-delay", type=float, default=5.0,
+                        help="seconds between the registration for the dealer's tournament and its start")
+    parser.add_argument("--mtt-entrants", type=int, default=18, help="the players of the dealer's tournament")
+    parser.add_argument("--mtt-break-seconds", type=int, default=None,
+                        help="the length of the dealer's tournament breaks (20; 1 with --fast)")
 
 
 def cash_game(game_id):
@@ -193,18 +212,95 @@ def start_sng(double, join):
     small, big = dealer_sng.LEVELS[0]
     rules = rules_of_hand.Rules(queue_rules["minimumPlayers"], small, big, variant=1 if omaha else 0,
                                 pot_limit=omaha)
-    game = {"id": join["tournament"], "name": queue_rules["tournamentName"], "stack": queue_rules["stack"],
-            "buyin": (queue_rules["stack"], queue_rules["stack"]), "buyin_amount": queue_rules["buyIn"],
+    stack = queue_rules["stack"] * dealer_sng.CHIP
+    game = {"id": join["tournament"], "name": queue_rules["tournamentName"], "stack": stack,
+            "buyin": (stack, stack), "buyin_amount": queue_rules["buyIn"],
             "tournament": join["tournament"]}
     seating = dict(join, table_type=2, greeting={"sngid": join["sng"], "refid": join["tournament"]})
     return session.open(lambda joined: dealer_sng.SitAndGo(session, joined, game, rules,
                                                            session.rng_for(joined["tid"])), seating)
 
 
+def register_mtt(double, client, params):
+    """The hero's registration for the dealer's tournament: it starts after its delay. One at a time: a
+    registration while his tournament is due or under way is only answered."""
+    join = {"instance": params.get("instance") or "tt%d" % dealer_mtt.TRID, "client": client,
+            "table_type": dealer_mtt.TABLE_TYPE_MTT}
+    session = session_of(double)
+    with session.lock:
+        current = session.tournament
+        if isinstance(current, threading.Timer) or (current is not None and not current.closed):
+            return
+        session.tournament = threading.Timer(double.options.mtt_start_delay, start_mtt, (double, join))
+        session.tournament.start()
+
+
+def unregister_mtt(double):
+    """"removePlayer" before the start: the tournament is not dealt."""
+    session = session_of(double)
+    with session.lock:
+        if isinstance(session.tournament, threading.Timer):
+            session.tournament.cancel()
+            session.tournament = None
+
+
+def start_mtt(double, join):
+    """Seats the tournament's players and opens the hero's table."""
+    session = session_of(double)
+    record = dealer_mtt.listed_record(int(time.time()))
+    tournament = dealer_mtt.Tournament(session, record, join["instance"], session.rng_for(dealer_mtt.TRID),
+                                       double.options.mtt_entrants, record["seats"])
+    tournament.seat_players(session.hero_name())
+    small, big, ante = tournament.blinds()
+    rules = rules_of_hand.Rules(record["seats"], small, big, ante=ante)
+    game = {"id": dealer_mtt.TRID, "name": record["tname"], "buyin": (0, 0), "tournament": dealer_mtt.TRID,
+            "tournament_type": "MTT"}
+    table = session.open(lambda joined: dealer_mtt.MttTable(session, joined, game, rules,
+                                                            session.rng_for(joined["tid"]), tournament), join)
+    with session.lock:
+        session.tournament = table
+    return table
+
+
+def jackpot_queue(sng_id):
+    for queue in lobby_lists.JACKPOT_QUEUES + sng_lobby.GAMES:
+        if queue["sngid"] == sng_id and queue["rules"]["tournamentType"] == "JPSNG":
+            return queue
+    return None
+
+
+def deals_jackpot(double, sng_id):
+    """Whether the dealer plays this jackpot queue's games."""
+    return session_of(double).enabled and jackpot_queue(sng_id) is not None
+
+
+def start_jackpot(double, join):
+    """Opens a dealer jackpot sit-and-go table for a join {"instance", "sng", "tournament", "client"}."""
+    session = session_of(double)
+    queue_rules = jackpot_queue(join["sng"])["rules"]
+    small, big = dealer_jackpot.LEVELS[0]
+    rules = rules_of_hand.Rules(queue_rules["minimumPlayers"], small, big)
+    stack = queue_rules["stack"] * dealer_sng.CHIP
+    game = {"id": join["tournament"], "name": queue_rules["tournamentName"], "stack": stack,
+            "buyin": (stack, stack), "buyin_amount": queue_rules["buyIn"],
+            "tournament": join["tournament"], "tournament_type": "JPSNG"}
+    seating = dict(join, table_type=dealer_jackpot.TABLE_TYPE_JACKPOT,
+                   greeting={"sngid": join["sng"], "refid": join["tournament"]})
+    return session.open(lambda joined: dealer_jackpot.JackpotSitAndGo(session, joined, game, rules,
+                                                                      session.rng_for(joined["tid"])), seating)
+
+
 def on_command(double, component, client, command):
     """Hands a command to a dealer table to its table; True when the double must not answer it itself."""
     session = session_of(double)
     if not session.enabled:
+        return False
+    params = command.get("params") or {}
+    if isinstance(params, dict) and params.get("trid") == dealer_mtt.TRID:
+        if command.get("action") == "addPlayer":
+            register_mtt(double, client, params)
+        elif command.get("action") == "removePlayer":
+            unregister_mtt(double)
         return False
     table = session.table_of(component)
     if table is None:

@@ -1,22 +1,33 @@
 """A dealer sit-and-go: every seat taken (the hero and bots), the same stack
-for each, the blinds rising every few hands, bust seats emptied, played
-until one player holds every chip. The hero's end is the table's "leave":
-"ELIMINATED" with his place and prize when he busts, "TOURWIN" when he wins."""
+for each (a hero sitting out is dealt in, his blinds posted, his turns
+folded), the blinds rising every few hands, bust seats emptied, played
+until one player holds every chip. The hero's end is the table's "leave"
+with his place and prize: "ELIMINATED" when he busts out of the prizes,
+"TOURFINISH" when he busts in a paid place, "TOURWIN" when he wins. Players
+who bust in the same hand are placed by their stacks at its start."""
 
 from dealer import table as dealer_table
 
+# Tournament tables count chips in hundredths: 100 is one chip.
+CHIP = 100
 # Small and big blinds by level; the level rises every LEVEL_HANDS hands.
-LEVELS = [(10, 20), (15, 30), (25, 50), (50, 100), (75, 150), (100, 200), (150, 300), (200, 400), (300, 600),
-          (400, 800), (600, 1200), (1000, 2000), (1500, 3000), (2500, 5000)]
+LEVELS = [(small * CHIP, big * CHIP) for small, big in
+          [(10, 20), (15, 30), (25, 50), (50, 100), (75, 150), (100, 200), (150, 300), (200, 400), (300, 600),
+           (400, 800), (600, 1200), (1000, 2000), (1500, 3000), (2500, 5000)]]
 LEVEL_HANDS = 6
 # The share of the prize pool per place (first place first).
 PRIZE_SHARES = [65, 35]
 
 
 class SitAndGo(dealer_table.Table):
+    levels = LEVELS
+    level_hands = LEVEL_HANDS
+
     def __init__(self, session, join, game, rules, rng):
         super().__init__(session, join, game, rules, rng, rules.seats - 1)
         self.level = 0
+        self.deals_sitting_out = True
+        self.result = None
 
     def bot_buy_in(self):
         return self.game["stack"]
@@ -29,36 +40,45 @@ class SitAndGo(dealer_table.Table):
         for s, seat in enumerate(self.seats):
             if seat is not None and seat.stack == 0:
                 self.seats[s] = None
-        self.level = min(len(LEVELS) - 1, self.hands_played // LEVEL_HANDS)
-        self.rules.small_blind, self.rules.big_blind = LEVELS[self.level]
+        self.level = min(len(self.levels) - 1, self.hands_played // self.level_hands)
+        self.rules.small_blind, self.rules.big_blind = self.levels[self.level]
         hero = self.hero()
         if hero and hero.sit_out_next:
             hero.sitting_out, hero.sit_out_next = True, False
 
-    def prize(self, place):
+    def prize_cents(self, place):
         pool = self.game["buyin_amount"] * self.rules.seats
-        share = PRIZE_SHARES[place - 1] if place <= len(PRIZE_SHARES) else 0
-        return "\u20ac%.2f" % (pool * share / 100 / 100.0)
+        return pool * PRIZE_SHARES[place - 1] // 100 if place <= len(PRIZE_SHARES) else 0
+
+    def prize(self, place):
+        return "\u20ac%.2f" % (self.prize_cents(place) / 100.0)
 
     def after_hand(self):
         left = [seat for seat in self.seats if seat is not None and seat.stack > 0]
         hero = self.hero()
         if hero.stack == 0:
-            self.end("ELIMINATED", len(left) + 1)
+            place = len(left) + 1 + self.busted_ahead_of_hero()
+            self.end("TOURFINISH" if self.prize_cents(place) > 0 else "ELIMINATED", place)
             return False
         if len(left) == 1:
             self.end("TOURWIN", 1)
             return False
         return True
 
+    def busted_ahead_of_hero(self):
+        """The other seats this hand busted that began it with more chips than the hero: they place higher."""
+        start = self.log[-1]["start"]
+        mine = start[self.hero_seat]
+        return len([s for s, seat in enumerate(self.seats)
+                    if seat is not None and not seat.hero and seat.stack == 0 and (start[s] or 0) > mine])
+
     def end(self, code, place):
         self.send(self.table_address, ["leave"], {"instance": self.instance, "tid": self.tid, "errorcode": code,
                                                   "phs": [str(place), self.prize(place)]})
         with self.lock:
-            self.result = {"code": code, "place": place}
+            self.result = {"code": code, "place": place, "prize": self.prize(place)}
 
     def snapshot(self):
         snapshot = super().snapshot()
-        snapshot.update({"level": self.level, "blinds": list(LEVELS[self.level]),
-                         "result": getattr(self, "result", None)})
+        snapshot.update({"level": self.level, "blinds": list(self.levels[self.level]), "result": self.result})
         return snapshot

@@ -101,6 +101,8 @@ class Table(threading.Thread):
         self.turn = None
         self.held = False
         self.timeouts = 0
+        # Tournament tables deal a sitting-out hero in: his blinds are posted and his turns folded.
+        self.deals_sitting_out = False
         self.seat_bots(bot_count)
 
     # ----- seats
@@ -252,7 +254,7 @@ class Table(threading.Thread):
 
     def dealt_seats(self):
         return {s: seat.stack for s, seat in enumerate(self.seats)
-                if seat is not None and not seat.sitting_out and seat.stack > 0}
+                if seat is not None and (self.deals_sitting_out or not seat.sitting_out) and seat.stack > 0}
 
     def before_hand(self):
         """Bots that went broke or short buy in again; the hero's top-up and sit-out take effect."""
@@ -426,6 +428,8 @@ class Table(threading.Thread):
 
     def hero_turn(self, options):
         """The hero's command for this turn, or the server's check or fold when his time ran out."""
+        if self.hero().sitting_out:
+            return ("check", 0) if options["check"] else ("fold", 0)
         self.hand_message("pturn", [self.hero_seat, self.pace.turn_seconds, 0, self.allowed_list(options)])
         hid, aid = self.hid, self.aid
         chosen = []

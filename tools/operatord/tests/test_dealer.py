@@ -1,6 +1,7 @@
 """The dealer's hand rules and a dealer table's conversation, without prosody."""
 
 import os
+import random
 import sys
 import threading
 import unittest
@@ -9,7 +10,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import dealer_fixture  # noqa: E402
 from dealer import cards  # noqa: E402
+from dealer import hooks  # noqa: E402
 from dealer import game  # noqa: E402
+from dealer import jackpot  # noqa: E402
 
 RULES = game.Rules(6, 50, 100, rake_percent=5, rake_cap=300)
 
@@ -320,7 +323,7 @@ class SitAndGoTest(unittest.TestCase):
         greeting = double.bodies()[0]["payLoad"]
         self.assertEqual((greeting["tabletype"], greeting["refid"], greeting["sngid"]), (2, 880001, 301))
         inits = double.bodies("init")
-        self.assertTrue(all(sum(b["payLoad"]["c"][2]) == 6 * 1500 for b in inits), "no chips come or go")
+        self.assertTrue(all(sum(b["payLoad"]["c"][2]) == 6 * 150000 for b in inits), "no chips come or go")
         big_blinds = [b["payLoad"]["c"][15] for b in inits]
         self.assertEqual(big_blinds, sorted(big_blinds))
         self.assertGreater(len(inits), 6)
@@ -330,13 +333,197 @@ class SitAndGoTest(unittest.TestCase):
         hero_chips = snapshot["stacks"][snapshot["heroSeat"]]
         left = len([s for s in snapshot["stacks"] if s])
         if leave["errorcode"] == "TOURWIN":
-            self.assertEqual((hero_chips, left, leave["phs"]), (6 * 1500, 1, ["1", "\u20ac19.50"]))
+            self.assertEqual((hero_chips, left, leave["phs"]), (6 * 150000, 1, ["1", "\u20ac19.50"]))
         else:
-            self.assertEqual(leave["errorcode"], "ELIMINATED")
+            self.assertEqual(leave["errorcode"], "TOURFINISH" if left == 1 else "ELIMINATED")
             self.assertEqual(hero_chips, 0)
             self.assertEqual(leave["phs"][0], str(left + 1))
         self.assertEqual(double.replays.hands[inits[0]["payLoad"]["hid"]]["game"]["tournamentType"], "SNG")
 
+    def test_the_hero_s_place_and_prize_at_his_end(self):
+        # (the stacks at the hand's start, at its end; the hero sits at seat 2): the "leave" it ends with.
+        cases = [
+            ([1500] * 6, [3000, 1500, 0, 1500, 1500, 1500], ["ELIMINATED", "6", "\u20ac0.00"]),
+            ([0, 0, 900, 2000, 0, 6100], [0, 0, 0, 2900, 0, 6100], ["ELIMINATED", "3", "\u20ac0.00"]),
+            # Two bust in one hand: the one who began it with more chips places higher.
+            ([0, 0, 900, 600, 0, 7500], [0, 0, 0, 0, 0, 9000], ["TOURFINISH", "2", "\u20ac10.50"]),
+            ([0, 0, 900, 1200, 0, 6900], [0, 0, 0, 0, 0, 9000], ["ELIMINATED", "3", "\u20ac0.00"]),
+            ([0, 0, 4000, 0, 0, 5000], [0, 0, 9000, 0, 0, 0], ["TOURWIN", "1", "\u20ac19.50"]),
+        ]
+        for start, end, expected in cases:
+            with self.subTest(start=start, end=end):
+                double = dealer_fixture.FakeDouble()
+                table = dealer_fixture.sit_and_go_at(double, start, end)
+                self.assertFalse(table.after_hand())
+                leave = double.bodies("leave")[0]["payLoad"]
+                self.assertEqual([leave["errorcode"], *leave["phs"]], expected)
+
+
+class JackpotTest(unittest.TestCase):
+    def test_the_draw_weighs_the_multipliers_and_ends_on_the_drawn_one(self):
+        rng = random.Random(11)
+        counts = {}
+        for _ in range(20000):
+            details = jackpot.draw(rng, 100, True)
+            order = details["eliminationOrder"]
+            self.assertEqual(sorted(order), list(range(len(jackpot.MULTIPLIERS))))
+            self.assertEqual(details["totalPrizes"], details["modeList"][order[-1]])
+            counts[order[-1]] = counts.get(order[-1], 0) + 1
+        # Each multiplier comes up about as often as its chances say (within four standard deviations).
+        for index, (_, chances) in enumerate(jackpot.MULTIPLIERS):
+            expected = 20000 * chances / 10000.0
+            self.assertLess(abs(counts.get(index, 0) - expected), 4 * (expected ** 0.5) + 2, index)
+
+    def test_a_mode_s_prizes(self):
+        cases = [
+            (2, [(1, 200)]),
+            (10, [(1, 1000)]),
+            (25, [(1, 2000), (2, 300), (3, 200)]),
+            (1000, [(1, 80000), (2, 12000), (3, 8000)]),
+        ]
+        for multiplier, places in cases:
+            with self.subTest(multiplier=multiplier):
+                table = jackpot.prize_table(100, multiplier)
+                self.assertEqual(table["value"], 100 * multiplier)
+                self.assertEqual([(e["first"], e["prize"]["value"]) for e in table["prizes"]], places)
+                self.assertEqual(sum(e["prize"]["value"] for e in table["prizes"]), table["value"])
+
+    def test_the_game_greets_with_its_draw_and_plays_to_the_hero_s_end(self):
+        hero, tables = answering_hero(calling_station)
+        double = dealer_fixture.FakeDouble(seed=4, hero=hero)
+        tables.append(dealer_fixture.open_jackpot(double))
+        self.assertTrue(double.wait(lambda d: d.bodies("leave"), 60))
+        tables[0].join(5)
+        greeting = double.bodies()[0]["payLoad"]
+        self.assertEqual((greeting["tabletype"], greeting["refid"], greeting["sngid"]), (3, 890001, 401))
+        self.assertTrue(greeting["lotteryactive"])
+        details = greeting["lotteryDetails"]
+        self.assertEqual(len(details["modeList"]), len(details["eliminationOrder"]))
+        inits = double.bodies("init")
+        self.assertTrue(all(sum(b["payLoad"]["c"][2]) == 3 * 50000 for b in inits), "no chips come or go")
+        self.assertEqual(len(inits[0]["payLoad"]["c"][1]), 3)
+        big_blinds = [b["payLoad"]["c"][15] for b in inits]
+        self.assertEqual(big_blinds[:4], [2000, 2000, 2000, 3000][:len(big_blinds)])
+        snapshot = tables[0].snapshot()
+        leave = double.bodies("leave")[0]["payLoad"]
+        place = int(leave["phs"][0])
+        paid = {e["first"]: e["prize"]["value"] for e in details["totalPrizes"]["prizes"]}
+        code = "TOURWIN" if place == 1 else ("TOURFINISH" if place in paid else "ELIMINATED")
+        self.assertEqual(leave["errorcode"], code)
+        self.assertEqual(leave["phs"][1], "\u20ac%.2f" % (paid.get(place, 0) / 100.0))
+        self.assertEqual(snapshot["prizePool"], details["totalPrizes"]["value"])
+        self.assertEqual(double.replays.hands[inits[0]["payLoad"]["hid"]]["game"]["tournamentType"], "JPSNG")
+
+
+def check_or_fold(allowed, payload):
+    return ("check", 0) if 1 in allowed else ("fold", 0)
+
+
+class TournamentTest(unittest.TestCase):
+    def play(self, seed, policy, turn_seconds=15):
+        """The tournament to its end with a hero who greets every table that greets him and plays the policy
+        (None: he does not answer)."""
+        tables = []
+
+        def hero(double, from_jid, body):
+            if body["tags"] == ["hello", "init"] and tables:
+                tables[0].post("hello", {})
+                return
+            payload = body["payLoad"]
+            if body["tags"] != ["pturn"] or payload["d"][0] != payload["p"][1] or not tables or policy is None:
+                return
+            allowed = {entry[0]: entry for entry in payload["d"][3]}
+            action, cost = policy(allowed, payload)
+            tables[0].post(action, {"hid": payload["hid"], "aid": payload["c"][9], "cost": cost})
+        double = dealer_fixture.FakeDouble(seed=seed, hero=hero, turn_seconds=turn_seconds)
+        tables.append(dealer_fixture.open_tournament(double))
+        tables[0].post("hello", {})
+        self.assertTrue(double.wait(lambda d: d.bodies("leave"), 120))
+        tables[0].join(120)
+        self.assertFalse(tables[0].is_alive(), "the tournament is played out")
+        return double, tables[0]
+
+    def test_the_tournament_plays_to_its_final_result(self):
+        double, table = self.play(5, check_or_fold)
+        snapshot = table.snapshot()
+        tournament = snapshot["tournament"]
+        # Every player got a place of his own, and the winner holds every chip.
+        self.assertEqual(sorted(tournament["places"].values()), list(range(1, 19)))
+        self.assertEqual([place for _, place in tournament["result"]], list(range(1, 19)))
+        self.assertEqual([[seat for seat in seats if seat] for seats in tournament["tables"]],
+                         [[[tournament["result"][0][0], 18 * 300000]]])
+        # Three tables of six became one, players moved between them; the hero was moved twice, and each of
+        # his new tables greeted him for the same tournament from its own address.
+        self.assertEqual(tournament["merges"], 2)
+        self.assertTrue(any(not move["broken"] for move in tournament["moves"]))
+        greetings = [(jid, b["payLoad"]) for jid, b in double.sent if b["tags"] == ["hello", "init"]]
+        self.assertEqual([jid for jid, _ in greetings], ["table-%d@poker.localhost" % tid for tid in snapshot["tids"]])
+        self.assertEqual(len(snapshot["tids"]), 3)
+        self.assertEqual({(p["tabletype"], p["refid"], p["instance"], p["tid"]) for _, p in greetings},
+                         {(1, 990001, "tt990001", tid) for tid in snapshot["tids"]})
+        # The blinds rose level by level, with antes from the third level; breaks came every third level.
+        inits = [b["payLoad"]["c"] for b in double.bodies("init")]
+        big_blinds = [c[15] for c in inits]
+        self.assertEqual(big_blinds, sorted(big_blinds))
+        self.assertGreater(big_blinds[-1], 5 * big_blinds[0])
+        self.assertTrue(double.bodies("antes"))
+        breaks = [b["payLoad"] for b in double.bodies("notify") if b["payLoad"].get("type") == "break"]
+        self.assertEqual(len(breaks), 2)
+        # The hero's end is his place, with its prize when paid.
+        leave = double.bodies("leave")[0]["payLoad"]
+        place = tournament["places"][table.hero_name]
+        self.assertEqual([leave["errorcode"], *leave["phs"]], ["TOURFINISH", "2", "\u20ac27.00", "-"])
+        self.assertEqual(place, 2)
+        # The record: the players left going down, the bubble and the money, the end.
+        records = [b["payLoad"] for b in double.bodies("trnupdate")]
+        self.assertEqual((records[0]["playersleft"], records[0]["tournamentStatus"]), (18, "RUNNING"))
+        self.assertIn("ON_BREAK", [r["tournamentStatus"] for r in records])
+        self.assertEqual((records[-1]["playersleft"], records[-1]["tournamentStatus"]), (1, "FINISHED"))
+        left = [r["playersleft"] for r in records]
+        self.assertEqual(left, sorted(left, reverse=True))
+        money = [(b["payLoad"]["inthemoney"], b["payLoad"]["onthebubble"]) for b in double.bodies("inmoneystatus")]
+        self.assertEqual(money, [(False, True), (True, False)])
+        self.assertEqual(double.replays.hands[double.bodies("init")[0]["payLoad"]["hid"]]["game"]["tournamentType"],
+                         "MTT")
+
+    def test_the_registration_starts_one_tournament_at_a_time(self):
+        double = dealer_fixture.FakeDouble()
+        double.options.mtt_start_delay = 0.3
+        session = hooks.session_of(double)
+        control = "tourctrl@poker.localhost"
+
+        def command(action):
+            params = {"trid": 990001, "instance": "tt990001", "buyInType": "real"}
+            self.assertFalse(hooks.on_command(double, control, "u1@localhost/client", {"action": action,
+                                                                                        "params": params}))
+        # Registered and taken off again before the start: nothing is dealt.
+        command("addPlayer")
+        command("removePlayer")
+        self.assertIsNone(session.tournament)
+        # Registered twice: one tournament, whose table greets the hero.
+        command("addPlayer")
+        command("addPlayer")
+        self.assertTrue(double.wait(lambda d: d.bodies("hello"), 10))
+        self.assertEqual(len(session.tables), 1)
+        table = next(iter(session.tables.values()))
+        self.assertEqual(double.bodies("hello")[0]["payLoad"]["tabletype"], 1)
+        # Once it is over he may register again.
+        table.post("leave", {})
+        table.join(10)
+        command("addPlayer")
+        self.assertTrue(double.wait(lambda d: len(d.bodies("hello")) == 2, 10))
+
+    def test_a_hero_who_times_out_is_dealt_in_and_folded(self):
+        double, table = self.play(5, None, turn_seconds=1)
+        snapshot = table.snapshot()
+        self.assertEqual(snapshot["timeouts"], 1, "one turn ran out; from then on he sits out")
+        inits = [b["payLoad"] for b in double.bodies("init")]
+        hero_turns = [b for b in double.bodies("pturn") if b["payLoad"]["d"][0] == b["payLoad"]["p"][1]]
+        self.assertEqual(len(hero_turns), 1)
+        # He is still dealt in (his blinds go in, his turns are folded) to his end.
+        self.assertGreater(len(inits), 3)
+        self.assertTrue(all(b["c"][1][b["p"][1]] == 1 for b in inits))
+        self.assertTrue(double.bodies("leave"))
 
 if __name__ == "__main__":
     unittest.main()

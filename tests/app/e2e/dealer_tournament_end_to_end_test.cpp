@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/dealer_table_checks.h"
+#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/steady_action_clicker.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/json_variant.h"
+#include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
+
+namespace {
+
+using e2etest::DealerTable;
+using e2etest::StackDifferences;
+using e2etest::SumOfStacks;
+using e2etest::WholeChipDifferences;
+using jsontest::Member;
+using jsontest::ParseJson;
+
+constexpr uint64_t kDealerTournament = 990001;
+
+// The position of the tournament's row in the schedule's list; -1 while it is not listed.
+int32_t RowOf(libvint::CListView* list, uint64_t trid) {
+  if (list == nullptr || !list->GetDataProvider()) return -1;
+  for (int32_t p = 0; p < list->GetDataProvider()->GetCount(); ++p) {
+    if (Member(list->GetDataProvider()->GetItem(p), "trid").ToUInt64() == trid) return p;
+  }
+  return -1;
+}
+
+// The text the shown text field of that name holds; empty while none shows.
+std::string ShownText(tndpokerlib::CMttPokerTableLibBase& table, const std::string& name) {
+  const std::lock_guard lock(table.GetModuleMutex());
+  const auto* field = dynamic_cast<const libvint::CTextField*>(CX11ClientRun::FindShownOn(table, name).object);
+  return field == nullptr ? std::string() : std::string(field->GetText().c_str());
+}
+
+// The player registers for the dealer's tournament from the schedule by
+// clicks (its row, register, the buy-in's confirm) and plays it at its
+// tables: every turn of his a click on check, else fold. The dealer holds
+// each next hand until the seats show the stacks its hand ended with; the
+// tournament's other tables play on, bust, are broken up and send him on to
+// other tables, which the one table window follows. The seed brings him to
+// the second place: the result shows it with its prize.
+TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinishesInThePrizes) {
+  CX11ClientRun run(
+      {"--tournaments", "20", "--dealer", "--fast", "--seed", "5", "--mtt-start-delay", "0", "--turn-seconds", "60"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  run.Client().m_maxFrames = 30 * CLobbyClientRun::kMaxFrames;
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  ASSERT_NE(operatorDouble.Control("POST", "dealer", R"({"hold": true})").find("\"hold\": true"), std::string::npos);
+
+  enum EPhase { kLogin, kSchedule, kRow, kRegister, kBuyIn, kTableOpens, kPlaying, kResult, kDone };
+  EPhase phase = kLogin;
+  int32_t since = 0;
+  std::weak_ptr<tndpokerlib::CMttPokerTableLibBase> tableModule;
+  int64_t lastHand = -1;
+  int64_t clickedAid = -1;
+  int32_t clickedAt = 0;
+  int32_t handsChecked = 0;
+  int32_t settling = 0;
+  bool breakSeen = false;
+  bool breakPopupSeen = false;
+  platform::gpu::SRgbaImage breakPicture;
+  CTndVariant firstStart;
+  std::map<std::string, int32_t> clicks;
+  std::set<uint64_t> tableIds;
+  size_t tableWindows = 0;
+  std::string lastDifference;
+  CTndVariant finalTable;
+  std::string dialogText;
+  int32_t textPixels = 0;
+  platform::gpu::SRgbaImage picture;
+  std::string failure;
+  const auto fail = [&](const std::string& why) {
+    failure = why;
+    std::cerr << "dealer tournament: " << why << "\n" << operatorDouble.Control("GET", "dealer", "") << "\n";
+    const auto table = tableModule.lock();
+    const CX11ClientRun::SShown shown =
+        table ? CX11ClientRun::FindShownOn(*table, "tableCardsScene") : CX11ClientRun::SShown();
+    libvint::IWindow* window = shown.stage != nullptr ? shown.stage->GetWindow() : CLobbyClientRun::MainWindow();
+    if (window != nullptr) {
+      std::cerr << CX11ClientRun::SavePng("dealer_tournament_failed.png", run.ReadWindow(window)) << "\n";
+    }
+    return true;
+  };
+  const auto next = [&](EPhase to) {
+    phase = to;
+    since = run.Client().Frames();
+    return false;
+  };
+  CSteadyActionClicker clicker(run);
+  // After each hand the dealer holds: the chips are kept and the seats settle on the hand's end.
+  const auto checkHand = [&](tndpokerlib::CMttPokerTableLibBase& table, const CTndVariant& dealer) {
+    const CTndVariant& hand = *Member(dealer, "hands").GetVector().back();
+    const int64_t hid = Member(hand, "hid").ToInt64();
+    if (hid == lastHand) return false;
+    if (SumOfStacks(Member(hand, "start")) != SumOfStacks(Member(hand, "end")))
+      return fail("hand " + std::to_string(hid) + " made or lost chips");
+    // A hand after which the player moved on ends at a table the client has left.
+    if (Member(hand, "movedTo").GetType() == CTndVariant::TYPE_EMPTY) {
+      lastDifference = StackDifferences(table, Member(hand, "end"));
+      if (!lastDifference.empty()) {
+        if (++settling > 120) return fail("after hand " + std::to_string(hid) + ": " + lastDifference);
+        return false;
+      }
+      // Tournament chips come in hundredths: the seats count whole chips.
+      const std::string chips = WholeChipDifferences(table, Member(hand, "end"));
+      if (!chips.empty()) return fail("after hand " + std::to_string(hid) + ": " + chips);
+    }
+    settling = 0;
+    if (handsChecked == 0) firstStart = Member(hand, "start");
+    lastHand = hid;
+    ++handsChecked;
+    {
+      const std::lock_guard lock(table.GetModuleMutex());
+      tableIds.insert(table.GetParameters()->tableId);
+    }
+    operatorDouble.Control("POST", "dealer", R"({"deal": true})");
+    return false;
+  };
+
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const std::shared_ptr<tndpokerlib::CMttPokerTableLibBase> table = tableModule.lock();
+    if (phase > kTableOpens && phase < kDone && !table) return fail("the table went");
+    const int32_t waited = run.Client().Frames() - since;
+    if (waited > 1200) return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
+    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+    auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttScheduleListView"));
+    switch (phase) {
+      case kLogin:
+        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+        return next(kSchedule);
+      case kSchedule: {
+        // "Tournaments" is the main menu's third entry, clicked a second apart until the dealer's row is listed.
+        if (RowOf(list, kDealerTournament) >= 0) return next(kRow);
+        auto* menu =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
+        if (menu != nullptr && waited % 30 == 29)
+          run.ClickShown(main, "lobbyMainSDIContainerMainMenu", 2 - menu->GetFirstShownPosition());
+        return false;
+      }
+      case kRow:
+        if (CX11ClientRun::FindShownObject(main, "mttScheduleExpandedRowButtonRegister") != nullptr)
+          return next(kRegister);
+        if (waited % 30 == 29)
+          run.ClickShown(main, "mttScheduleListView", RowOf(list, kDealerTournament) - list->GetFirstShownPosition());
+        return false;
+      case kRegister:
+        if (waited < 30) return false;
+        return run.ClickShown(main, "mttScheduleExpandedRowButtonRegister") ? next(kBuyIn) : false;
+      case kBuyIn:
+        if (ParseJson(operatorDouble.Received("kind=xmpp&action=addPlayer", 0, 10)).Count() > 0)
+          return next(kTableOpens);
+        if (waited % 30 == 29 && !run.ClickShown(lobby->GetModalStage(), "mttBuyInPopupButtonBuyIn"))
+          run.ClickShown(main, "mttBuyInPopupButtonBuyIn");
+        return false;
+      case kTableOpens: {
+        const auto tables = e2etest::ListedModulesOf<tndpokerlib::CMttPokerTableLibBase>();
+        if (tables.empty() || tables.front()->IsLoading()) return false;
+        if (Member(DealerTable(operatorDouble), "heroSeat").GetType() == CTndVariant::TYPE_EMPTY) return false;
+        tableModule = tables.front();
+        operatorDouble.Control("POST", "dealer", R"({"deal": true})");
+        return next(kPlaying);
+      }
+      case kPlaying: {
+        {
+          const std::lock_guard lock(table->GetModuleMutex());
+          breakSeen = breakSeen || table->IsOnBreak();
+        }
+        breakPopupSeen =
+            breakPopupSeen || CX11ClientRun::FindShownOn(*table, "mttTableBreakAdvancedPopup").object != nullptr;
+        if (breakPopupSeen && breakPicture.pixels.empty()) {
+          const CX11ClientRun::SShown shown = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
+          if (shown.stage != nullptr) breakPicture = run.ReadWindow(shown.stage->GetWindow());
+        }
+        const CTndVariant dealer = DealerTable(operatorDouble);
+        tableWindows = std::max(tableWindows, e2etest::ListedModulesOf<tndpokerlib::CMttPokerTableLibBase>().size());
+        const CTndVariant& tournament = Member(dealer, "tournament");
+        if (Member(tournament, "result").GetType() == CTndVariant::TYPE_VECTOR) {
+          finalTable = dealer;
+          return next(kResult);
+        }
+        const CTndVariant& turn = Member(dealer, "turn");
+        if (turn.GetType() == CTndVariant::TYPE_MAP) {
+          const int64_t aid = Member(turn, "aid").ToInt64();
+          const bool again = aid == clickedAid && run.Client().Frames() - clickedAt > 90;
+          if (aid == clickedAid && !again) return false;
+          const std::string clicked = clicker.Click(*table, {"Check", "Fold"});
+          if (clicked.empty()) return false;
+          ++clicks[clicked];
+          clickedAid = aid;
+          clickedAt = run.Client().Frames();
+          since = run.Client().Frames();
+          return false;
+        }
+        if (!Member(dealer, "held").ToBool() || Member(dealer, "hands").Count() == 0) return false;
+        const bool failed = checkHand(*table, dealer);
+        if (!failed) since = run.Client().Frames();
+        return failed;
+      }
+      case kResult: {
+        const CX11ClientRun::SShown text =
+            CX11ClientRun::FindShownOn(*table, "tridoraPlayAgainPopupPlacePlayAgainText");
+        platform::SRect rect{};
+        if (text.stage == nullptr || !run.ClientRectOfObject(text.stage, text.object, rect)) return false;
+        if (waited < 120) return false;
+        dialogText = ShownText(*table, "tridoraPlayAgainPopupPlacePlayAgainText");
+        picture = run.ReadWindow(text.stage->GetWindow());
+        textPixels = CountNear(picture, 255, 255, 255, 60, rect);
+        return next(kDone);
+      }
+      case kDone:
+        return true;
+    }
+    return true;
+  });
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(exitCode, 0);
+  std::cout << "hands checked " << handsChecked << ", clicks:";
+  for (const auto& [choice, count] : clicks) std::cout << " " << choice << " " << count;
+  std::cout << "\n";
+  ASSERT_EQ(finalTable.GetType(), CTndVariant::TYPE_MAP) << "the tournament did not end";
+  const CTndVariant& tournament = Member(finalTable, "tournament");
+  std::cout << "the tournament: " << Member(tournament, "result").Count() << " places, "
+            << Member(tournament, "merges").ToInt64() << " tables broken up, " << Member(tournament, "breaks").ToInt64()
+            << " breaks\n";
+  ASSERT_FALSE(picture.pixels.empty()) << "no result dialog\n" << run.Client().Log();
+  std::cout << "the result: " << CX11ClientRun::SavePng("dealer_tournament_result.png", picture) << "\n";
+  // The player sat at every table the dealer moved him to, in the one window.
+  EXPECT_EQ(tableWindows, 1u);
+  EXPECT_EQ(tableIds.size(), Member(finalTable, "tids").Count());
+  EXPECT_GT(Member(finalTable, "tids").Count(), 1u) << "the seed's moves";
+  EXPECT_GT(Member(tournament, "breaks").ToInt64(), 0);
+  EXPECT_TRUE(breakSeen) << "the table went on its break";
+  EXPECT_TRUE(breakPopupSeen) << "the break popup opened";
+  if (!breakPicture.pixels.empty())
+    std::cout << "a break: " << CX11ClientRun::SavePng("dealer_tournament_break.png", breakPicture) << "\n";
+  // Every seat began with the lobby's 3,000 chips, which its seat showed as such.
+  ASSERT_GT(firstStart.Count(), 0u);
+  for (const auto& stack : firstStart.GetVector()) {
+    if (stack->GetType() != CTndVariant::TYPE_EMPTY) EXPECT_EQ(stack->ToInt64(), 3000 * 100);
+  }
+  const CTndVariant& result = Member(tournament, "heroResult");
+  const std::string place = std::to_string(Member(result, "place").ToInt64());
+  const std::string prize = Member(result, "prize").ToString().c_str();
+  EXPECT_EQ(place, "2") << "the seed's finish";
+  EXPECT_NE(dialogText.find("place " + place), std::string::npos) << dialogText;
+  EXPECT_NE(dialogText.find(prize), std::string::npos) << "the prize shows: " << dialogText;
+  EXPECT_GT(textPixels, 400) << "the result text is drawn";
+}
+
+}  // namespace
