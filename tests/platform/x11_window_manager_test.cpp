@@ -46,12 +46,12 @@ constexpr long kSourceApplication = 1;
 class X11WindowManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!m_xvfb.Running()) GTEST_SKIP() << "no X server: " << m_xvfb.Failure();
+    if (!m_xvfb.Running()) TND_X11_UNAVAILABLE() << "no X server: " << m_xvfb.Failure();
     m_peer = XOpenDisplay(m_xvfb.Name().c_str());
     ASSERT_NE(m_peer, nullptr);
     // Substructure events bring the activation requests sent to the root.
     XSelectInput(m_peer, DefaultRootWindow(m_peer), PropertyChangeMask | SubstructureNotifyMask);
-    if (!StartOpenbox()) GTEST_SKIP() << "openbox is not installed";
+    if (!StartOpenbox()) TND_X11_UNAVAILABLE() << "openbox is not installed";
     // The window manager is ready once it manages a window of the peer's.
     const Window probe = XCreateSimpleWindow(m_peer, DefaultRootWindow(m_peer), 0, 0, 10, 10, 0, 0, 0);
     XMapWindow(m_peer, probe);

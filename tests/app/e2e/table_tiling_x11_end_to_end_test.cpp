@@ -77,7 +77,7 @@ struct SStep {
 // place the X server's.
 TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesThemWithBothButtons) {
   CX11ClientRun run({"--tournaments", "0"}, {kScreenWidth, kScreenHeight, true});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());

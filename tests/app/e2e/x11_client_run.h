@@ -28,7 +28,7 @@ class CX11WindowSystem;
 // windows read back from the X server. The step runs on the main thread, so
 // it may read stages (under their locks) and press at what it finds.
 //   CX11ClientRun run;
-//   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+//   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
 //   run.Run("ticket=T1", [&](CTalmirLobby* lobby) { ... run.Click(point); ... });
 class CX11ClientRun {
  public:
