@@ -419,8 +419,11 @@ TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
                                   std::nullopt);
         platform::Windows().Raise(info.stage->GetWindow()->GetNativeHandle(), true);
         if (road.Waited() < 20 || !run.ClientRectOfObject(info.stage, info.object, gameInfo)) return false;
-        texts = ShownTexts(*table);
+        // The table draws on its own thread and its frames reach the server
+        // later still: read again until the server shows the game's lines.
         picture = run.ReadWindow(info.stage->GetWindow());
+        if (CountNear(picture, 176, 190, 197, 40, gameInfo) <= 200) return false;
+        texts = ShownTexts(*table);
         road.Next(kDone);
         return true;
       }
