@@ -275,7 +275,7 @@ void CWindowSystemCore::ApplyPlace(WindowId window, std::optional<SPoint> positi
     const bool sized = next.Width() != w->outer.Width() || next.Height() != w->outer.Height();
     if (!moved && !sized) return;
     w->outer = next;
-    PlacedLocked(window);
+    PlacedLocked(window, moved);
     pos = {window, 0, next.left, next.top, next.Width(), next.Height(), kSwpNoZOrder | kSwpNoActivate};
     if (!moved) pos.flags |= kSwpNoMove;
     if (!sized) pos.flags |= kSwpNoSize;

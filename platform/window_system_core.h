@@ -133,8 +133,9 @@ class CWindowSystemCore : public IWindowSystem {
   virtual void ActivatingLocked(WindowId /*window*/) {}
   // The keyboard that sent messages and the quit message carry.
   virtual SKeySnapshot SentKeysLocked() const = 0;
-  // Called by ApplyPlace after the outer rectangle changed.
-  virtual void PlacedLocked(WindowId /*window*/) {}
+  // Called by ApplyPlace after the outer rectangle changed; `moved` when
+  // its place was asked for, not its size alone.
+  virtual void PlacedLocked(WindowId /*window*/, bool /*moved*/) {}
   // Called by TakeEvent before it hands a posted event out.
   virtual void TakingLocked(const SQueued& /*item*/, SEvent& /*event*/) {}
   // Called by TakeEvent without the lock before it looks at the queue.

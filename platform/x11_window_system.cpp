@@ -263,7 +263,7 @@ bool CX11WindowSystem::SetStyle(WindowId window, uint32_t style) {
     SWindow* w = FindLocked(window);
     if (w == nullptr) return;
     ApplyMotifHints(w->xid, style);
-    PlacedLocked(window);
+    PlacedLocked(window, true);
   });
   return true;
 }
@@ -886,14 +886,19 @@ CWindowSystemCore::SWindowCore* CX11WindowSystem::FindCoreLocked(WindowId window
 
 SKeySnapshot CX11WindowSystem::SentKeysLocked() const { return m_keys; }
 
-void CX11WindowSystem::PlacedLocked(WindowId window) {
+void CX11WindowSystem::PlacedLocked(WindowId window, bool moved) {
   SWindow& w = m_windows.at(window);
   if (!w.frameExtents) w.askedOuter = w.outer;
   const SRect client = ClientLocked(w);
   w.reportedClient = client;
   w.configureSerial = NextRequest(m_display);
-  XMoveResizeWindow(m_display, w.xid, client.left, client.top, static_cast<unsigned>(std::max(1, client.Width())),
-                    static_cast<unsigned>(std::max(1, client.Height())));
+  const auto width = static_cast<unsigned>(std::max(1, client.Width()));
+  const auto height = static_cast<unsigned>(std::max(1, client.Height()));
+  if (moved) {
+    XMoveResizeWindow(m_display, w.xid, client.left, client.top, width, height);
+  } else {
+    XResizeWindow(m_display, w.xid, width, height);
+  }
   XFlush(m_display);
   // The limits may have changed with the size; the handler is asked without the lock.
   if (w.visible) PushSendLocked([this, window] { ApplySizeHints(window); });

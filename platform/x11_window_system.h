@@ -120,8 +120,10 @@ class CX11WindowSystem final : public CWindowSystemCore {
   SRect ClientLocked(const SWindowCore& w) const override;
   // The server is asked for the focus once the window can take it.
   void ActivatingLocked(WindowId window) override;
-  // Moves the X window to the client area of the new outer rectangle.
-  void PlacedLocked(WindowId window) override;
+  // Moves the X window to the client area of the new outer rectangle; a
+  // size alone resizes it where the server has it: the place recorded here
+  // may be older than the window manager's.
+  void PlacedLocked(WindowId window, bool moved) override;
   // Only the main thread reads the server.
   void BeforeTake() override;
 

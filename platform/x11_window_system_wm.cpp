@@ -235,7 +235,9 @@ void CX11WindowSystem::TranslateProperty(WindowId window, XEvent& event) {
       // The engine still holds the client area of the guessed frame: the
       // server's report of the new one goes on to it.
       const std::optional<SRect> told = w->reportedClient;
-      PlacedLocked(window);
+      // The size only for a window the window manager places: the place
+      // recorded here may still be the default one it was opened at.
+      PlacedLocked(window, w->positionGiven);
       w->reportedClient = told;
       return;
     }

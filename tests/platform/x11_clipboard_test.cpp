@@ -33,7 +33,7 @@ class X11ClipboardTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!s_xvfb->Running()) GTEST_SKIP() << "no X server for the x11 clipboard: " << s_xvfb->Failure();
+    if (!s_xvfb->Running()) TND_X11_UNAVAILABLE() << "no X server for the x11 clipboard: " << s_xvfb->Failure();
     m_peer = XOpenDisplay(s_xvfb->Name().c_str());
     ASSERT_NE(m_peer, nullptr);
     m_peerWindow = XCreateSimpleWindow(m_peer, DefaultRootWindow(m_peer), 0, 0, 1, 1, 0, 0, 0);

@@ -59,7 +59,7 @@ class X11FramePresenterTest : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     m_xvfb = GetParam() ? std::make_unique<CXvfb>()
                         : std::make_unique<CXvfb>(std::vector<std::string>{"-extension", "MIT-SHM"});
-    if (!m_xvfb->Running()) GTEST_SKIP() << "no X server for the x11 back-end: " << m_xvfb->Failure();
+    if (!m_xvfb->Running()) TND_X11_UNAVAILABLE() << "no X server for the x11 back-end: " << m_xvfb->Failure();
     m_peer = XOpenDisplay(m_xvfb->Name().c_str());
     ASSERT_NE(m_peer, nullptr);
     m_system = CX11WindowSystem::Connect(m_xvfb->Name().c_str());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,12 @@ constexpr long kSourceApplication = 1;
 class X11WindowManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!m_xvfb.Running()) GTEST_SKIP() << "no X server: " << m_xvfb.Failure();
+    if (!m_xvfb.Running()) TND_X11_UNAVAILABLE() << "no X server: " << m_xvfb.Failure();
     m_peer = XOpenDisplay(m_xvfb.Name().c_str());
     ASSERT_NE(m_peer, nullptr);
     // Substructure events bring the activation requests sent to the root.
     XSelectInput(m_peer, DefaultRootWindow(m_peer), PropertyChangeMask | SubstructureNotifyMask);
-    if (!StartOpenbox()) GTEST_SKIP() << "openbox is not installed";
+    if (!StartOpenbox()) TND_X11_UNAVAILABLE() << "openbox is not installed";
     // The window manager is ready once it manages a window of the peer's.
     const Window probe = XCreateSimpleWindow(m_peer, DefaultRootWindow(m_peer), 0, 0, 10, 10, 0, 0, 0);
     XMapWindow(m_peer, probe);
@@ -84,13 +85,14 @@ class X11WindowManagerTest : public ::testing::Test {
            waitpid(m_openbox, nullptr, WNOHANG) == 0;
   }
 
-  // Pumps the system and reads the peer's events until the condition holds;
-  // false after the guard time. Each pass waits on the peer's socket.
-  bool WaitFor(const std::function<bool()>& condition) {
+  // Pumps the system (unless told not to, for a system that lags behind the
+  // server) and reads the peer's events until the condition holds; false
+  // after the guard time. Each pass waits on the peer's socket.
+  bool WaitFor(const std::function<bool()>& condition, bool pump = true) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!condition()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
-      if (m_recorder != nullptr) m_recorder->Pump();
+      if (m_recorder != nullptr && pump) m_recorder->Pump();
       while (XPending(m_peer) > 0) {
         XEvent event;
         XNextEvent(m_peer, &event);
@@ -295,6 +297,63 @@ TEST_F(X11WindowManagerTest, TheOuterRectangleIsTheClientAreaWithTheWindowManage
     const platform::SRect client = clientOnServer();
     return client.left == 100 + frame[0] && client.top == 120 + frame[2];
   })) << "a new outer position puts the frame there, the client area inside it";
+}
+
+// A window opened at no place of its own stays where the window manager put
+// it, although the system reads the window manager's frame and place only
+// after the window was placed, as a loaded main thread does, and although a
+// size may be asked for meanwhile.
+TEST_F(X11WindowManagerTest, AWindowOpenedAtNoPlaceKeepsTheWindowManagersPlaceWhenItsEventsAreReadLate) {
+  struct SCase {
+    const char* name;
+    std::optional<platform::SSize> resizedTo;
+  };
+  for (const SCase& c : {SCase{"read late", std::nullopt}, SCase{"resized first", platform::SSize{500, 350}}}) {
+    const WindowId window = m_system->Open({.titleUtf8 = c.name, .outerWidth = 400, .outerHeight = 300});
+    m_system->SetVisible(window, true);
+    const unsigned long xid = m_system->NativeWindow(window);
+    const auto clientOnServer = [&] {
+      int x = 0;
+      int y = 0;
+      Window child = 0;
+      XTranslateCoordinates(m_peer, xid, DefaultRootWindow(m_peer), 0, 0, &x, &y, &child);
+      XWindowAttributes attributes{};
+      XGetWindowAttributes(m_peer, xid, &attributes);
+      return platform::SRect{x, y, x + attributes.width, y + attributes.height};
+    };
+    // Placed and framed on the server while the system has read none of it.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          XWindowAttributes attributes{};
+          XGetWindowAttributes(m_peer, xid, &attributes);
+          return attributes.map_state == IsViewable && !Longs(xid, "WM_STATE").empty() &&
+                 !Longs(xid, "_NET_FRAME_EXTENTS").empty();
+        },
+        false))
+        << c.name;
+    const platform::SRect placed = clientOnServer();
+    const std::vector<long> frame = Longs(xid, "_NET_FRAME_EXTENTS");
+    ASSERT_EQ(frame.size(), 4u);
+    if (c.resizedTo) {
+      ASSERT_TRUE(m_system->Place(window, std::nullopt, c.resizedTo));
+    }
+
+    // The record follows the server, and the server keeps the window manager's place.
+    EXPECT_TRUE(WaitFor([&] {
+      const auto facts = Facts(window);
+      const platform::SRect client = clientOnServer();
+      return facts && facts->client == client && (!c.resizedTo || facts->outer.Width() == c.resizedTo->width);
+    })) << c.name;
+    const platform::SRect client = clientOnServer();
+    EXPECT_EQ(client.left, placed.left) << c.name;
+    EXPECT_EQ(client.top, placed.top) << c.name;
+    if (c.resizedTo) {
+      EXPECT_EQ(client.Width() + frame[0] + frame[1], c.resizedTo->width) << c.name;
+      EXPECT_EQ(client.Height() + frame[2] + frame[3], c.resizedTo->height) << c.name;
+    }
+    m_system->Close(window);
+    m_recorder->Pump();
+  }
 }
 
 TEST_F(X11WindowManagerTest, ActivationGoesThroughTheWindowManager) {

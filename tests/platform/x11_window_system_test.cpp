@@ -69,7 +69,7 @@ class X11WindowSystemTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!s_xvfb->Running()) GTEST_SKIP() << "no X server for the x11 back-end: " << s_xvfb->Failure();
+    if (!s_xvfb->Running()) TND_X11_UNAVAILABLE() << "no X server for the x11 back-end: " << s_xvfb->Failure();
     m_peer = XOpenDisplay(s_xvfb->Name().c_str());
     ASSERT_NE(m_peer, nullptr);
     m_system = CX11WindowSystem::Connect(s_xvfb->Name().c_str());

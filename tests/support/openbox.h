@@ -9,7 +9,7 @@
 // player's desktop does it. Ready once the constructor returns (openbox then
 // manages a probe window); stopped by the destructor. Owned by the thread
 // that made it.
-//   CXvfb xvfb; COpenbox openbox(xvfb.Name()); if (!openbox.Running()) GTEST_SKIP() << openbox.Failure();
+//   CXvfb xvfb; COpenbox openbox(xvfb.Name()); if (!openbox.Running()) TND_X11_UNAVAILABLE() << openbox.Failure();
 class COpenbox {
  public:
   explicit COpenbox(const std::string& display);

@@ -159,7 +159,7 @@ int32_t Marked(const platform::gpu::SRgbaImage& picture, const platform::SRect& 
 // client to close the view, and the browser window goes.
 TEST(BrowserWebViewsX11EndToEndTest, AnOperatorPageOpenedFromTheSlideMenuShowsInItsWindowAndClosesThroughTheBridge) {
   CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(run.Client().IsReady());
   ASSERT_TRUE(operatorDouble.PutFile("/promo/spring.html", kPage, "text/html"));
@@ -282,7 +282,7 @@ p, div { position: absolute; margin: 0; }
 // is logged in.
 TEST(BrowserWebViewsX11EndToEndTest, TheLoginPageShowsInTheWindowAndItsButtonLogsThePlayerIn) {
   CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(run.Client().IsReady());
   ASSERT_TRUE(operatorDouble.PutFile("/operator/login.html", kLoginPage, "text/html"));

@@ -382,7 +382,7 @@ void ExpectReadable(const SRgbaImage& picture, const SText& text, const std::str
 // cards; the bet slider shows its knob, a filled disc.
 TEST(CashTableViewsEndToEndTest, SeatsCardsAndTheActionPanelReadAtTheHerosTurn) {
   CX11ClientRun run(kSeatedCashTable);
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   CCashTableRun table(run);
   SRgbaImage picture;
   std::vector<SSeatShown> seats;
@@ -436,7 +436,7 @@ TEST(CashTableViewsEndToEndTest, SeatsCardsAndTheActionPanelReadAtTheHerosTurn) 
 // (the chat popup before it was ever opened) is left over the action buttons.
 TEST(CashTableViewsEndToEndTest, TheBetCaptionFollowsTheEntryAndNothingCoversTheButtonsOfALargerWindow) {
   CX11ClientRun run(kSeatedCashTable);
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   CCashTableRun table(run);
   enum { kCheckPreflop, kFlopTurn, kTyping, kTyped, kEnlarged };
   SRgbaImage typedPicture;

@@ -83,7 +83,7 @@ double ShownAmount(std::recursive_mutex& mutex, libvint::IDisplayObject* object)
 // before equals what they hold after plus the rake.
 TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDealersStacks) {
   CX11ClientRun run({"--tournaments", "0", "--dealer", "--fast", "--seed", "7", "--cash-seat-delay", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 12 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());

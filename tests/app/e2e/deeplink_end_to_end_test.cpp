@@ -150,7 +150,7 @@ std::string ReadFile(const std::string& path) {
 // hands the link over to the running client.
 TEST(DeeplinkEndToEndTest, XdgOpenReachesTheRunningClientThroughTheInstalledHandler) {
   CXvfb xvfb;
-  if (!xvfb.Running()) GTEST_SKIP() << xvfb.Failure();
+  if (!xvfb.Running()) TND_X11_UNAVAILABLE() << xvfb.Failure();
   CTempDir home;
   std::vector<std::string> desktop = {"HOME=" + home.Path(), "XDG_DATA_HOME=" + home.Path() + "data",
                                       "XDG_CONFIG_HOME=" + home.Path() + "config"};

@@ -165,7 +165,7 @@ int32_t CoveredByActions(CX11ClientRun& run, TTable& table, const platform::SRec
 // the felt shows as before the hand.
 TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopiesAndTheTableUpdateEndsIt) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "allin", "--cash-seat-delay", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   // The hand's highlights, versus part, streets and table update take a
@@ -277,7 +277,7 @@ TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopi
 // picture, then goes by its own time while the hand goes on.
 TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThenHides) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   run.Client().m_maxFrames = 3600;

@@ -67,7 +67,7 @@ SSeatLevels ReadSeats(tndpokerlib::CLumora20CashGameTableLibBase& table) {
 // level 3 and his seat, only his, plays the level-up.
 TEST(FastCashTableEndToEndTest, TheHerosSeatLevelsUpWhenTheDoublesHandEndsWithHisNextAvatar) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   // The hero's actions of the scripted hand, each with how many of its kind
@@ -147,7 +147,7 @@ bool Near(const std::array<uint8_t, 3>& a, const std::array<uint8_t, 3>& b, int3
 // felt is drawn symmetrically): the panel lays no dark ground over it.
 TEST(FastCashTableEndToEndTest, TheSeatedHeroSeesTheFeltUnderTheActionPanelAndNoSitInButton) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   fastcashtest::CFastCashTableRun table(run);

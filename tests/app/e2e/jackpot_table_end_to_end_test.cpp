@@ -68,7 +68,7 @@ platform::SPoint At(const platform::SRect& rect, float fx, float fy) {
 // the X server during the draw and with the result dialog.
 TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDeclinesTheExtraAndEndsInTheResultDialog) {
   CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   COperatorDouble& operatorDouble = run.Client().Double();
   enum EPhase { kLogin, kJackpotPage, kBuyInPopup, kTableOpens, kDraw, kResult, kDone };

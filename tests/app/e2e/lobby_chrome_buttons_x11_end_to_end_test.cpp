@@ -27,7 +27,7 @@ constexpr uint8_t kDepositPageRgb[3] = {0xE4, 0xF2, 0xDA};
 // page, in the in-app browser, whose window shows the page.
 TEST(LobbyChromeButtonsX11EndToEndTest, ARealClickOnTheDepositButtonOpensTheDepositPageInTheInAppBrowser) {
   CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(run.Client().IsReady());
   const std::string pageUrl = operatorDouble.Url("/web/deposit.html");

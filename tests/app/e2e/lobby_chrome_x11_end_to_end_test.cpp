@@ -52,7 +52,7 @@ std::string TargetsAtTheMiddleOf(CTalmirLobby* lobby, const char* name) {
 // a player makes it, slides the lobby's menu in.
 TEST(LobbyChromeX11EndToEndTest, ARealClickOnTheMainMenuButtonRightAfterLoginOpensTheSlideMenu) {
   CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   enum { kWaitingForLogin, kWaitingForMenu, kOpened } phase = kWaitingForLogin;
   int32_t since = 0;
@@ -113,7 +113,7 @@ void ExpectTheBoxOnTheBarClearOfThePage(const SPageShot& shot, const char* page)
 // identity view) hides it, and it comes back with a list page.
 TEST(LobbyChromeX11EndToEndTest, TheIdentityBoxSitsOnTheBottomBarAndFollowsTheViewsThatWantIt) {
   CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   enum {

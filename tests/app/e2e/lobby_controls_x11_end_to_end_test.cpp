@@ -78,7 +78,7 @@ TEST(LobbyControlsX11EndToEndTest, ARealClickOnEachLobbyControlAnswers) {
   for (const SControlCase& control : cases) {
     SCOPED_TRACE(control.control);
     CX11ClientRun run;
-    if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+    if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
     ASSERT_TRUE(run.Client().IsReady());
     run.Client().m_maxFrames = 2400;
     size_t clicked = 0;
@@ -115,7 +115,7 @@ TEST(LobbyControlsX11EndToEndTest, ARealClickOnEachLobbyControlAnswers) {
 // dashboard's and the settings'): a click on it would do nothing.
 TEST(LobbyControlsX11EndToEndTest, TheBottomBarShowsNoButtonWithoutItsView) {
   CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   bool checked = false;
   std::vector<std::string> shown;

@@ -105,7 +105,7 @@ class CRecordingCashTable : public tndpokerlib::CTndAppGameModuleBase {
 // "cg" instance.
 TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournamentsAndACashGameOpens) {
   CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   // Wheeling through 5,000 rows takes its own frames; each phase still gives
   // up on its own when nothing moves.

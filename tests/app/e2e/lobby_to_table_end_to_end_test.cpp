@@ -65,7 +65,7 @@ double ShownAmount(const std::string& text) {
 TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysItAndLeaves) {
   // The tournament list has a run of its own.
   CX11ClientRun run({"--tournaments", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   // The hand and its replay played in full take about 30 s of frames.
   run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();

@@ -54,8 +54,8 @@ struct SLobbyWindowShot {
 TEST(LobbyWindowX11EndToEndTest, UnderAWindowManagerTheLobbyFillsItsTitledWindowAndItsQuitBoxFits) {
   // A desktop the lobby's window and its frame fit on.
   CX11ClientRun run({}, {1920, 1080, true});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
-  if (!run.StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  if (!run.StartWindowManager()) TND_X11_UNAVAILABLE() << "openbox is not installed";
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
   enum { kLogin, kSettle, kNarrow, kNarrowSettle, kClose, kBox, kDone } phase = kLogin;

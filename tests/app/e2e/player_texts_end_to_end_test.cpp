@@ -145,7 +145,7 @@ class CPlayerRoad {
 // leave, in words, over the table still seen behind the question.
 TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   CPlayerRoad road(run);
   enum { kLogin, kCashRow, kCashPlay, kGreeted, kQuestion, kDone };
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
@@ -243,7 +243,7 @@ TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable
 // hand with words in every text, no error.
 TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTablesFelt) {
   CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   CPlayerRoad road(run, 2700);
   enum { kLogin, kJackpotPage, kBuyInPopup, kResult, kReplay, kReplayer, kDone };
   std::weak_ptr<tndpokerlib::CTridoraTableLibBase> tableModule;
@@ -389,7 +389,7 @@ TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTable
 // game in words.
 TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
   CX11ClientRun run({"--tournaments", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   // The seat waits until the test saw the waiting screen.
   ASSERT_NE(run.Client().Double().Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
   CPlayerRoad road(run);
@@ -419,8 +419,11 @@ TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
                                   std::nullopt);
         platform::Windows().Raise(info.stage->GetWindow()->GetNativeHandle(), true);
         if (road.Waited() < 20 || !run.ClientRectOfObject(info.stage, info.object, gameInfo)) return false;
-        texts = ShownTexts(*table);
+        // The table draws on its own thread and its frames reach the server
+        // later still: read again until the server shows the game's lines.
         picture = run.ReadWindow(info.stage->GetWindow());
+        if (CountNear(picture, 176, 190, 197, 40, gameInfo) <= 200) return false;
+        texts = ShownTexts(*table);
         road.Next(kDone);
         return true;
       }
@@ -445,7 +448,7 @@ TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
 // the session as the Linux desktop client.
 TEST(PlayerTextsEndToEndTest, TheDemoLobbysNewFeatureBalloonPointsAtThePromotionsAndOpensTheWelcomeScreen) {
   CX11ClientRun run({"--tournaments", "0", "--new-feature-balloon"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   CPlayerRoad road(run);
   enum { kLogin, kBalloon, kWelcome, kDone };
   std::string text;
@@ -526,7 +529,7 @@ void CollectAvatars(libvint::IDisplayObject& object, std::vector<const tndpokerl
 // sees the other players' avatars: the double serves each one's picture.
 TEST(PlayerTextsEndToEndTest, TheCashTableShowsEveryPlayersAvatarFromTheDouble) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   CPlayerRoad road(run);
   enum { kLogin, kCashRow, kCashPlay, kAvatars, kDone };
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;

@@ -29,7 +29,7 @@ libvint::IStage* StageShowing(tndpokerlib::CSngPokerTableLibBase& table, const c
 // exit menu opens over it.
 TEST(SngTableResultX11EndToEndTest, TheWinShowsItsResultDialogUncoveredAndTheExitMenuOpensOverIt) {
   CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 3600;
   enum { kMenu, kPlay, kBuyIn, kResult, kExit, kExitMenu, kDone } phase = kMenu;

@@ -104,7 +104,7 @@ void ExpectCleanEnd(CX11ClientRun& run, int32_t exitCode, const std::string& log
 // cleanly.
 TEST(TableExitEndToEndTest, TheProgramEndsWithATableOpenAndItsAvatarsShown) {
   CX11ClientRun run(kSeatedCashTable);
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   enum { kLogin, kTable, kAvatars } phase = kLogin;
   int32_t avatars = 0;
@@ -144,7 +144,7 @@ TEST(TableExitEndToEndTest, TheProgramEndsWithATableOpenAndItsAvatarsShown) {
 // waits for it and closes, and the program ends cleanly by itself.
 TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAndEnds) {
   CX11ClientRun run(kSeatedCashTable);
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   enum { kLogin, kTable, kQuestion, kQuitting } phase = kLogin;
@@ -245,7 +245,7 @@ TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
   for (const bool asked : {false, true}) {
     SCOPED_TRACE(asked ? "closed once the hand was asked for" : "closed as soon as its window is there");
     CX11ClientRun run({"--tournaments", "0"});
-    if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+    if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
     COperatorDouble& operatorDouble = run.Client().Double();
     ASSERT_TRUE(operatorDouble.IsRunning());
     // The reply waits at the double until the replayer is gone, so the close

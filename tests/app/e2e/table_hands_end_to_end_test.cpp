@@ -340,7 +340,7 @@ bool ShownArea(CX11ClientRun& run, TTable& table, const std::string& name, int32
 TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-hands", std::to_string(kHands),
                      "--cash-hand-pause", "6", "--cash-think", "6"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   // Three hands with their pauses.
   run.Client().m_maxFrames = 8 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();

@@ -77,7 +77,7 @@ struct SStep {
 // place the X server's.
 TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesThemWithBothButtons) {
   CX11ClientRun run({"--tournaments", "0"}, {kScreenWidth, kScreenHeight, true});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
@@ -118,6 +118,8 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
   // The tables' frames once each grid was applied.
   std::vector<std::vector<platform::SRect>> tiled;
   platform::gpu::SRgbaImage screen;
+  // The screen once the first two tables opened.
+  platform::gpu::SRgbaImage openedScreen;
   const auto fail = [&](const std::string& why) {
     failure = why;
     return true;
@@ -207,6 +209,10 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
         if (!settled) return false;
         ++tables;
         ++step;
+        if (tables == 2) {
+          openedScreen =
+              tabletest::ReadX11Window(run.Peer(), XDefaultRootWindow(run.Peer()), kScreenWidth, kScreenHeight);
+        }
         return next(kStep);
       }
       case kMenu: {
@@ -270,6 +276,7 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
   std::cout << "resized: " << Text(tiled[0][0]) << ", " << Text(tiled[0][1]) << "; kept: " << Text(tiled[1][0]) << ", "
             << Text(tiled[1][1]) << ", " << Text(tiled[1][2]) << "\n";
 
+  std::cout << "two tables opened: " << CX11ClientRun::SavePng("table_tiling_opened.png", openedScreen) << "\n";
   // The first two tables open where the window manager found room, not on
   // the lobby's place nor on each other.
   for (size_t i = 0; i < 2; ++i) {

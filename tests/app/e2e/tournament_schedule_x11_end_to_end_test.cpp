@@ -117,7 +117,7 @@ bool FindEstimated(CX11ClientRun& run, libvint::IStage* main, libvint::CListView
 // details show each value with its caption.
 TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaAndCaptionsTheDetails) {
   CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   enum { kLogin, kOpen, kSettle, kWheel, kFilters, kOmaha, kRow, kDetails, kDone } phase = kLogin;

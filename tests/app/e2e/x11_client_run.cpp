@@ -74,6 +74,20 @@ int32_t CX11ClientRun::Run(const std::string& commandLine, CLobbyClientRun::TSte
   return exitCode;
 }
 
+namespace {
+
+// An object shown but not laid out yet still has the place it was made at:
+// the stage places it when it next draws, and a player clicks only what was drawn.
+bool LayoutPending(const libvint::CDisplayObject& object) {
+  for (const libvint::IDisplayObject* node = &object; node != nullptr; node = node->GetParent()) {
+    const auto* shape = dynamic_cast<const libvint::CDisplayObject*>(node);
+    if (shape != nullptr && shape->IsLayoutRequested()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CX11ClientRun::ClientRectOf(libvint::IStage* stage, const std::string& name, platform::SRect& out, int32_t child) {
   if (stage == nullptr) return false;
   stage->GetStageObject().Lock();
@@ -96,6 +110,10 @@ bool CX11ClientRun::ClientRectOfObject(libvint::IStage* stage, const libvint::ID
   }
   if (!shown) return false;
   stage->GetStageObject().Lock();
+  if (LayoutPending(*shape)) {
+    stage->GetStageObject().Unlock();
+    return false;
+  }
   libvint::SRect bounds{};
   shape->GetBounds(&stage->GetStageObject(), bounds);
   const libvint::SRect viewport = stage->GetViewportRect();

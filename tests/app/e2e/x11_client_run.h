@@ -28,7 +28,7 @@ class CX11WindowSystem;
 // windows read back from the X server. The step runs on the main thread, so
 // it may read stages (under their locks) and press at what it finds.
 //   CX11ClientRun run;
-//   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+//   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
 //   run.Run("ticket=T1", [&](CTalmirLobby* lobby) { ... run.Click(point); ... });
 class CX11ClientRun {
  public:
@@ -65,7 +65,8 @@ class CX11ClientRun {
 
   // The screen point at the fractions (fx, fy) of the named object of the
   // stage (of its child at `child` when that is 0 or more); false while the
-  // object is unknown, or it or a parent is hidden.
+  // object is unknown, it or a parent is hidden, or the stage has yet to lay
+  // it out.
   // The named object's (or its child's) rectangle in the window's client
   // pixels, as ReadWindow's picture shows it; false as for ScreenPointOf.
   bool ClientRectOf(libvint::IStage* stage, const std::string& name, platform::SRect& out, int32_t child = -1);

@@ -17,6 +17,7 @@
 #include "tests/app/gallery/gallery_run.h"
 #include "tests/app/gallery/gallery_screens.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 #include "tools/xvfb/xvfb_server.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST(GalleryCheckTest, TheScreensThatPassTheLayoutCheckKeepPassing) {
   const std::vector<std::pair<std::string, std::string>> passing = {{"cash", "cash-table-waiting"},
                                                                     {"cash", "cash-table-hero-turn"}};
   CGalleryScreen screen;
-  if (!screen.Running()) GTEST_SKIP() << screen.Failure();
+  if (!screen.Running()) TND_X11_UNAVAILABLE() << screen.Failure();
   CTempDir folder;
   for (const SGalleryRoute& route : GalleryRoutes()) {
     std::vector<std::string> screens;

@@ -375,7 +375,7 @@ class InputRoadTest : public testing::TestWithParam<EBackEnd> {
 
   void SetUp() override {
     if (GetParam() == EBackEnd::X11) {
-      if (!s_xvfb->Running()) GTEST_SKIP() << "no X server for the x11 back-end: " << s_xvfb->Failure();
+      if (!s_xvfb->Running()) TND_X11_UNAVAILABLE() << "no X server for the x11 back-end: " << s_xvfb->Failure();
       m_peer = XOpenDisplay(s_xvfb->Name().c_str());
       ASSERT_NE(m_peer, nullptr);
       m_x11 = platform::CX11WindowSystem::Connect(s_xvfb->Name().c_str());

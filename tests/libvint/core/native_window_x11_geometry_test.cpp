@@ -30,7 +30,7 @@ class CNativeWindowX11GeometryTest : public nativetest::CNativeEngineTest {
   }
 
   void SetUp() override {
-    if (!s_xvfb->Running()) GTEST_SKIP() << "no X server: " << s_xvfb->Failure();
+    if (!s_xvfb->Running()) TND_X11_UNAVAILABLE() << "no X server: " << s_xvfb->Failure();
     m_x11 = platform::CX11WindowSystem::Connect(s_xvfb->Name().c_str());
     ASSERT_NE(m_x11, nullptr);
     m_windows = m_x11.get();

@@ -23,7 +23,7 @@ class X11Clipboard : public CEditBoxTest {
   }
 
   void SetUp() override {
-    if (!s_xvfb->Running()) GTEST_SKIP() << "no X server for the x11 clipboard: " << s_xvfb->Failure();
+    if (!s_xvfb->Running()) TND_X11_UNAVAILABLE() << "no X server for the x11 clipboard: " << s_xvfb->Failure();
     CEditBoxTest::SetUp();
     m_started = true;
     m_clipboard = platform::CX11Clipboard::Connect(s_xvfb->Name().c_str());

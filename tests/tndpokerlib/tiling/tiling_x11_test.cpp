@@ -22,11 +22,11 @@ namespace {
 class CTilingX11Test : public CTilingTest {
  protected:
   void SetUp() override {
-    if (!m_xvfb.Running()) GTEST_SKIP() << "no X server: " << m_xvfb.Failure();
+    if (!m_xvfb.Running()) TND_X11_UNAVAILABLE() << "no X server: " << m_xvfb.Failure();
     m_peer = XOpenDisplay(m_xvfb.Name().c_str());
     ASSERT_NE(m_peer, nullptr);
     m_openbox = std::make_unique<COpenbox>(m_xvfb.Name());
-    if (!m_openbox->Running()) GTEST_SKIP() << m_openbox->Failure();
+    if (!m_openbox->Running()) TND_X11_UNAVAILABLE() << m_openbox->Failure();
     m_x11 = platform::CX11WindowSystem::Connect(m_xvfb.Name().c_str());
     ASSERT_NE(m_x11, nullptr);
     m_windows = m_x11.get();

@@ -47,7 +47,7 @@ class CProbe : public libvint::IWindowMessageCallback {
 class CHighlightBorderX11Test : public nativetest::CNativeEngineTest {
  protected:
   void SetUp() override {
-    if (!m_xvfb.Running()) GTEST_SKIP() << "no X server: " << m_xvfb.Failure();
+    if (!m_xvfb.Running()) TND_X11_UNAVAILABLE() << "no X server: " << m_xvfb.Failure();
     m_peer = XOpenDisplay(m_xvfb.Name().c_str());
     ASSERT_NE(m_peer, nullptr);
     m_x11 = platform::CX11WindowSystem::Connect(m_xvfb.Name().c_str());

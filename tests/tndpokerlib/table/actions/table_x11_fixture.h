@@ -71,7 +71,7 @@ class CActionsX11Test : public tabletest::CTableHandTest {
     (void)registered;
   }
   void SetUp() override {
-    if (!m_xvfb.Running()) GTEST_SKIP() << "no X server for the x11 back-end: " << m_xvfb.Failure();
+    if (!m_xvfb.Running()) TND_X11_UNAVAILABLE() << "no X server for the x11 back-end: " << m_xvfb.Failure();
     m_peer = XOpenDisplay(m_xvfb.Name().c_str());
     ASSERT_NE(m_peer, nullptr);
     m_x11 = platform::CX11WindowSystem::Connect(m_xvfb.Name().c_str());
