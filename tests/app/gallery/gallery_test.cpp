@@ -76,36 +76,61 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
   std::cout << "gallery: " << folder << "/index.html\n";
 }
 
-// The gallery's screens that pass the layout check today, at every reference
-// size: they keep passing. One row a screen, by route. The welcome screen
-// left the list when the lobby's alias began to show under its shade, which
-// the check does not yet tell from a text drawn on the shade's colour.
-TEST(GalleryCheckTest, TheScreensThatPassTheLayoutCheckKeepPassing) {
-  const std::vector<std::pair<std::string, std::string>> passing = {{"cash", "cash-table-waiting"},
-                                                                    {"cash", "cash-table-hero-turn"}};
-  CGalleryScreen screen;
-  if (!screen.Running()) GTEST_SKIP() << screen.Failure();
-  CTempDir folder;
+// The gallery's screens that pass the layout check today, by route: they
+// keep passing, and every control on them answers a click. The welcome
+// screen left the list when the lobby's alias began to show under its
+// shade, which the check does not yet tell from a text drawn on the shade's
+// colour.
+const std::vector<std::pair<std::string, std::string>>& CleanScreens() {
+  static const std::vector<std::pair<std::string, std::string>> screens = {{"cash", "cash-table-waiting"},
+                                                                           {"cash", "cash-table-hero-turn"}};
+  return screens;
+}
+
+// The clean screens' routes run as the gallery runs them.
+std::vector<SGalleryOutcome> RunCleanScreens(const std::string& folder, bool crawl) {
+  std::vector<SGalleryOutcome> outcomes;
   for (const SGalleryRoute& route : GalleryRoutes()) {
     std::vector<std::string> screens;
-    for (const auto& [routeName, screenName] : passing) {
+    for (const auto& [routeName, screenName] : CleanScreens()) {
       if (routeName == route.name) screens.push_back(screenName);
     }
     if (screens.empty()) continue;
     CGalleryRun run(
-        route, folder.Path(),
+        route, folder,
         [&](const std::string& name) { return std::find(screens.begin(), screens.end(), name) != screens.end(); },
-        false);
-    const SGalleryOutcome outcome = run.Run();
+        crawl);
+    outcomes.push_back(run.Run());
+    const SGalleryOutcome& outcome = outcomes.back();
     EXPECT_TRUE(outcome.unreached.empty()) << route.name << ": " << outcome.unreached.front();
     EXPECT_EQ(outcome.shots.size(), screens.size() * 2) << route.name;
+  }
+  return outcomes;
+}
+
+// The clean screens at every reference size: no finding of the layout
+// check; and every shown control on them, clicked as a player clicks it,
+// answers, or the table of inert controls says why it does not. One run
+// photographs and crawls them, which keeps the suite's share short.
+TEST(GalleryCheckTest, TheCleanScreensPassTheLayoutCheckAndAnswerEveryClick) {
+  CGalleryScreen screen;
+  if (!screen.Running()) GTEST_SKIP() << screen.Failure();
+  CTempDir folder;
+  size_t clicked = 0;
+  for (const SGalleryOutcome& outcome : RunCleanScreens(folder.Path(), true)) {
     for (const SGalleryShot& shot : outcome.shots) {
       EXPECT_EQ(shot.shown.width, shot.asked.width) << shot.screen;
       for (const SLayoutFinding& finding : shot.findings) {
         ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.rule << " " << finding.figure;
       }
     }
+    for (const SCrawlFinding& finding : outcome.crawl) {
+      std::cout << finding.screen << " " << finding.path << ": " << finding.answer << "\n";
+      if (finding.answer.rfind("not clicked", 0) != 0) ++clicked;
+      if (finding.silent) ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.answer;
+    }
   }
+  EXPECT_GT(clicked, 10U) << "the crawl clicked next to nothing";
 }
 
 }  // namespace
