@@ -271,6 +271,7 @@ void CClickCrawler::CollectItems(libvint::CDisplayObject& list, const STarget& a
     STarget inner = at;
     inner.path += "/" + NameOf(*item, i);
     inner.indexes.push_back(i);
+    inner.tab = strip;
     AddTarget(list.GetName().c_str(), inner, last);
     any = true;
   }
@@ -310,6 +311,9 @@ void CClickCrawler::ClickNext() {
     m_signature = Signature();
     m_records = DoubleRecords();
     m_clickedAgain = false;
+    m_tabBefore = -1;
+    if (auto* strip = target.tab ? dynamic_cast<libvint::CListView*>(object->GetParent()) : nullptr)
+      m_tabBefore = strip->GetSelectedPosition() - strip->GetFirstShownPosition();
     m_run.Click(point);
     Next(EPhase::kWait);
     return;
@@ -431,8 +435,10 @@ bool CClickCrawler::CloseWhatCameOver() {
 void CClickCrawler::ClickAgain() {
   m_clickedAgain = true;
   if (m_next == 0) return;
+  STarget target = m_targets[m_next - 1];
+  if (target.tab && m_tabBefore >= 0) target.indexes.back() = m_tabBefore;
   libvint::IStage* stage = nullptr;
-  libvint::CDisplayObject* object = Find(m_targets[m_next - 1], stage);
+  libvint::CDisplayObject* object = Find(target, stage);
   platform::SPoint point;
   if (object != nullptr && m_run.ScreenPointOfObject(stage, object, 0.5f, 0.5f, point)) m_run.Click(point);
 }

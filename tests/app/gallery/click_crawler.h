@@ -64,6 +64,8 @@ class CClickCrawler {
     std::string path;
     size_t stage = 0;
     std::vector<int32_t> indexes;
+    // An item of a pager strip: a tab of its own.
+    bool tab = false;
   };
   enum class EPhase { kCollect, kIdle, kWait, kRestore, kSettle, kDone };
   // Each shown object of the windows by its path: its selection and text.
@@ -84,6 +86,7 @@ class CClickCrawler {
   // Clicks what came over the screen since the crawl began; false when
   // nothing was found to click.
   bool CloseWhatCameOver();
+  // Clicks the latest target again, or the tab that was selected before it.
   void ClickAgain();
   // What takes the pointer at the target's middle on each stage, topmost first.
   std::string TakersOf(const STarget& target);
@@ -113,6 +116,9 @@ class CClickCrawler {
   TSignature m_signature;
   // The latest click was made again to close what it opened.
   bool m_clickedAgain = false;
+  // The strip's tab that was selected before the latest click on another
+  // of its tabs, which brings its page back; -1 when there is none.
+  int32_t m_tabBefore = -1;
   size_t m_records = 0;
   std::vector<SCrawlFinding> m_findings;
 };

@@ -33,10 +33,12 @@ const std::vector<SInertControl>& InertControls() {
       {std::regex("^cash-table-hero-turn$"), std::regex("/betQuickButton0$"),
        "half the pot is the smallest raise, already shown"},
       {std::regex("^cash-table-hero-turn$"), std::regex("/betButtonMinus$"), "the amount is the smallest raise"},
-      // The page's buy-in texts move the slider to its ends; the crawl
-      // clicks the lowest first, where the slider already is.
-      {std::regex("^jackpot-page$"), std::regex("/tridoraPlayPageMinBuyInValueText$"),
-       "the slider is already at the lowest buy-in"},
+      // The deposit button opens the configuration's "pokercashierdeposit"
+      // link, which the double names only when started with --deposit-page.
+      {std::regex(".*"), std::regex("/lobbyDepositQuickButton$"), "the configuration names no deposit page"},
+      // The buy-in popups open with their first number of games selected.
+      {std::regex("^(jackpot|sng)-buyin-popup$"), std::regex("/(tridora|sng)BuyInPopupSelectGames0$"),
+       "the first number of games is the one selected"},
   };
   return controls;
 }
