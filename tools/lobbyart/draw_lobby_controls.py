@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Draws the pictures of the generic lobby controls into assets/lobby/.
 
-Standard library only: the lobby's background, the slide menu's panel, the bottom bar's cashier
-icon and attention badge, the pager strip's tab and its highlight, and the info bubble's
-background, each computed pixel by pixel and written as an RGBA PNG. Run it
-again after changing a drawing and commit its output beside it.
+The lobby's background, the slide menu's panel, the pager strip's tab and
+its highlight, and the info bubble's background are computed pixel by pixel;
+the round ones, the cashier icon (a gold chip with a dark ring) and the
+attention badge, are drawn anti-aliased with cairo at twice the largest box
+they are shown in. Each is written as an RGBA PNG. Run it again after
+changing a drawing and commit its output beside it.
 """
-import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from cairo_picture import colour, disc, write_picture  # noqa: E402
 from png_writer import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -32,17 +34,21 @@ def panel(x, y):
     return (PANEL_EDGE if x >= 30 else PANEL) + (255,)
 
 
-def disc(size, colour, ring=None):
-    def pixel(x, y):
-        c = (size - 1) / 2.0
-        r = math.hypot(x - c, y - c) / (size / 2.0)
-        if r > 1.0:
-            return (0, 0, 0, 0)
-        coverage = min(1.0, (1.0 - r) * size / 2.0)
-        shade = ring if ring is not None and 0.55 < r < 0.7 else colour
-        return shade + (round(255 * coverage),)
+def chip(size, shade, ring=None):
+    # A disc filling the box, with a ring between 0.55 and 0.7 of its radius.
+    def draw(context):
+        radius = size / 2.0
+        disc(context, radius, radius, radius)
+        colour(context, shade)
+        context.fill()
+        if ring is None:
+            return
+        context.set_line_width(radius * 0.15)
+        disc(context, radius, radius, radius * 0.625)
+        colour(context, ring)
+        context.stroke()
 
-    return pixel
+    return draw
 
 
 def tab(x, y):
@@ -64,8 +70,8 @@ def main():
     write_png(os.path.join(OUT, "lobby_background.png"), 8, 8, lambda x, y: BACKGROUND + (255,))
     write_png(os.path.join(OUT, "lobby_highlight.png"), 8, 4, lambda x, y: GOLD + (255,))
     write_png(os.path.join(OUT, "lobby_menu_panel.png"), 32, 32, panel)
-    write_png(os.path.join(OUT, "lobby_cashier_icon.png"), 32, 32, disc(32, GOLD, DARK))
-    write_png(os.path.join(OUT, "lobby_attention_badge.png"), 16, 16, disc(16, BADGE))
+    write_picture(os.path.join(OUT, "lobby_cashier_icon.png"), 88, 88, chip(88, GOLD, DARK))
+    write_picture(os.path.join(OUT, "lobby_attention_badge.png"), 32, 32, chip(32, BADGE))
     write_png(os.path.join(OUT, "lobby_pager_tab.png"), 32, 16, tab)
     write_png(os.path.join(OUT, "lobby_info_bubble.png"), 64, 32, bubble)
     return 0

@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """Draws the pictures of the lobby's own screen into assets/lobby/.
 
-Standard library only: the top bar and the bottom bar, the logotype (a gold
-plate with a red diamond), the main-menu button, the bottom bar's button
-icons, the message box's panel and its two answer buttons (a check and a
-cross), each computed pixel by pixel and written as an RGBA PNG. The colours
-are flat so that drawing tests can find them in a read-back picture. Run it
-again after changing a drawing and commit its output beside it.
+The top bar and the bottom bar, the main-menu button and the message box's
+panel are computed pixel by pixel; the pictures with curved or slanted edges
+(the logotype, a gold plate with a red diamond, the bottom bar's button
+icons and the message box's two answer buttons, a check and a cross) are
+drawn anti-aliased with cairo at twice the size of the box they are shown
+in. Each is written as an RGBA PNG. The colours are flat inside each shape so
+that drawing tests can find them in a read-back picture. Run it again after
+changing a drawing and commit its output beside it.
 """
-import math
 import os
 import sys
 
+import cairo
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from cairo_picture import colour, diamond, disc, rounded_rectangle, write_picture  # noqa: E402
 from png_writer import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -38,16 +42,14 @@ def bottom_bar(x, y):
     return (BOTTOM_EDGE if y < 3 else BOTTOM_BAR) + (255,)
 
 
-def logotype(x, y):
-    # A gold plate of 160 x 48 with rounded ends and a red diamond at its left.
-    width, height = 160, 48
-    radius = height / 2.0
-    cx = min(max(x + 0.5, radius), width - radius)
-    if math.hypot(x + 0.5 - cx, y + 0.5 - radius) > radius:
-        return CLEAR
-    if abs(x + 0.5 - 30) / 14.0 + abs(y + 0.5 - radius) / 18.0 <= 1.0:
-        return LOGO_DIAMOND + (255,)
-    return LOGO_PLATE + (255,)
+def logotype(context):
+    # A gold plate of 320 x 96 with rounded ends and a red diamond at its left.
+    rounded_rectangle(context, 0, 0, 320, 96, 48)
+    colour(context, LOGO_PLATE)
+    context.fill()
+    diamond(context, 60, 48, 28, 36)
+    colour(context, LOGO_DIAMOND)
+    context.fill()
 
 
 def menu_button(x, y):
@@ -61,49 +63,56 @@ def menu_button(x, y):
     return CLEAR
 
 
-def rounded_square(colour, size=64, radius=14):
-    def pixel(x, y):
-        cx = min(max(x + 0.5, radius), size - radius)
-        cy = min(max(y + 0.5, radius), size - radius)
-        return colour + (255,) if math.hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius else CLEAR
+def rounded_square(shade, size=80, radius=18):
+    def draw(context):
+        rounded_rectangle(context, 0, 0, size, size, radius)
+        colour(context, shade)
+        context.fill()
 
-    return pixel
-
-
-def check(x, y):
-    # A green disc with a white check mark.
-    size = 64
-    c = (size - 1) / 2.0
-    if math.hypot(x - c, y - c) > size / 2.0:
-        return CLEAR
-    on_short = abs((y - 34) - (x - 18)) < 4 and 18 <= x <= 28
-    on_long = abs((y - 44) + (x - 28) * 0.9) < 4 and 28 <= x <= 48
-    return (WHITE if on_short or on_long else ACCEPT) + (255,)
+    return draw
 
 
-def cross(x, y):
-    # A red disc with a white cross.
-    size = 64
-    c = (size - 1) / 2.0
-    if math.hypot(x - c, y - c) > size / 2.0:
-        return CLEAR
-    inside = 18 <= x <= 45 and 18 <= y <= 45
-    on_cross = inside and (abs(x - y) < 4 or abs(x + y - 63) < 4)
-    return (WHITE if on_cross else REFUSE) + (255,)
+def answer_disc(shade, mark):
+    # A disc of 96 with a white mark stroked over it.
+    def draw(context):
+        disc(context, 48, 48, 48)
+        colour(context, shade)
+        context.fill()
+        colour(context, WHITE)
+        context.set_line_width(11)
+        context.set_line_cap(cairo.LINE_CAP_ROUND)
+        context.set_line_join(cairo.LINE_JOIN_ROUND)
+        mark(context)
+        context.stroke()
+
+    return draw
+
+
+def check(context):
+    context.move_to(28, 50)
+    context.line_to(42, 64)
+    context.line_to(70, 34)
+
+
+def cross(context):
+    context.move_to(30, 30)
+    context.line_to(66, 66)
+    context.move_to(66, 30)
+    context.line_to(30, 66)
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "lobby_top_bar.png"), 8, 8, lambda x, y: TOP_BAR + (255,))
     write_png(os.path.join(OUT, "lobby_bottom_bar.png"), 8, 32, bottom_bar)
-    write_png(os.path.join(OUT, "lobby_logotype.png"), 160, 48, logotype)
+    write_picture(os.path.join(OUT, "lobby_logotype.png"), 320, 96, logotype)
     write_png(os.path.join(OUT, "lobby_menu_button.png"), 48, 48, menu_button)
-    write_png(os.path.join(OUT, "lobby_dashboard_icon.png"), 64, 64, rounded_square(DASHBOARD))
-    write_png(os.path.join(OUT, "lobby_promotions_icon.png"), 64, 64, rounded_square(PROMOTIONS))
-    write_png(os.path.join(OUT, "lobby_settings_icon.png"), 64, 64, rounded_square(SETTINGS))
+    write_picture(os.path.join(OUT, "lobby_dashboard_icon.png"), 80, 80, rounded_square(DASHBOARD))
+    write_picture(os.path.join(OUT, "lobby_promotions_icon.png"), 80, 80, rounded_square(PROMOTIONS))
+    write_picture(os.path.join(OUT, "lobby_settings_icon.png"), 80, 80, rounded_square(SETTINGS))
     write_png(os.path.join(OUT, "lobby_box_panel.png"), 8, 8, lambda x, y: BOX_PANEL + (255,))
-    write_png(os.path.join(OUT, "lobby_box_accept.png"), 64, 64, check)
-    write_png(os.path.join(OUT, "lobby_box_refuse.png"), 64, 64, cross)
+    write_picture(os.path.join(OUT, "lobby_box_accept.png"), 96, 96, answer_disc(ACCEPT, check))
+    write_picture(os.path.join(OUT, "lobby_box_refuse.png"), 96, 96, answer_disc(REFUSE, cross))
     return 0
 
 

@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """Draws the pictures of the notification views into assets/lobby/.
 
-Standard library only: the notifications button's bell, the inbox panel, its
-header and row backgrounds, the row icons and the open indicator, and the
-flash banner (light; its band is the header's colour) with its close button, and the app
-rating view's stars and buttons, each computed pixel by pixel and written
-as an RGBA PNG. Run it again after changing a drawing and commit its output
-beside it.
+The notifications button's bell is drawn anti-aliased with cairo at twice
+the size of its box; the inbox panel, its header and row backgrounds, the
+row icons and the open indicator, and the flash banner (light; its band is
+the header's colour) with its close button, and the app rating view's stars
+and buttons are computed pixel by pixel. Each is written as an RGBA PNG. Run
+it again after changing a drawing and commit its output beside it.
 """
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from cairo_picture import colour, write_picture  # noqa: E402
+from cairo_picture import disc as round_path  # noqa: E402
 from png_writer import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -37,23 +39,26 @@ def flat(colour):
     return lambda x, y: colour + (255,)
 
 
-def bell(x, y):
-    # A bell drawn white, tinted by the button's colours: a dome widening
-    # into a rim, and the clapper below it.
-    size = 64
-    cx = (size - 1) / 2.0
-    if 8 <= y <= 44:
-        t = (y - 8) / 36.0
-        half = 10 + 14 * t * t
-        if abs(x - cx) <= half:
-            return WHITE + (255,)
-    if 44 < y <= 48 and abs(x - cx) <= 26:
-        return WHITE + (255,)
-    if math.hypot(x - cx, y - 53) <= 5:
-        return WHITE + (255,)
-    if 3 <= y < 8 and abs(x - cx) <= 3:
-        return WHITE + (255,)
-    return TRANSPARENT
+def bell(context):
+    # A bell of 80 drawn white, tinted by the button's colours: a stem, a
+    # dome widening into a rim, and the clapper below it.
+    centre = 40.0
+    context.rectangle(centre - 3.75, 4, 7.5, 8)
+    steps = 32
+    for i in range(steps + 1):
+        t = i / float(steps)
+        context.line_to(centre + 12.5 + 17.5 * t * t, 10 + 45 * t)
+    context.line_to(centre + 32.5, 55)
+    context.line_to(centre + 32.5, 60)
+    context.line_to(centre - 32.5, 60)
+    context.line_to(centre - 32.5, 55)
+    for i in range(steps, -1, -1):
+        t = i / float(steps)
+        context.line_to(centre - 12.5 - 17.5 * t * t, 10 + 45 * t)
+    context.close_path()
+    round_path(context, centre, 66, 6.25)
+    colour(context, WHITE)
+    context.fill()
 
 
 def disc(size, colour, mark=None):
@@ -132,7 +137,7 @@ def button(colour):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_png(os.path.join(OUT, "notifications_bell.png"), 64, 64, bell)
+    write_picture(os.path.join(OUT, "notifications_bell.png"), 80, 80, bell)
     write_png(os.path.join(OUT, "notifications_panel.png"), 8, 8, flat(PANEL))
     write_png(os.path.join(OUT, "notifications_header.png"), 8, 8, flat(HEADER))
     write_png(os.path.join(OUT, "notifications_row.png"), 32, 32, row)

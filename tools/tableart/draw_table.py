@@ -1,53 +1,62 @@
 #!/usr/bin/env python3
 """Draws the pictures of the base table definition into assets/table/.
 
-Standard library only: the felt of the table (a green oval inside a brown
-rail on a clear ground, 256 x 144, stretched to the game stage) and the seat
-plate (a dark rounded plate with a light rim, 64 x 32). Run it again after
-changing a drawing and commit its output beside it.
+The felt of the table (a green oval inside a brown rail on a clear ground,
+stretched to 80% of the game stage's width and 70% of its height) and the
+seat plate (a dark rounded plate with a light rim, shown in a box of 300 x
+144 on the stage) are drawn anti-aliased with cairo at twice the size they
+take in a table window of 1024 x 640. Run it again after changing a drawing
+and commit its output beside it.
 """
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
-from png_writer import write_png  # noqa: E402
+from cairo_picture import colour, rounded_rectangle, write_picture  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "table")
-CLEAR = (0, 0, 0, 0)
-FELT = (24, 110, 56, 255)
-RAIL = (110, 62, 30, 255)
-PLATE = (28, 32, 40, 255)
-RIM = (200, 200, 210, 255)
+FELT = (24, 110, 56)
+RAIL = (110, 62, 30)
+PLATE = (28, 32, 40)
+RIM = (200, 200, 210)
+# The felt's box in a 1024 x 640 window (its stage at half the designed 2048).
+FELT_WIDTH, FELT_HEIGHT = 819, 403
+# The rail's inner edge, as a share of the oval's half axes.
+RAIL_INNER = math.sqrt(0.78)
 
 
-def felt_pixel(x, y, width=256, height=144):
-    # Distance from the centre in units of the oval's half axes.
-    u = (x + 0.5 - width / 2) / (width / 2 - 2)
-    v = (y + 0.5 - height / 2) / (height / 2 - 2)
-    d = u * u + v * v
-    if d > 1.0:
-        return CLEAR
-    if d > 0.78:
-        return RAIL
-    return FELT
+def oval(context, scale):
+    context.save()
+    context.translate(FELT_WIDTH / 2.0, FELT_HEIGHT / 2.0)
+    context.scale((FELT_WIDTH / 2.0 - 6) * scale, (FELT_HEIGHT / 2.0 - 6) * scale)
+    context.arc(0, 0, 1, 0, 2 * math.pi)
+    context.restore()
 
 
-def plate_pixel(x, y, width=64, height=32, radius=10):
-    cx = min(max(x, radius), width - 1 - radius)
-    cy = min(max(y, radius), height - 1 - radius)
-    d2 = (x - cx) ** 2 + (y - cy) ** 2
-    if d2 > radius ** 2:
-        return CLEAR
-    if d2 > (radius - 2) ** 2 or x < 2 or y < 2 or x > width - 3 or y > height - 3:
-        return RIM
-    return PLATE
+def felt(context):
+    oval(context, 1.0)
+    colour(context, RAIL)
+    context.fill()
+    oval(context, RAIL_INNER)
+    colour(context, FELT)
+    context.fill()
+
+
+def plate(context, width=150, height=72, radius=23, rim=4.5):
+    rounded_rectangle(context, 0, 0, width, height, radius)
+    colour(context, RIM)
+    context.fill()
+    rounded_rectangle(context, rim, rim, width - 2 * rim, height - 2 * rim, radius - rim)
+    colour(context, PLATE)
+    context.fill()
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_png(os.path.join(OUT, "table_felt.png"), 256, 144, felt_pixel)
-    write_png(os.path.join(OUT, "table_seat.png"), 64, 32, plate_pixel)
+    write_picture(os.path.join(OUT, "table_felt.png"), FELT_WIDTH, FELT_HEIGHT, felt)
+    write_picture(os.path.join(OUT, "table_seat.png"), 150, 72, plate)
 
 
 if __name__ == "__main__":

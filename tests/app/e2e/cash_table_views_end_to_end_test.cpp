@@ -364,6 +364,55 @@ double DarkShare(const SRgbaImage& picture, const SRect& area) {
   return all == 0 ? 1.0 : static_cast<double>(dark) / all;
 }
 
+// The felt's colours (tools/tableart/draw_table.py): the rail's red channel
+// against the felt's tells how much of a pixel the felt covers.
+constexpr double kRailRed = 110.0;
+constexpr double kFeltRed = 24.0;
+// The rail's inner edge as a share of the oval's half axes, inside the
+// picture's margin of 6 of its 819 x 403 units.
+constexpr double kRailInner = 0.8832;
+
+// How much, from row to row, the felt's edge inside the rail jumps off its
+// ellipse on the oval's left part: each row's felt, read from the red channel
+// between the rail's outer edge and a third of the way to the middle, less
+// the ellipse's width there (averaged over the row's height), and of these
+// offsets the mean size of the second difference. A smooth edge follows the
+// curve, or lies a steady fraction off it; the stair steps of a small
+// picture stretched over the stage jump by whole pixels every few rows.
+double FeltEdgeRoughness(const SRgbaImage& picture, const SRect& felt) {
+  const double cx = (felt.left + felt.right) / 2.0;
+  const double cy = (felt.top + felt.bottom) / 2.0;
+  const double outerA = felt.Width() / 2.0 * (1.0 - 12.0 / 819.0);
+  const double outerB = felt.Height() / 2.0 * (1.0 - 12.0 / 403.0);
+  const double innerA = outerA * kRailInner;
+  const double innerB = outerB * kRailInner;
+  const double right = std::floor(cx - innerA * 0.7);
+  constexpr int32_t kSamples = 8;
+  std::vector<double> offsets;
+  for (int32_t y = static_cast<int32_t>(cy - innerB) + 1; y < static_cast<int32_t>(cy + innerB) - 1; ++y) {
+    const double dy = std::abs(y + 0.5 - cy) / outerB;
+    // From a pixel inside the rail's outer edge: the ground before it is no rail.
+    const int32_t left = static_cast<int32_t>(cx - outerA * std::sqrt(std::max(0.0, 1.0 - dy * dy))) + 2;
+    double width = 0.0;
+    for (int32_t i = 0; i < kSamples; ++i) {
+      const double sy = std::abs(y + (i + 0.5) / kSamples - cy);
+      if (sy >= innerB) continue;
+      const double edge = cx - innerA * std::sqrt(1.0 - (sy / innerB) * (sy / innerB));
+      width += std::max(0.0, right - std::max(edge, static_cast<double>(left))) / kSamples;
+    }
+    double covered = 0.0;
+    for (int32_t x = std::max(0, left); x < std::min(picture.width, static_cast<int32_t>(right)); ++x) {
+      const double red = picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+      covered += std::clamp((kRailRed - red) / (kRailRed - kFeltRed), 0.0, 1.0);
+    }
+    offsets.push_back(covered - width);
+  }
+  if (offsets.size() < 3) return 1e9;
+  double jumps = 0.0;
+  for (size_t i = 1; i + 1 < offsets.size(); ++i) jumps += std::abs(offsets[i + 1] - 2 * offsets[i] + offsets[i - 1]);
+  return jumps / static_cast<double>(offsets.size() - 2);
+}
+
 // The smallest glyph a player reads at a glance: the ink of a capital or an
 // ascender of a 14 px text is 10 px high.
 constexpr int32_t kMinInkHeight = 10;
@@ -379,7 +428,8 @@ void ExpectReadable(const SRgbaImage& picture, const SText& text, const std::str
 // At the hero's first turn in a 1024 x 640 table window the player reads
 // every seat's name and stack and the bets, sees his cards at a size read at
 // a glance, and the action panel keeps clear of every seat and of his
-// cards; the bet slider shows its knob, a filled disc.
+// cards; the bet slider shows its knob, a filled disc. The felt's curve
+// inside its rail is smooth, not stair-stepped.
 TEST(CashTableViewsEndToEndTest, SeatsCardsAndTheActionPanelReadAtTheHerosTurn) {
   CX11ClientRun run(kSeatedCashTable);
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -390,6 +440,7 @@ TEST(CashTableViewsEndToEndTest, SeatsCardsAndTheActionPanelReadAtTheHerosTurn) 
   std::vector<std::pair<std::string, SRect>> controls;
   std::optional<SText> heroBet;
   std::optional<SText> knob;
+  SRect felt{};
   table.Run([&](TTable& module, libvint::IWindow* window, int32_t waited) {
     const CX11ClientRun::SShown button = CX11ClientRun::FindShownOn(module, "buttonTablePlayerActionCheck");
     // The hole cards' deal and the chips' moves settle first.
@@ -400,6 +451,7 @@ TEST(CashTableViewsEndToEndTest, SeatsCardsAndTheActionPanelReadAtTheHerosTurn) 
     controls = ActionControls(run, button.stage);
     heroBet = TextOfShown(run, module, "tablePlayerPos0PotStack", {0, 0});
     knob = KnobOf(run, module);
+    run.ClientRectOf(board.stage, "tableFelt", felt);
     picture = run.ReadWindow(window);
     return true;
   });
@@ -429,6 +481,10 @@ TEST(CashTableViewsEndToEndTest, SeatsCardsAndTheActionPanelReadAtTheHerosTurn) 
   EXPECT_GE(knob->rect.Height(), 16) << Describe(knob->rect);
   // A disc fills pi/4 of its box; a frame or a tick far less.
   EXPECT_GE(ShareNear(picture, knob->rect, knob->colour), 0.6) << Describe(knob->rect);
+  ASSERT_GT(felt.Width(), 400) << Describe(felt);
+  const double roughness = FeltEdgeRoughness(picture, felt);
+  std::cout << "the felt's edge roughness: " << roughness << " px\n";
+  EXPECT_LT(roughness, 0.25) << "the felt " << Describe(felt);
 }
 
 // On the flop the player types 2 into the bet entry: the Bet button's

@@ -7,6 +7,7 @@
 
 #include "tests/app/gallery/click_crawler.h"
 
+#include <algorithm>
 #include <mutex>
 #include <regex>
 
@@ -17,19 +18,31 @@
 #include "libvint/core/window.h"
 #include "libvint/core/window_message_callback.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/edit_box_stub.h"
+#include "libvint/widgets/list_view.h"
+#include "libvint/widgets/pager_strip.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
+#include "tests/app/gallery/inert_controls.h"
 #include "tests/support/json_variant.h"
 
 namespace {
 
-constexpr int32_t kWatchFrames = 15;
+constexpr int32_t kWatchFrames = 8;
 constexpr int32_t kRestoreFrames = 450;
-constexpr int32_t kSettleFrames = 30;
+// Frames between the tries to close what came over the screen, and after
+// which the screen is taken as it is when the row's step finds it.
+constexpr int32_t kCloseFrames = 15;
+constexpr int32_t kLeftOpenFrames = 32;
+constexpr int32_t kSettleFrames = 8;
 constexpr size_t kMostTargets = 60;
 constexpr float kInvisibleAlpha = 0.05f;
-// The windows' input and system messages: every click brings them.
+// The windows' input and system messages: every click brings them. An edit
+// box taking the keyboard focus answers with one of its own below them.
 constexpr uint32_t kFirstEngineMessage = 4096;
+
+bool Answers(uint32_t id) { return id >= kFirstEngineMessage || id == libvint::CEditBoxStub::kMessageFocusSet; }
 
 // Controls that end the run or the session: never clicked.
 const std::regex kNeverClicked("(quit|logout|logoff)", std::regex::icase);
@@ -37,15 +50,69 @@ const std::regex kNeverClicked("(quit|logout|logoff)", std::regex::icase);
 // and not at all on a screen its route goes on from.
 const std::regex kEndsTheScreen("(leave|exit|close|fold|call|check|bet|raise|allin|buyin|play|register|confirm|sitout)",
                                 std::regex::icase);
+// The windows' tab strip: its items bring up the lobby or open another
+// table, over which the clicks after them would land.
+const std::regex kOtherWindows("AuxTabControlItem");
+// What a player clicks to take a popup or a view off the screen.
+const std::regex kCloses("(close|cancel|back)", std::regex::icase);
 
 std::string NameOf(const libvint::CDisplayObject& object, int32_t index) {
   const std::string name = object.GetName().c_str();
   return name.empty() ? "#" + std::to_string(index) : name;
 }
 
+bool Shows(const libvint::CDisplayObject& object) { return object.IsVisible() && object.GetAlpha() >= kInvisibleAlpha; }
+
 libvint::IEngineWindows* EngineWindows() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   return boss == nullptr ? nullptr : boss->GetWindowsManager();
+}
+
+// The window's place among the engine's windows, as signatures name it.
+std::string WindowKey(const libvint::IWindow* window) {
+  libvint::IEngineWindows* windows = EngineWindows();
+  for (uint64_t w = 0; windows != nullptr && w < windows->GetWindowsCount(); ++w) {
+    if (windows->GetWindowAt(w) == window) return "w" + std::to_string(w);
+  }
+  return "w?";
+}
+
+// Calls `visit` with each shown object on the stage's area and its path,
+// depth first, under the stage's lock; `visit` answers false to stop.
+void VisitShown(libvint::IStage& stage, const std::string& at,
+                const std::function<bool(libvint::CDisplayObject&, const std::string&)>& visit) {
+  auto* root = dynamic_cast<libvint::CDisplayObject*>(&stage.GetStageObject());
+  if (root == nullptr) return;
+  root->Lock();
+  const libvint::SSize size = stage.GetStageObjectSize();
+  std::vector<std::pair<libvint::CDisplayObject*, std::string>> pending{{root, at}};
+  while (!pending.empty()) {
+    auto [object, path] = pending.back();
+    pending.pop_back();
+    if (!Shows(*object)) continue;
+    // Slid off the stage (a closed slide menu): not on the screen.
+    libvint::SRect bounds{};
+    object->GetBounds(root, bounds);
+    const bool onStage = bounds.right > 0 && bounds.bottom > 0 && bounds.left < size.width && bounds.top < size.height;
+    if (onStage && !visit(*object, path)) break;
+    for (int32_t i = 0; i < object->GetNumChildren(); ++i) {
+      if (libvint::CDisplayObject* child = object->GetChildObjectAt(i))
+        pending.emplace_back(child, path + "/" + NameOf(*child, i));
+    }
+  }
+  root->Unlock();
+}
+
+// What takes the pointer at the fractions of the stage's area; null for
+// nothing, or the stage itself, which passes it on.
+libvint::IDisplayObject* HitAt(libvint::IStage& stage, float fx, float fy) {
+  libvint::IDisplayObject& root = stage.GetStageObject();
+  const libvint::SSize size = stage.GetStageObjectSize();
+  const libvint::SPoint at{static_cast<int32_t>(fx * size.width), static_cast<int32_t>(fy * size.height)};
+  root.Lock();
+  libvint::IDisplayObject* hit = stage.FindObjectAtPoint(&root, at);
+  root.Unlock();
+  return hit == &root ? nullptr : hit;
 }
 
 }  // namespace
@@ -95,7 +162,7 @@ bool CClickCrawler::Step(const std::function<bool(int32_t waited)>& reach) {
     case EPhase::kIdle:
       if (m_frames < kWatchFrames) return false;
       m_idleMessages = m_messages->Take();
-      m_idleChanges = Signature() != m_signature;
+      NoteChangesBetween(m_signature, Signature());
       ClickNext();
       return m_phase == EPhase::kDone;
     case EPhase::kWait:
@@ -103,22 +170,39 @@ bool CClickCrawler::Step(const std::function<bool(int32_t waited)>& reach) {
       Judge();
       return false;
     case EPhase::kRestore:
-      if (reach(m_frames)) {
-        Next(EPhase::kSettle);
-        return false;
-      }
-      if (m_frames < kRestoreFrames) return false;
-      for (size_t i = m_next; i < m_targets.size(); ++i) {
-        m_findings.push_back({m_screen, m_targets[i].path, "not clicked: the screen did not come back", false});
-      }
-      Next(EPhase::kDone);
-      return true;
+      return Restore(reach);
     case EPhase::kSettle:
       if (m_frames >= kSettleFrames) StartIdle();
       return false;
     case EPhase::kDone:
       return true;
   }
+  return true;
+}
+
+bool CClickCrawler::Restore(const std::function<bool(int32_t waited)>& reach) {
+  const bool found = reach(m_frames);
+  // Back when the step finds the screen and what the click opened or
+  // closed is as it was before the click.
+  if (found && !Differ(m_signature, Signature(), true)) {
+    Next(EPhase::kSettle);
+    return false;
+  }
+  // What came over closes by its close control, else by the control that
+  // opened it clicked again (a menu's button).
+  if (m_frames % kCloseFrames == kCloseFrames - 1 && !CloseWhatCameOver() && !m_clickedAgain) ClickAgain();
+  // A view that closes on a press on anything outside it (a seat's history)
+  // stays until the next click, which then reaches what it aims at.
+  if (found && m_frames >= kLeftOpenFrames) {
+    m_findings.back().answer += "; left open: " + FirstDifference(m_signature, Signature());
+    Next(EPhase::kSettle);
+    return false;
+  }
+  if (m_frames < kRestoreFrames) return false;
+  const std::string left =
+      "not clicked: the screen did not come back (" + FirstDifference(m_signature, Signature()) + ")";
+  for (size_t i = m_next; i < m_targets.size(); ++i) m_findings.push_back({m_screen, m_targets[i].path, left, false});
+  Next(EPhase::kDone);
   return true;
 }
 
@@ -140,6 +224,8 @@ void CClickCrawler::Collect() {
     root->Unlock();
   }
   m_targets.insert(m_targets.end(), last.begin(), last.end());
+  std::stable_partition(m_targets.begin(), m_targets.end(),
+                        [](const STarget& target) { return !std::regex_search(target.path, kOtherWindows); });
   if (m_targets.size() > kMostTargets) {
     for (size_t i = kMostTargets; i < m_targets.size(); ++i) {
       m_findings.push_back({m_screen, m_targets[i].path, "not clicked: past the crawl's limit", false});
@@ -152,7 +238,7 @@ bool CClickCrawler::CollectUnder(libvint::CDisplayObject& object, const STarget&
   bool added = false;
   for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
     libvint::CDisplayObject* child = object.GetChildObjectAt(i);
-    if (child == nullptr || !child->IsVisible() || child->GetAlpha() < kInvisibleAlpha) continue;
+    if (child == nullptr || !Shows(*child)) continue;
     STarget inner = at;
     inner.path += "/" + NameOf(*child, i);
     inner.indexes.push_back(i);
@@ -162,22 +248,46 @@ bool CClickCrawler::CollectUnder(libvint::CDisplayObject& object, const STarget&
     }
     if (!child->IsTouchable()) continue;
     added = true;
-    const std::string name = child->GetName().c_str();
     if (!child->IsEnabled()) {
       m_findings.push_back({m_screen, inner.path, "inert: disabled in this state", false});
-    } else if (std::regex_search(name, kNeverClicked)) {
-      m_findings.push_back({m_screen, inner.path, "not clicked: ends the session", false});
-    } else if (std::regex_search(name, kEndsTheScreen)) {
-      if (m_keepState) {
-        m_findings.push_back({m_screen, inner.path, "not clicked: the route goes on from this state", false});
-      } else {
-        last.push_back(inner);
-      }
+    } else if (dynamic_cast<libvint::CListView*>(child) != nullptr) {
+      CollectItems(*child, inner, last);
     } else {
-      m_targets.push_back(inner);
+      AddTarget(child->GetName().c_str(), inner, last);
     }
   }
   return added;
+}
+
+void CClickCrawler::CollectItems(libvint::CDisplayObject& list, const STarget& at, std::vector<STarget>& last) {
+  // A strip's items are its tabs, each a control of its own (the gaps
+  // between them answer nothing on the desktop); a list's rows answer
+  // alike, so its first stands for them.
+  const bool strip = dynamic_cast<libvint::CPagerStrip*>(&list) != nullptr;
+  bool any = false;
+  for (int32_t i = 0; i < list.GetNumChildren() && (strip || !any); ++i) {
+    libvint::CDisplayObject* item = list.GetChildObjectAt(i);
+    if (item == nullptr || !Shows(*item)) continue;
+    STarget inner = at;
+    inner.path += "/" + NameOf(*item, i);
+    inner.indexes.push_back(i);
+    inner.tab = strip;
+    AddTarget(list.GetName().c_str(), inner, last);
+    any = true;
+  }
+  if (!any) m_findings.push_back({m_screen, at.path, "inert: the list shows no rows", false});
+}
+
+void CClickCrawler::AddTarget(const std::string& name, const STarget& target, std::vector<STarget>& last) {
+  if (std::regex_search(name, kNeverClicked)) {
+    m_findings.push_back({m_screen, target.path, "not clicked: ends the session", false});
+  } else if (!std::regex_search(name, kEndsTheScreen)) {
+    m_targets.push_back(target);
+  } else if (m_keepState) {
+    m_findings.push_back({m_screen, target.path, "not clicked: the route goes on from this state", false});
+  } else {
+    last.push_back(target);
+  }
 }
 
 void CClickCrawler::StartIdle() {
@@ -200,6 +310,10 @@ void CClickCrawler::ClickNext() {
     }
     m_signature = Signature();
     m_records = DoubleRecords();
+    m_clickedAgain = false;
+    m_tabBefore = -1;
+    if (auto* strip = target.tab ? dynamic_cast<libvint::CListView*>(object->GetParent()) : nullptr)
+      m_tabBefore = strip->GetSelectedPosition() - strip->GetFirstShownPosition();
     m_run.Click(point);
     Next(EPhase::kWait);
     return;
@@ -211,48 +325,144 @@ void CClickCrawler::Judge() {
   const STarget& target = m_targets[m_next++];
   std::string answer;
   for (uint32_t id : m_messages->Take()) {
-    if (id >= kFirstEngineMessage && m_idleMessages.count(id) == 0)
+    if (Answers(id) && m_idleMessages.count(id) == 0)
       answer += (answer.empty() ? "message " : ", ") + std::to_string(id);
   }
   const size_t records = DoubleRecords();
   if (records > m_records) answer += std::string(answer.empty() ? "" : "; ") + "the double received a command";
-  const bool changed = Signature() != m_signature;
-  if (changed && !m_idleChanges) answer += std::string(answer.empty() ? "" : "; ") + "the screen changed";
-  if (answer.empty()) {
-    m_findings.push_back({m_screen, target.path, "nothing answered", true});
-    StartIdle();
+  const bool changed = Differ(m_signature, Signature(), false);
+  if (changed) answer += std::string(answer.empty() ? "" : "; ") + "the screen changed";
+  if (!answer.empty()) {
+    m_findings.push_back({m_screen, target.path, answer, false});
+    // The screen may have gone: brought back before the next click.
+    Next(changed || records > m_records ? EPhase::kRestore : EPhase::kSettle);
     return;
   }
-  m_findings.push_back({m_screen, target.path, answer, false});
-  // The screen may have gone: brought back before the next click.
-  Next(changed || records > m_records ? EPhase::kRestore : EPhase::kSettle);
+  const std::string reason = InertReason(m_screen, target.path);
+  if (reason.empty()) {
+    m_findings.push_back({m_screen, target.path, "nothing answered; under the pointer: " + TakersOf(target), true});
+  } else {
+    m_findings.push_back({m_screen, target.path, "inert: " + reason, false});
+  }
+  StartIdle();
 }
 
-std::string CClickCrawler::Signature() {
-  std::string signature;
+CClickCrawler::TSignature CClickCrawler::Signature() {
+  TSignature signature;
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  if (boss != nullptr) signature += std::to_string(boss->GetGameModulesManager()->GetGameModules().size()) + ";";
+  if (boss != nullptr) signature["modules"] = std::to_string(boss->GetGameModulesManager()->GetGameModules().size());
   libvint::IEngineWindows* windows = EngineWindows();
   for (uint64_t w = 0; windows != nullptr && w < windows->GetWindowsCount(); ++w) {
-    for (libvint::IStage* stage : CGalleryScene::StagesOf(windows->GetWindowAt(w))) {
-      auto* root = dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject());
-      if (root == nullptr) continue;
-      root->Lock();
-      std::vector<libvint::CDisplayObject*> pending{root};
-      while (!pending.empty()) {
-        libvint::CDisplayObject* object = pending.back();
-        pending.pop_back();
-        if (!object->IsVisible() || object->GetAlpha() < kInvisibleAlpha) continue;
-        signature += object->GetName().c_str();
-        signature += object->IsSelected() ? "+" : ",";
-        for (int32_t i = 0; i < object->GetNumChildren(); ++i) {
-          if (libvint::CDisplayObject* child = object->GetChildObjectAt(i)) pending.push_back(child);
-        }
-      }
-      root->Unlock();
+    const std::vector<libvint::IStage*> stages = CGalleryScene::StagesOf(windows->GetWindowAt(w));
+    for (size_t s = 0; s < stages.size(); ++s) {
+      const std::string at = "w" + std::to_string(w) + "/s" + std::to_string(s);
+      VisitShown(*stages[s], at, [&](libvint::CDisplayObject& object, const std::string& path) {
+        std::string state = object.IsSelected() ? "+" : "-";
+        if (const auto* text = dynamic_cast<const libvint::CTextField*>(&object)) state += text->GetText().c_str();
+        if (const auto* box = dynamic_cast<const libvint::CEditBoxStub*>(&object)) state += box->GetText().c_str();
+        signature[path] = state;
+        return true;
+      });
     }
   }
   return signature;
+}
+
+bool CClickCrawler::Differ(const TSignature& a, const TSignature& b, bool shownOnly) const {
+  auto left = a.begin();
+  auto right = b.begin();
+  while (left != a.end() || right != b.end()) {
+    if (right == b.end() || (left != a.end() && left->first < right->first)) {
+      if (m_volatile.count(left->first) == 0) return true;
+      ++left;
+    } else if (left == a.end() || right->first < left->first) {
+      if (m_volatile.count(right->first) == 0) return true;
+      ++right;
+    } else {
+      if (!shownOnly && left->second != right->second && m_volatile.count(left->first) == 0) return true;
+      ++left;
+      ++right;
+    }
+  }
+  return false;
+}
+
+std::string CClickCrawler::FirstDifference(const TSignature& a, const TSignature& b) const {
+  for (const auto& entry : b) {
+    if (a.count(entry.first) == 0 && m_volatile.count(entry.first) == 0) return "shown: " + entry.first;
+  }
+  for (const auto& entry : a) {
+    if (b.count(entry.first) == 0 && m_volatile.count(entry.first) == 0) return "gone: " + entry.first;
+  }
+  return "the row's step does not find it";
+}
+
+void CClickCrawler::NoteChangesBetween(const TSignature& a, const TSignature& b) {
+  // Only the wait just before a click counts: the tail of an earlier
+  // click's answer must not hide the next one's.
+  m_volatile.clear();
+  for (const auto& [path, state] : a) {
+    const auto found = b.find(path);
+    if (found == b.end() || found->second != state) m_volatile.insert(path);
+  }
+  for (const auto& entry : b) {
+    if (a.count(entry.first) == 0) m_volatile.insert(entry.first);
+  }
+}
+
+bool CClickCrawler::CloseWhatCameOver() {
+  const std::vector<libvint::IStage*> stages = CGalleryScene::StagesOf(m_window);
+  const std::string window = WindowKey(m_window);
+  // The topmost stage first: what came over lies there.
+  for (size_t s = stages.size(); s > 0; --s) {
+    libvint::CDisplayObject* closer = nullptr;
+    VisitShown(*stages[s - 1], window + "/s" + std::to_string(s - 1),
+               [&](libvint::CDisplayObject& object, const std::string& path) {
+                 if (object.IsTouchable() && object.IsEnabled() && m_signature.count(path) == 0 &&
+                     std::regex_search(std::string(object.GetName().c_str()), kCloses))
+                   closer = &object;
+                 return closer == nullptr;
+               });
+    platform::SPoint point;
+    if (closer != nullptr && m_run.ScreenPointOfObject(stages[s - 1], closer, 0.5f, 0.5f, point)) {
+      m_run.Click(point);
+      return true;
+    }
+  }
+  return false;
+}
+
+void CClickCrawler::ClickAgain() {
+  m_clickedAgain = true;
+  if (m_next == 0) return;
+  STarget target = m_targets[m_next - 1];
+  if (target.tab && m_tabBefore >= 0) target.indexes.back() = m_tabBefore;
+  libvint::IStage* stage = nullptr;
+  libvint::CDisplayObject* object = Find(target, stage);
+  platform::SPoint point;
+  if (object != nullptr && m_run.ScreenPointOfObject(stage, object, 0.5f, 0.5f, point)) m_run.Click(point);
+}
+
+std::string CClickCrawler::TakersOf(const STarget& target) {
+  libvint::IStage* on = nullptr;
+  libvint::CDisplayObject* object = Find(target, on);
+  if (object == nullptr) return "nothing";
+  on->GetStageObject().Lock();
+  libvint::SRect bounds{};
+  object->GetBounds(&on->GetStageObject(), bounds);
+  on->GetStageObject().Unlock();
+  const libvint::SSize size = on->GetStageObjectSize();
+  if (size.width == 0 || size.height == 0) return "nothing";
+  const float fx = (bounds.left + bounds.right) / 2.0f / size.width;
+  const float fy = (bounds.top + bounds.bottom) / 2.0f / size.height;
+  std::string takers;
+  const std::vector<libvint::IStage*> stages = CGalleryScene::StagesOf(m_window);
+  for (size_t s = stages.size(); s > 0; --s) {
+    libvint::IDisplayObject* hit = HitAt(*stages[s - 1], fx, fy);
+    takers += "s" + std::to_string(s - 1) + " " + (hit == nullptr ? std::string("-") : hit->GetName().c_str()) +
+              (s > 1 ? ", " : "");
+  }
+  return takers;
 }
 
 size_t CClickCrawler::DoubleRecords() {

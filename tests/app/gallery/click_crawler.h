@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,15 +27,21 @@ struct SCrawlFinding {
 };
 
 // The click crawler of one gallery screen: every shown, enabled, touchable
-// object of the window (the innermost where they nest) gets a real XTest
-// click at its middle, and the crawl watches for 15 frames whether
-// something answered: a message posted to a window (the windows' own
-// input and system messages, under 4096, aside) that an equally long wait
-// without the click did not bring, a command or request reaching the
-// operator double, or a change of the shown objects. After an answer it
-// brings the screen back with the gallery row's own step before the next
-// click. Controls that would move a scripted hand on or end the screen are
-// clicked last, or not at all where `keepState` says the route goes on.
+// object of the window (the innermost where they nest; each item of a pager
+// strip and the first row of a list) gets a real XTest click at its middle,
+// and the crawl watches for 8 frames whether something answered: a message
+// posted to a window (the windows' own input and system messages, under
+// 4096, aside) that an equally long wait without the click did not bring, a
+// command or request reaching the operator double, or a change of the shown
+// objects, their selection or their texts (those that changed while nothing
+// was clicked aside). A click that nothing answered is silent unless the
+// table of inert controls gives its reason. After an answer it brings the
+// screen back with the gallery row's own step, closing what came over it
+// (a newly shown close or cancel control, else the same click again; what
+// closes only on a press outside it is left to the next click), before the
+// next click. Controls that would move a scripted hand on or end the
+// screen are clicked last, or not at all where `keepState` says the route
+// goes on.
 // Frame by frame on the main thread, inside the client run's step.
 //   CClickCrawler crawler(run, "lobby@1280x800", window, false);
 //   ... each frame: if (crawler.Step(reach)) report(crawler.Findings());
@@ -57,19 +64,39 @@ class CClickCrawler {
     std::string path;
     size_t stage = 0;
     std::vector<int32_t> indexes;
+    // An item of a pager strip: a tab of its own.
+    bool tab = false;
   };
   enum class EPhase { kCollect, kIdle, kWait, kRestore, kSettle, kDone };
+  // Each shown object of the windows by its path: its selection and text.
+  using TSignature = std::map<std::string, std::string>;
 
   void Collect();
+  bool Restore(const std::function<bool(int32_t waited)>& reach);
   void StartIdle();
   void ClickNext();
   void Judge();
-  // The shown objects' names and states, to tell a change of screen.
-  std::string Signature();
+  TSignature Signature();
+  // Whether the states differ, or only the shown objects when `shownOnly`,
+  // leaving aside the objects that change by themselves.
+  bool Differ(const TSignature& a, const TSignature& b, bool shownOnly) const;
+  // The first object shown in one and not the other, for the report.
+  std::string FirstDifference(const TSignature& a, const TSignature& b) const;
+  void NoteChangesBetween(const TSignature& a, const TSignature& b);
+  // Clicks what came over the screen since the crawl began; false when
+  // nothing was found to click.
+  bool CloseWhatCameOver();
+  // Clicks the latest target again, or the tab that was selected before it.
+  void ClickAgain();
+  // What takes the pointer at the target's middle on each stage, topmost first.
+  std::string TakersOf(const STarget& target);
   size_t DoubleRecords();
   // Adds the controls under the object, the innermost where they nest; true
   // when it added one.
   bool CollectUnder(libvint::CDisplayObject& object, const STarget& at, std::vector<STarget>& last);
+  // A list's items, or the finding that it shows none.
+  void CollectItems(libvint::CDisplayObject& list, const STarget& at, std::vector<STarget>& last);
+  void AddTarget(const std::string& name, const STarget& target, std::vector<STarget>& last);
   libvint::CDisplayObject* Find(const STarget& target, libvint::IStage*& stage);
   void Next(EPhase phase);
 
@@ -83,8 +110,15 @@ class CClickCrawler {
   std::vector<STarget> m_targets;
   size_t m_next = 0;
   std::set<uint32_t> m_idleMessages;
-  bool m_idleChanges = false;
-  std::string m_signature;
+  // The objects whose state changed in the wait before the latest click.
+  std::set<std::string> m_volatile;
+  // The screen before the latest click.
+  TSignature m_signature;
+  // The latest click was made again to close what it opened.
+  bool m_clickedAgain = false;
+  // The strip's tab that was selected before the latest click on another
+  // of its tabs, which brings its page back; -1 when there is none.
+  int32_t m_tabBefore = -1;
   size_t m_records = 0;
   std::vector<SCrawlFinding> m_findings;
 };

@@ -64,8 +64,8 @@ void DumpTree(std::ostream& out, libvint::IStage& stage, const libvint::CDisplay
 
 }  // namespace
 
-CGalleryRun::CGalleryRun(const SGalleryRoute& route, std::string folder, TWanted wanted, bool crawl)
-    : m_route(route), m_folder(std::move(folder)), m_wanted(std::move(wanted)), m_crawl(crawl) {}
+CGalleryRun::CGalleryRun(const SGalleryRoute& route, std::string folder, TWanted wanted, TWanted crawled)
+    : m_route(route), m_folder(std::move(folder)), m_wanted(std::move(wanted)), m_crawled(std::move(crawled)) {}
 
 CGalleryRun::~CGalleryRun() = default;
 
@@ -78,7 +78,9 @@ SGalleryOutcome CGalleryRun::Run() {
   }
   if (m_route.prepare) m_route.prepare(m_run->Client().Double());
   // Each screen may take its frames to come up, be photographed and crawled.
-  m_run->Client().m_maxFrames = static_cast<int32_t>(m_route.screens.size()) * (m_crawl ? 6000 : 1500) + 1200;
+  int32_t frames = 1200;
+  for (const SGalleryScreen& screen : m_route.screens) frames += m_crawled(screen.name) ? 6000 : 1500;
+  m_run->Client().m_maxFrames = frames;
   m_run->Run("ticket=T1", [this](CTalmirLobby* lobby) { return Step(lobby); });
   // A screen that did not show leaves the rest of its route unreached.
   const bool ended = m_phase != EPhase::kDone;
@@ -148,7 +150,7 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
       }
       // The next screen is reached, and this one crawled, at the first size.
       Present(window, GallerySizes(screen.window)[0]);
-      if (!m_crawl) {
+      if (!m_crawled(screen.name)) {
         StartScreen(m_screen + 1);
         return m_phase == EPhase::kDone;
       }

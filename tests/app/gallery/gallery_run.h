@@ -40,17 +40,18 @@ struct SGalleryOutcome {
 // One route of the gallery in the client under Xvfb against the operator
 // double: each screen reached by its row's step, then photographed at each
 // reference size of its window (resized by the window system, the other
-// windows moved aside), checked, and, when asked, crawled at the first size.
-// Screens whose names (or whose route's name) `wanted` refuses are reached
-// but not photographed. Used on the test's thread; the steps run on the client's
+// windows moved aside), checked, and, where `crawled` takes its name,
+// crawled at the first size. Screens whose names (or whose route's name)
+// `wanted` refuses are reached but not photographed. Used on the test's thread; the steps run on the client's
 // frame callback.
-//   CGalleryRun run(route, folder, [](const std::string&) { return true; }, false);
+//   const auto all = [](const std::string&) { return true; };
+//   CGalleryRun run(route, folder, all, all);
 //   SGalleryOutcome outcome = run.Run();
 class CGalleryRun {
  public:
   using TWanted = std::function<bool(const std::string& name)>;
 
-  CGalleryRun(const SGalleryRoute& route, std::string folder, TWanted wanted, bool crawl);
+  CGalleryRun(const SGalleryRoute& route, std::string folder, TWanted wanted, TWanted crawled);
   ~CGalleryRun();
 
   SGalleryOutcome Run();
@@ -71,7 +72,7 @@ class CGalleryRun {
   const SGalleryRoute& m_route;
   std::string m_folder;
   TWanted m_wanted;
-  bool m_crawl;
+  TWanted m_crawled;
   std::unique_ptr<CX11ClientRun> m_run;
   CTalmirLobby* m_lobby = nullptr;
   EPhase m_phase = EPhase::kLogin;

@@ -66,8 +66,8 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
   CGalleryReport report(folder);
   for (const SGalleryRoute& route : GalleryRoutes()) {
     if (!RouteWanted(route, filter)) continue;
-    CGalleryRun run(
-        route, folder, [&](const std::string& name) { return std::regex_search(name, filter); }, crawl);
+    const auto wanted = [&](const std::string& name) { return std::regex_search(name, filter); };
+    CGalleryRun run(route, folder, wanted, [&](const std::string& name) { return crawl && wanted(name); });
     const SGalleryOutcome outcome = run.Run();
     std::cout << "gallery route " << route.name << ": " << outcome.shots.size() << " pictures, "
               << outcome.unreached.size() << " screens not reached, " << static_cast<int>(outcome.seconds) << " s\n";
@@ -77,36 +77,72 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
   std::cout << "gallery: " << folder << "/index.html\n";
 }
 
-// The gallery's screens that pass the layout check today, at every reference
-// size: they keep passing. One row a screen, by route. The welcome screen
-// left the list when the lobby's alias began to show under its shade, which
-// the check does not yet tell from a text drawn on the shade's colour.
-TEST(GalleryCheckTest, TheScreensThatPassTheLayoutCheckKeepPassing) {
-  const std::vector<std::pair<std::string, std::string>> passing = {{"cash", "cash-table-waiting"},
-                                                                    {"cash", "cash-table-hero-turn"}};
+// The gallery's screens that pass the layout check today, by route: they
+// keep passing, and every control on the crawled ones answers a click. The
+// cash page's two dozen controls would take the suite half a minute more
+// to crawl: `scripts/gallery --crawl` clicks them. The welcome screen left
+// the list when the lobby's alias began to show under its shade, which the
+// check does not yet tell from a text drawn on the shade's colour.
+struct SCleanScreen {
+  std::string route;
+  std::string screen;
+  bool crawled;
+};
+
+const std::vector<SCleanScreen>& CleanScreens() {
+  static const std::vector<SCleanScreen> screens = {
+      {"cash", "cash-page", false}, {"cash", "cash-table-waiting", true}, {"cash", "cash-table-hero-turn", true}};
+  return screens;
+}
+
+// The clean screens' routes run as the gallery runs them.
+std::vector<SGalleryOutcome> RunCleanScreens(const std::string& folder) {
+  std::vector<SGalleryOutcome> outcomes;
+  for (const SGalleryRoute& route : GalleryRoutes()) {
+    std::vector<const SCleanScreen*> screens;
+    for (const SCleanScreen& clean : CleanScreens()) {
+      if (clean.route == route.name) screens.push_back(&clean);
+    }
+    if (screens.empty()) continue;
+    const auto find = [&](const std::string& name) {
+      const auto found = std::find_if(screens.begin(), screens.end(),
+                                      [&](const SCleanScreen* clean) { return clean->screen == name; });
+      return found == screens.end() ? nullptr : *found;
+    };
+    CGalleryRun run(
+        route, folder, [&](const std::string& name) { return find(name) != nullptr; },
+        [&](const std::string& name) { return find(name) != nullptr && find(name)->crawled; });
+    outcomes.push_back(run.Run());
+    const SGalleryOutcome& outcome = outcomes.back();
+    EXPECT_TRUE(outcome.unreached.empty()) << route.name << ": " << outcome.unreached.front();
+    EXPECT_EQ(outcome.shots.size(), screens.size() * 2) << route.name;
+  }
+  return outcomes;
+}
+
+// The clean screens at every reference size: no finding of the layout
+// check; and every shown control on them, clicked as a player clicks it,
+// answers, or the table of inert controls says why it does not. One run
+// photographs and crawls them, which keeps the suite's share short.
+TEST(GalleryCheckTest, TheCleanScreensPassTheLayoutCheckAndAnswerEveryClick) {
   CGalleryScreen screen;
   if (!screen.Running()) TND_X11_UNAVAILABLE() << screen.Failure();
   CTempDir folder;
-  for (const SGalleryRoute& route : GalleryRoutes()) {
-    std::vector<std::string> screens;
-    for (const auto& [routeName, screenName] : passing) {
-      if (routeName == route.name) screens.push_back(screenName);
-    }
-    if (screens.empty()) continue;
-    CGalleryRun run(
-        route, folder.Path(),
-        [&](const std::string& name) { return std::find(screens.begin(), screens.end(), name) != screens.end(); },
-        false);
-    const SGalleryOutcome outcome = run.Run();
-    EXPECT_TRUE(outcome.unreached.empty()) << route.name << ": " << outcome.unreached.front();
-    EXPECT_EQ(outcome.shots.size(), screens.size() * 2) << route.name;
+  size_t clicked = 0;
+  for (const SGalleryOutcome& outcome : RunCleanScreens(folder.Path())) {
     for (const SGalleryShot& shot : outcome.shots) {
       EXPECT_EQ(shot.shown.width, shot.asked.width) << shot.screen;
       for (const SLayoutFinding& finding : shot.findings) {
         ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.rule << " " << finding.figure;
       }
     }
+    for (const SCrawlFinding& finding : outcome.crawl) {
+      std::cout << finding.screen << " " << finding.path << ": " << finding.answer << "\n";
+      if (finding.answer.rfind("not clicked", 0) != 0) ++clicked;
+      if (finding.silent) ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.answer;
+    }
   }
+  EXPECT_GT(clicked, 10U) << "the crawl clicked next to nothing";
 }
 
 }  // namespace

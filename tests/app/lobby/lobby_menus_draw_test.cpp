@@ -121,7 +121,7 @@ TEST_F(LobbyMenusDrawTest, DrawsTheMainMenuTheSlideMenuAndTheBalloon) {
   EXPECT_GT(CountNear(mainMenu, {strip.left, strip.top + 66, strip.left + 196, strip.top + 72}, {255, 193, 7}), 900);
   EXPECT_GT(CountNear(mainMenu, first, {255, 193, 7}), 60);
   EXPECT_EQ(CountNear(mainMenu, second, {255, 193, 7}), 0);
-  EXPECT_GT(CountNear(mainMenu, second, {153, 153, 153}), 60);
+  EXPECT_GT(CountNear(mainMenu, second, {176, 176, 176}), 60);
 
   STalmirLobbySlideMenuContext menuContext;
   menuContext.texts = [this] { return &m_texts; };

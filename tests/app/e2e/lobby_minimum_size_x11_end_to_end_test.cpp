@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+
+namespace {
+
+constexpr platform::SSize kMinimumLobby{1024, 640};
+
+std::string Describe(const platform::SRect& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + " - " + std::to_string(rect.right) + "," +
+         std::to_string(rect.bottom);
+}
+
+// At the lobby's smallest size the cash page's Play button lies above the
+// bottom bar, and a real click on it opens the selected game's table.
+TEST(LobbyMinimumSizeX11EndToEndTest, TheCashPagesPlayButtonShowsAndOpensTheTable) {
+  CX11ClientRun run({"--tournaments", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  enum { kLogin, kSizing, kSelect, kPlay, kOpened } phase = kLogin;
+  int32_t since = 0;
+  platform::SRect play{};
+  platform::SRect bar{};
+  platform::gpu::SRgbaImage picture;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IWindow* window = CLobbyClientRun::MainWindow();
+    libvint::IStage* main = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    const int32_t waited = frames - since;
+    const auto next = [&](auto following) {
+      phase = following;
+      since = frames;
+      return false;
+    };
+    switch (phase) {
+      case kLogin:
+        run.ResizeOnServer(window, kMinimumLobby);
+        return next(kSizing);
+      case kSizing:
+        if (run.ServerClientSize(window) != kMinimumLobby || window->GetClientWidth() != kMinimumLobby.width ||
+            waited < 30)
+          return waited > 600;
+        return next(kSelect);
+      case kSelect: {
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
+        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() == 0)
+          return waited > 900;
+        if (list->GetSelectedPosition() != 0) {
+          if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", -list->GetFirstShownPosition());
+          return waited > 900;
+        }
+        if (!run.ClientRectOf(main, "cashPlayPageButtonPlay", play)) return waited > 900;
+        if (!run.ServerShowsTheChange(window)) return false;
+        run.ClientRectOf(main, "lobbyBottomBarButtonsContainer", bar);
+        picture = run.ReadWindow(window);
+        return next(kPlay);
+      }
+      case kPlay:
+        if (!e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().empty()) return next(kOpened) || true;
+        if (waited % 30 == 0) run.ClickShown(main, "cashPlayPageButtonPlay");
+        return waited > 300;
+      case kOpened:
+        return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GT(picture.width, 0) << run.Client().Log();
+  std::cout << "the cash page at 1024 x 640: " << CX11ClientRun::SavePng("lobby_minimum_cash_page.png", picture)
+            << "\n";
+  EXPECT_LE(play.bottom, bar.top) << "Play " << Describe(play) << ", the bottom bar " << Describe(bar);
+  EXPECT_EQ(phase, kOpened) << "the clicks on Play opened no table";
+}
+
+}  // namespace

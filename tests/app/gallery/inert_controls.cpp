@@ -1,0 +1,53 @@
+// g++ 12 reports a false "may be used uninitialized" inside <regex>'s own
+// std::function moves at -O1 and above; the pragma must precede every
+// include to reach those header lines.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include "tests/app/gallery/inert_controls.h"
+
+#include <regex>
+#include <vector>
+
+namespace {
+
+// One row: the screens (a regular expression over their names), the
+// object's path (a regular expression searched in it) and why it answers
+// nothing there.
+struct SInertControl {
+  std::regex screen;
+  std::regex path;
+  const char* reason;
+};
+
+const std::vector<SInertControl>& InertControls() {
+  static const std::vector<SInertControl> controls = {
+      // The hero sits at the first place: a click on the own plate's
+      // picture posts nothing (another player's opens the seat's history).
+      {std::regex("^cash-table-(hero-turn|buyin-popup)$"), std::regex("/tablePlayerPos0/#0/#0$"),
+       "the hero's own plate posts nothing"},
+      // At the hero's first turn the smallest raise is 200 on a pot of 300:
+      // half the pot gives that same smallest raise, which the entry shows,
+      // and from there the minus button has no lower amount to step to.
+      {std::regex("^cash-table-hero-turn$"), std::regex("/betQuickButton0$"),
+       "half the pot is the smallest raise, already shown"},
+      {std::regex("^cash-table-hero-turn$"), std::regex("/betButtonMinus$"), "the amount is the smallest raise"},
+      // The deposit button opens the configuration's "pokercashierdeposit"
+      // link, which the double names only when started with --deposit-page.
+      {std::regex(".*"), std::regex("/lobbyDepositQuickButton$"), "the configuration names no deposit page"},
+      // The buy-in popups open with their first number of games selected.
+      {std::regex("^(jackpot|sng)-buyin-popup$"), std::regex("/(tridora|sng)BuyInPopupSelectGames0$"),
+       "the first number of games is the one selected"},
+  };
+  return controls;
+}
+
+}  // namespace
+
+std::string InertReason(const std::string& screen, const std::string& path) {
+  for (const SInertControl& control : InertControls()) {
+    if (std::regex_search(screen, control.screen) && std::regex_search(path, control.path)) return control.reason;
+  }
+  return "";
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// The controls that answer nothing in a state by design, with the reason:
+// the click crawler reports a silent click on one of them as inert, and
+// fails on every other silent click. Empty when the control is not listed.
+//   const std::string reason = InertReason("jackpot-page", path);
+std::string InertReason(const std::string& screen, const std::string& path);
