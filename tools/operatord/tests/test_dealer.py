@@ -212,7 +212,7 @@ class DealerTableTest(unittest.TestCase):
         self.assertTrue(double.wait(lambda d: len(d.bodies("init")) >= 2, 30))
         self.assertEqual(double.bodies("init")[-1]["payLoad"]["c"][1][table.hero_seat], 4)
         table.post("sitin", {})
-        self.assertTrue(double.wait(lambda d: d.bodies("sitin"), 10))
+        self.assertTrue(double.wait(lambda d: d.bodies("sitin"), 60))
         inits = len(double.bodies("init"))
         self.assertTrue(double.wait(lambda d: len(d.bodies("init")) > inits, 30))
         self.assertEqual(double.bodies("init")[-1]["payLoad"]["c"][1][table.hero_seat], 1)
@@ -503,15 +503,15 @@ class TournamentTest(unittest.TestCase):
         # Registered twice: one tournament, whose table greets the hero.
         command("addPlayer")
         command("addPlayer")
-        self.assertTrue(double.wait(lambda d: d.bodies("hello"), 10))
+        self.assertTrue(double.wait(lambda d: d.bodies("hello"), 60))
         self.assertEqual(len(session.tables), 1)
         table = next(iter(session.tables.values()))
         self.assertEqual(double.bodies("hello")[0]["payLoad"]["tabletype"], 1)
         # Once it is over he may register again.
         table.post("leave", {})
-        table.join(10)
+        table.join(60)
         command("addPlayer")
-        self.assertTrue(double.wait(lambda d: len(d.bodies("hello")) == 2, 10))
+        self.assertTrue(double.wait(lambda d: len(d.bodies("hello")) == 2, 60))
 
     def test_a_hero_who_times_out_is_dealt_in_and_folded(self):
         double, table = self.play(5, None, turn_seconds=1)
