@@ -291,7 +291,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void OnStageResize(libvint::IEvent* event);
   virtual void ApplyStageViewport(const libvint::SRect& viewport, bool all);
   virtual void ApplyDesignedStageSize(const libvint::SRect& viewport);
-  virtual void SetStageScale(float /*scale*/) {}
+  // The scale reaches the seat and pot views, and the background follows
+  // the stage's new size.
+  virtual void SetStageScale(float scale);
   // The part of the window's height the jurisdiction bar takes above the
   // table; 0 while no jurisdiction service reports its bar active.
   virtual float GetJurisdictionBarFraction(int32_t orientation);

@@ -432,6 +432,62 @@ TEST(CashTableViewsEndToEndTest, SeatsCardsAndTheActionPanelReadAtTheHerosTurn) 
   EXPECT_GE(ShareNear(picture, knob->rect, knob->colour), 0.6) << Describe(knob->rect);
 }
 
+// The bets' amounts in front of the seats that show one.
+std::vector<SText> ShownBets(CX11ClientRun& run, TTable& table) {
+  std::vector<SText> bets;
+  for (int32_t i = 0; i < 9; ++i) {
+    const std::optional<SText> bet = TextOfShown(run, table, "tablePlayerPos" + std::to_string(i) + "PotStack", {0, 0});
+    if (bet && !bet->text.empty()) bets.push_back(*bet);
+  }
+  return bets;
+}
+
+// The blinds' amounts at the hero's first turn in a 1024 x 640 window, then
+// in a small one of 960 x 540: a table drawn smaller grows its bets' labels,
+// so that their digits stay as high as a 20 px text's in both.
+TEST(CashTableViewsEndToEndTest, TheBetsStayReadableInASmallWindow) {
+  CX11ClientRun run(kSeatedCashTable);
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  CCashTableRun table(run);
+  enum { kTurn, kSmall };
+  SRgbaImage pictures[2];
+  std::vector<SText> bets[2];
+  table.Run([&](TTable& module, libvint::IWindow* window, int32_t waited) {
+    switch (table.Phase()) {
+      case kTurn:
+        // The hole cards' deal and the chips' moves settle first.
+        if (CX11ClientRun::FindShownOn(module, "buttonTablePlayerActionCheck").object == nullptr || waited < 45)
+          return false;
+        bets[0] = ShownBets(run, module);
+        pictures[0] = run.ReadWindow(window);
+        SizeClient(window, 960, 540);
+        return table.Next(kSmall);
+      case kSmall:
+        if (!HasClientSize(window, 960, 540) || waited < 30) return false;
+        bets[1] = ShownBets(run, module);
+        pictures[1] = run.ReadWindow(window);
+        return true;
+    }
+    return false;
+  });
+  ASSERT_EQ(table.Failure(), "") << run.Client().Log();
+  ASSERT_EQ(table.Phase(), kSmall);
+  const char* names[2] = {"cash_table_bets_1024.png", "cash_table_bets_960.png"};
+  for (int32_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    std::cout << names[i] << ": " << CX11ClientRun::SavePng(names[i], pictures[i]) << "\n";
+    ASSERT_GT(pictures[i].width, 0);
+    ASSERT_GE(bets[i].size(), 2u) << "at least the small and the big blind";
+    for (const SText& bet : bets[i]) {
+      const SInk ink = InkIn(pictures[i], bet.rect, bet.colour);
+      // Digits are 0.73 of the font's size: 14 px of ink is a 20 px text.
+      EXPECT_GE(ink.Height(), 14) << "\"" << bet.text << "\" in " << Describe(bet.rect);
+      EXPECT_GE(ink.contrast, kMinContrast) << bet.text;
+      EXPECT_TRUE(ink.LooksLikeGlyphs()) << bet.text << " is covered in " << Describe(bet.rect);
+    }
+  }
+}
+
 // On the flop the player types 2 into the bet entry: the Bet button's
 // amount follows at once. The player then enlarges the window: nothing dark
 // (the chat popup before it was ever opened) is left over the action buttons.
