@@ -1161,7 +1161,11 @@ void CTndPokerTablesManager::OnXmppDisconnected() {
 }
 
 void CTndPokerTablesManager::OnXmppConnectionState(const CTndVariant& data) {
-  if (Member(data, "state").ToInt32() == XMPP_STATE_RECONNECTING) m_reconnect = true;
+  if (Member(data, "state").ToInt32() != XMPP_STATE_RECONNECTING) return;
+  m_reconnect = true;
+  // The tables are checked against the reconnected session's reply, not
+  // against one the lost session asked for before it went.
+  m_settleCall.Stop();
 }
 
 void CTndPokerTablesManager::OnBuyInsSettled() {
