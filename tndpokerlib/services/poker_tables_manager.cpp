@@ -1225,7 +1225,15 @@ void CTndPokerTablesManager::OnAppResume() {
   m_appRestore = true;
 }
 
-void CTndPokerTablesManager::OnUserLogoutInitiated() { LeaveWaitingTables(); }
+void CTndPokerTablesManager::OnUserLogoutInitiated() {
+  std::vector<std::shared_ptr<ITndPokerTable>> seated;
+  for (auto& table : LiveTables())
+    if (!table->IsWaitingInQueue()) seated.push_back(std::move(table));
+  LeaveWaitingTables();
+  // The others leave too while the connection is up: the leave each would
+  // send on the logout's 108197 finds the connection closed.
+  for (const auto& table : seated) table->OnConfirmedGameExitRequest(true);
+}
 
 bool CTndPokerTablesManager::LeaveWaitingTables() {
   std::vector<std::shared_ptr<ITndPokerTable>> waiting;
