@@ -51,6 +51,7 @@
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/popups/buyin/buyin_popup_factories.h"
 #include "tndpokerlib/popups/compliance/compliance_view_factories.h"
+#include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/register_client_services.h"
@@ -87,6 +88,9 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndRegisterComplianceViewFactories(tableViews);
   tableViews.fullScreenMsgBox = [] { return std::make_shared<tndpokerlib::CTndFullScreenMsgBox>(); };
+  tableViews.disconnectionView = [](tndpokerlib::ITndPokerTable&) {
+    return tndpokerlib::CTndDisconnectionView::MakeShared();
+  };
   tableViews.auxTabControl = [](tndpokerlib::ITndPokerTable& table) {
     return tndpokerlib::CAppAuxTabControl::MakeForTable(table);
   };

@@ -53,7 +53,8 @@ class CTndDisconnectionView : public libvint::IWindowMessageCallback, public ITn
   // count; 0 or less hides the attempts text.
   virtual void SetAttemptsLeft(int32_t count);
 
-  // False without a parent, its stage or its name. `definitions` is not read.
+  // False without a parent, its stage or its name; the view starts hidden.
+  // `definitions` is not read.
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions) override;
   bool IsShown() override;
   // False without a stage or layout, or when nothing changes. Hiding stops

@@ -1157,7 +1157,11 @@ void CTndPokerTablesManager::OnXmppDisconnected() {
 }
 
 void CTndPokerTablesManager::OnXmppConnectionState(const CTndVariant& data) {
-  if (Member(data, "state").ToInt32() == XMPP_STATE_RECONNECTING) m_reconnect = true;
+  if (Member(data, "state").ToInt32() != XMPP_STATE_RECONNECTING) return;
+  m_reconnect = true;
+  // The tables are checked against the reconnected session's reply, not
+  // against one the lost session asked for before it went.
+  m_settleCall.Stop();
 }
 
 void CTndPokerTablesManager::OnBuyInsSettled() {
@@ -1217,7 +1221,15 @@ void CTndPokerTablesManager::OnAppResume() {
   m_appRestore = true;
 }
 
-void CTndPokerTablesManager::OnUserLogoutInitiated() { LeaveWaitingTables(); }
+void CTndPokerTablesManager::OnUserLogoutInitiated() {
+  std::vector<std::shared_ptr<ITndPokerTable>> seated;
+  for (auto& table : LiveTables())
+    if (!table->IsWaitingInQueue()) seated.push_back(std::move(table));
+  LeaveWaitingTables();
+  // The others leave too while the connection is up: the leave each would
+  // send on the logout's 108197 finds the connection closed.
+  for (const auto& table : seated) table->OnConfirmedGameExitRequest(true);
+}
 
 bool CTndPokerTablesManager::LeaveWaitingTables() {
   std::vector<std::shared_ptr<ITndPokerTable>> waiting;

@@ -15,6 +15,9 @@ class ITndPokerTableBackgroundCtrl : public ITndAppCommonUIView {
   ~ITndPokerTableBackgroundCtrl() override = default;
 
   virtual void SetBackgroundId(int32_t id) = 0;
+  // Shows the background again for the current orientation, after the
+  // stage's size changed.
+  virtual void ReapplyBackground() = 0;
 };
 
 }  // namespace tndpokerlib

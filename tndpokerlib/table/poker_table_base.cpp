@@ -654,6 +654,7 @@ void CTndPokerTableBase::ApplyStageViewport(const libvint::SRect& viewport, bool
 void CTndPokerTableBase::ApplyDesignedStageSize(const libvint::SRect& viewport) {
   m_layout->ApplyDesignedStageSize(viewport);
 }
+void CTndPokerTableBase::SetStageScale(float scale) { m_layout->SetStageScale(scale); }
 void CTndPokerTableBase::ShowStagesByDeviceOrientation(int32_t orientation) {
   m_layout->ShowStagesByDeviceOrientation(orientation);
 }

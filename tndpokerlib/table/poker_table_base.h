@@ -291,7 +291,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void OnStageResize(libvint::IEvent* event);
   virtual void ApplyStageViewport(const libvint::SRect& viewport, bool all);
   virtual void ApplyDesignedStageSize(const libvint::SRect& viewport);
-  virtual void SetStageScale(float /*scale*/) {}
+  // The scale reaches the seat and pot views, and the background follows
+  // the stage's new size.
+  virtual void SetStageScale(float scale);
   // The part of the window's height the jurisdiction bar takes above the
   // table; 0 while no jurisdiction service reports its bar active.
   virtual float GetJurisdictionBarFraction(int32_t orientation);
@@ -528,9 +530,12 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndAppCommonUIView> HandRankingPopup() const { return m_handRankingPopup; }
   // The player asked to leave the sit-and-go queue and waits for the server.
   bool IsLeavingQueue() const { return m_leftQueue; }
+  // After a queue error: the player is in no queue any more, so that closing
+  // the table waits for no confirmation of a leave.
   void ClearQueueFlags() {
     m_leftQueue = false;
     m_sngLeaveConfirmationShown = false;
+    if (m_parameters) m_parameters->queueSngId = 0;
   }
   // "details_subscribe" of type "SNG" for the tournament, sent at most once
   // per tournament id however many parts of the table ask; false when it

@@ -21,6 +21,8 @@ class ITndPokerTableChipStackPot : public ITndAppCommonUIView {
   // Chips that arrived; the shown amount never passes the target.
   virtual void AddAmount(int64_t amount) = 0;
   virtual int64_t GetAmount() const = 0;
+  // The table's scale; below 1 the amount's label grows.
+  virtual void SetScaleFactor(float scale) = 0;
 };
 
 }  // namespace tndpokerlib

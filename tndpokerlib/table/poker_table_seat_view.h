@@ -33,6 +33,9 @@ class ITndPokerTableSeatView : public ITndPokerTablePlayerContainer {
   virtual void SetDealerButton(const std::shared_ptr<libvint::IDisplayObject>& button) = 0;
   // Shared by every seat of the table, in pot order.
   virtual void SetPotPositions(const std::shared_ptr<const std::vector<libvint::SPoint>>& positions) = 0;
+  // The table's scale (viewport width over the widest designed stage): below
+  // 1 the bet's label and the equity box grow, so that they stay readable.
+  virtual void SetScaleFactor(float scale) = 0;
   virtual void SetLeaderIndicatorTexture(const TTndString<char>& texture) = 0;
   // A new hand begins.
   virtual void ClearHand() = 0;

@@ -472,23 +472,35 @@ class OperatorDouble:
 
     def restart_xmpp(self):
         """Stops prosody and starts it again on the same ports and accounts; the
-        client's connection and the component connect again by themselves.
-        The new prosody is started on the event loop's thread, which lives as
-        long as the double: it dies with the thread that started it."""
+        client's connection and the component connect again by themselves."""
+        self.on_xmpp_thread(lambda: (self.prosody.stop(), self.prosody.start()))
+
+    def stop_xmpp(self):
+        """Stops prosody until start_xmpp: the client's connection is lost
+        and keeps trying to come back."""
+        self.on_xmpp_thread(self.prosody.stop)
+
+    def start_xmpp(self):
+        """Starts the stopped prosody again on the same ports and accounts."""
+        self.on_xmpp_thread(self.prosody.start)
+
+    def on_xmpp_thread(self, action):
+        """Runs the prosody action on the event loop's thread and waits for it:
+        prosody is started there, as that thread lives as long as the double
+        and prosody dies with the thread that started it."""
         done = threading.Event()
         failure = []
 
-        def restart():
+        def run():
             try:
-                self.prosody.stop()
-                self.prosody.start()
+                action()
             except RuntimeError as error:
                 failure.append(str(error))
             done.set()
-        self.loop.call_soon_threadsafe(restart)
+        self.loop.call_soon_threadsafe(run)
         done.wait(30)
         if failure or not done.is_set():
-            raise RuntimeError(failure[0] if failure else "prosody did not start again")
+            raise RuntimeError(failure[0] if failure else "prosody did not answer")
 
     def merge_configuration(self, changes):
         with self.lock:
@@ -644,6 +656,12 @@ def make_handler(double):
                 self.reply_json(200, player.status(timeout) if player else {"state": "none"})
             elif name == "restart-xmpp" and method == "POST":
                 double.restart_xmpp()
+                self.reply_json(200, {"ok": True})
+            elif name == "stop-xmpp" and method == "POST":
+                double.stop_xmpp()
+                self.reply_json(200, {"ok": True})
+            elif name == "start-xmpp" and method == "POST":
+                double.start_xmpp()
                 self.reply_json(200, {"ok": True})
             elif name == "end-session" and method == "POST":
                 request = self.json_body(body)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the pictures of the table's leave and sit-out popup, side bar, seat
-emotes and chat popup into assets/table/.
+emotes, chat popup and disconnection indicator into assets/table/.
 
 Standard library only, 32 x 32 icons unless said otherwise: the options'
 icons (sit out: pause bars; next big blind: a ringed disc; every table: two
@@ -8,7 +8,8 @@ stacked pause signs; leave: an arrow out of a door), the side bar's buttons
 (tournament information: an "i" disc, blue, and its highlighted form in
 amber; the HUD switch: three bars, grey and highlighted green), the chat
 popup's buttons (mute: a crossed speaker, unmute: a speaker with waves,
-close: a cross, 24 x 24) and the emote's speech bubble (120 x 80). Run it
+close: a cross, 24 x 24), the emote's speech bubble (120 x 80) and the
+lost connection's sign (a struck-through signal, 64 x 64). Run it
 again after changing a drawing and commit its output beside it.
 """
 import math
@@ -132,6 +133,21 @@ def bubble_pixel(x, y):
     return CLEAR
 
 
+def disconnected_pixel(x, y):
+    # The connection's signal, a dot under three arcs opening upwards, struck
+    # through by a red bar from the top left to the bottom right (64 x 64).
+    if abs((x - 32) - (y - 32)) <= 3.5 and 8 <= x <= 56:
+        return RED
+    d = math.hypot(x - 32, y - 50)
+    if d <= 5:
+        return WHITE
+    upwards = y < 50 and abs(x - 32) <= (50 - y) * 1.2
+    for radius in (16, 28, 40):
+        if upwards and radius - 3 <= d <= radius + 3:
+            return WHITE
+    return CLEAR
+
+
 def main():
     pictures = [
         ("leave_icon_sitout.png", 32, 32, pause_pixel),
@@ -146,6 +162,7 @@ def main():
         ("chat_unmute.png", 24, 24, unmute_pixel),
         ("chat_close.png", 24, 24, close_pixel),
         ("emote_bubble.png", 120, 80, bubble_pixel),
+        ("disconnected.png", 64, 64, disconnected_pixel),
     ]
     for name, width, height, pixel in pictures:
         write_png(os.path.join(OUT, name), width, height, pixel)

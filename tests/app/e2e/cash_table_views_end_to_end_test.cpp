@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -303,7 +304,9 @@ class CCashTableRun {
       const std::shared_ptr<TTable> table =
           m_phase == kOpening ? e2etest::FirstListedModuleOf<TTable>() : m_table.lock();
       if (!table) {
-        if (m_phase != kOpening) m_failure = "the table went";
+        if (m_phase != kOpening)
+          m_failure = "the table went in phase " + std::to_string(m_phase) + " after " + std::to_string(waited) +
+                      " frames, listed " + std::to_string(e2etest::ListedModulesOf<TTable>().size());
         return m_phase != kOpening;
       }
       const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
@@ -485,6 +488,135 @@ TEST(CashTableViewsEndToEndTest, SeatsCardsAndTheActionPanelReadAtTheHerosTurn) 
   const double roughness = FeltEdgeRoughness(picture, felt);
   std::cout << "the felt's edge roughness: " << roughness << " px\n";
   EXPECT_LT(roughness, 0.25) << "the felt " << Describe(felt);
+}
+
+// The bets' amounts in front of the seats that show one.
+std::vector<SText> ShownBets(CX11ClientRun& run, TTable& table) {
+  std::vector<SText> bets;
+  for (int32_t i = 0; i < 9; ++i) {
+    const std::optional<SText> bet = TextOfShown(run, table, "tablePlayerPos" + std::to_string(i) + "PotStack", {0, 0});
+    if (bet && !bet->text.empty()) bets.push_back(*bet);
+  }
+  return bets;
+}
+
+// The blinds' amounts at the hero's first turn in a 1024 x 640 window, then
+// in a small one of 960 x 540: a table drawn smaller grows its bets' labels,
+// so that their digits stay as high as a 20 px text's in both.
+TEST(CashTableViewsEndToEndTest, TheBetsStayReadableInASmallWindow) {
+  CX11ClientRun run(kSeatedCashTable);
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  CCashTableRun table(run);
+  enum { kTurn, kSmall };
+  SRgbaImage pictures[2];
+  std::vector<SText> bets[2];
+  table.Run([&](TTable& module, libvint::IWindow* window, int32_t waited) {
+    switch (table.Phase()) {
+      case kTurn:
+        // The hole cards' deal and the chips' moves settle first.
+        if (CX11ClientRun::FindShownOn(module, "buttonTablePlayerActionCheck").object == nullptr || waited < 45)
+          return false;
+        bets[0] = ShownBets(run, module);
+        pictures[0] = run.ReadWindow(window);
+        SizeClient(window, 960, 540);
+        return table.Next(kSmall);
+      case kSmall:
+        if (!HasClientSize(window, 960, 540) || waited < 30) return false;
+        bets[1] = ShownBets(run, module);
+        pictures[1] = run.ReadWindow(window);
+        return true;
+    }
+    return false;
+  });
+  ASSERT_EQ(table.Failure(), "") << run.Client().Log();
+  ASSERT_EQ(table.Phase(), kSmall);
+  const char* names[2] = {"cash_table_bets_1024.png", "cash_table_bets_960.png"};
+  for (int32_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    std::cout << names[i] << ": " << CX11ClientRun::SavePng(names[i], pictures[i]) << "\n";
+    ASSERT_GT(pictures[i].width, 0);
+    ASSERT_GE(bets[i].size(), 2u) << "at least the small and the big blind";
+    for (const SText& bet : bets[i]) {
+      const SInk ink = InkIn(pictures[i], bet.rect, bet.colour);
+      // Digits are 0.73 of the font's size: 14 px of ink is a 20 px text.
+      EXPECT_GE(ink.Height(), 14) << "\"" << bet.text << "\" in " << Describe(bet.rect);
+      EXPECT_GE(ink.contrast, kMinContrast) << bet.text;
+      EXPECT_TRUE(ink.LooksLikeGlyphs()) << bet.text << " is covered in " << Describe(bet.rect);
+    }
+  }
+}
+
+// The share of the area's pixels of a dark red: the lost connection's notice.
+double DarkRedShare(const SRgbaImage& picture, const SRect& area) {
+  int32_t red = 0;
+  int32_t all = 0;
+  for (int32_t y = std::max(area.top, 0); y < std::min(area.bottom, picture.height); ++y) {
+    for (int32_t x = std::max(area.left, 0); x < std::min(area.right, picture.width); ++x) {
+      const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+      red += p[0] >= 50 && p[0] <= 120 && p[1] <= 40 && p[2] <= 40;
+      ++all;
+    }
+  }
+  return all == 0 ? 0.0 : static_cast<double>(red) / all;
+}
+
+// The double's XMPP server goes away under a seated table: the table shows
+// its notice of the lost connection over the dimmed felt while the client
+// tries to come back, and takes it away once the server is back.
+TEST(CashTableViewsEndToEndTest, ALostConnectionShowsItsNoticeUntilTheServerIsBack) {
+  CX11ClientRun run(kSeatedCashTable);
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  CCashTableRun table(run);
+  enum { kSeated, kAway, kBack, kHidden, kDone };
+  std::future<std::string> control;
+  SRgbaImage away;
+  SRgbaImage back;
+  std::optional<SText> message;
+  SRect panel{};
+  table.Run([&](TTable& module, libvint::IWindow* window, int32_t waited) {
+    const CX11ClientRun::SShown notice = CX11ClientRun::FindShownOn(module, "disconnectedIndicator");
+    switch (table.Phase()) {
+      case kSeated:
+        if (CX11ClientRun::FindShownOn(module, "tablePlayerPos0").object == nullptr || waited < 30) return false;
+        EXPECT_EQ(notice.object, nullptr) << "connected, the table shows no notice";
+        control =
+            std::async(std::launch::async, [&run] { return run.Client().Double().Control("POST", "stop-xmpp", "{}"); });
+        return table.Next(kAway);
+      case kAway:
+        // What the player sees meanwhile, kept for a run that never shows the notice.
+        if (waited % 60 == 0) away = run.ReadWindow(window);
+        if (notice.object == nullptr || waited < 60) return false;
+        away = run.ReadWindow(window);
+        message = TextOfShown(run, module, "disconnectedIndicatorTextMessage");
+        notice.stage->GetStageObject().Lock();
+        run.ClientRectOfObject(notice.stage, ChildAt(notice.object, {0}), panel);
+        notice.stage->GetStageObject().Unlock();
+        control.wait();
+        control = std::async(std::launch::async,
+                             [&run] { return run.Client().Double().Control("POST", "start-xmpp", "{}"); });
+        return table.Next(kBack);
+      case kBack:
+        if (notice.object != nullptr) return false;
+        return table.Next(kHidden);
+      case kHidden:
+        // The frames drawn since the notice went reach the X server.
+        if (waited < 30) return false;
+        back = run.ReadWindow(window);
+        return table.Next(kDone);
+    }
+    return true;
+  });
+  if (control.valid()) control.wait();
+  std::cout << "away: " << CX11ClientRun::SavePng("cash_table_connection_lost.png", away) << "\n";
+  std::cout << "back: " << CX11ClientRun::SavePng("cash_table_connection_back.png", back) << "\n";
+  ASSERT_EQ(table.Failure(), "") << run.Client().Log();
+  ASSERT_EQ(table.Phase(), kDone);
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(message->text, "The connection to the poker room was lost.");
+  ExpectReadable(away, *message, "the notice");
+  EXPECT_EQ(panel.Width(), away.width) << "the band spans the window: " << Describe(panel);
+  EXPECT_GE(DarkRedShare(away, panel), 0.5) << Describe(panel);
+  EXPECT_LT(DarkRedShare(back, panel), 0.05) << "the notice is gone from " << Describe(panel);
 }
 
 // On the flop the player types 2 into the bet entry: the Bet button's

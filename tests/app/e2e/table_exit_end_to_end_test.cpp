@@ -140,8 +140,9 @@ TEST(TableExitEndToEndTest, TheProgramEndsWithATableOpenAndItsAvatarsShown) {
 
 // The player quits from the lobby while a cash table is open: closing the
 // lobby's window asks first, with the question for open tables; after
-// "yes" the client logs out, the table closes on the logout, the lobby
-// waits for it and closes, and the program ends cleanly by itself.
+// "yes" the table leaves and the client logs out while the connection is
+// up, the table closes, the lobby waits for it and closes, and the program
+// ends cleanly by itself.
 TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAndEnds) {
   CX11ClientRun run(kSeatedCashTable);
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -227,8 +228,11 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
     EXPECT_LT(table, lobby) << "the lobby waits until the table is gone";
   }
   EXPECT_NE(log.find("[CTalmirLobby::LogOutForExit] Exit confirmed"), std::string::npos);
-  // The logout reached the server before the connection closed.
+  // The logout reached the server before the connection closed, and so did
+  // the table's leave.
   EXPECT_GE(jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=logout", 1)).Count(), 1u);
+  EXPECT_EQ(jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=leave", 1)).Count(), 1u)
+      << "the seated table left";
 }
 
 std::shared_ptr<tndpokerlib::CReplayerTableLibBase> OpenReplayer() {

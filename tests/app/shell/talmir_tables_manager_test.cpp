@@ -57,14 +57,14 @@ TEST_F(TalmirTablesManagerTest, NamesTheClientsTableModules) {
   EXPECT_EQ("", std::string(m_manager->GetTableModuleName(4, parameters)));
 }
 
-TEST_F(TalmirTablesManagerTest, ALogoutLeavesTheWaitingTables) {
+TEST_F(TalmirTablesManagerTest, ALogoutLeavesEveryTableBeforeTheConnectionCloses) {
   Start();
   OpenReady(tndpokerlib::kTndOpenKindSng, R"({"sngId": 1, "resumeInstance": "queued"})");
   OpenReady(tndpokerlib::kTndOpenKindSng, R"({"sngId": 1, "instance": "seated", "tableId": 4})");
   m_containerEvents.DispatchEventWith(tndpokerlib::ITndPokerServiceContainer::kEventUserLogoutInitiated, false,
                                       nullptr);
   EXPECT_EQ(1, Module("queued")->exitRequests.load());
-  EXPECT_EQ(0, Module("seated")->exitRequests.load());
+  EXPECT_EQ(1, Module("seated")->exitRequests.load());
   m_manager->Shutdown();
   m_manager.reset();
   m_containerEvents.DispatchEventWith(tndpokerlib::ITndPokerServiceContainer::kEventUserLogoutInitiated, false,

@@ -21,23 +21,6 @@
 namespace tabletest {
 namespace {
 
-// The ids the table gave its background, in order.
-class CRecordingBackground : public CRecordingView<tndpokerlib::ITndPokerTableBackgroundCtrl> {
- public:
-  void SetBackgroundId(int32_t id) override {
-    const std::lock_guard lock(m_mutex);
-    m_ids.push_back(id);
-  }
-  std::vector<int32_t> Ids() {
-    const std::lock_guard lock(m_mutex);
-    return m_ids;
-  }
-
- private:
-  std::mutex m_mutex;
-  std::vector<int32_t> m_ids;
-};
-
 // Hand tables over a real data store, the project's English texts and a
 // texture-services double whose chosen and default backgrounds the test sets.
 class PokerTableGameTypeTest : public CTableHandTest {

@@ -226,18 +226,21 @@ TEST_F(PokerTableLeavingTest, AClosedTableTakesItsStagesOffItsWindowWhileStillHe
   table.reset();
 }
 
-// Definitions cannot hide an object: without a box the box's object, which
-// covers the whole stage, must not hide the table.
-TEST_F(PokerTableLeavingTest, WithoutABoxItsObjectIsHidden) {
+// Definitions cannot hide an object: without their views the message box's
+// object and the lost connection's dimmed band, which cover the whole stage,
+// must not hide the table.
+TEST_F(PokerTableLeavingTest, WithoutTheirViewsTheCoveringObjectsAreHidden) {
   tndpokerlib::TndSetTableControlFactories({});
   std::shared_ptr<CTestTable> table = OpenLoaded(CashTable());
   ASSERT_TRUE(table);
   const std::lock_guard lock(table->GetModuleMutex());
   libvint::IStage* modal = table->GetModalStage();
   ASSERT_NE(modal, nullptr);
-  libvint::IDisplayObject* box = modal->FindObjectByName("tableFullScreenMsgBox");
-  ASSERT_NE(box, nullptr);
-  EXPECT_FALSE(box->IsVisible());
+  for (const char* name : {"tableFullScreenMsgBox", "disconnectedIndicator"}) {
+    libvint::IDisplayObject* object = modal->FindObjectByName(name);
+    ASSERT_NE(object, nullptr) << name;
+    EXPECT_FALSE(object->IsVisible()) << name;
+  }
 }
 
 TEST_F(PokerTableLeavingTest, LoggingOutLeavesAQueueWithoutItsNoticeAndClosesOnce) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
+#include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
@@ -75,6 +77,7 @@ class CRecordingSeatView : public CRecordingView<tndpokerlib::ITndPokerTableSeat
     potPositions = positions ? positions->size() : 0;
   }
   void SetLeaderIndicatorTexture(const TTndString<char>&) override {}
+  void SetScaleFactor(float value) override { scale = value; }
   void ClearHand() override { ++clearedHands; }
   void DistributeWinnings() override { ++distributions; }
   void RefreshAmounts() override {}
@@ -102,6 +105,7 @@ class CRecordingSeatView : public CRecordingView<tndpokerlib::ITndPokerTableSeat
   int32_t connectionState = -1;
   std::vector<bool> lowBBWarnings;
   std::string bounty;
+  float scale = 0.0f;
 
  private:
   int32_t m_seatIndex = -1;
@@ -116,10 +120,33 @@ class CRecordingPot : public CRecordingView<tndpokerlib::ITndPokerTableChipStack
   void SetTargetAmount(int64_t value) override { target = value; }
   void AddAmount(int64_t value) override { amount = std::min(amount + value, target); }
   int64_t GetAmount() const override { return amount; }
+  void SetScaleFactor(float value) override { scale = value; }
 
   const bool main;
   int64_t amount = 0;
   int64_t target = 0;
+  float scale = 0.0f;
+};
+
+// The ids the table gave its background, in order, and how often it asked
+// for the background again.
+class CRecordingBackground : public CRecordingView<tndpokerlib::ITndPokerTableBackgroundCtrl> {
+ public:
+  void SetBackgroundId(int32_t id) override {
+    const std::lock_guard lock(m_mutex);
+    m_ids.push_back(id);
+  }
+  void ReapplyBackground() override { ++reapplied; }
+  std::vector<int32_t> Ids() {
+    const std::lock_guard lock(m_mutex);
+    return m_ids;
+  }
+
+  std::atomic<int> reapplied{0};
+
+ private:
+  std::mutex m_mutex;
+  std::vector<int32_t> m_ids;
 };
 
 // The board: follows the model's card events as the real one does.

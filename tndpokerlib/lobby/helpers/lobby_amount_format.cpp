@@ -19,7 +19,7 @@ void DropLast(TTndString<char>& text, size_t count) { text.resize(text.size() > 
 
 }  // namespace
 
-TTndString<char>& TndFormatBigBlindValue(TTndString<char>& out, int64_t value, int32_t mode, bool whole) {
+TTndString<char>& TndFormatBigBlindValue(TTndString<char>& out, int64_t value, int32_t mode) {
   out.clear();
   CTndPokerCurrencyFormatter* formatter = TndLobbyCurrencyFormatter();
   if (formatter == nullptr) return out;
@@ -27,7 +27,8 @@ TTndString<char>& TndFormatBigBlindValue(TTndString<char>& out, int64_t value, i
     const float tens = std::round(static_cast<float>(value) / 10.0f);
     value = TndClampToInteger<int64_t>(static_cast<double>(tens) * 10.0);
   }
-  out = formatter->FormatAmount(value, CTndPokerCurrencyFormatter::kStylePlain, whole, false);
+  // A count of big blinds is no money: "playInCents" must not write it in cents.
+  out = formatter->FormatAmount(value, CTndPokerCurrencyFormatter::kStylePlain, true, false);
   if (value % 100 != 0) {
     if (EndsWithZero(out) || mode == 2) DropLast(out, 1);
     if (EndsWithZero(out)) DropLast(out, 2);
@@ -41,8 +42,11 @@ TTndString<char>& TndFormatAmountInBigBlinds(TTndString<char>& out, int64_t amou
   out.clear();
   if (TndLobbyCurrencyFormatter() == nullptr || bigBlind == 0) return out;
   int64_t value = amount;
-  if (amount > 0) value = RoundFloat(static_cast<float>(amount) / static_cast<float>(bigBlind));
-  return TndFormatBigBlindValue(out, value, mode, true);
+  if (amount > 0) {
+    const int64_t bigBlinds = RoundFloat(static_cast<float>(amount) / static_cast<float>(bigBlind));
+    value = TndClampToInteger<int64_t>(static_cast<double>(bigBlinds) * 100.0);
+  }
+  return TndFormatBigBlindValue(out, value, mode);
 }
 
 TTndString<char> TndFormatAmountInBigBlinds(int64_t amount, int64_t bigBlind, int32_t mode) {
@@ -61,7 +65,7 @@ TTndString<char>& TndFormatAmountInBigBlindsPrecise(TTndString<char>& out, int64
     value = std::fabs(x - truncated) >= 0.0001f ? RoundFloat(x)
                                                 : TndClampToInteger<int64_t>(static_cast<double>(truncated));
   }
-  return TndFormatBigBlindValue(out, value, mode, false);
+  return TndFormatBigBlindValue(out, value, mode);
 }
 
 TTndString<char> TndFormatAmountInBigBlindsPrecise(int64_t amount, int64_t bigBlind, int32_t mode) {

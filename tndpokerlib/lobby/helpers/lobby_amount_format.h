@@ -10,19 +10,21 @@ namespace tndpokerlib {
 // process-wide currency formatter's plain number form. Modes: 0 no suffix,
 // 1 " BB", 2 "BB" and always rounded to tens. The texts are empty while the
 // container has no currency formatter or the big blind is 0. Any thread.
+//   TndFormatAmountInBigBlinds(text, 1200, 100, 1);        // "12 BB"
 //   TndFormatAmountInBigBlindsPrecise(text, 250, 100, 1);  // "2.5 BB"
 
-// The amount as a whole number of big blinds (halves away from zero).
+// The amount as a whole number of big blinds (halves away from zero): 150
+// over 100 gives "2 BB".
 TTndString<char>& TndFormatAmountInBigBlinds(TTndString<char>& out, int64_t amount, int64_t bigBlind, int32_t mode);
 TTndString<char> TndFormatAmountInBigBlinds(int64_t amount, int64_t bigBlind, int32_t mode);
 // The amount in hundredths of a big blind.
 TTndString<char>& TndFormatAmountInBigBlindsPrecise(TTndString<char>& out, int64_t amount, int64_t bigBlind,
                                                     int32_t mode);
 TTndString<char> TndFormatAmountInBigBlindsPrecise(int64_t amount, int64_t bigBlind, int32_t mode);
-// `value` in hundredths: rounded to tens above 9 (always in mode 2), trailing
-// zeros of the decimals trimmed, then the mode's suffix. `whole` is the
-// formatter's "in units" flag.
-TTndString<char>& TndFormatBigBlindValue(TTndString<char>& out, int64_t value, int32_t mode, bool whole);
+// `value` in hundredths of a big blind: rounded to tens above 9 (always in
+// mode 2), trailing zeros of the decimals trimmed, then the mode's suffix.
+// Always in units, whatever "playInCents" says.
+TTndString<char>& TndFormatBigBlindValue(TTndString<char>& out, int64_t value, int32_t mode);
 
 // Amounts of 1000 or more go up to the next multiple of 100: 1234 gives 1300.
 int64_t TndRoundUpToHundreds(int64_t amount);

@@ -70,7 +70,8 @@ bool PresetOf(double x, bool fractions, const STndPresetInputs& inputs, STndQuic
   if (x > 0 && !fractions) {
     out.amount =
         Clamp(TndSubtractSaturated(Round(static_cast<double>(inputs.bigBlind) * x), inputs.heroRoundBet), inputs);
-    out.label = TndFormatAmountInBigBlinds(Round(static_cast<double>(inputs.bigBlind) * x * 100.0), inputs.bigBlind, 2);
+    // The multiplier itself, in hundredths of a big blind: 2.5 shows "2.5BB".
+    TndFormatBigBlindValue(out.label, Round(x * 100.0), 2);
     return true;
   }
   if (x > 0) {

@@ -9,8 +9,11 @@
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
-#include "tndpokerlib/table/seats/ipoker_table_player_container.h"
+#include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/poker_table_chip_stack_pot.h"
+#include "tndpokerlib/table/poker_table_seat_view.h"
+#include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 
 namespace tndpokerlib {
 
@@ -324,6 +327,19 @@ void CTndTableLayout::ApplyDesignedStageSize(const libvint::SRect& viewport) {
   if (additionalSized) SizeStage(additional, size.width, size.height, viewport);
   m_table.SetStageScale(size.scale);
   if (additionalSized) m_table.SetAdditionalStageScale(size.scale);
+}
+
+void CTndTableLayout::SetStageScale(float scale) {
+  libvint::IStage* stage = m_table.GetGameStage();
+  Lock(stage);
+  for (const std::shared_ptr<ITndPokerTablePlayerContainer>& view : m_table.m_seatViews) {
+    if (auto seat = std::dynamic_pointer_cast<ITndPokerTableSeatView>(view)) seat->SetScaleFactor(scale);
+  }
+  for (const std::shared_ptr<ITndPokerTableChipStackPot>& pot : m_table.m_potViews) {
+    if (pot) pot->SetScaleFactor(scale);
+  }
+  if (m_table.m_background) m_table.m_background->ReapplyBackground();
+  Unlock(stage);
 }
 
 void CTndTableLayout::ShowStagesByDeviceOrientation(int32_t orientation) {

@@ -53,6 +53,7 @@ class CTndTableLayout {
   void OnStageResize(libvint::IEvent* event);
   void ApplyStageViewport(const libvint::SRect& viewport, bool all);
   void ApplyDesignedStageSize(const libvint::SRect& viewport);
+  void SetStageScale(float scale);
   void ShowStagesByDeviceOrientation(int32_t orientation);
   void OnOrientationLeave(int32_t orientation);
   void LeaveOrientationSeats(int32_t orientation);

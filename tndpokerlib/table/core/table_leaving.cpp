@@ -23,6 +23,9 @@ namespace tndpokerlib {
 
 namespace {
 
+// How long the notice of leaving a sit-and-go queue waits for the server.
+constexpr int32_t kLeavingQueueTimeoutMs = 10000;
+
 bool IsStageShown(libvint::IStage* stage) { return stage != nullptr && stage->IsActive(); }
 
 TTndString<char> Localized(const TTndString<char>& id) {
@@ -97,7 +100,8 @@ void CTndTableLeaving::OnConfirmedGameExitRequest(bool loggedOut) {
       none.SetType(CTndVariant::TYPE_VECTOR);
       TndSendJoinSngQueues(none, parameters.instance, "", CTndVariant(), CTndObject());
       if (!loggedOut) {
-        m_table.ShowTableMessageBox("", "table.leavingQueue", 0, nullptr, {}, "", 0);
+        // A server that never confirms must not keep the table on its notice.
+        m_table.ShowTableMessageBox("", "table.leavingQueue", 0, nullptr, {}, "", kLeavingQueueTimeoutMs);
         return;
       }
     }
@@ -188,6 +192,11 @@ void CTndTableLeaving::PresentTableMessageBox(const STableMessageBoxRequest& req
 void CTndTableLeaving::OnTableMessageBoxTimeout() {
   m_table.FreeDelayedCall(m_table.m_autoCloseCall);
   if (m_table.m_fullScreenMsgBox && m_table.m_fullScreenMsgBox->IsShown()) m_table.m_fullScreenMsgBox->Show(false);
+  // The leave of the queue went unconfirmed: the player asked to go.
+  if (m_table.m_leftQueue && m_table.m_left) {
+    m_table.m_leftQueue = false;
+    SendCloseRequest();
+  }
 }
 
 void CTndTableLeaving::ShowNextTableMessageBox(const CTndVariant& /*message*/) {

@@ -239,6 +239,11 @@ void CTndTableLoader::BuildModalStage(libvint::IStage* stage) {
   if (auto* tiling = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("tablesTilingPopup"))) {
     tiling->SetVisible(false);
   }
+  // Only its view shows it: without one (a table of the one-window overlay,
+  // which has its own) its dimmed band must not cover the table.
+  if (auto* indicator = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("disconnectedIndicator"))) {
+    indicator->SetVisible(false);
+  }
   if (std::shared_ptr<ITndAppCommonUIView> menu = m_table.CreateSlideMenu(stage)) {
     m_table.m_slideMenu = menu;
     m_table.AttachComponent(menu, CTndPokerTableBase::kComponentModal);

@@ -54,6 +54,8 @@ class CTndPokerTableBackgroundCtrl : public ITndPokerTableBackgroundCtrl,
   virtual void ApplyTextures(const TTndTextureList& textures);
 
   void SetBackgroundId(int32_t backgroundId) override { SelectBackground(backgroundId); }
+  // The current orientation's layout centred again on the stage's new size.
+  void ReapplyBackground() override { Center(); }
   int32_t GetCurrentBackgroundId() const;
   int32_t GetPendingBackgroundId() const;
   // Image i (0 to 3) of an orientation's layout; null when missing.

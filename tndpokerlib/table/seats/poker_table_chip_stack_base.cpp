@@ -5,6 +5,7 @@
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/layout_base.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
@@ -81,7 +82,11 @@ void CTndPokerTableChipStackBase::LoadDisplaySet(const std::shared_ptr<libvint::
     if (set->labelHolder) {
       config->resizeFactor = TndViewReadFloat(TndViewFind(set->labelHolder->GetTag(), "resizeFactor"), 0.0f);
     }
-    if (set->plate) config->labelDistance = set->plate->GetX();
+    if (set->plate) {
+      config->labelDistance = set->plate->GetX();
+      const libvint::CLayoutParams* params = set->plate->GetLayoutParams();
+      config->plateHeight = params != nullptr ? params->m_layoutHeight : 0;
+    }
   }
   m_set = set;
   m_config = config;
@@ -233,6 +238,14 @@ void CTndPokerTableChipStackBase::SetScaleFactor(float scale) {
   const float factor = std::isfinite(scale) && scale < 1.0f ? (1.0f - scale) * m_config->resizeFactor + 1.0f : 1.0f;
   const double size = std::trunc(static_cast<double>(m_config->fontSize) * factor);
   GetLabel()->SetFontSize(static_cast<uint16_t>(std::clamp(size, 1.0, 4096.0)));
+  // A grown font would stand out of a plate of the designed height.
+  libvint::CDisplayObject* plate = GetPlate();
+  if (plate != nullptr && plate->GetLayoutParams() != nullptr && m_config->plateHeight > 0) {
+    libvint::CLayoutParams params;
+    params.CopyFrom(*plate->GetLayoutParams());
+    params.m_layoutHeight = static_cast<int32_t>(std::trunc(static_cast<double>(m_config->plateHeight) * factor));
+    plate->SetLayoutParams(params);
+  }
   FitPlate();
 }
 

@@ -91,6 +91,8 @@ class CTndPokerTableChipStackBase : public libvint::IWindowMessageCallback {
     int32_t labelDistance = 32;
     bool labelOnLeft = false;
     uint16_t fontSize = 0;
+    // The plate's designed height, which grows with the font.
+    int32_t plateHeight = 0;
     float resizeFactor = 0.0f;
     // The seat's bet only.
     libvint::SPoint chipsPosition;

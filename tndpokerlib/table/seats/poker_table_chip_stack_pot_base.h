@@ -22,6 +22,7 @@ class CTndPokerTableChipStackPotBase : public CTndPokerTableChipStackBase, publi
   // A negative delta adds nothing.
   void AddAmount(int64_t delta) override;
   int64_t GetAmount() const override { return CTndPokerTableChipStackBase::GetAmount(); }
+  void SetScaleFactor(float scale) override { CTndPokerTableChipStackBase::SetScaleFactor(scale); }
   int64_t GetTargetAmount() const;
 
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant& definitions) override {

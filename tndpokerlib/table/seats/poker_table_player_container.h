@@ -194,7 +194,7 @@ class CTndPokerTablePlayerContainer : public ITndPokerTableSeatView,
   virtual void ForwardEquityBoxCall();
   virtual void UpdateFromPlayerState(const CTndPokerTableDataPlayerState& state);
   virtual void SetConnectionStatus(int32_t status);
-  virtual void SetScaleFactor(float scale);
+  void SetScaleFactor(float scale) override;
   std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
   virtual std::shared_ptr<libvint::CImage> GetPlateImage() const;
   virtual std::shared_ptr<libvint::CDisplayObject> GetFadeableGroup() const;

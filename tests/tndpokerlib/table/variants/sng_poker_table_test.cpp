@@ -204,13 +204,50 @@ TEST_F(SngPokerTableTest, QueueNoticesKeepTheWaitingScreenAndCloseOnErrors) {
   }
   {
     const std::lock_guard lock(table->GetModuleMutex());
-    EXPECT_EQ(table->GetTableParameters()->queueSngId, 301) << "registered once a queue entry came";
+    EXPECT_EQ(table->GetTableParameters()->queueSngId, 0) << "an error leaves the player in no queue";
     EXPECT_FALSE(table->IsClosing()) << "no leave was asked for";
   }
-  // Dismissing the error's box asks to close the table.
+  // Dismissing the error's box asks to close the table, which closes at once.
   table->Answer(table->Boxes().size() - 1, 0);
-  Settle(*table);
-  EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).size(), 1u);
+  EXPECT_TRUE(PassUntil([&] { return table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).size() == 1u && table->IsClosing(); }));
+}
+
+// After a queue error the player is in no queue: dismissing the error's box
+// closes the table at once, with no leave that no server would confirm.
+TEST_F(SngPokerTableTest, AQueueErrorsBoxClosesTheTableWithoutLeavingAQueueAgain) {
+  std::shared_ptr<CTestSngTable> table = OpenSngTable(R"({"sngId": 301, "instance": "sg0000e2"})");
+  ASSERT_TRUE(table);
+  FromTable(*table,
+            R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "sg0000e2", "queues": [[301, 1, 6, 2]]}})");
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    EXPECT_EQ(table->GetTableParameters()->queueSngId, 301);
+  }
+  FromTable(*table,
+            R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "sg0000e2", "errorcode": "QUEUE_FULL"}})");
+  const int64_t id = static_cast<int64_t>(table->GetTableParameters()->moduleId);
+  m_sentBaseline = m_master->Sent().size();
+  table->Answer(table->Boxes().size() - 1, 0);
+  table.reset();
+  EXPECT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; }));
+  EXPECT_EQ(Joins(), std::vector<std::string>{}) << "no queue is left again";
+}
+
+// A leave of the queue that the server never confirms closes the table once
+// its notice's time is over.
+TEST_F(SngPokerTableTest, AnUnconfirmedLeaveOfTheQueueClosesTheTableWhenItsNoticeTimesOut) {
+  std::shared_ptr<CTestSngTable> table = OpenSngTable(R"({"sngId": 301, "instance": "sg0000e3"})");
+  ASSERT_TRUE(table);
+  FromTable(*table,
+            R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "sg0000e3", "queues": [[301, 1, 6, 2]]}})");
+  table->OnConfirmedGameExitRequest(false);
+  ASSERT_FALSE(table->Boxes().empty());
+  EXPECT_EQ(table->Boxes().back(), "table.leavingQueue");
+  const int64_t id = static_cast<int64_t>(table->GetTableParameters()->moduleId);
+  EXPECT_NE(Modules()->GetGameModule(id), nullptr) << "waits for the server";
+  table->OnTableMessageBoxTimeout();
+  table.reset();
+  EXPECT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; }));
 }
 
 TEST_F(SngPokerTableTest, AnEmptyNoticeAfterLeavingTheQueueClosesTheTable) {
