@@ -412,6 +412,12 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
     lastPicture = picture;
     return true;
   };
+  // When bob's hand's name first showed in the display tree: the result's
+  // two seconds count from then, however late a picture shows it.
+  const auto noteResult = [&](TSeat& seat) {
+    platform::SRect rect;
+    if (shownAtMs == 0 && !ShownHandText(run, seat, rect).empty()) shownAtMs = NowMs();
+  };
   const auto received = [&](const std::string& action) {
     return jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=" + action, 0, 0)).Count();
   };
@@ -591,6 +597,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         // render thread's pace.
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
         now.bobFacesAtShowdown = std::max(now.bobFacesAtShowdown, CardPixels(run, *bob, picture, kFace, 8));
+        noteResult(*bob);
         platform::SRect potArea;
         const int32_t potChips =
             ShownArea(run, *table, "tablePot0", 20, potArea) ? ChipsOf(picture, kPurpleChip, potArea).count : 0;
@@ -626,6 +633,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         }
         platform::SRect textRect;
         const std::string text = ShownHandText(run, *bob, textRect);
+        noteResult(*bob);
         if (!text.empty()) {
           now.winnerText = text;
           now.winnerTextPixels = std::max(now.winnerTextPixels, CountNear(picture, 0xF6, 0x6F, 0x02, 24, textRect));
@@ -637,22 +645,22 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
             !moving && now.chipsAtWinner > 4 && now.winnerTextPixels > 8 && now.bobFacesAtShowdown > 2 * kCardPixels;
         if (!landed && table->GetDataTableState()->GetHandId() == handId) return false;
         showdownPictures[static_cast<size_t>(hand)] = picture;
-        shownAtMs = NowMs();
         return next(kKept);
       }
       case kKept: {
-        // The result stays two seconds on, in the same hand: the pot empty, his hand's
-        // name. His plate gathers the winnings at random places under it by then, so
-        // their chips at his seat are counted once they landed.
+        // The result stays two seconds after it showed, in the same hand: the pot empty
+        // (or hidden), his hand's name. His plate gathers the winnings at random places
+        // under it by then, so their chips at his seat are counted once they landed.
         if (NowMs() - shownAtMs < 2000) return false;
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
         platform::SRect potArea;
-        if (ShownArea(run, *table, "tablePot0", 20, potArea))
-          now.chipsAtPot = ChipsOf(picture, kPurpleChip, potArea).count;
+        now.chipsAtPot =
+            ShownArea(run, *table, "tablePot0", 20, potArea) ? ChipsOf(picture, kPurpleChip, potArea).count : 0;
         keptPictures[static_cast<size_t>(hand)] = picture;
         platform::SRect textRect;
         now.resultKeptTwoSeconds =
             table->GetDataTableState()->GetHandId() == handId && !ShownHandText(run, *bob, textRect).empty();
+        shownAtMs = 0;
         if (++hand == kHands) return next(kDone);
         return next(kOpponentTurn);
       }
