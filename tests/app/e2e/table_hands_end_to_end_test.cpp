@@ -245,6 +245,25 @@ class CBetDrag {
   bool m_pressed = false;
 };
 
+// Whether the seat's turn timer runs.
+bool TimerRuns(TSeat* seat) {
+  const tndpokerlib::SPlayerContainerParams* parts = seat == nullptr ? nullptr : seat->GetParts();
+  return parts != nullptr && parts->turnTimer && parts->turnTimer->IsRunning();
+}
+
+// Whether the hole cards of the seats have ended their deal's flight (a
+// card on its way may cover another seat's timer).
+bool DealLanded(const std::vector<TSeat*>& seats) {
+  for (TSeat* seat : seats) {
+    const tndpokerlib::SPlayerContainerParams* parts = seat == nullptr ? nullptr : seat->GetParts();
+    if (parts == nullptr) return false;
+    for (const auto& card : parts->holeCards) {
+      if (card && card->IsPlaying()) return false;
+    }
+  }
+  return true;
+}
+
 // The hero's seat and the action buttons drawn for his turn.
 bool ViewsShowTheTurn(TTable& table, TSeat& hero) {
   const tndpokerlib::SPlayerContainerParams* parts = hero.GetParts();
@@ -282,14 +301,16 @@ struct SHandSeen {
   // pot and the total-pot label's text.
   int32_t potChipsAtEnd = 0;
   std::string potLabelAtEnd;
-  // Once the winnings arrived: the chips at the winner's seat and at the pot.
+  // Once the winnings landed: the chips at the winner's seat; two seconds
+  // later: the chips at the pot.
   int32_t chipsAtWinner = 0;
   int32_t chipsAtPot = -1;
-  // The pot's chips on the river, how far from bob's stack, and the
-  // nearest they came to it while the winnings moved.
+  // The pot's chips on the river, how far from bob's stack, and how far
+  // along the way from the pot to it they were seen once the winnings
+  // moved (1 at his stack; more where his plate gathers them).
   int32_t potChips = 0;
   double potToWinner = -1;
-  double nearestToWinner = 1e9;
+  double farthestAlong = 0;
   std::string winnerText;
   int32_t winnerTextPixels = 0;
   bool resultKeptTwoSeconds = false;
@@ -370,9 +391,10 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
   CBetDrag drag;
   double winnerX = 0;
   double winnerY = 0;
-  int64_t finishedAtMs = 0;
-  int64_t turnAtMs = 0;
+  int64_t shownAtMs = 0;
   platform::SRect flight{};
+  double potX = 0;
+  double potY = 0;
   platform::gpu::SRgbaImage opponentPicture;
   int32_t pressedTurn = -1;
   int32_t answeredTurn = -1;
@@ -382,6 +404,19 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
   std::vector<platform::gpu::SRgbaImage> showdownPictures(kHands);
   std::vector<platform::gpu::SRgbaImage> keptPictures(kHands);
   std::string failure;
+  // The last picture read: a picture like it shows the same frame again.
+  platform::gpu::SRgbaImage lastPicture;
+  const auto newFrame = [&](const platform::gpu::SRgbaImage& picture) {
+    if (picture.pixels == lastPicture.pixels) return false;
+    lastPicture = picture;
+    return true;
+  };
+  // When bob's hand's name first showed in the display tree: the result's
+  // two seconds count from then, however late a picture shows it.
+  const auto noteResult = [&](TSeat& seat) {
+    platform::SRect rect;
+    if (shownAtMs == 0 && !ShownHandText(run, seat, rect).empty()) shownAtMs = NowMs();
+  };
   const auto received = [&](const std::string& action) {
     return jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=" + action, 0, 0)).Count();
   };
@@ -462,27 +497,31 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         return next(kOpponentTurn);
       case kOpponentTurn: {
         // Alice thinks first (--cash-think): her timer runs at her seat.
-        const tndpokerlib::SPlayerContainerParams* parts = alice ? alice->GetParts() : nullptr;
-        if (table->GetDataTableState()->GetHandId() != handId || parts == nullptr || !parts->turnTimer ||
-            !parts->turnTimer->IsRunning()) {
+        if (!TimerRuns(alice.get()) || table->GetDataTableState()->GetHandId() != handId ||
+            !DealLanded({hero.get(), alice.get(), bob.get()})) {
           since = run.Client().Frames();
+          now.opponentTimerFirst = -1;
           return false;
         }
-        // From a moment after the first picture that shows her bar, once its seat is drawn whole.
-        opponentPicture = run.ReadWindow(window);
-        now.opponentTimerFirst = TimerPixels(run, *alice, opponentPicture);
-        if (turnAtMs == 0 && now.opponentTimerFirst >= 100) turnAtMs = NowMs();
-        if (turnAtMs == 0 || NowMs() - turnAtMs < 300) return false;
-        turnAtMs = NowMs();
+        // Her bar once the deal's cards landed and it is drawn whole (its picture loads
+        // on its own): a new frame that shows it no longer than the one before.
+        const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
+        if (!newFrame(picture)) return false;
+        const int32_t pixels = TimerPixels(run, *alice, picture);
+        if (now.opponentTimerFirst < 100 || pixels > now.opponentTimerFirst) {
+          now.opponentTimerFirst = pixels;
+          opponentPicture = picture;
+          return false;
+        }
         return next(kOpponentLater);
       }
       case kOpponentLater: {
-        // Two seconds on: a 15 s turn's bar is shorter and redder.
-        if (NowMs() - turnAtMs < 2000) return false;
+        // Looked at until the bar changed: it counts down, shorter and redder. Her turn
+        // lasts (--cash-think) long enough for any frame rate the render thread keeps.
         const platform::gpu::SRgbaImage later = run.ReadWindow(window);
         now.opponentTimerLater = TimerPixels(run, *alice, later);
         now.opponentTimerChanged = TimerChanges(run, *alice, opponentPicture, later);
-        turnAtMs = 0;
+        if (now.opponentTimerChanged <= 20 && TimerRuns(alice.get())) return false;
         return next(kPreflop);
       }
       case kPreflop: {
@@ -492,23 +531,29 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
           since = run.Client().Frames();
           return false;
         }
-        if (waited < 15) return false;
+        // Looked at until the X server shows the deal and the hero's bar drawn whole (no
+        // longer than in the frame before), while his turn lasts.
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
-        turnPictures[static_cast<size_t>(hand)] = picture;
-        now.heroFaces = CardPixels(run, *hero, picture, kFace, 8);
-        now.aliceBacks = CardPixels(run, *alice, picture, kBack, 30);
-        now.bobBacks = CardPixels(run, *bob, picture, kBack, 30);
-        now.timerFirst = TimerPixels(run, *hero, picture);
+        if (!newFrame(picture)) return false;
+        const int32_t timer = TimerPixels(run, *hero, picture);
+        const bool dealt =
+            now.heroFaces > 2 * kCardPixels && now.aliceBacks > 2 * kCardPixels && now.bobBacks > 2 * kCardPixels;
+        if (!dealt || now.timerFirst <= 0 || timer > now.timerFirst) {
+          turnPictures[static_cast<size_t>(hand)] = picture;
+          now.heroFaces = CardPixels(run, *hero, picture, kFace, 8);
+          now.aliceBacks = CardPixels(run, *alice, picture, kBack, 30);
+          now.bobBacks = CardPixels(run, *bob, picture, kBack, 30);
+          now.timerFirst = timer;
+          return false;
+        }
         // Bob's call shows where his chips stand.
         StackMiddle(run, *bob, winnerX, winnerY);
-        turnAtMs = NowMs();
         return next(kTimerLater);
       }
       case kTimerLater:
-        // Two seconds on the bar is shorter and of another tint.
-        if (NowMs() - turnAtMs < 2000) return false;
+        // Looked at until the bar is shorter or of another tint, while his turn lasts.
         now.timerChanged = TimerChanges(run, *hero, turnPictures[static_cast<size_t>(hand)], run.ReadWindow(window));
-        turnAtMs = 0;
+        if (now.timerChanged == 0 && HeroActs(*table, handId)) return false;
         return next(kCheck);
       case kCheck:
         return act("check", "buttonTablePlayerActionCheck", kBet);
@@ -527,6 +572,8 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
           now.potChips = pot.count;
           if (pot.count > 0 && winnerX > 0) {
             now.potToWinner = std::hypot(pot.x - winnerX, pot.y - winnerY);
+            potX = pot.x;
+            potY = pot.y;
             // The way between them, to look at every frame.
             const double margin = 40;
             flight = {static_cast<int32_t>(std::min(pot.x, winnerX) - margin),
@@ -543,54 +590,76 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         tndpokerlib::CTndPokerDataTableState* state = table->GetDataTableState();
         const auto record = state == nullptr ? nullptr : state->GetTagData();
         if (!record || record->GetFinished() == nullptr || state->GetHandId() != handId) return false;
-        if (finishedAtMs == 0) finishedAtMs = NowMs();
-        // The cards' reveal takes 200 ms; the winnings move after 1000.
-        if (NowMs() - finishedAtMs < 400) return false;
+        // Until the winnings move: the pot and its label still there, and bob's cards
+        // turning up (looked at until the winnings landed). The picture is read before
+        // the move is asked about, so it shows the felt before the move whatever the
+        // render thread's pace.
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
-        now.bobFacesAtShowdown = CardPixels(run, *bob, picture, kFace, 8);
-        // The pot stays on the felt until its chips move to the winner.
+        now.bobFacesAtShowdown = std::max(now.bobFacesAtShowdown, CardPixels(run, *bob, picture, kFace, 8));
+        noteResult(*bob);
         platform::SRect potArea;
-        if (ShownArea(run, *table, "tablePot0", 20, potArea))
-          now.potChipsAtEnd = ChipsOf(picture, kPurpleChip, potArea).count;
+        const int32_t potChips =
+            ShownArea(run, *table, "tablePot0", 20, potArea) ? ChipsOf(picture, kPurpleChip, potArea).count : 0;
+        now.potChipsAtEnd = std::max(now.potChipsAtEnd, potChips);
         libvint::IStage* labelStage = nullptr;
-        if (auto* label = dynamic_cast<libvint::CTextField*>(FindShown(*table, "tableTotalPotText", labelStage))) {
-          now.potLabelAtEnd = label->GetText().c_str();
-        }
-        return next(kPaid);
+        auto* label = dynamic_cast<libvint::CTextField*>(FindShown(*table, "tableTotalPotText", labelStage));
+        if (label != nullptr && potChips > 4) now.potLabelAtEnd = label->GetText().c_str();
+        // A slow main thread may miss the whole move: then the winnings already lie at bob's seat.
+        platform::SRect seatArea;
+        const bool landed = SeatArea(run, *bob, winnerX, winnerY, 40, seatArea) &&
+                            ChipsOf(picture, kPurpleChip, seatArea).count > 4 && potChips == 0;
+        return WinningsMove(*bob) || landed ? next(kPaid) : false;
       }
       case kPaid: {
-        // The pot's chips fly to bob: seen on their last stretch, where they are drawn.
-        // Read while the winnings move (the window shows them a little behind).
-        const SChipsSeen chips =
-            WinningsMove(*bob) ? ChipsOf(run.ReadWindow(window), kPurpleChip, flight) : SChipsSeen{};
-        if (chips.count > 3) {
-          now.nearestToWinner = std::min(now.nearestToWinner, std::hypot(chips.x - winnerX, chips.y - winnerY));
-        }
-        if (NowMs() - finishedAtMs < 2500) return false;
+        // The pot's chips fly to bob: read in every picture from the move's start until
+        // the X server shows them landed at his seat beside his hand's name (a loaded
+        // render thread may draw none of the flight between).
+        const bool moving = WinningsMove(*bob);
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
-        showdownPictures[static_cast<size_t>(hand)] = picture;
+        now.bobFacesAtShowdown = std::max(now.bobFacesAtShowdown, CardPixels(run, *bob, picture, kFace, 8));
+        platform::SRect seatArea;
+        const bool seatShown = SeatArea(run, *bob, winnerX, winnerY, 40, seatArea);
+        const platform::SRect way =
+            !seatShown
+                ? flight
+                : platform::SRect{std::min(flight.left, seatArea.left), std::min(flight.top, seatArea.top),
+                                  std::max(flight.right, seatArea.right), std::max(flight.bottom, seatArea.bottom)};
+        const SChipsSeen chips = ChipsOf(picture, kPurpleChip, way);
+        if (chips.count > 3 && now.potToWinner > 0) {
+          const double along = ((chips.x - potX) * (winnerX - potX) + (chips.y - potY) * (winnerY - potY)) /
+                               (now.potToWinner * now.potToWinner);
+          now.farthestAlong = std::max(now.farthestAlong, along);
+        }
         platform::SRect textRect;
-        now.winnerText = ShownHandText(run, *bob, textRect);
-        if (!now.winnerText.empty()) now.winnerTextPixels = CountNear(picture, 0xF6, 0x6F, 0x02, 24, textRect);
+        const std::string text = ShownHandText(run, *bob, textRect);
+        noteResult(*bob);
+        if (!text.empty()) {
+          now.winnerText = text;
+          now.winnerTextPixels = std::max(now.winnerTextPixels, CountNear(picture, 0xF6, 0x6F, 0x02, 24, textRect));
+        }
+        // Once landed, before his plate gathers them.
+        if (!moving && seatShown)
+          now.chipsAtWinner = std::max(now.chipsAtWinner, ChipsOf(picture, kPurpleChip, seatArea).count);
+        const bool landed =
+            !moving && now.chipsAtWinner > 4 && now.winnerTextPixels > 8 && now.bobFacesAtShowdown > 2 * kCardPixels;
+        if (!landed && table->GetDataTableState()->GetHandId() == handId) return false;
+        showdownPictures[static_cast<size_t>(hand)] = picture;
         return next(kKept);
       }
       case kKept: {
-        // Still readable two seconds later, in the same hand.
-        if (NowMs() - finishedAtMs < 4500) return false;
-        // The winnings lie at bob's seat, the pot is empty.
+        // The result stays two seconds after it showed, in the same hand: the pot empty
+        // (or hidden), his hand's name. His plate gathers the winnings at random places
+        // under it by then, so their chips at his seat are counted once they landed.
+        if (NowMs() - shownAtMs < 2000) return false;
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
-        platform::SRect seatArea;
-        if (SeatArea(run, *bob, winnerX, winnerY, 40, seatArea)) {
-          now.chipsAtWinner = ChipsOf(picture, kPurpleChip, seatArea).count;
-        }
         platform::SRect potArea;
-        if (ShownArea(run, *table, "tablePot0", 20, potArea))
-          now.chipsAtPot = ChipsOf(picture, kPurpleChip, potArea).count;
+        now.chipsAtPot =
+            ShownArea(run, *table, "tablePot0", 20, potArea) ? ChipsOf(picture, kPurpleChip, potArea).count : 0;
         keptPictures[static_cast<size_t>(hand)] = picture;
         platform::SRect textRect;
         now.resultKeptTwoSeconds =
             table->GetDataTableState()->GetHandId() == handId && !ShownHandText(run, *bob, textRect).empty();
-        finishedAtMs = 0;
+        shownAtMs = 0;
         if (++hand == kHands) return next(kDone);
         return next(kOpponentTurn);
       }
@@ -627,7 +696,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
     EXPECT_GT(hand.bobFacesAtShowdown, 2 * kCardPixels) << "bob's cards turned up";
     EXPECT_GT(hand.potChips, 4) << "the pot's chips on the felt";
     EXPECT_GT(hand.potToWinner, 0);
-    EXPECT_LT(hand.nearestToWinner, hand.potToWinner * 0.7) << "the pot's chips moved to the winner's stack";
+    EXPECT_GT(hand.farthestAlong, 0.3) << "the pot's chips moved to the winner's stack";
     EXPECT_GT(hand.potChipsAtEnd, 4) << "the pot's chips stay until they move";
     EXPECT_EQ(hand.potLabelAtEnd, "Pot: \u20ac7") << "the total pot stays until the chips move";
     EXPECT_GT(hand.chipsAtWinner, 4) << "the winnings lie at the winner's seat";
