@@ -209,7 +209,9 @@ TEST_F(SngPokerTableTest, QueueNoticesKeepTheWaitingScreenAndCloseOnErrors) {
   }
   // Dismissing the error's box asks to close the table, which closes at once.
   table->Answer(table->Boxes().size() - 1, 0);
-  EXPECT_TRUE(PassUntil([&] { return table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).size() == 1u && table->IsClosing(); }));
+  EXPECT_TRUE(PassUntil([&] {
+    return table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).size() == 1u && table->IsClosing();
+  }));
 }
 
 // After a queue error the player is in no queue: dismissing the error's box
