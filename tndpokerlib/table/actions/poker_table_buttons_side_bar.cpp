@@ -322,6 +322,8 @@ void CTndPokerTableButtonsSideBar::AssignButtons() {
       }
     }
     if (button.kind == 4 && (normal == nullptr || highlight == nullptr)) m_stateMessages.insert(kHudModeChanged);
+    // The place takes the button's clicks: definitions make nothing touchable.
+    place->SetTouchable(true);
     place->SetVisible(true);
   }
 }

@@ -235,10 +235,11 @@ void CTndTableLoader::BuildAdditionalStages() {
 
 void CTndTableLoader::BuildModalStage(libvint::IStage* stage) {
   m_table.CreateFullScreenMsgBox(stage);
-  // Made on the first request; until then (and on a table without it) its
-  // panel must not cover the table, and definitions cannot hide it.
-  if (auto* tiling = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("tablesTilingPopup"))) {
-    tiling->SetVisible(false);
+  // The tiling popup is made on the first request, the hand rankings below;
+  // until then (and on a table without them) their panels must not cover
+  // the table, and definitions cannot hide them.
+  for (const char* name : {"tablesTilingPopup", "tableHandRankingPopup"}) {
+    if (auto* popup = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name))) popup->SetVisible(false);
   }
   if (std::shared_ptr<ITndAppCommonUIView> menu = m_table.CreateSlideMenu(stage)) {
     m_table.m_slideMenu = menu;
