@@ -16,6 +16,7 @@
 #include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/table/core/table_popups.h"
+#include "tndpokerlib/table/core/unopened_popups.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
@@ -50,6 +51,7 @@ void CreateChildrenOn(libvint::IStage* stage, const CTndVariant* record) {
   libvint::CDisplayObjectsCreator* creator = Creator();
   if (root == nullptr || record == nullptr || creator == nullptr) return;
   creator->CreateChildren(root, *record);
+  TndHideUnopenedTablePopups(*stage);
 }
 
 }  // namespace
@@ -235,12 +237,6 @@ void CTndTableLoader::BuildAdditionalStages() {
 
 void CTndTableLoader::BuildModalStage(libvint::IStage* stage) {
   m_table.CreateFullScreenMsgBox(stage);
-  // The tiling popup is made on the first request, the hand rankings below;
-  // until then (and on a table without them) their panels must not cover
-  // the table, and definitions cannot hide them.
-  for (const char* name : {"tablesTilingPopup", "tableHandRankingPopup"}) {
-    if (auto* popup = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name))) popup->SetVisible(false);
-  }
   if (std::shared_ptr<ITndAppCommonUIView> menu = m_table.CreateSlideMenu(stage)) {
     m_table.m_slideMenu = menu;
     m_table.AttachComponent(menu, CTndPokerTableBase::kComponentModal);
