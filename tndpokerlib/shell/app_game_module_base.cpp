@@ -13,6 +13,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/media/asset_kind.h"
+#include "tndpokerlib/shell/escape_key.h"
 
 namespace tndpokerlib {
 
@@ -196,6 +197,7 @@ bool CTndAppGameModuleBase::IsActive() const {
 
 int32_t CTndAppGameModuleBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (sender != nullptr) m_popupLayer.OnTouchMessage(sender, id, data);
+  if (TndIsEscapeKeyDown(sender, id, data) && m_popupLayer.CloseActiveItem()) return 0;
   if (id == VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX) {
     QueueMessageBox(SMessageBoxRequest::FromRecord(data));
     return 0;

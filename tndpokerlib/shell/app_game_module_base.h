@@ -102,7 +102,8 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   virtual void SetActive(bool active);
   bool IsActive() const;
 
-  // Messages with a sender go to the popup layer first; a 111253 is queued
+  // Messages with a sender go to the popup layer first, and an Esc that no
+  // object took closes its current popup (answered 0); a 111253 is queued
   // and answered 0; a 4099 of the module's asset request, or its loader's
   // 108193, ends its loading; a 4100 of it fails the load.
   // Then each live callback, in the order added, until one answers 0, whose

@@ -50,14 +50,24 @@ int32_t CTndOneTouchCloseUILayer::OnTouchMessage(libvint::IDisplayObject* sender
   if (id != kPressMessage || sender == nullptr) return 1;
   const std::shared_ptr<ITndOneTouchCloseLayerUIItem> current = GetActiveItem();
   if (!current || current->ContainsObject(sender)) return 1;
+  CloseIfCurrent(current);
+  return 1;
+}
+
+bool CTndOneTouchCloseUILayer::CloseActiveItem() {
+  const std::shared_ptr<ITndOneTouchCloseLayerUIItem> current = GetActiveItem();
+  return current && CloseIfCurrent(current);
+}
+
+bool CTndOneTouchCloseUILayer::CloseIfCurrent(const std::shared_ptr<ITndOneTouchCloseLayerUIItem>& item) {
   {
     const std::lock_guard lock(m_mutex);
     // Another press or a new item got there first.
-    if (m_current.lock() != current) return 1;
+    if (m_current.lock() != item) return false;
     m_current.reset();
   }
-  current->CloseByOutsideTouch();
-  return 1;
+  item->CloseByOutsideTouch();
+  return true;
 }
 
 }  // namespace tndpokerlib

@@ -46,8 +46,14 @@ class CTndOneTouchCloseUILayer {
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
     return OnTouchMessage(sender, id, data);
   }
+  // Closes the current item as an outside press does (Esc); false when
+  // there was none.
+  bool CloseActiveItem();
 
  private:
+  // Closes the item unless another one became current meanwhile.
+  bool CloseIfCurrent(const std::shared_ptr<ITndOneTouchCloseLayerUIItem>& item);
+
   mutable std::mutex m_mutex;
   std::weak_ptr<ITndOneTouchCloseLayerUIItem> m_current;
   std::vector<std::weak_ptr<ITndOneTouchCloseLayerUIItem>> m_items;

@@ -12,8 +12,8 @@ command answers and its control endpoints:
   the view with POST /control/deeplink {"view", "link"} (or {"view",
   "errorcode"} for an error reply), else "https://127.0.0.1/deeplink/<view>";
 - "emote" at a table address is echoed from that address as
-  {"tags": ["emote", "ok"], "payLoad": params}, as the table sends the emote
-  back to everyone seated;
+  {"tags": ["emote", "ok"], "payLoad": params and the hero's "seat"}, as the
+  table sends the emote back to everyone seated;
 - "achtrigger" at "achjid" gets no answer (the client awaits none).
 """
 
@@ -70,7 +70,11 @@ def answer_command(double, component, client, command):
     if action == "achtrigger" and component == ACH_COMPONENT:
         return True
     if action == "emote":
-        double.components.send_body(component, client, {"tags": ["emote", "ok"], "payLoad": copy.deepcopy(params)})
+        payload = copy.deepcopy(params)
+        seat = double.components.hero_seat(client, params.get("instance"))
+        if seat is not None:
+            payload["seat"] = seat
+        double.components.send_body(component, client, {"tags": ["emote", "ok"], "payLoad": payload})
         return True
     if action != "getdeeplink" or component != STATUS_COMPONENT:
         return False

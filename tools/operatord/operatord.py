@@ -266,6 +266,10 @@ class Components(slixmpp.ComponentXMPP):
         self.ready = threading.Event()
         self.add_event_handler("session_start", lambda _: self.ready.set())
         self.add_event_handler("message", self.on_message)
+        # The hero's seat at each (client, instance), from the "p" of the
+        # table messages sent: a table names the seat an emote came from.
+        self.hero_seats = {}
+        self.seats_lock = threading.Lock()
         # After a restart of prosody the component connects again. A failed
         # attempt is not answered here: slixmpp schedules the next one itself,
         # and a second chain of attempts would keep cancelling it.
@@ -294,7 +298,21 @@ class Components(slixmpp.ComponentXMPP):
             self.double.answer_command(str(message["to"].bare), str(message["from"]), command)
 
     def send_body(self, from_jid, to_jid, body):
+        self._note_hero_seat(to_jid, body)
         self.send_message(mto=to_jid, mfrom=from_jid, mbody=json.dumps(body), mtype="normal")
+
+    def hero_seat(self, client, instance):
+        """The hero's seat last sent to the client at the instance, or None."""
+        with self.seats_lock:
+            return self.hero_seats.get((str(client), instance))
+
+    def _note_hero_seat(self, to_jid, body):
+        payload = body.get("payLoad") if isinstance(body, dict) else None
+        position = payload.get("p") if isinstance(payload, dict) else None
+        if not isinstance(position, list) or len(position) < 2 or not isinstance(position[1], int):
+            return
+        with self.seats_lock:
+            self.hero_seats[(str(to_jid), payload.get("instance"))] = position[1]
 
 
 class OperatorDouble:

@@ -245,6 +245,14 @@ void CX11ClientRun::Type(const std::string& text) {
   XSync(m_peer, False);
 }
 
+void CX11ClientRun::PressKey(const std::string& keysymName) {
+  const KeyCode code = XKeysymToKeycode(m_peer, XStringToKeysym(keysymName.c_str()));
+  if (code == 0) return;
+  XTestFakeKeyEvent(m_peer, code, True, CurrentTime);
+  XTestFakeKeyEvent(m_peer, code, False, CurrentTime);
+  XSync(m_peer, False);
+}
+
 void CX11ClientRun::Wheel(const platform::SPoint& point, int32_t notches) {
   XTestFakeMotionEvent(m_peer, 0, point.x, point.y, CurrentTime);
   // X reports the wheel as buttons 4 (up) and 5 (down).

@@ -99,6 +99,9 @@ class CX11ClientRun {
   // Types the text's characters (letters, digits and what a US keyboard
   // gives without Shift) where the keyboard focus is.
   void Type(const std::string& text);
+  // Presses and releases the key of that X keysym name ("Escape", "Return")
+  // where the keyboard focus is.
+  void PressKey(const std::string& keysymName);
   // Wheel notches at the point: positive away from the user (up).
   void Wheel(const platform::SPoint& point, int32_t notches);
   // The window's client area as the X server shows it, at the size the

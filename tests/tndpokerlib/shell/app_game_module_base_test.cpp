@@ -402,6 +402,46 @@ TEST_F(CAppGameModuleBaseTest, APressElsewhereOnTheModuleClosesItsCurrentPopupAn
   EXPECT_EQ(other->m_closes, 0);
 }
 
+// Esc that no object took (a key-down posted without a sender) closes the
+// current popup and goes no further; other keys, an Esc an object sent,
+// and an Esc with no popup open go down the chain.
+TEST_F(CAppGameModuleBaseTest, AnEscNoObjectTookClosesTheCurrentPopupOnly) {
+  std::vector<std::string> log;
+  auto callback = std::make_shared<CAnsweringCallback>("callback", 1, log);
+  ASSERT_TRUE(m_module->AddMessageCallback(callback));
+  auto popup = std::make_shared<CPopup>();
+  const auto key = [](int32_t message, int32_t code) {
+    CTndVariant record(TndVariantMap{});
+    record.SetKey("message", message);
+    record.SetKey("key", code);
+    return record;
+  };
+  struct SCase {
+    const char* what;
+    bool fromObject;
+    uint32_t id;
+    int32_t code;
+    int closes;
+    int32_t answer;
+  };
+  const SCase cases[] = {
+      {"Return", false, 256, 13, 0, 1},
+      {"Esc released", false, 257, 27, 0, 1},
+      {"Esc an object re-posted", true, 256, 27, 0, 1},
+      {"Esc", false, 256, 27, 1, 0},
+      {"Esc with no popup left", false, 256, 27, 1, 1},
+  };
+  ASSERT_TRUE(m_module->RegisterOneTouchCloseItem(popup));
+  for (const SCase& c : cases) {
+    log.clear();
+    const int32_t answer = m_module->OnMessage(c.fromObject ? popup->m_root.get() : nullptr, c.id,
+                                               key(static_cast<int32_t>(c.id), c.code));
+    EXPECT_EQ(popup->m_closes, c.closes) << c.what;
+    EXPECT_EQ(answer, c.answer) << c.what;
+    EXPECT_EQ(log.size(), c.answer == 0 ? 0u : 1u) << c.what;
+  }
+}
+
 TEST(AppGameModuleAssetsTest, KeepsOnlyAvailableEntriesAndFinishesWhenNothingLoads) {
   CTndVariant lists = ParseText(R"({"textures": [
       {"id": "a"}, {"id": "b", "availabilityFilter": {"jurisdiction": "FR"}},

@@ -34,6 +34,7 @@
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
+#include "tndpokerlib/shell/escape_key.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
@@ -472,6 +473,8 @@ int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint3
   if (m_avatarSelector && m_avatarSelector->OnMessage(sender, id, data) == 0) return 0;
   SControls* c = Controls();
   if (c == nullptr) return -1;
+  // Esc is a click on the close button.
+  if (c->closeButton != nullptr && TndIsEscapeKeyDown(sender, id, data)) return OnClick(c->closeButton);
   if (sender != nullptr) {
     if (sender->GetStage() != m_stage || id != kClick) return -1;
     return OnClick(sender);

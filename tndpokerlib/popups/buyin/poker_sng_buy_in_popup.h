@@ -30,10 +30,11 @@ class CPopupAvatarSelector;
 // or tournament tickets; several tables at once in the lobby, or the next
 // cheaper or dearer queue of the kind at a table; the table limits and the
 // jurisdiction's reality check. It sends nothing: per table it posts 111271
-// {"id", "ticket" when a ticket pays} and its owner joins. Made once by the
-// lobby (on 111269, lobby mode 1) or a sit-and-go table (table mode) on the
-// stage object "sngBuyInPopup", held shared and reused; runs on the owner's
-// window message thread, display changes under the stage lock.
+// {"id", "ticket" when a ticket pays} and its owner joins; Esc closes it as
+// its close button does. Made once by the lobby (on 111269, lobby mode 1) or
+// a sit-and-go table (table mode) on the stage object "sngBuyInPopup", held
+// shared and reused; runs on the owner's window message thread, display
+// changes under the stage lock.
 class CTndPokerSngBuyInPopup : public ITndAppCommonUIView, public libvint::IWindowMessageCallback {
  public:
   CTndPokerSngBuyInPopup();

@@ -315,6 +315,8 @@ void CTndPokerTableButtonsSideBar::AssignButtons() {
     }
     if (button.kind == 4 && (normal == nullptr || highlight == nullptr))
       m_stateMessages.insert(VRM_TNDPOKERLIB_HUD_MODE_CHANGED);
+    // The place takes the button's clicks: definitions make nothing touchable.
+    place->SetTouchable(true);
     place->SetVisible(true);
   }
 }

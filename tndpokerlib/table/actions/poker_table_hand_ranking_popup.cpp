@@ -8,6 +8,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/actions/poker_table_hand_ranking_popup_list_data_provider.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/shell/escape_key.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 
@@ -41,6 +42,9 @@ bool CTndPokerTableHandRankingPopup::Create(const std::shared_ptr<libvint::IDisp
     m_provider->SetCardDeck(textures->GetCardDeckPath());
   m_stage = object->GetStage();
   m_orientation = TndViewDeviceOrientation();
+  // Definitions do not hide objects: closed until asked for.
+  object->SetVisible(false);
+  m_shown = false;
   return BindDisplayObjects(m_stage, object);
 }
 
@@ -119,6 +123,10 @@ void CTndPokerTableHandRankingPopup::Resize(int32_t orientation, libvint::IStage
 int32_t CTndPokerTableHandRankingPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                   const CTndVariant& data) {
   if (m_stage == nullptr) return -1;
+  if (m_shown && TndIsEscapeKeyDown(sender, id, data)) {
+    Show(false);
+    return 0;
+  }
   if (id == kClick && m_shown && sender != nullptr) {
     if (sender == m_closeButton) {
       Show(false);

@@ -21,9 +21,10 @@ namespace tndpokerlib {
 // The modal list of poker hand combinations with example cards of the
 // player's deck on "tableHandRankingPopup" ("tableHandRankingPopupList",
 // "…InfoButton", "…CloseButton"; tag "listenCloseMessages", ids that close
-// it). Show(true) on a shown popup hides it, so the table's 110196 toggles
-// it; posts 110200 and 110201 through the stage. Owned by its table
-// (shared); runs on the table window's message thread under the stage lock.
+// it; Esc closes it as its close button does). Show(true) on a shown popup
+// hides it, so the table's 110196 toggles it; posts 110200 and 110201
+// through the stage. Owned by its table (shared); runs on the table window's
+// message thread under the stage lock.
 class CTndPokerTableHandRankingPopup : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
  public:
   CTndPokerTableHandRankingPopup();

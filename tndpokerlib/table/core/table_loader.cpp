@@ -15,6 +15,7 @@
 #include "tndpokerlib/table/table_definition_cache.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/table/core/table_popups.h"
+#include "tndpokerlib/table/core/unopened_popups.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
@@ -49,6 +50,7 @@ void CreateChildrenOn(libvint::IStage* stage, const CTndVariant* record) {
   libvint::CDisplayObjectsCreator* creator = Creator();
   if (root == nullptr || record == nullptr || creator == nullptr) return;
   creator->CreateChildren(root, *record);
+  TndHideUnopenedTablePopups(*stage);
 }
 
 }  // namespace
@@ -234,16 +236,6 @@ void CTndTableLoader::BuildAdditionalStages() {
 
 void CTndTableLoader::BuildModalStage(libvint::IStage* stage) {
   m_table.CreateFullScreenMsgBox(stage);
-  // Made on the first request; until then (and on a table without it) its
-  // panel must not cover the table, and definitions cannot hide it.
-  if (auto* tiling = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("tablesTilingPopup"))) {
-    tiling->SetVisible(false);
-  }
-  // Only its view shows it: without one (a table of the one-window overlay,
-  // which has its own) its dimmed band must not cover the table.
-  if (auto* indicator = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("disconnectedIndicator"))) {
-    indicator->SetVisible(false);
-  }
   if (std::shared_ptr<ITndAppCommonUIView> menu = m_table.CreateSlideMenu(stage)) {
     m_table.m_slideMenu = menu;
     m_table.AttachComponent(menu, CTndPokerTableBase::kComponentModal);

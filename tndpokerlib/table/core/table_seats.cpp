@@ -185,11 +185,6 @@ void CTndTableSeats::BuildUIStage(libvint::IStage* stage) {
   if (auto* sitIn = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("sit_in_button"))) {
     sitIn->SetVisible(false);
   }
-  // The chat popup is made when the player first opens it; until then its
-  // root would stand over the action buttons of a larger window.
-  if (auto* chat = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("tableChatPopup"))) {
-    chat->SetVisible(false);
-  }
   if (m_table.m_factories.playerActionUI) {
     std::shared_ptr<ITndPokerTablePlayerActionUI> actions = m_table.m_factories.playerActionUI(m_table);
     const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("tableActionUI");

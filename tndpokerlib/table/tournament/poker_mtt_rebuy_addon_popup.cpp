@@ -24,6 +24,7 @@
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
+#include "tndpokerlib/shell/escape_key.h"
 #include "tndpokerlib/shell/message_box_request.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
@@ -504,6 +505,8 @@ int32_t CTndPokerMttRebuyAddonPopup::OnMessage(libvint::IDisplayObject* sender, 
   if (!m_shown) return -1;
   SRebuyAddonLayout* layout = Layout();
   if (layout == nullptr) return -1;
+  // Esc is a click on the close button.
+  if (layout->closeButton != nullptr && TndIsEscapeKeyDown(sender, id, data)) return OnClick(layout->closeButton);
   if (sender != nullptr) {
     if (id == kClick) return OnClick(sender);
     if (id == kTimer && TndIsSender(sender, layout->timeLeft)) {

@@ -32,11 +32,12 @@ struct SMttRebuyAddonOffer;
 // The dialog of a tournament table in which the player buys a rebuy (after
 // busting, or under the stack limit) or the add-on: cash or tickets, a
 // multiplier, the chips and the price, and for a rebuy after busting the
-// time left. Confirming sends "mttrebuy" or "mttaddon"; closing a rebuy
-// after busting declines it. Made once per table through the factory entry
-// "mttRebuyAddonPopup" on the modal stage's object of that name, held and
-// shown by the tournament table, which keeps the offers. Runs on the
-// table window's message thread; display changes under the stage lock.
+// time left. Confirming sends "mttrebuy" or "mttaddon"; closing it (its
+// close button or Esc) after busting declines the rebuy. Made once per
+// table through the factory entry "mttRebuyAddonPopup" on the modal stage's
+// object of that name, held and shown by the tournament table, which keeps
+// the offers. Runs on the table window's message thread; display changes
+// under the stage lock.
 class CTndPokerMttRebuyAddonPopup : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
  public:
   static constexpr int32_t kClosed = 0;

@@ -27,6 +27,7 @@
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/shell/escape_key.h"
 
 namespace tndpokerlib {
 namespace {
@@ -578,8 +579,12 @@ void CTndPokerTournamentInfoPopup::OnTimer(libvint::IEvent* event) {
   target->SetIgnoreLayoutRequests(false);
 }
 
-int32_t CTndPokerTournamentInfoPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
+int32_t CTndPokerTournamentInfoPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (!m_shown || m_layout == nullptr) return -1;
+  if (TndIsEscapeKeyDown(sender, id, data)) {
+    Show(false);
+    return 0;
+  }
   if (id == kRefreshMessage) {
     if (sender == nullptr || sender != m_layout->root.get()) return -1;
     RefreshContent();

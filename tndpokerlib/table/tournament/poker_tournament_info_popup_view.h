@@ -34,8 +34,9 @@ class ITndPokerTable;
 // and the prizes of the table's tournament, read from a snapshot of its
 // record in the tournaments data table. Values show in list rows (patterns
 // and rows from the table's definition) and in fixed text items; the info
-// button swaps the rows' values for explanations. Made and held (shared) by
-// the table on its modal stage's "tournamentTableInfoPopup". Its operations
+// button swaps the rows' values for explanations; Esc closes it as its close
+// button does. Made and held (shared) by the table on its modal stage's
+// "tournamentTableInfoPopup". Its operations
 // run on the table window's message thread; the next-level countdown ticks
 // on the thread that advances the stage (with the stage locked), and the
 // snapshot is guarded by the data lock (taken after a stage lock, never

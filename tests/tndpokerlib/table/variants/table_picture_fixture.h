@@ -22,6 +22,7 @@
 #include "tests/libvint/render/driver_test_support.h"
 #include "tests/libvint/widgets/button_test_support.h"
 #include "tndpokerlib/controls/poker_control_types.h"
+#include "tndpokerlib/table/core/unopened_popups.h"
 
 namespace variantstest {
 
@@ -85,12 +86,14 @@ class CTablePictureTest : public buttontest::CButtonTest {
     m_view->SetSize(kWidth, kHeight);
     m_view->Lock();
   }
-  // The definition's stages of these keys, made under `parent` (the view).
+  // The definition's stages of these keys, made under `parent` (the view),
+  // their unopened popups hidden as the table's loader hides them.
   void CreateStages(std::initializer_list<const char*> keys, libvint::CDisplayObject* parent = nullptr) {
     for (const char* key : keys) {
       ASSERT_TRUE(Creator().CreateChildren(parent != nullptr ? parent : m_view.get(), *m_definitions.GetOrAdd(key)))
           << key;
     }
+    tndpokerlib::TndHideUnopenedTablePopups(*m_view);
   }
   // Hides these objects, as the table does once loaded (definitions'
   // "visible" is not read).

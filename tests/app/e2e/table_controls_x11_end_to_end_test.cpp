@@ -1,0 +1,496 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/lobby/talmir_lobby.h"
+#include "foundation/record_members.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/json_variant.h"
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+#include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
+
+namespace {
+
+using jsontest::Member;
+using jsontest::ParseJson;
+using tndpokerlib::CCashGameTableLibBase;
+using tndpokerlib::CMttPokerTableLibBase;
+
+// The hand rankings' ground; their example cards have the white faces of
+// tools/cards/draw_cards.py.
+constexpr uint8_t kRankingGround[] = {16, 20, 28};
+// The chat popup's ground (0xF0141C28 over the table).
+constexpr uint8_t kChatGroundColour[] = {20, 28, 40};
+// The emotes' main colours (tools/chatart/draw_chat_emotes.sh), by asset id.
+struct SEmoteColour {
+  int32_t assetId;
+  uint8_t rgb[3];
+};
+constexpr SEmoteColour kEmoteColours[] = {
+    {1, {255, 202, 40}}, {2, {229, 57, 53}}, {3, {67, 160, 71}}, {4, {30, 136, 229}}};
+// The tournament information's panel (0xF0162238 over the table).
+constexpr uint8_t kInfoPanel[] = {22, 34, 56};
+// The one the player sends: the check.
+constexpr int32_t kSentEmote = 3;
+
+libvint::IWindow* WindowOf(libvint::IGameModule& module) {
+  std::vector<libvint::IStage*> stages;
+  module.GetStages(stages);
+  for (libvint::IStage* stage : stages) {
+    if (stage != nullptr && stage->GetWindow() != nullptr) return stage->GetWindow();
+  }
+  return nullptr;
+}
+
+// The first list under the object once it has rows; null before.
+libvint::CDisplayObject* RowsUnder(const CX11ClientRun::SShown& shown) {
+  libvint::CDisplayObject* rows = nullptr;
+  const std::function<void(libvint::CDisplayObject*)> walk = [&](libvint::CDisplayObject* node) {
+    if (dynamic_cast<libvint::CListView*>(node) != nullptr && node->GetNumChildren() > 0) rows = node;
+    for (int32_t i = 0; rows == nullptr && i < node->GetNumChildren(); ++i) walk(node->GetChildObjectAt(i));
+  };
+  shown.stage->GetStageObject().Lock();
+  walk(dynamic_cast<libvint::CDisplayObject*>(shown.object));
+  shown.stage->GetStageObject().Unlock();
+  return rows;
+}
+
+// The shown cell of the chat page whose tag carries the asset id; null
+// while there is none.
+libvint::CDisplayObject* EmoteCell(const CX11ClientRun::SShown& page, int32_t assetId) {
+  libvint::CDisplayObject* cell = nullptr;
+  const std::function<void(libvint::CDisplayObject*)> walk = [&](libvint::CDisplayObject* node) {
+    if (!node->IsVisible()) return;
+    const CTndVariant* tagged = TndRecord::MemberPointer(node->GetTag(), "assetId");
+    if (tagged != nullptr && tagged->ToInt32() == assetId) cell = node;
+    for (int32_t i = 0; cell == nullptr && i < node->GetNumChildren(); ++i) walk(node->GetChildObjectAt(i));
+  };
+  page.stage->GetStageObject().Lock();
+  walk(dynamic_cast<libvint::CDisplayObject*>(page.object));
+  page.stage->GetStageObject().Unlock();
+  return cell;
+}
+
+CTndVariant Commands(COperatorDouble& operatorDouble, const std::string& action) {
+  return ParseJson(operatorDouble.Received("kind=xmpp&action=" + action));
+}
+
+// The player opens a cash table from the lobby and, with XTest clicks and
+// keys on the real windows: picks "Hand rankings" in the table's menu and
+// sees the list of hands with their cards, closes it with Esc; buys in,
+// opens the chat with its button and sees the emotes, closes it with Esc,
+// opens it again and clicks an emote, which the double receives and echoes
+// as the table does, and the echo shows at the hero's seat.
+TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClosesThem) {
+  CX11ClientRun run({"--tournaments", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  ASSERT_NE(operatorDouble.Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
+
+  enum EPhase {
+    kLogin,
+    kCashRow,
+    kCashPlay,
+    kTableOpens,
+    kMenu,
+    kRankingRow,
+    kRankingShows,
+    kRankingEsc,
+    kRankingGone,
+    kSeat,
+    kBuyIn,
+    kChatButton,
+    kChatShows,
+    kChatEsc,
+    kChatGone,
+    kChatAgain,
+    kEmoteClick,
+    kEmoteSent,
+    kEmoteShows,
+    kDone,
+  };
+  EPhase phase = kLogin;
+  int32_t since = 0;
+  std::weak_ptr<CCashGameTableLibBase> tableModule;
+  std::string failure;
+  platform::SRect rankingRect;
+  platform::SRect chatRect;
+  platform::gpu::SRgbaImage rankingPicture;
+  platform::gpu::SRgbaImage rankingGonePicture;
+  platform::gpu::SRgbaImage chatPicture;
+  platform::gpu::SRgbaImage chatGonePicture;
+  platform::gpu::SRgbaImage emotePicture;
+  platform::SRect heroSeatArea;
+  bool rankingClosed = false;
+  bool chatClosed = false;
+  const auto fail = [&](const std::string& why) {
+    failure = why;
+    return true;
+  };
+  const auto next = [&](EPhase to) {
+    phase = to;
+    since = run.Client().Frames();
+    return false;
+  };
+  // What went wrong on the way, where the run could go on to the next check.
+  std::vector<std::string> faults;
+  const auto seatHero = [&] {
+    operatorDouble.Control("POST", "cash-table", R"({"seat": true})");
+    return next(kSeat);
+  };
+  const auto press = [&](libvint::IGameModule& module, const std::string& name, float fx = 0.5f, float fy = 0.5f) {
+    const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(module, name);
+    platform::SPoint point;
+    if (found.object == nullptr || !run.ScreenPointOfObject(found.stage, found.object, fx, fy, point)) return false;
+    run.Click(point);
+    return true;
+  };
+  const auto shownRect = [&](libvint::IGameModule& module, const std::string& name, platform::SRect& rect) {
+    const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(module, name);
+    return found.object != nullptr && run.ClientRectOfObject(found.stage, found.object, rect);
+  };
+
+  // The hero's place and the emote bubble above it.
+  const auto heroSeatRect = [&](libvint::IGameModule& module, platform::SRect& rect) {
+    if (!shownRect(module, "tablePlayerPos0", rect)) return false;
+    rect.top -= rect.Height();
+    return true;
+  };
+
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const std::shared_ptr<CCashGameTableLibBase> table = tableModule.lock();
+    if (phase > kTableOpens && !table) return fail("the table went");
+    const int32_t waited = run.Client().Frames() - since;
+    if (waited > 600) return fail("phase " + std::to_string(phase) + " timed out");
+    switch (phase) {
+      case kLogin: {
+        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+        libvint::IStage* main = lobby->GetMainStage();
+        auto* menu =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
+        if (menu == nullptr || !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
+          return false;
+        return next(kCashRow);
+      }
+      case kCashRow: {
+        libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
+        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
+        if (list->GetSelectedPosition() == 1) return next(kCashPlay);
+        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
+        return false;
+      }
+      case kCashPlay:
+        if (!e2etest::ListedModulesOf<CCashGameTableLibBase>().empty()) return next(kTableOpens);
+        if (lobby != nullptr && waited % 30 == 29) run.ClickShown(lobby->GetMainStage(), "cashPlayPageButtonPlay");
+        return false;
+      case kTableOpens: {
+        const auto tables = e2etest::ListedModulesOf<CCashGameTableLibBase>();
+        if (tables.empty() || tables.front()->IsLoading()) return false;
+        if (CX11ClientRun::FindShownOn(*tables.front(), "tablePlayersWaitingScreen").object == nullptr) return false;
+        tableModule = tables.front();
+        if (CX11ClientRun::FindShownOn(*tables.front(), "tableHandRankingPopup").object != nullptr)
+          faults.push_back("the hand rankings show before they were asked for");
+        return next(kMenu);
+      }
+      case kMenu: {
+        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
+        platform::SRect rect;
+        if (menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.left >= 0)
+          return next(kRankingRow);
+        if (waited % 45 == 1) press(*table, "tableMainMenuButton");
+        return false;
+      }
+      case kRankingRow: {
+        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
+        libvint::CDisplayObject* rows = menu.object == nullptr ? nullptr : RowsUnder(menu);
+        if (rows == nullptr) return false;
+        // "Hand rankings" is the menu's first entry.
+        platform::SPoint point;
+        if (!run.ScreenPointOfObject(menu.stage, rows->GetChildObjectAt(0), 0.5f, 0.5f, point)) return false;
+        run.Click(point);
+        return next(kRankingShows);
+      }
+      case kRankingShows:
+        if (!shownRect(*table, "tableHandRankingPopup", rankingRect) ||
+            RowsUnder(CX11ClientRun::FindShownOn(*table, "tableHandRankingPopup")) == nullptr) {
+          if (waited < 120) return false;
+          rankingPicture = run.ReadWindow(WindowOf(*table));
+          faults.push_back("the hand rankings did not open");
+          return seatHero();
+        }
+        if (waited < 20) return false;
+        rankingPicture = run.ReadWindow(WindowOf(*table));
+        return next(kRankingEsc);
+      case kRankingEsc:
+        run.PressKey("Escape");
+        return next(kRankingGone);
+      case kRankingGone:
+        if (CX11ClientRun::FindShownOn(*table, "tableHandRankingPopup").object != nullptr) {
+          if (waited < 90) return false;
+          rankingGonePicture = run.ReadWindow(WindowOf(*table));
+          faults.push_back("Esc left the hand rankings open");
+          return seatHero();
+        }
+        if (waited < 20) return false;
+        rankingClosed = true;
+        rankingGonePicture = run.ReadWindow(WindowOf(*table));
+        return seatHero();
+      case kSeat:
+        if (Commands(operatorDouble, "hello").Count() == 0) return false;
+        return next(kBuyIn);
+      case kBuyIn:
+        if (Commands(operatorDouble, "onestep").Count() > 0) return next(kChatButton);
+        if (waited % 15 == 14) press(*table, "cashGameBuyInPopupButtonBuyIn");
+        return false;
+      case kChatButton:
+      case kChatAgain:
+        if (CX11ClientRun::FindShownOn(*table, "tableChatPopup").object != nullptr) {
+          return next(phase == kChatButton ? kChatShows : kEmoteClick);
+        }
+        if (waited % 30 == 29) press(*table, "pokerTableChatOpenButton");
+        return false;
+      case kChatShows:
+        if (waited < 20) return false;
+        if (!shownRect(*table, "tableChatPopup", chatRect)) return fail("the chat popup went");
+        chatPicture = run.ReadWindow(WindowOf(*table));
+        return next(kChatEsc);
+      case kChatEsc:
+        run.PressKey("Escape");
+        return next(kChatGone);
+      case kChatGone:
+        if (CX11ClientRun::FindShownOn(*table, "tableChatPopup").object != nullptr) {
+          if (waited < 90) return false;
+          chatGonePicture = run.ReadWindow(WindowOf(*table));
+          faults.push_back("Esc left the chat open");
+          return next(kChatAgain);
+        }
+        if (waited < 20) return false;
+        chatClosed = true;
+        chatGonePicture = run.ReadWindow(WindowOf(*table));
+        return next(kChatAgain);
+      case kEmoteClick: {
+        // The green check of the page shown.
+        if (waited < 20) return false;
+        const CX11ClientRun::SShown page = CX11ClientRun::FindShownOn(*table, "tableChatPopupPageSwitch");
+        libvint::CDisplayObject* cell = page.object == nullptr ? nullptr : EmoteCell(page, kSentEmote);
+        platform::SPoint point;
+        if (cell == nullptr || !run.ScreenPointOfObject(page.stage, cell, 0.5f, 0.5f, point)) return false;
+        run.Click(point);
+        return next(kEmoteSent);
+      }
+      case kEmoteSent:
+        if (Commands(operatorDouble, "emote").Count() > 0) return next(kEmoteShows);
+        return false;
+      case kEmoteShows:
+        // The echo comes back from the table and the seat shows it for a while.
+        if (waited < 45) return false;
+        if (!heroSeatRect(*table, heroSeatArea)) return fail("no hero seat");
+        emotePicture = run.ReadWindow(WindowOf(*table));
+        return next(kDone);
+      case kDone:
+        return true;
+    }
+    return false;
+  });
+  EXPECT_EQ(exitCode, 0);
+  const auto save = [](const char* name, const platform::gpu::SRgbaImage& picture) {
+    if (picture.width > 0) std::cout << name << ": " << CX11ClientRun::SavePng(name, picture) << "\n";
+  };
+  save("table_controls_ranking.png", rankingPicture);
+  save("table_controls_ranking_closed.png", rankingGonePicture);
+  save("table_controls_chat.png", chatPicture);
+  save("table_controls_chat_closed.png", chatGonePicture);
+  save("table_controls_emote.png", emotePicture);
+  std::cout << "rankings at " << rankingRect.left << "," << rankingRect.top << " " << rankingRect.Width() << "x"
+            << rankingRect.Height() << ", chat at " << chatRect.left << "," << chatRect.top << " " << chatRect.Width()
+            << "x" << chatRect.Height() << "\n";
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  ASSERT_EQ(failure, "") << run.Client().Log();
+
+  // The rankings: ten rows, each with its example cards' white faces.
+  ASSERT_GT(rankingPicture.width, 0);
+  const int32_t rankingGround =
+      CountNear(rankingPicture, kRankingGround[0], kRankingGround[1], kRankingGround[2], 4, rankingRect);
+  EXPECT_GT(rankingGround, rankingRect.Width() * rankingRect.Height() / 3) << "the popup's ground";
+  // 33 cards of 32 x 44, their faces mostly white.
+  EXPECT_GT(CountNear(rankingPicture, 255, 255, 255, 8, rankingRect), 33 * 700) << "the example cards";
+  EXPECT_TRUE(rankingClosed);
+  // The window's dark edges lie inside the popup's place: most of the ground went.
+  EXPECT_LT(CountNear(rankingGonePicture, kRankingGround[0], kRankingGround[1], kRankingGround[2], 4, rankingRect),
+            rankingGround / 5)
+      << "Esc closed the rankings";
+
+  // The chat: its ground and the emotes of its page.
+  ASSERT_GT(chatPicture.width, 0);
+  const int32_t chatGround =
+      CountNear(chatPicture, kChatGroundColour[0], kChatGroundColour[1], kChatGroundColour[2], 6, chatRect);
+  EXPECT_GT(chatGround, chatRect.Width() * chatRect.Height() / 3) << "the chat's ground";
+  int32_t emotePixels = 0;
+  for (const SEmoteColour& emote : kEmoteColours) {
+    emotePixels += CountNear(chatPicture, emote.rgb[0], emote.rgb[1], emote.rgb[2], 12, chatRect);
+  }
+  EXPECT_GT(emotePixels, 2 * 1500) << "the page's emotes";
+  EXPECT_TRUE(chatClosed);
+  EXPECT_LT(CountNear(chatGonePicture, kChatGroundColour[0], kChatGroundColour[1], kChatGroundColour[2], 6, chatRect),
+            chatGround / 5)
+      << "Esc closed the chat";
+
+  // The emote the double received, from the table, with the table's ids;
+  // its echo shown at the hero's seat.
+  const CTndVariant emotes = Commands(operatorDouble, "emote");
+  ASSERT_EQ(emotes.Count(), 1u);
+  const CTndVariant params = Member(*emotes.GetVector()[0], "params");
+  EXPECT_EQ(Member(*emotes.GetVector()[0], "to").ToString(), "table-4711@poker.localhost");
+  EXPECT_EQ(Member(params, "tid").ToInt64(), 4711);
+  EXPECT_EQ(Member(params, "assetid").ToInt32(), kSentEmote);
+  ASSERT_GT(emotePicture.width, 0);
+  const uint8_t* green = kEmoteColours[kSentEmote - 1].rgb;
+  // The game stage draws the 56 px emote at half size.
+  EXPECT_GT(CountNear(emotePicture, green[0], green[1], green[2], 12, heroSeatArea), 250) << "the echoed emote";
+}
+
+// The double seats the player at its tournament table and offers a rebuy,
+// whose dialog opens over the table; with XTest the player closes it (and
+// the add-on it offers next) with Esc, presses the side bar's information button, sees the tournament's
+// information popup and closes it with Esc.
+TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsPopupAndEscClosesIt) {
+  CX11ClientRun run({"--tournaments", "0", "--mtt-table", "--mtt-table-delay", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+
+  enum EPhase { kTableOpens, kRebuyEsc, kInfoButton, kInfoShows, kInfoEsc, kInfoGone, kDone };
+  EPhase phase = kTableOpens;
+  int32_t since = 0;
+  std::weak_ptr<CMttPokerTableLibBase> tableModule;
+  std::string failure;
+  std::vector<std::string> faults;
+  platform::SRect infoRect;
+  platform::gpu::SRgbaImage infoPicture;
+  platform::gpu::SRgbaImage infoGonePicture;
+  platform::gpu::SRgbaImage rebuyPicture;
+  int32_t escPresses = 0;
+  const auto next = [&](EPhase to) {
+    phase = to;
+    since = run.Client().Frames();
+    return false;
+  };
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby*) {
+    const std::shared_ptr<CMttPokerTableLibBase> table = tableModule.lock();
+    const int32_t waited = run.Client().Frames() - since;
+    if (waited > 900) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      if (table) infoPicture = run.ReadWindow(WindowOf(*table));
+      return true;
+    }
+    switch (phase) {
+      case kTableOpens: {
+        const auto tables = e2etest::ListedModulesOf<CMttPokerTableLibBase>();
+        if (tables.empty() || tables.front()->IsLoading()) return false;
+        if (Commands(operatorDouble, "hello").Count() == 0) return false;
+        tableModule = tables.front();
+        return next(kRebuyEsc);
+      }
+      case kRebuyEsc: {
+        // The double's rebuy offer opens its dialog over the table. Esc does
+        // what its close button does: it declines the rebuy, which shows the
+        // add-on where one is offered; a second Esc closes that.
+        if (!table) return false;
+        const CX11ClientRun::SShown dialog = CX11ClientRun::FindShownOn(*table, "mttRebuyAddonPopupContainer");
+        if (dialog.object == nullptr) {
+          if (escPresses == 0) return false;
+          return next(kInfoButton);
+        }
+        if (waited < 45) return false;
+        if (escPresses == 3) {
+          faults.push_back("Esc left the rebuy dialog open");
+          return next(kInfoButton);
+        }
+        if (escPresses == 0) rebuyPicture = run.ReadWindow(WindowOf(*table));
+        // The keyboard follows the pointer on a desktop without a window manager.
+        platform::SPoint over;
+        if (!run.ScreenPointOfObject(dialog.stage, dialog.object, 0.5f, 0.5f, over)) return false;
+        run.MoveTo(over);
+        run.PressKey("Escape");
+        ++escPresses;
+        return next(kRebuyEsc);
+      }
+      case kInfoButton: {
+        if (CX11ClientRun::FindShownOn(*table, "tournamentTableInfoPopup").object != nullptr) return next(kInfoShows);
+        // The information button: the side bar's first place that shows a
+        // button (the HUD switch, which would come first, is not offered).
+        const CX11ClientRun::SShown bar = CX11ClientRun::FindShownOn(*table, "tableButtonsSideBarContainer");
+        if (bar.object == nullptr || waited % 30 != 29) return false;
+        bar.stage->GetStageObject().Lock();
+        auto* places = dynamic_cast<libvint::CDisplayObject*>(bar.object)->GetChildObjectAt(0);
+        libvint::CDisplayObject* place = nullptr;
+        for (int32_t i = 0; places != nullptr && place == nullptr && i < places->GetNumChildren(); ++i) {
+          if (places->GetChildObjectAt(i)->IsVisible()) place = places->GetChildObjectAt(i);
+        }
+        bar.stage->GetStageObject().Unlock();
+        platform::SPoint point;
+        if (place != nullptr && run.ScreenPointOfObject(bar.stage, place, 0.5f, 0.5f, point)) run.Click(point);
+        return false;
+      }
+      case kInfoShows: {
+        if (waited < 30) return false;
+        const CX11ClientRun::SShown info = CX11ClientRun::FindShownOn(*table, "tournamentTableInfoPopup");
+        if (info.object == nullptr || !run.ClientRectOfObject(info.stage, info.object, infoRect)) {
+          failure = "the information popup went";
+          return true;
+        }
+        infoPicture = run.ReadWindow(WindowOf(*table));
+        return next(kInfoEsc);
+      }
+      case kInfoEsc:
+        run.PressKey("Escape");
+        return next(kInfoGone);
+      case kInfoGone:
+        if (CX11ClientRun::FindShownOn(*table, "tournamentTableInfoPopup").object != nullptr) {
+          if (waited < 90) return false;
+          faults.push_back("Esc left the information popup open");
+        } else if (waited < 20) {
+          return false;
+        }
+        infoGonePicture = run.ReadWindow(WindowOf(*table));
+        return next(kDone);
+      case kDone:
+        return true;
+    }
+    return false;
+  });
+  EXPECT_EQ(exitCode, 0);
+  if (infoPicture.width > 0)
+    std::cout << "information: " << CX11ClientRun::SavePng("table_controls_info.png", infoPicture) << "\n";
+  if (infoGonePicture.width > 0)
+    std::cout << "closed: " << CX11ClientRun::SavePng("table_controls_info_closed.png", infoGonePicture) << "\n";
+  if (rebuyPicture.width > 0)
+    std::cout << "the rebuy dialog: " << CX11ClientRun::SavePng("table_controls_rebuy.png", rebuyPicture) << "\n";
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  ASSERT_EQ(failure, "") << run.Client().Log();
+
+  // The popup's panel (0xF0162238 over the table) with its white and gold texts.
+  ASSERT_GT(infoPicture.width, 0);
+  const int32_t panel = CountNear(infoPicture, kInfoPanel[0], kInfoPanel[1], kInfoPanel[2], 8, infoRect);
+  EXPECT_GT(panel, infoRect.Width() * infoRect.Height() / 2) << "the panel";
+  EXPECT_GT(CountNear(infoPicture, 255, 255, 255, 40, infoRect), 300) << "its texts";
+  EXPECT_LT(CountNear(infoGonePicture, kInfoPanel[0], kInfoPanel[1], kInfoPanel[2], 8, infoRect), panel / 5)
+      << "Esc closed it";
+}
+
+}  // namespace
