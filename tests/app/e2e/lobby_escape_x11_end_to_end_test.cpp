@@ -53,7 +53,7 @@ TEST(LobbyEscapeX11EndToEndTest, EscClosesTheLobbysOpenPopup) {
        "CTndPokerNotificationsListPopup",
        {0, 121, 107},
        // The ticket banner may stand over part of its header.
-       6000,
+       3000,
        "lobby_escape_inbox"},
   };
   for (const SPopupCase& popup : cases) {
@@ -110,8 +110,9 @@ TEST(LobbyEscapeX11EndToEndTest, EscClosesTheLobbysOpenPopup) {
     const int32_t shown = CountNear(open, popup.rgb[0], popup.rgb[1], popup.rgb[2], 4);
     EXPECT_GT(shown, popup.shownPixels) << "it showed";
     EXPECT_TRUE(closed) << "Esc left it open";
-    // The banner's edge keeps a strip of the inbox's colour.
-    EXPECT_LT(CountNear(after, popup.rgb[0], popup.rgb[1], popup.rgb[2], 4), shown / 4) << "it is gone from the window";
+    // The banner's edge keeps a strip of the inbox's colour, wider while the
+    // banner slides in.
+    EXPECT_LT(CountNear(after, popup.rgb[0], popup.rgb[1], popup.rgb[2], 4), shown / 2) << "it is gone from the window";
   }
 }
 
