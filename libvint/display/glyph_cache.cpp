@@ -9,6 +9,7 @@
 #include "libvint/media/font_face.h"
 #include "libvint/render/texture.h"
 #include "libvint/render/video_driver.h"
+#include "libvint/render/video_driver_liveness.h"
 
 namespace libvint {
 
@@ -84,8 +85,12 @@ CGlyphCache::CGlyphCache(std::shared_ptr<CFontFace> face, uint16_t pixelSize, IV
       m_pageSize(std::clamp(pageSize, 16, kMaxPageSize)),
       m_maxPages(std::max(1, maxPages)) {}
 
+// A field released after its window (by a popup or module that still held
+// it) lets its pages go with it: the window's driver is already gone.
 CGlyphCache::~CGlyphCache() {
-  for (SPage& page : m_pages) m_driver->ReleaseTexture(std::move(page.texture));
+  TndUseLiveVideoDriver(m_driver, [this](IVideoDriver& driver) {
+    for (SPage& page : m_pages) driver.ReleaseTexture(std::move(page.texture));
+  });
 }
 
 bool CGlyphCache::FindGlyph(uint32_t glyphIndex, SCachedGlyph& glyph) {

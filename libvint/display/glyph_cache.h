@@ -54,10 +54,10 @@ class CGlyphCache {
 
   // A cache of its own (Get shares them): pages of `pageSize` pixels (a
   // glyph larger than that gets a page big enough for it), at most
-  // `maxPages` of them before it starts over. The driver must outlive it.
+  // `maxPages` of them before it starts over.
   CGlyphCache(std::shared_ptr<CFontFace> face, uint16_t pixelSize, IVideoDriver* driver,
               int32_t pageSize = kDefaultPageSize, int32_t maxPages = kDefaultMaxPages);
-  // Hands the pages to the driver's release queue.
+  // Hands the pages to the driver's release queue while the driver lives.
   ~CGlyphCache();
   CGlyphCache(const CGlyphCache&) = delete;
   CGlyphCache& operator=(const CGlyphCache&) = delete;

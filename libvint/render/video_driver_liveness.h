@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace libvint {
 
 class IVideoDriver;
@@ -8,5 +10,9 @@ class IVideoDriver;
 // their window (released late by their last holder) let their buffers go
 // with them instead of handing them to a destroyed driver. Any thread.
 bool TndIsVideoDriverAlive(const IVideoDriver* driver);
+// Runs `use` on the driver while it cannot be destroyed, so that a release
+// from another thread never meets a driver its window is destroying; false
+// (and `use` not run) when the driver is gone. `use` must not destroy a driver.
+bool TndUseLiveVideoDriver(IVideoDriver* driver, const std::function<void(IVideoDriver&)>& use);
 
 }  // namespace libvint

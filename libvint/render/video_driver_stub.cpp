@@ -59,6 +59,13 @@ bool TndIsVideoDriverAlive(const IVideoDriver* driver) {
   return g_liveDrivers.count(driver) != 0;
 }
 
+bool TndUseLiveVideoDriver(IVideoDriver* driver, const std::function<void(IVideoDriver&)>& use) {
+  const std::lock_guard<std::mutex> lock(g_liveDriversMutex);
+  if (driver == nullptr || g_liveDrivers.count(driver) == 0) return false;
+  use(*driver);
+  return true;
+}
+
 CVideoDriverStub::CVideoDriverStub() : m_bindings(std::make_shared<SDriverBindings>()) {
   const std::lock_guard<std::mutex> lock(g_liveDriversMutex);
   g_liveDrivers.insert(this);

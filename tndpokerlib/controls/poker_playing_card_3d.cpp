@@ -45,11 +45,12 @@ CTndPokerPlayingCard3D::CTndPokerPlayingCard3D() : m_assets(libvint::TndFindAsse
 
 CTndPokerPlayingCard3D::~CTndPokerPlayingCard3D() {
   // A card released after its window keeps no destroyed driver's buffers.
-  if (!m_driver || !libvint::TndIsVideoDriverAlive(m_driver)) return;
-  for (auto* buffer :
-       {&m_boxBuffer, &m_indexBuffer, &m_frontIndices, &m_edgeIndices, &m_rabbitIndices, &m_highlightBuffer}) {
-    m_driver->ReleaseBuffer(*buffer);
-  }
+  libvint::TndUseLiveVideoDriver(m_driver, [this](libvint::IVideoDriver& driver) {
+    for (auto* buffer :
+         {&m_boxBuffer, &m_indexBuffer, &m_frontIndices, &m_edgeIndices, &m_rabbitIndices, &m_highlightBuffer}) {
+      driver.ReleaseBuffer(*buffer);
+    }
+  });
 }
 
 std::shared_ptr<libvint::CDisplayObject> CTndPokerPlayingCard3D::CreateFromDefinition(const CTndVariant& record) {

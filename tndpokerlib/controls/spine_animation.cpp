@@ -119,7 +119,10 @@ CSpineAnimation::CSpineAnimation() : m_listener(std::make_shared<CListener>(*thi
 
 CSpineAnimation::~CSpineAnimation() {
   // A control released after its window keeps no destroyed driver's buffer.
-  if (m_driver && m_vertexBuffer && libvint::TndIsVideoDriverAlive(m_driver)) m_driver->ReleaseBuffer(m_vertexBuffer);
+  if (m_vertexBuffer) {
+    libvint::TndUseLiveVideoDriver(m_driver,
+                                   [this](libvint::IVideoDriver& driver) { driver.ReleaseBuffer(m_vertexBuffer); });
+  }
   ReleaseSkeleton(true);
 }
 

@@ -122,6 +122,26 @@ TEST_F(CTextFieldRenderTest, FieldsOfOneFontAndSizeShareAGlyphCache) {
   EXPECT_EQ(first->GetPageBytes(), 2 * side * side);
 }
 
+// A table's field released after its window closed (a popup still held it)
+// must not hand its pages to the destroyed driver; the sanitizer sees any call.
+TEST_F(CTextFieldRenderTest, ACacheOutlivingItsDriverLetsItsPagesGoWithIt) {
+  std::unique_ptr<CVideoDriverDirectX11> windowDriver = MakeDriver(64, 64);
+  std::shared_ptr<CGlyphCache> cache = CGlyphCache::Get(m_face, kSize, windowDriver.get());
+  ASSERT_NE(cache, nullptr);
+  SCachedGlyph glyph;
+  ASSERT_TRUE(cache->FindGlyph(FT_Get_Char_Index(m_face->GetFace(), 'a'), glyph));
+  cache->Upload();
+  ASSERT_EQ(cache->GetPageCount(), 1);
+  windowDriver.reset();
+  glyph = SCachedGlyph{};
+  cache.reset();
+
+  auto field = Field("abc");
+  m_stage->AddChild(field);
+  Frame();
+  EXPECT_EQ(CGlyphCache::Get(m_face, kSize, m_driver.get())->GetGlyphCount(), 3) << "the live window still draws";
+}
+
 TEST_F(CTextFieldRenderTest, TheCacheAddsPagesThenStartsOverWhenFull) {
   // Pages of 24 pixels take a few 16-pixel glyphs each.
   CGlyphCache cache(m_face, kSize, m_driver.get(), 24, 2);

@@ -15,7 +15,7 @@ CTndHelperQuad::CTndHelperQuad(const THelperPoints& helpers) {
 }
 
 CTndHelperQuad::~CTndHelperQuad() {
-  if (m_driver && libvint::TndIsVideoDriverAlive(m_driver)) m_driver->ReleaseBuffer(m_buffer);
+  libvint::TndUseLiveVideoDriver(m_driver, [this](libvint::IVideoDriver& driver) { driver.ReleaseBuffer(m_buffer); });
 }
 
 libvint::IGPUProgram* CTndHelperQuad::FindProgram(libvint::CRenderSupport& support, const char* name) {

@@ -255,11 +255,14 @@ def start_mtt(double, join):
     rules = rules_of_hand.Rules(record["seats"], small, big, ante=ante)
     game = {"id": dealer_mtt.TRID, "name": record["tname"], "buyin": (0, 0), "tournament": dealer_mtt.TRID,
             "tournament_type": "MTT"}
-    table = session.open(lambda joined: dealer_mtt.MttTable(session, joined, game, rules,
-                                                            session.rng_for(joined["tid"]), tournament), join)
-    with session.lock:
-        session.tournament = table
-    return table
+
+    def make(joined):
+        table = dealer_mtt.MttTable(session, joined, game, rules, session.rng_for(joined["tid"]), tournament)
+        # Known as his tournament before it greets him, so that a registration after its end is taken.
+        with session.lock:
+            session.tournament = table
+        return table
+    return session.open(make, join)
 
 
 def jackpot_queue(sng_id):
