@@ -43,11 +43,13 @@ struct CTndServerMessageRegistry::SRoute {
   uint64_t order = 0;
   std::optional<TTndString<char>> subTag;
   uint32_t skippedKinds = 0;
+  uint32_t requiredKinds = 0;
   Handler handler;
   std::shared_ptr<SConsumer> consumer;
 
   bool Takes(const TTndString<char>& messageSubTag, uint32_t kinds) const {
-    return (skippedKinds & kinds) == 0 && (!subTag || *subTag == messageSubTag);
+    return (skippedKinds & kinds) == 0 && (requiredKinds & kinds) == requiredKinds &&
+           (!subTag || *subTag == messageSubTag);
   }
 
   void Run(const STndRoutedServerMessage& message) const {
@@ -136,7 +138,7 @@ CTndServerMessageRegistry::CSubscription::CSubscription(std::weak_ptr<SState> st
 CTndServerMessageRegistry::CSubscription::~CSubscription() { Remove(); }
 
 void CTndServerMessageRegistry::CSubscription::On(const char* tag, const char* subTag, Handler handler,
-                                                  uint32_t skippedKinds) {
+                                                  uint32_t skippedKinds, uint32_t requiredKinds) {
   const std::shared_ptr<SState> state = m_state.lock();
   if (!state || !handler) return;
   {
@@ -146,6 +148,7 @@ void CTndServerMessageRegistry::CSubscription::On(const char* tag, const char* s
   auto route = std::make_shared<SRoute>();
   if (subTag != nullptr) route->subTag = TTndString<char>(subTag);
   route->skippedKinds = skippedKinds;
+  route->requiredKinds = requiredKinds;
   route->handler = std::move(handler);
   route->consumer = m_consumer;
   state->Add(tag, std::move(route));
@@ -155,6 +158,12 @@ void CTndServerMessageRegistry::CSubscription::Remove() {
   if (const std::shared_ptr<SState> state = m_state.lock()) state->Erase(m_consumer);
   const std::lock_guard calling(m_consumer->calling);
   m_consumer->removed = true;
+}
+
+std::unique_ptr<CTndServerMessageRegistry::CSubscription> TndSubscribeServerMessages(
+    const std::function<CTndServerMessageRegistry*()>& registry) {
+  CTndServerMessageRegistry* found = registry ? registry() : nullptr;
+  return found == nullptr ? nullptr : found->Subscribe();
 }
 
 }  // namespace tndpokerlib

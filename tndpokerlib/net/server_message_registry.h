@@ -77,8 +77,8 @@ class CTndServerMessageRegistry::CSubscription {
 
   // A null tag takes every tag, a null sub-tag every sub-tag of the tag;
   // `skippedKinds` (ETndServerMessageKind bits) are the messages the route
-  // leaves to others.
-  void On(const char* tag, const char* subTag, Handler handler, uint32_t skippedKinds = 0);
+  // leaves to others, `requiredKinds` those it takes only.
+  void On(const char* tag, const char* subTag, Handler handler, uint32_t skippedKinds = 0, uint32_t requiredKinds = 0);
   // Removes every route of the consumer. A handler of it running on another
   // thread finishes first, so call it outside the locks its handlers take;
   // from inside one of its own handlers it returns at once. Once it returns
@@ -93,5 +93,10 @@ class CTndServerMessageRegistry::CSubscription {
   std::weak_ptr<SState> m_state;
   std::shared_ptr<SConsumer> m_consumer;
 };
+
+// A subscription to the registry a consumer's hook gives; null when the hook
+// is empty or gives none (a container that takes no server messages).
+std::unique_ptr<CTndServerMessageRegistry::CSubscription> TndSubscribeServerMessages(
+    const std::function<CTndServerMessageRegistry*()>& registry);
 
 }  // namespace tndpokerlib
