@@ -6,7 +6,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/event_listener.h"
 #include "tndpokerlib/net/inet_message_poster.h"
-#include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/deeplink_service.h"
 
 namespace {
@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   tndpokerlib::STndClientServicesContext context;
   context.poster = &poster;
+  tndpokerlib::CTndServerMessageRegistry registry;
+  context.serverMessages = [&registry] { return &registry; };
   context.sendGetDeeplink = [](const TTndString<char>& view) { return view != "fail"; };
   tndpokerlib::CTndDeeplinkService service(context);
   CTndVariant configuration;
@@ -61,11 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CTndVariant record(TndVariantMap{});
   record.SetKey("data", body);
   record.SetKey("tag", "getdeeplink");
-  for (int round = 0; round < 3; ++round)
-    service.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, record);
+  for (int round = 0; round < 3; ++round) registry.Dispatch(record);
   CTndVariant shared;
   shared.SetShared(TndMakeVariant(std::move(record)));
-  service.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, shared);
+  registry.Dispatch(shared);
   service.Stop();
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/net/xmpp_message_classifier.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_table_hud_service.h"
@@ -105,6 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tndpokerlib::STndTableServicesContext context;
   context.store = [&store]() -> tndpokerlib::ITndPokerAppDB* { return &store; };
   context.poster = &poster;
+  tndpokerlib::CTndServerMessageRegistry registry;
+  context.serverMessages = [&registry] { return &registry; };
   tndpokerlib::CTndPokerTableHUDService hud(context);
   if (!hud.Init(CTndVariant(CTndObject(kConfiguration).GetEntries())) || !hud.Start()) std::abort();
 
@@ -120,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     poster.capture = nullptr;
     if (!posted) continue;
     const size_t before = poster.posted.size();
-    hud.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, classified);
+    registry.Dispatch(classified);
     for (size_t index = before; index < poster.posted.size(); ++index) CheckAnnounced(hud, poster.posted[index]);
   }
   hud.ResubscribeTables();

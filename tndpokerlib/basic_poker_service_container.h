@@ -31,6 +31,7 @@ class CTndBasicPokerServiceContainer : public ITndPokerServiceContainer {
 
   ITndPokerAppDB* GetDataStore() override { return nullptr; }
   std::shared_ptr<CXmppConnectionManager> GetXmppConnectionManager() override { return nullptr; }
+  CTndServerMessageRegistry* GetServerMessageRegistry() override { return nullptr; }
   CTndPokerCurrencyFormatter* GetCurrencyFormatter() override { return nullptr; }
   ITndPokerAppOneWindowModeManager* GetOneWindowModeManager() override { return nullptr; }
   int32_t GetMaxAppWindows() override;

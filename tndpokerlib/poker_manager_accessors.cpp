@@ -8,6 +8,10 @@ ITndPokerAppDB* TndGetPokerDataStore() { return TndGetPokerServiceContainer()->G
 
 CTndPokerCurrencyFormatter* TndGetCurrencyFormatter() { return TndGetPokerServiceContainer()->GetCurrencyFormatter(); }
 
+CTndServerMessageRegistry* TndGetServerMessageRegistry() {
+  return TndGetPokerServiceContainer()->GetServerMessageRegistry();
+}
+
 ITndPokerAppOneWindowModeManager* TndGetOneWindowModeManager() {
   return TndGetPokerServiceContainer()->GetOneWindowModeManager();
 }

@@ -12,6 +12,7 @@ class CEventListener;
 namespace tndpokerlib {
 
 class CTndPokerCurrencyFormatter;
+class CTndServerMessageRegistry;
 class ITndPokerAppDB;
 class ITndPokerAppOneWindowModeManager;
 
@@ -24,6 +25,7 @@ inline constexpr int32_t kTndMaxAppWindows = 21;
 // TndGetPokerServiceContainer). Any thread.
 ITndPokerAppDB* TndGetPokerDataStore();
 CTndPokerCurrencyFormatter* TndGetCurrencyFormatter();
+CTndServerMessageRegistry* TndGetServerMessageRegistry();
 ITndPokerAppOneWindowModeManager* TndGetOneWindowModeManager();
 int32_t TndGetMaxAppWindows();
 std::shared_ptr<libvint::CEventListener> TndGetPokerManagerEventListener();

@@ -18,6 +18,7 @@ class IEventDispatcher;
 namespace tndpokerlib {
 
 class CTndPokerCurrencyFormatter;
+class CTndServerMessageRegistry;
 class CXmppConnectionManager;
 class ITndPokerAppDB;
 class ITndPokerAppOneWindowModeManager;
@@ -51,6 +52,10 @@ class ITndPokerServiceContainer : public ITndUserActivityTracker {
   // and after the shutdown.
   virtual ITndPokerAppDB* GetDataStore() = 0;
   virtual std::shared_ptr<CXmppConnectionManager> GetXmppConnectionManager() = 0;
+  // Where the consumers of server messages (108996) register the tags they
+  // handle; the container hands each one there. Null in a container that
+  // takes no server messages.
+  virtual CTndServerMessageRegistry* GetServerMessageRegistry() = 0;
   // Null until the currency formatter exists.
   virtual CTndPokerCurrencyFormatter* GetCurrencyFormatter() = 0;
   // Present only in one-window mode; null otherwise.

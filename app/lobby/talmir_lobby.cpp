@@ -81,6 +81,8 @@ CTalmirLobby::CTalmirLobby(STalmirLobbyContext context)
     : m_context(std::move(context)), m_shellViewsPath(kShellViewsDefinition) {}
 
 CTalmirLobby::~CTalmirLobby() {
+  // First: a push being shown on the message thread ends before the views go.
+  m_serverRoutes.reset();
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   if (m_loginView && m_loginView->GetLoginMode() == COperatorWebUIView::kLoginPage) {
     const tndpokerlib::CTndStageLock lock(m_webLoginStage);
@@ -147,6 +149,12 @@ TTndString<char> CTalmirLobby::GetLobbyDefinitionPath() const {
 bool CTalmirLobby::Start(libvint::IStage* stage, const int64_t* moduleId) {
   if (!CTndAppGameModuleBase::Start(stage, moduleId)) return false;
   m_moduleId = moduleId == nullptr ? 0 : *moduleId;
+  m_serverRoutes = tndpokerlib::TndSubscribeServerMessages(m_context.serverMessages);
+  if (m_serverRoutes) {
+    m_serverRoutes->On(
+        "notify", nullptr, [this](const tndpokerlib::STndRoutedServerMessage& message) { OnServerNotify(message); },
+        tndpokerlib::kTndHandMessage | tndpokerlib::kTndPromoGameMessage | tndpokerlib::kTndTableChatMessage);
+  }
   const TTndString<char> path = GetLobbyDefinitionPath();
   if (!ReadDefinition(path, m_definition)) {
     libvint::TndEngineLog(

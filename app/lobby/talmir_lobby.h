@@ -10,6 +10,7 @@
 #include "app/lobby/talmir_lobby_context.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
 #include "tndpokerlib/table/tileable_game_module.h"
 
@@ -134,7 +135,8 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   void OnExitAnswer(int32_t button);
   void OnLogoutQuestion();
   // Server notifications, table-open errors and registration results.
-  void OnXmppMessage(const CTndVariant& message);
+  // A "notify" push of the server (no hand's, promo game's or chat's).
+  void OnServerNotify(const tndpokerlib::STndRoutedServerMessage& message);
   bool OnNotifyPush(const CTndVariant& payload, const TTndString<char>& kind);
   ITalmirLobbyServerNotificationsView* EnsureServerNotificationsPopup();
   void ShowOpenTableError(int32_t result, int32_t tableKind);
@@ -203,6 +205,8 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   int64_t FindOwnModuleId() const;
 
   STalmirLobbyContext m_context;
+  // From Start until the destruction begins.
+  std::unique_ptr<tndpokerlib::CTndServerMessageRegistry::CSubscription> m_serverRoutes;
   TTndString<char> m_definitionPath;
   TTndString<char> m_shellViewsPath;
   CTndVariant m_definition;

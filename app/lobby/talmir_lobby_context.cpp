@@ -49,6 +49,10 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
     const auto container = tndpokerlib::TndGetPokerServiceContainer();
     return container ? container->GetDataStore() : nullptr;
   };
+  context.serverMessages = []() -> tndpokerlib::CTndServerMessageRegistry* {
+    const auto container = tndpokerlib::TndGetPokerServiceContainer();
+    return container ? container->GetServerMessageRegistry() : nullptr;
+  };
   context.localSettings = []() -> tndpokerlib::ITndCommonDBUserSettingsTable* {
     const auto container = tndpokerlib::TndGetPokerServiceContainer();
     tndpokerlib::ITndPokerAppDB* store = container ? container->GetDataStore() : nullptr;

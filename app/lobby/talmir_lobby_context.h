@@ -17,6 +17,7 @@ class CLangLocalizer;
 }  // namespace libvint
 
 namespace tndpokerlib {
+class CTndServerMessageRegistry;
 class ITndBiometricCredentialService;
 class ITndCommonDBUserSettingsTable;
 class ITndModeFlagsService;
@@ -46,6 +47,8 @@ class ITalmirLobbyOneWindowMode {
 // empty (or answer null), and the lobby then does without it.
 struct STalmirLobbyContext {
   std::function<tndpokerlib::ITndPokerAppDB*()> dataStore;
+  // Where the lobby registers the server messages it shows ("notify").
+  std::function<tndpokerlib::CTndServerMessageRegistry*()> serverMessages;
   // The data store's local-settings table.
   std::function<tndpokerlib::ITndCommonDBUserSettingsTable*()> localSettings;
   // The tables manager's OpenTableByKind (a kTndOpen... result) and its

@@ -310,9 +310,6 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
     case VRM_TNDPOKERLIB_OPEN_PROMO_GAME:
       StartPromoGame(data);
       return EHandled::kConsumed;
-    case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED:
-      OnXmppMessage(data);
-      return EHandled::kPassed;
     case VRM_TNDPOKERLIB_SHOW_NOTIFICATION:
       if (ITalmirLobbyServerNotificationsView* notifications = EnsureServerNotificationsPopup()) {
         notifications->AddNotification(data);

@@ -24,8 +24,6 @@ using TText = TTndString<char>;
 using TndRecord::MemberPointer;
 using TndRecord::Resolved;
 
-bool IsTrue(const CTndVariant* value) { return value != nullptr && value->ToBool(); }
-
 // Numbers converted; text read as a decimal number.
 int64_t NumberOf(const CTndVariant* value) { return value == nullptr ? 0 : value->ToInt64(); }
 
@@ -39,25 +37,11 @@ bool Lists(const CTndVariant* list, const TText& text) {
 
 }  // namespace
 
-void CTalmirLobby::OnXmppMessage(const CTndVariant& payload) {
-  const CTndVariant& message = Resolved(payload);
-  if (IsTrue(MemberPointer(message, "handMsg")) || IsTrue(MemberPointer(message, "promogameMsg")) ||
-      IsTrue(MemberPointer(message, "tableChatMsg"))) {
-    return;
-  }
-  const CTndVariant* data = MemberPointer(message, "data");
-  if (data == nullptr) return;
-  const CTndVariant& record = Resolved(*data);
-  const CTndVariant* tags = MemberPointer(record, "tags");
-  if (tags == nullptr || tags->GetType() != CTndVariant::TYPE_VECTOR || tags->Count() == 0) return;
-  const TndVariantVector& entries = tags->GetVector();
-  if (!entries[0] || entries[0]->GetType() != CTndVariant::TYPE_STRING || entries[0]->GetStringRef() != "notify")
-    return;
-  TText kind;
-  if (entries.size() > 1 && entries[1] && entries[1]->GetType() == CTndVariant::TYPE_STRING) {
-    kind = entries[1]->GetStringRef();
-  }
-  if (const CTndVariant* payLoad = MemberPointer(record, "payLoad")) OnNotifyPush(*payLoad, kind);
+void CTalmirLobby::OnServerNotify(const tndpokerlib::STndRoutedServerMessage& message) {
+  if (IsClosing()) return;
+  const std::lock_guard lock(GetModuleMutex());
+  if (m_closing) return;
+  if (const CTndVariant* payLoad = MemberPointer(message.body, "payLoad")) OnNotifyPush(*payLoad, message.subTag);
 }
 
 bool CTalmirLobby::OnNotifyPush(const CTndVariant& payload, const TTndString<char>& kind) {

@@ -135,6 +135,7 @@ void CTalmirPokerManager::CreateDataStore() {
     libvint::TndEngineLog(TTndString<char>::Format("[CTalmirPokerManager::CreateDataStore] %s", error.what()));
   }
   if (!store) return;
+  store->SubscribeServerMessages(m_serverMessages);
   CTndVariant* databaseConfiguration = nullptr;
   const CTndVariant configuration = GetAppServicesConfiguration();
   if (configuration.TryGet("databaseConfiguration", &databaseConfiguration)) {
@@ -329,6 +330,11 @@ int32_t CTalmirPokerManager::GetMaxAppWindows() { return tndpokerlib::kTndMaxApp
 int32_t CTalmirPokerManager::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   const std::lock_guard delivery(m_deliveryMutex);
   if (m_shutDown.load()) return 1;
+  // A server message goes only to the consumers registered for its tags.
+  if (id == tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) {
+    m_serverMessages.Dispatch(data);
+    return 1;
+  }
   HandleOwnMessage(sender, id, data);
   std::shared_ptr<tndpokerlib::CTalmirDB> store;
   {

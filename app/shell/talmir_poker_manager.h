@@ -12,6 +12,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/event_dispatcher.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/poker_service_container.h"
 #include "tndpokerlib/poker_service_factories.h"
 
@@ -31,7 +32,10 @@ class CTndPokerAppOneWindowModeManager;
 // (108993) and stops them at every disconnection (108992), and shuts them
 // down in reverse order. It owns the data store, the XMPP connection manager
 // and the currency formatter, and is the main window's message hub: its own
-// handling, then the store, then every service in order of addition.
+// handling, then the store, then every service in order of addition; a
+// server message (108996) goes instead to its registry of server messages,
+// where the store, the services and the lobby registered the tags they
+// handle.
 //   CTalmirPokerManager::Install();   // program start-up, before any lookup
 //   CTalmirPokerManager::GetInstance()->Initialize(clientConfiguration);
 // Locks: the GUID map has a reader-writer lock of its own that is never held
@@ -97,6 +101,7 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
 
   tndpokerlib::ITndPokerAppDB* GetDataStore() override;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> GetXmppConnectionManager() override;
+  tndpokerlib::CTndServerMessageRegistry* GetServerMessageRegistry() override { return &m_serverMessages; }
   tndpokerlib::CTndPokerCurrencyFormatter* GetCurrencyFormatter() override;
   // Null unless the one-window mode is on, which it never is in this client.
   tndpokerlib::ITndPokerAppOneWindowModeManager* GetOneWindowModeManager() override;
@@ -193,6 +198,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   std::vector<TKeptService> m_services;
   std::atomic<uint64_t> m_removals{0};
   std::recursive_mutex m_deliveryMutex;
+  // Dispatched under the delivery mutex; consumers subscribe from any thread.
+  tndpokerlib::CTndServerMessageRegistry m_serverMessages;
   // Set and reset under the delivery mutex; read from any thread.
   std::atomic<tndpokerlib::CTndPokerAppOneWindowModeManager*> m_oneWindow{nullptr};
   std::unique_ptr<tndpokerlib::CTndPokerAppOneWindowModeManager> m_oneWindowOwner;

@@ -13,6 +13,18 @@ void CTndDataStoreRoutes::OnNumberedMessage(uint32_t id, MessageHandler handler)
   m_numbered[id].push_back(std::move(handler));
 }
 
+void CTndDataStoreRoutes::ForEachServerRoute(
+    const std::function<void(const char* tag, const char* subTag)>& route) const {
+  for (const auto& [pair, handlers] : m_server) {
+    const auto& [tag, subTag] = pair;
+    if (!subTag) {
+      route(tag.c_str(), nullptr);
+    } else if (m_server.find(Route{tag, std::nullopt}) == m_server.end()) {
+      route(tag.c_str(), subTag->c_str());
+    }
+  }
+}
+
 bool CTndDataStoreRoutes::ApplyServerMessage(const STndServerMessage& message, bool promoGame) const {
   const std::vector<ServerHandler>* handlers = promoGame ? &m_promoGame : nullptr;
   if (!promoGame) {

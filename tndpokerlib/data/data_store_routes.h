@@ -18,6 +18,8 @@ struct STndServerMessage {
   const CTndVariant& payload;
   const TTndString<char>& tag;
   const TTndString<char>& subTag;
+  // The whole body (its tags, "payLoad" and "fromjid") where the caller has it.
+  const CTndVariant* body = nullptr;
 };
 
 // The data store's routes: which handler applies a server message, by its
@@ -40,6 +42,12 @@ class CTndDataStoreRoutes {
   // they take no other route.
   void OnPromoGameMessage(ServerHandler handler);
   void OnNumberedMessage(uint32_t id, MessageHandler handler);
+
+  // Calls `route` once for each tag with a route of every sub-tag (a null
+  // sub-tag) and once for each sub-tag of the other tags, so that a message
+  // matches at most one of the pairs; the promo game route is left out.
+  void ForEachServerRoute(const std::function<void(const char* tag, const char* subTag)>& route) const;
+  bool HasPromoGameRoute() const { return !m_promoGame.empty(); }
 
   // Runs the handlers of the message's route; false when it has none.
   bool ApplyServerMessage(const STndServerMessage& message, bool promoGame) const;

@@ -65,6 +65,7 @@ CTalmirDB::CTalmirDB(const STndDataStoreContext& context, const TableAdder& more
 }
 
 CTalmirDB::~CTalmirDB() {
+  m_serverRoutes.reset();
   SignalStop();
   JoinWorker();
   m_refreshGuard.Release();
@@ -110,6 +111,17 @@ int32_t CTalmirDB::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const
   if (sender != nullptr) return 0;
   m_tables.Routes().ApplyNumberedMessage(id, data);
   return 0;
+}
+
+void CTalmirDB::SubscribeServerMessages(CTndServerMessageRegistry& registry) {
+  m_serverRoutes = registry.Subscribe();
+  const auto queue = [this](const STndRoutedServerMessage& message) { QueueServerMessage(message.posted); };
+  // A promo game's message takes only the promo game route, whatever its tags.
+  m_tables.Routes().ForEachServerRoute([&](const char* tag, const char* subTag) {
+    m_serverRoutes->On(tag, subTag, queue, kTndHandMessage | kTndPromoGameMessage);
+  });
+  if (m_tables.Routes().HasPromoGameRoute())
+    m_serverRoutes->On(nullptr, nullptr, queue, kTndHandMessage, kTndPromoGameMessage);
 }
 
 void CTalmirDB::DeclareRoutes(CTndDataStoreRoutes& routes) {
@@ -214,7 +226,7 @@ void CTalmirDB::HandleServerMessage(const CTndVariant& record) {
 void CTalmirDB::DispatchServerMessage(const CTndVariant& body, const TTndString<char>& tag0,
                                       const TTndString<char>& tag1, bool promoGame) {
   if (!body.HasKey("payLoad")) return;
-  m_tables.Routes().ApplyServerMessage(STndServerMessage{Member(body, "payLoad"), tag0, tag1}, promoGame);
+  m_tables.Routes().ApplyServerMessage(STndServerMessage{Member(body, "payLoad"), tag0, tag1, &body}, promoGame);
 }
 
 void CTalmirDB::PostUnreadMessagesCount(const CTndVariant& payload) {

@@ -16,6 +16,7 @@
 #include "tndpokerlib/data/data_store_tables.h"
 #include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/net/server_message_registry.h"
 
 namespace libvint {
 class IAnimateable;
@@ -69,6 +70,11 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
 
   // Messages with a sender are ignored.
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
+  // Registers the server messages its routes apply, and the promo games'
+  // messages, with the container's registry: the container hands those to
+  // the worker instead of every 108996. Once, before the container
+  // dispatches; the routes go with the store.
+  void SubscribeServerMessages(CTndServerMessageRegistry& registry);
 
   // Test seam: the instance counter's current value.
   uint32_t GetInstanceCounterForTests() const { return m_instanceCounter; }
@@ -123,6 +129,7 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
   CTndCommonDBAppConfigTable* m_appConfig = nullptr;
   CTndPokerTokenData* m_session = nullptr;
   CTndPokerDBSNGQueuesTable* m_sngQueues = nullptr;
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> m_serverRoutes;
 };
 
 }  // namespace tndpokerlib

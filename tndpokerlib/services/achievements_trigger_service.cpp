@@ -8,6 +8,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/window.h"
 #include "tndpokerlib/data/ipoker_db_missions_table.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 
 namespace tndpokerlib {
@@ -86,8 +87,18 @@ bool CAchievementsTriggerService::Init(const CTndVariant& configuration) {
   m_mainWindow = m_context.mainWindow ? m_context.mainWindow() : nullptr;
   m_state = std::move(state);
   m_forwarder = std::make_shared<CForwarder>(m_state, this);
+  if (m_state->rules.count(static_cast<int32_t>(VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED)) > 0) SubscribeServerMessages();
   m_enabled = true;
   return true;
+}
+
+void CAchievementsTriggerService::SubscribeServerMessages() {
+  m_serverRoutes = TndSubscribeServerMessages(m_context.serverMessages);
+  if (!m_serverRoutes) return;
+  m_serverRoutes->On(nullptr, nullptr, [this](const STndRoutedServerMessage& message) {
+    if (std::shared_ptr<SState> state = m_state)
+      Deliver(state, this, nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, message.posted);
+  });
 }
 
 bool CAchievementsTriggerService::Start() {
@@ -104,6 +115,7 @@ bool CAchievementsTriggerService::Stop() {
 }
 
 void CAchievementsTriggerService::Shutdown() {
+  m_serverRoutes.reset();
   Stop();
   // The forwarders on other windows find no rules from now on.
   m_forwarder.reset();

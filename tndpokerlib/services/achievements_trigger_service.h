@@ -8,6 +8,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/client_services_context.h"
 #include "tndpokerlib/services/iachievements_trigger_service.h"
 
@@ -65,6 +66,8 @@ class CAchievementsTriggerService : public IAchievementsTriggerService {
   static void Deliver(const std::shared_ptr<SState>& state, CAchievementsTriggerService* service,
                       libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void AddForwarderTo(const CTndVariant& data);
+  // Rules of 108996 test the record whatever its tag: they take every tag.
+  void SubscribeServerMessages();
 
   STndClientServicesContext m_context;
   ITndPokerDBMissionsTable* m_missions;
@@ -74,6 +77,7 @@ class CAchievementsTriggerService : public IAchievementsTriggerService {
   libvint::IWindow* m_mainWindow = nullptr;
   std::shared_ptr<SState> m_state;
   std::shared_ptr<CForwarder> m_forwarder;
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> m_serverRoutes;
 };
 
 }  // namespace tndpokerlib

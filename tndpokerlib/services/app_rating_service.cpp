@@ -62,11 +62,30 @@ CTndAppRatingService::CTndAppRatingService(const STndClientServicesContext& cont
   }
 }
 
-CTndAppRatingService::~CTndAppRatingService() { m_activation.Stop(); }
+CTndAppRatingService::~CTndAppRatingService() {
+  m_serverRoutes.reset();
+  m_activation.Stop();
+}
 
 bool CTndAppRatingService::Init(const CTndVariant& configuration) {
-  std::lock_guard<std::recursive_mutex> lock(*m_mutex);
-  if (m_enabled) return false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(*m_mutex);
+    if (m_enabled || !InitLocked(configuration)) return false;
+  }
+  SubscribeServerMessages();
+  return true;
+}
+
+void CTndAppRatingService::SubscribeServerMessages() {
+  m_serverRoutes = TndSubscribeServerMessages(m_context.serverMessages);
+  if (!m_serverRoutes) return;
+  const uint32_t others = kTndHandMessage | kTndPromoGameMessage | kTndTableChatMessage;
+  const auto handler = [this](const STndRoutedServerMessage& message) { OnServerMessage(message); };
+  m_serverRoutes->On("buyin", "ok", handler, others);
+  m_serverRoutes->On("leave", nullptr, handler, others);
+}
+
+bool CTndAppRatingService::InitLocked(const CTndVariant& configuration) {
   ITndPokerAppDB* store = m_context.store ? m_context.store() : nullptr;
   m_userSettings = FindTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid);
   if (m_userSettings == nullptr) return false;
@@ -158,6 +177,7 @@ bool CTndAppRatingService::StopLocked() {
 }
 
 void CTndAppRatingService::Shutdown() {
+  m_serverRoutes.reset();
   Stop();
   std::lock_guard<std::recursive_mutex> lock(*m_mutex);
   m_goodMomentMessages.clear();
@@ -255,33 +275,22 @@ int32_t CTndAppRatingService::OnMessage(libvint::IDisplayObject*, uint32_t id, c
     m_countLoginPending = false;
     return -1;
   }
-  if (id == VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) {
-    OnServerMessage(data);
-    return -1;
-  }
   if (std::find(m_goodMomentMessages.begin(), m_goodMomentMessages.end(), id) != m_goodMomentMessages.end())
     CheckGoodMoment();
   return -1;
 }
 
-void CTndAppRatingService::OnServerMessage(const CTndVariant& message) {
-  if (Member(message, "promogameMsg").ToBool() || Member(message, "tableChatMsg").ToBool() ||
-      Member(message, "handMsg").ToBool())
-    return;
-  const Text tag = TndRecord::Text(Member(message, "tag"));
-  const CTndVariant& body = Member(message, "data");
-  const CTndVariant& payload = Member(body, "payLoad");
+void CTndAppRatingService::OnServerMessage(const STndRoutedServerMessage& message) {
+  std::lock_guard<std::recursive_mutex> lock(*m_mutex);
+  if (!m_active || m_pendingActivation) return;
+  const CTndVariant& payload = Member(message.body, "payLoad");
   const Text instance = TndRecord::Text(Member(payload, "instance"));
-  if (tag == "buyin") {
-    const CTndVariant& tags = Member(body, "tags");
-    const TndVariantVector& elements = Elements(tags);
-    if (elements.size() < 2 || elements[1] == nullptr || TndRecord::Text(*elements[1]) != "ok") return;
+  if (message.tag == "buyin") {
     const int64_t taken = Member(Member(payload, "result"), "taken").ToInt64();
     if (taken < 1) return;
     m_tables[instance].total += taken;
     return;
   }
-  if (tag != "leave") return;
   m_goodMomentCandidate = false;
   auto record = m_tables.find(instance);
   if (record == m_tables.end()) {

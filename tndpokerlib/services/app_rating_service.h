@@ -9,6 +9,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/client_services_context.h"
 #include "tndpokerlib/services/guarded_delayed_call.h"
 #include "tndpokerlib/services/iapp_rating_service.h"
@@ -74,16 +75,20 @@ class CTndAppRatingService : public ITndAppRatingService {
   };
 
   bool StopLocked();
+  bool InitLocked(const CTndVariant& configuration);
   void ReadSettings(const CTndVariant& settings);
   bool VersionIsOlder(const TTndString<char>& stored) const;
   void ForceResetCounters(uint64_t now);
-  void OnServerMessage(const CTndVariant& message);
+  void SubscribeServerMessages();
+  void OnServerMessage(const STndRoutedServerMessage& message);
   int64_t Now() const;
   void Post(uint32_t id, const CTndVariant& data);
 
   STndClientServicesContext m_context;
   TSeatStack m_seatStack;
   std::shared_ptr<std::recursive_mutex> m_mutex = std::make_shared<std::recursive_mutex>();
+  // Taken and dropped outside m_mutex, which its handlers take.
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> m_serverRoutes;
   bool m_enabled = false;
   bool m_active = false;
   bool m_pendingActivation = false;

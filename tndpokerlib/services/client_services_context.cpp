@@ -7,6 +7,7 @@
 #include "libvint/core/window.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
 
@@ -39,6 +40,7 @@ STndClientServicesContext TndDefaultClientServicesContext(std::function<ITndPoke
     return boss ? boss->GetGameModulesManager() : nullptr;
   };
   context.serverTimeSeconds = [] { return TndGetServerTime(); };
+  context.serverMessages = [] { return TndGetServerMessageRegistry(); };
   context.findService = [](const char* guid) -> ITndPokerLibService* {
     ITndPokerLibService* service = nullptr;
     TndQueryPokerService(guid, &service);

@@ -13,6 +13,7 @@ class IWindow;
 
 namespace tndpokerlib {
 
+class CTndServerMessageRegistry;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 class ITndPokerLibService;
@@ -35,6 +36,9 @@ struct STndClientServicesContext {
   std::function<libvint::CGameModulesManager*()> gameModules;
   // Now on the server's clock, in whole seconds (TndGetServerTime).
   std::function<int64_t()> serverTimeSeconds;
+  // Where the service registers the server messages it handles; null while
+  // the container takes none.
+  std::function<CTndServerMessageRegistry*()> serverMessages;
   // The service of a GUID from the container, or null.
   std::function<ITndPokerLibService*(const char* guid)> findService;
   // The application's version text ("3.59.2").

@@ -36,6 +36,9 @@ bool CTndDeeplinkService::Init(const CTndVariant& configuration) {
     }
     m_broadcasts[view] = std::move(messages);
   }
+  m_serverRoutes = TndSubscribeServerMessages(m_context.serverMessages);
+  if (m_serverRoutes)
+    m_serverRoutes->On("getdeeplink", nullptr, [this](const STndRoutedServerMessage& message) { OnReply(message); });
   m_initialised = true;
   return true;
 }
@@ -54,6 +57,7 @@ bool CTndDeeplinkService::Stop() {
 }
 
 void CTndDeeplinkService::Shutdown() {
+  m_serverRoutes.reset();
   Stop();
   m_initialised = false;
 }
@@ -98,24 +102,18 @@ int64_t CTndDeeplinkService::Enqueue(const TTndString<char>& view, CTndVariant c
   return -1;
 }
 
-int32_t CTndDeeplinkService::OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
-  if (id != VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) return -1;
+void CTndDeeplinkService::OnReply(const STndRoutedServerMessage& message) {
+  const CTndVariant& payload = Member(message.body, "payLoad");
+  if (!IsMap(payload)) return;
   std::vector<SDelivery> deliveries;
-  if (!HandleReply(data, deliveries)) return -1;
+  CollectReply(payload, message.subTag, deliveries);
   Deliver(deliveries);
-  return 0;
 }
 
-bool CTndDeeplinkService::HandleReply(const CTndVariant& message, std::vector<SDelivery>& out) {
-  const CTndVariant& body = Member(message, "data");
-  const CTndVariant& tags = Member(body, "tags");
-  const CTndVariant& payload = Member(body, "payLoad");
-  if (!IsArray(tags) || !IsMap(payload)) return false;
-  const TndVariantVector& elements = tags.GetVector();
-  if (elements.empty() || elements[0] == nullptr || TndRecord::Text(*elements[0]) != "getdeeplink") return false;
-  const TTndString<char> status = elements.size() > 1 && elements[1] != nullptr ? TndRecord::Text(*elements[1]) : "";
+void CTndDeeplinkService::CollectReply(const CTndVariant& payload, const TTndString<char>& status,
+                                       std::vector<SDelivery>& out) {
   const CTndVariant* view = MemberPointer(payload, "view");
-  if (view == nullptr || view->GetType() != CTndVariant::TYPE_STRING) return true;
+  if (view == nullptr || view->GetType() != CTndVariant::TYPE_STRING) return;
   SDelivery delivery;
   bool answered = false;
   {
@@ -140,17 +138,16 @@ bool CTndDeeplinkService::HandleReply(const CTndVariant& message, std::vector<SD
   if (broadcast == m_broadcasts.end()) {
     delivery.event = answered;
     if (answered) out.push_back(std::move(delivery));
-    return true;
+    return;
   }
   const CTndVariant* link = MemberPointer(payload, "link");
-  if (link == nullptr) return true;
+  if (link == nullptr) return;
   if (!answered) delivery.record = CTndVariant(TndVariantMap{});
   CTndVariant url;
   url.DeepCopyFrom(*link);
   delivery.record.SetKey("url", url);
   delivery.broadcasts = broadcast->second;
   out.push_back(std::move(delivery));
-  return true;
 }
 
 CTndVariant CTndDeeplinkService::RequestRecord(const STndDeeplinkRequest& request) {

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/event_dispatcher.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/poker_lib_service.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -33,6 +35,10 @@ class CTndDeeplinkService : public ITndDeeplinkService, public ITndPokerLibServi
   explicit CTndDeeplinkService(const STndClientServicesContext& context);
   ~CTndDeeplinkService() override;
 
+  // Takes its answers ("getdeeplink") from the container's server messages
+  // from Init to Shutdown.
+  bool Init(const CTndVariant& configuration) override;
+  void Shutdown() override;
   // -1 unless started with a view id and the command went out. The request
   // is queued before the command is sent, so that an answer arriving at
   // once still finds it; a failed send removes it again.
@@ -40,9 +46,7 @@ class CTndDeeplinkService : public ITndDeeplinkService, public ITndPokerLibServi
   int64_t RequestDeeplink(const TTndString<char>& view, CTndVariant&& customData);
   libvint::IEventDispatcher* GetEventDispatcher() override { return this; }
 
-  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
-  bool Init(const CTndVariant& configuration) override;
-  void Shutdown() override;
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
   bool Start() override;
   bool Stop() override;
 
@@ -59,7 +63,8 @@ class CTndDeeplinkService : public ITndDeeplinkService, public ITndPokerLibServi
   };
 
   int64_t Enqueue(const TTndString<char>& view, CTndVariant customData);
-  bool HandleReply(const CTndVariant& message, std::vector<SDelivery>& out);
+  void OnReply(const STndRoutedServerMessage& message);
+  void CollectReply(const CTndVariant& payload, const TTndString<char>& status, std::vector<SDelivery>& out);
   static CTndVariant RequestRecord(const STndDeeplinkRequest& request);
   void Deliver(std::vector<SDelivery>& deliveries);
 
@@ -70,6 +75,7 @@ class CTndDeeplinkService : public ITndDeeplinkService, public ITndPokerLibServi
   std::map<TTndString<char>, std::vector<uint32_t>> m_broadcasts;
   std::mutex m_mutex;
   std::map<TTndString<char>, std::deque<STndDeeplinkRequest>> m_pending;
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> m_serverRoutes;
   static std::atomic<int64_t> s_requestCounter;
 };
 

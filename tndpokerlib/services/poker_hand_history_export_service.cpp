@@ -112,6 +112,8 @@ CTndPokerHandHistoryExportService::CTndPokerHandHistoryExportService(const STndT
     : m_context(context), m_settings(settings) {}
 
 CTndPokerHandHistoryExportService::~CTndPokerHandHistoryExportService() {
+  // First: a server message being handled on the hub's thread ends before the members go.
+  m_serverRoutes.reset();
   m_gate.Close();
   Stop();
   m_cooldown.Stop();
@@ -143,10 +145,25 @@ bool CTndPokerHandHistoryExportService::Init(const CTndVariant& configuration) {
     m_pool = dynamic_cast<IHttpListenerPoolService*>(m_context.findService(kHttpListenerPoolServiceGuid));
   ResolveExportFolders();
   m_initialised = true;
+  SubscribeServerMessages();
   return true;
 }
 
+void CTndPokerHandHistoryExportService::SubscribeServerMessages() {
+  m_serverRoutes = TndSubscribeServerMessages(m_context.serverMessages);
+  if (!m_serverRoutes) return;
+  m_serverRoutes->On("hhfeed", nullptr, [this](const STndRoutedServerMessage& message) {
+    TndRunGuarded(kLogScope, "OnHandFeed", [&] { OnHandFeed(message); });
+  });
+  const auto exportsReady = [this](const STndRoutedServerMessage&) {
+    TndRunGuarded(kLogScope, "OnExportsReady", [this] { OnExportsReady(); });
+  };
+  m_serverRoutes->On("hhexport", nullptr, exportsReady);
+  m_serverRoutes->On("notify", "hhexport", exportsReady);
+}
+
 void CTndPokerHandHistoryExportService::Shutdown() {
+  m_serverRoutes.reset();
   Stop();
   m_initialised = false;
 }
@@ -194,9 +211,6 @@ int32_t CTndPokerHandHistoryExportService::OnMessage(libvint::IDisplayObject*, u
   if (!m_initialised) return -1;
   TndRunGuarded(kLogScope, "OnMessage", [&] {
     switch (id) {
-      case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED:
-        OnXmppMessage(Resolved(data));
-        break;
       case VRM_TNDPOKERLIB_XMPP_USER_CONNECTED:
         Start();
         break;
@@ -213,24 +227,18 @@ int32_t CTndPokerHandHistoryExportService::OnMessage(libvint::IDisplayObject*, u
   return -1;
 }
 
-void CTndPokerHandHistoryExportService::OnXmppMessage(const CTndVariant& record) {
-  const CTndVariant& data = Member(record, "data");
-  const CTndVariant& tags = Member(data, "tags");
-  if (!IsMap(data) || !IsArray(tags) || tags.Count() == 0) return;
-  const TTndString<char>& tag = Text(Element(tags, 0));
-  if (IsStoringHandsLocally() && tag == "hhfeed") {
-    if (!IsMap(Member(data, "payLoad"))) return;
-    {
-      std::lock_guard<std::recursive_mutex> lock(m_queueMutex);
-      m_queue.push_back(record);
-      m_work = true;
-    }
-    m_queueWake.notify_all();
-    return;
+void CTndPokerHandHistoryExportService::OnHandFeed(const STndRoutedServerMessage& message) {
+  if (!m_initialised || !IsStoringHandsLocally() || !IsMap(Member(message.body, "payLoad"))) return;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_queueMutex);
+    m_queue.push_back(message.record);
+    m_work = true;
   }
-  if (!AreDownloadRequestsEnabled()) return;
-  if (tag == "hhexport" || (tags.Count() >= 2 && tag == "notify" && Text(Element(tags, 1)) == "hhexport"))
-    RequestExportsList();
+  m_queueWake.notify_all();
+}
+
+void CTndPokerHandHistoryExportService::OnExportsReady() {
+  if (m_initialised && AreDownloadRequestsEnabled()) RequestExportsList();
 }
 
 void CTndPokerHandHistoryExportService::OnLocalSettingsChanged(const CTndVariant& changes) {

@@ -12,6 +12,7 @@
 #include "foundation/object.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/callback_gate.h"
 #include "tndpokerlib/services/guarded_delayed_call.h"
 #include "tndpokerlib/services/hand_history_feed.h"
@@ -91,7 +92,11 @@ class CTndPokerHandHistoryExportService : public ITndPokerHandHistoryExportServi
   };
 
   void ResolveExportFolders();
-  void OnXmppMessage(const CTndVariant& record);
+  void SubscribeServerMessages();
+  // A hand of the feed ("hhfeed"), for the feeder thread while hands are stored locally.
+  void OnHandFeed(const STndRoutedServerMessage& message);
+  // The server's word that exports are ready: the list is asked for again.
+  void OnExportsReady();
   void OnLocalSettingsChanged(const CTndVariant& changes);
   void FeederThreadProc();
   // Takes one queued hand; false when the queue is empty.
@@ -137,6 +142,7 @@ class CTndPokerHandHistoryExportService : public ITndPokerHandHistoryExportServi
   uint64_t m_requestTimeLimitMs = 0;
   IHttpListenerPoolService* m_pool = nullptr;
 
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> m_serverRoutes;
   std::recursive_mutex m_queueMutex;
   std::condition_variable_any m_queueWake;
   TTndString<char> m_automaticFolder;

@@ -70,6 +70,8 @@ bool TextKeyDiffers(const CTndVariant& filter, const char* key, const Text& actu
 CTndPokerTableChatService::CTndPokerTableChatService(const STndClientServicesContext& context) : m_context(context) {}
 
 CTndPokerTableChatService::~CTndPokerTableChatService() {
+  // First: a server message being handled on the hub's thread ends before the members go.
+  m_serverRoutes.reset();
   Stop();
   m_expiryCall.Stop();
   std::lock_guard<std::recursive_mutex> lock(*m_mutex);
@@ -77,8 +79,20 @@ CTndPokerTableChatService::~CTndPokerTableChatService() {
 }
 
 bool CTndPokerTableChatService::Init(const CTndVariant& configuration) {
-  std::lock_guard<std::recursive_mutex> lock(*m_mutex);
-  if (m_initialised) return false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(*m_mutex);
+    if (m_initialised || !InitLocked(configuration)) return false;
+  }
+  m_serverRoutes = TndSubscribeServerMessages(m_context.serverMessages);
+  if (m_serverRoutes) {
+    m_serverRoutes->On(
+        "emote", nullptr, [this](const STndRoutedServerMessage& message) { OnEmote(message); },
+        kTndHandMessage | kTndPromoGameMessage, kTndTableChatMessage);
+  }
+  return true;
+}
+
+bool CTndPokerTableChatService::InitLocked(const CTndVariant& configuration) {
   ITndPokerLibService* manager = m_context.findService ? m_context.findService(kTablesManagerGuid) : nullptr;
   m_tablesManager = dynamic_cast<ITndPokerTablesManager*>(manager);
   if (m_tablesManager == nullptr) return false;
@@ -248,6 +262,7 @@ void CTndPokerTableChatService::ResetContent() {
 }
 
 void CTndPokerTableChatService::Shutdown() {
+  m_serverRoutes.reset();
   Stop();
   m_expiryCall.Stop();
   std::lock_guard<std::recursive_mutex> lock(*m_mutex);
@@ -434,27 +449,18 @@ int32_t CTndPokerTableChatService::OnMessage(libvint::IDisplayObject* sender, ui
       m_lists[m_recentGroupId] = RecentListFrom(*recent);
     return -1;
   }
-  if (id == VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) {
-    OnXmppMessage(data);
-    return -1;
-  }
   if (id == VRM_TNDPOKERLIB_TABLE_LEFT) m_tables.erase(TndRecord::Text(Member(data, "instance")));
   return -1;
 }
 
-int32_t CTndPokerTableChatService::OnXmppMessage(const CTndVariant& message) {
-  if (!IsActive()) return -1;
-  if (Member(message, "promogameMsg").ToBool() || Member(message, "handMsg").ToBool() ||
-      !Member(message, "tableChatMsg").ToBool())
-    return -1;
-  const CTndVariant& body = Member(message, "data");
-  if (!IsMap(body) || TndRecord::Text(Member(message, "tag")) != "emote") return -1;
-  const CTndVariant* instance = MemberPointer(Member(body, "payLoad"), "instance");
-  if (instance == nullptr) return -1;
-  if (IsTableMuted(TndRecord::Text(*instance)) || m_tablesManager == nullptr) return 0;
+void CTndPokerTableChatService::OnEmote(const STndRoutedServerMessage& message) {
+  if (!m_started) return;
+  std::lock_guard<std::recursive_mutex> lock(*m_mutex);
+  if (!IsActive()) return;
+  const CTndVariant* instance = MemberPointer(Member(message.body, "payLoad"), "instance");
+  if (instance == nullptr || IsTableMuted(TndRecord::Text(*instance)) || m_tablesManager == nullptr) return;
   if (std::shared_ptr<ITndPokerTable> table = m_tablesManager->GetTableByInstance(TndRecord::Text(*instance)))
-    table->QueueServerMessage(CTndObject(&body.GetMap()));
-  return 0;
+    table->QueueServerMessage(CTndObject(&message.body.GetMap()));
 }
 
 bool CTndPokerTableChatService::IsTableMuted(const TTndString<char>& instance) {

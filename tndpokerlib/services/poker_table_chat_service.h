@@ -11,6 +11,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/client_services_context.h"
 #include "tndpokerlib/services/guarded_delayed_call.h"
 #include "tndpokerlib/services/ipoker_table_chat_service.h"
@@ -79,14 +80,15 @@ class CTndPokerTableChatService : public ITndPokerTableChatService {
   void NotifyRequestCount(const TTndString<char>& instance, int32_t count);
   void AddToRecentGroup(const STableChatAsset* asset);
   void LoadTextures();
-  // 0 when the message was an emote and is consumed.
-  int32_t OnXmppMessage(const CTndVariant& message);
 
   // The content part of Init from a definition record already read: false
   // when it holds no usable group. Used by Init and by the content fuzzer.
   bool LoadContent(const CTndVariant& definition);
 
  private:
+  bool InitLocked(const CTndVariant& configuration);
+  // An emote of the table chat, for its table unless that one is muted.
+  void OnEmote(const STndRoutedServerMessage& message);
   void ReadSettings(const CTndVariant& section);
   void LoadAssets(const CTndVariant& entries, std::vector<const STableChatAsset*>& all,
                   std::vector<const STableChatAsset*>& fresh);
@@ -108,6 +110,8 @@ class CTndPokerTableChatService : public ITndPokerTableChatService {
 
   STndClientServicesContext m_context;
   std::shared_ptr<std::recursive_mutex> m_mutex = std::make_shared<std::recursive_mutex>();
+  // Taken and dropped outside m_mutex, which its handler takes.
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> m_serverRoutes;
   bool m_initialised = false;
   std::atomic<bool> m_started{false};
   std::atomic<bool> m_available{true};

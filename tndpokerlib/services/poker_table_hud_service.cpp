@@ -73,7 +73,10 @@ constexpr const char* kLogScope = "CTndPokerTableHUDService";
 
 CTndPokerTableHUDService::CTndPokerTableHUDService(const STndTableServicesContext& context) : m_context(context) {}
 
-CTndPokerTableHUDService::~CTndPokerTableHUDService() { Stop(); }
+CTndPokerTableHUDService::~CTndPokerTableHUDService() {
+  m_serverRoutes.reset();
+  Stop();
+}
 
 ITndCommonDBUserSettingsTable* CTndPokerTableHUDService::UserSettings() {
   return FindTable<ITndCommonDBUserSettingsTable>(m_context.store ? m_context.store() : nullptr,
@@ -97,10 +100,31 @@ bool CTndPokerTableHUDService::Init(const CTndVariant& configuration) {
   m_resumeListener = libvint::CEventListener::Create(libvint::CBoss::kEventAppResume, [this](libvint::IEvent*) {
     TndRunGuarded(kLogScope, "ResubscribeTables", [this] { ResubscribeTables(); });
   });
+  SubscribeServerMessages();
   return true;
 }
 
-void CTndPokerTableHUDService::Shutdown() { Stop(); }
+void CTndPokerTableHUDService::SubscribeServerMessages() {
+  m_serverRoutes = TndSubscribeServerMessages(m_context.serverMessages);
+  if (!m_serverRoutes) return;
+  const auto route = [this](const char* tag, bool fromHud, TPayloadHandler apply) {
+    m_serverRoutes->On(tag, nullptr, [this, fromHud, apply](const STndRoutedServerMessage& message) {
+      ApplyServerMessage(message, fromHud, apply);
+    });
+  };
+  // "leave" is also sent by tables, and only forgets statistics.
+  route("leave", false, &CTndPokerTableHUDService::OnLeave);
+  route("hudStatsUpdate", true, &CTndPokerTableHUDService::OnHudStatsUpdate);
+  route("getLevel2Stats", true, &CTndPokerTableHUDService::OnLevel2Stats);
+  for (const char* tag : {"getNotes", "subscribeToMttLobby", "mttNotesUpdate"})
+    route(tag, true, &CTndPokerTableHUDService::OnNotes);
+  route("setNote", true, &CTndPokerTableHUDService::OnSetNoteReply);
+}
+
+void CTndPokerTableHUDService::Shutdown() {
+  m_serverRoutes.reset();
+  Stop();
+}
 
 bool CTndPokerTableHUDService::Start() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -136,9 +160,6 @@ int32_t CTndPokerTableHUDService::OnMessage(libvint::IDisplayObject*, uint32_t i
   int32_t result = -1;
   TndRunGuarded(kLogScope, "OnMessage", [&] {
     switch (id) {
-      case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED:
-        OnXmppMessage(Resolved(data));
-        break;
       case VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
         OnSettingsChanged(Resolved(data));
         break;
@@ -299,35 +320,24 @@ bool CTndPokerTableHUDService::IsFromHudComponent(const TTndString<char>& from) 
                                from[m_address.size()] == '/');
 }
 
-int32_t CTndPokerTableHUDService::OnXmppMessage(const CTndVariant& record) {
-  {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_address.empty()) return -1;
-  }
-  const CTndVariant& data = Member(record, "data");
-  const CTndVariant& payLoad = Member(data, "payLoad");
-  if (!IsMap(data) || !IsMap(payLoad)) return -1;
-  const TTndString<char>& tag =
-      record.HasKey("tag") ? Text(Member(record, "tag")) : Text(TndRecord::Element(Member(data, "tags"), 0));
-  // "leave" is also sent by tables, and only forgets statistics.
-  if (tag == "leave") {
-    if (payLoad.HasKey("tid")) {
+void CTndPokerTableHUDService::ApplyServerMessage(const STndRoutedServerMessage& message, bool fromHud,
+                                                  TPayloadHandler apply) {
+  TndRunGuarded(kLogScope, "ApplyServerMessage", [&] {
+    {
       std::lock_guard<std::recursive_mutex> lock(m_mutex);
-      m_tableStats.erase(Member(payLoad, "tid").ToUInt64());
+      if (m_address.empty()) return;
     }
-    return -1;
-  }
-  if (!IsFromHudComponent(Text(Member(data, "fromjid")))) return -1;
-  if (tag == "hudStatsUpdate") {
-    OnHudStatsUpdate(payLoad);
-  } else if (tag == "getLevel2Stats") {
-    OnLevel2Stats(payLoad);
-  } else if (tag == "getNotes" || tag == "subscribeToMttLobby" || tag == "mttNotesUpdate") {
-    OnNotes(payLoad);
-  } else if (tag == "setNote") {
-    OnSetNoteReply(payLoad);
-  }
-  return -1;
+    const CTndVariant& payLoad = Member(message.body, "payLoad");
+    if (!IsMap(payLoad)) return;
+    if (fromHud && !IsFromHudComponent(Text(Member(message.body, "fromjid")))) return;
+    (this->*apply)(payLoad);
+  });
+}
+
+void CTndPokerTableHUDService::OnLeave(const CTndVariant& payLoad) {
+  if (!payLoad.HasKey("tid")) return;
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_tableStats.erase(Member(payLoad, "tid").ToUInt64());
 }
 
 void CTndPokerTableHUDService::ParsePlayerStats(const CTndVariant& player, bool level2, SHUDPlayerStats& stats) {

@@ -8,6 +8,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/ipoker_table_hud_service.h"
 #include "tndpokerlib/services/table_services_context.h"
 
@@ -62,7 +63,12 @@ class CTndPokerTableHUDService : public ITndPokerTableHUDService {
 
  private:
   bool IsFromHudComponent(const TTndString<char>& from);
-  int32_t OnXmppMessage(const CTndVariant& record);
+  using TPayloadHandler = void (CTndPokerTableHUDService::*)(const CTndVariant& payLoad);
+  void SubscribeServerMessages();
+  // Runs `apply` on the message's payLoad while the service is started; with
+  // `fromHud`, only for a message of the HUD component.
+  void ApplyServerMessage(const STndRoutedServerMessage& message, bool fromHud, TPayloadHandler apply);
+  void OnLeave(const CTndVariant& payLoad);
   void OnHudStatsUpdate(const CTndVariant& payLoad);
   void OnLevel2Stats(const CTndVariant& payLoad);
   void OnNotes(const CTndVariant& payLoad);
@@ -74,6 +80,7 @@ class CTndPokerTableHUDService : public ITndPokerTableHUDService {
   void Post(uint32_t id, const CTndVariant& data);
 
   STndTableServicesContext m_context;
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> m_serverRoutes;
   std::recursive_mutex m_mutex;
   TTndString<char> m_address;
   ITndPokerTablesManager* m_tablesManager = nullptr;

@@ -99,11 +99,48 @@ TTndString<char> TndMakeRailInstanceId(uint64_t tableId, uint64_t tournamentId) 
                                   static_cast<unsigned long long>(tournamentId));
 }
 
-CTndPokerTablesManager::CTndPokerTablesManager(const STndTableServicesContext& context) : m_context(context) {}
+CTndPokerTablesManager::CTndPokerTablesManager(const STndTableServicesContext& context) : m_context(context) {
+  DeclareServerRoutes();
+}
+
+void CTndPokerTablesManager::DeclareServerRoutes() {
+  m_ownReplies.OnServerMessage("getbuyins", nullptr, [this](const STndServerMessage& message) {
+    OnGetBuyInsReply(*message.body);
+    m_buyInsReceived = true;
+  });
+  // The monitor's tournament updates are the store's alone.
+  m_ownReplies.OnServerMessage("trnupdate", nullptr, [](const STndServerMessage&) {});
+  m_tableReplies.OnServerMessage("hello", nullptr, [this](const STndServerMessage& message) {
+    OnHelloReply(*message.body, Text(Member(*message.body, "fromjid")));
+    NotifyPendingTablesChanged();
+  });
+  m_tableReplies.OnServerMessage("leave", nullptr, [this](const STndServerMessage& message) {
+    OnLeaveReply(*message.body);
+    NotifyPendingTablesChanged();
+  });
+  m_tableReplies.OnServerMessage("notify", "queue", [this](const STndServerMessage& message) {
+    if (OnQueueNotify(*message.body, false)) NotifyPendingTablesChanged();
+  });
+  m_tableReplies.OnServerMessage("notify", "sngqueue", [this](const STndServerMessage& message) {
+    if (OnSngQueueNotify(*message.body, false)) NotifyPendingTablesChanged();
+  });
+  m_tableReplies.OnServerMessage("rail", nullptr,
+                                 [this](const STndServerMessage& message) { OnRailReply(*message.body); });
+  m_tableReplies.OnServerMessage("unrail", nullptr, [this](const STndServerMessage& message) {
+    OnUnrailReply(*message.body);
+    NotifyPendingTablesChanged();
+  });
+  m_tableReplies.OnServerMessage("getrailinfo", nullptr,
+                                 [this](const STndServerMessage& message) { OnGetRailInfoReply(*message.body); });
+  m_tableReplies.OnServerMessage("gettopstacklist", nullptr,
+                                 [this](const STndServerMessage& message) { OnTopStackListReply(*message.body); });
+}
 
 // The game-modules manager holds its listeners weakly: they end with this
 // object, even when the engine has gone first.
 CTndPokerTablesManager::~CTndPokerTablesManager() {
+  // First: a server message being handled on the hub's thread ends before the members go.
+  m_serverRoutes.reset();
   m_settleCall.Stop();
   m_topScoresTimer.Stop();
 }
@@ -130,11 +167,18 @@ bool CTndPokerTablesManager::Init(const CTndVariant& configuration) {
     // A period of 0 would request without pause.
     if (TndRecord::IsConvertible(repeat) && repeat.ToInt64() > 0) m_topScoresRepeatSeconds = repeat.ToUInt64();
   }
+  m_serverRoutes = TndSubscribeServerMessages(m_context.serverMessages);
+  if (m_serverRoutes) {
+    m_serverRoutes->On(
+        nullptr, nullptr, [this](const STndRoutedServerMessage& message) { RouteServerMessage(message); },
+        kTndPromoGameMessage | kTndTableChatMessage);
+  }
   m_initialised = true;
   return true;
 }
 
 void CTndPokerTablesManager::Shutdown() {
+  m_serverRoutes.reset();
   Stop();
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
     if (m_pauseListener) boss->RemoveEventListener(m_pauseListener);
@@ -186,9 +230,6 @@ int32_t CTndPokerTablesManager::OnMessage(libvint::IDisplayObject* sender, uint3
         break;
       case VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE:
         OnXmppConnectionState(data);
-        break;
-      case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED:
-        RouteIncomingMessage(data);
         break;
       case VRM_TNDPOKERLIB_VALID_USER_STARTUP_DONE:
         if (m_context.isMasterLoggedIn && m_context.isMasterLoggedIn()) RequestServerTables();
@@ -670,46 +711,23 @@ void CTndPokerTablesManager::Deliver(const std::vector<SDelivery>& deliveries) {
   for (const SDelivery& each : deliveries) each.table->QueueServerMessage(*each.message);
 }
 
-int32_t CTndPokerTablesManager::RouteIncomingMessage(const CTndVariant& payloadVariant) {
-  const CTndVariant* record = &payloadVariant;
-  if (payloadVariant.GetType() == CTndVariant::TYPE_SHARED) record = payloadVariant.GetShared().get();
-  if (record == nullptr || !IsMap(*record)) return -1;
-  if (Member(*record, "promogameMsg").ToBool() || Member(*record, "tableChatMsg").ToBool()) return -1;
-  const bool handMsg = Member(*record, "handMsg").ToBool();
-  const CTndVariant& data = Member(*record, "data");
-  if (!IsMap(data)) return -1;
-  const TTndString<char> tag = Text(Member(*record, "tag"));
-  if (tag == "getbuyins") {
-    OnGetBuyInsReply(data);
-    m_buyInsReceived = true;
-    return -1;
+void CTndPokerTablesManager::RouteServerMessage(const STndRoutedServerMessage& message) {
+  // A fault in one message must not end the message thread.
+  try {
+    const CTndVariant& data = message.body;
+    const STndServerMessage routed{Member(data, "payLoad"), message.tag, message.subTag, &data};
+    if (m_ownReplies.ApplyServerMessage(routed, false)) return;
+    const auto shared = std::make_shared<const CTndObject>(&data.GetMap());
+    if ((message.kinds & kTndHandMessage) != 0) {
+      RouteHandMessage(shared, message.tag);
+      return;
+    }
+    RouteTableMessage(shared, data);
+    m_tableReplies.ApplyServerMessage(routed, false);
+  } catch (const std::exception& error) {
+    libvint::TndEngineLog(TTndString<char>::Format("[CTndPokerTablesManager::RouteServerMessage] %s: %s",
+                                                   message.tag.c_str(), error.what()));
   }
-  const auto message = std::make_shared<const CTndObject>(&data.GetMap());
-  if (handMsg) {
-    RouteHandMessage(message, tag);
-    return -1;
-  }
-  if (tag == "trnupdate") return -1;
-  RouteTableMessage(message, data);
-  if (tag == "hello") {
-    OnHelloReply(data, Text(Member(data, "fromjid")));
-    NotifyPendingTablesChanged();
-  } else if (tag == "leave") {
-    OnLeaveReply(data);
-    NotifyPendingTablesChanged();
-  } else if (tag == "notify") {
-    if (OnQueueNotify(data, false) || OnSngQueueNotify(data, false)) NotifyPendingTablesChanged();
-  } else if (tag == "rail") {
-    OnRailReply(data);
-  } else if (tag == "unrail") {
-    OnUnrailReply(data);
-    NotifyPendingTablesChanged();
-  } else if (tag == "getrailinfo") {
-    OnGetRailInfoReply(data);
-  } else if (tag == "gettopstacklist") {
-    OnTopStackListReply(data);
-  }
-  return -1;
 }
 
 void CTndPokerTablesManager::RouteHandMessage(const TMessage& message, const TTndString<char>& tag) {

@@ -10,6 +10,8 @@
 #include "foundation/object.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/data/data_store_routes.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/guarded_delayed_call.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/table_services_context.h"
@@ -28,7 +30,8 @@ class ITndCommonDBUserSettingsTable;
 // The tables manager of ITndPokerTablesManager. The application derives
 // CTalmirTablesManager, which names the game modules (GetTableModuleName).
 //
-// Threads: OnMessage and the routing on the main window's message thread;
+// Threads: OnMessage and the server messages' routes on the main window's
+// message thread (they come through the container's registry);
 // OnTableCreated and OnGameModuleDestroyed on the thread that raises the
 // game-modules manager's events; the settle call and the top-scores timer on
 // the main window's render thread; the interface on any thread.
@@ -105,8 +108,6 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
   // The game-module name of an open kind; empty for a kind without a table.
   virtual TTndString<char> GetTableModuleName(int32_t openKind,
                                               const ITndPokerTable::CPokerTableParameters& parameters);
-  // The payload of 108996; always -1.
-  virtual int32_t RouteIncomingMessage(const CTndVariant& payload);
   // Leaves the tables that only wait in a queue; true when there were any.
   virtual bool LeaveWaitingTables();
   // Server table records, by instance id.
@@ -181,6 +182,13 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
 
   using TMessage = std::shared_ptr<const CTndObject>;
 
+  // The manager's own answers to server messages (m_ownReplies, never handed
+  // to a table) and the part it takes after the tables (m_tableReplies).
+  void DeclareServerRoutes();
+  // A server message (108996) of any tag but a promo game's or the table
+  // chat's: its own answer, else to its table (by instance; a hand's by its
+  // "p"), then the manager's part.
+  void RouteServerMessage(const STndRoutedServerMessage& message);
   void RouteHandMessage(const TMessage& message, const TTndString<char>& tag);
   void RouteTableMessage(const TMessage& message, const CTndVariant& data);
   // Caller holds m_tablesMutex.
@@ -204,6 +212,10 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
   std::shared_ptr<ITndPokerTable> TableOfModule(int64_t gameModuleId);
 
   STndTableServicesContext m_context;
+  // Declared at construction and only read afterwards.
+  CTndDataStoreRoutes m_ownReplies;
+  CTndDataStoreRoutes m_tableReplies;
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> m_serverRoutes;
   std::atomic<bool> m_initialised{false};
   std::atomic<bool> m_appRestore{false};
   std::atomic<bool> m_waitingTablesLeft{false};

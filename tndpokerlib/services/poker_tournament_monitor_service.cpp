@@ -85,6 +85,8 @@ CTndPokerTournamentMonitorService::CTndPokerTournamentMonitorService(const STndT
     : m_context(context), m_settings(settings) {}
 
 CTndPokerTournamentMonitorService::~CTndPokerTournamentMonitorService() {
+  // First: a server message being handled on the hub's thread ends before the members go.
+  m_serverRoutes.reset();
   m_gate.Close();
   Stop();
   JoinParseThread();
@@ -115,10 +117,24 @@ bool CTndPokerTournamentMonitorService::Init(const CTndVariant&) {
     boss->AddEventListener(m_pauseListener);
     boss->AddEventListener(m_resumeListener);
   }
+  SubscribeServerMessages();
   return true;
 }
 
+void CTndPokerTournamentMonitorService::SubscribeServerMessages() {
+  m_serverRoutes = TndSubscribeServerMessages(m_context.serverMessages);
+  if (!m_serverRoutes) return;
+  const auto fromMonitor = [this](const STndRoutedServerMessage& message) {
+    TndRunGuarded(kLogScope, "OnMonitorReply", [&] { OnMonitorReply(message); });
+  };
+  m_serverRoutes->On("lobby_subscribe", nullptr, fromMonitor);
+  m_serverRoutes->On("sngupdate", nullptr, fromMonitor);
+  // A cash games list of any status: the cash lobby is subscribed again.
+  m_serverRoutes->On("getcashgames", nullptr, [](const STndRoutedServerMessage&) { TndSendLobbySubscribe(); });
+}
+
 void CTndPokerTournamentMonitorService::Shutdown() {
+  m_serverRoutes.reset();
   Stop();
   JoinParseThread();
 }
@@ -139,9 +155,6 @@ int32_t CTndPokerTournamentMonitorService::OnMessage(libvint::IDisplayObject* se
         break;
       case VRM_TNDPOKERLIB_XMPP_MONITOR_CONNECTION_STATE:
         OnMonitorState(Resolved(data));
-        break;
-      case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED:
-        OnXmppMessage(Resolved(data));
         break;
       case VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_DOWNLOADED:
         OnCacheDownloaded();
@@ -181,24 +194,17 @@ void CTndPokerTournamentMonitorService::OnMonitorState(const CTndVariant& data) 
   ResubscribeAll();
 }
 
-void CTndPokerTournamentMonitorService::OnXmppMessage(const CTndVariant& record) {
-  const CTndVariant& data = Member(record, "data");
-  if (!IsMap(data) || !record.HasKey("tag")) return;
-  const TTndString<char>& tag = Text(Member(record, "tag"));
-  const TTndString<char>& from = Text(Member(data, "fromjid"));
-  bool fromMonitor = false;
-  {
-    std::lock_guard<std::mutex> lock(m_listMutex);
-    fromMonitor = !m_monitorAddress.empty() && from.compare(0, m_monitorAddress.size(), m_monitorAddress) == 0;
-    if (fromMonitor && tag == "lobby_subscribe") {
-      const CTndVariant& reply = Member(data, "payLoad");
-      if (ReadInteger(Member(reply, "level")) == 2)
-        m_kindUpdateTimes[Member(reply, "type").ToString()] = static_cast<double>(Now());
-    } else if (fromMonitor && tag == "sngupdate") {
-      m_kindUpdateTimes[kSngKind] = static_cast<double>(Now());
-    }
+void CTndPokerTournamentMonitorService::OnMonitorReply(const STndRoutedServerMessage& message) {
+  const TTndString<char>& from = Text(Member(message.body, "fromjid"));
+  std::lock_guard<std::mutex> lock(m_listMutex);
+  if (m_monitorAddress.empty() || from.compare(0, m_monitorAddress.size(), m_monitorAddress) != 0) return;
+  if (message.tag == "sngupdate") {
+    m_kindUpdateTimes[kSngKind] = static_cast<double>(Now());
+    return;
   }
-  if (tag == "getcashgames") TndSendLobbySubscribe();
+  const CTndVariant& reply = Member(message.body, "payLoad");
+  if (ReadInteger(Member(reply, "level")) == 2)
+    m_kindUpdateTimes[Member(reply, "type").ToString()] = static_cast<double>(Now());
 }
 
 bool CTndPokerTournamentMonitorService::Start() {

@@ -11,6 +11,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/callback_gate.h"
 #include "tndpokerlib/services/guarded_delayed_call.h"
 #include "tndpokerlib/services/ipoker_tournament_monitor_service.h"
@@ -104,7 +105,10 @@ class CTndPokerTournamentMonitorService : public ITndPokerTournamentMonitorServi
 
   void OnMasterState(const CTndVariant& data);
   void OnMonitorState(const CTndVariant& data);
-  void OnXmppMessage(const CTndVariant& data);
+  void SubscribeServerMessages();
+  // A reply of the monitor to its subscriptions: the time its kind was
+  // last brought up to date is kept.
+  void OnMonitorReply(const STndRoutedServerMessage& message);
   void OnCacheDownloaded();
   void ApplyNextPendingUpdate();
   bool RequestTournamentsCachedList();
@@ -149,6 +153,7 @@ class CTndPokerTournamentMonitorService : public ITndPokerTournamentMonitorServi
   // Guards everything down to m_pending: the list and monitor-list state
   // shared by the message thread, the HTTP workers, the parse and poll
   // threads and the retry.
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> m_serverRoutes;
   std::mutex m_listMutex;
   std::atomic<uint32_t> m_state{0};
   double m_listUpdateTime = 0;

@@ -75,6 +75,7 @@ STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerA
   context.steadyNs = [] { return platform::clock::MonotonicNs(); };
   context.serverTimeSeconds = [] { return TndGetServerTime(); };
   context.userTimeZoneMinutes = [] { return TndGetUserTimeZoneOffsetMinutes(); };
+  context.serverMessages = [] { return TndGetServerMessageRegistry(); };
   context.findService = [](const char* guid) -> ITndPokerLibService* {
     ITndPokerLibService* service = nullptr;
     TndQueryPokerService(guid, &service);

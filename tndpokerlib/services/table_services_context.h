@@ -14,6 +14,7 @@ class IWindow;
 
 namespace tndpokerlib {
 
+class CTndServerMessageRegistry;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 class ITndPokerAppOneWindowModeManager;
@@ -39,6 +40,9 @@ struct STndTableServicesContext {
   std::function<int64_t()> steadyNs;
   // Now on the server's clock, in whole seconds (TndGetServerTime).
   std::function<int64_t()> serverTimeSeconds;
+  // Where the service registers the server messages it handles; null while
+  // the container takes none.
+  std::function<CTndServerMessageRegistry*()> serverMessages;
   // The service of a GUID from the container, or null.
   std::function<ITndPokerLibService*(const char* guid)> findService;
   // Null when the application keeps none (always, in this client).

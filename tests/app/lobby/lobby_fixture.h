@@ -163,6 +163,7 @@ class CLobbyFixture : public ::testing::Test {
     STalmirLobbyContext context;
     context.creator = &m_creator;
     context.views = &m_views;
+    context.serverMessages = [this] { return &m_serverMessages; };
     context.openTable = [this](int32_t kind, const CTndVariant& request) {
       m_journal.Add("open " + std::to_string(kind) + " " + Json(request));
       return 0;
@@ -261,6 +262,8 @@ class CLobbyFixture : public ::testing::Test {
   libvint::CDisplayObjectsCreator m_creator;
   CTalmirLobbyViewFactories m_views;
   CJournal m_journal;
+  // What the container hands server messages to; the lobby registers its own.
+  tndpokerlib::CTndServerMessageRegistry m_serverMessages;
   CFakeOneWindowMode m_oneWindowMode{m_journal};
   bool m_oneWindow = false;
   int64_t m_openTables = 0;

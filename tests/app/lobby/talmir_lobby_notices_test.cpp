@@ -182,8 +182,7 @@ TEST_F(TalmirLobbyNoticesTest, FlashPushesForTheLobbyAreQueued) {
   };
   Start();
   for (const SCase& row : cases) {
-    EXPECT_EQ(m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, Push(row.message)), -1)
-        << row.what;
+    m_serverMessages.Dispatch(Push(row.message));
     const std::vector<std::string> queued = Queued();
     if (row.queued == nullptr) {
       EXPECT_THAT(queued, IsEmpty()) << row.what;
@@ -191,6 +190,8 @@ TEST_F(TalmirLobbyNoticesTest, FlashPushesForTheLobbyAreQueued) {
       EXPECT_THAT(queued, ElementsAre(row.queued)) << row.what;
     }
   }
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, Push(cases[0].message));
+  EXPECT_THAT(Queued(), IsEmpty()) << "server messages come through the registry only";
   m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_SHOW_NOTIFICATION,
                      jsontest::ParseJson(R"({"idSubject": 3, "textBody": "b"})"));
   EXPECT_THAT(Queued(), ElementsAre(R"(in-app {"idSubject":3,"textBody":"b"})"));

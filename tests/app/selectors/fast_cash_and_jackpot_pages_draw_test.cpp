@@ -144,8 +144,7 @@ TEST_F(SelectorPagesDrawTest, TheFastCashPageWithTheDoublesGameTicketAndTopStack
   ASSERT_TRUE(m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                                     [](const CTndVariant& data) { return IsReply(data, "gettopstacklist"); }));
   for (const auto& post : m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED))
-    if (IsReply(post.data, "gettopstacklist"))
-      m_tables->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, post.data);
+    if (IsReply(post.data, "gettopstacklist")) m_tables->serverMessages.Dispatch(post.data);
   std::vector<int64_t> stacks;
   ASSERT_TRUE(m_tables->GetTopStackList(201, stacks));
   EXPECT_EQ((std::vector<int64_t>{52000, 31050, 18000}), stacks);

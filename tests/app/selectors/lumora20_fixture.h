@@ -23,6 +23,7 @@
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
 
 namespace lumora20test {
@@ -52,12 +53,22 @@ inline const char* kNoFastCash = R"({"tags": ["getcashgames", "ok"], "payLoad": 
 // The bingo promotion: the cash games of `games` play for it.
 using CBingoDouble = cashtest::CBingoItemDouble;
 
+class CCountedTablesManager;
+
+// The context with the manager's own registry in it.
+inline tndpokerlib::STndTableServicesContext WithRegistry(tndpokerlib::STndTableServicesContext context,
+                                                          CCountedTablesManager* manager);
+
 // The real tables manager with the open-table counts the test sets,
-// counting the top-score subscriptions it is asked for.
+// counting the top-score subscriptions it is asked for; the server messages
+// the test hands it go through its own registry.
 class CCountedTablesManager : public tndpokerlib::CTndPokerTablesManager {
  public:
   explicit CCountedTablesManager(const tndpokerlib::STndTableServicesContext& context = {})
-      : CTndPokerTablesManager(context) {}
+      : CTndPokerTablesManager(WithRegistry(context, this)) {
+    // Initialised at once, so that its server messages' routes are in place.
+    Init(CTndVariant());
+  }
   uint64_t GetMaxTablesCount() override { return maximum; }
   int64_t GetOpenedTablesCount(bool, bool) override { return open; }
   bool SubscribeCashGamesTopScoresUpdate(const TTndString<char>& subscriber) override {
@@ -73,13 +84,21 @@ class CCountedTablesManager : public tndpokerlib::CTndPokerTablesManager {
     CTndVariant record(TndVariantMap{});
     record.SetKey("tag", tag);
     record.SetKey("data", ParseJson(body));
-    OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, record);
+    serverMessages.Dispatch(record);
   }
+  // Where the manager registers its server messages, as in the container.
+  tndpokerlib::CTndServerMessageRegistry serverMessages;
 
   uint64_t maximum = 5;
   int64_t open = 0;
   std::vector<std::string> subscriptions;
 };
+
+inline tndpokerlib::STndTableServicesContext WithRegistry(tndpokerlib::STndTableServicesContext context,
+                                                          CCountedTablesManager* manager) {
+  context.serverMessages = [manager] { return &manager->serverMessages; };
+  return context;
+}
 
 // The fast cash definitions (lumora20Selector.rdf of the asset set) on the
 // lobby test window, a real data store fed with server messages, the

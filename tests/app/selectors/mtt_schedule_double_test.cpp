@@ -14,6 +14,7 @@
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
 #include "tndpokerlib/services/table_services_context.h"
 #include "tndpokerlib/net/platform_login.h"
@@ -143,12 +144,13 @@ TEST_F(MttScheduleDoubleTest, OpenTableAsksForTheRailInfoAndTheTablesManagerAsks
   context.poster = &opened;
   context.juggler = [this] { return &m_harness.juggler; };
   context.sendCommand = [](const char*) { return true; };
+  tndpokerlib::CTndServerMessageRegistry serverMessages;
+  context.serverMessages = [&serverMessages] { return &serverMessages; };
   auto manager = std::make_shared<tndpokerlib::CTndPokerTablesManager>(context);
   ASSERT_TRUE(manager->Init(ParseJson("{}")));
   manager->Start();
   for (const auto& post : m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED))
-    if (isRailInfo(post.data))
-      manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, post.data);
+    if (isRailInfo(post.data)) serverMessages.Dispatch(post.data);
   const auto requests = opened.PostedWithId(tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_TABLE);
   ASSERT_EQ(1u, requests.size());
   EXPECT_EQ("tt22", std::string(Member(requests[0].data, "resumeInstance").ToString()));

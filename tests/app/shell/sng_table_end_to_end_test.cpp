@@ -21,6 +21,7 @@
 #include "tests/app/shell/lobby_stand_in.h"
 #include "tests/support/double_session.h"
 #include "tests/support/operator_double.h"
+#include "tests/support/server_message_hub.h"
 #include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -50,6 +51,8 @@ class SngTableEndToEndTest : public tabletest::CSngTableTest {
     ASSERT_TRUE(m_tables->Init(ParseJson("{}")));
     m_tables->Start();
     m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_tables);
+    m_hub = std::make_shared<testsupport::CServerMessageHub>(&m_container->serverMessages);
+    m_window->AddMessageCallback(m_hub);
     m_window->AddMessageCallback(m_tables);
     m_lobby = std::make_shared<CLobbyStandIn>(m_tables.get(), m_db.get(), tndpokerlib::VRM_TNDPOKERLIB_JOIN_SNG,
                                               tndpokerlib::kTndOpenKindSng, true);
@@ -59,6 +62,7 @@ class SngTableEndToEndTest : public tabletest::CSngTableTest {
   void TearDown() override {
     if (m_lobby) m_window->RemoveMessageCallback(m_lobby);
     if (m_tables) m_window->RemoveMessageCallback(m_tables);
+    if (m_hub) m_window->RemoveMessageCallback(m_hub);
     if (m_xmpp) m_xmpp->Shutdown();
     if (Modules() != nullptr) Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
     if (m_tables) m_tables->Shutdown();
@@ -117,6 +121,7 @@ class SngTableEndToEndTest : public tabletest::CSngTableTest {
   COperatorDouble m_double{{"--monitor-account"}};
   libvint::CEventDispatcher m_events;
   std::shared_ptr<CTalmirTablesManager> m_tables;
+  std::shared_ptr<testsupport::CServerMessageHub> m_hub;
   std::shared_ptr<CLobbyStandIn> m_lobby;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
 };

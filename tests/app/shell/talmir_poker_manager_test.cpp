@@ -16,6 +16,8 @@
 #include "platform/system.h"
 #include "tests/app/shell/shell_test_services.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/talmir_db.h"
@@ -210,6 +212,41 @@ TEST_F(CTalmirPokerManagerTest, TheHubHandlesThenHandsToTheStoreThenToEachServic
   m_manager->OnMessage(nullptr, 4242, CTndVariant());
   m_manager->Shutdown();
   EXPECT_TRUE(m_journal.Lines().empty()) << "nothing after the shutdown";
+}
+
+// 108996 goes only to the consumers registered for its tags, once each, in
+// the order they registered; no service, nor the store, is handed it as a
+// message of its own.
+TEST_F(CTalmirPokerManagerTest, AServerMessageReachesOnlyTheConsumersOfItsTagsOnce) {
+  std::vector<std::unique_ptr<tndpokerlib::CTndServerMessageRegistry::CSubscription>> routes;
+  const auto consumer = [this, &routes](const char* name, const char* tag, const char* subTag) {
+    return [this, &routes, name, tag, subTag] {
+      routes.push_back(m_manager->GetServerMessageRegistry()->Subscribe());
+      routes.back()->On(tag, subTag, [this, name](const tndpokerlib::STndRoutedServerMessage& message) {
+        m_journal.Add(std::string(name) + " took " + message.tag + "/" + message.subTag);
+      });
+      return true;
+    };
+  };
+  Add(ETndServiceTrigger::ContainerInit, "lobby", consumer("lobby", "notify", nullptr));
+  Add(ETndServiceTrigger::ContainerInit, "history", consumer("history", "notify", "hhexport"));
+  Add(ETndServiceTrigger::ContainerInit, "chat", consumer("chat", "emote", nullptr));
+  Make();
+  ASSERT_TRUE(m_manager->Initialize(CTndVariant()));
+  m_journal.Clear();
+
+  for (const char* body :
+       {R"({"tags": ["notify", "hhexport"], "payLoad": {}})", R"({"tags": ["emote"], "payLoad": {}})",
+        R"({"tags": ["getcashgames", "ok"], "payLoad": {}})", R"({"tags": ["notify", "bonus"], "payLoad": {}})"}) {
+    m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                         tndpokerlib::testing::ServerMessage(body));
+  }
+  std::vector<std::string> lines;
+  for (const std::string& line : m_journal.Lines())
+    if (line.find(" took ") != std::string::npos || line.ends_with(" 108996")) lines.push_back(line);
+  EXPECT_THAT(lines, ElementsAre("lobby took notify/hhexport", "history took notify/hhexport", "chat took emote/",
+                                 "lobby took notify/bonus"));
+  routes.clear();
 }
 
 TEST_F(CTalmirPokerManagerTest, BuildsTheCurrencyFormatterFromItsConfigurationAndReleasesItBeforeTheStore) {

@@ -27,6 +27,7 @@
 #include "tests/app/shell/lobby_stand_in.h"
 #include "tests/support/jackpot_script.h"
 #include "tests/support/operator_double.h"
+#include "tests/support/server_message_hub.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -97,6 +98,8 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
     ASSERT_TRUE(m_tables->Init(ParseJson("{}")));
     m_tables->Start();
     m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_tables);
+    m_hub = std::make_shared<testsupport::CServerMessageHub>(&m_container->serverMessages);
+    m_window->AddMessageCallback(m_hub);
     m_window->AddMessageCallback(m_tables);
     m_lobby = std::make_shared<CLobbyStandIn>(m_tables.get(), m_db.get(), tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG,
                                               tndpokerlib::kTndOpenKindJackpotSng, false);
@@ -107,6 +110,7 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
   void TearDown() override {
     if (m_lobby) m_window->RemoveMessageCallback(m_lobby);
     if (m_tables) m_window->RemoveMessageCallback(m_tables);
+    if (m_hub) m_window->RemoveMessageCallback(m_hub);
     if (m_xmpp) m_xmpp->Shutdown();
     if (Modules() != nullptr) Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
     if (m_tables) m_tables->Shutdown();
@@ -159,6 +163,7 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
   COperatorDouble m_double;
   libvint::CEventDispatcher m_events;
   std::shared_ptr<CTalmirTablesManager> m_tables;
+  std::shared_ptr<testsupport::CServerMessageHub> m_hub;
   std::shared_ptr<CLobbyStandIn> m_lobby;
 };
 

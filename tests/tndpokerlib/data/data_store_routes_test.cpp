@@ -55,6 +55,29 @@ INSTANTIATE_TEST_SUITE_P(
                       SRouteCase{"getmissions", "failed", false, ""}, SRouteCase{"Notify", "balance", false, ""},
                       SRouteCase{"unknown", "ok", false, ""}, SRouteCase{"notify", "balance", true, "P"}));
 
+// What the store registers with the container's registry: a tag with a
+// route of every sub-tag once, the sub-tags of the others each, so that no
+// message is handed to the store twice.
+TEST(DataStoreRoutesListingTest, ListsEachTagOrItsSubTagsOnce) {
+  const auto none = [](const STndServerMessage&) {};
+  CTndDataStoreRoutes routes;
+  routes.OnServerMessage("notify", "balance", none);
+  routes.OnServerMessage("notify", nullptr, none);
+  routes.OnServerMessage("notify", "bonus", none);
+  routes.OnServerMessage("getmissions", "ok", none);
+  routes.OnServerMessage("getmissions", "failed", none);
+  routes.OnServerMessage("getmissions", "ok", none);
+  EXPECT_FALSE(routes.HasPromoGameRoute());
+  routes.OnPromoGameMessage(none);
+
+  std::vector<std::string> listed;
+  routes.ForEachServerRoute([&listed](const char* tag, const char* subTag) {
+    listed.push_back(std::string(tag) + "/" + (subTag == nullptr ? "*" : subTag));
+  });
+  EXPECT_EQ(listed, (std::vector<std::string>{"getmissions/failed", "getmissions/ok", "notify/*"}));
+  EXPECT_TRUE(routes.HasPromoGameRoute());
+}
+
 TEST(DataStoreRoutesNumberedTest, RunsTheHandlersOfTheIdInOrderAndNoOthers) {
   std::vector<std::string> applied;
   CTndDataStoreRoutes routes;

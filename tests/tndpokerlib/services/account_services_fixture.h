@@ -16,6 +16,7 @@
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/table_services_context.h"
@@ -38,6 +39,7 @@ class CAccountServicesTest : public ::testing::Test {
     m_pool = std::make_shared<CHttpListenerPoolService>();
     m_context.store = [this] { return static_cast<ITndPokerAppDB*>(m_store.get()); };
     m_context.poster = m_poster.get();
+    m_context.serverMessages = [this] { return &m_serverMessages; };
     m_context.juggler = [this] { return &m_juggler; };
     m_context.serverTimeSeconds = [this] { return m_now.load(); };
     m_context.userTimeZoneMinutes = [this] { return m_timeZoneMinutes.load(); };
@@ -117,6 +119,7 @@ class CAccountServicesTest : public ::testing::Test {
   libvint::CJuggler m_juggler;
   std::atomic<int64_t> m_now{1767000000};
   std::atomic<int32_t> m_timeZoneMinutes{0};
+  CTndServerMessageRegistry m_serverMessages;
   STndTableServicesContext m_context;
 };
 

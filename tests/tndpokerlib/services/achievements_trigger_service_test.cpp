@@ -120,8 +120,8 @@ TEST_F(AchievementsTriggerServiceTest, EachRuleSendsOncePerLogin) {
   ASSERT_TRUE(service->Start());
   service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, CTndVariant());
   service->OnMessage(nullptr, VRM_TNDPOKERLIB_TABLE_OPENED, CTndVariant());
-  service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ParseJson(R"({"tag": "leave"})"));
-  service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ParseJson(R"({"tag": "buyin"})"));
+  m_harness.serverMessages.Dispatch(ParseJson(R"({"tag": "leave", "data": {"tags": ["leave"]}})"));
+  m_harness.serverMessages.Dispatch(ParseJson(R"({"tag": "buyin", "data": {"tags": ["buyin", "ok"]}})"));
   EXPECT_EQ(m_harness.TakeSent(),
             (std::vector<std::string>{"achtrigger FIRST_TABLE", "achtrigger ALSO", "achtrigger BUYIN"}));
   ASSERT_TRUE(service->Stop());

@@ -83,7 +83,7 @@ class AppRatingServiceTest : public ::testing::Test {
   void Server(const std::string& body) {
     CTndVariant message = ServerMessage(body);
     message.GetShared()->SetKey("tag", ParseJson(body).GetMap().at("tags")->GetVector()[0]->ToString());
-    m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, message);
+    m_harness.serverMessages.Dispatch(message);
   }
   size_t Requests() { return m_harness.Posts(VRM_TNDPOKERLIB_SHOW_APP_RATING).size(); }
   void GoodMomentSignal() {

@@ -11,6 +11,7 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/services/test_table_module.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/client_services_context.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 
@@ -81,6 +82,7 @@ class CClientServicesHarness {
     STndClientServicesContext context;
     context.store = [this] { return static_cast<ITndPokerAppDB*>(m_store.get()); };
     context.poster = &m_data.poster;
+    context.serverMessages = [this] { return &serverMessages; };
     context.juggler = [this]() -> libvint::IJuggler* { return &juggler; };
     context.mainWindow = [this]() -> libvint::IWindow* { return mainWindow; };
     context.serverTimeSeconds = [this] { return now.load(); };
@@ -133,6 +135,9 @@ class CClientServicesHarness {
   CDataStoreHarness& Data() { return m_data; }
 
   CServiceTablesManager tables;
+  // Where the services register their server messages; tests dispatch here
+  // what the container would hand on.
+  CTndServerMessageRegistry serverMessages;
   libvint::CJuggler juggler;
   std::atomic<int64_t> now{1000};
   std::atomic<bool> sendSucceeds{true};

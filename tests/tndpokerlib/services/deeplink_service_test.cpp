@@ -14,6 +14,7 @@
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
@@ -32,6 +33,7 @@ class DeeplinkServiceTest : public ::testing::Test {
   void Make(const std::string& configuration) {
     STndClientServicesContext context;
     context.poster = &m_poster;
+    context.serverMessages = [this] { return &m_registry; };
     context.sendGetDeeplink = [this](const TTndString<char>& view) {
       {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -49,9 +51,8 @@ class DeeplinkServiceTest : public ::testing::Test {
     m_service->AddEventListener(m_listener);
   }
 
-  int32_t Reply(const std::string& body) {
-    return m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(body));
-  }
+  // The server's answer as the container hands it on; true when a route took it.
+  bool Reply(const std::string& body) { return m_registry.Dispatch(ServerMessage(body)); }
 
   // "<id>:<record>" for each post since the last call, with request ids replaced by "#".
   std::vector<std::string> TakePosts() {
@@ -71,6 +72,7 @@ class DeeplinkServiceTest : public ::testing::Test {
   static std::string Id(int64_t id) { return std::to_string(id); }
 
   CRecordingPoster m_poster;
+  CTndServerMessageRegistry m_registry;
   std::shared_ptr<CTndDeeplinkService> m_service;
   std::shared_ptr<libvint::CEventListener> m_listener;
   std::vector<std::string> m_events;
@@ -108,7 +110,7 @@ TEST_F(DeeplinkServiceTest, RepliesBecomeRecordsForTheOldestRequestOfTheirView) 
     const int64_t id = m_service->RequestDeeplink("v", CTndVariant());
     ASSERT_GT(id, 0);
     m_events.clear();
-    EXPECT_EQ(Reply(each.reply), 0);
+    EXPECT_TRUE(Reply(each.reply));
     const std::string record = "{" + std::string(each.expected) + R"(,"id":)" + Id(id) + "}";
     ASSERT_EQ(m_events.size(), 1u) << each.reply;
     EXPECT_EQ(m_events[0], record) << each.reply;
@@ -154,17 +156,22 @@ TEST_F(DeeplinkServiceTest, ABroadcastViewPostsItsMessagesInOrderInsteadOfTheEve
   EXPECT_TRUE(m_events.empty());
 }
 
-TEST_F(DeeplinkServiceTest, IgnoresOtherMessagesAndConsumesRepliesWithoutAWaitingRequest) {
+TEST_F(DeeplinkServiceTest, IgnoresOtherMessagesAndRepliesWithoutAWaitingRequest) {
   ASSERT_TRUE(m_service->Start());
-  EXPECT_EQ(m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MONITOR_CONNECTION_STATE,
-                                 ServerMessage(R"({"tags": ["getdeeplink", "ok"]})")),
-            -1);
-  EXPECT_EQ(Reply(R"({"tags": ["getbuyins", "ok"], "payLoad": {"view": "v"}})"), -1);
-  EXPECT_EQ(Reply(R"({"tags": ["getdeeplink", "ok"]})"), -1) << "no payLoad";
-  EXPECT_EQ(Reply(R"({"tags": ["getdeeplink", "ok"], "payLoad": {}})"), 0) << "no view";
-  EXPECT_EQ(Reply(R"({"tags": ["getdeeplink", "ok"], "payLoad": {"view": "nobody"}})"), 0);
+  m_service->RequestDeeplink("v", CTndVariant());
+  TakePosts();
+  EXPECT_EQ(m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                                 ServerMessage(R"({"tags": ["getdeeplink", "ok"], "payLoad": {"view": "v"}})")),
+            -1)
+      << "server messages come through the registry only";
+  EXPECT_FALSE(Reply(R"({"tags": ["getbuyins", "ok"], "payLoad": {"view": "v"}})"));
+  EXPECT_TRUE(Reply(R"({"tags": ["getdeeplink", "ok"]})")) << "no payLoad";
+  EXPECT_TRUE(Reply(R"({"tags": ["getdeeplink", "ok"], "payLoad": {}})")) << "no view";
+  EXPECT_TRUE(Reply(R"({"tags": ["getdeeplink", "ok"], "payLoad": {"view": "nobody"}})"));
   EXPECT_TRUE(m_events.empty());
   EXPECT_TRUE(TakePosts().empty());
+  m_service->Shutdown();
+  EXPECT_FALSE(Reply(R"({"tags": ["getdeeplink", "ok"], "payLoad": {"view": "v"}})")) << "after the shutdown";
 }
 
 TEST_F(DeeplinkServiceTest, AFailedSendAnswersMinusOneAndQueuesNothing) {

@@ -138,8 +138,7 @@ class HandHistoryExportTest : public testing::CAccountServicesTest {
   void StoreLocally() { LocalSettings()->SetValue("settingStoreHHLocally", CTndVariant(true)); }
   // A push as the classifier hands it on.
   void Push(const std::string& payLoad) {
-    m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
-                         testing::ServerMessage(R"({"tags": ["hhfeed"], "payLoad": )" + payLoad + "}"));
+    m_serverMessages.Dispatch(testing::ServerMessage(R"({"tags": ["hhfeed"], "payLoad": )" + payLoad + "}"));
   }
   std::string Automatic() { return m_service->GetAutomaticExportFolder(); }
   bool WaitForFile(const std::string& path) {
@@ -150,7 +149,7 @@ class HandHistoryExportTest : public testing::CAccountServicesTest {
     const auto posts = m_poster->Posts();
     for (; m_delivered < posts.size(); ++m_delivered)
       if (posts[m_delivered].id == VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED)
-        m_service->OnMessage(nullptr, posts[m_delivered].id, posts[m_delivered].data);
+        m_serverMessages.Dispatch(posts[m_delivered].data);
   }
   std::string Posted(uint32_t id) {
     std::string text;
@@ -242,8 +241,7 @@ TEST_F(HandHistoryExportTest, UnsafeNamesBadStreamsAndBombsWriteNothingAnywhere)
   for (const char* name : {"../x", "/abs", "a/b", "..", ".", ".hidden", "", "a\\b", "tab\tname", "x\ny"}) {
     CTndVariant payLoad = ParseJson(R"({"hh": ")" + good + R"("})");
     payLoad.SetKey("filename", name);
-    m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
-                         testing::ServerMessage(R"({"tags": ["hhfeed"], "payLoad": )" + ToJson(payLoad) + "}"));
+    m_serverMessages.Dispatch(testing::ServerMessage(R"({"tags": ["hhfeed"], "payLoad": )" + ToJson(payLoad) + "}"));
   }
   for (const char* instance : {"../evil", "a/b", "", "cg 1"})
     Push(R"({"timestamp": 1777584600, "instance": ")" + std::string(instance) + R"(", "hh": ")" + good + R"("})");
@@ -304,8 +302,7 @@ class HandHistoryExportRequestsTest : public HandHistoryExportTest {
     return Control("hh-exports", R"({"exports": )" + exportsJson + "}");
   }
   void Announce() {
-    m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
-                         testing::ServerMessage(R"({"tags": ["notify", "hhexport"], "payLoad": {}})"));
+    m_serverMessages.Dispatch(testing::ServerMessage(R"({"tags": ["notify", "hhexport"], "payLoad": {}})"));
   }
   // Waits for the n-th post of the id.
   bool WaitPosts(uint32_t id, size_t count) {

@@ -368,18 +368,19 @@ TEST_F(PokerTableChatServiceTest, IncomingEmotesReachTheirTableUnlessItIsMuted) 
   CTndVariant message = ServerMessage(body);
   message.GetShared()->SetKey("tag", "emote");
   message.GetShared()->SetKey("tableChatMsg", true);
-  EXPECT_EQ(m_service->OnXmppMessage(message), 0);
+  EXPECT_TRUE(m_harness.serverMessages.Dispatch(message));
   ASSERT_EQ(table->Bodies().size(), 1u);
   EXPECT_NE(table->Bodies()[0].find(R"("payLoad":{"assetid":2,"instance":"i7","tid":7})"), std::string::npos)
       << table->Bodies()[0];
-  m_service->SetTableMuted("i7", true);
-  EXPECT_EQ(m_service->OnXmppMessage(message), 0) << "consumed";
-  EXPECT_EQ(table->Bodies().size(), 1u);
   CTndVariant hand = ServerMessage(body, true);
   hand.GetShared()->SetKey("tag", "emote");
   hand.GetShared()->SetKey("tableChatMsg", true);
-  EXPECT_EQ(m_service->OnXmppMessage(hand), -1);
-  EXPECT_EQ(m_service->OnXmppMessage(ServerMessage(body)), -1) << "not marked as table chat";
+  EXPECT_FALSE(m_harness.serverMessages.Dispatch(hand)) << "a hand's message is not the chat's";
+  m_harness.serverMessages.Dispatch(ServerMessage(body));
+  EXPECT_EQ(table->Bodies().size(), 1u) << "not marked as table chat";
+  m_service->SetTableMuted("i7", true);
+  m_harness.serverMessages.Dispatch(message);
+  EXPECT_EQ(table->Bodies().size(), 1u) << "muted";
 }
 
 TEST_F(PokerTableChatServiceTest, TheRecentPageKeepsTheLastSentAndSurvivesANewLogin) {

@@ -81,7 +81,7 @@ class TableHudServiceTest : public testing::CTablesManagerTest {
     const auto posts = m_network->Posts();
     for (; m_delivered < posts.size(); ++m_delivered)
       if (posts[m_delivered].id == VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED)
-        m_hud->OnMessage(nullptr, posts[m_delivered].id, posts[m_delivered].data);
+        m_serverMessages.Dispatch(posts[m_delivered].data);
   }
   size_t Messages() {
     size_t messages = 0;

@@ -5,6 +5,7 @@
 
 #include "libvint/core/window.h"
 #include "tests/support/operator_double.h"
+#include "tests/support/server_message_hub.h"
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/platform_login.h"
@@ -74,6 +75,7 @@ class TablesEndToEndTest : public CTablesManagerTest {
     if (m_xmpp) m_xmpp->Shutdown();
     TndSetXmppConnectionManager(nullptr);
     if (m_lobby) m_window->RemoveMessageCallback(m_lobby);
+    if (m_hub) m_window->RemoveMessageCallback(m_hub);
     if (m_manager) m_window->RemoveMessageCallback(m_manager);
     if (m_gate) m_window->RemoveMessageCallback(m_gate);
     // The window's message thread may still be inside the manager: the
@@ -88,6 +90,8 @@ class TablesEndToEndTest : public CTablesManagerTest {
   void StartOnWindow() {
     Start();
     m_lobby = std::make_shared<CLobbyStandIn>(m_manager.get());
+    m_hub = std::make_shared<testsupport::CServerMessageHub>(&m_serverMessages);
+    m_window->AddMessageCallback(m_hub);
     m_window->AddMessageCallback(m_manager);
     m_window->AddMessageCallback(m_lobby);
   }
@@ -144,6 +148,7 @@ class TablesEndToEndTest : public CTablesManagerTest {
   libvint::IWindow* m_window = nullptr;
   std::shared_ptr<CWindowPoster> m_windowPoster;
   std::shared_ptr<CLobbyStandIn> m_lobby;
+  std::shared_ptr<testsupport::CServerMessageHub> m_hub;
   std::shared_ptr<CTndPokerValidUserStartupService> m_gate;
   std::shared_ptr<CTndPokerTokenData> m_session;
   std::shared_ptr<CXmppConnectionManager> m_xmpp;

@@ -18,6 +18,7 @@
 #include "tests/tndpokerlib/services/test_table_module.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/net/xmpp_message_classifier.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
 
@@ -51,6 +52,7 @@ class CTablesManagerTest : public nativetest::CNativeEngineTest {
     }
     m_context.store = [this] { return static_cast<ITndPokerAppDB*>(m_store.get()); };
     m_context.poster = &m_poster;
+    m_context.serverMessages = [this] { return &m_serverMessages; };
     m_context.juggler = [this] { return &m_juggler; };
     m_context.mainWindow = [this] { return Manager()->GetMainWindow(); };
     m_context.gameModules = [this] { return m_boss->GetGameModulesManager(); };
@@ -98,11 +100,12 @@ class CTablesManagerTest : public nativetest::CNativeEngineTest {
     return *m_manager;
   }
 
-  // A server text through the classifier, then to the manager as 108996.
+  // A server text through the classifier, then to the services registered
+  // for it, as the container hands 108996 on.
   void Receive(const std::string& body, const std::string& from = kTableJid) {
     m_classified.Clear();
     ASSERT_TRUE(TndClassifyXmppMessage(body, from, m_classifier)) << body;
-    for (const auto& post : m_classified.Posts()) m_manager->OnMessage(nullptr, post.id, post.data);
+    for (const auto& post : m_classified.Posts()) m_serverMessages.Dispatch(post.data);
   }
 
   // The test module of an instance, loading or open; null when none.
@@ -202,6 +205,7 @@ class CTablesManagerTest : public nativetest::CNativeEngineTest {
   std::mutex m_commandsMutex;
   std::vector<std::string> m_commands;
   size_t m_seenPosts = 0;
+  CTndServerMessageRegistry m_serverMessages;
   STndTableServicesContext m_context;
   std::shared_ptr<CTndPokerTablesManager> m_manager;
 };

@@ -137,7 +137,7 @@ TEST_F(TournamentMonitorTest, RepliesFromTheMonitorAreRememberedAndCashGameLists
     return ToJson(Unshared(data)).find("getcashgames") != std::string::npos;
   }));
   for (const auto& post : m_poster->PostsOf(VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED))
-    m_monitor->OnMessage(nullptr, post.id, post.data);
+    m_serverMessages.Dispatch(post.data);
   const CTndVariant cash = Received("kind=xmpp&action=lobby_subscribe&to=cashmon@poker.localhost", 1);
   ASSERT_EQ(1u, cash.Count()) << "a cash games reply of any status";
   for (const auto& post : m_poster->PostsOf(VRM_TNDPOKERLIB_XMPP_MONITOR_CONNECTION_STATE))

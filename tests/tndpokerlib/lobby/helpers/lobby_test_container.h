@@ -7,6 +7,7 @@
 
 #include "tndpokerlib/basic_poker_service_container.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -21,6 +22,9 @@ class CLobbyTestContainer : public CTndBasicPokerServiceContainer {
 
   ITndPokerAppDB* GetDataStore() override { return store; }
   CTndPokerCurrencyFormatter* GetCurrencyFormatter() override { return formatter; }
+  // The services made with the default contexts register here; a test hands
+  // on what the container would (testsupport::CServerMessageHub).
+  CTndServerMessageRegistry* GetServerMessageRegistry() override { return &serverMessages; }
   // Records the links instead of opening them.
   bool OpenLink(const TTndString<char>& link, bool) override {
     std::lock_guard<std::mutex> lock(m_linksMutex);
@@ -39,6 +43,7 @@ class CLobbyTestContainer : public CTndBasicPokerServiceContainer {
 
   ITndPokerAppDB* store = nullptr;
   CTndPokerCurrencyFormatter* formatter = nullptr;
+  CTndServerMessageRegistry serverMessages;
   int32_t maxAppWindows = 0;
 
  private:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/server_message_hub.h"
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 
@@ -23,11 +24,15 @@ class TridoraTableQueueDoubleTest : public CTridoraQueueTest {
     CTridoraQueueTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(m_double.IsRunning());
+    ASSERT_TRUE(m_manager->Init(ParseJson("{}")));
+    m_hub = std::make_shared<testsupport::CServerMessageHub>(&m_container->serverMessages);
+    m_window->AddMessageCallback(m_hub);
     m_window->AddMessageCallback(m_manager);
     ConnectToDouble(m_double, false);
   }
   void TearDown() override {
     if (m_manager) m_window->RemoveMessageCallback(m_manager);
+    if (m_hub) m_window->RemoveMessageCallback(m_hub);
     if (m_xmpp) m_xmpp->Shutdown();
     CTridoraQueueTest::TearDown();
     tndpokerlib::TndSetXmppConnectionManager(nullptr);
@@ -49,6 +54,7 @@ class TridoraTableQueueDoubleTest : public CTridoraQueueTest {
   }
 
   COperatorDouble m_double;
+  std::shared_ptr<testsupport::CServerMessageHub> m_hub;
 };
 
 TEST_F(TridoraTableQueueDoubleTest, TheDoubleGetsTheOptOutAndTheTableShowsItsQueue) {
