@@ -490,6 +490,34 @@ class OperatorDouble:
         if failure or not done.is_set():
             raise RuntimeError(failure[0] if failure else "prosody did not start again")
 
+    def stop_xmpp(self):
+        """Stops prosody and leaves it stopped: the client's reconnection
+        attempts find no server until start_xmpp."""
+        self._on_loop(self.prosody.stop, "prosody did not stop")
+
+    def start_xmpp(self):
+        """Starts prosody again on the same ports with the same accounts and
+        waits until the component is connected to it again."""
+        self._on_loop(self.prosody.start, "prosody did not start again")
+        if not self.components.ready.wait(30):
+            raise RuntimeError("the component did not connect to prosody again")
+
+    def _on_loop(self, action, timeout_text):
+        # prosody lives as long as the thread that started it: the loop's.
+        done = threading.Event()
+        failure = []
+
+        def run():
+            try:
+                action()
+            except RuntimeError as error:
+                failure.append(str(error))
+            done.set()
+        self.loop.call_soon_threadsafe(run)
+        done.wait(30)
+        if failure or not done.is_set():
+            raise RuntimeError(failure[0] if failure else timeout_text)
+
     def merge_configuration(self, changes):
         with self.lock:
             for key, value in changes.items():
@@ -644,6 +672,12 @@ def make_handler(double):
                 self.reply_json(200, player.status(timeout) if player else {"state": "none"})
             elif name == "restart-xmpp" and method == "POST":
                 double.restart_xmpp()
+                self.reply_json(200, {"ok": True})
+            elif name == "stop-xmpp" and method == "POST":
+                double.stop_xmpp()
+                self.reply_json(200, {"ok": True})
+            elif name == "start-xmpp" and method == "POST":
+                double.start_xmpp()
                 self.reply_json(200, {"ok": True})
             elif name == "end-session" and method == "POST":
                 request = self.json_body(body)
