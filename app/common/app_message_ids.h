@@ -75,3 +75,6 @@ inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_TOGGLE_OFF = 210362;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_WINDOW_RESIZED = 210363;
 inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_VIEW_SHOWN = 210364;
 inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_VIEW_HIDDEN = 210365;
+// Posted to the main window by the lobby's lost-connection box: the login manager connects again with the session it
+// kept.
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_RECONNECT_REQUEST = 210366;

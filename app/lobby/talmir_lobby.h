@@ -132,6 +132,8 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   void OnLoginFailed(const CTndVariant& data);
   void OnRegistrationNeeded(const CTndVariant& data);
   void OnDisconnectionAnswer();
+  // The lost-connection box's button: the login manager connects again.
+  void OnReconnectAnswer();
   void OnExitAnswer(int32_t button);
   void OnLogoutQuestion();
   // Server notifications, table-open errors and registration results.

@@ -1,6 +1,7 @@
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/login_page_url.h"
 #include "app/lobby/talmir_lobby.h"
+#include "app/common/app_message_ids.h"
 #include "app/common/operator_web_ui_view.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
@@ -16,6 +17,7 @@
 #include <cJSON.h>
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
+#include "tndpokerlib/net/ixmpp_connection.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 
@@ -215,6 +217,11 @@ void CTalmirLobby::OnLoggedOut(int32_t reason) {
     }
     if (const char* text = DisconnectionText(reason)) {
       QueueLobbyBox(Text(text), 1, [this](int32_t, const CTndVariant&) { OnDisconnectionAnswer(); });
+    } else if (reason == tndpokerlib::XMPP_REASON_CONNECTION_LOST && !m_exiting) {
+      // The reconnection gave up: an empty login page would hide that the
+      // server went away, and a server back later would go unnoticed.
+      QueueLobbyBox(Text("dialogs.connectionDialogs.connectionLost.text"), 1,
+                    [this](int32_t, const CTndVariant&) { OnReconnectAnswer(); });
     } else if (!m_exiting) {
       OnDisconnectionAnswer();
     }
@@ -227,6 +234,11 @@ void CTalmirLobby::OnDisconnectionAnswer() {
   const std::lock_guard lock(GetModuleMutex());
   SetLoginVisible(true);
   ShowStagesByDeviceOrientation(GetDeviceOrientation());
+}
+
+void CTalmirLobby::OnReconnectAnswer() {
+  libvint::TndEngineLog("[CTalmirLobby::OnReconnectAnswer] The player asks to connect again");
+  if (m_context.postToMainWindow) m_context.postToMainWindow(GM_TNDPOKER_LOBBY_RECONNECT_REQUEST, CTndVariant());
 }
 
 void CTalmirLobby::OnLoginFailed(const CTndVariant& data) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/common/app_message_ids.h"
 #include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "libvint/core/boss.h"
@@ -14,6 +15,7 @@
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/http_url.h"
 #include "tndpokerlib/net/inet_message_poster.h"
+#include "tndpokerlib/net/ixmpp_connection.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -85,7 +87,7 @@ int32_t CTalmirLoginManager::OnMessage(libvint::IDisplayObject*, uint32_t id, co
       OnIdentityCreated(data);
       return 0;
     case tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED:
-      OnSessionReceived();
+      OnSessionReceived(data);
       break;
     case tndpokerlib::VRM_TNDPOKERLIB_LOGIN_FAILED:
     case tndpokerlib::VRM_TNDPOKERLIB_REGISTRATION_NEEDED:
@@ -93,8 +95,11 @@ int32_t CTalmirLoginManager::OnMessage(libvint::IDisplayObject*, uint32_t id, co
       OnLoginEnded();
       break;
     case tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED:
-      OnSessionLost();
+      OnSessionLost(data.ToInt32());
       break;
+    case GM_TNDPOKER_LOBBY_RECONNECT_REQUEST:
+      OnReconnectRequest();
+      return 0;
     default:
       break;
   }
@@ -145,6 +150,8 @@ void CTalmirLoginManager::OnLoginTicket(const TTndString<char>& ticket) {
     return;
   }
   if (!PrepareLogin()) return;
+  // A new login replaces whatever session was kept.
+  m_sessionReply = CTndVariant();
   m_loginString = ticket;
   m_pending = m_login->RequestToken(m_loginAddress, ticket, m_context.clientId);
   libvint::TndEngineLog(m_pending ? "[CTalmirLoginManager::OnLoginTicket] Login requested"
@@ -188,9 +195,10 @@ bool CTalmirLoginManager::PrepareLogin() {
   return true;
 }
 
-void CTalmirLoginManager::OnSessionReceived() {
+void CTalmirLoginManager::OnSessionReceived(const CTndVariant& reply) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_sessionReply.DeepCopyFrom(reply);
     m_pending = false;
     m_session = true;
     m_lastActivityNs = platform::clock::MonotonicNs();
@@ -213,12 +221,38 @@ void CTalmirLoginManager::OnLoginEnded() {
   m_pending = false;
 }
 
-void CTalmirLoginManager::OnSessionLost() {
+void CTalmirLoginManager::OnSessionLost(int32_t reason) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // Only a lost connection may be taken up again: any other end is final.
+    if (reason != tndpokerlib::XMPP_REASON_CONNECTION_LOST) m_sessionReply = CTndVariant();
     if (!m_session) return;
     m_session = false;
   }
   libvint::TndEngineLog("[CTalmirLoginManager::OnSessionLost] Session ended");
   if (m_context.poster) m_context.poster->PostToAllWindows(tndpokerlib::VRM_TNDPOKERLIB_USER_LOGGED_OUT, CTndVariant());
+}
+
+void CTalmirLoginManager::OnReconnectRequest() {
+  CTndVariant reply;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pending || m_session) {
+      libvint::TndEngineLog("[CTalmirLoginManager::OnReconnectRequest] A session is under way: nothing to do");
+      return;
+    }
+    reply = m_sessionReply;
+  }
+  if (!m_context.poster) return;
+  if (reply.GetType() == CTndVariant::TYPE_EMPTY) {
+    libvint::TndEngineLog("[CTalmirLoginManager::OnReconnectRequest] No session to connect again");
+    CTndVariant failure;
+    failure.SetKey("status", "error");
+    failure.SetKey("details", CTndVariant(TndVariantMap()));
+    m_context.poster->PostToAllWindows(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_FAILED, failure);
+    return;
+  }
+  libvint::TndEngineLog("[CTalmirLoginManager::OnReconnectRequest] Connecting again with the kept session");
+  // The data store parses the session again; its 108998 then connects.
+  m_context.poster->PostToAllWindows(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "foundation/string.h"
+#include "foundation/variant.h"
 #include "tndpokerlib/poker_lib_service.h"
 #include "tndpokerlib/user_activity_tracker.h"
 
@@ -36,11 +37,15 @@ struct STalmirLoginManagerContext {
 // turns a login ticket (109000) into the platform login, one at a time,
 // repeats the login with the identity the first-login view made (109002),
 // and once the data store has parsed a session (108998) posts 108701 and
-// connects XMPP. It posts 108197 once for each session that ends, and logs
-// the player out after the configuration's "idleLogoutMinutes" without
-// input, measured on the platform's monotonic clock. Messages arrive on the
-// main window's message thread; MarkUserActivity and CheckIdle may be called
-// from any thread. Tickets and tokens never reach the log.
+// connects XMPP. A session whose connection was lost (108992 with reason 1)
+// is kept, and the lobby's request to connect again (210366) hands it to the
+// data store once more, which connects again with a fresh round of attempts;
+// without one the request ends as a failed login. It posts 108197 once for
+// each session that ends, and logs the player out after the configuration's
+// "idleLogoutMinutes" without input, measured on the platform's monotonic
+// clock. Messages arrive on the main window's message thread;
+// MarkUserActivity and CheckIdle may be called from any thread. Tickets and
+// tokens never reach the log.
 //   container.RegisterService(kTalmirLoginManagerGuid, std::make_shared<CTalmirLoginManager>(context));
 class CTalmirLoginManager : public tndpokerlib::ITndPokerLibService, public tndpokerlib::ITndUserActivityTracker {
  public:
@@ -66,9 +71,10 @@ class CTalmirLoginManager : public tndpokerlib::ITndPokerLibService, public tndp
  private:
   void OnLoginTicket(const TTndString<char>& ticket);
   void OnIdentityCreated(const CTndVariant& identity);
-  void OnSessionReceived();
+  void OnSessionReceived(const CTndVariant& reply);
   void OnLoginEnded();
-  void OnSessionLost();
+  void OnSessionLost(int32_t reason);
+  void OnReconnectRequest();
   // Makes a new platform login on a fresh client; false when the address is
   // refused or no client can be had. The caller holds m_mutex.
   bool PrepareLogin();
@@ -81,6 +87,9 @@ class CTalmirLoginManager : public tndpokerlib::ITndPokerLibService, public tndp
   TTndString<char> m_loginString;
   bool m_pending = false;
   bool m_session = false;
+  // The platform's reply of the current session, kept past a lost
+  // connection for the request to connect again; empty otherwise.
+  CTndVariant m_sessionReply;
   int64_t m_lastActivityNs = 0;
   std::unique_ptr<tndpokerlib::CTndPlatformLogin> m_login;
   std::shared_ptr<libvint::CEventListener> m_frameListener;

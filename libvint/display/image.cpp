@@ -213,7 +213,8 @@ void CImage::SetScaleType(int32_t scaleType) {
 }
 
 void CImage::LoadDefinition(const CTndVariant& record) {
-  CQuad::LoadDefinition(record);
+  // Not the quad's: an image's "color" does not tint its texture.
+  CDisplayObject::LoadDefinition(record);
   if (record.GetType() != CTndVariant::TYPE_MAP) return;
   if (const CTndVariant* value = Find(record, "scaletype")) {
     SetScaleType(TndParseScaleType(value->ToString()));

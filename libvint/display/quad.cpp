@@ -1,6 +1,7 @@
 #include "libvint/display/quad.h"
 
 #include "libvint/display/create.h"
+#include "libvint/display/display_helpers.h"
 #include "libvint/render/render_support.h"
 
 namespace libvint {
@@ -9,6 +10,12 @@ std::shared_ptr<CQuad> CQuad::Create() { return TndCreate<CQuad>(); }
 
 std::shared_ptr<CDisplayObject> CQuad::CreateFromDefinition(const CTndVariant& record) {
   return TndCreate<CQuad>(&record);
+}
+
+void CQuad::LoadDefinition(const CTndVariant& record) {
+  CDisplayObject::LoadDefinition(record);
+  CTndVariant* value = nullptr;
+  if (record.GetType() == CTndVariant::TYPE_MAP && record.TryGet("color", &value)) SetColor(TndParseColor(*value));
 }
 
 void CQuad::RenderSelf(CRenderSupport* renderSupport, float alpha) {

@@ -499,8 +499,11 @@ class OperatorDouble:
         self.on_xmpp_thread(self.prosody.stop)
 
     def start_xmpp(self):
-        """Starts the stopped prosody again on the same ports and accounts."""
+        """Starts the stopped prosody again on the same ports and accounts and
+        waits until the component is connected to it again."""
         self.on_xmpp_thread(self.prosody.start)
+        if not self.components.ready.wait(30):
+            raise RuntimeError("the component did not connect to prosody again")
 
     def on_xmpp_thread(self, action):
         """Runs the prosody action on the event loop's thread and waits for it:

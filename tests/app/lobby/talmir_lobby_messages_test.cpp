@@ -257,7 +257,8 @@ TEST_F(TalmirLobbyMessagesTest, TheLoginOutcomesShowTheirViewsBoxesAndReportRead
 }
 
 // The reasons of a lost session: a box by reason, XMPP closed for every
-// reason but 0, and everything of the logged-in lobby hidden.
+// reason but 0, and everything of the logged-in lobby hidden. Only the box of
+// a connection that gave up asks, on its button, to connect again (210366).
 TEST_F(TalmirLobbyMessagesTest, ALostSessionShowsItsReasonsBoxAndClosesTheConnections) {
   struct SReason {
     int32_t reason;
@@ -272,7 +273,8 @@ TEST_F(TalmirLobbyMessagesTest, ALostSessionShowsItsReasonsBoxAndClosesTheConnec
       {5, "message.NL_SESSIONLIMIT_EXCEEDED_DAILY", true},
       {6, "message.NL_SESSIONLIMIT_EXCEEDED_WEEKLY", true},
       {7, "message.NL_SESSIONLIMIT_EXCEEDED_MONTHLY", true},
-      {1, "", true},
+      {1, "dialogs.connectionDialogs.connectionLost.text", true},
+      {9, "", true},
   };
   for (const SReason& r : reasons) {
     SCOPED_TRACE(r.reason);
@@ -288,6 +290,9 @@ TEST_F(TalmirLobbyMessagesTest, ALostSessionShowsItsReasonsBoxAndClosesTheConnec
     if (*r.box != '\0') EXPECT_EQ(BoxText(), r.box);
     EXPECT_FALSE(Named(m_lobby->GetMainStage(), "lobbyMainMenuButton")->IsEnabled());
     EXPECT_FALSE(Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer")->IsVisible());
+    if (BoxShown()) AnswerBox(0);
+    const std::vector<std::string> answered = m_journal.Take();
+    EXPECT_EQ(std::count(answered.begin(), answered.end(), "main 210366 null"), r.reason == 1 ? 1 : 0);
     m_lobby.reset();
   }
 }

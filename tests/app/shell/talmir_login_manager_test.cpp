@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/app_message_ids.h"
 #include "foundation/object.h"
 #include "foundation/variant.h"
 #include "platform/clock.h"
@@ -20,8 +21,10 @@
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/inet_message_poster.h"
+#include "tndpokerlib/net/ixmpp_connection.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/net/xmpp_connection_settings.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace {
@@ -260,6 +263,45 @@ TEST_F(TalmirLoginManagerTest, LostSessionIsAnnouncedOnce) {
   m_pump->PostToMainWindow(0, CTndVariant());
   ASSERT_TRUE(DeliverUntil(0));
   EXPECT_EQ(m_pump->CountDelivered(VRM_TNDPOKERLIB_USER_LOGGED_OUT), 1u);
+}
+
+// The double's prosody stays away until the connection gives up (reason 1);
+// once it is back, the lobby's request connects again with the same session,
+// without a second platform login.
+TEST_F(TalmirLoginManagerTest, ARequestAfterAConnectionThatGaveUpConnectsAgainWithTheSameSession) {
+  SXmppConnectionSettings settings;
+  settings.maxReconnectAttempts = 2;
+  settings.reconnectDelayMs = 100;
+  m_xmpp->SetConnectionSettings(settings);
+  MakeManager();
+  Post(VRM_TNDPOKERLIB_LOGIN_TICKET, CTndVariant("T1"));
+  ASSERT_TRUE(DeliverUntil(VRM_TNDPOKERLIB_XMPP_USER_CONNECTED));
+  ASSERT_NE(m_double.Control("POST", "stop-xmpp", "{}").find("true"), std::string::npos);
+  ASSERT_TRUE(DeliverUntil(VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED));
+  EXPECT_EQ(m_pump->LastDelivered(VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED).ToInt32(), XMPP_REASON_CONNECTION_LOST);
+  EXPECT_FALSE(m_manager->HasSession());
+  ASSERT_NE(m_double.Control("POST", "start-xmpp", "{}").find("true"), std::string::npos);
+  Post(GM_TNDPOKER_LOBBY_RECONNECT_REQUEST, CTndVariant());
+  ASSERT_TRUE(DeliverUntil(VRM_TNDPOKERLIB_XMPP_USER_CONNECTED));
+  EXPECT_TRUE(m_manager->HasSession());
+  EXPECT_EQ(m_pump->CountDelivered(VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED), 2u);
+  EXPECT_EQ(LoginRequests(1).Count(), 1u) << "the kept session, not a new login";
+}
+
+// A session ended otherwise (the player's logout: reason 0) is not taken up
+// again: the request ends as a failed login, which brings the login page.
+TEST_F(TalmirLoginManagerTest, ARequestAfterAFinalEndIsAFailedLogin) {
+  MakeManager();
+  Post(VRM_TNDPOKERLIB_LOGIN_TICKET, CTndVariant("T1"));
+  ASSERT_TRUE(DeliverUntil(VRM_TNDPOKERLIB_XMPP_USER_CONNECTED));
+  // Asked while the session lasts, it changes nothing.
+  m_manager->OnMessage(nullptr, GM_TNDPOKER_LOBBY_RECONNECT_REQUEST, CTndVariant());
+  m_xmpp->Logout(false, true);
+  ASSERT_TRUE(DeliverUntil(VRM_TNDPOKERLIB_USER_LOGGED_OUT));
+  Post(GM_TNDPOKER_LOBBY_RECONNECT_REQUEST, CTndVariant());
+  ASSERT_TRUE(DeliverUntil(VRM_TNDPOKERLIB_LOGIN_FAILED));
+  EXPECT_EQ(m_pump->CountDelivered(VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED), 1u);
+  EXPECT_FALSE(m_manager->HasSession());
 }
 
 // Idle time on the fake clock; the session comes from the double, without XMPP.

@@ -143,6 +143,42 @@ TEST_F(DisplayObjectRenderTest, VertexColoursBlendAcrossTheQuadUntilSetColorColo
   EXPECT_TRUE(AreaIs(Frame(), 0, 0, 16, 16, kGreen));
 }
 
+// A shade of a definition darkens what lies under it; a quad without a
+// colour stays opaque white.
+TEST_F(DisplayObjectRenderTest, AQuadOfADefinitionIsFilledWithItsColour) {
+  MakeWindow(16, 4, 16, 4);
+  CDisplayObjectsCreator creator;
+  creator.RegisterBuiltInTypes();
+  struct SCase {
+    const char* name;
+    CTndVariant colour;
+    SPixel expected;
+  };
+  const std::vector<SCase> cases = {
+      {"translucent black number", CTndVariant().SetInt64(0x78000000), {135, 135, 135, 255}},
+      {"opaque red number", CTndVariant().SetInt64(0xFFFF0000), kRed},
+      {"number without alpha", CTndVariant().SetInt64(0x0000FF00), kGreen},
+      {"no colour", CTndVariant(), kWhite},
+  };
+  for (const SCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    m_stage->RemoveChildren();
+    m_stage->AddChild(ColouredQuad(0, 0, 16, 4, 0xFFFFFFFF));
+    CTndVariant record;
+    record.SetKey("type", "quad");
+    if (entry.colour.GetType() != CTndVariant::TYPE_EMPTY) record.SetKey("color", entry.colour);
+    std::shared_ptr<CDisplayObject> shade = creator.CreateFromDefinition(record);
+    ASSERT_NE(shade, nullptr);
+    shade->SetPosition(0, 0);
+    shade->SetSize(16, 4);
+    m_stage->AddChild(shade);
+    const SPixel pixel = PixelAt(Frame(), 8, 2);
+    EXPECT_NEAR(pixel.r, entry.expected.r, 2);
+    EXPECT_NEAR(pixel.g, entry.expected.g, 2);
+    EXPECT_NEAR(pixel.b, entry.expected.b, 2);
+  }
+}
+
 TEST_F(DisplayObjectRenderTest, ClipsCutTheObjectAndItsChildren) {
   MakeWindow(32, 16, 32, 16);
   struct SCase {
