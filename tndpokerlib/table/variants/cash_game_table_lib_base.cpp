@@ -111,6 +111,34 @@ CCashGameTableLibBase::CCashGameTableLibBase() {
   m_autoTopUpAllowed = !TndIsJurisdictionListed(kAutoTopUpExclusionKey);
   m_prizeDrop = FindPromotionItem<IPrizeDropPromotionProviderItem>(kPrizeDropItemInterfaceId);
   m_dailySpecials = FindPromotionItem<IDailySpecialsPromotionProviderItem>(kDailySpecialsPromotionProviderItemId);
+  DeclareServerRoutes();
+}
+
+void CCashGameTableLibBase::DeclareServerRoutes() {
+  m_serverRoutes.On("onestep", nullptr, [this](const STndServerMessage& m) {
+    OnOneStep(m.payload, m.subTag);
+    return true;
+  });
+  m_serverRoutes.On("buyin", nullptr, [this](const STndServerMessage& m) {
+    OnBuyInReply(m.payload, m.subTag);
+    return true;
+  });
+  m_serverRoutes.On("lowstack", nullptr, [this](const STndServerMessage& m) {
+    OnLowStack(m.payload);
+    return true;
+  });
+  m_serverRoutes.On("jointables", nullptr, [this](const STndServerMessage& m) {
+    OnJoinTablesReply(m.payload, m.subTag);
+    return true;
+  });
+  m_serverRoutes.On("notify", "queue", [this](const STndServerMessage& m) {
+    OnQueueNotice(m.payload);
+    return true;
+  });
+  m_serverRoutes.On("postearly", nullptr, [this](const STndServerMessage& m) {
+    OnPostEarly(m.payload);
+    return true;
+  });
 }
 
 // The popup refers to the table: it goes before the core.
@@ -275,22 +303,8 @@ void CCashGameTableLibBase::OnConfirmedGameExitRequest(bool loggedOut) {
 
 int32_t CCashGameTableLibBase::OnServerMessage(const CTndVariant& payload, const TTndString<char>& tag,
                                                const TTndString<char>& status, const TTndString<char>& from) {
-  if (tag == "onestep") {
-    OnOneStep(payload, status);
-  } else if (tag == "buyin") {
-    OnBuyInReply(payload, status);
-  } else if (tag == "lowstack") {
-    OnLowStack(payload);
-  } else if (tag == "jointables") {
-    OnJoinTablesReply(payload, status);
-  } else if (tag == "notify" && status == "queue") {
-    OnQueueNotice(payload);
-  } else if (tag == "postearly") {
-    OnPostEarly(payload);
-  } else {
-    return CTndPokerTableBase::OnServerMessage(payload, tag, status, from);
-  }
-  return 1;
+  if (m_serverRoutes.Apply(payload, tag, status)) return 1;
+  return CTndPokerTableBase::OnServerMessage(payload, tag, status, from);
 }
 
 void CCashGameTableLibBase::OnOneStep(const CTndVariant& payload, const TTndString<char>& status) {

@@ -6,6 +6,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/core/table_routes.h"
 
 namespace libvint {
 class IDisplayObject;
@@ -94,6 +95,8 @@ class CCashGameTableLibBase : public CTndPokerTableBase {
   IPrizeDropPromotionProviderItem* PrizeDropItem() const { return m_prizeDrop; }
 
  private:
+  void DeclareServerRoutes();
+  CTndTableRoutes m_serverRoutes;
   void OnOneStep(const CTndVariant& payload, const TTndString<char>& status);
   void OnBuyInReply(const CTndVariant& payload, const TTndString<char>& status);
   void OnLowStack(const CTndVariant& payload);

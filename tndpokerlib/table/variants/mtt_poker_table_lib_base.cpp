@@ -120,6 +120,29 @@ TTndString<char> CMttPokerTableLibBase::KindKeyOf(const CTndVariant& record, con
 CMttPokerTableLibBase::CMttPokerTableLibBase() {
   SetTableDefinitionPath(IsDesktop() ? kDesktopDefinitionPath : kDefinitionPath);
   m_tournaments = FindTable<ITndPokerDBTournamentsDataTable>(TndGetPokerDataStore(), kTournamentsDataTableGuid);
+  DeclareServerRoutes();
+}
+
+// A tournament notice the table does not show, and a bounty reveal, go on to
+// the table core too.
+void CMttPokerTableLibBase::DeclareServerRoutes() {
+  m_serverRoutes.On("bounties", nullptr, [this](const STndServerMessage& m) {
+    OnBounties(m.payload);
+    return true;
+  });
+  m_serverRoutes.On("notify", "tour", [this](const STndServerMessage& m) { return OnTournamentNotice(m.payload); });
+  m_serverRoutes.On("mttrebuy", nullptr, [this](const STndServerMessage& m) {
+    OnRebuyError(m.subTag, m.payload);
+    return true;
+  });
+  m_serverRoutes.On("mttaddon", nullptr, [this](const STndServerMessage& m) {
+    OnAddOnError(m.subTag, m.payload);
+    return true;
+  });
+  m_serverRoutes.On("bountyreveal", nullptr, [this](const STndServerMessage& m) {
+    OnBountyReveal(m.payload);
+    return false;
+  });
 }
 
 CMttPokerTableLibBase::~CMttPokerTableLibBase() { ReleaseTableControls(); }
@@ -444,23 +467,7 @@ void CMttPokerTableLibBase::ReleaseTableControls() {
 
 int32_t CMttPokerTableLibBase::OnServerMessage(const CTndVariant& payload, const TTndString<char>& tag,
                                                const TTndString<char>& status, const TTndString<char>& from) {
-  if (tag == "bounties") {
-    OnBounties(payload);
-    return 1;
-  }
-  if (tag == "notify" && status == "tour") {
-    if (OnTournamentNotice(payload)) return 1;
-    return CTndPokerTableBase::OnServerMessage(payload, tag, status, from);
-  }
-  if (tag == "mttrebuy") {
-    OnRebuyError(status, payload);
-    return 1;
-  }
-  if (tag == "mttaddon") {
-    OnAddOnError(status, payload);
-    return 1;
-  }
-  if (tag == "bountyreveal") OnBountyReveal(payload);
+  if (m_serverRoutes.Apply(payload, tag, status)) return 1;
   return CTndPokerTableBase::OnServerMessage(payload, tag, status, from);
 }
 

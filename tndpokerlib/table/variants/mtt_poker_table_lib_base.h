@@ -10,6 +10,7 @@
 #include "libvint/core/rect.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/tournament/mtt_rebuy_addon_offer.h"
+#include "tndpokerlib/table/core/table_routes.h"
 
 namespace libvint {
 class CEventListener;
@@ -167,6 +168,8 @@ class CMttPokerTableLibBase : public CTndPokerTableBase {
   std::shared_ptr<ITndPokerMttNotificationSimplePopup> GetNotificationPopup() const { return m_notificationPopup; }
 
  private:
+  void DeclareServerRoutes();
+  CTndTableRoutes m_serverRoutes;
   static void HideUntilMade(libvint::IStage* stage, std::initializer_list<const char*> names);
   int32_t HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void OnBreakNotice(const CTndVariant& payload);

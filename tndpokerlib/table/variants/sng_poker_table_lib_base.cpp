@@ -124,6 +124,10 @@ TTndString<char> CSngPokerTableLibBase::ComposeTitle(ITndPokerTable& table, int6
 
 CSngPokerTableLibBase::CSngPokerTableLibBase() {
   SetTableDefinitionPath(IsDesktop() ? kDesktopDefinitionPath : kDefinitionPath);
+  m_serverRoutes.On("notify", "sngqueue", [this](const STndServerMessage& m) {
+    OnQueueNotice(m.payload);
+    return true;
+  });
 }
 
 // The popups and the listener refer to the table: they go before the core.
@@ -335,9 +339,8 @@ void CSngPokerTableLibBase::UpdateTableTitle() {
 
 int32_t CSngPokerTableLibBase::OnServerMessage(const CTndVariant& payload, const TTndString<char>& tag,
                                                const TTndString<char>& status, const TTndString<char>& from) {
-  if (tag != "notify" || status != "sngqueue") return CTndPokerTableBase::OnServerMessage(payload, tag, status, from);
-  OnQueueNotice(payload);
-  return 1;
+  if (m_serverRoutes.Apply(payload, tag, status)) return 1;
+  return CTndPokerTableBase::OnServerMessage(payload, tag, status, from);
 }
 
 void CSngPokerTableLibBase::OnQueueNotice(const CTndVariant& payload) {

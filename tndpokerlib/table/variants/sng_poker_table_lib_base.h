@@ -7,6 +7,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/core/table_routes.h"
 
 namespace libvint {
 class CEventListener;
@@ -92,6 +93,7 @@ class CSngPokerTableLibBase : public CTndPokerTableBase {
   void OnSngGameResolved(int32_t force) override;
 
  private:
+  CTndTableRoutes m_serverRoutes;
   int32_t OnOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void OnQueueNotice(const CTndVariant& payload);
   void ToggleInfoPopup();

@@ -141,6 +141,15 @@ int64_t CTridoraTableLibBase::JackpotValueOf(int64_t buyIn, uint32_t jackpotMult
 CTridoraTableLibBase::CTridoraTableLibBase() {
   CTndPokerLibApp* app = CTndPokerLibApp::GetPokerLibApp();
   SetTableDefinitionPath(DefinitionPathFor(app != nullptr ? app->GetDefines() : CTndVariant(), IsDesktop()));
+  m_serverRoutes.On("notify", "sngqueue", [this](const STndServerMessage& m) {
+    OnSngQueueNotice(m.payload);
+    return true;
+  });
+  // The greeting goes on to the table core, which seats the player.
+  m_serverRoutes.On("hello", "init", [this](const STndServerMessage& m) {
+    OnHello(m.payload);
+    return false;
+  });
   ITndPokerAppDB* store = TndGetPokerDataStore();
   if (store == nullptr) return;
   m_sngQueues = FindTable<ITndPokerDBSNGQueuesTable>(store, kSngQueuesTableGuid);
@@ -806,11 +815,7 @@ bool CTridoraTableLibBase::OnExtraFeatureReply(const CTndVariant& payload, const
 int32_t CTridoraTableLibBase::OnServerMessage(const CTndVariant& payload, const TTndString<char>& tag,
                                               const TTndString<char>& status, const TTndString<char>& from) {
   if (OnExtraFeatureReply(payload, tag, status)) return 1;
-  if (tag == "notify" && status == "sngqueue") {
-    OnSngQueueNotice(payload);
-    return 1;
-  }
-  if (tag == "hello" && status == "init") OnHello(payload);
+  if (m_serverRoutes.Apply(payload, tag, status)) return 1;
   return CTndPokerTableBase::OnServerMessage(payload, tag, status, from);
 }
 

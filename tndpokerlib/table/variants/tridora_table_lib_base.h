@@ -10,6 +10,7 @@
 #include "tndpokerlib/table/formats/jackpot_sng_prize.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/table_frame_step.h"
+#include "tndpokerlib/table/core/table_routes.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -312,6 +313,7 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   libvint::IStage* m_playAgainStage = nullptr;
 
  private:
+  CTndTableRoutes m_serverRoutes;
   int32_t OnOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void OnHello(const CTndVariant& payload);
   void OnBackgroundReady();
