@@ -133,7 +133,9 @@ platform::fs::CHandle TndOpenFileHandle(const char* path, uint32_t mode) {
   if (path == nullptr || *path == '\0') return CHandle();
   const auto request = OpenRequestFor(mode);
   if (!request) return CHandle();
-  return CHandle::Open(TndNormalizeSeparators(path), request->access, request->disposition);
+  const std::string real = TndNormalizeSeparators(path);
+  if ((mode & kTndFileRegularOnly) != 0) return CHandle::OpenRegular(real, request->access, request->disposition);
+  return CHandle::Open(real, request->access, request->disposition);
 }
 
 bool TndFileExists(const TTndString<char>& path) {

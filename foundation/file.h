@@ -16,6 +16,9 @@ inline constexpr uint32_t kTndFileAppend = 4;
 inline constexpr uint32_t kTndFileReadWrite = 8;
 // Carried for callers; files have no text mode here.
 inline constexpr uint32_t kTndFileBinary = 16;
+// Only a regular file opens: the client's stored files (settings, tiling,
+// caches), where a FIFO or device in the file's place must not hang a read.
+inline constexpr uint32_t kTndFileRegularOnly = 32;
 
 // A file opened through a virtual path ("cache:/settings.dat", "cache:app:/assets/x")
 // or a real one, with the mode bits above. The constructor opens it at once; the

@@ -309,10 +309,12 @@ CTndVariant& CTndVariant::ReadBinary(std::istream& in) {
 }
 
 CTndVariant& CTndVariant::Deserialize(const TTndString<char>& path) {
-  CTndFile file(path, kTndFileRead | kTndFileBinary);
+  CTndFile file(path, kTndFileRead | kTndFileBinary | kTndFileRegularOnly);
   if (!file.IsOpen()) return *this;
-  const int32_t size = static_cast<int32_t>(file.GetSize());
-  if (size <= 0) return *this;
+  // A stored value far larger than any the client writes is damaged: not read.
+  constexpr uint64_t kMaxStoredBytes = 64 * 1024 * 1024;
+  const uint64_t size = file.GetSize64();
+  if (size == 0 || size > kMaxStoredBytes) return *this;
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   if (file.Read(bytes.data(), static_cast<uint32_t>(size)) != static_cast<uint32_t>(size)) return *this;
   TndMemoryBuffer::TndIMemoryStream in(bytes.data(), static_cast<uint32_t>(size));

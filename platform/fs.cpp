@@ -150,6 +150,20 @@ CHandle CHandle::Open(const std::string& path, Access access, Disposition dispos
   return CHandle(descriptor);
 }
 
+CHandle CHandle::OpenRegular(const std::string& path, Access access, Disposition disposition) {
+  const int descriptor = OpenRetrying(path.c_str(), OpenFlags(access, disposition) | O_NONBLOCK, 0600);
+  if (descriptor < 0) return CHandle();
+  struct stat info {};
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(descriptor);
+    return CHandle();
+  }
+  if (disposition == Disposition::CreateOrAppend) ::lseek(descriptor, 0, SEEK_END);
+  return CHandle(descriptor);
+}
+
 bool CHandle::Size(uint64_t& size) const {
   if (!IsValid()) return false;
   struct stat info {};

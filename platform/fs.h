@@ -34,6 +34,9 @@ class CHandle {
 
   // Directories are refused, so that only files come back open.
   static CHandle Open(const std::string& path, Access access, Disposition disposition);
+  // The same for the client's stored files: only a regular file opens, and a
+  // FIFO or device put in its place is refused without blocking on it.
+  static CHandle OpenRegular(const std::string& path, Access access, Disposition disposition);
 
   bool IsValid() const { return m_descriptor >= 0; }
   int Descriptor() const { return m_descriptor; }

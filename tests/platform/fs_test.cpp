@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +103,38 @@ TEST_F(CFsTest, ReadsWritesSeeksAndReportsTheSize) {
 TEST_F(CFsTest, RefusesDirectoriesAndMissingFolders) {
   EXPECT_FALSE(CHandle::Open(m_tree.Path(), Access::Read, Disposition::OpenExisting).IsValid());
   EXPECT_FALSE(CHandle::Open(m_tree.Path() + "no/such/file", Access::Write, Disposition::CreateOrTruncate).IsValid());
+}
+
+// A stored file replaced by a FIFO (nobody writing) must not hang the
+// client's start-up: the open returns at once, refused.
+TEST_F(CFsTest, OpenRegularTakesRegularFilesOnlyAndNeverWaitsOnAFifo) {
+  const std::string file = m_tree.Path() + "settings.dat";
+  const std::string fifo = m_tree.Path() + "fifo.dat";
+  ASSERT_TRUE(platform::fs::ReplaceWhole(file, Bytes("kept")));
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct SCase {
+    std::string path;
+    Access access;
+    Disposition disposition;
+    bool opens;
+  };
+  for (const SCase& c :
+       std::vector<SCase>{{file, Access::Read, Disposition::OpenExisting, true},
+                          {file, Access::Write, Disposition::CreateOrAppend, true},
+                          {m_tree.Path() + "new.dat", Access::Write, Disposition::CreateNew, true},
+                          {fifo, Access::Read, Disposition::OpenExisting, false},
+                          {fifo, Access::ReadWrite, Disposition::OpenExisting, false},
+                          {m_tree.Path(), Access::Read, Disposition::OpenExisting, false},
+                          {"/dev/null", Access::Read, Disposition::OpenExisting, false},
+                          {m_tree.Path() + "missing", Access::Read, Disposition::OpenExisting, false}}) {
+    CHandle handle = CHandle::OpenRegular(c.path, c.access, c.disposition);
+    EXPECT_EQ(handle.IsValid(), c.opens) << c.path;
+  }
+  // An opened file reads and blocks as any other once open.
+  CHandle handle = CHandle::OpenRegular(file, Access::Read, Disposition::OpenExisting);
+  char text[8] = {};
+  EXPECT_EQ(handle.Read(text, sizeof text), 4u);
+  EXPECT_EQ(::fcntl(handle.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
 }
 
 TEST_F(CFsTest, CreatedFilesAreTheOwnersAlone) {

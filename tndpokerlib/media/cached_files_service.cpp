@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <fstream>
 #include <iterator>
 #include <span>
 
@@ -41,11 +40,17 @@ TTndString<char> Md5Hex(const TTndString<char>& bytes) {
   return hex;
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The index is a few kilobytes a hundred files: one far larger is damaged.
+constexpr uint64_t kMaxIndexBytes = 64 * 1024 * 1024;
+
+// A FIFO or device in the index's place is refused, not waited on.
+bool ReadIndex(const std::string& path, std::string& bytes) {
+  CTndFile file(path, kTndFileRead | kTndFileBinary | kTndFileRegularOnly);
+  if (!file.IsOpen()) return false;
+  const uint64_t size = file.GetSize64();
+  if (size > kMaxIndexBytes) return false;
+  bytes.resize(static_cast<size_t>(size));
+  return file.Read(bytes.data(), static_cast<uint32_t>(size)) == size;
 }
 
 bool WriteWhole(const std::string& path, const TTndString<char>& bytes) {
@@ -94,7 +99,9 @@ bool CTndCachedFilesService::Init(const CTndVariant& configuration) {
   m_maxFileBytes = settings.maxResponseBytes;
   m_client = std::move(client);
   std::string text;
-  if (ReadWhole(m_folder + kIndexFileName, text) && !m_index.Parse(text.data(), text.size())) {
+  const std::string indexPath = m_folder + kIndexFileName;
+  const bool read = ReadIndex(indexPath, text);
+  if ((read && !m_index.Parse(text.data(), text.size())) || (!read && platform::fs::Exists(indexPath))) {
     Log("[CTndCachedFilesService::Init] The cache index is damaged; it is rebuilt");
     SaveIndexLocked();
   }

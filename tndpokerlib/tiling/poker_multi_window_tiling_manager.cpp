@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/file.h"
 #include "foundation/numeric_cast.h"
 #include "foundation/record_members.h"
 #include "foundation/variant.h"
@@ -274,6 +275,11 @@ void CTndPokerMultiWindowTilingManager::SaveTilingDataLocked() {
 void CTndPokerMultiWindowTilingManager::LoadTilingData() {
   CTndVariant root;
   root.Deserialize(m_context.filePath);
+  if (root.GetType() == CTndVariant::TYPE_EMPTY && TndFileExists(m_context.filePath)) {
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CTndPokerMultiWindowTilingManager::LoadTilingData] %s is damaged; the tables' places start over",
+        m_context.filePath.c_str()));
+  }
   const std::lock_guard lock(Mutex());
   TndReadTilingGrids(root, m_grids);
 }

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -224,6 +226,24 @@ TEST_F(SettingsPersistenceTest, AFileThatCannotBeReadWholeIsKeptAsideAndTheDefau
   CTalmirDB store(m_harness.Context());
   EXPECT_EQ("dark", ValueJson(UserSettings(store), "tableTheme"));
   EXPECT_FALSE(TndFileExistsAbs((m_harness.CacheFile("settings.dat") + ".bad").c_str()));
+}
+
+// A FIFO in the file's place, nobody writing to it: the start-up does not
+// wait on it, says so, and the first save puts a regular file there.
+TEST_F(SettingsPersistenceTest, AFifoInTheFilesPlaceIsNotWaitedOnAndTheFirstSaveReplacesIt) {
+  const std::string path = m_harness.CacheFile("settings.dat");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  CTalmirDB store(m_harness.Context());
+  ITndCommonDBUserSettingsTable* settings = UserSettings(store);
+  EXPECT_EQ("<absent>", ValueJson(settings, "tableTheme"));
+  EXPECT_THAT(LogText(m_harness), ::testing::HasSubstr("[CTndSettingsTableBase::Initialize] cache:/settings.dat is "
+                                                       "not a regular file; the defaults start"));
+  settings->SetValue("tableTheme", CTndVariant("dark"));
+  m_harness.Advance(CTndSettingsTableBase::kSaveDelayMs + 100);
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
+  EXPECT_EQ("dark", ReadSettingsFile(path.c_str()).GetMap().at("tableTheme")->ToString());
 }
 
 // A folder where the file should be: each save says why it failed, and the

@@ -1,5 +1,7 @@
 #include "tndpokerlib/media/cached_files_service.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -180,6 +182,18 @@ TEST_F(CCachedFilesServiceTest, FailedOrOversizedDownloadsLeaveNothingCached) {
   }
   EXPECT_TRUE(CachedFiles(m_folder.Path()).empty()) << "no partial or temporary file stays";
   EXPECT_EQ(service->GetIndexCountForTests(), 0u);
+}
+
+// A FIFO in the index's place that nobody writes: the service starts at
+// once and puts an empty index there.
+TEST_F(CCachedFilesServiceTest, AFifoInTheIndexsPlaceIsNotWaitedOnAndIsReplaced) {
+  const std::string index = m_folder.Path() + CTndCachedFilesService::kIndexFileName;
+  std::filesystem::remove(index);
+  ASSERT_EQ(mkfifo(index.c_str(), 0600), 0);
+  auto service = MakeService();
+  EXPECT_EQ(service->GetIndexCountForTests(), 0u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(index));
+  EXPECT_EQ(ReadAll(index), "tndwebcache 1\n");
 }
 
 TEST_F(CCachedFilesServiceTest, ADamagedIndexOrFileIsRebuiltByDownloadingAgain) {

@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,6 +98,33 @@ TEST_F(CTilingTest, SampleFilesLoadTheExpectedGrids) {
     Start();
     EXPECT_EQ(Describe(m_manager->GetGrids()), row.grids);
     EXPECT_EQ(m_manager->IsTilingActive(), !row.grids.empty());
+    m_manager.reset();
+    std::filesystem::remove(m_filePath);
+  }
+}
+
+// A damaged file, or a FIFO in its place that nobody writes, starts the
+// grids over at once and says so in the log.
+TEST_F(CTilingTest, AnUnreadableFileIsLoggedAndTheGridsStartOver) {
+  std::filesystem::create_directories(std::filesystem::path(m_filePath).parent_path());
+  const auto damagedLines = [this] {
+    const std::vector<std::string> lines = m_log.Lines();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("[CTndPokerMultiWindowTilingManager::LoadTilingData]") == 0 &&
+             line.find("is damaged; the tables' places start over") != std::string::npos;
+    });
+  };
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a truncated file");
+    if (fifo) {
+      ASSERT_EQ(mkfifo(m_filePath.c_str(), 0600), 0);
+    } else {
+      std::filesystem::copy_file(SamplePath("truncated.dat"), m_filePath);
+    }
+    const auto before = damagedLines();
+    Start();
+    EXPECT_TRUE(m_manager->GetGrids().empty());
+    EXPECT_EQ(damagedLines(), before + 1);
     m_manager.reset();
     std::filesystem::remove(m_filePath);
   }

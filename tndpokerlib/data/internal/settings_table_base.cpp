@@ -134,8 +134,15 @@ bool CTndSettingsTableBase::Initialize(const CTndVariant& defaults, const TTndSt
 }
 
 bool CTndSettingsTableBase::ReadFile(CTndVariant& out) {
-  CTndFile file(m_path, kTndFileRead | kTndFileBinary);
-  if (!file.IsOpen()) return false;
+  CTndFile file(m_path, kTndFileRead | kTndFileBinary | kTndFileRegularOnly);
+  if (!file.IsOpen()) {
+    // A FIFO or device in the file's place is left as it is; the first save replaces it.
+    if (TndFileExists(m_path)) {
+      libvint::TndEngineLog(TTndString<char>::Format(
+          "[CTndSettingsTableBase::Initialize] %s is not a regular file; the defaults start", m_path.c_str()));
+    }
+    return false;
+  }
   // Settings are a few kilobytes: a file far larger is damaged, and is not
   // read whole to find that out.
   constexpr uint64_t kMaxSettingsFileBytes = 16 * 1024 * 1024;
