@@ -164,6 +164,9 @@ TEST_F(MttTableAlphaTest, TheBreakNoticeGoesTransparentWhileItCoversTheHerosLaid
   DriveClock();
   Deliver(*m_table, {{tndpokerlib::testing::kHandJid, kNinePlayersSeated}, {tndpokerlib::testing::kHandJid, kDealt}});
   Drawn();
+  // The cards fly to their seats first: every box is measured where it lands.
+  AdvanceMs(5000);
+  Drawn();
   const auto hero = Hero();
   ASSERT_TRUE(hero);
   libvint::SRect cards{};
