@@ -1,0 +1,198 @@
+#include <malloc.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/dealer_table_checks.h"
+#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/json_variant.h"
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's runtime answers it; its header is not installed with the compiler.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+using jsontest::Member;
+
+// The heap the client holds: under the address sanitizer its own count (freed
+// blocks wait in its quarantine, which the resident size includes).
+size_t LiveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+size_t ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      size_t kilobytes = 0;
+      status >> kilobytes;
+      return kilobytes * 1024;
+    }
+    status.ignore(4096, '\n');
+  }
+  return 0;
+}
+
+int32_t SoakSeconds() {
+  const char* seconds = std::getenv("TND_SOAK_SECONDS");
+  const int32_t value = seconds == nullptr ? 0 : std::atoi(seconds);
+  return value > 0 ? value : 120;
+}
+
+struct SSample {
+  int32_t second;
+  size_t heap;
+  size_t resident;
+  int64_t hands;
+};
+
+// The player sits at a dealer cash table and plays (checks, calls, buys in
+// again when broke) for TND_SOAK_SECONDS (two minutes by default; an hour for
+// the long run). Once the first sixth of the run has warmed the caches, the
+// heap grows no more than 5%.
+TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
+  const int32_t seconds = SoakSeconds();
+  const int32_t warmUp = std::max(30, seconds / 6);
+  const int32_t every = std::max(10, seconds / 60);
+  CX11ClientRun run({"--tournaments", "0", "--dealer", "--fast", "--seed", "11", "--cash-seat-delay", "0"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  // Frames come at most sixty a second; the run ends by the clock.
+  run.Client().m_maxFrames = (seconds + 120) * 60;
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+
+  enum EPhase { kLogin, kCashRow, kCashPlay, kTableOpens, kPlaying, kDone };
+  EPhase phase = kLogin;
+  int32_t since = 0;
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
+  std::chrono::steady_clock::time_point started;
+  std::vector<SSample> samples;
+  int64_t clickedAid = -1;
+  int32_t clickedAt = 0;
+  std::string failure;
+  const auto next = [&](EPhase to) {
+    phase = to;
+    since = run.Client().Frames();
+    return false;
+  };
+  const auto press = [&](libvint::IGameModule& module, const std::string& name) {
+    const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(module, name);
+    platform::SPoint point;
+    if (found.object == nullptr || !run.ScreenPointOfObject(found.stage, found.object, 0.2f, 0.5f, point)) return false;
+    run.Click(point);
+    return true;
+  };
+  const auto play = [&](tndpokerlib::CCashGameTableLibBase& table) {
+    if (press(table, "cashGameBuyInPopupButtonBuyIn")) return;
+    const CTndVariant dealer = e2etest::DealerTable(operatorDouble);
+    const CTndVariant& turn = Member(dealer, "turn");
+    if (turn.GetType() != CTndVariant::TYPE_MAP) return;
+    const int64_t aid = Member(turn, "aid").ToInt64();
+    if (aid == clickedAid && run.Client().Frames() - clickedAt < 60) return;
+    for (const char* choice : {"Check", "Call", "Fold"}) {
+      if (press(table, std::string("buttonTablePlayerAction") + choice)) break;
+    }
+    clickedAid = aid;
+    clickedAt = run.Client().Frames();
+  };
+  const auto sample = [&] {
+    const auto second = static_cast<int32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count());
+    if (!samples.empty() && second < samples.back().second + every) return second;
+    // The last hand's number: the dealer keeps only its last two hundred hands.
+    const CTndVariant dealer = e2etest::DealerTable(operatorDouble);
+    const CTndVariant& log = Member(dealer, "hands");
+    const int64_t hands = log.Count() == 0 ? 0 : Member(*log.GetVector().back(), "hid").ToInt64();
+    samples.push_back({second, LiveHeapBytes(), ResidentBytes(), hands});
+    std::cout << "soak " << second << " s: heap " << samples.back().heap / 1024 << " KiB, resident "
+              << samples.back().resident / 1024 << " KiB, hands " << hands << std::endl;
+    return second;
+  };
+
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const int32_t waited = run.Client().Frames() - since;
+    if (phase < kPlaying && waited > 900) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    switch (phase) {
+      case kLogin: {
+        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+        libvint::IStage* main = lobby->GetMainStage();
+        auto* menu =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
+        if (menu == nullptr || !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
+          return false;
+        return next(kCashRow);
+      }
+      case kCashRow: {
+        libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
+        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
+        if (list->GetSelectedPosition() == 1) return next(kCashPlay);
+        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
+        return false;
+      }
+      case kCashPlay:
+        if (!e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().empty()) return next(kTableOpens);
+        if (lobby != nullptr && waited % 30 == 29) run.ClickShown(lobby->GetMainStage(), "cashPlayPageButtonPlay");
+        return false;
+      case kTableOpens: {
+        const auto tables = e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>();
+        if (tables.empty() || tables.front()->IsLoading()) return false;
+        tableModule = tables.front();
+        started = std::chrono::steady_clock::now();
+        return next(kPlaying);
+      }
+      case kPlaying: {
+        const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
+        if (!table) {
+          failure = "the table went";
+          return true;
+        }
+        if (waited % 15 == 14) play(*table);
+        if (sample() < seconds) return false;
+        phase = kDone;
+        return true;
+      }
+      case kDone:
+        return true;
+    }
+    return false;
+  });
+  ASSERT_EQ(failure, "");
+  EXPECT_GE(exitCode, 0);
+  ASSERT_EQ(phase, kDone) << "the run ended before its time";
+  const auto warm = std::find_if(samples.begin(), samples.end(), [&](const SSample& s) { return s.second >= warmUp; });
+  ASSERT_NE(warm, samples.end());
+  const size_t most =
+      std::max_element(warm, samples.end(), [](const SSample& a, const SSample& b) { return a.heap < b.heap; })->heap;
+  std::cout << "soak: hands " << samples.front().hands << " to " << samples.back().hands << " in "
+            << samples.back().second << " s; heap " << warm->heap / 1024 << " KiB after " << warm->second
+            << " s, at most " << most / 1024 << " KiB after" << std::endl;
+  EXPECT_GT(samples.back().hands, samples.front().hands) << "the table kept dealing";
+  EXPECT_LE(static_cast<double>(most), 1.05 * static_cast<double>(warm->heap)) << "the heap grew after the warm-up";
+}
+
+}  // namespace
