@@ -92,6 +92,15 @@ void Guarded(const char* operation, TWork work) {
   }
 }
 
+// Server text for a log line: printable characters only, cut short, so that
+// a hostile name cannot forge or flood lines.
+TTndString<char> ForLog(const TTndString<char>& text) {
+  constexpr size_t kMostShown = 64;
+  TTndString<char> shown;
+  for (const char c : text.substr(0, kMostShown)) shown.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+  return text.size() > kMostShown ? shown + "..." : shown;
+}
+
 }  // namespace
 
 TTndString<char> TndMakeRailInstanceId(uint64_t tableId, uint64_t tournamentId) {
@@ -722,7 +731,7 @@ void CTndPokerTablesManager::RouteServerMessage(const STndRoutedServerMessage& m
       RouteHandMessage(shared, message.tag);
       return;
     }
-    RouteTableMessage(shared, data);
+    RouteTableMessage(shared, data, message.tag);
     m_tableReplies.ApplyServerMessage(routed, false);
   } catch (const std::exception& error) {
     libvint::TndEngineLog(TTndString<char>::Format("[CTndPokerTablesManager::RouteServerMessage] %s: %s",
@@ -732,13 +741,13 @@ void CTndPokerTablesManager::RouteServerMessage(const STndRoutedServerMessage& m
 
 void CTndPokerTablesManager::RouteHandMessage(const TMessage& message, const TTndString<char>& tag) {
   CTndVariant payLoad;
-  if (!message->Get("payLoad", payLoad) || !IsMap(payLoad)) return;
+  if (!message->Get("payLoad", payLoad) || !IsMap(payLoad)) return LogDroppedOnce("its payload is no record", tag, "");
   TTndString<char> instance;
   if (tag == "lowbb")
     instance = Text(Member(payLoad, "instance"));
   else
     instance = Text(Element(Member(payLoad, "p"), 0));
-  if (instance.empty()) return;
+  if (instance.empty()) return LogDroppedOnce("it names no table", tag, "");
   std::vector<SDelivery> deliveries;
   {
     std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
@@ -752,9 +761,10 @@ void CTndPokerTablesManager::RouteHandMessage(const TMessage& message, const TTn
   Deliver(deliveries);
 }
 
-void CTndPokerTablesManager::RouteTableMessage(const TMessage& message, const CTndVariant& data) {
+void CTndPokerTablesManager::RouteTableMessage(const TMessage& message, const CTndVariant& data,
+                                               const TTndString<char>& tag) {
   const CTndVariant& payLoad = Member(data, "payLoad");
-  if (!IsMap(payLoad)) return;
+  if (!IsMap(payLoad)) return LogDroppedOnce("its payload is no record", tag, "");
   std::vector<SDelivery> deliveries;
   if (!Has(payLoad, "instance")) {
     for (auto& table : LiveTables()) deliveries.push_back({std::move(table), message});
@@ -762,7 +772,9 @@ void CTndPokerTablesManager::RouteTableMessage(const TMessage& message, const CT
     return;
   }
   const CTndVariant& instanceValue = Member(payLoad, "instance");
-  if (instanceValue.GetType() != CTndVariant::TYPE_STRING || instanceValue.GetStringRef().empty()) return;
+  if (instanceValue.GetType() != CTndVariant::TYPE_STRING || instanceValue.GetStringRef().empty()) {
+    return LogDroppedOnce("its instance is no table's name", tag, "");
+  }
   const TTndString<char>& instance = instanceValue.GetStringRef();
   bool unknownRail = false;
   {
@@ -803,6 +815,7 @@ void CTndPokerTablesManager::QueuePendingTableMessage(const TTndString<char>& in
       const auto oldest = std::min_element(m_pending.begin(), m_pending.end(), [](const auto& a, const auto& b) {
         return a.second.lastTouchNs < b.second.lastTouchNs;
       });
+      LogDroppedOnce("its table was never opened", "", oldest->first);
       m_pending.erase(oldest);
     }
     found = m_pending.emplace(instanceId, SPendingTableMessages{}).first;
@@ -815,7 +828,23 @@ void CTndPokerTablesManager::QueuePendingTableMessage(const TTndString<char>& in
 
 void CTndPokerTablesManager::PurgeExpiredPendingMessages() {
   const int64_t now = SteadyNs();
-  std::erase_if(m_pending, [&](const auto& entry) { return now - entry.second.lastTouchNs >= kPendingLifetimeNs; });
+  std::erase_if(m_pending, [&](const auto& entry) {
+    if (now - entry.second.lastTouchNs < kPendingLifetimeNs) return false;
+    LogDroppedOnce("its table was never opened", "", entry.first);
+    return true;
+  });
+}
+
+void CTndPokerTablesManager::LogDroppedOnce(const char* reason, const TTndString<char>& tag,
+                                            const TTndString<char>& instance) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
+    if (!m_droppedReasons.insert(reason).second) return;
+  }
+  libvint::TndEngineLog(TTndString<char>::Format(
+      "[CTndPokerTablesManager::RouteServerMessage] a table message was dropped: %s (tag \"%s\", instance \"%s\"); "
+      "later ones dropped for this reason are not logged",
+      reason, ForLog(tag).c_str(), ForLog(instance).c_str()));
 }
 
 std::vector<TTndString<char>> CTndPokerTablesManager::GetPendingInstances() {

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "foundation/object.h"
@@ -190,7 +192,10 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
   // "p"), then the manager's part.
   void RouteServerMessage(const STndRoutedServerMessage& message);
   void RouteHandMessage(const TMessage& message, const TTndString<char>& tag);
-  void RouteTableMessage(const TMessage& message, const CTndVariant& data);
+  void RouteTableMessage(const TMessage& message, const CTndVariant& data, const TTndString<char>& tag);
+  // A table message no table takes is logged, once for each reason, so a
+  // hostile server cannot fill the log.
+  void LogDroppedOnce(const char* reason, const TTndString<char>& tag, const TTndString<char>& instance);
   // Caller holds m_tablesMutex.
   void QueuePendingTableMessage(const TTndString<char>& instanceId, const TMessage& message);
   void PurgeExpiredPendingMessages();
@@ -235,6 +240,8 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
   std::map<TTndString<char>, SOpenedTableRecord> m_openTables;
   std::map<TTndString<char>, SServerTableRecord> m_serverRecords;
   std::map<TTndString<char>, SPendingTableMessages> m_pending;
+  // The reasons already logged by LogDroppedOnce; under m_tablesMutex.
+  std::set<std::string> m_droppedReasons;
   std::vector<TTndString<char>> m_confirmed;
   std::vector<CTndVariant> m_deferredNotices;
   std::vector<SLoadingTableRecord> m_loading;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -389,6 +390,42 @@ TEST_F(TablesManagerTest, UnknownInstancesAreCappedAndRailMessagesNeverHeld) {
   Receive(TableMessage("tupdate", "rl5m9", 2));
   EXPECT_EQ(CTndPokerTablesManager::kMaxPendingInstances, m_manager->GetPendingInstances().size());
   EXPECT_EQ("unknown6", std::string(m_manager->GetPendingInstances().front())) << "rails are not held";
+}
+
+// Readable but hostile table messages are dropped with one log line for each
+// reason, however many come; a name from the server is shown printable and short.
+TEST_F(TablesManagerTest, DroppedTableMessagesAreLoggedOnceForEachReason) {
+  Start();
+  const auto dropped = [this](const std::string& reason) {
+    const std::vector<std::string> lines = m_log.Lines();
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find("[CTndPokerTablesManager::RouteServerMessage] a table message was dropped: " + reason) == 0;
+    });
+  };
+  for (int round = 0; round < 3; ++round) {
+    Receive(R"({"tags": ["act"], "payLoad": {"p": [], "n": 1}})", kHandJid);
+    Receive(R"({"tags": ["act"], "payLoad": {"p": [7], "n": 2}})", kHandJid);
+    Receive(R"({"tags": ["tupdate"], "payLoad": {"instance": 12, "n": 3}})");
+    Receive(R"({"tags": ["tupdate"], "payLoad": {"instance": "", "n": 4}})");
+    Receive(R"({"tags": ["tupdate"], "payLoad": [1, 2]})");
+    Receive(Hand(std::string("gone\\n[CForged::Line] ") + std::string(100, 'x'), round), kHandJid);
+  }
+  EXPECT_EQ(dropped("it names no table"), 1);
+  EXPECT_EQ(dropped("its instance is no table's name"), 1);
+  EXPECT_EQ(dropped("its payload is no record"), 1);
+  EXPECT_EQ(dropped("its table was never opened"), 0) << "held while its table may still open";
+  m_steadyNs += 301'000'000'000;
+  Receive(Hand("later", 1), kHandJid);
+  Receive(Hand("later2", 1), kHandJid);
+  m_steadyNs += 301'000'000'000;
+  Receive(Hand("last", 1), kHandJid);
+  EXPECT_EQ(dropped("its table was never opened"), 1);
+  for (const std::string& line : m_log.Lines()) {
+    if (line.find("never opened") == std::string::npos) continue;
+    EXPECT_NE(line.find("instance \"gone?[CForged::Line] xxx"), std::string::npos) << line;
+    EXPECT_NE(line.find("xxx...\")"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(Module("later") == nullptr);
 }
 
 TEST_F(TablesManagerTest, AnUnknownRailIsReopenedOnlyAfterTheBuyInsReply) {
