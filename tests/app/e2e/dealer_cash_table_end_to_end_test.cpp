@@ -10,11 +10,11 @@
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
 #include "libvint/widgets/iedit_box.h"
-#include "libvint/widgets/ilist_data_provider.h"
-#include "libvint/widgets/list_view.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
+#include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
@@ -89,8 +89,9 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
   ASSERT_TRUE(operatorDouble.IsRunning());
   ASSERT_NE(operatorDouble.Control("POST", "dealer", R"({"hold": true})").find("\"hold\": true"), std::string::npos);
 
-  enum EPhase { kLogin, kCashRow, kCashPlay, kTableOpens, kBuyIn, kPlaying, kConfirmLeave, kTablesGone, kDone };
-  EPhase phase = kLogin;
+  enum EPhase { kOpening, kBuyIn, kPlaying, kConfirmLeave, kTablesGone, kDone };
+  EPhase phase = kOpening;
+  e2etest::CCashTableOpener opener(run);
   int32_t since = 0;
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
   int32_t handsChecked = 0;
@@ -145,38 +146,14 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
 
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
-    if (phase > kTableOpens && phase < kConfirmLeave && !table) return fail("the table went");
-    const int32_t waited = run.Client().Frames() - since;
+    if (phase > kOpening && phase < kConfirmLeave && !table) return fail("the table went");
+    const int32_t waited = phase == kOpening ? opener.Waited() : run.Client().Frames() - since;
     if (waited > 900) return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
     switch (phase) {
-      case kLogin: {
-        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-        libvint::IStage* main = lobby->GetMainStage();
-        auto* menu =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
-        if (menu == nullptr || !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
-          return false;
-        return next(kCashRow);
-      }
-      case kCashRow: {
-        libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
-        auto* list =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
-        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
-        if (list->GetSelectedPosition() == 1) return next(kCashPlay);
-        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
-        return false;
-      }
-      case kCashPlay:
-        if (!e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().empty()) return next(kTableOpens);
-        if (lobby != nullptr && waited % 30 == 29) run.ClickShown(lobby->GetMainStage(), "cashPlayPageButtonPlay");
-        return false;
-      case kTableOpens: {
-        const auto tables = e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>();
-        if (tables.empty() || tables.front()->IsLoading()) return false;
-        tableModule = tables.front();
+      case kOpening:
+        if (!opener.Step(lobby)) return false;
+        tableModule = opener.Table();
         return next(kBuyIn);
-      }
       case kBuyIn: {
         const CTndVariant dealer = DealerTable(operatorDouble);
         const CTndVariant& seat = Member(dealer, "heroSeat");

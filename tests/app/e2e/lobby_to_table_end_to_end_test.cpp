@@ -17,8 +17,6 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/iedit_box.h"
-#include "libvint/widgets/ilist_data_provider.h"
-#include "libvint/widgets/list_view.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/x11_client_run.h"
@@ -26,6 +24,7 @@
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
+#include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/listed_modules.h"
 
 namespace {
@@ -74,10 +73,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
   ASSERT_NE(operatorDouble.Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
 
   enum EPhase {
-    kLogin,
-    kCashRow,
-    kCashPlay,
-    kTableOpens,
+    kOpening,
     kWaitingScreen,
     kGreeting,
     kBuyIn,
@@ -97,7 +93,8 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
     kTablesGone,
     kLobbyCloses,
   };
-  EPhase phase = kLogin;
+  EPhase phase = kOpening;
+  e2etest::CCashTableOpener opener(run);
   int32_t since = 0;
   std::string instance;
   // Weak: a module is the modules manager's, destroyed by it alone.
@@ -218,42 +215,15 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
     const std::shared_ptr<tndpokerlib::CReplayerTableLibBase> replayer = replayerModule.lock();
-    if (phase > kTableOpens && phase < kConfirmLeave && !table) return fail("the table went");
-    const int32_t waited = run.Client().Frames() - since;
+    if (phase > kOpening && phase < kConfirmLeave && !table) return fail("the table went");
+    const int32_t waited = phase == kOpening ? opener.Waited() : run.Client().Frames() - since;
     if (waited > 600) return fail("phase " + std::to_string(phase) + " timed out");
     switch (phase) {
-      case kLogin: {
-        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-        libvint::IStage* main = lobby->GetMainStage();
-        auto* menu =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
-        // "Cash games" is the main menu's first entry.
-        if (menu == nullptr || !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
-          return false;
-        return next(kCashRow);
-      }
-      case kCashRow: {
-        // The second game (by stakes), clicked a second apart until its row is the selected one.
-        libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
-        auto* list =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
-        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
-        if (list->GetSelectedPosition() == 1) return next(kCashPlay);
-        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
-        return false;
-      }
-      case kCashPlay:
-        // The play button takes the selection's state: pressed until a cash table opens.
-        if (!ModulesOf<tndpokerlib::CCashGameTableLibBase>().empty()) return next(kTableOpens);
-        if (lobby != nullptr && waited % 30 == 29) run.ClickShown(lobby->GetMainStage(), "cashPlayPageButtonPlay");
-        return false;
-      case kTableOpens: {
-        const auto tables = ModulesOf<tndpokerlib::CCashGameTableLibBase>();
-        if (tables.empty() || tables.front()->IsLoading()) return false;
-        tableModule = tables.front();
-        instance = tables.front()->GetInstanceId().c_str();
+      case kOpening:
+        if (!opener.Step(lobby)) return false;
+        tableModule = opener.Table();
+        instance = opener.Table()->GetInstanceId().c_str();
         return next(kWaitingScreen);
-      }
       case kWaitingScreen: {
         const CX11ClientRun::SShown screen = CX11ClientRun::FindShownOn(*table, "tablePlayersWaitingScreen");
         if (screen.object == nullptr) return false;

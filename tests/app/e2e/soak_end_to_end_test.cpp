@@ -10,12 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/lobby/talmir_lobby.h"
-#include "libvint/core/istage.h"
-#include "libvint/widgets/ilist_data_provider.h"
-#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/dealer_table_checks.h"
-#include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
@@ -81,8 +77,9 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
 
-  enum EPhase { kLogin, kCashRow, kCashPlay, kTableOpens, kPlaying, kDone };
-  EPhase phase = kLogin;
+  enum EPhase { kOpening, kPlaying, kDone };
+  EPhase phase = kOpening;
+  e2etest::CCashTableOpener opener(run);
   int32_t since = 0;
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
   std::chrono::steady_clock::time_point started;
@@ -131,40 +128,16 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
 
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const int32_t waited = run.Client().Frames() - since;
-    if (phase < kPlaying && waited > 900) {
-      failure = "phase " + std::to_string(phase) + " timed out";
+    if (phase == kOpening && opener.Waited() > 900) {
+      failure = "the road to the table timed out at its step " + std::to_string(opener.StepNumber());
       return true;
     }
     switch (phase) {
-      case kLogin: {
-        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-        libvint::IStage* main = lobby->GetMainStage();
-        auto* menu =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
-        if (menu == nullptr || !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
-          return false;
-        return next(kCashRow);
-      }
-      case kCashRow: {
-        libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
-        auto* list =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
-        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
-        if (list->GetSelectedPosition() == 1) return next(kCashPlay);
-        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
-        return false;
-      }
-      case kCashPlay:
-        if (!e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().empty()) return next(kTableOpens);
-        if (lobby != nullptr && waited % 30 == 29) run.ClickShown(lobby->GetMainStage(), "cashPlayPageButtonPlay");
-        return false;
-      case kTableOpens: {
-        const auto tables = e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>();
-        if (tables.empty() || tables.front()->IsLoading()) return false;
-        tableModule = tables.front();
+      case kOpening:
+        if (!opener.Step(lobby)) return false;
+        tableModule = opener.Table();
         started = std::chrono::steady_clock::now();
         return next(kPlaying);
-      }
       case kPlaying: {
         const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
         if (!table) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+
+class CTalmirLobby;
+class CX11ClientRun;
+
+namespace e2etest {
+
+// The player's road from the logged-in lobby to the second cash game's
+// table by real clicks: "Cash games" on the main menu, the game's row
+// (clicked a second apart until it is the selected one), then Play until a
+// cash table opens and has loaded. A test's frame step calls Step until it
+// answers true. Owned by the test; runs on the client's frame thread.
+class CCashTableOpener {
+ public:
+  explicit CCashTableOpener(CX11ClientRun& run) : m_run(run) {}
+
+  bool Step(CTalmirLobby* lobby);
+  // Null once the table has gone; the opener never keeps it alive past the client.
+  std::shared_ptr<tndpokerlib::CCashGameTableLibBase> Table() const { return m_table.lock(); }
+  // Frames the current step of the road has waited, for the test's time-out.
+  int32_t Waited() const;
+  int32_t StepNumber() const { return static_cast<int32_t>(m_step); }
+
+ private:
+  enum EStep { kLogin, kCashRow, kCashPlay, kTableOpens, kOpen };
+
+  bool Next(EStep to);
+
+  CX11ClientRun& m_run;
+  EStep m_step = kLogin;
+  int32_t m_since = 0;
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> m_table;
+};
+
+}  // namespace e2etest
