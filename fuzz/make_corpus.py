@@ -767,7 +767,7 @@ def targets(rdfc):
         "media_bmp_fuzz": lambda: seeds_media("bmp"),
         "media_dds_fuzz": lambda: seeds_media("dds"),
         "media_jpeg_fuzz": lambda: seeds_media("jpg"),
-        "media_ogg_fuzz": lambda: seeds_media("ogg"),
+        "media_ogg_fuzz": lambda: seeds_media("ogg") + seeds_media("mp3"),
         "media_png_fuzz": lambda: seeds_media("png"),
         "packed_frames_fuzz": seeds_packed_frames,
         "posix_tz_rule_fuzz": seeds_posix_tz_rule,

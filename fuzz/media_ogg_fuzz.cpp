@@ -3,8 +3,8 @@
 
 #include "libvint/media/sound.h"
 
-// Any input either decodes to whole stereo frames within the length limit or
-// fails with an error.
+// Any input, Ogg Vorbis, MP3 or neither, either decodes to whole stereo frames
+// within the length limit or fails with an error.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TTndString<char> error;
   const auto sound = libvint::CSound::LoadFromMemory(data, size, error);

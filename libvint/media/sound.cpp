@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "foundation/file.h"
+#include "libvint/media/internal/mp3_decoder.h"
 
 namespace libvint {
 
@@ -165,6 +166,52 @@ struct SDecoded {
   int32_t channels = 0;
 };
 
+// The decoded samples of the file's own layout, checked and converted to the mixer's.
+bool Finish(const std::vector<int16_t>& samples, SDecoded& decoded, TTndString<char>& error) {
+  if (samples.empty()) {
+    error = "the stream holds no samples";
+    return false;
+  }
+  const uint64_t sourceFrames = samples.size() / static_cast<size_t>(decoded.channels);
+  if (sourceFrames * CSound::kSampleRate / static_cast<uint64_t>(decoded.rate) >
+      static_cast<uint64_t>(CSound::kMaxFrames)) {
+    error = "the sound is too long";
+    return false;
+  }
+  decoded.samples = ToMixerFormat(samples, decoded.channels, decoded.rate);
+  return true;
+}
+
+// MPEG audio runs at 48,000 Hz at the most: the samples of kMaxFrames at that rate in stereo.
+constexpr size_t kMaxMp3Samples = static_cast<size_t>(CSound::kMaxFrames * 48000 / CSound::kSampleRate + 1) * 2;
+// Ten minutes at 320 kbit/s take 24 MB: a larger file is not a sound asset.
+constexpr uint64_t kMaxMp3FileBytes = 32 * 1024 * 1024;
+
+bool DecodeMp3(const uint8_t* data, size_t size, SDecoded& decoded, TTndString<char>& error) {
+  try {
+    std::vector<int16_t> samples;
+    if (!TndDecodeMp3(data, size, kMaxMp3Samples, samples, decoded.rate, decoded.channels, error)) return false;
+    return Finish(samples, decoded, error);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+    return false;
+  }
+}
+
+bool DecodeMp3File(CTndFile& file, SDecoded& decoded, TTndString<char>& error) {
+  const uint64_t size = file.GetSize64();
+  if (size > kMaxMp3FileBytes) {
+    error = "the sound is too long";
+    return false;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!file.Seek(0) || file.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) != bytes.size()) {
+    error = "the file cannot be read whole";
+    return false;
+  }
+  return DecodeMp3(bytes.data(), bytes.size(), decoded, error);
+}
+
 bool Decode(CStreamSource& source, SDecoded& decoded, TTndString<char>& error) {
   OggVorbis_File file;
   std::memset(&file, 0, sizeof(file));
@@ -188,17 +235,7 @@ bool Decode(CStreamSource& source, SDecoded& decoded, TTndString<char>& error) {
       error = "the stream is truncated";
       return false;
     }
-    if (samples.empty()) {
-      error = "the stream holds no samples";
-      return false;
-    }
-    const uint64_t sourceFrames = samples.size() / static_cast<size_t>(decoded.channels);
-    if (sourceFrames * CSound::kSampleRate / static_cast<uint64_t>(decoded.rate) >
-        static_cast<uint64_t>(CSound::kMaxFrames)) {
-      error = "the sound is too long";
-      return false;
-    }
-    decoded.samples = ToMixerFormat(samples, decoded.channels, decoded.rate);
+    return Finish(samples, decoded, error);
   } catch (const std::bad_alloc&) {
     error = "out of memory";
     return false;
@@ -213,8 +250,12 @@ std::shared_ptr<CSound> CSound::LoadFromMemory(const uint8_t* data, size_t size,
     error = "no data";
     return nullptr;
   }
-  CStreamSource source(data, size);
   SDecoded decoded;
+  if (TndLooksLikeMp3(data, size)) {
+    if (!DecodeMp3(data, size, decoded, error)) return nullptr;
+    return Create(std::move(decoded.samples), decoded.rate, decoded.channels);
+  }
+  CStreamSource source(data, size);
   if (!Decode(source, decoded, error)) {
     return nullptr;
   }
@@ -227,8 +268,18 @@ std::shared_ptr<CSound> CSound::LoadFromFile(const TTndString<char>& path, TTndS
     error = TTndString<char>::Format("cannot open '%s'", path.c_str());
     return nullptr;
   }
-  CStreamSource source(&file);
+  uint8_t start[3] = {};
+  const bool mp3 = file.Read(start, sizeof(start)) == sizeof(start) && TndLooksLikeMp3(start, sizeof(start));
   SDecoded decoded;
+  if (mp3) {
+    if (!DecodeMp3File(file, decoded, error)) return nullptr;
+    return Create(std::move(decoded.samples), decoded.rate, decoded.channels);
+  }
+  if (!file.Seek(0)) {
+    error = TTndString<char>::Format("cannot read '%s'", path.c_str());
+    return nullptr;
+  }
+  CStreamSource source(&file);
   if (!Decode(source, decoded, error)) {
     return nullptr;
   }

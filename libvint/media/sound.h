@@ -9,7 +9,7 @@
 
 namespace libvint {
 
-// A sound asset: an Ogg Vorbis file decoded whole into 16-bit stereo samples
+// A sound asset: an Ogg Vorbis or MP3 file decoded whole into 16-bit stereo samples
 // at the mixer's 44,100 Hz, so that playing it costs no decoding. Mono files
 // are spread to both sides, other rates resampled linearly. Immutable once
 // loaded, so the mixer and any thread may read it while it is held.
@@ -22,11 +22,13 @@ class CSound {
   // memory than an asset should.
   static constexpr int64_t kMaxFrames = int64_t{kSampleRate} * 60 * 10;
 
-  // Decodes through vorbisfile reading the bytes in place; null with `error`
-  // set for data that is not Ogg Vorbis, is corrupt or truncated, has more
+  // Decodes MP3 (an ID3 tag or an MPEG frame first) through libmpg123, else
+  // Ogg Vorbis through vorbisfile reading the bytes in place; null with
+  // `error` set for data that is neither, is corrupt or truncated, has more
   // than two channels or lasts longer than kMaxFrames.
   static std::shared_ptr<CSound> LoadFromMemory(const uint8_t* data, size_t size, TTndString<char>& error);
-  // The same, reading the file (virtual paths work) through vorbisfile.
+  // The same, reading the file (virtual paths work): Ogg Vorbis as it is read,
+  // MP3 read whole first.
   static std::shared_ptr<CSound> LoadFromFile(const TTndString<char>& path, TTndString<char>& error);
 
   // Interleaved left, right.
