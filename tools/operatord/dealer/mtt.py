@@ -76,12 +76,12 @@ def listed_record(now, trid=TRID):
     """The tournament as the schedule lists it: registering, starting a few minutes on (it starts once the
     hero has registered)."""
     record = {"trid": trid, "templateId": 1, "tname": "Dealer Turbo", "tournamentType": "MTT", "game": "HoldEm",
-            "type": "NL", "time": now + 300, "registrationOpens": now - 3600, "registrationCloses": now + 300,
-            "unregistrationCloses": now + 300, "running": False, "tournamentStatus": "REGISTERING",
-            "entryAllowed": True, "buyIn": BUY_IN, "fee": FEE, "currency": "EUR", "seats": SEATS,
-            "count": 0, "maxPlayers": 18, "prizePool": 0, "placesPaid": len(PRIZE_SHARES),
-            "stack": STACK, "levelLength": LEVEL_ROUNDS * HAND_SECONDS, "levelTimeUnits": "seconds",
-            "durationEstimateSeconds": LEVEL_ROUNDS * HAND_SECONDS * 10, "tournamentTags": ["turbo"]}
+              "type": "NL", "time": now + 300, "registrationOpens": now - 3600, "registrationCloses": now + 300,
+              "unregistrationCloses": now + 300, "running": False, "tournamentStatus": "REGISTERING",
+              "entryAllowed": True, "buyIn": BUY_IN, "fee": FEE, "currency": "EUR", "seats": SEATS,
+              "count": 0, "maxPlayers": 18, "prizePool": 0, "placesPaid": len(PRIZE_SHARES),
+              "stack": STACK, "levelLength": LEVEL_ROUNDS * HAND_SECONDS, "levelTimeUnits": "seconds",
+              "durationEstimateSeconds": LEVEL_ROUNDS * HAND_SECONDS * 10, "tournamentTags": ["turbo"]}
     if trid == REBUY_TRID:
         record.update({"templateId": 2, "tname": "Dealer Rebuy",
                        "rebuyRules": REBUY_RULES, "rebuyFunding": CASH_ONLY, "addonFunding": CASH_ONLY})
@@ -161,9 +161,9 @@ class Tournament:
         return len([seat for seats in self.tables for seat in seats if seat is not None])
 
     def stacks(self):
-        return [seat.stack for seats in self.tables for seat in seats if seat is not None]
+        return [seat.stack for seat in self.seated()]
 
-    def entrants_seats(self):
+    def seated(self):
         return [seat for seats in self.tables for seat in seats if seat is not None]
 
     # ----- rebuys and add-ons
@@ -202,7 +202,7 @@ class Tournament:
         """After a round of the rebuy period: some busted bots buy back in, a few short ones top up."""
         if not self.rebuy_open():
             return
-        for seat in self.entrants_seats():
+        for seat in self.seated():
             if seat.hero or not self.may_rebuy(seat):
                 continue
             chance = BOT_BROKE_REBUY if seat.stack == 0 else (BOT_SHORT_REBUY if seat.stack < self.stack else 0)
@@ -210,14 +210,14 @@ class Tournament:
                 self.buy_rebuy(seat)
 
     def bots_take_addons(self):
-        for seat in self.entrants_seats():
+        for seat in self.seated():
             if not seat.hero and self.rng.random() < BOT_ADDON:
                 self.buy_addon(seat)
 
     def add_due_chips(self):
         """At a round's start the chips bought come to the stacks."""
         with self.lock:
-            for seat in self.entrants_seats():
+            for seat in self.seated():
                 seat.stack += seat.chips_due
                 seat.chips_due = 0
 
@@ -490,7 +490,7 @@ class Tournament:
                     "places": dict(self.places), "heroResult": self.hero_result,
                     "result": self.result, "rebuys": self.rebuys, "addons": self.addons,
                     "prizePool": self.prize_pool(), "chipsInPlay": self.chips_in_play(),
-                    "due": {seat.name: seat.chips_due for seat in self.entrants_seats() if seat.chips_due}}
+                    "due": {seat.name: seat.chips_due for seat in self.seated() if seat.chips_due}}
 
 
 class MttTable(dealer_table.Table):
@@ -502,7 +502,8 @@ class MttTable(dealer_table.Table):
         self.deals_sitting_out = True
         self.tids = [self.tid]
         self.take_seats(tournament.table_of_hero())
-        self.hero_name = self.hero().name
+        self.entrant = self.hero()
+        self.hero_name = self.entrant.name
         # The busted hero's answer to his rebuy offer: True taken, False declined, None not yet.
         self.rebuy_answer = None
 
@@ -627,5 +628,6 @@ class MttTable(dealer_table.Table):
     def snapshot(self):
         snapshot = super().snapshot()
         snapshot.update({"tids": list(self.tids), "tournament": self.tournament.snapshot(),
-                         "blinds": list(self.tournament.blinds())})
+                         "blinds": list(self.tournament.blinds()), "heroRebuys": self.entrant.rebuys,
+                         "heroAddons": self.entrant.addons})
         return snapshot
