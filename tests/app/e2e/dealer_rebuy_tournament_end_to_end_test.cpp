@@ -82,7 +82,8 @@ struct SSeen {
 // opens the rebuy dialog, whose buy button buys 3,000 chips, and his stack
 // grows at the next hand. At the first break the add-on dialog opens by
 // itself, its buy button buys 4,500 chips, which come with the hand after
-// the break. The tournament then goes on to his result; the seed repeats it.
+// the break. He then calls what he can, and the tournament goes on to his
+// result; the seed repeats it.
 TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTheBreakAndPlaysToTheEnd) {
   CX11ClientRun run({"--tournaments", "20", "--dealer", "--fast", "--seed", "7", "--mtt-start-delay", "0",
                      "--turn-seconds", "60", "--mtt-entrants", "12", "--mtt-break-seconds", "4"});
