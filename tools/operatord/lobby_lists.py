@@ -100,8 +100,10 @@ def generate_tournaments(double, count, update_time):
     state = state_of(double)
     listed = tournament_lists.tournament_list(count, update_time)
     if double.options.dealer:
-        # The dealer's tournament first, so that the schedule shows it near its top.
-        listed["updates"].insert(0, {"tags": ["trnupdate", ""], "payLoad": dealer_mtt.listed_record(int(update_time))})
+        # The dealer's tournaments first, so that the schedule shows them near its top.
+        listed["updates"][:0] = [{"tags": ["trnupdate", ""],
+                                  "payLoad": dealer_mtt.listed_record(int(update_time), trid)}
+                                 for trid in dealer_mtt.TRIDS]
     data = json.dumps(listed).encode() if count > 0 else b""
     with state.lock:
         state.generation += 1

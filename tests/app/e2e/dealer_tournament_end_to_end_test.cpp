@@ -12,10 +12,9 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
-#include "libvint/widgets/ilist_data_provider.h"
-#include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/schedule_registration.h"
 #include "tests/app/e2e/steady_action_clicker.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
@@ -28,18 +27,8 @@ using e2etest::StackDifferences;
 using e2etest::SumOfStacks;
 using e2etest::WholeChipDifferences;
 using jsontest::Member;
-using jsontest::ParseJson;
 
 constexpr uint64_t kDealerTournament = 990001;
-
-// The position of the tournament's row in the schedule's list; -1 while it is not listed.
-int32_t RowOf(libvint::CListView* list, uint64_t trid) {
-  if (list == nullptr || !list->GetDataProvider()) return -1;
-  for (int32_t p = 0; p < list->GetDataProvider()->GetCount(); ++p) {
-    if (Member(list->GetDataProvider()->GetItem(p), "trid").ToUInt64() == trid) return p;
-  }
-  return -1;
-}
 
 // The text the shown text field of that name holds; empty while none shows.
 std::string ShownText(tndpokerlib::CMttPokerTableLibBase& table, const std::string& name) {
@@ -64,8 +53,9 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   ASSERT_TRUE(operatorDouble.IsRunning());
   ASSERT_NE(operatorDouble.Control("POST", "dealer", R"({"hold": true})").find("\"hold\": true"), std::string::npos);
 
-  enum EPhase { kLogin, kSchedule, kRow, kRegister, kBuyIn, kTableOpens, kPlaying, kResult, kDone };
-  EPhase phase = kLogin;
+  enum EPhase { kRegister, kTableOpens, kPlaying, kResult, kDone };
+  EPhase phase = kRegister;
+  CScheduleRegistration registration(run, kDealerTournament);
   int32_t since = 0;
   std::weak_ptr<tndpokerlib::CMttPokerTableLibBase> tableModule;
   int64_t lastHand = -1;
@@ -138,37 +128,12 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
     const std::shared_ptr<tndpokerlib::CMttPokerTableLibBase> table = tableModule.lock();
     if (phase > kTableOpens && phase < kDone && !table) return fail("the table went");
     const int32_t waited = run.Client().Frames() - since;
-    if (waited > 1200) return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
-    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
-    auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttScheduleListView"));
+    if (phase != kRegister && waited > 1200)
+      return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
     switch (phase) {
-      case kLogin:
-        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-        return next(kSchedule);
-      case kSchedule: {
-        // "Tournaments" is the main menu's third entry, clicked a second apart until the dealer's row is listed.
-        if (RowOf(list, kDealerTournament) >= 0) return next(kRow);
-        auto* menu =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
-        if (menu != nullptr && waited % 30 == 29)
-          run.ClickShown(main, "lobbyMainSDIContainerMainMenu", 2 - menu->GetFirstShownPosition());
-        return false;
-      }
-      case kRow:
-        if (CX11ClientRun::FindShownObject(main, "mttScheduleExpandedRowButtonRegister") != nullptr)
-          return next(kRegister);
-        if (waited % 30 == 29)
-          run.ClickShown(main, "mttScheduleListView", RowOf(list, kDealerTournament) - list->GetFirstShownPosition());
-        return false;
       case kRegister:
-        if (waited < 30) return false;
-        return run.ClickShown(main, "mttScheduleExpandedRowButtonRegister") ? next(kBuyIn) : false;
-      case kBuyIn:
-        if (ParseJson(operatorDouble.Received("kind=xmpp&action=addPlayer", 0, 10)).Count() > 0)
-          return next(kTableOpens);
-        if (waited % 30 == 29 && !run.ClickShown(lobby->GetModalStage(), "mttBuyInPopupButtonBuyIn"))
-          run.ClickShown(main, "mttBuyInPopupButtonBuyIn");
-        return false;
+        if (registration.Waited() > 1200) return fail("the registration's " + registration.Phase() + " timed out");
+        return registration.Step(lobby) ? next(kTableOpens) : false;
       case kTableOpens: {
         const auto tables = e2etest::ListedModulesOf<tndpokerlib::CMttPokerTableLibBase>();
         if (tables.empty() || tables.front()->IsLoading()) return false;

@@ -13,12 +13,12 @@ for a join, the client's commands to its tables and its control route.
 - with `--dealer` the jackpot queues (lobby_lists.JACKPOT_QUEUES and the
   sit-and-go list's) start a dealer jackpot sit-and-go (jackpot.py) in place
   of their script;
-- with `--dealer` the tournament schedule lists the dealer's tournament
-  (mtt.py): "addPlayer" for it registers the hero (the double still answers
-  "ok"), and `--mtt-start-delay` seconds later it starts with
-  `--mtt-entrants` players, the hero at one of its tables; "removePlayer"
-  before then takes him off; once his tournament is over he may register
-  again;
+- with `--dealer` the tournament schedule lists the dealer's tournaments
+  (mtt.py), a freezeout and one with rebuys and an add-on: "addPlayer" for
+  one registers the hero (the double still answers "ok"), and
+  `--mtt-start-delay` seconds later it starts with `--mtt-entrants`
+  players, the hero at one of its tables; "removePlayer" before then takes
+  him off; once that tournament is over he may register for it again;
 - GET /control/dealer: every table's seats, stacks, rake, chips bought in
   and its last hands; POST /control/dealer {"hold": true} makes the tables
   wait before each hand until {"deal": true} deals one hand at each (or
@@ -43,6 +43,8 @@ from dealer import table as dealer_table
 FIRST_TABLE = 5001
 FIRST_HAND = 700001
 FAST_CASH_FLAG = 4
+# The commands besides a turn's that a dealer table answers itself.
+TABLE_COMMANDS = ("sitout", "sitin", "leave", "ping", "hello", "mttrebuy", "mttaddon")
 BOT_NAMES = ["alice", "bob", "carol", "dave", "erin", "frank", "grace", "heidi", "ivan", "judy", "mallory",
              "oscar"]
 # A cash table's rake: a share of each pot that saw a flop, up to a cap in big blinds.
@@ -67,8 +69,8 @@ class Session:
         self.next_hid = FIRST_HAND
         self.hold = False
         self.deals = {}
-        # The hero's dealer tournament: the timer of its start while it is due, then its table.
-        self.tournament = None
+        # The hero's dealer tournaments by id: the timer of its start while it is due, then its table.
+        self.tournaments = {}
 
     def hero_name(self):
         with self.double.lock:
@@ -222,45 +224,46 @@ def start_sng(double, join):
 
 
 def register_mtt(double, client, params):
-    """The hero's registration for the dealer's tournament: it starts after its delay. One at a time: a
-    registration while his tournament is due or under way is only answered."""
-    join = {"instance": params.get("instance") or "tt%d" % dealer_mtt.TRID, "client": client,
+    """The hero's registration for a dealer tournament: it starts after its delay. One at a time: a
+    registration while that tournament is due or under way is only answered."""
+    trid = params["trid"]
+    join = {"instance": params.get("instance") or "tt%d" % trid, "client": client, "trid": trid,
             "table_type": dealer_mtt.TABLE_TYPE_MTT}
     session = session_of(double)
     with session.lock:
-        current = session.tournament
+        current = session.tournaments.get(trid)
         if isinstance(current, threading.Timer) or (current is not None and not current.closed):
             return
-        session.tournament = threading.Timer(double.options.mtt_start_delay, start_mtt, (double, join))
-        session.tournament.start()
+        timer = threading.Timer(double.options.mtt_start_delay, start_mtt, (double, join))
+        session.tournaments[trid] = timer
+        timer.start()
 
 
-def unregister_mtt(double):
+def unregister_mtt(double, trid):
     """"removePlayer" before the start: the tournament is not dealt."""
     session = session_of(double)
     with session.lock:
-        if isinstance(session.tournament, threading.Timer):
-            session.tournament.cancel()
-            session.tournament = None
+        if isinstance(session.tournaments.get(trid), threading.Timer):
+            session.tournaments.pop(trid).cancel()
 
 
 def start_mtt(double, join):
     """Seats the tournament's players and opens the hero's table."""
     session = session_of(double)
-    record = dealer_mtt.listed_record(int(time.time()))
-    tournament = dealer_mtt.Tournament(session, record, join["instance"], session.rng_for(dealer_mtt.TRID),
+    trid = join.get("trid", dealer_mtt.TRID)
+    record = dealer_mtt.listed_record(int(time.time()), trid)
+    tournament = dealer_mtt.Tournament(session, record, join["instance"], session.rng_for(trid),
                                        double.options.mtt_entrants, record["seats"])
     tournament.seat_players(session.hero_name())
     small, big, ante = tournament.blinds()
     rules = rules_of_hand.Rules(record["seats"], small, big, ante=ante)
-    game = {"id": dealer_mtt.TRID, "name": record["tname"], "buyin": (0, 0), "tournament": dealer_mtt.TRID,
-            "tournament_type": "MTT"}
+    game = {"id": trid, "name": record["tname"], "buyin": (0, 0), "tournament": trid, "tournament_type": "MTT"}
 
     def make(joined):
         table = dealer_mtt.MttTable(session, joined, game, rules, session.rng_for(joined["tid"]), tournament)
         # Known as his tournament before it greets him, so that a registration after its end is taken.
         with session.lock:
-            session.tournament = table
+            session.tournaments[trid] = table
         return table
     return session.open(make, join)
 
@@ -299,11 +302,11 @@ def on_command(double, component, client, command):
     if not session.enabled:
         return False
     params = command.get("params") or {}
-    if isinstance(params, dict) and params.get("trid") == dealer_mtt.TRID:
+    if isinstance(params, dict) and params.get("trid") in dealer_mtt.TRIDS:
         if command.get("action") == "addPlayer":
             register_mtt(double, client, params)
         elif command.get("action") == "removePlayer":
-            unregister_mtt(double)
+            unregister_mtt(double, params["trid"])
         return False
     table = session.table_of(component)
     if table is None:
@@ -311,7 +314,7 @@ def on_command(double, component, client, command):
     action = command.get("action")
     table.post(action, command.get("params"))
     # The table answers these itself; the buy-ins keep their own answers.
-    return action in dealer_table.HAND_ACTIONS + ("sitout", "sitin", "leave", "ping", "hello")
+    return action in dealer_table.HAND_ACTIONS + TABLE_COMMANDS
 
 
 def control(double, handler, method, name, body):

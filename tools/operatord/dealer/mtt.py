@@ -17,6 +17,17 @@ The tournament's record goes to the client as "trnupdate" pushes (chips in
 hundredths, as the tables and the lobby's lists count them) at the start,
 at every level, break and bust; "inmoneystatus" marks the bubble and its
 burst.
+
+The rebuy tournament adds its record's "rebuyRules": in the levels before
+the first break a player at or under the starting stack may rebuy it once
+at a time, up to the limit ("notify"/"tour" "rebuy" at the greeting,
+"rebuybroke" with its time-out to a busted hero, who is placed only once he
+declines or lets it run out, "rebuydisable" at the period's end or the
+limit), and at that break everyone may take the add-on ("addon", then
+"addondisable" when play resumes). The hero's "mttrebuy" and "mttaddon" are
+answered "ok" or "error" and followed by "rebuystaken"; bots take some.
+Chips bought come with the player's next hand, and each buy-in taken goes
+into the prize pool.
 """
 
 import threading
@@ -42,25 +53,54 @@ HAND_SECONDS = 20
 PRIZE_SHARES = [50, 30, 20]
 TABLE_TYPE_MTT = 1
 TRID = 990001
+REBUY_TRID = 990002
+TRIDS = (TRID, REBUY_TRID)
 STACK = 3000 * sng.CHIP
 SEATS = 6
 BUY_IN = 500
+FEE = BUY_IN // 10
+# The rebuy tournament's terms: rebuys in the levels before the first break, the add-on at that break.
+REBUY_LIMIT = 2
+REBUY_SECONDS = 20
+ADDON_CHIPS = 4500 * sng.CHIP
+REBUY_RULES = {"rebuys": {"chips": STACK, "levels": BREAK_LEVELS, "cost": BUY_IN, "rebuyLimit": REBUY_LIMIT},
+               "addon": {"chips": ADDON_CHIPS, "levels": BREAK_LEVELS, "cost": BUY_IN}}
+CASH_ONLY = {"real": True, "ticket": False}
+# How often bots buy: a busted bot, a short one each round, any bot at the add-on's break.
+BOT_BROKE_REBUY = 0.5
+BOT_SHORT_REBUY = 0.1
+BOT_ADDON = 0.5
 
 
-def listed_record(now):
+def listed_record(now, trid=TRID):
     """The tournament as the schedule lists it: registering, starting a few minutes on (it starts once the
     hero has registered)."""
-    return {"trid": TRID, "templateId": 1, "tname": "Dealer Turbo", "tournamentType": "MTT", "game": "HoldEm",
-            "type": "NL", "time": now + 300, "registrationOpens": now - 3600, "registrationCloses": now + 300,
-            "unregistrationCloses": now + 300, "running": False, "tournamentStatus": "REGISTERING",
-            "entryAllowed": True, "buyIn": BUY_IN, "fee": BUY_IN // 10, "currency": "EUR", "seats": SEATS,
-            "count": 0, "maxPlayers": 18, "prizePool": 0, "placesPaid": len(PRIZE_SHARES),
-            "stack": STACK, "levelLength": LEVEL_ROUNDS * HAND_SECONDS, "levelTimeUnits": "seconds",
-            "durationEstimateSeconds": LEVEL_ROUNDS * HAND_SECONDS * 10, "tournamentTags": ["turbo"]}
+    record = {"trid": trid, "templateId": 1, "tname": "Dealer Turbo", "tournamentType": "MTT", "game": "HoldEm",
+              "type": "NL", "time": now + 300, "registrationOpens": now - 3600, "registrationCloses": now + 300,
+              "unregistrationCloses": now + 300, "running": False, "tournamentStatus": "REGISTERING",
+              "entryAllowed": True, "buyIn": BUY_IN, "fee": FEE, "currency": "EUR", "seats": SEATS,
+              "count": 0, "maxPlayers": 18, "prizePool": 0, "placesPaid": len(PRIZE_SHARES),
+              "stack": STACK, "levelLength": LEVEL_ROUNDS * HAND_SECONDS, "levelTimeUnits": "seconds",
+              "durationEstimateSeconds": LEVEL_ROUNDS * HAND_SECONDS * 10, "tournamentTags": ["turbo"]}
+    if trid == REBUY_TRID:
+        record.update({"templateId": 2, "tname": "Dealer Rebuy",
+                       "rebuyRules": REBUY_RULES, "rebuyFunding": CASH_ONLY, "addonFunding": CASH_ONLY})
+    return record
 
 
 def money(cents):
     return "\u20ac%.2f" % (cents / 100.0)
+
+
+class Entrant(dealer_table.Seat):
+    """A tournament player: his seat with the rebuys and add-ons he bought and the chips due at his next
+    hand."""
+
+    def __init__(self, name, avatar, stack, hero=False):
+        super().__init__(name, avatar, stack, hero)
+        self.rebuys = 0
+        self.addons = 0
+        self.chips_due = 0
 
 
 class Tournament:
@@ -88,6 +128,10 @@ class Tournament:
         self.moves = []
         self.merges = 0
         self.hero_result = None
+        self.terms = record.get("rebuyRules") or {}
+        self.rebuys = 0
+        self.addons = 0
+        self.addon_open = False
         self.lock = threading.Lock()
 
     # ----- seating
@@ -95,11 +139,11 @@ class Tournament:
     def seat_players(self, hero_name):
         """Every entrant at a table of its own, the hero among them; the list of the tables' seats."""
         count = -(-self.entrants // self.seat_count)
-        players = [dealer_table.Seat(hero_name, 1, self.stack, hero=True)]
+        players = [Entrant(hero_name, 1, self.stack, hero=True)]
         names = self.session.bot_names
         for index in range(1, self.entrants):
             name = names[index % len(names)] + ("" if index < len(names) else str(index // len(names) + 1))
-            players.append(dealer_table.Seat(name, 501 + index % 6, self.stack))
+            players.append(Entrant(name, 501 + index % 6, self.stack))
         self.rng.shuffle(players)
         self.tables = [[None] * self.seat_count for _ in range(count)]
         for index, player in enumerate(players):
@@ -117,7 +161,92 @@ class Tournament:
         return len([seat for seats in self.tables for seat in seats if seat is not None])
 
     def stacks(self):
-        return [seat.stack for seats in self.tables for seat in seats if seat is not None]
+        return [seat.stack for seat in self.seated()]
+
+    def seated(self):
+        return [seat for seats in self.tables for seat in seats if seat is not None]
+
+    # ----- rebuys and add-ons
+
+    def rebuy_open(self):
+        rebuys = self.terms.get("rebuys")
+        return rebuys is not None and self.level < rebuys["levels"] and self.result is None
+
+    def may_rebuy(self, seat):
+        """In the rebuy period, under the limit, at or under the starting stack with what is due counted."""
+        return (self.rebuy_open() and seat.rebuys < self.terms["rebuys"]["rebuyLimit"]
+                and seat.stack + seat.chips_due <= self.stack)
+
+    def buy_rebuy(self, seat):
+        if not self.may_rebuy(seat):
+            return False
+        seat.rebuys += 1
+        seat.chips_due += self.terms["rebuys"]["chips"]
+        self.rebuys += 1
+        return True
+
+    def addon_due(self):
+        """Whether this level's break is the add-on's."""
+        addon = self.terms.get("addon")
+        return addon is not None and self.level == addon["levels"]
+
+    def buy_addon(self, seat):
+        if not self.addon_open or seat.addons > 0:
+            return False
+        seat.addons += 1
+        seat.chips_due += self.terms["addon"]["chips"]
+        self.addons += 1
+        return True
+
+    def bots_rebuy(self):
+        """After a round of the rebuy period: some busted bots buy back in, a few short ones top up."""
+        if not self.rebuy_open():
+            return
+        for seat in self.seated():
+            if seat.hero or not self.may_rebuy(seat):
+                continue
+            chance = BOT_BROKE_REBUY if seat.stack == 0 else (BOT_SHORT_REBUY if seat.stack < self.stack else 0)
+            if chance and self.rng.random() < chance:
+                self.buy_rebuy(seat)
+
+    def bots_take_addons(self):
+        for seat in self.seated():
+            if not seat.hero and self.rng.random() < BOT_ADDON:
+                self.buy_addon(seat)
+
+    def add_due_chips(self):
+        """At a round's start the chips bought come to the stacks."""
+        with self.lock:
+            for seat in self.seated():
+                seat.stack += seat.chips_due
+                seat.chips_due = 0
+
+    def entries(self):
+        """The buy-ins in the prize pool: every entrant's, every rebuy's and every add-on's."""
+        return self.entrants + self.rebuys + self.addons
+
+    def chips_in_play(self):
+        return (self.entrants * self.stack + self.rebuys * self.terms.get("rebuys", {}).get("chips", 0)
+                + self.addons * self.terms.get("addon", {}).get("chips", 0))
+
+    def offer(self, kind):
+        """A "notify"/"tour" rebuy or add-on offer of that kind."""
+        terms = self.terms["addon" if kind.startswith("addon") else "rebuys"]
+        offer = {"instance": self.instance, "trid": self.trid, "type": kind, "maxmultiplier": 1,
+                 "cost": BUY_IN + FEE, "rake": FEE, "chips": terms["chips"]}
+        if not kind.startswith("addon"):
+            offer["stacklimit"] = self.stack
+        if kind == "rebuybroke":
+            offer["rebuytimeout"] = REBUY_SECONDS
+        return offer
+
+    def send_offer(self, table, kind):
+        table.send(table.table_address, ["notify", "tour"], self.offer(kind))
+
+    def send_taken(self, table, seat):
+        table.send(table.table_address, ["notify", "tour"], {"instance": self.instance, "trid": self.trid,
+                                                             "type": "rebuystaken", "rebuystaken": seat.rebuys,
+                                                             "addonstaken": seat.addons})
 
     # ----- the clock
 
@@ -128,10 +257,14 @@ class Tournament:
         """Before every hand of the hero's table: the level of this round, a break when one is due."""
         level = min(len(LEVELS) - 1, self.rounds // LEVEL_ROUNDS)
         if level != self.level:
+            rebuys_were_open = self.rebuy_open()
             self.level = level
+            if rebuys_were_open and not self.rebuy_open() and table.hero().rebuys < REBUY_LIMIT:
+                self.send_offer(table, "rebuydisable")
             if level % BREAK_LEVELS == 0:
                 self.take_break(table)
             self.send_record(table)
+        self.add_due_chips()
         table.rules.small_blind, table.rules.big_blind, table.rules.ante = self.blinds()
 
     def take_break(self, table):
@@ -143,7 +276,17 @@ class Tournament:
         self.send_record(table, {"tournamentStatus": "ON_BREAK", "breakEnds": continues})
         table.send(table.table_address, ["notify", "tour"], {"instance": self.instance, "type": "break",
                                                              "breaktype": "break", "continues": continues})
+        if not self.addon_due():
+            table.pause(seconds)
+            return
+        with self.lock:
+            self.addon_open = True
+            self.bots_take_addons()
+        self.send_offer(table, "addon")
         table.pause(seconds)
+        with self.lock:
+            self.addon_open = False
+        self.send_offer(table, "addondisable")
 
     # ----- a round
 
@@ -162,6 +305,7 @@ class Tournament:
             if index != skipped:
                 self.play_silent_hand(index)
         self.rounds += 1
+        self.bots_rebuy()
         self.place_busts(starts)
         self.balance()
 
@@ -209,7 +353,7 @@ class Tournament:
         """Empties the seats that busted this round and gives them their places, the bigger stack at the
         round's start the better place."""
         busted = [(starts.get(id(seat), 0), t, s, seat) for t, seats in enumerate(self.tables)
-                  for s, seat in enumerate(seats) if seat is not None and seat.stack == 0]
+                  for s, seat in enumerate(seats) if seat is not None and seat.stack == 0 and seat.chips_due == 0]
         left = self.players_left() - len(busted)
         for rank, (_, t, s, seat) in enumerate(sorted(busted, key=lambda bust: -bust[0])):
             self.places[seat.name] = left + 1 + rank
@@ -261,8 +405,11 @@ class Tournament:
 
     # ----- what the client is told
 
+    def prize_pool(self):
+        return self.record["buyIn"] * self.entries()
+
     def prize(self, place):
-        pool = self.record["buyIn"] * self.entrants
+        pool = self.prize_pool()
         return pool * PRIZE_SHARES[place - 1] // 100 if place <= len(PRIZE_SHARES) else 0
 
     def prizes(self):
@@ -280,7 +427,7 @@ class Tournament:
         record.update({
             "running": self.result is None, "tournamentStatus": "RUNNING" if self.result is None else "FINISHED",
             "count": self.entrants, "maxPlayers": self.entrants, "playersleft": left, "placesPaid": len(PRIZE_SHARES),
-            "prizePool": self.record["buyIn"] * self.entrants, "prizes": self.prizes(),
+            "prizePool": self.prize_pool(), "prizes": self.prizes(),
             "sb": small, "bb": big, "ante": ante,
             "nextLevel": {"time": now + rounds_left * HAND_SECONDS, "sb": next_small, "bb": next_big},
             "nextBreak": now + (BREAK_LEVELS - self.level % BREAK_LEVELS) * LEVEL_ROUNDS * HAND_SECONDS,
@@ -317,8 +464,16 @@ class Tournament:
     def play_out(self):
         """The rest of the tournament without the hero, to its last player."""
         while self.players_left() > 1:
+            self.add_due_chips()
             with self.lock:
-                self.level = min(len(LEVELS) - 1, self.rounds // LEVEL_ROUNDS)
+                level = min(len(LEVELS) - 1, self.rounds // LEVEL_ROUNDS)
+                if level != self.level:
+                    self.level = level
+                    if self.addon_due():
+                        # The add-on's break, with no one waiting for it: the bots decide at once.
+                        self.addon_open = True
+                        self.bots_take_addons()
+                        self.addon_open = False
                 self.play_others(None)
         self.finished()
 
@@ -333,7 +488,9 @@ class Tournament:
                                for seats in self.tables],
                     "playersLeft": self.players_left(), "merges": self.merges, "moves": list(self.moves),
                     "places": dict(self.places), "heroResult": self.hero_result,
-                    "result": self.result}
+                    "result": self.result, "rebuys": self.rebuys, "addons": self.addons,
+                    "prizePool": self.prize_pool(), "chipsInPlay": self.chips_in_play(),
+                    "due": {seat.name: seat.chips_due for seat in self.seated() if seat.chips_due}}
 
 
 class MttTable(dealer_table.Table):
@@ -345,7 +502,10 @@ class MttTable(dealer_table.Table):
         self.deals_sitting_out = True
         self.tids = [self.tid]
         self.take_seats(tournament.table_of_hero())
-        self.hero_name = self.hero().name
+        self.entrant = self.hero()
+        self.hero_name = self.entrant.name
+        # The busted hero's answer to his rebuy offer: True taken, False declined, None not yet.
+        self.rebuy_answer = None
 
     def take_seats(self, index):
         self.seats = self.tournament.tables[index]
@@ -355,10 +515,70 @@ class MttTable(dealer_table.Table):
 
     def greet(self):
         self.tournament.send_record(self)
-        return super().greet()
+        if not super().greet():
+            return False
+        tournament = self.tournament
+        if tournament.rebuy_open() and self.hero().rebuys < REBUY_LIMIT:
+            tournament.send_offer(self, "rebuy")
+        if tournament.addon_open:
+            tournament.send_offer(self, "addon")
+        return True
 
     def buy_in(self):
         return True
+
+    def handle(self, action, params):
+        if action == "mttrebuy":
+            self.answer_rebuy(params)
+            return True
+        if action == "mttaddon":
+            self.answer_addon(params)
+            return True
+        return super().handle(action, params)
+
+    def answer_rebuy(self, params):
+        hero = self.hero()
+        if "buyInType" in params and params["buyInType"] is None:
+            self.rebuy_answer = False
+            return
+        tournament = self.tournament
+        with tournament.lock:
+            taken = self.paid_in_cash(params) and tournament.buy_rebuy(hero)
+        if not self.answer("mttrebuy", taken):
+            return
+        self.rebuy_answer = True
+        tournament.send_taken(self, hero)
+        if hero.rebuys >= REBUY_LIMIT:
+            tournament.send_offer(self, "rebuydisable")
+
+    def answer_addon(self, params):
+        hero = self.hero()
+        tournament = self.tournament
+        with tournament.lock:
+            taken = self.paid_in_cash(params) and tournament.buy_addon(hero)
+        if self.answer("mttaddon", taken):
+            tournament.send_taken(self, hero)
+
+    @staticmethod
+    def paid_in_cash(params):
+        """The offers are for one at a time and cash only."""
+        multiplier = params.get("multiplier", 1)
+        return params.get("buyInType") == "real" and multiplier == 1
+
+    def answer(self, action, taken):
+        reply = {"instance": self.instance, "tid": self.tid}
+        if not taken:
+            reply["errorcode"] = "CANNOT_MODIFY"
+        self.send(self.table_address, [action, "ok" if taken else "error"], reply)
+        return taken
+
+    def offer_broke_rebuy(self, hero):
+        """The busted hero may buy back in: he is placed only once he declines or his time runs out."""
+        self.rebuy_answer = None
+        self.tournament.send_offer(self, "rebuybroke")
+        deadline = time.monotonic() + REBUY_SECONDS
+        while not self.closed and self.rebuy_answer is None and time.monotonic() < deadline:
+            self.pause(dealer_table.POLL_S)
 
     def before_hand(self):
         hero = self.hero()
@@ -371,7 +591,10 @@ class MttTable(dealer_table.Table):
 
     def after_hand(self):
         tournament = self.tournament
-        before = len(tournament.tables), tournament.players_left()
+        hero = self.hero()
+        if hero.stack == 0 and hero.chips_due == 0 and tournament.may_rebuy(hero):
+            self.offer_broke_rebuy(hero)
+        before = len(tournament.tables), tournament.players_left(), tournament.entries()
         index = tournament.play_round(self)
         if index is None:
             tournament.hero_end(self, tournament.places[self.hero_name])
@@ -383,7 +606,7 @@ class MttTable(dealer_table.Table):
             tournament.finished()
             tournament.send_record(self)
             return False
-        if (len(tournament.tables), tournament.players_left()) != before:
+        if (len(tournament.tables), tournament.players_left(), tournament.entries()) != before:
             tournament.send_record(self)
         tournament.send_money_status(self)
         if self.seats is not tournament.tables[index]:
@@ -405,5 +628,6 @@ class MttTable(dealer_table.Table):
     def snapshot(self):
         snapshot = super().snapshot()
         snapshot.update({"tids": list(self.tids), "tournament": self.tournament.snapshot(),
-                         "blinds": list(self.tournament.blinds())})
+                         "blinds": list(self.tournament.blinds()), "heroRebuys": self.entrant.rebuys,
+                         "heroAddons": self.entrant.addons})
         return snapshot

@@ -66,9 +66,9 @@ def open_jackpot(double, sng=401, tournament=890001):
     return table
 
 
-def open_tournament(double):
-    """The dealer's tournament started at once for the hero, who greets every table that greets him."""
-    join = {"instance": "tt990001", "client": "u1@localhost/client", "table_type": 1}
+def open_tournament(double, trid=990001):
+    """A dealer tournament started at once for the hero, who greets every table that greets him."""
+    join = {"instance": "tt%d" % trid, "client": "u1@localhost/client", "table_type": 1, "trid": trid}
     return hooks.start_mtt(double, join)
 
 

@@ -419,29 +419,60 @@ def check_or_fold(allowed, payload):
     return ("check", 0) if 1 in allowed else ("fold", 0)
 
 
+def all_in(allowed, payload):
+    if 3 in allowed:
+        return "bet", allowed[3][2]
+    return ("call", 0) if 2 in allowed else ("check", 0)
+
+
+def play_tournament(test, seed, policy, turn_seconds=15, trid=990001, offers=None):
+    """The tournament to its end with a hero who greets every table that greets him and plays the policy
+    (None: he does not answer); offers(table, payload) sees every tournament notice."""
+    tables = []
+
+    def hero(double, from_jid, body):
+        if body["tags"] == ["hello", "init"] and tables:
+            tables[0].post("hello", {})
+            return
+        payload = body["payLoad"]
+        if body["tags"] == ["notify", "tour"] and offers and tables:
+            offers(tables[0], payload)
+            return
+        if body["tags"] != ["pturn"] or payload["d"][0] != payload["p"][1] or not tables or policy is None:
+            return
+        allowed = {entry[0]: entry for entry in payload["d"][3]}
+        action, cost = policy(allowed, payload)
+        tables[0].post(action, {"hid": payload["hid"], "aid": payload["c"][9], "cost": cost})
+    double = dealer_fixture.FakeDouble(seed=seed, hero=hero, turn_seconds=turn_seconds)
+    tables.append(dealer_fixture.open_tournament(double, trid))
+    tables[0].post("hello", {})
+    test.assertTrue(double.wait(lambda d: d.bodies("leave"), 120))
+    tables[0].join(120)
+    test.assertFalse(tables[0].is_alive(), "the tournament is played out")
+    return double, tables[0]
+
+
+def hero_stacks(double):
+    """The hero's stack at each hand's start and end, in the order the hands were dealt."""
+    stacks = []
+    for _, body in double.sent:
+        if body["tags"] in (["init"], ["finished"]):
+            payload = body["payLoad"]
+            stacks.append((body["tags"][0], payload["c"][2][payload["p"][1]]))
+    return stacks
+
+
+def replies(double, action):
+    return [b["tags"][1] for b in double.bodies(action)]
+
+
+def notices(double, *kinds):
+    return [b["payLoad"] for b in double.bodies("notify") if b["payLoad"].get("type") in kinds]
+
+
 class TournamentTest(unittest.TestCase):
     def play(self, seed, policy, turn_seconds=15):
-        """The tournament to its end with a hero who greets every table that greets him and plays the policy
-        (None: he does not answer)."""
-        tables = []
-
-        def hero(double, from_jid, body):
-            if body["tags"] == ["hello", "init"] and tables:
-                tables[0].post("hello", {})
-                return
-            payload = body["payLoad"]
-            if body["tags"] != ["pturn"] or payload["d"][0] != payload["p"][1] or not tables or policy is None:
-                return
-            allowed = {entry[0]: entry for entry in payload["d"][3]}
-            action, cost = policy(allowed, payload)
-            tables[0].post(action, {"hid": payload["hid"], "aid": payload["c"][9], "cost": cost})
-        double = dealer_fixture.FakeDouble(seed=seed, hero=hero, turn_seconds=turn_seconds)
-        tables.append(dealer_fixture.open_tournament(double))
-        tables[0].post("hello", {})
-        self.assertTrue(double.wait(lambda d: d.bodies("leave"), 120))
-        tables[0].join(120)
-        self.assertFalse(tables[0].is_alive(), "the tournament is played out")
-        return double, tables[0]
+        return play_tournament(self, seed, policy, turn_seconds)
 
     def test_the_tournament_plays_to_its_final_result(self):
         double, table = self.play(5, check_or_fold)
@@ -485,6 +516,9 @@ class TournamentTest(unittest.TestCase):
         self.assertEqual(money, [(False, True), (True, False)])
         self.assertEqual(double.replays.hands[double.bodies("init")[0]["payLoad"]["hid"]]["game"]["tournamentType"],
                          "MTT")
+        # A freezeout: no rebuy or add-on is offered.
+        self.assertNotIn("rebuyRules", records[0])
+        self.assertEqual(notices(double, "rebuy", "rebuybroke", "addon"), [])
 
     def test_the_registration_starts_one_tournament_at_a_time(self):
         double = dealer_fixture.FakeDouble()
@@ -499,7 +533,7 @@ class TournamentTest(unittest.TestCase):
         # Registered and taken off again before the start: nothing is dealt.
         command("addPlayer")
         command("removePlayer")
-        self.assertIsNone(session.tournament)
+        self.assertNotIn(990001, session.tournaments)
         # Registered twice: one tournament, whose table greets the hero.
         command("addPlayer")
         command("addPlayer")
@@ -524,6 +558,91 @@ class TournamentTest(unittest.TestCase):
         self.assertGreater(len(inits), 3)
         self.assertTrue(all(b["c"][1][b["p"][1]] == 1 for b in inits))
         self.assertTrue(double.bodies("leave"))
+
+class RebuyTournamentTest(unittest.TestCase):
+    """The dealer's tournament 990002: rebuys in the levels before the first break, the add-on at it."""
+
+    @staticmethod
+    def buy(table, action, **params):
+        table.post(action, dict({"tid": table.tid, "instance": table.instance, "multiplier": 1, "buyInType": "real"},
+                                **params))
+
+    def test_the_hero_rebuys_while_short_takes_the_add_on_and_the_pool_and_chips_grow(self):
+        bought = []
+
+        def offers(table, offer):
+            if offer["type"] == "rebuy" and not bought:
+                bought.append("rebuy")
+                self.buy(table, "mttrebuy")
+            elif offer["type"] == "rebuydisable":
+                # Too late: the rebuy period is over.
+                self.buy(table, "mttrebuy")
+            elif offer["type"] == "addon":
+                self.buy(table, "mttaddon")
+                self.buy(table, "mttaddon")
+        double, table = play_tournament(self, 7, check_or_fold, trid=990002, offers=offers)
+        tournament = table.snapshot()["tournament"]
+        # The offers as the game went: the rebuy at the greeting, its end and the add-on at the first break.
+        kinds = [offer["type"] for offer in notices(double, "rebuy", "rebuydisable", "break", "addon", "addondisable")]
+        self.assertEqual(kinds[kinds.index("rebuydisable"):kinds.index("addondisable") + 1],
+                         ["rebuydisable", "break", "addon", "addondisable"])
+        first = notices(double, "rebuy")[0]
+        self.assertEqual({key: first[key] for key in ("stacklimit", "chips", "cost", "rake", "maxmultiplier")},
+                         {"stacklimit": 300000, "chips": 300000, "cost": 550, "rake": 50, "maxmultiplier": 1})
+        self.assertEqual(notices(double, "addon")[0]["chips"], 450000)
+        # One rebuy and one add-on taken, the late rebuy and the second add-on refused.
+        self.assertEqual(replies(double, "mttrebuy"), ["ok", "error"])
+        self.assertEqual(replies(double, "mttaddon"), ["ok", "error"])
+        self.assertEqual([(n["rebuystaken"], n["addonstaken"]) for n in notices(double, "rebuystaken")],
+                         [(1, 0), (1, 1)])
+        # Each came with the hero's next hand: the rebuy after the first hand, the add-on after the break.
+        stacks = hero_stacks(double)
+        self.assertEqual(stacks[2][1] - stacks[1][1], 300000)
+        events = [b for _, b in double.sent if b["tags"] in (["init"], ["notify", "tour"])]
+        after_addon = next(i for i, b in enumerate(events) if b["payLoad"].get("type") == "addondisable")
+        init_after = next(b for b in events[after_addon:] if b["tags"] == ["init"])["payLoad"]
+        ends = [stack for tag, stack in stacks if tag == "finished"]
+        inits = [b["payLoad"] for b in double.bodies("init")]
+        hand = inits.index(init_after)
+        self.assertEqual(init_after["c"][2][init_after["p"][1]] - ends[hand - 1], 450000)
+        # The bots took some too; every chip bought is in play, and the pool holds every buy-in.
+        self.assertGreater(tournament["rebuys"], 1)
+        self.assertGreater(tournament["addons"], 1)
+        chips = (18 + tournament["rebuys"]) * 300000 + tournament["addons"] * 450000
+        self.assertEqual(tournament["chipsInPlay"], chips)
+        self.assertEqual([[seat for seat in seats if seat] for seats in tournament["tables"]],
+                         [[[tournament["result"][0][0], chips]]])
+        pool = 500 * (18 + tournament["rebuys"] + tournament["addons"])
+        records = [b["payLoad"] for b in double.bodies("trnupdate")]
+        self.assertEqual(records[-1]["prizePool"], pool)
+        self.assertEqual(records[0]["rebuyRules"]["rebuys"]["rebuyLimit"], 2)
+        pools = [r["prizePool"] for r in records]
+        self.assertEqual(pools, sorted(pools))
+        leave = double.bodies("leave")[0]["payLoad"]
+        self.assertEqual(leave["phs"][:2], ["3", "\u20ac%.2f" % (pool * 20 / 100 / 100)])
+
+    def test_a_busted_hero_is_offered_a_rebuy_and_is_out_once_he_declines(self):
+        answers = []
+
+        def offers(table, offer):
+            if offer["type"] == "rebuybroke":
+                answers.append(offer)
+                if len(answers) == 1:
+                    self.buy(table, "mttrebuy")
+                else:
+                    table.post("mttrebuy", {"tid": table.tid, "instance": table.instance, "buyInType": None})
+        double, table = play_tournament(self, 7, all_in, trid=990002, offers=offers)
+        tournament = table.snapshot()["tournament"]
+        self.assertEqual(len(answers), 2)
+        self.assertEqual(answers[0]["rebuytimeout"], 20)
+        # Busted, he bought back in and was dealt the new stack; busted again, he declined and was out.
+        self.assertEqual(hero_stacks(double), [("init", 300000), ("finished", 0), ("init", 300000), ("finished", 0)])
+        self.assertEqual(replies(double, "mttrebuy"), ["ok"])
+        leave = double.bodies("leave")[0]["payLoad"]
+        self.assertEqual(leave["errorcode"], "ELIMINATED")
+        self.assertEqual(tournament["places"][table.hero_name], int(leave["phs"][0]))
+        self.assertEqual(sorted(tournament["places"].values()), list(range(1, 19)))
+
 
 if __name__ == "__main__":
     unittest.main()
