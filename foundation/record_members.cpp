@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "foundation/object.h"
+
 namespace TndRecord {
 
 namespace {
@@ -154,6 +156,12 @@ const CTndVariant* MemberPointer(const CTndVariant* record, const char* key) {
   return record != nullptr ? MemberPointer(*record, key) : nullptr;
 }
 
+const CTndVariant* MemberPointer(const CTndObject& record, const char* key) {
+  CTndVariant* member = nullptr;
+  if (!record.GetPtr(key, &member) || member == nullptr) return nullptr;
+  return &Resolved(*member);
+}
+
 const CTndVariant* MemberPointerAt(const CTndVariant& record, std::initializer_list<const char*> path) {
   const CTndVariant* member = &record;
   for (const char* key : path) {
@@ -229,6 +237,10 @@ uint64_t UInt64Member(const CTndVariant& record, const char* key, uint64_t fallb
 
 double DoubleMember(const CTndVariant& record, const char* key, double fallback) {
   return NumberMember(record, key, fallback);
+}
+
+float FloatMember(const CTndVariant& record, const char* key, float fallback) {
+  return static_cast<float>(DoubleMember(record, key, fallback));
 }
 
 bool BoolMember(const CTndVariant& record, const char* key, bool fallback) {

@@ -8,6 +8,8 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 
+class CTndObject;
+
 // Reading the members of a record: a map variant from the server, a settings
 // table or a definition. Every reader is lenient: a record that is no map, an
 // absent member or a member of another kind reads as "nothing" (null, the
@@ -27,6 +29,8 @@ const CTndVariant& Resolved(const CTndVariant& value);
 const CTndVariant* MemberPointer(const CTndVariant& record, const char* key);
 // The same for a record that may itself be null.
 const CTndVariant* MemberPointer(const CTndVariant* record, const char* key);
+// The same for a command, reply or definition record.
+const CTndVariant* MemberPointer(const CTndObject& record, const char* key);
 // The member at the end of a path of keys, each step into a record; null when
 // a step is missing.
 const CTndVariant* MemberPointerAt(const CTndVariant& record, std::initializer_list<const char*> path);
@@ -90,6 +94,8 @@ int64_t Int64Member(const CTndVariant& record, const char* key, int64_t fallback
 uint32_t UInt32Member(const CTndVariant& record, const char* key, uint32_t fallback = 0);
 uint64_t UInt64Member(const CTndVariant& record, const char* key, uint64_t fallback = 0);
 double DoubleMember(const CTndVariant& record, const char* key, double fallback = 0.0);
+// DoubleMember narrowed, for the engine's float geometry and ratios.
+float FloatMember(const CTndVariant& record, const char* key, float fallback = 0.0f);
 // A truth value, a number (non-zero is true) or the texts "true", "false"
 // and decimal numbers; `fallback` for anything else.
 bool BoolMember(const CTndVariant& record, const char* key, bool fallback = false);

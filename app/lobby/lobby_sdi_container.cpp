@@ -30,10 +30,7 @@ constexpr uint32_t kListSelectedItemClicked = libvint::CListView::kMessageSelect
 constexpr uint32_t kLanguageLoaded = 4108;
 
 using TndRecord::MemberPointer;
-
-Text StringOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
-}
+using TndRecord::TextOf;
 
 bool IsRecord(const CTndVariant& value) { return value.GetType() == CTndVariant::TYPE_MAP; }
 
@@ -146,17 +143,17 @@ bool CLobbySDIContainer::Create(const std::shared_ptr<libvint::IDisplayObject>& 
   if (object->GetName().empty()) return false;
   const CTndVariant* id = MemberPointer(object->GetTag(), "configurationId");
   if (id == nullptr) return false;
-  const CTndVariant* record = MemberPointer(configuration, StringOf(id).c_str());
+  const CTndVariant* record = MemberPointer(configuration, TextOf(id).c_str());
   if (record == nullptr) return false;
   m_name = object->GetName();
   if (IsRecord(*record)) {
-    m_lastVisitedKey = StringOf(MemberPointer(*record, "settingsKeyStoreMainMenuLastVisitedViewValue"));
+    m_lastVisitedKey = TextOf(MemberPointer(*record, "settingsKeyStoreMainMenuLastVisitedViewValue"));
     const CTndVariant* views = MemberPointer(*record, "supportedViews");
     m_supportedViews = views != nullptr && views->GetType() == CTndVariant::TYPE_VECTOR ? views : nullptr;
     m_refreshMessageIds = IntegerList(MemberPointer(*record, "messagesRefreshAvailableViews"));
     if (const CTndVariant* prefix = MemberPointer(*record, "mainMenuDataProviderPrefix")) {
       m_provider = std::make_shared<CLobbySDIContainerMainMenuDataProvider>(this, m_texts, m_context.creator);
-      if (!m_provider->Setup(configuration, StringOf(prefix))) {
+      if (!m_provider->Setup(configuration, TextOf(prefix))) {
         libvint::TndEngineLog("[CLobbySDIContainer::Create] The main menu could not be set up");
         m_provider.reset();
       }
@@ -221,8 +218,8 @@ void CLobbySDIContainer::BuildEntries() {
     entry->index = static_cast<int32_t>(i);
     entry->viewType = viewType;
     if (const CTndVariant* menu = MemberPointer(record, "availableInMainMenu")) entry->inMainMenu = menu->ToBool();
-    entry->menuTitleId = StringOf(MemberPointer(record, "menuTitleLangId"));
-    entry->settingsValue = StringOf(MemberPointer(record, "settingsStoreValue"));
+    entry->menuTitleId = TextOf(MemberPointer(record, "menuTitleLangId"));
+    entry->settingsValue = TextOf(MemberPointer(record, "settingsStoreValue"));
     ReadOrientationFlags(MemberPointer(record, "bannerVisible"), entry->bannerVisible);
     ReadOrientationFlags(MemberPointer(record, "avatarVisible"), entry->avatarVisible);
     ReadInteger(MemberPointer(record, "avatarPlacementSet"), entry->avatarPlacementSet);
@@ -471,7 +468,7 @@ int32_t CLobbySDIContainer::GetLastVisitedViewType() {
   }
   CTndVariant* stored = nullptr;
   if (!m_userSettings->GetValuePtr(m_lastVisitedKey.c_str(), &stored) || stored == nullptr) return -1;
-  const Text value = StringOf(stored);
+  const Text value = TextOf(stored);
   static const struct {
     const char* value;
     int32_t type;

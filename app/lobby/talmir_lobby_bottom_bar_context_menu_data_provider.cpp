@@ -11,10 +11,7 @@ namespace {
 using Text = TTndString<char>;
 
 using TndRecord::MemberPointer;
-
-Text TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
-}
+using TndRecord::TextOf;
 
 libvint::CDisplayObject* PartAt(libvint::CDisplayObject* view, const Text& path) {
   if (path.empty()) return nullptr;

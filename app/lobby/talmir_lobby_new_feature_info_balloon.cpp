@@ -28,10 +28,8 @@ constexpr const char* kDefaultActivationKey = "showLobbyNewFeatureInfoBalloon";
 constexpr const char* kDefaultUsedKeyFormat = "offeredNewFeatureViewedByPlayer%d";
 
 using TndRecord::MemberPointer;
-
-Text TextOf(const CTndVariant* value, const char* fallback = "") {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text(fallback);
-}
+using TndRecord::TextMember;
+using TndRecord::TextOf;
 
 // Numbers truncated, strings from their leading digits, bools as 0 or 1;
 // records, lists and empty values are no integer.
@@ -88,7 +86,7 @@ bool CTalmirLobbyNewFeatureInfoBalloon::Create(const std::shared_ptr<libvint::ID
   m_userSettings = m_context.userSettings ? m_context.userSettings() : nullptr;
   if (!m_context.appConfigValue || m_userSettings == nullptr) return false;
   CTndVariant activation;
-  if (!m_context.appConfigValue(TextOf(MemberPointer(*config, "appConfigGlobalActivationKey"), kDefaultActivationKey),
+  if (!m_context.appConfigValue(TextMember(*config, "appConfigGlobalActivationKey", kDefaultActivationKey),
                                 activation) ||
       !activation.ToBool()) {
     return false;
@@ -97,8 +95,8 @@ bool CTalmirLobbyNewFeatureInfoBalloon::Create(const std::shared_ptr<libvint::ID
   m_featureId = featureId;
   // The formats come from data: only their integer conversions are filled.
   m_usedSettingKey = tndpokerlib::TndFormatDataText(
-      TextOf(MemberPointer(*config, "settingKeyFormatToSaveUse"), kDefaultUsedKeyFormat), {featureId});
-  m_textLangId = tndpokerlib::TndFormatDataText(TextOf(MemberPointer(*config, "langIdMsgFormat")), {featureId});
+      TextMember(*config, "settingKeyFormatToSaveUse", kDefaultUsedKeyFormat), {featureId});
+  m_textLangId = tndpokerlib::TndFormatDataText(TextMember(*config, "langIdMsgFormat"), {featureId});
   IntegerOf(MemberPointer(*config, "broadcastMsgIdForClick"), m_clickMessage);
   IntegerOf(MemberPointer(*config, "disableShowNotifyMsgId"), m_usedMessage);
   if (const CTndVariant* start = MemberPointer(*config, "startDate")) m_startDate = start->ToUInt64();
@@ -108,7 +106,7 @@ bool CTalmirLobbyNewFeatureInfoBalloon::Create(const std::shared_ptr<libvint::ID
     m_containerProperties.DeepCopyFrom(*container);
   if (const CTndVariant* arrow = MemberPointer(*config, "arrowPointer")) m_arrowSettings.DeepCopyFrom(*arrow);
   if (const CTndVariant* linked = MemberPointer(*config, "linkedDisplayObject"))
-    m_linkedName = TextOf(MemberPointer(*linked, "objectId"));
+    m_linkedName = TextMember(*linked, "objectId");
   m_stage = object->GetStage();
   Setup(m_stage);
   return true;
@@ -175,7 +173,7 @@ void CTalmirLobbyNewFeatureInfoBalloon::Setup(libvint::IStage* stage) {
     }
     if (const CTndVariant* arrow = OrientationRecord(&m_arrowSettings)) {
       layout.arrow = dynamic_cast<libvint::CDisplayObject*>(
-          libvint::TndGetChildByIndexPath(layout.root, TextOf(MemberPointer(*arrow, "childPattern"))).get());
+          libvint::TndGetChildByIndexPath(layout.root, TextMember(*arrow, "childPattern")).get());
       if (layout.arrow != nullptr) {
         if (const CTndVariant* properties = MemberPointer(*arrow, "properties"))
           layout.arrow->LoadDefinition(*properties);

@@ -56,9 +56,9 @@ constexpr int64_t kReloadDelayMs = 500;
 
 using TndRecord::MemberPointer;
 using TndRecord::Resolved;
+using TndRecord::TextOf;
 
 bool IsString(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING; }
-TTndString<char> StringOf(const CTndVariant* value) { return IsString(value) ? value->ToString() : ""; }
 bool IsRecord(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_MAP; }
 bool IsArray(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR; }
 // Opaque values are no number: they would read as 0.
@@ -72,17 +72,10 @@ const CTndVariant* ForOrientation(const CTndVariant* array, int32_t orientation)
   return index < items.size() && items[index] ? &Resolved(*items[index]) : nullptr;
 }
 
-bool Contains(const CTndVariant* strings, const TTndString<char>& text) {
-  if (!IsArray(strings)) return false;
-  for (const TndVariantPtr& item : strings->GetVector())
-    if (item && IsString(item.get()) && item->ToString() == text) return true;
-  return false;
-}
-
 // Whether `text` passes an include list, else an exclude list.
 bool Passes(const CTndVariant& entry, const char* include, const char* exclude, const TTndString<char>& text) {
-  if (const CTndVariant* list = MemberPointer(&entry, include)) return Contains(list, text);
-  if (const CTndVariant* list = MemberPointer(&entry, exclude)) return !Contains(list, text);
+  if (const CTndVariant* list = MemberPointer(&entry, include)) return TndRecord::ArrayHoldsText(*list, text);
+  if (const CTndVariant* list = MemberPointer(&entry, exclude)) return !TndRecord::ArrayHoldsText(*list, text);
   return true;
 }
 
@@ -146,9 +139,9 @@ bool CTalmirLobbyPromoPackageOverlayView::Create(const std::shared_ptr<libvint::
     return false;
   m_parentName = parent->GetName();
   if (m_parentName.empty()) return false;
-  m_pagePrefix = StringOf(MemberPointer(&m_creationData, "pageContainerDefPrefix"));
+  m_pagePrefix = TextOf(MemberPointer(&m_creationData, "pageContainerDefPrefix"));
   if (m_pagePrefix.empty()) return false;
-  m_propertiesKey = StringOf(MemberPointer(&m_creationData, "servicePropsKey"));
+  m_propertiesKey = TextOf(MemberPointer(&m_creationData, "servicePropsKey"));
   if (const CTndVariant* glow = MemberPointer(&m_creationData, "glowFilterDataSelectedItem")) {
     if (IsRecord(glow)) {
       m_glow[0] = libvint::TndCreateFilterFromDefinition(*glow);
@@ -283,9 +276,9 @@ bool CTalmirLobbyPromoPackageOverlayView::LoadServiceProperties() {
     m_tweenTime = value->ToInt32();
   for (int32_t s = 0; s < 3; ++s) {
     if (const CTndVariant* langId = MemberPointer(p, kStatusKeys[s][0])) {
-      m_statusLangIds[s] = StringOf(langId);
+      m_statusLangIds[s] = TextOf(langId);
     } else if (const CTndVariant* text = MemberPointer(p, kStatusKeys[s][1])) {
-      m_statusTexts[s] = StringOf(text);
+      m_statusTexts[s] = TextOf(text);
     }
     if (const CTndVariant* colour = MemberPointer(p, kStatusKeys[s][2]); IsNumber(colour))
       m_statusColours[s] = colour->ToUInt32();
@@ -301,7 +294,7 @@ bool CTalmirLobbyPromoPackageOverlayView::ReadAssetsConfig(const CTndVariant& re
   const CTndVariant* assets = MemberPointer(&record, "assets");
   if (!IsRecord(assets)) return false;
   m_textures = MemberPointer(assets, "textures");
-  m_groupName = StringOf(MemberPointer(assets, "groupName"));
+  m_groupName = TextOf(MemberPointer(assets, "groupName"));
   const CTndVariant* keep = MemberPointer(assets, "keepAssetsOnLogout");
   m_keepAssetsOnLogout = keep != nullptr && keep->ToBool();
   const CTndVariant* delay = MemberPointer(assets, "delayAssetsUnloading");
@@ -566,7 +559,7 @@ void CTalmirLobbyPromoPackageOverlayView::ViewDetails() {
     Post(message->ToUInt32(), parameter != nullptr ? CTndVariant().DeepCopyFrom(*parameter) : CTndVariant());
     return;
   }
-  const TTndString<char> promotion = StringOf(MemberPointer(item, "promotionId"));
+  const TTndString<char> promotion = TextOf(MemberPointer(item, "promotionId"));
   if (promotion.empty() || m_hub == nullptr || m_hub->FindItem(promotion, true) == nullptr) return;
   CTndVariant data(TndVariantMap{});
   data.SetKey("showProviderItem", CTndVariant(promotion));
@@ -637,7 +630,7 @@ int32_t CTalmirLobbyPromoPackageOverlayView::OnMessage(libvint::IDisplayObject* 
 }
 
 bool CTalmirLobbyPromoPackageOverlayView::IsNonMonetary(const CTndVariant& item) {
-  const TTndString<char> promotion = StringOf(MemberPointer(&item, "promotionId"));
+  const TTndString<char> promotion = TextOf(MemberPointer(&item, "promotionId"));
   if (promotion.empty() || m_hub == nullptr) return false;
   tndpokerlib::IPromotionProviderItem* found = m_hub->FindItem(promotion, false);
   return found != nullptr && !found->IsMonetary();
@@ -669,7 +662,7 @@ void CTalmirLobbyPromoPackageOverlayView::UpdateContent(int32_t orientation) {
     const CTndVariant* langId = MemberPointer(p, "langIdTextFieldHeader");
     if (IsArray(langId)) langId = ForOrientation(langId, orientation);
     if (langId != nullptr) {
-      layout.headerText->SetLangIdText(StringOf(langId));
+      layout.headerText->SetLangIdText(TextOf(langId));
     } else {
       SetLangIdOrText(layout.headerText, nullptr, MemberPointer(p, "textTextFieldHeader"));
     }
@@ -832,7 +825,7 @@ void CTalmirLobbyPromoPackageOverlayView::ShowItemDetails(int32_t index) {
     for (size_t j = 0; j < layout.detailsInfo.size(); ++j) {
       CTextField* text = layout.detailsInfo[j];
       const TTndString<char> line =
-          lines != nullptr && j < lines->GetVector().size() ? StringOf(lines->GetVector()[j].get()) : "";
+          lines != nullptr && j < lines->GetVector().size() ? TextOf(lines->GetVector()[j].get()) : "";
       if (line.empty()) {
         text->SetVisible(false);
         continue;
@@ -848,7 +841,7 @@ void CTalmirLobbyPromoPackageOverlayView::ShowItemDetails(int32_t index) {
       bool shown = false;
       if (const CTndVariant* message = MemberPointer(item, "messageIdViewDetails")) {
         shown = message->ToInt32() > 0;
-      } else if (const TTndString<char> promotion = StringOf(MemberPointer(item, "promotionId"));
+      } else if (const TTndString<char> promotion = TextOf(MemberPointer(item, "promotionId"));
                  !promotion.empty() && m_hub != nullptr) {
         tndpokerlib::IPromotionProviderItem* found = m_hub->FindItem(promotion, false);
         shown = found != nullptr && found->IsAvailable(nullptr);

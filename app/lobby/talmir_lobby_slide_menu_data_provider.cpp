@@ -19,10 +19,7 @@ namespace {
 using Text = TTndString<char>;
 
 using TndRecord::MemberPointer;
-
-Text TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
-}
+using TndRecord::TextOf;
 
 // Integer keys: numbers, bools and decimal strings; other kinds are absent.
 bool IntegerOf(const CTndVariant* value, int32_t& out) {

@@ -35,10 +35,7 @@ constexpr uint32_t kClick = 514;
 constexpr int64_t kDaySeconds = 86400;
 
 using TndRecord::MemberPointer;
-
-TTndString<char> StringOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->ToString() : "";
-}
+using TndRecord::TextOf;
 
 bool FlagOf(const CTndVariant* record, const char* key) {
   const CTndVariant* value = MemberPointer(record, key);
@@ -92,8 +89,8 @@ bool CTalmirWelcomeScreen::Create(const std::shared_ptr<libvint::IDisplayObject>
   const CTndVariant* configuration = MemberPointer(&definitions, "defLobbyWelcomeScreenConfiguration");
   if (configuration == nullptr || MemberPointer(configuration, "pages") == nullptr) return false;
   m_layoutPrefix = MemberPointer(configuration, "prefixScreenLayoutCreateDefId");
-  m_basePrefix = StringOf(MemberPointer(configuration, "prefixPageBaseDefId"));
-  m_bookmarkPrefix = StringOf(MemberPointer(configuration, "prefixPageBookmarkDefId"));
+  m_basePrefix = TextOf(MemberPointer(configuration, "prefixPageBaseDefId"));
+  m_bookmarkPrefix = TextOf(MemberPointer(configuration, "prefixPageBookmarkDefId"));
   m_name = parent->GetName();
   if (m_name.empty()) return false;
   m_adapter = std::make_shared<CTalmirWelcomeScreenAccordionPagesAdapter>(this);
@@ -112,7 +109,7 @@ int32_t CTalmirWelcomeScreen::TodayEventId() const {
 }
 
 bool CTalmirWelcomeScreen::SettingHoldsToday(const CTndVariant* record, int32_t eventId) const {
-  const TTndString<char> key = StringOf(MemberPointer(record, "settingsKeyDoNotShow"));
+  const TTndString<char> key = TextOf(MemberPointer(record, "settingsKeyDoNotShow"));
   if (m_settings == nullptr || eventId <= 0 || key.empty()) return false;
   CTndVariant ids;
   return m_settings->GetValue(key.c_str(), ids) && ArrayHolds(ids, eventId);
@@ -126,9 +123,9 @@ void CTalmirWelcomeScreen::BuildPageList() {
   const int32_t eventId = TodayEventId();
   for (const TndVariantPtr& entry : pages->GetVector()) {
     const CTndVariant* record = entry.get();
-    const TTndString<char> id = StringOf(MemberPointer(record, "id"));
+    const TTndString<char> id = TextOf(MemberPointer(record, "id"));
     if (id.empty()) continue;
-    const TTndString<char> showTimeKey = StringOf(MemberPointer(record, "settingsKeyShowTime"));
+    const TTndString<char> showTimeKey = TextOf(MemberPointer(record, "settingsKeyShowTime"));
     CTndVariant shownDay;
     if (m_settings != nullptr && !showTimeKey.empty() && m_settings->GetValue(showTimeKey.c_str(), shownDay) &&
         shownDay.GetType() != CTndVariant::TYPE_EMPTY && shownDay.ToUInt64() == today &&
@@ -262,7 +259,7 @@ void CTalmirWelcomeScreen::UpdateNavigation() {
   TndSetShown(set.checkBoxLabel, hasLabel);
   TndSetShown(set.checkBox, hasLabel);
   if (m_settings == nullptr || current == nullptr) return;
-  const TTndString<char> showTimeKey = StringOf(MemberPointer(current->record, "settingsKeyShowTime"));
+  const TTndString<char> showTimeKey = TextOf(MemberPointer(current->record, "settingsKeyShowTime"));
   if (!showTimeKey.empty()) {
     CTndVariant today;
     today.SetUInt64(ServerDayStart());
@@ -279,7 +276,7 @@ void CTalmirWelcomeScreen::OnCheckBoxClicked() {
   const SPageRecord* current = CurrentPageRecord();
   const int32_t eventId = TodayEventId();
   if (current == nullptr || current->id == "dailyspecials" || eventId <= 0 || m_settings == nullptr) return;
-  const TTndString<char> key = StringOf(MemberPointer(current->record, "settingsKeyDoNotShow"));
+  const TTndString<char> key = TextOf(MemberPointer(current->record, "settingsKeyDoNotShow"));
   if (key.empty()) return;
   const bool checked = m_objects->checkBox->IsSelected();
   CTndVariant ids;

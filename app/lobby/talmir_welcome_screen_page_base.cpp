@@ -24,10 +24,7 @@ constexpr uint32_t kClick = 514;
 constexpr uint32_t kLanguageLoaded = 4108;
 
 using TndRecord::MemberPointer;
-
-TTndString<char> StringOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->ToString() : "";
-}
+using TndRecord::TextOf;
 
 // Numbers truncated, bools as 0 or 1, decimal strings; anything else 0.
 int32_t MessageIdOf(const CTndVariant* value) {
@@ -73,10 +70,10 @@ bool CTalmirWelcomeScreenPageBase::Create(const std::shared_ptr<libvint::IDispla
                                           const CTndVariant& definition) {
   if (!context || definition.GetType() != CTndVariant::TYPE_MAP || m_creation.GetType() != CTndVariant::TYPE_MAP)
     return false;
-  m_titleLangId = StringOf(MemberPointer(&m_creation, "pageTitleLangId"));
-  const TTndString<char> bodyPrefix = StringOf(MemberPointer(&m_creation, "prefixPageBaseDefId"));
-  const TTndString<char> bookmarkPrefix = StringOf(MemberPointer(&m_creation, "prefixPageBookmarkDefId"));
-  const TTndString<char> contentPrefix = StringOf(MemberPointer(&m_creation, "prefixPageDefId"));
+  m_titleLangId = TextOf(MemberPointer(&m_creation, "pageTitleLangId"));
+  const TTndString<char> bodyPrefix = TextOf(MemberPointer(&m_creation, "prefixPageBaseDefId"));
+  const TTndString<char> bookmarkPrefix = TextOf(MemberPointer(&m_creation, "prefixPageBookmarkDefId"));
+  const TTndString<char> contentPrefix = TextOf(MemberPointer(&m_creation, "prefixPageDefId"));
   if (bodyPrefix.empty() || bookmarkPrefix.empty()) return false;
   // The client runs on the desktop platform: only landscape is built.
   const int32_t landscape = 1;
@@ -107,7 +104,7 @@ bool CTalmirWelcomeScreenPageBase::Create(const std::shared_ptr<libvint::IDispla
 }
 
 bool CTalmirWelcomeScreenPageBase::CreateContentObjects(const CTndVariant& definition) {
-  const TTndString<char> prefix = StringOf(MemberPointer(&m_creation, "prefixPageDefId"));
+  const TTndString<char> prefix = TextOf(MemberPointer(&m_creation, "prefixPageDefId"));
   if (prefix.empty()) return false;
   m_contents[1] = CreateNamed(definition, prefix + "Landscape");
   return m_contents[1] != nullptr;

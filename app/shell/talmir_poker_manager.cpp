@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "foundation/record_members.h"
 #include "app/common/app_message_ids.h"
 #include "app/shell/talmir_app_one_window_mode_manager.h"
 #include "browser/tandu_web_view_service.h"
@@ -46,11 +47,7 @@ constexpr const char* kTouchEndEvent = "eventTouchEnd";
 
 bool IsWebAddress(const TTndString<char>& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
-TTndString<char> TextOf(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef()
-                                                                                    : TTndString<char>();
-}
+using TndRecord::TextMember;
 
 bool FlagOf(const CTndVariant& record, const char* key) {
   CTndVariant* value = nullptr;
@@ -447,8 +444,8 @@ void CTalmirPokerManager::OpenInternalLink(const CTndVariant& data) {
   ITndPokerLibService* service = nullptr;
   if (!QueryService(tndpokerlib::kTndInAppWebBrowserServiceGuid, &service)) return;
   auto* browser = dynamic_cast<tndpokerlib::ITndInAppWebBrowserService*>(service);
-  const TTndString<char> url = TextOf(data, "url");
-  if (browser != nullptr && !url.empty()) browser->OpenInAppBrowser(url, TextOf(data, "title"));
+  const TTndString<char> url = TextMember(data, "url");
+  if (browser != nullptr && !url.empty()) browser->OpenInAppBrowser(url, TextMember(data, "title"));
 }
 
 bool CTalmirPokerManager::OpenLink(const TTndString<char>& link, bool forceDeeplink) {
@@ -460,12 +457,12 @@ bool CTalmirPokerManager::OpenLink(const TTndString<char>& link, bool forceDeepl
   }
   if (configured.GetType() == CTndVariant::TYPE_STRING) return PostInternalLink(configured.GetStringRef(), "");
   if (configured.GetType() != CTndVariant::TYPE_MAP) return false;
-  TTndString<char> url = TextOf(configured, "url_desktop");
-  if (url.empty()) url = TextOf(configured, "url");
+  TTndString<char> url = TextMember(configured, "url_desktop");
+  if (url.empty()) url = TextMember(configured, "url");
   if (FlagOf(configured, "deeplink") || url == "deeplink")
     return RequestDeeplink(url == "deeplink" || url.empty() ? link : url);
   if (FlagOf(configured, "external")) return OpenExternally(url);
-  return PostInternalLink(url, TextOf(configured, "title"));
+  return PostInternalLink(url, TextMember(configured, "title"));
 }
 
 bool CTalmirPokerManager::FindConfiguredLink(const TTndString<char>& key, CTndVariant& out) {
@@ -518,8 +515,8 @@ void CTalmirPokerManager::OpenTouchedLink(libvint::IEvent* event) {
   if (event == nullptr) return;
   auto* target = dynamic_cast<libvint::CDisplayObject*>(event->GetTarget());
   if (target == nullptr) return;
-  TTndString<char> link = TextOf(target->GetTag(), "linkId");
-  if (link.empty()) link = TextOf(target->GetTag(), "link");
+  TTndString<char> link = TextMember(target->GetTag(), "linkId");
+  if (link.empty()) link = TextMember(target->GetTag(), "link");
   if (!link.empty()) OpenLink(link, false);
 }
 

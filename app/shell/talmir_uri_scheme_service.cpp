@@ -25,10 +25,7 @@ bool IsViewCharacter(char c) {
 bool IsWebAddress(const TTndString<char>& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 using TndRecord::Member;
-
-TTndString<char> Text(const CTndVariant& value) {
-  return value.GetType() == CTndVariant::TYPE_STRING ? value.GetStringRef() : TTndString<char>();
-}
+using TndRecord::Text;
 
 }  // namespace
 

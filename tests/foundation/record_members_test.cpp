@@ -168,6 +168,29 @@ TEST(TndRecordTest, LookupsReadThroughSharedRecordsAndMembers) {
   EXPECT_FALSE(TndRecord::IsMap(carried));
 }
 
+TEST(TndRecordTest, ObjectRecordsReadLikeMapRecords) {
+  const CTndObject reply(R"({"seat": 4, "name": "Ann"})");
+  ASSERT_NE(TndRecord::MemberPointer(reply, "seat"), nullptr);
+  EXPECT_EQ(TndRecord::MemberPointer(reply, "seat")->ToInt32(), 4);
+  EXPECT_EQ(TndRecord::TextOf(TndRecord::MemberPointer(reply, "name")), "Ann");
+  EXPECT_EQ(TndRecord::MemberPointer(reply, "absent"), nullptr);
+
+  auto inner = TndMakeVariant(Parsed(R"({"seat": 4})"));
+  CTndVariant carried;
+  carried.SetShared(inner);
+  CTndObject command;
+  command.Set("payLoad", carried);
+  EXPECT_EQ(TndRecord::MemberPointer(command, "payLoad"), inner.get());
+}
+
+TEST(TndRecordTest, FloatMembersNarrowTheDoubleRead) {
+  const CTndVariant record = Parsed(kRecord);
+  EXPECT_FLOAT_EQ(TndRecord::FloatMember(record, "ratio", 1.0f), 2.75f);
+  EXPECT_FLOAT_EQ(TndRecord::FloatMember(record, "countText", 1.0f), 12.0f);
+  EXPECT_FLOAT_EQ(TndRecord::FloatMember(record, "dirty", 1.5f), 1.5f);
+  EXPECT_FLOAT_EQ(TndRecord::FloatMember(record, "absent"), 0.0f);
+}
+
 TEST(TndRecordTest, TheNumberKindsDifferOnTruthValuesAndTexts) {
   const struct {
     CTndVariant value;

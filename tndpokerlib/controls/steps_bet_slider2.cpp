@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
@@ -54,11 +55,7 @@ int64_t Between(int64_t from, int64_t to, double fraction) {
   return SaturatedAdd(from, static_cast<int64_t>(std::trunc((static_cast<double>(to) - from) * fraction)));
 }
 
-TTndString<char> StringOf(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  if (!record.TryGet(key, &value) || value->GetType() != CTndVariant::TYPE_STRING) return {};
-  return value->GetStringRef();
-}
+using TndRecord::TextMember;
 
 std::vector<TTndString<char>> Split(const TTndString<char>& text, char separator) {
   std::vector<TTndString<char>> parts;
@@ -85,17 +82,17 @@ void CStepsBetSlider2::LoadDefinition(const CTndVariant& record) {
   CLayoutBase::LoadDefinition(record);
   if (record.GetType() != CTndVariant::TYPE_MAP) return;
   CTndVariant* value = nullptr;
-  if (record.TryGet("orientation", &value)) m_vertical = StringOf(record, "orientation") != "horizontal";
+  if (record.TryGet("orientation", &value)) m_vertical = TextMember(record, "orientation") != "horizontal";
   if (record.TryGet("normal_text_color", &value)) m_normalTextColor = libvint::TndParseColor(*value);
   if (record.TryGet("selected_text_color", &value)) m_selectedTextColor = libvint::TndParseColor(*value);
-  if (record.TryGet("normal_text_font", &value)) m_normalTextFont = StringOf(record, "normal_text_font");
-  if (record.TryGet("selected_text_font", &value)) m_selectedTextFont = StringOf(record, "selected_text_font");
+  if (record.TryGet("normal_text_font", &value)) m_normalTextFont = TextMember(record, "normal_text_font");
+  if (record.TryGet("selected_text_font", &value)) m_selectedTextFont = TextMember(record, "selected_text_font");
   if (record.TryGet("button_inflate_ratio", &value)) m_buttonInflateRatio = value->ToFloat();
   if (record.TryGet("button_repeat_start_delay", &value)) m_repeatStartDelayMs = value->ToInt32();
   if (record.TryGet("button_repeat_time", &value)) m_repeatTimeMs = value->ToInt32();
-  if (record.TryGet("stepTextLangIdPrefix", &value)) m_stepTextPrefix = StringOf(record, "stepTextLangIdPrefix");
-  if (record.TryGet("minStepTextLangId", &value)) m_minStepText = StringOf(record, "minStepTextLangId");
-  if (record.TryGet("maxStepTextLangId", &value)) m_maxStepText = StringOf(record, "maxStepTextLangId");
+  if (record.TryGet("stepTextLangIdPrefix", &value)) m_stepTextPrefix = TextMember(record, "stepTextLangIdPrefix");
+  if (record.TryGet("minStepTextLangId", &value)) m_minStepText = TextMember(record, "minStepTextLangId");
+  if (record.TryGet("maxStepTextLangId", &value)) m_maxStepText = TextMember(record, "maxStepTextLangId");
   if (!record.TryGet("back", &value)) return;
   std::shared_ptr<CDisplayObject> back = MakePart(*value);
   if (!back) return;
@@ -334,7 +331,7 @@ void CStepsBetSlider2::CreateStepLabel(int32_t index, const CTndVariant& definit
   const size_t slot = static_cast<size_t>(index);
   m_labels[slot] = label;
   std::shared_ptr<CDisplayObject> textObject = label;
-  const TTndString<char> textPath = StringOf(definition, "patternTextObj");
+  const TTndString<char> textPath = TextMember(definition, "patternTextObj");
   if (!textPath.empty()) {
     if (auto found =
             std::dynamic_pointer_cast<CDisplayObject>(libvint::TndGetChildByIndexPath(label.get(), textPath))) {
@@ -343,7 +340,7 @@ void CStepsBetSlider2::CreateStepLabel(int32_t index, const CTndVariant& definit
   }
   m_textFields[slot] = static_cast<libvint::ITextField*>(textObject->QueryKind(libvint::kQueryKindTextField));
   m_colorTargets[slot].clear();
-  const TTndString<char> colorPaths = StringOf(definition, "patternObjColor");
+  const TTndString<char> colorPaths = TextMember(definition, "patternObjColor");
   if (colorPaths.empty()) {
     m_colorTargets[slot].push_back(label);
     return;

@@ -33,10 +33,7 @@ CTndVariant ParseReply(const TTndString<char>& text) {
 }
 
 using TndRecord::Member;
-
-TTndString<char> StringOf(const CTndVariant& value) {
-  return value.GetType() == CTndVariant::TYPE_STRING ? value.GetStringRef() : TTndString<char>();
-}
+using TndRecord::Text;
 
 }  // namespace
 
@@ -80,7 +77,7 @@ bool CTndCommonDBUserSettingsTable::StartServerSync() {
   auto* config = FindTable<ITndCommonDBAppConfigTable>(m_store, kAppConfigTableGuid);
   CTndVariant getToken;
   if (config == nullptr || !config->GetValue("gettoken", getToken)) return false;
-  const TTndString<char> login = StringOf(getToken);
+  const TTndString<char> login = Text(getToken);
   const size_t cut = login.find("/gettoken");
   m_address = cut == TTndString<char>::npos ? login : TTndString<char>(login.substr(0, cut));
   m_syncEnabled = true;
@@ -152,9 +149,9 @@ void CTndCommonDBUserSettingsTable::OnHttpOperationCompleted(CTndHttpListener2* 
   }
   if (httpStatus == 200 && isGet) {
     const CTndVariant reply = ParseReply(client->GetResponseBody());
-    const TTndString<char> status = StringOf(Member(reply, "status"));
+    const TTndString<char> status = Text(Member(reply, "status"));
     if (status == "ok" && reply.HasKey("settings")) MergeServerSettings(Member(reply, "settings"));
-    if (status == "error" && StringOf(Member(reply, "errorcode")) == "INVALID_TOKEN") BuildRequestParams();
+    if (status == "error" && Text(Member(reply, "errorcode")) == "INVALID_TOKEN") BuildRequestParams();
   }
   ReleaseClient(client);
 }

@@ -1,6 +1,5 @@
 #include "tndpokerlib/data/poker_db_challenges_table.h"
 
-#include <exception>
 #include <set>
 
 #include "foundation/record_members.h"
@@ -15,20 +14,7 @@ using TndRecord::MemberPointer;
 
 bool MemberEquals(const CTndVariant& object, const char* key, const TTndString<char>& expected) {
   const CTndVariant* value = MemberPointer(object, key);
-  if (value == nullptr) return false;
-  const TTndString<char> text =
-      value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
-  return text == expected;
-}
-
-// False for a string without digits or beyond 32 bits.
-bool ToUInt32(const CTndVariant& value, uint32_t& out) {
-  try {
-    out = value.ToUInt32();
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return value != nullptr && TndRecord::Text(*value) == expected;
 }
 
 }  // namespace
@@ -61,7 +47,8 @@ void CTndPokerDBChallengesTable::ApplyChallenges(const CTndVariant& payload) {
   const CTndVariant* challenges = MemberPointer(payload, "challenges");
   if (challenges == nullptr || challenges->GetType() != CTndVariant::TYPE_VECTOR) return;
   uint32_t points = 0;
-  if (const CTndVariant* value = MemberPointer(payload, "points"); value != nullptr && ToUInt32(*value, points))
+  if (const CTndVariant* value = MemberPointer(payload, "points");
+      value != nullptr && TndRecord::TryUInt32(*value, points))
     m_points = points;
   if (const CTndVariant* resets = MemberPointer(payload, "resets")) m_resets = resets->ToUInt64();
   {
@@ -74,7 +61,7 @@ void CTndPokerDBChallengesTable::ApplyChallenges(const CTndVariant& payload) {
       if (element == nullptr) continue;
       const CTndVariant* idValue = MemberPointer(*element, "challengeid");
       uint32_t id = 0;
-      if (idValue == nullptr || !ToUInt32(*idValue, id)) continue;
+      if (idValue == nullptr || !TndRecord::TryUInt32(*idValue, id)) continue;
       m_challenges[id].DeepCopyFrom(*element);
       absent.erase(id);
     }

@@ -1,6 +1,5 @@
 #include "tndpokerlib/data/poker_db_hand_history_table.h"
 
-#include <exception>
 #include <iterator>
 
 #include "foundation/record_members.h"
@@ -14,32 +13,12 @@ using CHandMessageHistory = ITndPokerDBHandHistoryTable::CHandMessageHistory;
 
 using TndRecord::MemberPointer;
 
-const CTndVariant* MemberPointer(const CTndObject& object, const char* key) {
-  CTndVariant* element = nullptr;
-  return object.GetPtr(key, &element) ? element : nullptr;
-}
-
-TTndString<char> FirstText(const CTndVariant& array) {
-  if (array.GetType() != CTndVariant::TYPE_VECTOR || array.Count() == 0) return {};
-  const TndVariantPtr& first = array.GetVector().front();
-  return first != nullptr && first->GetType() == CTndVariant::TYPE_STRING ? first->GetStringRef() : TTndString<char>();
-}
-
-// A colour given as a text that is not a number leaves the colour at 0.
-uint32_t ColorCode(const CTndVariant& value) {
-  try {
-    return value.ToUInt32();
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 void ReadTridoraData(const CTndVariant& data, CHandMessageHistory& record) {
   if (const CTndVariant* value = MemberPointer(data, "background")) record.background = value->ToInt32();
   if (const CTndVariant* value = MemberPointer(data, "colorCodeTableBack"))
-    record.tableBackColorCode = ColorCode(*value);
+    record.tableBackColorCode = TndRecord::UInt32(*value);
   if (const CTndVariant* value = MemberPointer(data, "colorCodeTableBackText"))
-    record.tableBackTextColorCode = ColorCode(*value);
+    record.tableBackTextColorCode = TndRecord::UInt32(*value);
   if (const CTndVariant* value = MemberPointer(data, "prizePoolValue")) record.prizePoolValue = value->ToInt64();
   if (const CTndVariant* value = MemberPointer(data, "prizeDistributionText"))
     record.prizeDistributionText = value->GetStringRef();
@@ -194,9 +173,9 @@ void CTndPokerDBHandHistoryTable::ProcessHandMessage(const CTndObject& message) 
   const CTndVariant* hid = MemberPointer(*payload, "hid");
   const CTndVariant* players = MemberPointer(*payload, "p");
   if (hid == nullptr || players == nullptr) return;
-  const TTndString<char> tableKey = FirstText(*players);
+  const TTndString<char> tableKey = TndRecord::Text(TndRecord::Element(*players, 0));
   if (tableKey.empty()) return;
-  const TTndString<char> tag0 = FirstText(*tags);
+  const TTndString<char> tag0 = TndRecord::Text(TndRecord::Element(*tags, 0));
   const uint64_t handId = hid->ToUInt64();
 
   std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/server_time.h"
@@ -15,10 +16,6 @@ constexpr size_t kRecordElements = 12;
 
 const CTndVariant& Element(const TndVariantVector& elements, size_t index) {
   return elements[index] != nullptr ? *elements[index] : TndEmptyVariant();
-}
-
-TTndString<char> TextOf(const CTndVariant& value) {
-  return value.GetType() == CTndVariant::TYPE_STRING ? value.GetStringRef() : TTndString<char>();
 }
 
 // False, leaving `record` as it was, when the array is too short or one of
@@ -34,12 +31,12 @@ bool Fill(const TndVariantVector& elements, SPlaythroughBonusDBTableRecord& reco
   } catch (const std::exception&) {
     return false;
   }
-  filled.name = TextOf(Element(elements, 2));
+  filled.name = TndRecord::Text(Element(elements, 2));
   const CTndVariant& steps = Element(elements, 3);
   if (steps.GetType() == CTndVariant::TYPE_VECTOR) filled.steps = steps.GetVector();
   filled.expires = Element(elements, 4).ToUInt64();
   filled.progress = Element(elements, 6).ToInt64();
-  filled.status = TextOf(Element(elements, 7));
+  filled.status = TndRecord::Text(Element(elements, 7));
   for (size_t i = 0; i < 3; ++i) filled.furtherNumbers[i] = Element(elements, 8 + i).ToUInt64();
   record = std::move(filled);
   return true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
@@ -26,10 +27,7 @@ constexpr uint32_t kLeftButtonDown = 513;
 constexpr int32_t kJackpotSngKind = 3;
 constexpr int64_t kMaxTablesWithoutOneWindow = 21;
 
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 // Definition numbers that are not numbers read as absent.
 int32_t ReadInt(const CTndVariant* value) {
@@ -72,7 +70,7 @@ void StartAnimation(libvint::IAnimation* animation) {
 }
 
 bool TilingActiveIn(const CTndVariant& data) {
-  const CTndVariant* active = Find(data, "IsTilingActive");
+  const CTndVariant* active = MemberPointer(data, "IsTilingActive");
   return active != nullptr && active->ToBool();
 }
 
@@ -130,17 +128,17 @@ bool CAppAuxTabControl::Create(const std::shared_ptr<libvint::IDisplayObject>& r
 }
 
 void CAppAuxTabControl::ReadSetup(const CTndVariant& definitions) {
-  const CTndVariant* id = Find(m_objects.Current()->root->GetTag(), "setupDataDefId");
+  const CTndVariant* id = MemberPointer(m_objects.Current()->root->GetTag(), "setupDataDefId");
   if (id == nullptr || id->GetType() != CTndVariant::TYPE_STRING) return;
-  const CTndVariant* setup = Find(definitions, id->GetStringRef().c_str());
+  const CTndVariant* setup = MemberPointer(definitions, id->GetStringRef().c_str());
   if (setup == nullptr) return;
-  m_homeVisibleMessages = ReadIds(Find(*setup, "lobbyLocationHomeButtonVisibleMessages"));
-  m_homeHideMessages = ReadIds(Find(*setup, "lobbyLocationHomeButtonHideMessages"));
-  m_setupMessages = ReadIds(Find(*setup, "itemsSetupListenMessages"));
-  m_homeBroadcastId = ReadInt(Find(*setup, "homeButtonClickBroadcastMessage"));
-  m_homePostId = ReadInt(Find(*setup, "homeButtonClickPostMessage"));
-  m_tournamentHomeBroadcastId = ReadInt(Find(*setup, "homeButtonMttClickBroadcastMessage"));
-  if (const CTndVariant* texture = Find(*setup, "mttHomeButtonTextureId");
+  m_homeVisibleMessages = ReadIds(MemberPointer(*setup, "lobbyLocationHomeButtonVisibleMessages"));
+  m_homeHideMessages = ReadIds(MemberPointer(*setup, "lobbyLocationHomeButtonHideMessages"));
+  m_setupMessages = ReadIds(MemberPointer(*setup, "itemsSetupListenMessages"));
+  m_homeBroadcastId = ReadInt(MemberPointer(*setup, "homeButtonClickBroadcastMessage"));
+  m_homePostId = ReadInt(MemberPointer(*setup, "homeButtonClickPostMessage"));
+  m_tournamentHomeBroadcastId = ReadInt(MemberPointer(*setup, "homeButtonMttClickBroadcastMessage"));
+  if (const CTndVariant* texture = MemberPointer(*setup, "mttHomeButtonTextureId");
       texture != nullptr && texture->GetType() == CTndVariant::TYPE_STRING) {
     m_tournamentHomeTexture = texture->GetStringRef();
   }

@@ -28,10 +28,7 @@ constexpr int32_t kCursorHand = 3;
 constexpr uint32_t kMouseWheelMessage = 522;
 
 using TndRecord::BoolMember;
-
-float FloatMember(const CTndVariant& record, const char* key, float fallback) {
-  return static_cast<float>(TndRecord::DoubleMember(record, key, fallback));
-}
+using TndRecord::FloatMember;
 
 float Ratio(int64_t part, int64_t whole) {
   if (whole < 1) return 1.0f;

@@ -16,10 +16,7 @@ namespace {
 using Text = TTndString<char>;
 
 using TndRecord::MemberPointer;
-
-Text TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
-}
+using TndRecord::TextOf;
 
 template <class TInterface>
 TInterface* PartAt(libvint::CDisplayObject* view, const Text& path, int32_t kind) {

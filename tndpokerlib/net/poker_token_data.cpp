@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "foundation/record_members.h"
 #include "foundation/server_clock.h"
 #include "platform/clock.h"
 
@@ -202,28 +203,16 @@ bool CTndPokerTokenData::IsTokenValid() const {
   return m_reply.Count() > 0 && TextOf("errorcode").empty();
 }
 
-const CTndVariant* CTndPokerTokenData::Find(const char* key) const {
-  CTndVariant* value = nullptr;
-  return m_reply.TryGet(key, &value) ? value : nullptr;
-}
+const CTndVariant* CTndPokerTokenData::Find(const char* key) const { return TndRecord::MemberPointer(m_reply, key); }
 
 const CTndVariant* CTndPokerTokenData::FindTokenValue(const TTndString<char>& key) const {
-  const CTndVariant* tokenData = Find("tokendata");
-  CTndVariant* value = nullptr;
-  if (tokenData == nullptr || !tokenData->TryGet(key, &value)) return nullptr;
-  return value;
+  return TndRecord::MemberPointer(Find("tokendata"), key.c_str());
 }
 
-TTndString<char> CTndPokerTokenData::TextOf(const char* key) const {
-  const CTndVariant* value = Find(key);
-  return value ? value->GetStringRef() : TTndString<char>();
-}
+TTndString<char> CTndPokerTokenData::TextOf(const char* key) const { return TndRecord::TextOf(Find(key)); }
 
 TTndString<char> CTndPokerTokenData::AccountText(const char* account, const char* key) const {
-  const CTndVariant* record = Find(account);
-  CTndVariant* value = nullptr;
-  if (record == nullptr || !record->TryGet(key, &value)) return TTndString<char>();
-  return value->GetStringRef();
+  return TndRecord::TextOf(TndRecord::MemberPointer(Find(account), key));
 }
 
 }  // namespace tndpokerlib

@@ -28,9 +28,7 @@ using TndRecord::MemberPointer;
 
 bool IsArray(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR; }
 
-Text TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
-}
+using TndRecord::TextOf;
 
 Text AsciiLower(Text text) {
   for (char& c : text)

@@ -16,6 +16,7 @@ namespace {
 constexpr const char kEuroSign[] = "\xE2\x82\xAC";
 
 using TndRecord::MemberPointer;
+using TndRecord::TextMember;
 
 bool IsMap(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_MAP; }
 
@@ -24,11 +25,6 @@ bool IsArray(const CTndVariant* value) { return value != nullptr && value->GetTy
 int64_t IntegerOf(const CTndVariant& record, const char* key, int64_t fallback = 0) {
   const CTndVariant* value = MemberPointer(record, key);
   return value != nullptr ? value->ToInt64() : fallback;
-}
-
-const TTndString<char>& TextOf(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = MemberPointer(record, key);
-  return value != nullptr ? value->GetStringRef() : TndEmptyString();
 }
 
 // Card codes of an array of card texts, joined and lower-cased.
@@ -127,7 +123,7 @@ bool CTndPokerHandHistorySerializedJsonParser::Parse(const CTndVariant& reply) {
   m_gameKind = -1;
   m_gameId = 0;
   if (reply.GetType() != CTndVariant::TYPE_MAP || reply.Count() == 0) return Refuse("empty reply");
-  if (TextOf(reply, "status") != "ok") return Refuse("status is not \"ok\"");
+  if (TextMember(reply, "status") != "ok") return Refuse("status is not \"ok\"");
   const CTndVariant* stored = MemberPointer(reply, "hhjson");
   if (!IsMap(stored)) return Refuse("no \"hhjson\" record");
   const CTndVariant* game = MemberPointer(*stored, "game");
@@ -139,10 +135,10 @@ bool CTndPokerHandHistorySerializedJsonParser::Parse(const CTndVariant& reply) {
 
   SWalk walk;
   walk.handId = TndTableReadUInt64(MemberPointer(reply, "hid"));
-  const TTndString<char>& heroName = TextOf(*stored, "screenName");
+  const TTndString<char>& heroName = TextMember(*stored, "screenName");
   const bool tournament = MemberPointer(*game, "tournamentType") != nullptr;
   if (tournament) {
-    const TTndString<char>& type = TextOf(*game, "tournamentType");
+    const TTndString<char>& type = TextMember(*game, "tournamentType");
     m_gameKind = type == "JPSNG" ? 3 : (type == "MTT" ? 1 : 2);
     m_gameId = IntegerOf(*game, "tournamentId");
   } else {
@@ -150,13 +146,13 @@ bool CTndPokerHandHistorySerializedJsonParser::Parse(const CTndVariant& reply) {
     m_gameId = IntegerOf(*game, "gameId");
   }
   walk.state.tableType = m_gameKind;
-  walk.state.tableFormat = !tournament && TextOf(*game, "variant") == "lumora" ? 2 : 0;
+  walk.state.tableFormat = !tournament && TextMember(*game, "variant") == "lumora" ? 2 : 0;
   walk.seatCount = IntegerOf(*game, "seats", 6);
   if (walk.seatCount == 3 || walk.seatCount == 4) walk.seatCount = 6;
   if (walk.seatCount < kMinSeats || walk.seatCount > kMaxSeats) return Refuse("seat count outside 2-10");
   walk.state.smallBlind = IntegerOf(*game, "sb");
   walk.state.bigBlind = IntegerOf(*game, "bb");
-  m_tableName = TextOf(*game, "name");
+  m_tableName = TextMember(*game, "name");
   walk.state.button =
       MemberPointer(*game, "button") != nullptr ? static_cast<int32_t>(IntegerOf(*game, "button") - 1) : -1;
   const CTndVariant* variant = MemberPointer(*game, "game");
@@ -167,7 +163,7 @@ bool CTndPokerHandHistorySerializedJsonParser::Parse(const CTndVariant& reply) {
   ReadSeats(*seats, heroName, walk);
   walk.finalPots.assign(1, 0);
   for (const TndVariantPtr& action : actions->GetVector()) {
-    if (!action || TextOf(*action, "action") != "win" || MemberPointer(*action, "pot") == nullptr) continue;
+    if (!action || TextMember(*action, "action") != "win" || MemberPointer(*action, "pot") == nullptr) continue;
     const int64_t pot = IntegerOf(*action, "pot");
     if (pot < 0 || pot > kMaxPotIndex) continue;
     if (walk.finalPots.size() <= static_cast<size_t>(pot)) walk.finalPots.resize(static_cast<size_t>(pot) + 1, 0);
@@ -184,7 +180,7 @@ bool CTndPokerHandHistorySerializedJsonParser::Parse(const CTndVariant& reply) {
     const bool last = i == list.size();
     const CTndVariant* action = last ? nullptr : list[i].get();
     if (!last && (action == nullptr || MemberPointer(*action, "action") == nullptr)) continue;
-    const TTndString<char> name = last ? TTndString<char>() : TextOf(*action, "action");
+    const TTndString<char> name = last ? TTndString<char>() : TextMember(*action, "action");
     if (name != walk.previous || walk.pending || last) Flush(name, walk);
     walk.previous = name;
     if (!last) ApplyAction(*action, name, walk);
@@ -382,7 +378,7 @@ void CTndPokerHandHistorySerializedJsonParser::ApplyAction(const CTndVariant& ac
   const bool allIn = allInValue != nullptr && allInValue->ToBool();
   const size_t s = static_cast<size_t>(seat);
   if (name == "street") {
-    if (MemberPointer(action, "street") != nullptr) walk.street = TextOf(action, "street");
+    if (MemberPointer(action, "street") != nullptr) walk.street = TextMember(action, "street");
     const bool dealt = walk.street == "flop" || walk.street == "turn" || walk.street == "river";
     if (dealt && MemberPointer(action, "cards") != nullptr) {
       state.boardCards += CardsOf(MemberPointer(action, "cards"));

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/ijuggler.h"
@@ -42,15 +43,7 @@ namespace tndpokerlib {
 
 namespace {
 
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
-
-const CTndVariant* Find(const CTndObject& record, const char* key) {
-  const auto found = record.GetEntries().find(key);
-  return found == record.GetEntries().end() || !found->second ? nullptr : found->second.get();
-}
+using TndRecord::MemberPointer;
 
 bool ReadPair(const CTndVariant* value, int32_t& first, int32_t& second) {
   if (value == nullptr || value->GetType() != CTndVariant::TYPE_VECTOR || value->Count() < 2) return false;
@@ -181,7 +174,7 @@ bool CTndPokerTableBase::Start(libvint::IStage* stage, const CPokerTableParamete
   m_parameters = std::make_shared<CPokerTableParameters>(*parameters);
   if (m_parameters->moduleId == 0) return false;
   LoadDesignedViewport(CTndVariant(m_preloader.GetEntries()));
-  if (const CTndVariant* variables = Find(m_preloader, "variables")) m_variables = *variables;
+  if (const CTndVariant* variables = MemberPointer(m_preloader, "variables")) m_variables = *variables;
   for (auto [orientation, target] :
        {std::pair{kOrientationLandscape, GetLandscapeStage()}, std::pair{kOrientationPortrait, GetPortraitStage()}}) {
     if (target == nullptr) continue;
@@ -213,8 +206,8 @@ bool CTndPokerTableBase::GetWindowParameters() {
   libvint::CDisplayObjectsCreator* creator = boss == nullptr ? nullptr : boss->GetDisplayObjectsCreator();
   libvint::IWindow* window = GetWindow();
   if (creator == nullptr || window == nullptr) return false;
-  const CTndVariant* landscapeRecord = Find(m_preloader, kPreloaderLandscapeKey);
-  const CTndVariant* portraitRecord = Find(m_preloader, kPreloaderPortraitKey);
+  const CTndVariant* landscapeRecord = MemberPointer(m_preloader, kPreloaderLandscapeKey);
+  const CTndVariant* portraitRecord = MemberPointer(m_preloader, kPreloaderPortraitKey);
   const auto nonEmptyArray = [](const CTndVariant* value) {
     return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR && value->Count() > 0;
   };
@@ -227,15 +220,15 @@ bool CTndPokerTableBase::GetWindowParameters() {
 
   const int32_t order =
       m_oneWindowManager != nullptr ? static_cast<int32_t>(m_oneWindowManager->GetActiveTablesCount()) + 1 : 0;
-  if (const CTndVariant* settings = Find(m_preloader, "window")) {
+  if (const CTndVariant* settings = MemberPointer(m_preloader, "window")) {
     int32_t width = 0;
     int32_t height = 0;
-    if (ReadPair(Find(*settings, "min_size"), width, height)) window->SetMinClientSize(width, height);
-    if (ReadPair(Find(*settings, "max_size"), width, height)) window->SetMaxClientSize(width, height);
-    if (ReadPair(Find(*settings, "aspect_ratio"), width, height)) window->SetClientAspectRatio(width, height);
+    if (ReadPair(MemberPointer(*settings, "min_size"), width, height)) window->SetMinClientSize(width, height);
+    if (ReadPair(MemberPointer(*settings, "max_size"), width, height)) window->SetMaxClientSize(width, height);
+    if (ReadPair(MemberPointer(*settings, "aspect_ratio"), width, height)) window->SetClientAspectRatio(width, height);
     ITndPokerGameModulesTilingManager* tiling = TilingManager();
     const bool tiled = tiling != nullptr && tiling->IsTilingActive();
-    if (!tiled && ReadPair(Find(*settings, "size"), width, height)) window->SetClientSize(width, height);
+    if (!tiled && ReadPair(MemberPointer(*settings, "size"), width, height)) window->SetClientSize(width, height);
   }
 
   const int32_t width = window->GetClientWidth();

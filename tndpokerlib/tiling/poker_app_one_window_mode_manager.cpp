@@ -65,9 +65,7 @@ int32_t IntegerOf(const CTndVariant& value) { return IsConvertible(value) ? valu
 
 int64_t Int64Of(const CTndVariant& value) { return IsConvertible(value) ? value.ToInt64() : 0; }
 
-TTndString<char> StringOf(const CTndVariant& data) {
-  return data.GetType() == CTndVariant::TYPE_STRING ? data.GetStringRef() : TTndString<char>();
-}
+using TndRecord::Text;
 
 bool ReadRatio(const CTndVariant* value, float& ratio) {
   if (value == nullptr || value->GetType() != CTndVariant::TYPE_VECTOR || value->GetVector().size() != 2) return false;
@@ -804,7 +802,7 @@ TTndString<char> CTndPokerAppOneWindowModeManager::ObjectName(const char* key, c
   const CTndVariant* names = MemberPointer(m_definition, "uiObjectsIDDefines");
   const CTndVariant* name = names != nullptr ? MemberPointer(*names, key) : nullptr;
   if (name == nullptr) return fallback;
-  return StringOf(*name);
+  return Text(*name);
 }
 
 void CTndPokerAppOneWindowModeManager::CreateWorkStageObjects(libvint::IStage* stage, const CTndVariant& record) {
@@ -1111,7 +1109,7 @@ bool CTndPokerAppOneWindowModeManager::HandleOwnStageMessage(uint32_t id, const 
   switch (id) {
     case VRM_TNDPOKERLIB_TABLE_TAB_SELECT:
       if (const CTndVariant* instance = MemberPointer(data, "instancePokerTable")) {
-        SwitchToTable(StringOf(*instance));
+        SwitchToTable(Text(*instance));
       } else if (const CTndVariant* module = MemberPointer(data, "gameModuleId")) {
         SwitchToGameModule(Int64Of(*module));
       }
@@ -1151,7 +1149,7 @@ void CTndPokerAppOneWindowModeManager::OpenAnotherTable() {
 }
 
 bool CTndPokerAppOneWindowModeManager::HandleOtherSenderMessage(uint32_t id, const CTndVariant& data) {
-  const TTndString<char> text = StringOf(data);
+  const TTndString<char> text = Text(data);
   const std::shared_ptr<ITndAdvTablesTabControl> strip = m_tabStrip;
   switch (id) {
     case VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST:
@@ -1297,7 +1295,7 @@ bool CTndPokerAppOneWindowModeManager::HandleNoSenderMessage(uint32_t id, const 
       return false;
     case VRM_TNDPOKERLIB_TABLE_LOADED:
       Relayout();
-      if (m_tabStrip) m_tabStrip->UpdatePokerTableItemCards(StringOf(data));
+      if (m_tabStrip) m_tabStrip->UpdatePokerTableItemCards(Text(data));
       return false;
     case VRM_TNDPOKERLIB_PENDING_TABLES_CHANGED:
       if (m_tabStrip && loadingTables >= 0) m_tabStrip->SetTablesLoading(loadingTables != 0);

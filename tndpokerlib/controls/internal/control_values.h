@@ -21,7 +21,4 @@ inline bool TndIsFloatingValue(const CTndVariant& value) {
 // definition read.
 uint32_t TndReadUInt32Logged(const CTndVariant& value, const char* owner, const char* key);
 
-// The float of the record's key, or `fallback` when the key is absent or holds no number.
-float TndFloatMember(const CTndVariant& record, const char* key, float fallback);
-
 }  // namespace tndpokerlib

@@ -54,9 +54,7 @@ int32_t IntegerOf(const CTndVariant& value) {
 
 bool BoolOf(const CTndVariant* value, bool fallback) { return value == nullptr ? fallback : value->ToBool(); }
 
-Text TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == V::TYPE_STRING ? value->GetStringRef() : Text();
-}
+using TndRecord::TextOf;
 
 // A bad text counts as no flags: the conversion's exception must not leave
 // the evaluator.

@@ -35,10 +35,7 @@ constexpr uint32_t kTimer = 275;
 constexpr const char* kMarginTop = "layout_marginTop";
 
 using TndRecord::MemberPointer;
-
-Text TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
-}
+using TndRecord::TextOf;
 
 int64_t MonotonicMs() { return platform::clock::MonotonicNs() / 1000000; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/game_modules_manager.h"
@@ -181,25 +182,28 @@ void CAdvTablesTabControl::BuildLayout(libvint::IStage* stage) {
 void CAdvTablesTabControl::ReadConfiguration(const CTndVariant& record, SConfig& config) {
   m_definition = record;
   const CTndVariant& kept = m_definition;
-  for (size_t i = 0; i < std::size(kColorKeys); ++i) TndViewReadColor(TndViewFind(kept, kColorKeys[i]), m_colors[i]);
+  for (size_t i = 0; i < std::size(kColorKeys); ++i)
+    TndViewReadColor(TndRecord::MemberPointer(kept, kColorKeys[i]), m_colors[i]);
   for (size_t i = 0; i < std::size(kTextureKeys); ++i) {
-    const CTndVariant* value = TndViewFind(kept, kTextureKeys[i]);
+    const CTndVariant* value = TndRecord::MemberPointer(kept, kTextureKeys[i]);
     // The first stage that names a texture fixes it.
     if (m_textures9[i].empty() && value != nullptr && value->GetType() == CTndVariant::TYPE_STRING) {
       m_textures9[i] = value->GetStringRef();
     }
   }
-  if (const CTndVariant* value = TndViewFind(kept, "allowTablesRestore")) m_allowTablesRestore = value->ToBool();
+  if (const CTndVariant* value = TndRecord::MemberPointer(kept, "allowTablesRestore"))
+    m_allowTablesRestore = value->ToBool();
   // Pointers into this stage's own copy of the record.
   auto copy = std::make_shared<CTndVariant>(kept);
   const CTndVariant& own = *copy;
   m_configCopies.push_back(copy);
-  config.tabSizeNormal = TndViewFind(own, "tabSizeNormal");
-  config.tabSizeOmaha = TndViewFind(own, "tabSizeOmaha");
-  for (size_t i = 0; i < std::size(kIconLayoutKeys); ++i) config.iconLayouts[i] = TndViewFind(own, kIconLayoutKeys[i]);
-  config.cardMarginsNormal = RecordList(TndViewFind(own, "cardsLeftMarginsNormal"));
-  config.cardMarginsOmaha = RecordList(TndViewFind(own, "cardsLeftMarginsOmaha"));
-  if (const CTndVariant* value = TndViewFind(own, "homeTabUseActiveHighlightColor")) {
+  config.tabSizeNormal = TndRecord::MemberPointer(own, "tabSizeNormal");
+  config.tabSizeOmaha = TndRecord::MemberPointer(own, "tabSizeOmaha");
+  for (size_t i = 0; i < std::size(kIconLayoutKeys); ++i)
+    config.iconLayouts[i] = TndRecord::MemberPointer(own, kIconLayoutKeys[i]);
+  config.cardMarginsNormal = RecordList(TndRecord::MemberPointer(own, "cardsLeftMarginsNormal"));
+  config.cardMarginsOmaha = RecordList(TndRecord::MemberPointer(own, "cardsLeftMarginsOmaha"));
+  if (const CTndVariant* value = TndRecord::MemberPointer(own, "homeTabUseActiveHighlightColor")) {
     config.homeUsesActiveColors = value->ToBool();
   }
   ReadDragConfiguration(own, config);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/core/device.h"
 #include "libvint/core/event_listener.h"
@@ -30,7 +31,9 @@ constexpr int32_t kGravityHorizontalMask = 7;
 constexpr int32_t kGravityRight = 5;
 constexpr int32_t kPressTimerOff = 0;
 
-int32_t Coordinate(const CTndVariant& data, const char* key) { return TndViewReadInt(TndViewFind(data, key), 0); }
+int32_t Coordinate(const CTndVariant& data, const char* key) {
+  return TndViewReadInt(TndRecord::MemberPointer(data, key), 0);
+}
 
 void SetMarginFraction(int32_t& unit, float& value, int32_t newUnit, float fraction) {
   unit = newUnit;
@@ -44,24 +47,27 @@ bool CAdvTablesTabControl::IsPortrait() const {
 }
 
 void CAdvTablesTabControl::ReadDragConfiguration(const CTndVariant& record, SConfig& config) {
-  if (const CTndVariant* value = TndViewFind(record, "allowDragging")) config.allowDragging = value->ToBool();
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "allowDragging"))
+    config.allowDragging = value->ToBool();
   if (!config.allowDragging) return;
-  if (const CTndVariant* limits = TndViewFind(record, "dragLimits")) {
-    config.minTop = TndViewReadFloat(TndViewFind(*limits, "minTop"), 0.0f);
-    config.maxTopCenter = TndViewReadFloat(TndViewFind(*limits, "maxTopCenter"), 0.0f);
+  if (const CTndVariant* limits = TndRecord::MemberPointer(record, "dragLimits")) {
+    config.minTop = TndViewReadFloat(TndRecord::MemberPointer(*limits, "minTop"), 0.0f);
+    config.maxTopCenter = TndViewReadFloat(TndRecord::MemberPointer(*limits, "maxTopCenter"), 0.0f);
   }
-  config.touchTimeMs = TndViewReadInt(TndViewFind(record, "activateDraggingTouchTime"), 3000);
-  if (const CTndVariant* value = TndViewFind(record, "activateDraggingByLongTouch")) config.longPress = value->ToBool();
-  config.startSpot = TndViewReadFloat(TndViewFind(record, "draggingStartSpotPointSize"), 0.0167f);
-  config.leftEdgeMargin = TndViewReadFloat(TndViewFind(record, "leftEdgeAttachOriginalLeftMargin"), 0.0f);
-  config.rightEdgeMargin = TndViewReadFloat(TndViewFind(record, "rightEdgeAttachOriginalRightMargin"), 0.0f);
+  config.touchTimeMs = TndViewReadInt(TndRecord::MemberPointer(record, "activateDraggingTouchTime"), 3000);
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "activateDraggingByLongTouch"))
+    config.longPress = value->ToBool();
+  config.startSpot = TndViewReadFloat(TndRecord::MemberPointer(record, "draggingStartSpotPointSize"), 0.0167f);
+  config.leftEdgeMargin = TndViewReadFloat(TndRecord::MemberPointer(record, "leftEdgeAttachOriginalLeftMargin"), 0.0f);
+  config.rightEdgeMargin =
+      TndViewReadFloat(TndRecord::MemberPointer(record, "rightEdgeAttachOriginalRightMargin"), 0.0f);
 }
 
 void CAdvTablesTabControl::BuildSettingsKeys(const CTndVariant& record) {
   // Built once, with the first stage's prefix.
   if (!m_keyGravity.empty()) return;
   TTndString<char> prefix = "tridoTabControl";
-  const CTndVariant* value = TndViewFind(record, "settingsKeyPrefix");
+  const CTndVariant* value = TndRecord::MemberPointer(record, "settingsKeyPrefix");
   if (value != nullptr && value->GetType() == CTndVariant::TYPE_STRING) prefix = value->GetStringRef();
   m_keyGravity = prefix + "HorizontalGravityPortrait";
   m_keyTop = prefix + "TopMarginPortrait";
@@ -242,8 +248,8 @@ void CAdvTablesTabControl::StopPress() {
 int32_t CAdvTablesTabControl::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (sender == nullptr) {
     if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) {
-      if (data.GetType() == CTndVariant::TYPE_MAP &&
-          (TndViewFind(data, m_keyGravity.c_str()) != nullptr || TndViewFind(data, m_keyTop.c_str()) != nullptr)) {
+      if (data.GetType() == CTndVariant::TYPE_MAP && (TndRecord::MemberPointer(data, m_keyGravity.c_str()) != nullptr ||
+                                                      TndRecord::MemberPointer(data, m_keyTop.c_str()) != nullptr)) {
         CTndStageLock lock(m_stage);
         RestorePosition();
       }

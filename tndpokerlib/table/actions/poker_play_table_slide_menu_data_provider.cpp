@@ -16,10 +16,7 @@ namespace {
 using Text = TTndString<char>;
 
 using TndRecord::MemberPointer;
-
-Text TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
-}
+using TndRecord::TextOf;
 
 // A list of texts that holds `value`; an empty list (or no list) holds nothing.
 bool Lists(const CTndVariant& list, const Text& value) {

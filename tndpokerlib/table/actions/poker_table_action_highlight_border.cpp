@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/poker_table_action_highlight_border.h"
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
@@ -64,20 +65,20 @@ void CTndPokerTableActionHighlightBorder::BuildStageLayout(libvint::IStage* stag
   if (!border) return;
   layout.border = border;
   const CTndVariant& record = border->GetTag();
-  if (const CTndVariant* pattern = TndViewFind(record, "animationPattern")) {
+  if (const CTndVariant* pattern = TndRecord::MemberPointer(record, "animationPattern")) {
     const std::shared_ptr<libvint::CDisplayObject> target = ChildAt(*border, *pattern);
     if (target && target->QueryKind(libvint::kQueryKindAnimation) != nullptr) layout.animation = target;
   }
-  const CTndVariant* fill = TndViewFind(record, "objectsColorFill");
+  const CTndVariant* fill = TndRecord::MemberPointer(record, "objectsColorFill");
   if (fill != nullptr && fill->GetType() == CTndVariant::TYPE_VECTOR) {
     for (const auto& path : fill->GetVector()) {
       layout.colorObjects.push_back(path ? ChildAt(*border, *path) : nullptr);
     }
   }
-  TndViewReadColor(TndViewFind(record, "colorNormalState"), m_colorNormal);
-  TndViewReadColor(TndViewFind(record, "colorTurnToActState"), m_colorTurnToAct);
-  TndViewReadColor(TndViewFind(record, "colorAlertState"), m_colorAlert);
-  TndViewReadColor(TndViewFind(record, "colorFocusedState"), m_colorFocused);
+  TndViewReadColor(TndRecord::MemberPointer(record, "colorNormalState"), m_colorNormal);
+  TndViewReadColor(TndRecord::MemberPointer(record, "colorTurnToActState"), m_colorTurnToAct);
+  TndViewReadColor(TndRecord::MemberPointer(record, "colorAlertState"), m_colorAlert);
+  TndViewReadColor(TndRecord::MemberPointer(record, "colorFocusedState"), m_colorFocused);
 }
 
 libvint::CDisplayObject* CTndPokerTableActionHighlightBorder::GetBorder() const {

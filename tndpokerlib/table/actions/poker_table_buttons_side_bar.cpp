@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
@@ -51,10 +52,10 @@ void ReadMessage(const CTndVariant& value, int32_t& id, CTndVariant& data, bool&
     id = TndTableReadInt32(&value);
     return;
   }
-  id = TndTableReadInt32(TndViewFind(value, "msg"));
-  if (const CTndVariant* param = TndViewFind(value, "msgParam")) data.DeepCopyFrom(*param);
-  const CTndVariant* all = TndViewFind(value, "broadcast");
-  const CTndVariant* root = TndViewFind(value, "rootwnd");
+  id = TndTableReadInt32(TndRecord::MemberPointer(value, "msg"));
+  if (const CTndVariant* param = TndRecord::MemberPointer(value, "msgParam")) data.DeepCopyFrom(*param);
+  const CTndVariant* all = TndRecord::MemberPointer(value, "broadcast");
+  const CTndVariant* root = TndRecord::MemberPointer(value, "rootwnd");
   broadcast = all != nullptr && all->ToBool();
   mainWindow = root != nullptr && root->ToBool();
 }
@@ -92,13 +93,13 @@ bool CTndPokerTableButtonsSideBar::Create(const std::shared_ptr<libvint::IDispla
   if (definitions.GetType() != CTndVariant::TYPE_MAP || definitions.Count() == 0) return false;
   if (object->GetName().empty()) return false;
   m_name = object->GetName();
-  const CTndVariant* configurationId = TndViewFind(object->GetTag(), "configurationId");
+  const CTndVariant* configurationId = TndRecord::MemberPointer(object->GetTag(), "configurationId");
   if (configurationId == nullptr || configurationId->GetType() != CTndVariant::TYPE_STRING) return false;
-  const CTndVariant* configuration = TndViewFind(definitions, configurationId->ToString().c_str());
+  const CTndVariant* configuration = TndRecord::MemberPointer(definitions, configurationId->ToString().c_str());
   if (configuration == nullptr || configuration->GetType() != CTndVariant::TYPE_MAP) return false;
-  const CTndVariant* priorities = TndViewFind(*configuration, "placeholdersButtonsAndPriority");
+  const CTndVariant* priorities = TndRecord::MemberPointer(*configuration, "placeholdersButtonsAndPriority");
   if (priorities == nullptr || priorities->GetType() != CTndVariant::TYPE_VECTOR) return false;
-  const CTndVariant* buttons = TndViewFind(*configuration, "buttons");
+  const CTndVariant* buttons = TndRecord::MemberPointer(*configuration, "buttons");
   if (buttons == nullptr || buttons->GetType() != CTndVariant::TYPE_MAP) return false;
   m_configuration.DeepCopyFrom(*configuration);
   m_priorities.clear();
@@ -169,7 +170,7 @@ void CTndPokerTableButtonsSideBar::BindDisplayObjects(libvint::IStage* stage, in
     if (parts.root != nullptr) {
       parts.buttonContainer = parts.root;
       if (const CTndVariant* path =
-              ForOrientation(TndViewFind(m_configuration, "buttonsContainerPattern"), orientation)) {
+              ForOrientation(TndRecord::MemberPointer(m_configuration, "buttonsContainerPattern"), orientation)) {
         auto* found =
             dynamic_cast<libvint::CDisplayObject*>(libvint::TndGetChildByIndexPath(parts.root, path->ToString()).get());
         if (found != nullptr) parts.buttonContainer = found;
@@ -179,7 +180,8 @@ void CTndPokerTableButtonsSideBar::BindDisplayObjects(libvint::IStage* stage, in
       for (int32_t i = 0; i < parts.buttonContainer->GetNumChildren(); ++i) {
         libvint::CDisplayObject* place = parts.buttonContainer->GetChildObjectAt(i);
         parts.placeholders.push_back(place);
-        const CTndVariant* imagePath = place != nullptr ? TndViewFind(place->GetTag(), "buttonImagePattern") : nullptr;
+        const CTndVariant* imagePath =
+            place != nullptr ? TndRecord::MemberPointer(place->GetTag(), "buttonImagePattern") : nullptr;
         libvint::CDisplayObject* image = nullptr;
         if (imagePath != nullptr) {
           image = dynamic_cast<libvint::CDisplayObject*>(
@@ -195,14 +197,14 @@ void CTndPokerTableButtonsSideBar::BindDisplayObjects(libvint::IStage* stage, in
 void CTndPokerTableButtonsSideBar::ApplySeatsConfiguration(int32_t orientation) {
   if (m_parts == nullptr || m_parts->root == nullptr) return;
   const TTndString<char> key = TTndString<char>::Format("seatsConfiguration%d", m_seatCount);
-  const CTndVariant* record = ForOrientation(TndViewFind(m_configuration, key.c_str()), orientation);
+  const CTndVariant* record = ForOrientation(TndRecord::MemberPointer(m_configuration, key.c_str()), orientation);
   if (record != nullptr && record->GetType() == CTndVariant::TYPE_MAP) TndViewApplyRecord(*m_parts->root, *record);
 }
 
 const CTndVariant* CTndPokerTableButtonsSideBar::GetButtonConfig(int32_t kind) {
-  const CTndVariant* buttons = TndViewFind(m_configuration, "buttons");
+  const CTndVariant* buttons = TndRecord::MemberPointer(m_configuration, "buttons");
   const CTndVariant* entry =
-      buttons != nullptr ? TndViewFind(*buttons, TTndString<char>::Format("%d", kind).c_str()) : nullptr;
+      buttons != nullptr ? TndRecord::MemberPointer(*buttons, TTndString<char>::Format("%d", kind).c_str()) : nullptr;
   if (kind != 1) return entry;
   if (entry == nullptr || entry->GetType() != CTndVariant::TYPE_VECTOR || m_extraButtonIndex < 0) return nullptr;
   return TndTableElement(entry, static_cast<size_t>(m_extraButtonIndex));
@@ -217,9 +219,9 @@ void CTndPokerTableButtonsSideBar::ApplyButtonState(libvint::CDisplayObject* ima
   if (kind == 0 || image == nullptr) return;
   if (definition == nullptr) definition = GetButtonConfig(kind);
   if (definition == nullptr) return;
-  const CTndVariant* props =
-      ForOrientation(TndViewFind(*definition, highlighted ? "textureHighlightProps" : "textureNormalProps"),
-                     TndViewDeviceOrientation());
+  const CTndVariant* props = ForOrientation(
+      TndRecord::MemberPointer(*definition, highlighted ? "textureHighlightProps" : "textureNormalProps"),
+      TndViewDeviceOrientation());
   if (props != nullptr && props->GetType() == CTndVariant::TYPE_MAP) TndViewApplyRecord(*image, *props);
 }
 
@@ -233,10 +235,10 @@ bool CTndPokerTableButtonsSideBar::IsButtonAvailable(int32_t kind, const CTndVar
     case 1: {
       bool available = !replay;
       if (replay) {
-        const CTndVariant* onReplayer = TndViewFind(filter, "showOnReplayer");
+        const CTndVariant* onReplayer = TndRecord::MemberPointer(filter, "showOnReplayer");
         available = onReplayer != nullptr && onReplayer->ToBool();
       }
-      const CTndVariant* leaderboard = TndViewFind(filter, "leaderboard");
+      const CTndVariant* leaderboard = TndRecord::MemberPointer(filter, "leaderboard");
       if (leaderboard != nullptr && leaderboard->ToBool()) available = m_leaderboards;
       return available;
     }
@@ -257,7 +259,7 @@ bool CTndPokerTableButtonsSideBar::IsButtonAvailable(int32_t kind, const CTndVar
 void CTndPokerTableButtonsSideBar::AssignButtons() {
   m_assigned.clear();
   m_stateMessages.clear();
-  const CTndVariant* buttons = TndViewFind(m_configuration, "buttons");
+  const CTndVariant* buttons = TndRecord::MemberPointer(m_configuration, "buttons");
   if (buttons == nullptr || buttons->Count() == 0 || m_parts == nullptr) return;
   for (size_t i = 0; i < m_parts->placeholders.size(); ++i) {
     libvint::CDisplayObject* place = m_parts->placeholders[i];
@@ -268,7 +270,7 @@ void CTndPokerTableButtonsSideBar::AssignButtons() {
       for (int32_t kind : m_priorities[i]) {
         const CTndVariant* candidate = GetButtonConfig(kind);
         if (candidate == nullptr || candidate->GetType() != CTndVariant::TYPE_MAP) continue;
-        const CTndVariant* filter = TndViewFind(*candidate, "filter");
+        const CTndVariant* filter = TndRecord::MemberPointer(*candidate, "filter");
         const bool taken = std::any_of(m_assigned.begin(), m_assigned.end() - 1,
                                        [kind](const SSideBarButton& earlier) { return earlier.kind == kind; });
         if (taken || !IsButtonAvailable(kind, filter != nullptr ? *filter : CTndVariant())) continue;
@@ -283,7 +285,7 @@ void CTndPokerTableButtonsSideBar::AssignButtons() {
     }
     button.definition = definition;
     button.highlighted = GetInitialHighlight(button.kind);
-    if (const CTndVariant* touch = TndViewFind(*definition, "touchMsg")) {
+    if (const CTndVariant* touch = TndRecord::MemberPointer(*definition, "touchMsg")) {
       ReadMessage(*touch, button.message, button.messageData, button.broadcast, button.mainWindow);
     } else if (button.kind == 2) {
       button.message = VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED;
@@ -293,7 +295,7 @@ void CTndPokerTableButtonsSideBar::AssignButtons() {
       button.message = VRM_TNDPOKERLIB_HUD_SET_MODE;
       button.mainWindow = true;
     }
-    if (const CTndVariant* selected = TndViewFind(*definition, "touchMsgSelected")) {
+    if (const CTndVariant* selected = TndRecord::MemberPointer(*definition, "touchMsgSelected")) {
       ReadMessage(*selected, button.selectedMessage, button.selectedData, button.selectedBroadcast,
                   button.selectedMainWindow);
     } else if (button.kind == 3) {
@@ -306,8 +308,8 @@ void CTndPokerTableButtonsSideBar::AssignButtons() {
       button.selectedMessage = button.message;
     }
     ApplyButtonState(ImageAt(i), button.kind, button.highlighted, definition);
-    const CTndVariant* normal = TndViewFind(*definition, "setNormalStateMessages");
-    const CTndVariant* highlight = TndViewFind(*definition, "setHighlightStateMessages");
+    const CTndVariant* normal = TndRecord::MemberPointer(*definition, "setNormalStateMessages");
+    const CTndVariant* highlight = TndRecord::MemberPointer(*definition, "setHighlightStateMessages");
     for (const CTndVariant* ids : {normal, highlight}) {
       for (const TndVariantPtr& entry : TndTableElements(ids)) {
         if (entry) m_stateMessages.insert(TndTableReadInt32(entry.get()));
@@ -336,7 +338,7 @@ int32_t CTndPokerTableButtonsSideBar::OnMessage(libvint::IDisplayObject* sender,
     m_seatCount = data.ToInt32();
     ApplySeatsConfiguration(TndViewDeviceOrientation());
   } else if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED && sender == nullptr) {
-    const CTndVariant* extra = TndViewFind(data, kExtraButtonSetting);
+    const CTndVariant* extra = TndRecord::MemberPointer(data, kExtraButtonSetting);
     if (extra != nullptr && TndTableReadInt32(extra) != m_extraButtonIndex) {
       const CTndStageLock lock(m_stage);
       m_extraButtonIndex = TndTableReadInt32(extra);
@@ -370,9 +372,9 @@ void CTndPokerTableButtonsSideBar::SwitchState(int32_t id) {
     SSideBarButton& button = m_assigned[i];
     if (button.kind <= 0 || button.definition == nullptr) continue;
     bool highlighted = false;
-    if (Lists(TndViewFind(*button.definition, "setNormalStateMessages"), id)) {
+    if (Lists(TndRecord::MemberPointer(*button.definition, "setNormalStateMessages"), id)) {
       highlighted = false;
-    } else if (Lists(TndViewFind(*button.definition, "setHighlightStateMessages"), id)) {
+    } else if (Lists(TndRecord::MemberPointer(*button.definition, "setHighlightStateMessages"), id)) {
       highlighted = true;
     } else if (button.kind == 4 && id == static_cast<int32_t>(VRM_TNDPOKERLIB_HUD_MODE_CHANGED)) {
       highlighted = m_hud != nullptr && m_hud->GetUIMode() != 0;

@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/poker_table_chat_popup.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
@@ -72,24 +73,24 @@ bool CTndPokerTableChatPopup::Create(const std::shared_ptr<libvint::IDisplayObje
   m_name = object->GetName();
   object->SetVisible(false);
   m_shown = false;
-  const CTndVariant* configId = TndViewFind(object->GetTag(), "popupConfigDefId");
+  const CTndVariant* configId = TndRecord::MemberPointer(object->GetTag(), "popupConfigDefId");
   if (configId == nullptr || configId->GetType() != CTndVariant::TYPE_STRING) return false;
   m_definitions = definitions;
-  const CTndVariant* configuration = TndViewFind(m_definitions, configId->ToString().c_str());
+  const CTndVariant* configuration = TndRecord::MemberPointer(m_definitions, configId->ToString().c_str());
   if (configuration == nullptr || configuration->GetType() != CTndVariant::TYPE_MAP) return false;
-  const CTndVariant* pageConfig = TndViewFind(*configuration, "pageConfig");
+  const CTndVariant* pageConfig = TndRecord::MemberPointer(*configuration, "pageConfig");
   if (pageConfig == nullptr || pageConfig->GetType() != CTndVariant::TYPE_MAP) return false;
   m_pageConfig = pageConfig;
   m_chat->GetTableGroups(m_tableType, static_cast<uint64_t>(m_tableKey), m_groups);
   if (m_groups.empty()) return false;
-  const CTndVariant* listConfig = TndViewFind(*configuration, "assetsGroupsListConfig");
+  const CTndVariant* listConfig = TndRecord::MemberPointer(*configuration, "assetsGroupsListConfig");
   m_groupList = std::make_shared<CTndPokerTableChatPopupGroupsListDataProvider>(this);
   if (listConfig == nullptr || !m_groupList->LoadConfig(m_definitions, *listConfig)) {
     m_groupList.reset();
     m_groups.clear();
     return false;
   }
-  const CTndVariant* nextTime = TndViewFind(*configuration, "showNextRequestAvailabilityTime");
+  const CTndVariant* nextTime = TndRecord::MemberPointer(*configuration, "showNextRequestAvailabilityTime");
   m_showNextRequestTime = nextTime != nullptr && nextTime->ToBool();
   m_adapter = std::make_shared<CTndPokerTableChatPopupPageSwitchAdapter>(this);
   m_stage = object->GetStage();
@@ -262,7 +263,7 @@ int32_t CTndPokerTableChatPopup::OnMessage(libvint::IDisplayObject* sender, uint
   if (!m_shown || m_parts == nullptr) return -1;
   if (sender == nullptr) {
     if (id == VRM_TNDPOKERLIB_TABLE_CHAT_MUTE_CHANGED || id == VRM_TNDPOKERLIB_TABLE_CHAT_REQUEST_COUNT_CHANGED) {
-      const CTndVariant* instance = TndViewFind(data, "instance");
+      const CTndVariant* instance = TndRecord::MemberPointer(data, "instance");
       if (instance != nullptr && instance->ToString() == InstanceId()) {
         const CTndStageLock lock(m_stage);
         RefreshRequestState();
@@ -286,7 +287,7 @@ int32_t CTndPokerTableChatPopup::OnMessage(libvint::IDisplayObject* sender, uint
     }
   }
   if (id == kListItemClicked && sender == parts.groupList && parts.groupList != nullptr) {
-    const int32_t selection = TndTableReadInt32(TndViewFind(data, "selection"));
+    const int32_t selection = TndTableReadInt32(TndRecord::MemberPointer(data, "selection"));
     if (selection != m_currentPage) {
       const CTndStageLock lock(m_stage);
       SelectPage(selection);

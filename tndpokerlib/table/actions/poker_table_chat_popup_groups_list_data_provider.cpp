@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/poker_table_chat_popup_groups_list_data_provider.h"
 
+#include "foundation/record_members.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/text_field.h"
@@ -12,8 +13,8 @@ namespace {
 
 std::vector<int64_t> TextPath(const CTndVariant* patterns, const char* orientation) {
   std::vector<int64_t> path;
-  const CTndVariant* record = patterns != nullptr ? TndViewFind(*patterns, orientation) : nullptr;
-  const CTndVariant* text = record != nullptr ? TndViewFind(*record, "textName") : nullptr;
+  const CTndVariant* record = patterns != nullptr ? TndRecord::MemberPointer(*patterns, orientation) : nullptr;
+  const CTndVariant* text = record != nullptr ? TndRecord::MemberPointer(*record, "textName") : nullptr;
   if (text != nullptr && text->GetType() == CTndVariant::TYPE_STRING) {
     TndParseSlashSeparatedIntegers(text->ToString(), path);
   }
@@ -25,19 +26,19 @@ std::vector<int64_t> TextPath(const CTndVariant* patterns, const char* orientati
 bool CTndPokerTableChatPopupGroupsListDataProvider::LoadConfig(const CTndVariant& definitions,
                                                                const CTndVariant& configuration) {
   if (definitions.GetType() != CTndVariant::TYPE_MAP || configuration.GetType() != CTndVariant::TYPE_MAP) return false;
-  const CTndVariant* prefix = TndViewFind(configuration, "itemDefPrefix");
+  const CTndVariant* prefix = TndRecord::MemberPointer(configuration, "itemDefPrefix");
   if (prefix == nullptr || prefix->GetType() != CTndVariant::TYPE_STRING || prefix->ToString().empty()) return false;
-  const CTndVariant* patterns = TndViewFind(configuration, "childrenPatterns");
+  const CTndVariant* patterns = TndRecord::MemberPointer(configuration, "childrenPatterns");
   if (patterns == nullptr || patterns->GetType() != CTndVariant::TYPE_MAP) return false;
-  const CTndVariant* landscape = TndViewFind(definitions, (prefix->ToString() + "Landscape").c_str());
-  const CTndVariant* portrait = TndViewFind(definitions, (prefix->ToString() + "Portrait").c_str());
+  const CTndVariant* landscape = TndRecord::MemberPointer(definitions, (prefix->ToString() + "Landscape").c_str());
+  const CTndVariant* portrait = TndRecord::MemberPointer(definitions, (prefix->ToString() + "Portrait").c_str());
   if (landscape == nullptr || landscape->GetType() != CTndVariant::TYPE_MAP) return false;
   const std::lock_guard lock(m_mutex);
   m_portraitTextPath = TextPath(patterns, "portrait");
   m_landscapeTextPath = TextPath(patterns, "landscape");
   // Colours that are no numbers read as absent.
-  TndViewReadColor(TndViewFind(configuration, "colorItemNormal"), m_normalColor);
-  TndViewReadColor(TndViewFind(configuration, "colorItemSelected"), m_selectedColor);
+  TndViewReadColor(TndRecord::MemberPointer(configuration, "colorItemNormal"), m_normalColor);
+  TndViewReadColor(TndRecord::MemberPointer(configuration, "colorItemSelected"), m_selectedColor);
   m_landscapeRow = *landscape;
   if (portrait != nullptr && portrait->GetType() == CTndVariant::TYPE_MAP) m_portraitRow = *portrait;
   m_orientation = TndViewDeviceOrientation();

@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/poker_table_chat_popup_items_list_data_provider.h"
 
+#include "foundation/record_members.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
@@ -32,29 +33,29 @@ void ReadByKind(const CTndVariant* value, std::array<std::array<TValue, 2>, 2>& 
 bool CTndPokerTableChatPopupItemsListDataProvider::LoadConfig(const CTndVariant& definitions,
                                                               const CTndVariant& configuration) {
   if (m_owner == nullptr || definitions.Count() == 0 || configuration.GetType() != CTndVariant::TYPE_MAP) return false;
-  const CTndVariant* prefix = TndViewFind(configuration, "itemDefPrefix");
+  const CTndVariant* prefix = TndRecord::MemberPointer(configuration, "itemDefPrefix");
   if (prefix == nullptr || prefix->GetType() != CTndVariant::TYPE_STRING || prefix->ToString().empty()) return false;
   const std::lock_guard lock(m_mutex);
   for (int32_t type = 0; type < 3; ++type) {
-    const CTndVariant* landscape =
-        TndViewFind(definitions, TTndString<char>::Format("%s%dLandscape", prefix->ToString().c_str(), type).c_str());
-    const CTndVariant* portrait =
-        TndViewFind(definitions, TTndString<char>::Format("%s%dPortrait", prefix->ToString().c_str(), type).c_str());
+    const CTndVariant* landscape = TndRecord::MemberPointer(
+        definitions, TTndString<char>::Format("%s%dLandscape", prefix->ToString().c_str(), type).c_str());
+    const CTndVariant* portrait = TndRecord::MemberPointer(
+        definitions, TTndString<char>::Format("%s%dPortrait", prefix->ToString().c_str(), type).c_str());
     if (landscape == nullptr || landscape->GetType() != CTndVariant::TYPE_MAP) return false;
     m_rows[static_cast<size_t>(type)][1] = *landscape;
     if (portrait != nullptr && portrait->GetType() == CTndVariant::TYPE_MAP) {
       m_rows[static_cast<size_t>(type)][0] = *portrait;
     }
   }
-  if (const CTndVariant* rows = TndViewFind(configuration, "maxRowsWithoutEmptyRow")) {
+  if (const CTndVariant* rows = TndRecord::MemberPointer(configuration, "maxRowsWithoutEmptyRow")) {
     m_maxRowsWithoutEmptyRow = TndViewReadInt(rows, m_maxRowsWithoutEmptyRow);
   }
   const auto readText = [](const CTndVariant& entry, TTndString<char>& out) {
     if (entry.GetType() == CTndVariant::TYPE_STRING) out = entry.ToString();
   };
-  ReadByKind(TndViewFind(configuration, "itemsOwnerContainerByType"), m_ownerPaths, readText);
-  ReadByKind(TndViewFind(configuration, "itemImageObjectPatternByType"), m_imagePaths, readText);
-  ReadByKind(TndViewFind(configuration, "assetsCountPerRowByType"), m_itemsPerRow,
+  ReadByKind(TndRecord::MemberPointer(configuration, "itemsOwnerContainerByType"), m_ownerPaths, readText);
+  ReadByKind(TndRecord::MemberPointer(configuration, "itemImageObjectPatternByType"), m_imagePaths, readText);
+  ReadByKind(TndRecord::MemberPointer(configuration, "assetsCountPerRowByType"), m_itemsPerRow,
              [](const CTndVariant& entry, int32_t& out) { out = std::max(0, TndViewReadInt(&entry, 0)); });
   m_orientation = TndViewDeviceOrientation();
   return true;

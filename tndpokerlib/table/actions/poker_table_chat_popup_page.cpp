@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/poker_table_chat_popup_page.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -37,8 +38,8 @@ bool CTndPokerTableChatPopupPage::Create(const std::shared_ptr<libvint::IDisplay
   if (!object || definitions.Count() == 0 || m_itemList || m_pageConfig == nullptr) return false;
   if (object->GetName().empty()) return false;
   m_switchName = object->GetName();
-  const CTndVariant* prefix = TndViewFind(*m_pageConfig, "pageContainerDefPrefix");
-  const CTndVariant* listData = TndViewFind(*m_pageConfig, "assetsListData");
+  const CTndVariant* prefix = TndRecord::MemberPointer(*m_pageConfig, "pageContainerDefPrefix");
+  const CTndVariant* listData = TndRecord::MemberPointer(*m_pageConfig, "assetsListData");
   if (prefix == nullptr || prefix->GetType() != CTndVariant::TYPE_STRING || prefix->ToString().empty()) return false;
   if (listData == nullptr || listData->GetType() != CTndVariant::TYPE_MAP) return false;
   m_containerPrefix = prefix->ToString();
@@ -75,7 +76,8 @@ bool CTndPokerTableChatPopupPage::BindDisplayObjects(libvint::IStage* stage, int
   m_parts = nullptr;
   const CTndVariant* record =
       m_definitions != nullptr
-          ? TndViewFind(*m_definitions, (m_containerPrefix + (orientation == 2 ? "Landscape" : "Portrait")).c_str())
+          ? TndRecord::MemberPointer(*m_definitions,
+                                     (m_containerPrefix + (orientation == 2 ? "Landscape" : "Portrait")).c_str())
           : nullptr;
   if (record == nullptr || record->GetType() != CTndVariant::TYPE_MAP || record->Count() == 0) return false;
   libvint::CDisplayObject* host = TndViewFindOnStage(stage, m_switchName);
@@ -157,7 +159,7 @@ int32_t CTndPokerTableChatPopupPage::OnMessage(libvint::IDisplayObject* sender, 
 
 void CTndPokerTableChatPopupPage::OnItemClicked(const CTndVariant& data) {
   if (!m_itemList) return;
-  const int32_t selection = TndTableReadInt32(TndViewFind(data, "selection"));
+  const int32_t selection = TndTableReadInt32(TndRecord::MemberPointer(data, "selection"));
   int32_t assetId = 0;
   {
     const CTndStageLock lock(m_stage);
@@ -165,7 +167,7 @@ void CTndPokerTableChatPopupPage::OnItemClicked(const CTndVariant& data) {
     if ((type == 0 || type == 1) && m_parts->list != nullptr) {
       const auto row = m_parts->list->GetSelectedItemView();
       if (row) {
-        const int32_t x = TndTableReadInt32(TndViewFind(data, "x"));
+        const int32_t x = TndTableReadInt32(TndRecord::MemberPointer(data, "x"));
         libvint::SRect bounds;
         row->GetBounds(&m_stage->GetStageObject(), bounds);
         assetId = FindClickedItemId(row.get(), bounds.left, x);
@@ -185,7 +187,7 @@ void CTndPokerTableChatPopupPage::OnItemClicked(const CTndVariant& data) {
 
 int32_t CTndPokerTableChatPopupPage::FindClickedItemId(libvint::CDisplayObject* object, int32_t left, int32_t x) {
   if (object == nullptr || !object->IsVisible() || x < left || x > left + object->GetWidth()) return 0;
-  const int32_t assetId = TndTableReadInt32(TndViewFind(object->GetTag(), "assetId"));
+  const int32_t assetId = TndTableReadInt32(TndRecord::MemberPointer(object->GetTag(), "assetId"));
   if (assetId != 0) return assetId;
   int32_t result = 0;
   for (int32_t i = 0; i < object->GetNumChildren(); ++i) {

@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/poker_table_hand_ranking_popup.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/list_view.h"
@@ -53,7 +54,7 @@ bool CTndPokerTableHandRankingPopup::BindDisplayObjects(libvint::IStage* stage,
   if (stage == nullptr || !popup) return false;
   m_popup = popup;
   if (m_closeMessages.empty()) {
-    const CTndVariant* ids = TndViewFind(popup->GetTag(), "listenCloseMessages");
+    const CTndVariant* ids = TndRecord::MemberPointer(popup->GetTag(), "listenCloseMessages");
     if (ids != nullptr && ids->GetType() == CTndVariant::TYPE_VECTOR) {
       for (const TndVariantPtr& id : ids->GetVector()) {
         if (id) m_closeMessages.insert(TndViewReadInt(id.get(), 0));

@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/poker_table_hand_ranking_popup_list_data_provider.h"
 
+#include "foundation/record_members.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/image.h"
@@ -7,12 +8,11 @@
 #include "tndpokerlib/table/seats/seat_view_support.h"
 
 using tndpokerlib::TndViewChildAt;
-using tndpokerlib::TndViewFind;
 
 bool CTndPokerTableHandRankingPopupListDataProvider::LoadConfig(const CTndVariant& definitions) {
-  const CTndVariant* items = TndViewFind(definitions, "defPopupHandRankingListItems");
-  const CTndVariant* landscape = TndViewFind(definitions, "defPopupHandRankingListItemObjLandscape");
-  const CTndVariant* portrait = TndViewFind(definitions, "defPopupHandRankingListItemObjPortrait");
+  const CTndVariant* items = TndRecord::MemberPointer(definitions, "defPopupHandRankingListItems");
+  const CTndVariant* landscape = TndRecord::MemberPointer(definitions, "defPopupHandRankingListItemObjLandscape");
+  const CTndVariant* portrait = TndRecord::MemberPointer(definitions, "defPopupHandRankingListItemObjPortrait");
   if (items == nullptr || items->GetType() != CTndVariant::TYPE_VECTOR) return false;
   if (landscape == nullptr || landscape->GetType() != CTndVariant::TYPE_MAP) return false;
   if (portrait != nullptr && portrait->GetType() != CTndVariant::TYPE_MAP) return false;
@@ -62,7 +62,7 @@ std::shared_ptr<libvint::CDisplayObject> CTndPokerTableHandRankingPopupListDataP
   if (!view) return nullptr;
   if (auto marker = TndViewChildAt(view, "0")) marker->SetVisible(false);
   const TndVariantPtr& entry = m_combinations.GetVector()[static_cast<size_t>(position)];
-  const CTndVariant* textures = entry ? TndViewFind(*entry, "textures") : nullptr;
+  const CTndVariant* textures = entry ? TndRecord::MemberPointer(*entry, "textures") : nullptr;
   const bool hasCards = textures != nullptr && textures->GetType() == CTndVariant::TYPE_VECTOR;
   if (auto cards = TndViewChildAt(view, "1")) {
     if (hasCards) {
@@ -82,7 +82,8 @@ std::shared_ptr<libvint::CDisplayObject> CTndPokerTableHandRankingPopupListDataP
   }
   if (auto* name = dynamic_cast<libvint::CTextField*>(TndViewChildAt(view, "2").get())) {
     uint32_t color = 0;
-    if (tndpokerlib::TndViewReadColor(TndViewFind(name->GetTag(), "textColor"), color)) name->SetColor(color);
+    if (tndpokerlib::TndViewReadColor(TndRecord::MemberPointer(name->GetTag(), "textColor"), color))
+      name->SetColor(color);
     name->SetLangIdText(TTndString<char>::Format("handRankingPopup.text.combination%d", count - position - 1));
   }
   return view;

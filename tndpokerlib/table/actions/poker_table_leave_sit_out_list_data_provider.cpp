@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/poker_table_leave_sit_out_list_data_provider.h"
 
+#include "foundation/record_members.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
@@ -10,7 +11,7 @@ namespace tndpokerlib {
 namespace {
 
 bool FlagOf(const CTndVariant& item, const char* key, bool fallback) {
-  const CTndVariant* value = TndViewFind(item, key);
+  const CTndVariant* value = TndRecord::MemberPointer(item, key);
   return value == nullptr ? fallback : value->ToBool();
 }
 
@@ -32,16 +33,16 @@ const char* TableTypeWord(int32_t tableType) {
 }  // namespace
 
 bool CTndPokerTableLeaveSitOutListDataProvider::Init(const CTndVariant& definitions, int32_t tableType) {
-  const CTndVariant* items = TndViewFind(definitions, "defLeaveSitOutPopupItems");
+  const CTndVariant* items = TndRecord::MemberPointer(definitions, "defLeaveSitOutPopupItems");
   if (items == nullptr || items->GetType() != CTndVariant::TYPE_VECTOR) return false;
-  const CTndVariant* landscape = TndViewFind(definitions, "defLeaveSitOutPopupItemObjLandscape");
-  const CTndVariant* portrait = TndViewFind(definitions, "defLeaveSitOutPopupItemObjPortrait");
+  const CTndVariant* landscape = TndRecord::MemberPointer(definitions, "defLeaveSitOutPopupItemObjLandscape");
+  const CTndVariant* portrait = TndRecord::MemberPointer(definitions, "defLeaveSitOutPopupItemObjPortrait");
   if (landscape == nullptr || landscape->GetType() != CTndVariant::TYPE_MAP) return false;
   if (portrait != nullptr && portrait->GetType() != CTndVariant::TYPE_MAP) return false;
   {
     const std::lock_guard lock(m_mutex);
     m_landscapeItems.DeepCopyFrom(*items);
-    const CTndVariant* portraitItems = TndViewFind(definitions, "defLeaveSitOutPopupItemsPortrait");
+    const CTndVariant* portraitItems = TndRecord::MemberPointer(definitions, "defLeaveSitOutPopupItemsPortrait");
     if (portraitItems != nullptr && portraitItems->GetType() == CTndVariant::TYPE_VECTOR) {
       m_portraitItems.DeepCopyFrom(*portraitItems);
     }
@@ -71,17 +72,17 @@ void CTndPokerTableLeaveSitOutListDataProvider::RebuildVisibleItems() {
       if (!records[i]) continue;
       const CTndVariant& item = *records[i];
       if (m_sitOutDisabled && !FlagOf(item, "isSitoutOption", false)) continue;
-      const CTndVariant* filter = TndViewFind(item, "filter");
+      const CTndVariant* filter = TndRecord::MemberPointer(item, "filter");
       if (filter != nullptr && filter->GetType() == CTndVariant::TYPE_MAP) {
         // A "tabletype" that is no array lists the item for no table type.
         bool listed = false;
-        for (const TndVariantPtr& word : TndTableElements(TndViewFind(*filter, "tabletype"))) {
+        for (const TndVariantPtr& word : TndTableElements(TndRecord::MemberPointer(*filter, "tabletype"))) {
           if (word && word->GetType() == CTndVariant::TYPE_STRING && word->ToString() == m_tableTypeWord) {
             listed = true;
             break;
           }
         }
-        if (TndViewFind(*filter, "tabletype") != nullptr && !listed) continue;
+        if (TndRecord::MemberPointer(*filter, "tabletype") != nullptr && !listed) continue;
       }
       m_shown.push_back(static_cast<int64_t>(i));
     }
@@ -106,7 +107,7 @@ bool CTndPokerTableLeaveSitOutListDataProvider::GetItemAction(int32_t position, 
   const std::lock_guard lock(m_mutex);
   const CTndVariant* item = ItemAt(position);
   if (item == nullptr) return false;
-  if (const CTndVariant* action = TndViewFind(*item, "actionId")) actionId = TndTableReadInt32(action);
+  if (const CTndVariant* action = TndRecord::MemberPointer(*item, "actionId")) actionId = TndTableReadInt32(action);
   if (actionId <= 0) return false;
   broadcast = FlagOf(*item, "broadcastAction", false);
   return true;
@@ -115,7 +116,7 @@ bool CTndPokerTableLeaveSitOutListDataProvider::GetItemAction(int32_t position, 
 bool CTndPokerTableLeaveSitOutListDataProvider::GetItemSitOutTargetMode(int32_t position, int32_t& mode) {
   const std::lock_guard lock(m_mutex);
   const CTndVariant* item = ItemAt(position);
-  const CTndVariant* target = item == nullptr ? nullptr : TndViewFind(*item, "sitoutTargetMode");
+  const CTndVariant* target = item == nullptr ? nullptr : TndRecord::MemberPointer(*item, "sitoutTargetMode");
   if (target == nullptr) return false;
   mode = TndTableReadInt32(target);
   return true;
@@ -150,7 +151,7 @@ void CTndPokerTableLeaveSitOutListDataProvider::SetSitOutMode(const int32_t& mod
     const std::lock_guard lock(m_mutex);
     for (int32_t position = 0; position < static_cast<int32_t>(m_shown.size()); ++position) {
       CTndVariant* item = ItemAt(position);
-      const CTndVariant* target = item == nullptr ? nullptr : TndViewFind(*item, "sitoutTargetMode");
+      const CTndVariant* target = item == nullptr ? nullptr : TndRecord::MemberPointer(*item, "sitoutTargetMode");
       if (target == nullptr || !FlagOf(*item, "allowSelection", true)) continue;
       item->SetKey("itemSelected", TndTableReadInt32(target) == mode);
       written = true;
@@ -197,17 +198,18 @@ std::shared_ptr<libvint::CDisplayObject> CTndPokerTableLeaveSitOutListDataProvid
   std::shared_ptr<libvint::CDisplayObject> view = convertView;
   if (!view) view = creator->CreateFromDefinition(m_orientation == 2 ? m_landscapeRow : m_portraitRow);
   if (!view) return nullptr;
-  const CTndVariant* icon = TndViewFind(*item, "iconProps");
+  const CTndVariant* icon = TndRecord::MemberPointer(*item, "iconProps");
   if (auto* image = dynamic_cast<libvint::CImage*>(TndViewChildAt(view, "0/0").get()); image != nullptr && icon) {
     image->LoadDefinition(*icon);
     uint32_t color = 0;
-    if (FlagOf(*item, "itemSelected", false) && TndViewReadColor(TndViewFind(*icon, "selected_color"), color)) {
+    if (FlagOf(*item, "itemSelected", false) &&
+        TndViewReadColor(TndRecord::MemberPointer(*icon, "selected_color"), color)) {
       image->SetColor(color);
     }
   }
   if (auto* label = dynamic_cast<libvint::CTextField*>(TndViewChildAt(view, "1").get())) {
-    const CTndVariant* textId = TndViewFind(*item, "textId");
-    const CTndVariant* text = TndViewFind(*item, "text");
+    const CTndVariant* textId = TndRecord::MemberPointer(*item, "textId");
+    const CTndVariant* text = TndRecord::MemberPointer(*item, "text");
     if (textId != nullptr) {
       label->SetLangIdText(textId->ToString());
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_log.h"
@@ -97,8 +98,8 @@ bool CTndPokerTableLeaveSitOutUI::Create(const std::shared_ptr<libvint::IDisplay
   m_options = CreateListDataProvider();
   bool bound = false;
   if (m_options && m_options->Init(definitions, m_tableType)) {
-    const CTndVariant* box = TndViewFind(object->GetTag(), "globalSitOutPopupContainerObjId");
-    const CTndVariant* brief = TndViewFind(object->GetTag(), "briefInfoLabelContainerObjId");
+    const CTndVariant* box = TndRecord::MemberPointer(object->GetTag(), "globalSitOutPopupContainerObjId");
+    const CTndVariant* brief = TndRecord::MemberPointer(object->GetTag(), "briefInfoLabelContainerObjId");
     if (box != nullptr && box->GetType() == CTndVariant::TYPE_STRING) m_boxName = box->ToString();
     if (brief != nullptr && brief->GetType() == CTndVariant::TYPE_STRING) m_briefInfoName = brief->ToString();
     bound = BindStage(object->GetStage());
@@ -135,25 +136,29 @@ bool CTndPokerTableLeaveSitOutUI::BindStage(libvint::IStage* stage) {
         Find(stage, m_briefInfoName.empty() ? m_briefInfoName : m_briefInfoName + "RemainingText"));
     found.sitInButton = Find(stage, "sit_in_button");
     if (found.root != nullptr) {
-      if (const CTndVariant* margin = TndViewFind(found.root->GetTag(), kMarginTop)) m_rootTopMargin = *margin;
+      if (const CTndVariant* margin = TndRecord::MemberPointer(found.root->GetTag(), kMarginTop))
+        m_rootTopMargin = *margin;
       m_slideTimePerItem =
-          std::max(0, TndViewReadInt(TndViewFind(found.root->GetTag(), "slideOneItemAnimationTime"), 40));
+          std::max(0, TndViewReadInt(TndRecord::MemberPointer(found.root->GetTag(), "slideOneItemAnimationTime"), 40));
     }
     if (found.box != nullptr) {
       const CTndVariant& tag = found.box->GetTag();
-      const CTndVariant* initial = TndViewFind(tag, "popupInitialPosition");
+      const CTndVariant* initial = TndRecord::MemberPointer(tag, "popupInitialPosition");
       const CTndVariant* margin = initial != nullptr && initial->GetType() == CTndVariant::TYPE_MAP
-                                      ? TndViewFind(*initial, kMarginTop)
-                                      : TndViewFind(tag, kMarginTop);
+                                      ? TndRecord::MemberPointer(*initial, kMarginTop)
+                                      : TndRecord::MemberPointer(tag, kMarginTop);
       m_boxStartMargin = FloatField(margin, m_boxStartMargin);
     }
     if (found.boxHeader != nullptr) {
       const CTndVariant& tag = found.boxHeader->GetTag();
-      if (const CTndVariant* id = TndViewFind(tag, "sitoutModeLangId")) m_sitOutHeaderTextId = id->ToString();
-      if (const CTndVariant* id = TndViewFind(tag, "leaveModeLangId")) m_leaveHeaderTextId = id->ToString();
+      if (const CTndVariant* id = TndRecord::MemberPointer(tag, "sitoutModeLangId"))
+        m_sitOutHeaderTextId = id->ToString();
+      if (const CTndVariant* id = TndRecord::MemberPointer(tag, "leaveModeLangId"))
+        m_leaveHeaderTextId = id->ToString();
     }
     if (found.brief != nullptr) {
-      m_briefInfoDelay = std::max(0, TndViewReadInt(TndViewFind(found.brief->GetTag(), "showDelay"), 3000));
+      m_briefInfoDelay =
+          std::max(0, TndViewReadInt(TndRecord::MemberPointer(found.brief->GetTag(), "showDelay"), 3000));
     }
     record = found;
   }
@@ -589,7 +594,7 @@ int32_t CTndPokerTableLeaveSitOutUI::OnMessage(libvint::IDisplayObject* sender, 
 }
 
 void CTndPokerTableLeaveSitOutUI::OnOptionChosen(const CTndVariant& data) {
-  const int32_t index = TndTableReadInt32(TndViewFind(data, "selection"));
+  const int32_t index = TndTableReadInt32(TndRecord::MemberPointer(data, "selection"));
   int32_t action = 0;
   bool broadcast = false;
   if (m_options->GetItemAction(index, action, broadcast)) {
@@ -646,9 +651,9 @@ void CTndPokerTableLeaveSitOutUI::OnSitOutMode(int32_t mode) {
 void CTndPokerTableLeaveSitOutUI::OnSitOutTime(const CTndVariant& data) {
   if (m_stage.IsGone()) return;
   if (m_elements->box == nullptr) return;
-  const CTndVariant* secondsValue = TndViewFind(data, "seconds");
+  const CTndVariant* secondsValue = TndRecord::MemberPointer(data, "seconds");
   const int64_t seconds = secondsValue != nullptr ? TndTableReadInt32(secondsValue) : 0;
-  if (const CTndVariant* received = TndViewFind(data, "timeReceived")) {
+  if (const CTndVariant* received = TndRecord::MemberPointer(data, "timeReceived")) {
     m_deadline = TndAddSaturated(TndTableReadInt64(received), seconds);
   }
   {

@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/poker_table_manual_time_bank_button.h"
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -277,7 +278,7 @@ void CTndPokerTableManualTimeBankButton::ApplyLayout(int32_t holeCards, int32_t 
   const TTndString<char> keys[] = {TTndString<char>::Format("%dp%dc", seats, holeCards),
                                    TTndString<char>::Format("%dp", seats), TTndString<char>::Format("%dc", holeCards)};
   for (const TTndString<char>& key : keys) {
-    if (const CTndVariant* layout = TndViewFind(root->GetTag(), key.c_str())) {
+    if (const CTndVariant* layout = TndRecord::MemberPointer(root->GetTag(), key.c_str())) {
       const CTndVariant copy = *layout;
       root->LoadDefinition(copy);
       return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
@@ -79,7 +80,7 @@ bool ReadBool(ITndCommonDBUserSettingsTable* settings, const char* key, bool& ou
 }
 
 bool IsFlagSet(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = TndViewFind(record, key);
+  const CTndVariant* value = TndRecord::MemberPointer(record, key);
   return value != nullptr && value->ToBool();
 }
 
@@ -137,14 +138,15 @@ bool CTndPokerTablePlayerActionUI::Create(const std::shared_ptr<libvint::IDispla
 }
 
 void CTndPokerTablePlayerActionUI::ReadLayouts(const CTndVariant& tag) {
-  const CTndVariant* id = TndViewFind(tag, "configurationId");
+  const CTndVariant* id = TndRecord::MemberPointer(tag, "configurationId");
   if (id == nullptr || id->GetType() != CTndVariant::TYPE_STRING) return;
-  const CTndVariant* configuration = TndViewFind(m_configurations, id->GetStringRef().c_str());
-  const CTndVariant* supported = configuration ? TndViewFind(*configuration, "supportedBetUILayouts") : nullptr;
+  const CTndVariant* configuration = TndRecord::MemberPointer(m_configurations, id->GetStringRef().c_str());
+  const CTndVariant* supported =
+      configuration ? TndRecord::MemberPointer(*configuration, "supportedBetUILayouts") : nullptr;
   for (const TndVariantPtr& element : TndTableElements(supported)) {
     if (!element) continue;
-    const CTndVariant* layoutId = TndViewFind(*element, "id");
-    const CTndVariant* container = TndViewFind(*element, "containerId");
+    const CTndVariant* layoutId = TndRecord::MemberPointer(*element, "id");
+    const CTndVariant* container = TndRecord::MemberPointer(*element, "containerId");
     const bool named = layoutId != nullptr && layoutId->GetType() == CTndVariant::TYPE_STRING &&
                        !layoutId->GetStringRef().empty() && container != nullptr &&
                        container->GetType() == CTndVariant::TYPE_STRING && !container->GetStringRef().empty();
@@ -152,9 +154,9 @@ void CTndPokerTablePlayerActionUI::ReadLayouts(const CTndVariant& tag) {
     SBetUILayout layout;
     layout.id = layoutId->GetStringRef();
     layout.containerId = container->GetStringRef();
-    layout.layoutClass = ReadLayoutClass(TndViewFind(*element, "layoutClass"));
-    layout.layoutObjectsUpdates = TndViewFind(*element, "layoutObjectsUpdates");
-    layout.betUICreateParams = TndViewFind(*element, "betUICreateParams");
+    layout.layoutClass = ReadLayoutClass(TndRecord::MemberPointer(*element, "layoutClass"));
+    layout.layoutObjectsUpdates = TndRecord::MemberPointer(*element, "layoutObjectsUpdates");
+    layout.betUICreateParams = TndRecord::MemberPointer(*element, "betUICreateParams");
     layout.betUI = CreateBetUI(layout, m_configurations);
     if (layout.betUI) m_layouts.push_back(std::move(layout));
   }
@@ -344,7 +346,7 @@ void CTndPokerTablePlayerActionUI::ApplyLayoutObjectsUpdates(const SBetUILayout&
   if (updates == nullptr || updates->GetType() != CTndVariant::TYPE_VECTOR || updates->Count() != 2 || !root) return;
   const CTndVariant* records = TndTableElement(updates, static_cast<size_t>(TndViewDeviceOrientation() - 1));
   for (const TndVariantPtr& record : TndTableElements(records)) {
-    const CTndVariant* id = record ? TndViewFind(*record, "id") : nullptr;
+    const CTndVariant* id = record ? TndRecord::MemberPointer(*record, "id") : nullptr;
     if (id == nullptr || id->GetType() != CTndVariant::TYPE_STRING || m_stage == nullptr) continue;
     auto object = std::dynamic_pointer_cast<libvint::CDisplayObject>(
         m_stage->FindObjectByNameUnderShared(id->GetStringRef(), root.get()));
@@ -408,8 +410,8 @@ void CTndPokerTablePlayerActionUI::PostFold(bool withPosition, const CTndVariant
   if (withPosition && button && m_stage != nullptr) {
     libvint::SRect bounds{};
     button->GetBounds(&m_stage->GetStageObject(), bounds);
-    const float x = static_cast<float>(TndViewReadInt(TndViewFind(click, "xstage"), 0));
-    const float y = static_cast<float>(TndViewReadInt(TndViewFind(click, "ystage"), 0));
+    const float x = static_cast<float>(TndViewReadInt(TndRecord::MemberPointer(click, "xstage"), 0));
+    const float y = static_cast<float>(TndViewReadInt(TndRecord::MemberPointer(click, "ystage"), 0));
     const float width = static_cast<float>(bounds.right - bounds.left);
     const float height = static_cast<float>(bounds.bottom - bounds.top);
     // A button of no size gives position 0, never a division by zero.
@@ -503,7 +505,7 @@ int32_t CTndPokerTablePlayerActionUI::OnKeyDown(const CTndVariant& data) {
   for (const char* modifier : {"cmd", "shift", "ctrl", "alt"}) {
     if (IsFlagSet(data, modifier)) return -1;
   }
-  switch (TndTableReadInt32(TndViewFind(data, "key"))) {
+  switch (TndTableReadInt32(TndRecord::MemberPointer(data, "key"))) {
     case kKeyF1:
       return FoldShortcut();
     case kKeyF2:
@@ -559,7 +561,7 @@ void CTndPokerTablePlayerActionUI::OnPostEarlyState(const CTndVariant& data) {
   const auto box = m_controls ? m_controls->waitForBB.lock() : nullptr;
   if (!box) return;
   const CTndStageLock lock(m_stage);
-  const CTndVariant* postEarly = TndViewFind(data, "postearly");
+  const CTndVariant* postEarly = TndRecord::MemberPointer(data, "postearly");
   if (postEarly == nullptr || !postEarly->IsNumber()) {
     box->SetVisible(false);
     return;

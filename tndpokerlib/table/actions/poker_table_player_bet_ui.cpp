@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/istage.h"
@@ -80,7 +81,7 @@ void CTndPokerTablePlayerBetUI::BindStage(libvint::IStage* stage) {
     if (root) {
       controls.bound = true;
       controls.root = root;
-      if (const CTndVariant* supported = TndViewFind(root->GetTag(), "supported")) {
+      if (const CTndVariant* supported = TndRecord::MemberPointer(root->GetTag(), "supported")) {
         controls.supported = supported->ToBool();
       }
       const auto under = [&](const char* name) {
@@ -378,7 +379,7 @@ int32_t CTndPokerTablePlayerBetUI::OnMessage(libvint::IDisplayObject* sender, ui
         edit->SetFocused(false);
       }
       if (GetSlider() != nullptr) {
-        const CTndVariant* delta = TndViewFind(data, "delta");
+        const CTndVariant* delta = TndRecord::MemberPointer(data, "delta");
         const int32_t notches = TndViewReadInt(delta, 0);
         const CTndStageLock lock(m_stage);
         if (notches != 0) StepValue(notches);

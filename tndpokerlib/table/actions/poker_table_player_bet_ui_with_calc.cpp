@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui_with_calc.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -42,7 +43,7 @@ void CTndPokerTablePlayerBetUIWithCalc::BindExtraControls(libvint::IStage* stage
 }
 
 TTndString<char> CTndPokerTablePlayerBetUIWithCalc::KeypadContainer() const {
-  const CTndVariant* id = TndViewFind(m_createParams, "calculatorViewContainerId");
+  const CTndVariant* id = TndRecord::MemberPointer(m_createParams, "calculatorViewContainerId");
   return id != nullptr && id->GetType() == CTndVariant::TYPE_STRING ? id->GetStringRef()
                                                                     : TTndString<char>(kDefaultKeypadContainer);
 }

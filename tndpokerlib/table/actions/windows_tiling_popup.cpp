@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/windows_tiling_popup.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/controls/toggle.h"
@@ -35,8 +36,8 @@ bool CTndWindowsTilingPopup::Create(const std::shared_ptr<libvint::IDisplayObjec
   if (TndGetOneWindowModeManager() != nullptr) return false;
   if (object->GetStage() == nullptr || object->GetName().empty()) return false;
   m_name = object->GetName();
-  TndViewReadColor(TndViewFind(object->GetTag(), "colorCellSelected"), m_selectedColor);
-  TndViewReadColor(TndViewFind(object->GetTag(), "colorCellHover"), m_hoverColor);
+  TndViewReadColor(TndRecord::MemberPointer(object->GetTag(), "colorCellSelected"), m_selectedColor);
+  TndViewReadColor(TndRecord::MemberPointer(object->GetTag(), "colorCellHover"), m_hoverColor);
   m_stage = object->GetStage();
   const CTndStageLock lock(m_stage);
   BuildStageLayout(m_stage);

@@ -48,16 +48,6 @@ bool TournamentRecord(uint64_t id, CTndVariant& out) {
          out.GetType() == CTndVariant::TYPE_MAP;
 }
 
-const TTndString<char>* TextMember(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = TndRecord::MemberPointer(&record, key);
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? &value->GetStringRef() : nullptr;
-}
-
-int32_t IntegerMember(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = TndRecord::MemberPointer(&record, key);
-  return value == nullptr ? 0 : value->ToInt32();
-}
-
 std::vector<TTndString<char>> TagTexts(const CTndVariant& tags) {
   std::vector<TTndString<char>> texts;
   for (const TndVariantPtr& tag : tags.GetVector()) {
@@ -69,7 +59,7 @@ std::vector<TTndString<char>> TagTexts(const CTndVariant& tags) {
 // The tournament's own background, else the daily specials' for its tags;
 // 0 for none.
 int32_t TournamentTheme(const CTndVariant& tournament) {
-  const int32_t themed = IntegerMember(tournament, "themedBackground");
+  const int32_t themed = TndRecord::Int32Member(tournament, "themedBackground");
   if (themed > 0) return themed;
   IDailySpecialsPromotionProviderItem* specials = DailySpecials();
   const CTndVariant* tags = TndRecord::MemberPointer(&tournament, "tournamentTags");
@@ -90,8 +80,8 @@ void CTndTableGame::ResolveGameType() {
   const uint64_t tournamentId =
       parameters.mttTournamentId != 0 ? parameters.mttTournamentId : parameters.extraTournamentId;
   if (TournamentRecord(tournamentId, tournament)) {
-    if (const TTndString<char>* game = TextMember(tournament, "game")) parameters.gameType = *game;
-    if (const TTndString<char>* type = TextMember(tournament, "type")) parameters.bettingLimit = *type;
+    parameters.gameType = TndRecord::TextMember(tournament, "game", parameters.gameType);
+    parameters.bettingLimit = TndRecord::TextMember(tournament, "type", parameters.bettingLimit);
   }
   if (parameters.sngId > 0) {
     m_table.OnSngGameResolved(0);

@@ -31,15 +31,7 @@ namespace {
 
 constexpr int32_t kHandPingMs = 5000;
 
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
-
-const CTndVariant* Find(const CTndObject& record, const char* key) {
-  const auto found = record.GetEntries().find(key);
-  return found == record.GetEntries().end() || !found->second ? nullptr : found->second.get();
-}
+using TndRecord::MemberPointer;
 
 void PostToAllWindows(uint32_t id, const CTndVariant& data = CTndVariant()) {
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) boss->PostMessage(id, data);
@@ -61,7 +53,7 @@ std::shared_ptr<ITndPokerTableSeatView> CTndTableHand::SeatView(size_t index) co
 void CTndTableHand::UpdateGameState(const CTndObject& message) {
   if (m_table.m_seatViews.empty() || message.GetEntries().empty() || !m_table.m_gameState) return;
   const TTndString<char> tag = TndTableMessageTag(message, 0);
-  const CTndVariant* payload = Find(message, "payLoad");
+  const CTndVariant* payload = MemberPointer(message, "payLoad");
   if (tag == "manualtb") {
     m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_MANUAL_TIMEBANK_STARTED);
     return;
@@ -83,7 +75,7 @@ void CTndTableHand::UpdateGameState(const CTndObject& message) {
     m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED, CTndVariant(m_table.GetInstanceId()));
   }
   TTndString<char> handJid;
-  if (const CTndVariant* hjid = Find(message, "hjid")) {
+  if (const CTndVariant* hjid = MemberPointer(message, "hjid")) {
     handJid = hjid->GetType() == CTndVariant::TYPE_STRING ? hjid->GetStringRef() : TTndString<char>();
     if (handJid != m_table.m_parameters->handJid) m_table.m_parameters->handJid = handJid;
   }
@@ -240,7 +232,7 @@ int32_t CTndTableHand::ShowRabbitHuntCards(const CTndVariant& record, const TTnd
   int32_t shown = 0;
   static constexpr const char* kStreets[] = {"flop", "turn", "river"};
   for (int32_t street = 1; street <= 3; ++street) {
-    const CTndVariant* cards = Find(record, kStreets[street - 1]);
+    const CTndVariant* cards = MemberPointer(record, kStreets[street - 1]);
     if (cards == nullptr || cards->GetType() != CTndVariant::TYPE_VECTOR || cards->Count() == 0) continue;
     std::vector<TTndString<char>> texts;
     for (const auto& card : cards->GetVector()) {
@@ -301,7 +293,7 @@ void CTndTableHand::SendHandPing() {
 }
 
 bool CTndTableHand::ShowEmote(const CTndVariant& payload) {
-  const CTndVariant* seatValue = Find(payload, "seat");
+  const CTndVariant* seatValue = MemberPointer(payload, "seat");
   if (payload.GetType() != CTndVariant::TYPE_MAP || seatValue == nullptr) return false;
   const int64_t seat = seatValue->ToInt64();
   // Compared with each view's server seat, never used as an index.

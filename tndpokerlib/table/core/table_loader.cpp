@@ -1,6 +1,7 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/core/table_loader.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
@@ -22,15 +23,7 @@ namespace tndpokerlib {
 
 namespace {
 
-const CTndVariant* Find(const CTndObject& record, const char* key) {
-  const auto found = record.GetEntries().find(key);
-  return found == record.GetEntries().end() || !found->second ? nullptr : found->second.get();
-}
-
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 void AppendAll(CTndVariant& list, const CTndVariant* extra) {
   if (extra == nullptr || extra->GetType() != CTndVariant::TYPE_VECTOR) return;
@@ -81,23 +74,23 @@ void CTndTableLoader::LoadTableAssets() {
   }
   const CTndVariant definition = m_table.DefinitionVariant();
   m_table.LoadDesignedViewport(definition);
-  if (const CTndVariant* variables = Find(m_table.m_definition, "variables")) {
+  if (const CTndVariant* variables = MemberPointer(m_table.m_definition, "variables")) {
     for (const auto& [key, value] : variables->GetMap()) {
       if (value) m_table.m_variables.SetKey(key.c_str(), *value);
     }
   }
   CTndPokerTableBase::SAssetGroups groups;
-  if (const CTndVariant* list = Find(m_table.m_definition, "textures"))
+  if (const CTndVariant* list = MemberPointer(m_table.m_definition, "textures"))
     m_table.FilterByAvailability(*list, groups.textures);
-  if (const CTndVariant* list = Find(m_table.m_definition, "sounds"))
+  if (const CTndVariant* list = MemberPointer(m_table.m_definition, "sounds"))
     m_table.FilterByAvailability(*list, groups.sounds);
-  if (const CTndVariant* list = Find(m_table.m_definition, "shared_memory_files");
+  if (const CTndVariant* list = MemberPointer(m_table.m_definition, "shared_memory_files");
       list != nullptr && list->GetType() == CTndVariant::TYPE_VECTOR) {
     m_table.FilterByAvailability(*list, groups.memoryFiles);
   }
   if (m_table.IsMysteryProgressive()) {
-    AppendAll(groups.textures, Find(m_table.m_definition, "texturesJPPKO"));
-    AppendAll(groups.memoryFiles, Find(m_table.m_definition, "sharedMemoryFilesJPPKO"));
+    AppendAll(groups.textures, MemberPointer(m_table.m_definition, "texturesJPPKO"));
+    AppendAll(groups.memoryFiles, MemberPointer(m_table.m_definition, "sharedMemoryFilesJPPKO"));
   }
   m_table.LoadExtraAssets(groups);
   CTndVariant lists;
@@ -123,7 +116,7 @@ void CTndTableLoader::LoadTableAssets() {
 }
 
 void CTndTableLoader::AppendAssetGroup(CTndVariant& group, const char* key) const {
-  const CTndVariant* list = Find(m_table.m_definition, key);
+  const CTndVariant* list = MemberPointer(m_table.m_definition, key);
   CTndVariant kept;
   if (list != nullptr && m_table.FilterByAvailability(*list, kept)) AppendAll(group, &kept);
 }
@@ -137,30 +130,30 @@ void CTndTableLoader::CreateStages() {
                             std::pair{m_table.GetPortraitStage(), "stageGamePortrait"}}) {
     if (stage == nullptr) continue;
     stage->GetStageObject().Lock();
-    CreateChildrenOn(stage, Find(m_table.m_definition, key));
+    CreateChildrenOn(stage, MemberPointer(m_table.m_definition, key));
     stage->GetStageObject().Unlock();
   }
-  const CTndVariant* uiLandscape = Find(m_table.m_definition, "stageUILayoutLandscape");
+  const CTndVariant* uiLandscape = MemberPointer(m_table.m_definition, "stageUILayoutLandscape");
   m_table.m_uiStages.landscape.Reset(
       PrepareStage(uiLandscape == nullptr ? CTndVariant() : *uiLandscape, false, 2, nullptr));
   if (!m_table.m_desktop) {
-    const CTndVariant* uiPortrait = Find(m_table.m_definition, "stageUILayoutPortrait");
+    const CTndVariant* uiPortrait = MemberPointer(m_table.m_definition, "stageUILayoutPortrait");
     m_table.m_uiStages.portrait.Reset(
         PrepareStage(uiPortrait == nullptr ? CTndVariant() : *uiPortrait, true, 2, nullptr));
   }
   m_table.CreateModalStages();
   m_table.BuildAdditionalStages();
-  if (const CTndVariant* config = Find(m_table.m_variables, "additionalCommonConfig")) {
+  if (const CTndVariant* config = MemberPointer(m_table.m_variables, "additionalCommonConfig")) {
     m_table.m_additionalCommonConfig = *config;
     m_table.ReadTableSettings(*config);
   }
-  if (const CTndVariant* delay = Find(m_table.m_variables, "delayBonusTimeDisplayPlayAgainScreen")) {
+  if (const CTndVariant* delay = MemberPointer(m_table.m_variables, "delayBonusTimeDisplayPlayAgainScreen")) {
     m_table.m_bonusTimeDelay = delay->ToInt32();
   }
-  if (const CTndVariant* sound = Find(m_table.m_variables, "shouldPlayLumoraAllInSound")) {
+  if (const CTndVariant* sound = MemberPointer(m_table.m_variables, "shouldPlayLumoraAllInSound")) {
     m_table.m_playLumoraAllInSound = sound->ToBool();
   }
-  if (const CTndVariant* chips = Find(m_table.m_definition, "tableChipsAnimationsConfig")) {
+  if (const CTndVariant* chips = MemberPointer(m_table.m_definition, "tableChipsAnimationsConfig")) {
     TndReadChipStackAnimationsConfig(*chips);
   }
   const int32_t orientation = m_table.GetDeviceOrientation();
@@ -206,29 +199,29 @@ void CTndTableLoader::CreateModalStages() {
   const int32_t order = m_table.m_oneWindowManager != nullptr ? CTndPokerTableBase::kModalStageOrder + 1
                                                               : CTndPokerTableBase::kModalStageOrder;
   const CTndVariant definition = m_table.DefinitionVariant();
-  const CTndVariant* landscape = Find(definition, "stageModalLandscape");
+  const CTndVariant* landscape = MemberPointer(definition, "stageModalLandscape");
   m_table.m_modalStages.landscape.Reset(
       PrepareStage(landscape == nullptr ? CTndVariant() : *landscape, false, order, nullptr));
   if (m_table.m_desktop) return;
-  const CTndVariant* portrait = Find(definition, "stageModalPortrait");
+  const CTndVariant* portrait = MemberPointer(definition, "stageModalPortrait");
   m_table.m_modalStages.portrait.Reset(
       PrepareStage(portrait == nullptr ? CTndVariant() : *portrait, true, order, nullptr));
 }
 
 void CTndTableLoader::BuildAdditionalStages() {
-  const CTndVariant* prefixValue = Find(m_table.m_definition, "stageAdditionalTypePrefixDef");
+  const CTndVariant* prefixValue = MemberPointer(m_table.m_definition, "stageAdditionalTypePrefixDef");
   if (prefixValue == nullptr) return;
   const TTndString<char> prefix =
       prefixValue->GetType() == CTndVariant::TYPE_STRING ? prefixValue->ToString() : TTndString<char>();
-  const CTndVariant* lockedValue = Find(m_table.m_definition, "stageAdditionalTypeGame");
+  const CTndVariant* lockedValue = MemberPointer(m_table.m_definition, "stageAdditionalTypeGame");
   const bool locked = lockedValue == nullptr || lockedValue->ToBool();
   const auto orderFor = [](libvint::IStage* uiStage) { return uiStage == nullptr ? 3 : uiStage->GetOrder() + 1; };
-  if (const CTndVariant* record = Find(m_table.m_definition, (prefix + "Landscape").c_str())) {
+  if (const CTndVariant* record = MemberPointer(m_table.m_definition, (prefix + "Landscape").c_str())) {
     m_table.m_additionalStages.landscape.Reset(
         PrepareStage(*record, false, orderFor(m_table.m_uiStages.landscape.Get()), &locked));
   }
   if (m_table.m_desktop) return;
-  if (const CTndVariant* record = Find(m_table.m_definition, (prefix + "Portrait").c_str())) {
+  if (const CTndVariant* record = MemberPointer(m_table.m_definition, (prefix + "Portrait").c_str())) {
     m_table.m_additionalStages.portrait.Reset(
         PrepareStage(*record, true, orderFor(m_table.m_uiStages.portrait.Get()), &locked));
   }

@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
@@ -23,15 +24,7 @@ namespace tndpokerlib {
 
 namespace {
 
-bool Has(const CTndVariant& data, const char* key) {
-  CTndVariant* value = nullptr;
-  return data.TryGet(key, &value);
-}
-
-const CTndVariant& Member(const CTndVariant& data, const char* key) {
-  CTndVariant* value = nullptr;
-  return data.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 // The popups of the on-demand family by the ids that open them and the ids
 // their own shown and hidden messages carry.
@@ -221,9 +214,9 @@ int32_t CTndTableMessageRouter::OnCachedAssetsReady(libvint::IDisplayObject*, ui
 
 int32_t CTndTableMessageRouter::OnSettingsChanged(libvint::IDisplayObject*, uint32_t, const CTndVariant& data) {
   if (m_table.m_settings.Update(&data)) m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SETTINGS_CHANGED);
-  const bool cents = Has(data, "playInCents");
-  const bool bb = Has(data, "playInBB");
-  const bool bbCash = Has(data, "playInBBCashGames");
+  const bool cents = data.HasKey("playInCents");
+  const bool bb = data.HasKey("playInBB");
+  const bool bbCash = data.HasKey("playInBBCashGames");
   bool refresh = false;
   if (!m_table.IsTournamentTable()) {
     if (bbCash) m_table.m_amountsInBigBlinds = true;
@@ -237,23 +230,23 @@ int32_t CTndTableMessageRouter::OnSettingsChanged(libvint::IDisplayObject*, uint
     m_table.RefreshPots();
     m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_AMOUNT_DISPLAY_CHANGED);
   }
-  if (Has(data, "enableThemedMttBackgrounds")) {
+  if (data.HasKey("enableThemedMttBackgrounds")) {
     if (m_table.m_settings.GetThemedMttBackgrounds()) {
       m_table.ApplyThemedTournamentBackground();
     } else {
       m_table.ShowThemedBackground();
     }
   }
-  if (Has(data, "enableThemedCashGamesBackgrounds") && m_table.m_parameters && m_table.m_parameters->cashGameId > 0) {
+  if (data.HasKey("enableThemedCashGamesBackgrounds") && m_table.m_parameters && m_table.m_parameters->cashGameId > 0) {
     m_table.ShowThemedBackground();
   }
-  if (Has(data, "showAllInEquity") && Member(data, "showAllInEquity").ToBool()) m_table.ShowEquityGraphLocked();
-  if (Has(data, "heroDealHandCardsFaceDownOnAceEnabled") && m_table.m_heroFaceDown >= 0) {
+  if (data.HasKey("showAllInEquity") && Member(data, "showAllInEquity").ToBool()) m_table.ShowEquityGraphLocked();
+  if (data.HasKey("heroDealHandCardsFaceDownOnAceEnabled") && m_table.m_heroFaceDown >= 0) {
     m_table.m_heroFaceDown = m_table.m_settings.GetHeroDealHandCardsFaceDown();
     m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_HERO_FACE_DOWN_CHANGED, CTndVariant(m_table.m_heroFaceDown));
   }
-  if (Has(data, "showLoyaltyIconOnTable")) m_table.UpdateLoyaltyIcon(&Member(data, "showLoyaltyIconOnTable"));
-  if (Has(data, "showPromotionIconOnTable")) m_table.UpdatePromotionIcon(&Member(data, "showPromotionIconOnTable"));
+  if (data.HasKey("showLoyaltyIconOnTable")) m_table.UpdateLoyaltyIcon(&Member(data, "showLoyaltyIconOnTable"));
+  if (data.HasKey("showPromotionIconOnTable")) m_table.UpdatePromotionIcon(&Member(data, "showPromotionIconOnTable"));
   return kFinalStep;
 }
 
@@ -265,7 +258,7 @@ int32_t CTndTableMessageRouter::OnBonusTimeVerified(libvint::IDisplayObject*, ui
 }
 
 int32_t CTndTableMessageRouter::OnConnectionState(libvint::IDisplayObject*, uint32_t, const CTndVariant& data) {
-  if (!Has(data, "state")) return kFinalStep;
+  if (!data.HasKey("state")) return kFinalStep;
   const int32_t state = Member(data, "state").ToInt32();
   if (m_table.m_disconnectedIndicator) {
     libvint::IStage* modal = m_table.GetModalStage();
@@ -579,7 +572,7 @@ int32_t CTndTableMessageRouter::OnClick(libvint::IDisplayObject* sender, uint32_
 int32_t CTndTableMessageRouter::OnAction(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
   switch (id) {
     case VRM_TNDPOKERLIB_TABLE_ACTION_FOLD:
-      if (Has(data, "hPos") && Has(data, "vPos")) {
+      if (data.HasKey("hPos") && data.HasKey("vPos")) {
         m_table.SendFold(Member(data, "hPos").ToInt32(), Member(data, "vPos").ToInt32());
       } else {
         m_table.SendFold(0, 0);
@@ -708,7 +701,7 @@ int32_t CTndTableMessageRouter::OnAnySenderRow(libvint::IDisplayObject* sender, 
   for (CTndPokerTableBase::SPopupSlot& slot : m_table.m_popups) {
     if (std::string_view(slot.rootName) != "tableLayoutStageContainerDynamicPopups") continue;
     std::shared_ptr<ITndAppCommonUIView> view = m_table.m_popupViews->EnsurePopup(slot);
-    if (view && Has(data, "show")) {
+    if (view && data.HasKey("show")) {
       const bool show = Member(data, "show").ToBool();
       auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view);
       if (show && callback) callback->OnMessage(sender, id, data);

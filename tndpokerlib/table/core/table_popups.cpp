@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "foundation/record_members.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
@@ -33,15 +34,7 @@ constexpr const char* kAnimationDefinition = "defPrizeDropPromoTableAnimation";
 // A hide delay never runs longer than a day.
 constexpr int64_t kMaxHideDelayMs = 24LL * 3600 * 1000;
 
-bool Has(const CTndVariant& data, const char* key) {
-  CTndVariant* value = nullptr;
-  return data.TryGet(key, &value);
-}
-
-const CTndVariant& Member(const CTndVariant& data, const char* key) {
-  CTndVariant* value = nullptr;
-  return data.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 }  // namespace
 
@@ -181,9 +174,9 @@ void CTndTablePopups::OpenHudStatsPopup(ITndAppCommonUIView& popup, const CTndVa
   if (const auto hover = MadePopup("tableLayoutStageContainerDynamicPopups")) hover->Show(false);
   auto* hud = dynamic_cast<ITndHUDStatsPopupView*>(&popup);
   if (hud != nullptr) {
-    hud->SetPlayer(Has(data, "idxPlayer") ? Member(data, "idxPlayer").ToInt32() : -1);
-    if (Has(data, "showNotes") && Member(data, "showNotes").ToBool()) {
-      hud->OpenNotesPage(m_table.m_desktop && Has(data, "focusNotesEditor") &&
+    hud->SetPlayer(data.HasKey("idxPlayer") ? Member(data, "idxPlayer").ToInt32() : -1);
+    if (data.HasKey("showNotes") && Member(data, "showNotes").ToBool()) {
+      hud->OpenNotesPage(m_table.m_desktop && data.HasKey("focusNotesEditor") &&
                          Member(data, "focusNotesEditor").ToBool());
     }
   }

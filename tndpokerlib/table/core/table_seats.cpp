@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -32,11 +33,7 @@ namespace tndpokerlib {
 
 namespace {
 
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 CTndVariant EmptyArray() {
   CTndVariant empty;
@@ -56,7 +53,7 @@ bool SeatCountOfKey(const std::string& key, int32_t& count) {
 
 // A definition integer: any number kind, a bool or a decimal text.
 bool ReadInteger(const CTndVariant& record, const char* key, int64_t& out) {
-  const CTndVariant* value = Find(record, key);
+  const CTndVariant* value = MemberPointer(record, key);
   if (value == nullptr) return false;
   out = value->ToInt64();
   return true;
@@ -148,7 +145,7 @@ void CTndTableSeats::BuildGameStage(libvint::IStage* stage) {
       m_table.m_handStrength = strength;
       m_table.AttachComponent(strength, CTndPokerTableBase::kComponentGame);
       m_table.AddModuleComponent(strength);
-      if (const CTndVariant* config = Find(m_table.m_additionalCommonConfig, "handStrengthControlConfig")) {
+      if (const CTndVariant* config = MemberPointer(m_table.m_additionalCommonConfig, "handStrengthControlConfig")) {
         m_table.m_handStrength->ApplyConfig(*config);
       }
     }
@@ -266,7 +263,7 @@ std::shared_ptr<ITndPokerTablePlayerContainer> CTndTableSeats::CreatePlayerConta
                                                                                      libvint::IStage* stage) {
   if (!m_table.m_factories.playerContainer || stage == nullptr) return nullptr;
   const CTndVariant definition = m_table.DefinitionVariant();
-  const CTndVariant* common = Find(definition, "playerCommonConfig");
+  const CTndVariant* common = MemberPointer(definition, "playerCommonConfig");
   if (common == nullptr) return nullptr;
   std::shared_ptr<ITndPokerTablePlayerContainer> view = m_table.m_factories.playerContainer(m_table);
   if (!view) return nullptr;
@@ -281,7 +278,7 @@ void CTndTableSeats::ConfigurePlayerContainers(int32_t seatCount) {
   if (seatCount == 0) return;
   m_table.m_requestedSeatCount = seatCount;
   const CTndVariant definition = m_table.DefinitionVariant();
-  const CTndVariant* seatConfig = Find(definition, "playerSeatConfig");
+  const CTndVariant* seatConfig = MemberPointer(definition, "playerSeatConfig");
   if (seatConfig == nullptr || seatConfig->GetType() != CTndVariant::TYPE_MAP) return;
   const CTndVariant* chosen = nullptr;
   // The keys in the record's (byte) order: "10" comes before "2".
@@ -299,7 +296,7 @@ void CTndTableSeats::ConfigurePlayerContainers(int32_t seatCount) {
     holeCards = omaha ? 4 : 2;
     if (m_table.m_gameState) m_table.m_gameState->SetGameVariant(omaha ? 1 : 0);
   }
-  const CTndVariant* commonValue = Find(definition, "playerCommonConfig");
+  const CTndVariant* commonValue = MemberPointer(definition, "playerCommonConfig");
   const CTndVariant common =
       commonValue != nullptr && commonValue->GetType() == CTndVariant::TYPE_VECTOR ? *commonValue : EmptyArray();
   for (size_t i = 0; i < m_table.m_seatViews.size(); ++i) {
@@ -513,17 +510,19 @@ int32_t CTndTableSeats::UpdateJPPKOBounties(const CTndVariant& bounties) {
 }
 
 void CTndTableSeats::ReadTableSettings(const CTndVariant& config) {
-  if (const CTndVariant* faceDown = Find(config, "enableHeroHandCardsFaceDownMode"); faceDown && faceDown->ToBool()) {
+  if (const CTndVariant* faceDown = MemberPointer(config, "enableHeroHandCardsFaceDownMode");
+      faceDown && faceDown->ToBool()) {
     m_table.m_heroFaceDown = m_table.m_settings.GetHeroDealHandCardsFaceDown();
   }
-  if (const CTndVariant* always = Find(config, "avatarAlwaysVisible")) m_table.m_avatarAlwaysVisible = always->ToBool();
+  if (const CTndVariant* always = MemberPointer(config, "avatarAlwaysVisible"))
+    m_table.m_avatarAlwaysVisible = always->ToBool();
   ReadInteger(config, "timeDistributeWinningDelay", m_table.m_timeDistributeWinningDelay);
   ReadInteger(config, "timeManualRabbitHuntActivationPeriod", m_table.m_timeManualRabbitHuntActivationPeriod);
   ReadInteger(config, "timeRabbitHuntMaxVisible", m_table.m_timeRabbitHuntMaxVisible);
   // A negative or day-long delay would never move the winnings.
   constexpr int64_t kDayMs = 24LL * 3600 * 1000;
   m_table.m_timeDistributeWinningDelay = std::min(std::max<int64_t>(m_table.m_timeDistributeWinningDelay, 0), kDayMs);
-  if (const CTndVariant* loyalty = Find(config, "useLoyalty2026")) m_useLoyalty2026 = loyalty->ToBool();
+  if (const CTndVariant* loyalty = MemberPointer(config, "useLoyalty2026")) m_useLoyalty2026 = loyalty->ToBool();
   int64_t threshold = 0;
   if (ReadInteger(config, "timeLeftUntilTimelimitExpiresToShowWarningMessage", threshold)) {
     m_table.m_timeLimitWarningThreshold = static_cast<uint32_t>(threshold);

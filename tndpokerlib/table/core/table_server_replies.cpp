@@ -1,9 +1,9 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/core/table_server_replies.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/delayed_call.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -30,34 +30,11 @@ namespace tndpokerlib {
 
 namespace {
 
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
-
-const CTndVariant* Find(const CTndObject& record, const char* key) {
-  const auto found = record.GetEntries().find(key);
-  return found == record.GetEntries().end() || !found->second ? nullptr : found->second.get();
-}
-
-TTndString<char> TextOf(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = Find(record, key);
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
-}
-
-std::vector<TTndString<char>> TextsOf(const CTndVariant* list) {
-  std::vector<TTndString<char>> texts;
-  if (list == nullptr || list->GetType() != CTndVariant::TYPE_VECTOR) return texts;
-  for (const auto& entry : list->GetVector()) {
-    texts.push_back(entry && entry->GetType() == CTndVariant::TYPE_STRING ? entry->GetStringRef() : "");
-  }
-  return texts;
-}
+using TndRecord::MemberPointer;
+using TndRecord::TextMember;
 
 bool Lists(const CTndVariant* list, const TTndString<char>& text) {
-  const std::vector<TTndString<char>> texts = TextsOf(list);
-  return !text.empty() && std::find(texts.begin(), texts.end(), text) != texts.end();
+  return !text.empty() && list != nullptr && TndRecord::ArrayHoldsText(*list, text);
 }
 
 TTndString<char> Localized(const TTndString<char>& id) {
@@ -84,7 +61,7 @@ CTndTableServerReplies::CTndTableServerReplies(CTndPokerTableBase& table) : m_ta
     m_answer = 1;
   });
   m_routes.OnServerMessage("sitout", "ok", [this](const STndServerMessage& message) {
-    const CTndVariant* mode = Find(message.payload, "sitoutmode");
+    const CTndVariant* mode = MemberPointer(message.payload, "sitoutmode");
     m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(mode != nullptr ? mode->ToInt32() : 0));
     m_answer = 1;
   });
@@ -93,14 +70,14 @@ CTndTableServerReplies::CTndTableServerReplies(CTndPokerTableBase& table) : m_ta
     m_answer = 1;
   });
   m_routes.OnServerMessage("sitin", "ok", [this](const STndServerMessage& message) {
-    const CTndVariant* mode = Find(message.payload, "sitoutmode");
+    const CTndVariant* mode = MemberPointer(message.payload, "sitoutmode");
     m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(mode != nullptr ? mode->ToInt32() : 0));
     m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITIN_RESULT, CTndVariant(5));
     m_answer = 1;
   });
   m_routes.OnServerMessage("sitin", nullptr, [this](const STndServerMessage& message) {
     m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(99));
-    if (TextOf(message.payload, "errorcode") == "LOWSTACK")
+    if (TextMember(message.payload, "errorcode") == "LOWSTACK")
       m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITIN_LOWSTACK);
     m_answer = 1;
   });
@@ -130,7 +107,7 @@ int32_t CTndTableServerReplies::Apply(const CTndVariant& payload, const TTndStri
 }
 
 void CTndTableServerReplies::OnQueueRefused(const CTndVariant& payload) {
-  const CTndVariant* code = Find(payload, "errorcode");
+  const CTndVariant* code = MemberPointer(payload, "errorcode");
   if (code == nullptr) return;
   if (code->ToString() == "INSUFFICIENT_FUNDS") {
     m_table.ShowTableMessageBox(
@@ -147,9 +124,9 @@ void CTndTableServerReplies::OnQueueRefused(const CTndVariant& payload) {
 void CTndTableServerReplies::AnswerHello(const CTndVariant& payload, const TTndString<char>& status,
                                          const TTndString<char>& from) {
   if (status == "init") {
-    if (TextOf(payload, "instance") != m_table.GetInstanceId() || m_table.GetInstanceId().empty()) return;
+    if (TextMember(payload, "instance") != m_table.GetInstanceId() || m_table.GetInstanceId().empty()) return;
     if (m_table.m_gameState) m_table.m_gameState->ReadTableType(payload);
-    const CTndVariant* tid = Find(payload, "tid");
+    const CTndVariant* tid = MemberPointer(payload, "tid");
     CTndVariant capabilities;
     capabilities.SetType(CTndVariant::TYPE_VECTOR);
     capabilities.PushBack(CTndVariant("manualtb"));
@@ -163,7 +140,7 @@ void CTndTableServerReplies::AnswerHello(const CTndVariant& payload, const TTndS
   }
   if (status != "ok") return;
   m_table.m_parameters->tableJid = from;
-  const CTndVariant* tid = Find(payload, "tid");
+  const CTndVariant* tid = MemberPointer(payload, "tid");
   m_table.SetTableId(tid == nullptr ? 0 : static_cast<uint32_t>(tid->ToInt32()));
   if (m_table.m_playersWaitingScreen) m_table.m_playersWaitingScreen->Show(false);
   if (!m_table.m_gameState || m_table.m_gameState->GetTableType() != 3) {
@@ -173,7 +150,7 @@ void CTndTableServerReplies::AnswerHello(const CTndVariant& payload, const TTndS
     if (stage != nullptr) stage->GetStageObject().Unlock();
     m_table.UpdateTableTitle();
   }
-  if (const CTndVariant* refid = Find(payload, "refid")) {
+  if (const CTndVariant* refid = MemberPointer(payload, "refid")) {
     const uint64_t reference = refid->ToUInt64();
     const bool sitAndGo = reference > 0 && m_table.m_parameters->sngId > 0;
     const bool tournamentSitAndGo = m_table.m_parameters->mttTournamentId != 0 && m_table.m_parameters->sngId != 0;
@@ -187,7 +164,7 @@ void CTndTableServerReplies::AnswerHello(const CTndVariant& payload, const TTndS
 }
 
 void CTndTableServerReplies::OnLeave(const CTndVariant& payload) {
-  const CTndVariant* codeValue = Find(payload, "errorcode");
+  const CTndVariant* codeValue = MemberPointer(payload, "errorcode");
   if (codeValue == nullptr) {
     if (m_table.m_infoCtrl) m_table.m_infoCtrl->Reset();
     if (auto* sitOut = dynamic_cast<ITndPokerTableSitOutUIHandler*>(m_table.m_leaveSitOutPopup.get()))
@@ -198,7 +175,7 @@ void CTndTableServerReplies::OnLeave(const CTndVariant& payload) {
   }
   const TTndString<char> code = codeValue->ToString();
   const TTndString<char> textId = "message." + code;
-  const std::vector<TTndString<char>> args = TextsOf(Find(payload, "phs"));
+  const std::vector<TTndString<char>> args = TndRecord::Texts(TndRecord::Member(payload, "phs"));
   if (m_table.m_gameState) {
     for (const auto& view : m_table.m_seatViews) {
       if (!view) continue;
@@ -369,12 +346,12 @@ bool CTndTableServerReplies::IsExcludedPlayer(const CTndVariant& record) {
   const std::shared_ptr<CXmppConnectionManager> manager = TndGetXmppConnectionManager();
   std::shared_ptr<ITndPokerTokenData> session = manager == nullptr ? nullptr : manager->GetTokenData();
   if (!session) return false;
-  return Lists(Find(record, "excluded"), session->GetJurisdiction()) ||
-         Lists(Find(record, "excludedcountries"), session->GetCountry());
+  return Lists(MemberPointer(record, "excluded"), session->GetJurisdiction()) ||
+         Lists(MemberPointer(record, "excludedcountries"), session->GetCountry());
 }
 
 void CTndTableServerReplies::OnSitOutTime(const CTndVariant& payload) {
-  const CTndVariant* seconds = Find(payload, "seconds");
+  const CTndVariant* seconds = MemberPointer(payload, "seconds");
   CTndVariant record;
   record.SetKey("seconds", CTndVariant(seconds == nullptr ? 0 : seconds->ToInt32()));
   CTndVariant received;
@@ -384,35 +361,35 @@ void CTndTableServerReplies::OnSitOutTime(const CTndVariant& payload) {
 }
 
 bool CTndTableServerReplies::IsOwnTable(const CTndVariant& payload) const {
-  const CTndVariant* tid = Find(payload, "tid");
+  const CTndVariant* tid = MemberPointer(payload, "tid");
   return tid != nullptr && m_table.m_gameState && tid->ToUInt64() == m_table.m_gameState->GetTableId();
 }
 
 int32_t CTndTableServerReplies::OnPrizeDrop(const CTndVariant& payload) {
   if (!IsOwnTable(payload)) return 0;
   if (IsExcludedPlayer(payload)) return 1;
-  const CTndVariant* hid = Find(payload, "hid");
+  const CTndVariant* hid = MemberPointer(payload, "hid");
   if (hid == nullptr) return 0;
   m_table.m_prizeDropHandId = hid->ToUInt64();
-  const CTndVariant* tier = Find(payload, "tier");
-  const CTndVariant* timer = Find(payload, "timer");
+  const CTndVariant* tier = MemberPointer(payload, "tier");
+  const CTndVariant* timer = MemberPointer(payload, "timer");
   if (tier == nullptr || timer == nullptr) return 0;
   m_table.m_prizeDropTier = tier->ToInt32();
-  m_table.ShowPrizeDropWin(m_table.m_prizeDropTier, TndTableDelayMs(timer->ToInt64()), TextOf(payload, "hrprize"));
+  m_table.ShowPrizeDropWin(m_table.m_prizeDropTier, TndTableDelayMs(timer->ToInt64()), TextMember(payload, "hrprize"));
   return 1;
 }
 
 void CTndTableServerReplies::OnLaunchPromoDrop(const CTndVariant& payload) {
-  const CTndVariant* tier = Find(payload, "tier");
-  const CTndVariant* timer = Find(payload, "timer");
+  const CTndVariant* tier = MemberPointer(payload, "tier");
+  const CTndVariant* timer = MemberPointer(payload, "timer");
   if (!IsOwnTable(payload) || tier == nullptr || timer == nullptr) return;
   m_table.ShowTableMessageBox("", "promo.launchPromo." + tier->ToString() + "Win", 1, nullptr, {}, "",
                               TndTableDelayMs(timer->ToInt64()));
 }
 
 bool CTndTableServerReplies::OnServerNotification(const CTndVariant& payload, const TTndString<char>& kind) {
-  const CTndVariant* popup = Find(payload, "popup");
-  const CTndVariant* scope = popup == nullptr ? nullptr : Find(*popup, "scope");
+  const CTndVariant* popup = MemberPointer(payload, "popup");
+  const CTndVariant* scope = popup == nullptr ? nullptr : MemberPointer(*popup, "scope");
   if (scope == nullptr || scope->GetType() != CTndVariant::TYPE_VECTOR) return false;
   const TndVariantVector& parts = scope->GetVector();
   if (parts.empty() || !parts[0] || parts[0]->GetType() != CTndVariant::TYPE_STRING) return true;
@@ -424,20 +401,20 @@ bool CTndTableServerReplies::OnServerNotification(const CTndVariant& payload, co
   } else {
     return true;
   }
-  const CTndVariant* msg = Find(payload, "msg");
+  const CTndVariant* msg = MemberPointer(payload, "msg");
   if (msg == nullptr || msg->GetType() != CTndVariant::TYPE_VECTOR) return true;
   const TndVariantVector& numbers = msg->GetVector();
   const int32_t category = !numbers.empty() && numbers[0] ? numbers[0]->ToInt32() : 0;
   const int32_t number = numbers.size() > 1 && numbers[1] ? numbers[1]->ToInt32() : 0;
   if (m_table.m_gameState && m_table.m_gameState->GetTableType() == 3 && category == 3) return true;
-  const CTndVariant* propsValue = Find(payload, "props");
+  const CTndVariant* propsValue = MemberPointer(payload, "props");
   const CTndVariant props = propsValue == nullptr ? CTndVariant() : *propsValue;
   if (IsExcludedPlayer(props)) return true;
-  const std::vector<TTndString<char>> placeholders = TextsOf(Find(props, "ph"));
-  const TTndString<char> type = TextOf(*popup, "type");
+  const std::vector<TTndString<char>> placeholders = TndRecord::Texts(TndRecord::Member(props, "ph"));
+  const TTndString<char> type = TextMember(*popup, "type");
   if (type == "modal") {
     TTndString<char> body =
-        number > 0 ? Localized(TTndString<char>::Format("srv.notify.body.%d", number)) : TextOf(props, "body");
+        number > 0 ? Localized(TTndString<char>::Format("srv.notify.body.%d", number)) : TextMember(props, "body");
     if (!placeholders.empty()) {
       std::vector<std::shared_ptr<CTndVariant>> arguments;
       for (const TTndString<char>& text : placeholders) arguments.push_back(std::make_shared<CTndVariant>(text));
@@ -452,7 +429,7 @@ bool CTndTableServerReplies::OnServerNotification(const CTndVariant& payload, co
   if (!callback) return true;
   CTndVariant record;
   CTndVariant flashId;
-  const CTndVariant* id = Find(*popup, "clientFlashNotificationId");
+  const CTndVariant* id = MemberPointer(*popup, "clientFlashNotificationId");
   flashId.SetUInt64(id == nullptr ? 0 : id->ToUInt64());
   CTndVariant phTexts;
   phTexts.SetType(CTndVariant::TYPE_VECTOR);
@@ -469,18 +446,18 @@ bool CTndTableServerReplies::OnServerNotification(const CTndVariant& payload, co
 
 bool CTndTableServerReplies::OnTableMessage(const CTndObject& message, const TTndString<char>& tag,
                                             const TTndString<char>& tag1) {
-  const CTndVariant* fromValue = Find(message, "fromjid");
+  const CTndVariant* fromValue = MemberPointer(message, "fromjid");
   const TTndString<char> from =
       fromValue != nullptr && fromValue->GetType() == CTndVariant::TYPE_STRING ? fromValue->GetStringRef() : "";
-  const CTndVariant* payloadValue = Find(message, "payLoad");
+  const CTndVariant* payloadValue = MemberPointer(message, "payLoad");
   const CTndVariant payload = payloadValue == nullptr ? CTndVariant() : *payloadValue;
   if (tag == "lowbb") {
-    const CTndVariant* instance = Find(payload, "instance");
+    const CTndVariant* instance = MemberPointer(payload, "instance");
     if (!m_table.m_settings.GetShowLowBBWarning() || payload.GetType() != CTndVariant::TYPE_MAP ||
         instance == nullptr || instance->ToString() != m_table.GetInstanceId()) {
       return false;
     }
-    if (const CTndVariant* warn = Find(payload, "warn")) {
+    if (const CTndVariant* warn = MemberPointer(payload, "warn")) {
       if (auto seat = m_table.SeatView(0)) seat->ShowLowBBWarning(warn->ToBool());
     }
     return true;

@@ -22,11 +22,6 @@ namespace {
 
 constexpr const char* kHeroSeatPlace = "tablePlayerPos0";
 
-const CTndVariant* ArrayMember(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = TndRecord::MemberPointer(&record, key);
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR ? value : nullptr;
-}
-
 // The definition's own copy with the spectator's seat layouts: for every
 // seat count the data names, its first seat's record.
 CTndVariant SpectatorDefinition(const CTndVariant& definition, const CTndVariant& layouts) {
@@ -88,10 +83,9 @@ void CTndTableSpectatorSeat::ConvertHeroSeatToSpectator() {
   const CTndVariant definition = m_table.DefinitionVariant();
   const CTndVariant* layouts =
       TndRecord::MemberPointer(&definition, "mttHeroPlayerConversionToSpectatorSeatsLayoutsData");
-  const CTndVariant* templates = ArrayMember(definition, "mttHeroPlayerConversionToSpectatorTemplate");
+  const TndVariantVector& templates = TndRecord::ListMember(definition, "mttHeroPlayerConversionToSpectatorTemplate");
   if (m_table.m_seatViews.empty() || TndRecord::MemberPointer(&definition, "playerSeatConfig") == nullptr ||
-      layouts == nullptr || layouts->GetType() != CTndVariant::TYPE_MAP || templates == nullptr ||
-      templates->Count() != 2) {
+      layouts == nullptr || layouts->GetType() != CTndVariant::TYPE_MAP || templates.size() != 2) {
     return;
   }
   // The cache keeps the loaded definition as it was.
@@ -99,9 +93,8 @@ void CTndTableSpectatorSeat::ConvertHeroSeatToSpectator() {
   m_table.m_definition.InsertAll(spectator.GetMap());
 
   const bool portrait = m_table.GetDeviceOrientation() == CTndPokerTableBase::kOrientationPortrait;
-  const TndVariantVector& elements = templates->GetVector();
-  const TndVariantPtr& current = elements[portrait ? 0 : 1];
-  const TndVariantPtr& other = elements[portrait ? 1 : 0];
+  const TndVariantPtr& current = templates[portrait ? 0 : 1];
+  const TndVariantPtr& other = templates[portrait ? 1 : 0];
   libvint::IStage* stage = m_table.GetGameStage();
   if (stage != nullptr && current) {
     stage->GetStageObject().Lock();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -45,7 +46,7 @@ uint32_t ColorOf(const CTndVariant* value) {
 }
 
 int32_t IntOf(const CTndVariant& record, const char* key, int32_t fallback) {
-  const CTndVariant* value = TndViewFind(record, key);
+  const CTndVariant* value = TndRecord::MemberPointer(record, key);
   return value ? TndViewReadInt(value, fallback) : fallback;
 }
 
@@ -85,10 +86,10 @@ bool CLumora20ProgressToLevelUpView::Create(const std::shared_ptr<libvint::IDisp
     const CTndStageLock lock(root->GetStage());
     root->SetVisible(false);
   }
-  const CTndVariant* id = TndViewFind(root->GetTag(), "configurationDefId");
-  const CTndVariant* config = id ? TndViewFind(definitions, id->ToString().c_str()) : nullptr;
+  const CTndVariant* id = TndRecord::MemberPointer(root->GetTag(), "configurationDefId");
+  const CTndVariant* config = id ? TndRecord::MemberPointer(definitions, id->ToString().c_str()) : nullptr;
   if (config == nullptr || config->GetType() != CTndVariant::TYPE_MAP) return true;
-  if (const CTndVariant* colors = TndViewFind(*config, "levelColors");
+  if (const CTndVariant* colors = TndRecord::MemberPointer(*config, "levelColors");
       colors && colors->GetType() == CTndVariant::TYPE_VECTOR) {
     for (const TndVariantPtr& color : colors->GetVector()) m_levelColors.push_back(ColorOf(color.get()));
   }
@@ -148,7 +149,7 @@ void CLumora20ProgressToLevelUpView::OnServerCommand(const CTndVariant& payload,
   } else if (command == "topstack") {
     m_topStackData = payload;
   } else if (command == "senseiupdate") {
-    const CTndVariant* sensei = TndViewFind(payload, "sensei");
+    const CTndVariant* sensei = TndRecord::MemberPointer(payload, "sensei");
     m_heroIsSensei = sensei != nullptr && sensei->ToBool();
   } else {
     return;
@@ -167,9 +168,9 @@ uint32_t CLumora20ProgressToLevelUpView::ColorOfLevel(int32_t level) const {
 
 void CLumora20ProgressToLevelUpView::ApplySensei(const CTndVariant& topStackData, bool& heroIsSensei) {
   SLevelViewObjects& o = *m_current;
-  const CTndVariant* has = TndViewFind(topStackData, "has_sensei");
+  const CTndVariant* has = TndRecord::MemberPointer(topStackData, "has_sensei");
   const bool hasSensei = has != nullptr && has->ToBool();
-  const CTndVariant* top = TndViewFind(topStackData, "topstack");
+  const CTndVariant* top = TndRecord::MemberPointer(topStackData, "topstack");
   heroIsSensei = false;
   if (hasSensei && top != nullptr) {
     const int64_t topStack = top->ToInt64();
@@ -266,7 +267,7 @@ void CLumora20ProgressToLevelUpView::ApplyProgress(const CTndVariant& levelData,
   p.count = IntOf(levelData, "count", m_count);
   p.points = IntOf(levelData, "levelUp", m_points);
   if (m_current == nullptr) return;
-  const CTndVariant* has = TndViewFind(topStackData, "has_sensei");
+  const CTndVariant* has = TndRecord::MemberPointer(topStackData, "has_sensei");
   p.hasSensei = has != nullptr && has->ToBool();
   bool heroIsSensei = false;
   ApplySensei(topStackData, heroIsSensei);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_helpers.h"
@@ -43,9 +44,7 @@ libvint::IAnimation* AnimationOf(libvint::CDisplayObject* object) {
                            : nullptr;
 }
 
-TTndString<char> TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
-}
+using TndRecord::TextOf;
 
 // Stopped (its own completion message follows), back at frame 0.
 void Rewind(libvint::IAnimation* animation) {
@@ -101,24 +100,24 @@ bool CLumora20TableBigAllInPreFlopScene::Create(const std::shared_ptr<libvint::I
                                                 const CTndVariant& definitions) {
   const std::shared_ptr<libvint::CDisplayObject> root = TndViewObject(parent);
   if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
-  const TTndString<char> id = TextOf(TndViewFind(root->GetTag(), "configurationId"));
+  const TTndString<char> id = TextOf(TndRecord::MemberPointer(root->GetTag(), "configurationId"));
   if (id.empty()) return false;
   m_definitions = definitions;
-  m_config = TndViewFind(m_definitions, id.c_str());
+  m_config = TndRecord::MemberPointer(m_definitions, id.c_str());
   if (m_config == nullptr) return false;
   m_viewName = root->GetName();
   const CTndVariant& config = *m_config;
-  if (const CTndVariant* frames = TndViewFind(config, "playerGlowAnimationFadeInStopFrames");
+  if (const CTndVariant* frames = TndRecord::MemberPointer(config, "playerGlowAnimationFadeInStopFrames");
       frames != nullptr && frames->GetType() == CTndVariant::TYPE_VECTOR) {
     for (const TndVariantPtr& frame : frames->GetVector()) m_glowStopFrames.push_back(TndViewReadInt(frame.get(), -1));
   }
-  m_soundFeature = TextOf(TndViewFind(config, "soundFeatureId"));
-  m_soundSignDown = TextOf(TndViewFind(config, "soundVSSignDown"));
-  m_soundHighlight1 = TextOf(TndViewFind(config, "soundPlayerHighlight1"));
-  m_soundHighlight2 = TextOf(TndViewFind(config, "soundPlayerHighlight2"));
-  m_soundSignUp = TextOf(TndViewFind(config, "soundVSSignUp"));
-  m_soundRoundBegins = TextOf(TndViewFind(config, "soundRoundBegins"));
-  m_soundRoundFinished = TextOf(TndViewFind(config, "soundRoundFinished"));
+  m_soundFeature = TextOf(TndRecord::MemberPointer(config, "soundFeatureId"));
+  m_soundSignDown = TextOf(TndRecord::MemberPointer(config, "soundVSSignDown"));
+  m_soundHighlight1 = TextOf(TndRecord::MemberPointer(config, "soundPlayerHighlight1"));
+  m_soundHighlight2 = TextOf(TndRecord::MemberPointer(config, "soundPlayerHighlight2"));
+  m_soundSignUp = TextOf(TndRecord::MemberPointer(config, "soundVSSignUp"));
+  m_soundRoundBegins = TextOf(TndRecord::MemberPointer(config, "soundRoundBegins"));
+  m_soundRoundFinished = TextOf(TndRecord::MemberPointer(config, "soundRoundFinished"));
   TndQueryPokerService(kTndPokerSoundsManagerGuid, &m_sounds);
   m_stage = root->GetStage();
   // Definitions cannot hide objects: the scene shows only while it plays.
@@ -186,9 +185,11 @@ void CLumora20TableBigAllInPreFlopScene::BindSceneObjects(libvint::IStage* stage
   SAllInSceneObjects& objects = *slot;
   if (!bound) HideAll(objects);
   objects.centred.clear();
-  const CTndVariant* patterns = m_config ? TndViewFind(*m_config, "objectsPatternsCenterOnStageResize") : nullptr;
+  const CTndVariant* patterns =
+      m_config ? TndRecord::MemberPointer(*m_config, "objectsPatternsCenterOnStageResize") : nullptr;
   const CTndVariant* entries =
-      patterns != nullptr ? TndViewFind(*patterns, orientation == kLandscape ? "landscape" : "portrait") : nullptr;
+      patterns != nullptr ? TndRecord::MemberPointer(*patterns, orientation == kLandscape ? "landscape" : "portrait")
+                          : nullptr;
   if (entries != nullptr && entries->GetType() == CTndVariant::TYPE_VECTOR && objects.root) {
     for (const TndVariantPtr& entry : entries->GetVector()) {
       if (!entry || entry->GetType() != CTndVariant::TYPE_VECTOR || entry->Count() == 0) continue;

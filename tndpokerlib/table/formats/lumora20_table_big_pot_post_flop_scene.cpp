@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/itween_animation.h"
 #include "libvint/core/ijuggler.h"
@@ -53,7 +54,7 @@ double DoubleOf(const CTndVariant& value) {
 }
 
 bool BoolOf(const CTndVariant& record, const char* key, bool fallback) {
-  const CTndVariant* value = TndViewFind(record, key);
+  const CTndVariant* value = TndRecord::MemberPointer(record, key);
   return value ? value->ToBool() : fallback;
 }
 
@@ -94,21 +95,21 @@ bool CLumora20TableBigPotPostFlopScene::Create(const std::shared_ptr<libvint::ID
                                                const CTndVariant& definitions) {
   const std::shared_ptr<libvint::CDisplayObject> root = TndViewObject(parent);
   if (!root || root->GetStage() == nullptr) return false;
-  const CTndVariant* id = TndViewFind(root->GetTag(), "bigPotPostFlopScenarioConfigurationId");
-  const CTndVariant* config = id ? TndViewFind(definitions, id->ToString().c_str()) : nullptr;
-  const CTndVariant* list = config ? TndViewFind(*config, "objectsList") : nullptr;
+  const CTndVariant* id = TndRecord::MemberPointer(root->GetTag(), "bigPotPostFlopScenarioConfigurationId");
+  const CTndVariant* config = id ? TndRecord::MemberPointer(definitions, id->ToString().c_str()) : nullptr;
+  const CTndVariant* list = config ? TndRecord::MemberPointer(*config, "objectsList") : nullptr;
   if (list == nullptr) return false;
   // The table hands its definitions over for this call only.
   m_objectsList = *list;
   m_root = root;
   HideSceneObjects();
-  if (const CTndVariant* props = TndViewFind(*config, "objectsProps")) m_objectsProps = *props;
+  if (const CTndVariant* props = TndRecord::MemberPointer(*config, "objectsProps")) m_objectsProps = *props;
   auto integer = [&](const char* key) {
-    const CTndVariant* value = TndViewFind(*config, key);
+    const CTndVariant* value = TndRecord::MemberPointer(*config, key);
     return value ? ReadLenientInt(*value) : 0;
   };
   auto text = [&](const char* key) {
-    const CTndVariant* value = TndViewFind(*config, key);
+    const CTndVariant* value = TndRecord::MemberPointer(*config, key);
     return value && value->GetType() == CTndVariant::TYPE_STRING ? value->ToString() : TTndString<char>();
   };
   m_sceneTime = integer("timeSceneDefined");
@@ -150,9 +151,9 @@ void CLumora20TableBigPotPostFlopScene::FindParts(SOrientationPart& part, const 
 bool CLumora20TableBigPotPostFlopScene::ReadRandomSpecs(const CTndVariant& animationData,
                                                         std::vector<SRandomTweenSpec>& specs, int32_t& startTime,
                                                         int32_t& endTime) {
-  const CTndVariant* list = TndViewFind(animationData, "randomTweens");
-  const CTndVariant* start = TndViewFind(animationData, "randomTweensStartTime");
-  const CTndVariant* end = TndViewFind(animationData, "randomTweensEndTime");
+  const CTndVariant* list = TndRecord::MemberPointer(animationData, "randomTweens");
+  const CTndVariant* start = TndRecord::MemberPointer(animationData, "randomTweensStartTime");
+  const CTndVariant* end = TndRecord::MemberPointer(animationData, "randomTweensEndTime");
   if (list == nullptr || list->GetType() != CTndVariant::TYPE_VECTOR || list->Count() == 0) return false;
   if (start == nullptr || end == nullptr) return false;
   const int64_t first = ReadLenientInt(*start);
@@ -162,10 +163,10 @@ bool CLumora20TableBigPotPostFlopScene::ReadRandomSpecs(const CTndVariant& anima
   endTime = static_cast<int32_t>(last);
   for (const TndVariantPtr& record : list->GetVector()) {
     if (!record || record->GetType() != CTndVariant::TYPE_MAP) continue;
-    const CTndVariant* property = TndViewFind(*record, "property");
-    const CTndVariant* minimum = TndViewFind(*record, "minValue");
-    const CTndVariant* maximum = TndViewFind(*record, "maxValue");
-    const CTndVariant* step = TndViewFind(*record, "timeStep");
+    const CTndVariant* property = TndRecord::MemberPointer(*record, "property");
+    const CTndVariant* minimum = TndRecord::MemberPointer(*record, "minValue");
+    const CTndVariant* maximum = TndRecord::MemberPointer(*record, "maxValue");
+    const CTndVariant* step = TndRecord::MemberPointer(*record, "timeStep");
     if (!property || !minimum || !maximum || !step) continue;
     // A name with a zero byte would reach the key frames cut short, its
     // continuity flag landing on the value itself.
@@ -234,9 +235,9 @@ void CLumora20TableBigPotPostFlopScene::ReadProps(SSceneObject& entry, const CTn
   if (props.GetType() != CTndVariant::TYPE_MAP) return;
   entry.centerOnStageResize = BoolOf(props, "centerOnStageResize", false);
   entry.keepVisible = BoolOf(props, "keepVisible", false);
-  const CTndVariant* data = TndViewFind(props, "animationData");
+  const CTndVariant* data = TndRecord::MemberPointer(props, "animationData");
   if (data == nullptr || data->GetType() != CTndVariant::TYPE_MAP) return;
-  if (const CTndVariant* tweens = TndViewFind(*data, "tweens");
+  if (const CTndVariant* tweens = TndRecord::MemberPointer(*data, "tweens");
       tweens && tweens->GetType() == CTndVariant::TYPE_VECTOR) {
     entry.tweens = *tweens;
   }
@@ -255,7 +256,7 @@ void CLumora20TableBigPotPostFlopScene::ResolveSceneObjects(int32_t orientation)
         if (!part.object) continue;
         SSceneObject entry;
         entry.parts[slot] = part;
-        const CTndVariant* props = TndViewFind(m_objectsProps, name.c_str());
+        const CTndVariant* props = TndRecord::MemberPointer(m_objectsProps, name.c_str());
         if (props != nullptr) {
           SSceneObject read;
           ReadProps(read, *props);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_helpers.h"
@@ -37,10 +38,6 @@ struct SAnimationPaths {
 SAnimationPaths& AnimationPaths() {
   static SAnimationPaths paths;
   return paths;
-}
-
-TTndString<char> TextOf(const CTndVariant* value, const TTndString<char>& fallback) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : fallback;
 }
 
 // A list of exactly two numbers.
@@ -82,25 +79,24 @@ void CLumora20TablePlayerContainer::Build(const CTndVariant& commonConfig) {
     if (paths.avatarLevelUp[1].empty()) {
       for (size_t i = 0; i < count; ++i) {
         const CTndVariant* entry = commonConfig.GetVector()[i].get();
-        const CTndVariant* patterns = entry != nullptr ? TndViewFind(*entry, "childrenPatterns") : nullptr;
+        const CTndVariant* patterns = entry != nullptr ? TndRecord::MemberPointer(*entry, "childrenPatterns") : nullptr;
         if (patterns == nullptr) continue;
         paths.avatarLevelUp[i].clear();
         paths.levelUp[i].clear();
-        TndParseSlashSeparatedIntegers(TextOf(TndViewFind(*patterns, "lumora20AvatarLevelUpAnimation"), ""),
+        TndParseSlashSeparatedIntegers(TndRecord::TextMember(*patterns, "lumora20AvatarLevelUpAnimation"),
                                        paths.avatarLevelUp[i]);
-        TndParseSlashSeparatedIntegers(TextOf(TndViewFind(*patterns, "lumora20LevelUpAnimation"), ""),
-                                       paths.levelUp[i]);
+        TndParseSlashSeparatedIntegers(TndRecord::TextMember(*patterns, "lumora20LevelUpAnimation"), paths.levelUp[i]);
       }
     }
   }
   for (size_t i = 0; i < count; ++i) {
     const CTndVariant* entry = commonConfig.GetVector()[i].get();
     if (entry == nullptr) continue;
-    m_startAvatarId = TndViewReadInt(TndViewFind(*entry, "lumora20StartAvatarId"), m_startAvatarId);
-    m_senseiAvatarId = TndViewReadInt(TndViewFind(*entry, "lumora20SenseiAvatarId"), m_senseiAvatarId);
-    m_avatarLevelUpMask = TextOf(TndViewFind(*entry, "lumora20AvatarLevelUpAnimationIdMask"), m_avatarLevelUpMask);
-    m_levelUpMask = TextOf(TndViewFind(*entry, "lumora20LevelUpAnimationIdMask"), m_levelUpMask);
-    m_levelUpDefault = TextOf(TndViewFind(*entry, "lumora20LevelUpAnimationIdDefault"), m_levelUpDefault);
+    m_startAvatarId = TndViewReadInt(TndRecord::MemberPointer(*entry, "lumora20StartAvatarId"), m_startAvatarId);
+    m_senseiAvatarId = TndViewReadInt(TndRecord::MemberPointer(*entry, "lumora20SenseiAvatarId"), m_senseiAvatarId);
+    m_avatarLevelUpMask = TndRecord::TextMember(*entry, "lumora20AvatarLevelUpAnimationIdMask", m_avatarLevelUpMask);
+    m_levelUpMask = TndRecord::TextMember(*entry, "lumora20LevelUpAnimationIdMask", m_levelUpMask);
+    m_levelUpDefault = TndRecord::TextMember(*entry, "lumora20LevelUpAnimationIdDefault", m_levelUpDefault);
   }
 }
 
@@ -156,8 +152,8 @@ void CLumora20TablePlayerContainer::OnSeatConfigApplied(const CTndVariant& seat,
   auto* layout = dynamic_cast<SLumoraLayout*>(&record);
   if (layout == nullptr) return;
   const auto either = [&](const char* key) {
-    const CTndVariant* value = TndViewFind(seat, key);
-    return value != nullptr ? value : TndViewFind(common, key);
+    const CTndVariant* value = TndRecord::MemberPointer(seat, key);
+    return value != nullptr ? value : TndRecord::MemberPointer(common, key);
   };
   ReadOffset(either("lumora20OffsetAnimationAvatarLevelUp"), layout->avatarLevelUpOffset);
   layout->avatarLevelUpScale = TndViewReadFloat(either("lumora20ScaleAnimationAvatarLevelUp"), 1.0f);

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/application.h"
 #include "libvint/core/ijuggler.h"
@@ -95,8 +96,8 @@ void CLumora20TablePlayerEquityBoxCtrl::ResetLeaderColorsForTests() {
 
 void CLumora20TablePlayerEquityBoxCtrl::ApplyConfig(const CTndVariant& config) {
   CTndPokerTablePlayerEquityBox::ApplyConfig(config);
-  m_changeMs = ReadChangeTime(TndViewFind(config, "timeTweenEquityChange"), FrameRate(), m_changeMs);
-  const CTndVariant* colors = TndViewFind(config, "colors");
+  m_changeMs = ReadChangeTime(TndRecord::MemberPointer(config, "timeTweenEquityChange"), FrameRate(), m_changeMs);
+  const CTndVariant* colors = TndRecord::MemberPointer(config, "colors");
   if (colors == nullptr || colors->GetType() != CTndVariant::TYPE_MAP) return;
   SLeaderColors& table = LeaderColors();
   const std::lock_guard lock(table.mutex);
@@ -115,7 +116,7 @@ void CLumora20TablePlayerEquityBoxCtrl::OnLayoutBuilt(SParts& parts, const CTndV
   auto* bar = dynamic_cast<SBarParts*>(&parts);
   if (bar == nullptr || !bar->root) return;
   const auto path = [&](const char* key) -> std::shared_ptr<libvint::CDisplayObject> {
-    const CTndVariant* value = patterns != nullptr ? TndViewFind(*patterns, key) : nullptr;
+    const CTndVariant* value = patterns != nullptr ? TndRecord::MemberPointer(*patterns, key) : nullptr;
     if (value == nullptr || value->GetType() != CTndVariant::TYPE_STRING || value->GetStringRef().empty()) {
       return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
@@ -49,10 +50,10 @@ bool CTridoraBlindsPanel::Create(const std::shared_ptr<libvint::IDisplayObject>&
 }
 
 void CTridoraBlindsPanel::ReadColorSettings(const CTndVariant& tag) {
-  m_alphaOn = TndViewReadFloat(TndViewFind(tag, "alphaOn"), m_alphaOn);
-  m_alphaOff = TndViewReadFloat(TndViewFind(tag, "alphaOff"), m_alphaOff);
-  if (const CTndVariant* off = TndViewFind(tag, "colorOff")) m_colorOff = ColorOf(off);
-  const CTndVariant* list = TndViewFind(tag, "colorsOn");
+  m_alphaOn = TndViewReadFloat(TndRecord::MemberPointer(tag, "alphaOn"), m_alphaOn);
+  m_alphaOff = TndViewReadFloat(TndRecord::MemberPointer(tag, "alphaOff"), m_alphaOff);
+  if (const CTndVariant* off = TndRecord::MemberPointer(tag, "colorOff")) m_colorOff = ColorOf(off);
+  const CTndVariant* list = TndRecord::MemberPointer(tag, "colorsOn");
   if (list == nullptr || list->GetType() != CTndVariant::TYPE_VECTOR) return;
   m_colorsOn.clear();
   for (const TndVariantPtr& entry : list->GetVector()) {
@@ -112,7 +113,7 @@ bool CTridoraBlindsPanel::Show(bool on) {
 }
 
 bool CTridoraBlindsPanel::TakeBlind(const CTndVariant& record, const char* key, bool small, int64_t& stored) {
-  if (const CTndVariant* value = TndViewFind(record, key)) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, key)) {
     stored = value->ToInt64();
     return true;
   }
@@ -130,17 +131,17 @@ void CTridoraBlindsPanel::Update(const CTndVariant& record) {
   SLayout* layout = m_layout;
   if (TakeBlind(record, "sb", true, m_smallBlind) && layout) SetText(layout->smallBlind, Units(m_smallBlind));
   if (TakeBlind(record, "bb", false, m_bigBlind) && layout) SetText(layout->bigBlind, Units(m_bigBlind));
-  const CTndVariant* next = TndViewFind(record, "nextLevel");
+  const CTndVariant* next = TndRecord::MemberPointer(record, "nextLevel");
   if (next == nullptr || next->GetType() != CTndVariant::TYPE_MAP) {
     if (layout) SetText(layout->nextBlinds, TTndString<char>());
     return;
   }
-  const CTndVariant* small = TndViewFind(*next, "sb");
-  const CTndVariant* big = TndViewFind(*next, "bb");
+  const CTndVariant* small = TndRecord::MemberPointer(*next, "sb");
+  const CTndVariant* big = TndRecord::MemberPointer(*next, "bb");
   if (layout) {
     SetText(layout->nextBlinds, Units(small ? small->ToInt64() : 0) + "/" + Units(big ? big->ToInt64() : 0));
   }
-  const CTndVariant* time = TndViewFind(*next, "time");
+  const CTndVariant* time = TndRecord::MemberPointer(*next, "time");
   if (time == nullptr || time->ToUInt64() == m_nextLevelTime) return;
   m_nextLevelTime = time->ToUInt64();
   UpdateTimer(false);

@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/formats/tridora_table_background_labels.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/perspective_text_field.h"
@@ -30,8 +31,9 @@ bool CTridoraTableBackgroundLabels::Create(const std::shared_ptr<libvint::IDispl
   const std::shared_ptr<libvint::CDisplayObject> object = TndViewObject(root);
   if (!object || object->GetStage() == nullptr || object->GetName().empty()) return false;
   m_name = object->GetName();
-  const CTndVariant* variables = TndViewFind(definitions, "variables");
-  if (const CTndVariant* opacity = variables ? TndViewFind(*variables, "backgroundPrizeCountOpacity") : nullptr) {
+  const CTndVariant* variables = TndRecord::MemberPointer(definitions, "variables");
+  if (const CTndVariant* opacity =
+          variables ? TndRecord::MemberPointer(*variables, "backgroundPrizeCountOpacity") : nullptr) {
     m_prizeCountOpacity = TndViewReadFloat(opacity, -1.0f);
   }
   m_stage = object->GetStage();

@@ -2,13 +2,13 @@
 
 #include <charconv>
 
+#include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/idevice.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
-#include "tndpokerlib/table/seats/seat_view_support.h"
 
 namespace tndpokerlib {
 
@@ -20,7 +20,7 @@ float TndHudFraction(int32_t part, int32_t whole) {
 }
 
 uint64_t TndHudReadTableId(const CTndVariant& data) {
-  const CTndVariant* tid = TndViewFind(data, "tid");
+  const CTndVariant* tid = TndRecord::MemberPointer(data, "tid");
   if (tid == nullptr) return 0;
   if (tid->GetType() == CTndVariant::TYPE_STRING) {
     const TTndString<char>& text = tid->GetStringRef();
@@ -33,7 +33,7 @@ uint64_t TndHudReadTableId(const CTndVariant& data) {
 }
 
 bool TndHudAliasListed(const CTndVariant& data, const TTndString<char>& alias) {
-  const CTndVariant* aliases = TndViewFind(data, "aliases");
+  const CTndVariant* aliases = TndRecord::MemberPointer(data, "aliases");
   if (alias.empty() || aliases == nullptr || aliases->GetType() != CTndVariant::TYPE_VECTOR) return false;
   for (const auto& entry : aliases->GetVector()) {
     if (entry && entry->GetType() == CTndVariant::TYPE_STRING && entry->GetStringRef() == alias) return true;
@@ -45,7 +45,7 @@ bool TndHudIsDesktop() { return libvint::CDevice::GetInstance()->GetDeviceClass(
 
 void TndHudFillPlaceholder(libvint::CDisplayObject& placeholder, const CTndVariant* record) {
   if (record == nullptr || placeholder.GetNumChildren() > 0) return;
-  const CTndVariant* children = TndViewFind(*record, "children");
+  const CTndVariant* children = TndRecord::MemberPointer(*record, "children");
   libvint::CDisplayObjectsCreator* creator = libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
   if (children == nullptr || children->GetType() != CTndVariant::TYPE_VECTOR || creator == nullptr) return;
   for (const auto& child : children->GetVector()) {

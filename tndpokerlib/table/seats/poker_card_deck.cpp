@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -29,10 +30,7 @@ bool ReadPoint(const CTndVariant& value, platform::gpu::SFloat3& point) {
   return true;
 }
 
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 int32_t Whole(float value) { return static_cast<int32_t>(value); }
 
@@ -51,16 +49,16 @@ bool CTndPokerCardDeck::Create(const std::shared_ptr<libvint::IDisplayObject>& p
   m_scene = std::dynamic_pointer_cast<libvint::CDisplayObject>(parent);
   if (!m_scene || !m_cards.empty()) return false;
   const libvint::CTreeLock lock(*m_scene);
-  const CTndVariant* configurationId = Find(m_scene->GetTag(), "configurationId");
+  const CTndVariant* configurationId = MemberPointer(m_scene->GetTag(), "configurationId");
   const CTndVariant* own = configurationId && configurationId->GetType() == CTndVariant::TYPE_STRING
-                               ? Find(definitions, configurationId->GetStringRef().c_str())
+                               ? MemberPointer(definitions, configurationId->GetStringRef().c_str())
                                : nullptr;
   const CTndVariant& record = own ? *own : definitions;
   ReadRecord(record);
   CTndVariant cardRecord;
   cardRecord.SetKey("deckId", m_deckName);
   if (!m_backName.empty()) cardRecord.SetKey("brand", m_backName);
-  if (const CTndVariant* size = Find(record, "size3d")) cardRecord.SetKey("size3d", *size);
+  if (const CTndVariant* size = MemberPointer(record, "size3d")) cardRecord.SetKey("size3d", *size);
   m_boardFirst = std::min(m_seatCount * m_cardsPerSeat, m_pileDepth);
   for (int32_t i = 0; i < m_pileDepth; ++i) {
     auto card = std::make_shared<CTndPokerPlayingCard3D>();
@@ -74,38 +72,42 @@ bool CTndPokerCardDeck::Create(const std::shared_ptr<libvint::IDisplayObject>& p
 }
 
 void CTndPokerCardDeck::ReadRecord(const CTndVariant& record) {
-  if (const CTndVariant* pile = Find(record, "pile_position")) ReadPoint(*pile, m_pilePosition);
-  if (const CTndVariant* board = Find(record, "board_positions");
+  if (const CTndVariant* pile = MemberPointer(record, "pile_position")) ReadPoint(*pile, m_pilePosition);
+  if (const CTndVariant* board = MemberPointer(record, "board_positions");
       board && board->GetType() == CTndVariant::TYPE_VECTOR) {
     for (const TndVariantPtr& position : board->GetVector()) {
       platform::gpu::SFloat3 point;
       if (position && ReadPoint(*position, point)) m_boardPositions.push_back(point);
     }
   }
-  if (const CTndVariant* seats = Find(record, "seat_positions"); seats && seats->GetType() == CTndVariant::TYPE_MAP) {
+  if (const CTndVariant* seats = MemberPointer(record, "seat_positions");
+      seats && seats->GetType() == CTndVariant::TYPE_MAP) {
     for (const auto& [seat, position] : seats->GetMap()) {
       platform::gpu::SFloat3 point;
       if (position && ReadPoint(*position, point)) m_seatPositions[seat] = point;
     }
   }
-  if (const CTndVariant* offset = Find(record, "seat_card_offset")) ReadPoint(*offset, m_seatCardOffset);
-  if (const CTndVariant* time = Find(record, "deal_time")) m_dealTimeMs = std::max(time->ToInt32(), 1);
-  if (const CTndVariant* delay = Find(record, "preflop_card_delay")) m_holeCardDelayMs = std::max(delay->ToInt32(), 0);
-  if (const CTndVariant* variants = Find(record, "board_animations");
+  if (const CTndVariant* offset = MemberPointer(record, "seat_card_offset")) ReadPoint(*offset, m_seatCardOffset);
+  if (const CTndVariant* time = MemberPointer(record, "deal_time")) m_dealTimeMs = std::max(time->ToInt32(), 1);
+  if (const CTndVariant* delay = MemberPointer(record, "preflop_card_delay"))
+    m_holeCardDelayMs = std::max(delay->ToInt32(), 0);
+  if (const CTndVariant* variants = MemberPointer(record, "board_animations");
       variants && variants->GetType() == CTndVariant::TYPE_MAP) {
     for (const auto& [name, entry] : variants->GetMap()) {
       if (!entry || entry->GetType() != CTndVariant::TYPE_MAP) continue;
       SVariant variant;
-      if (const CTndVariant* transition = Find(*entry, "transition")) variant.transition = transition->ToString();
-      if (const CTndVariant* delay = Find(*entry, "card_delay")) variant.cardDelayMs = std::max(delay->ToInt32(), 0);
-      if (const CTndVariant* appear = Find(*entry, "appear")) variant.appear = appear->ToBool();
-      if (const CTndVariant* rabbit = Find(*entry, "rabbit")) variant.rabbit = rabbit->ToBool();
+      if (const CTndVariant* transition = MemberPointer(*entry, "transition"))
+        variant.transition = transition->ToString();
+      if (const CTndVariant* delay = MemberPointer(*entry, "card_delay"))
+        variant.cardDelayMs = std::max(delay->ToInt32(), 0);
+      if (const CTndVariant* appear = MemberPointer(*entry, "appear")) variant.appear = appear->ToBool();
+      if (const CTndVariant* rabbit = MemberPointer(*entry, "rabbit")) variant.rabbit = rabbit->ToBool();
       m_variants[name] = variant;
     }
   }
-  if (const CTndVariant* clear = Find(record, "clear_table_cards")) {
-    if (const CTndVariant* time = Find(*clear, "time")) m_clearTimeMs = std::max(time->ToInt32(), 0);
-    if (const CTndVariant* transition = Find(*clear, "transition")) m_clearTransition = transition->ToString();
+  if (const CTndVariant* clear = MemberPointer(record, "clear_table_cards")) {
+    if (const CTndVariant* time = MemberPointer(*clear, "time")) m_clearTimeMs = std::max(time->ToInt32(), 0);
+    if (const CTndVariant* transition = MemberPointer(*clear, "transition")) m_clearTransition = transition->ToString();
   }
 }
 

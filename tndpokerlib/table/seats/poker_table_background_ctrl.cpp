@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
@@ -24,7 +25,7 @@ constexpr int32_t kLandscape = 2;
 int32_t FloorHalf(int32_t value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
 
 int32_t OrientationOf(const libvint::CDisplayObject& root) {
-  const CTndVariant* orientation = TndViewFind(root.GetTag(), "orientation");
+  const CTndVariant* orientation = TndRecord::MemberPointer(root.GetTag(), "orientation");
   const bool portrait = orientation != nullptr && orientation->GetType() == CTndVariant::TYPE_STRING &&
                         orientation->GetStringRef() == "portrait";
   return portrait ? kPortrait : kLandscape;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
@@ -99,23 +100,24 @@ void CTndPokerTableCardBase::OnAddedToParent() {
 }
 
 void CTndPokerTableCardBase::LoadDefinition(const CTndVariant& record) {
-  if (TndViewFind(record, "tweens") != nullptr) {
+  if (TndRecord::MemberPointer(record, "tweens") != nullptr) {
     CTweenAnimationLimited::LoadDefinition(record);
-  } else if (const CTndVariant* tag = TndViewFind(record, "tag")) {
+  } else if (const CTndVariant* tag = TndRecord::MemberPointer(record, "tag")) {
     CTndVariant copy;
     copy.DeepCopyFrom(*tag);
     SetTag(copy);
   }
   const CTndVariant& tag = GetTag();
-  if (const CTndVariant* brand = TndViewFind(tag, "brand"); brand && brand->GetType() == CTndVariant::TYPE_STRING) {
+  if (const CTndVariant* brand = TndRecord::MemberPointer(tag, "brand");
+      brand && brand->GetType() == CTndVariant::TYPE_STRING) {
     SetBrand(brand->GetStringRef());
   }
   const std::pair<const char*, libvint::CImage*> images[] = {
       {"face", m_face.get()}, {"back", m_back.get()}, {"highlight", m_highlight.get()}, {"shadow", m_shadow.get()}};
   for (const auto& [key, image] : images) {
-    if (const CTndVariant* definition = TndViewFind(tag, key)) image->LoadDefinition(*definition);
+    if (const CTndVariant* definition = TndRecord::MemberPointer(tag, key)) image->LoadDefinition(*definition);
   }
-  if (const CTndVariant* offset = TndViewFind(tag, "highlight_card_offset")) {
+  if (const CTndVariant* offset = TndRecord::MemberPointer(tag, "highlight_card_offset")) {
     m_highlightOffset = TndViewReadInt(offset, m_highlightOffset);
   }
 }

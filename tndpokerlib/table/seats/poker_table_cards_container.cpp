@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/seats/poker_table_cards_container.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/istage.h"
@@ -117,7 +118,7 @@ void CTndPokerTableCardsContainer::SetPlayerCount(int32_t count) {
   m_seatCount = count;
   libvint::CDisplayObject* root = SceneRoot(m_orientation);
   if (root == nullptr) return;
-  const CTndVariant* layout = TndViewFind(root->GetTag(), TTndString<char>::Format("%d", count).c_str());
+  const CTndVariant* layout = TndRecord::MemberPointer(root->GetTag(), TTndString<char>::Format("%d", count).c_str());
   if (layout == nullptr) return;
   // The tag is the root's own: loading may replace it, so load a copy.
   const CTndVariant copy = *layout;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/layout_params.h"
@@ -80,7 +81,8 @@ void CTndPokerTableChipStackBase::LoadDisplaySet(const std::shared_ptr<libvint::
     set->label = TextOf(set->labelHolder);
     if (set->label) config->fontSize = set->label->GetFontSize();
     if (set->labelHolder) {
-      config->resizeFactor = TndViewReadFloat(TndViewFind(set->labelHolder->GetTag(), "resizeFactor"), 0.0f);
+      config->resizeFactor =
+          TndViewReadFloat(TndRecord::MemberPointer(set->labelHolder->GetTag(), "resizeFactor"), 0.0f);
     }
     if (set->plate) {
       config->labelDistance = set->plate->GetX();

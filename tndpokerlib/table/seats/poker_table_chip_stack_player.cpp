@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/display/display_object.h"
@@ -44,8 +45,8 @@ bool ReadPoint(const CTndVariant* value, libvint::SPoint& point) {
 }
 
 const CTndVariant* FindIn(const CTndVariant* first, const CTndVariant* second, const char* key) {
-  const CTndVariant* value = first ? TndViewFind(*first, key) : nullptr;
-  return value != nullptr || second == nullptr ? value : TndViewFind(*second, key);
+  const CTndVariant* value = first ? TndRecord::MemberPointer(*first, key) : nullptr;
+  return value != nullptr || second == nullptr ? value : TndRecord::MemberPointer(*second, key);
 }
 
 int64_t SaturatingAdd(int64_t a, int64_t b) {
@@ -144,27 +145,28 @@ void CTndPokerTableChipStackPlayer::LoadSeatConfig(const std::vector<const CTndV
   const TTndString<char> countKey = TTndString<char>::Format("%d", seatCount);
   for (int32_t i = 0; i < 2; ++i) {
     const CTndVariant* seat = seatRecords[static_cast<size_t>(i)];
-    const CTndVariant* byCount = seat ? TndViewFind(*seat, countKey.c_str()) : nullptr;
+    const CTndVariant* byCount = seat ? TndRecord::MemberPointer(*seat, countKey.c_str()) : nullptr;
     const CTndVariant* common = defaultRecords[static_cast<size_t>(i)];
     SConfig* config = Config(i + 1);
     ReadPoint(FindIn(seat, byCount, "chips_pos"), config->chipsPosition);
-    if (const CTndVariant* side = seat ? TndViewFind(*seat, "chips_label_side") : nullptr) {
+    if (const CTndVariant* side = seat ? TndRecord::MemberPointer(*seat, "chips_label_side") : nullptr) {
       config->labelOnLeft = side->GetType() == CTndVariant::TYPE_STRING && side->GetStringRef() == "left";
     }
     if (common != nullptr) {
-      config->labelDistance = TndViewReadInt(TndViewFind(*common, "chips_label_distance"), config->labelDistance);
+      config->labelDistance =
+          TndViewReadInt(TndRecord::MemberPointer(*common, "chips_label_distance"), config->labelDistance);
     }
     libvint::SPoint collect;
     if (ReadPoint(FindIn(seat, byCount, "collect_pos"), collect)) {
       config->collectOffset = {collect.x - config->chipsPosition.x, collect.y - config->chipsPosition.y};
     }
     const CTndVariant* limit = FindIn(seat, byCount, "chipsTowerHeightLimit");
-    if (limit == nullptr && common != nullptr) limit = TndViewFind(*common, "chipsTowerHeightLimit");
+    if (limit == nullptr && common != nullptr) limit = TndRecord::MemberPointer(*common, "chipsTowerHeightLimit");
     SDisplaySet* set = m_sets[static_cast<size_t>(i)].get();
     if (limit != nullptr && set != nullptr && set->renderer) {
       set->renderer->SetTowerHeightLimit(static_cast<uint32_t>(std::max(TndViewReadInt(limit, 0), 0)));
     }
-    const CTndVariant* colors = common ? TndViewFind(*common, "action_colors") : nullptr;
+    const CTndVariant* colors = common ? TndRecord::MemberPointer(*common, "action_colors") : nullptr;
     if (colors != nullptr && colors->GetType() == CTndVariant::TYPE_MAP) {
       SActionColors& shared = ActionColors();
       const std::lock_guard lock(shared.mutex);

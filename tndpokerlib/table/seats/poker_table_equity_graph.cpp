@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/ijuggler.h"
@@ -25,9 +26,7 @@ namespace {
 constexpr const char* kConfigRecord = "tableAllInEquityGraphConfig";
 constexpr const char* kClipRight = "cliparearight";
 
-TTndString<char> TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
-}
+using TndRecord::TextOf;
 
 }  // namespace
 
@@ -54,11 +53,11 @@ bool CTndPokerTableEquityGraph::Create(const std::shared_ptr<libvint::IDisplayOb
   if (!root || definitions.GetType() != CTndVariant::TYPE_MAP || definitions.Count() == 0 || root->GetName().empty() ||
       root->GetStage() == nullptr)
     return false;
-  const CTndVariant* config = TndViewFind(definitions, kConfigRecord);
+  const CTndVariant* config = TndRecord::MemberPointer(definitions, kConfigRecord);
   if (config == nullptr) return false;
-  m_tweenDurationMs = TndViewReadInt(TndViewFind(*config, "tweenDuration"), 0);
-  TndViewReadColor(TndViewFind(*config, "equityWinningColor"), m_winningColor);
-  TndViewReadColor(TndViewFind(*config, "equityLosingColor"), m_losingColor);
+  m_tweenDurationMs = TndViewReadInt(TndRecord::MemberPointer(*config, "tweenDuration"), 0);
+  TndViewReadColor(TndRecord::MemberPointer(*config, "equityWinningColor"), m_winningColor);
+  TndViewReadColor(TndRecord::MemberPointer(*config, "equityLosingColor"), m_losingColor);
   m_definitions = definitions;
   m_name = root->GetName();
   m_stage.Reset(root->GetStage());
@@ -85,26 +84,26 @@ void CTndPokerTableEquityGraph::Build(libvint::IStage* stage) {
   const bool landscape = TndViewDeviceOrientation() == 2;
   std::shared_ptr<libvint::CDisplayObject> root = TndViewFindOnStageShared(stage, m_name);
   if (!root) return;
-  const TTndString<char> definitionId = TextOf(TndViewFind(root->GetTag(), "configurationDefId"));
+  const TTndString<char> definitionId = TextOf(TndRecord::MemberPointer(root->GetTag(), "configurationDefId"));
   const CTndVariant* layout =
       definitionId.empty()
           ? nullptr
-          : TndViewFind(m_definitions, (definitionId + (landscape ? "Landscape" : "Portrait")).c_str());
+          : TndRecord::MemberPointer(m_definitions, (definitionId + (landscape ? "Landscape" : "Portrait")).c_str());
   if (layout != nullptr && root->GetParent() != nullptr) {
     if (auto replacement = libvint::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateFromDefinition(*layout)) {
       root->GetParent()->ReplaceChild(root.get(), replacement);
     }
   }
   const std::shared_ptr<libvint::CDisplayObject> elements = TndViewFindOnStageShared(stage, m_name + "Elements");
-  const CTndVariant* config = TndViewFind(m_definitions, (m_name + "Config").c_str());
-  const CTndVariant* own = config ? TndViewFind(*config, landscape ? "landscape" : "portrait") : nullptr;
+  const CTndVariant* config = TndRecord::MemberPointer(m_definitions, (m_name + "Config").c_str());
+  const CTndVariant* own = config ? TndRecord::MemberPointer(*config, landscape ? "landscape" : "portrait") : nullptr;
   if (own != nullptr) {
-    const CTndVariant* patterns = TndViewFind(*own, "childrenPatterns");
+    const CTndVariant* patterns = TndRecord::MemberPointer(*own, "childrenPatterns");
     if (patterns != nullptr && elements) {
-      const TTndString<char> line = TextOf(TndViewFind(*patterns, "equityLine"));
-      const TTndString<char> dot = TextOf(TndViewFind(*patterns, "equityDot"));
-      const TTndString<char> text = TextOf(TndViewFind(*patterns, "equityText"));
-      if (const CTndVariant* lines = TndViewFind(*patterns, "equityLineContainers");
+      const TTndString<char> line = TextOf(TndRecord::MemberPointer(*patterns, "equityLine"));
+      const TTndString<char> dot = TextOf(TndRecord::MemberPointer(*patterns, "equityDot"));
+      const TTndString<char> text = TextOf(TndRecord::MemberPointer(*patterns, "equityText"));
+      if (const CTndVariant* lines = TndRecord::MemberPointer(*patterns, "equityLineContainers");
           lines && lines->GetType() == CTndVariant::TYPE_VECTOR) {
         for (const TndVariantPtr& path : lines->GetVector()) {
           auto container = TndViewChildAt(elements, TextOf(path.get()));
@@ -115,7 +114,7 @@ void CTndPokerTableEquityGraph::Build(libvint::IStage* stage) {
           }
         }
       }
-      if (const CTndVariant* points = TndViewFind(*patterns, "equityPointContainers");
+      if (const CTndVariant* points = TndRecord::MemberPointer(*patterns, "equityPointContainers");
           points && points->GetType() == CTndVariant::TYPE_VECTOR) {
         for (const TndVariantPtr& path : points->GetVector()) {
           auto container = TndViewChildAt(elements, TextOf(path.get()));
@@ -125,9 +124,9 @@ void CTndPokerTableEquityGraph::Build(libvint::IStage* stage) {
         }
       }
     }
-    build.lineMaxHeight = TndViewReadFloat(TndViewFind(*own, "lineMaxHeight"), 0.0f) / 100.0f;
-    build.lineMaxWidth = TndViewReadFloat(TndViewFind(*own, "lineMaxWidth"), 0.0f) / 100.0f;
-    build.textOffset = TndViewReadFloat(TndViewFind(*own, "textVerticalOffsetPercent"), 0.0f);
+    build.lineMaxHeight = TndViewReadFloat(TndRecord::MemberPointer(*own, "lineMaxHeight"), 0.0f) / 100.0f;
+    build.lineMaxWidth = TndViewReadFloat(TndRecord::MemberPointer(*own, "lineMaxWidth"), 0.0f) / 100.0f;
+    build.textOffset = TndViewReadFloat(TndRecord::MemberPointer(*own, "textVerticalOffsetPercent"), 0.0f);
   }
   build.root = TndViewFindOnStageShared(stage, m_name);
   // A new layout starts empty; the known streets are drawn on it next.

@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/seats/poker_table_hand_strength_ctrl.h"
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -46,7 +47,8 @@ void CTndPokerTableHandStrengthCtrl::LoadDisplaySet(libvint::IStage* stage,
     set.text =
         std::dynamic_pointer_cast<libvint::CTextField>(TndViewFindOnStageShared(stage, "heroPlayerHandStrengthText"));
     set.background = TndViewFindOnStageShared(stage, "heroPlayerHandStrengthBackground");
-    if (set.background) set.paddingRight = TndViewReadInt(TndViewFind(set.background->GetTag(), "paddingRight"), 0);
+    if (set.background)
+      set.paddingRight = TndViewReadInt(TndRecord::MemberPointer(set.background->GetTag(), "paddingRight"), 0);
   }
   m_set = &set;
   if (m_cardCount > 0 && m_seatCount > 0) SetLayout(m_cardCount, m_seatCount);
@@ -70,7 +72,7 @@ void CTndPokerTableHandStrengthCtrl::SetLayout(int32_t cardCount, int32_t seatCo
                                    TTndString<char>::Format("%dp", seatCount),
                                    TTndString<char>::Format("%dc", cardCount)};
   for (const TTndString<char>& key : keys) {
-    if (const CTndVariant* layout = TndViewFind(m_set->text->GetTag(), key.c_str())) {
+    if (const CTndVariant* layout = TndRecord::MemberPointer(m_set->text->GetTag(), key.c_str())) {
       const CTndVariant copy = *layout;
       m_set->text->LoadDefinition(copy);
       return;
@@ -108,7 +110,7 @@ void CTndPokerTableHandStrengthCtrl::SetDescription(const TTndString<char>& text
 }
 
 void CTndPokerTableHandStrengthCtrl::ApplyConfig(const CTndVariant& config) {
-  const CTndVariant* touchable = TndViewFind(config, "touchable");
+  const CTndVariant* touchable = TndRecord::MemberPointer(config, "touchable");
   if (touchable == nullptr) return;
   m_touchable = touchable->ToBool();
   if (libvint::CTextField* text = GetText()) text->SetCursor(m_touchable ? kHandCursor : kArrowCursor);

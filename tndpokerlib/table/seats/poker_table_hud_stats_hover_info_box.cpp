@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
@@ -42,21 +43,21 @@ bool CTndPokerTableHUDStatsHoverInfoBox::Create(const std::shared_ptr<libvint::I
   if (!TndHudIsDesktop()) return false;
   auto* placeholder = dynamic_cast<libvint::CDisplayObject*>(parent.get());
   if (placeholder == nullptr || placeholder->GetName().empty() || placeholder->GetStage() == nullptr) return false;
-  const CTndVariant* config = TndViewFind(definitions, kConfigName);
+  const CTndVariant* config = TndRecord::MemberPointer(definitions, kConfigName);
   if (config == nullptr) return false;
   m_definitions = definitions;
-  config = TndViewFind(m_definitions, kConfigName);
+  config = TndRecord::MemberPointer(m_definitions, kConfigName);
   m_name = placeholder->GetName();
   m_stage = placeholder->GetStage();
   const char* colorKeys[3] = {"colorVpip", "colorPfr", "color3bet"};
   const char* textKeys[3] = {"langIdDescriptionVpip", "langIdDescriptionPfr", "langIdDescription3bet"};
   for (int32_t i = 0; i < 3; ++i) {
-    TndViewReadColor(TndViewFind(*config, colorKeys[i]), m_colors[i]);
-    const CTndVariant* text = TndViewFind(*config, textKeys[i]);
+    TndViewReadColor(TndRecord::MemberPointer(*config, colorKeys[i]), m_colors[i]);
+    const CTndVariant* text = TndRecord::MemberPointer(*config, textKeys[i]);
     if (text != nullptr && text->GetType() == CTndVariant::TYPE_STRING) m_descriptions[i] = text->GetStringRef();
   }
-  m_offsetX = TndViewReadFloat(TndViewFind(*config, "hoverInfoBoxOffsetX"), 0.0f) / 100.0f;
-  m_offsetY = TndViewReadFloat(TndViewFind(*config, "hoverInfoBoxOffsetY"), 0.0f) / 100.0f;
+  m_offsetX = TndViewReadFloat(TndRecord::MemberPointer(*config, "hoverInfoBoxOffsetX"), 0.0f) / 100.0f;
+  m_offsetY = TndViewReadFloat(TndRecord::MemberPointer(*config, "hoverInfoBoxOffsetY"), 0.0f) / 100.0f;
   return true;
 }
 
@@ -75,7 +76,7 @@ void CTndPokerTableHUDStatsHoverInfoBox::BuildForStage(libvint::IStage* stage, i
   m_current = nullptr;
   const TTndString<char> key =
       TTndString<char>("defTableHudElementsStatHoverInfoBox") + (orientation == 2 ? "Landscape" : "Portrait");
-  const CTndVariant* definition = TndViewFind(m_definitions, key.c_str());
+  const CTndVariant* definition = TndRecord::MemberPointer(m_definitions, key.c_str());
   if (definition == nullptr || definition->GetType() != CTndVariant::TYPE_MAP || definition->GetMap().empty()) return;
   libvint::CDisplayObjectsCreator* creator = libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
   std::shared_ptr<libvint::CDisplayObject> box = creator ? creator->CreateFromDefinition(*definition) : nullptr;
@@ -109,17 +110,18 @@ bool CTndPokerTableHUDStatsHoverInfoBox::Show(bool show) {
   // Without parts on this stage the box stays hidden and is not shown.
   if (m_current == nullptr) return true;
   SHUDHoverInfoBoxParts& parts = *m_current;
-  const CTndVariant* value = TndViewFind(m_data, "value");
+  const CTndVariant* value = TndRecord::MemberPointer(m_data, "value");
   if (parts.valueText) {
     parts.valueText->SetText(value && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef()
                                                                                    : TTndString<char>());
   }
-  const int32_t index = ReadIndex(TndViewFind(m_data, "statIdx"));
+  const int32_t index = ReadIndex(TndRecord::MemberPointer(m_data, "statIdx"));
   if (index >= 0 && index < 3) {
     if (parts.image) parts.image->SetColor(m_colors[index]);
     if (parts.descriptionText) parts.descriptionText->SetLangIdText(m_descriptions[index]);
   }
-  if (const CTndVariant* seat = TndViewFind(m_data, "clientSeatIdx")) m_seat = TndViewReadInt(seat, m_seat);
+  if (const CTndVariant* seat = TndRecord::MemberPointer(m_data, "clientSeatIdx"))
+    m_seat = TndViewReadInt(seat, m_seat);
   StopListening();
   std::weak_ptr<CTndPokerTableHUDStatsHoverInfoBox> weak = weak_from_this();
   m_layoutListener = libvint::CEventListener::Create(kLayoutEvent, [weak](libvint::IEvent*) {
@@ -159,8 +161,8 @@ void CTndPokerTableHUDStatsHoverInfoBox::OnLayoutPass() {
   m_placementPending = false;
   const auto size = m_stage->GetStageSize();
   libvint::CLayoutParams& params = *box.GetLayoutParams();
-  const CTndVariant* nx = TndViewFind(m_data, "normalizedX");
-  const CTndVariant* ny = TndViewFind(m_data, "normalizedY");
+  const CTndVariant* nx = TndRecord::MemberPointer(m_data, "normalizedX");
+  const CTndVariant* ny = TndRecord::MemberPointer(m_data, "normalizedY");
   if (nx != nullptr && nx->IsNumber()) {
     const int32_t x = TndClampToInteger<int32_t>((static_cast<double>(nx->ToFloat()) + m_offsetX) * size.width);
     // A box wider than the stage still starts at its left edge.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
@@ -65,7 +66,7 @@ T* FindAs(libvint::IStage* stage, const TTndString<char>& name) {
 
 // A tag object's part path: one entry serves every orientation.
 TTndString<char> PatternFor(const CTndVariant* config, const char* key, const char* fallback, int32_t orientation) {
-  const CTndVariant* value = config ? TndViewFind(*config, key) : nullptr;
+  const CTndVariant* value = config ? TndRecord::MemberPointer(*config, key) : nullptr;
   if (value == nullptr || value->GetType() != CTndVariant::TYPE_VECTOR || value->Count() == 0) return fallback;
   const auto& items = value->GetVector();
   const size_t index =
@@ -112,18 +113,18 @@ bool CTndPokerTableHUDStatsPopup::Create(const std::shared_ptr<libvint::IDisplay
   }
   if (!IsBlocked() && !m_hud->IsSubscribedToTable(TableId())) return false;
   if (placeholder->GetName().empty()) return false;
-  const CTndVariant* configId = TndViewFind(placeholder->GetTag(), "configuraionDefId");
+  const CTndVariant* configId = TndRecord::MemberPointer(placeholder->GetTag(), "configuraionDefId");
   if (configId == nullptr || configId->GetType() != CTndVariant::TYPE_STRING) return false;
-  if (TndViewFind(definitions, configId->GetStringRef().c_str()) == nullptr) return false;
+  if (TndRecord::MemberPointer(definitions, configId->GetStringRef().c_str()) == nullptr) return false;
   m_definitions = definitions;
-  m_configuration = TndViewFind(m_definitions, configId->GetStringRef().c_str());
+  m_configuration = TndRecord::MemberPointer(m_definitions, configId->GetStringRef().c_str());
   m_tagMapping.clear();
-  if (const CTndVariant* mapping = TndViewFind(*m_configuration, "tagImagesOrderMapping")) {
+  if (const CTndVariant* mapping = TndRecord::MemberPointer(*m_configuration, "tagImagesOrderMapping")) {
     if (mapping->GetType() == CTndVariant::TYPE_VECTOR) {
       for (const auto& entry : mapping->GetVector()) m_tagMapping.push_back(TndViewReadInt(entry.get(), 0));
     }
   }
-  const CTndVariant* prefix = TndViewFind(*m_configuration, "prefixTagTexture");
+  const CTndVariant* prefix = TndRecord::MemberPointer(*m_configuration, "prefixTagTexture");
   if (m_tagPrefix.empty() && prefix != nullptr && prefix->GetType() == CTndVariant::TYPE_STRING) {
     m_tagPrefix = prefix->GetStringRef();
   }
@@ -150,7 +151,7 @@ void CTndPokerTableHUDStatsPopup::Build(libvint::IStage* stage, int32_t orientat
     if (parts.root != nullptr) {
       const TTndString<char> view =
           TTndString<char>("defTableHUDStatsPopupView") + (orientation == 2 ? "Landscape" : "Portrait");
-      const CTndVariant* record = TndViewFind(m_definitions, view.c_str());
+      const CTndVariant* record = TndRecord::MemberPointer(m_definitions, view.c_str());
       if (record != nullptr && parts.root->GetNumChildren() == 0) {
         // The placeholder stays small until the popup fills its parent.
         libvint::CLayoutParams& params = *parts.root->GetLayoutParams();
@@ -213,7 +214,7 @@ void CTndPokerTableHUDStatsPopup::Build(libvint::IStage* stage, int32_t orientat
     }
     parts.noteEditor = FindAs<libvint::CEditBox>(stage, notes + "EditNote");
     if (parts.noteEditor != nullptr && m_configuration != nullptr) {
-      if (const CTndVariant* length = TndViewFind(*m_configuration, "noteMaxLength")) {
+      if (const CTndVariant* length = TndRecord::MemberPointer(*m_configuration, "noteMaxLength")) {
         parts.noteEditor->SetMaxChars(TndViewReadInt(length, parts.noteEditor->GetMaxChars()));
       }
     }
@@ -223,7 +224,7 @@ void CTndPokerTableHUDStatsPopup::Build(libvint::IStage* stage, int32_t orientat
     }
   }
   if (m_infoBubble && parts.root != nullptr && m_configuration != nullptr) {
-    if (const CTndVariant* targets = TndViewFind(*m_configuration, "infoBubbleTargets")) {
+    if (const CTndVariant* targets = TndRecord::MemberPointer(*m_configuration, "infoBubbleTargets")) {
       TndSetupInfoBubble(m_infoBubble.get(), parts.root, *targets);
     }
   }
@@ -277,15 +278,16 @@ void CTndPokerTableHUDStatsPopup::ShowStats() {
   for (libvint::CTextField* text : parts.handsTexts) {
     if (text != nullptr) text->SetText(hands);
   }
-  const CTndVariant* profiles = m_configuration ? TndViewFind(*m_configuration, "profileTagsData") : nullptr;
+  const CTndVariant* profiles =
+      m_configuration ? TndRecord::MemberPointer(*m_configuration, "profileTagsData") : nullptr;
   const TTndString<char> key = TTndString<char>::Format("%d", m_stats.profileTag);
-  const CTndVariant* entry = profiles ? TndViewFind(*profiles, key.c_str()) : nullptr;
+  const CTndVariant* entry = profiles ? TndRecord::MemberPointer(*profiles, key.c_str()) : nullptr;
   if (parts.crest != nullptr) {
     parts.crest->SetColor(m_hud->GetProfileTagColor(m_stats.profileTag));
     parts.crest->SetVisible(entry != nullptr);
   }
   const auto langId = [&](const char* name) {
-    const CTndVariant* value = entry ? TndViewFind(*entry, name) : nullptr;
+    const CTndVariant* value = entry ? TndRecord::MemberPointer(*entry, name) : nullptr;
     return value && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
   };
   for (libvint::CTextField* text : parts.vpipTexts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/boss.h"
@@ -211,17 +212,17 @@ void CTndPokerTablePlayerContainer::Build(const CTndVariant& commonConfig) {
   for (size_t i = 0; i < 2; ++i) {
     const CTndVariant* entry = commonConfig.GetVector()[i].get();
     if (entry == nullptr) continue;
-    if (const CTndVariant* patterns = TndViewFind(*entry, "childrenPatterns")) {
+    if (const CTndVariant* patterns = TndRecord::MemberPointer(*entry, "childrenPatterns")) {
       for (size_t key = 0; key < kPathCount; ++key) {
-        const CTndVariant* path = TndViewFind(*patterns, kPathKeys[key]);
+        const CTndVariant* path = TndRecord::MemberPointer(*patterns, kPathKeys[key]);
         if (path == nullptr || path->GetType() != CTndVariant::TYPE_STRING || path->GetStringRef().empty()) continue;
         TndParseSlashSeparatedIntegers(path->GetStringRef(), tables.paths[i][key]);
       }
     }
-    if (const CTndVariant* normal = TndViewFind(*entry, "playerPlateHeightNormal")) {
+    if (const CTndVariant* normal = TndRecord::MemberPointer(*entry, "playerPlateHeightNormal")) {
       tables.plateNormal[i] = ReadDefinitionInt(normal);
     }
-    if (const CTndVariant* extended = TndViewFind(*entry, "playerPlateHeightExtended")) {
+    if (const CTndVariant* extended = TndRecord::MemberPointer(*entry, "playerPlateHeightExtended")) {
       tables.plateExtended[i] = ReadDefinitionInt(extended);
     }
   }
@@ -318,8 +319,8 @@ int32_t CTndPokerTablePlayerContainer::ResolveParts(libvint::IStage* stage,
     parts.rebuyArea = find(kRebuyArea);
     parts.eliminatedGroup = find(kEliminated);
     if (parts.rebuyImage) {
-      TndViewReadColor(TndViewFind(parts.rebuyImage->GetTag(), "colorRebuy"), m_rebuyColor);
-      TndViewReadColor(TndViewFind(parts.rebuyImage->GetTag(), "colorAddon"), m_addOnColor);
+      TndViewReadColor(TndRecord::MemberPointer(parts.rebuyImage->GetTag(), "colorRebuy"), m_rebuyColor);
+      TndViewReadColor(TndRecord::MemberPointer(parts.rebuyImage->GetTag(), "colorAddon"), m_addOnColor);
     }
     // What only a seat state or an update shows starts hidden.
     for (const auto& part :
@@ -341,8 +342,8 @@ int32_t CTndPokerTablePlayerContainer::ResolveParts(libvint::IStage* stage,
     if (parts.rebuyImage) UpdateRebuyIndicator();
     SetSeatState(0);
     if (parts.handStrengthText) {
-      TndViewReadColor(TndViewFind(parts.handStrengthText->GetTag(), "normalColor"), m_nameNormalColor);
-      TndViewReadColor(TndViewFind(parts.handStrengthText->GetTag(), "winColor"), m_nameWinColor);
+      TndViewReadColor(TndRecord::MemberPointer(parts.handStrengthText->GetTag(), "normalColor"), m_nameNormalColor);
+      TndViewReadColor(TndRecord::MemberPointer(parts.handStrengthText->GetTag(), "winColor"), m_nameWinColor);
     }
     parts.revealHint = As<libvint::CImage>(stage->FindObjectByNameShared(m_seatName + "FaceDownHoleCardRevealImage"));
     // The designed place is the root's margins: the stage's layout pass may
@@ -414,25 +415,26 @@ void CTndPokerTablePlayerContainer::ApplySeatConfig(const CTndVariant& seatConfi
     if (common == nullptr) common = EmptyValue();
     seatRecords.push_back(seat);
     commonRecords.push_back(common);
-    const CTndVariant* hand = TndViewFind(*seat, handKey.c_str());
+    const CTndVariant* hand = TndRecord::MemberPointer(*seat, handKey.c_str());
     const auto either = [&](const char* key) {
-      const CTndVariant* value = TndViewFind(*seat, key);
-      return value != nullptr || hand == nullptr ? value : TndViewFind(*hand, key);
+      const CTndVariant* value = TndRecord::MemberPointer(*seat, key);
+      return value != nullptr || hand == nullptr ? value : TndRecord::MemberPointer(*hand, key);
     };
-    if (const CTndVariant* align = TndViewFind(*seat, "avatar_align")) {
+    if (const CTndVariant* align = TndRecord::MemberPointer(*seat, "avatar_align")) {
       layout->avatarOnLeft = !(align->GetType() == CTndVariant::TYPE_STRING && align->GetStringRef() == "right");
     }
-    layout->avatarScale = TndViewReadFloat(TndViewFind(*seat, "avatar_scale"), layout->avatarScale);
-    TndViewReadColor(TndViewFind(*common, "foldedCardColor"), layout->foldedCardColor);
-    ReadPoint(TndViewFind(*common, "foldedCardPivotPoint"), layout->foldedCardPivot);
-    if (const CTndVariant* start = TndViewFind(*common, "folderCardStartZPos")) {
+    layout->avatarScale = TndViewReadFloat(TndRecord::MemberPointer(*seat, "avatar_scale"), layout->avatarScale);
+    TndViewReadColor(TndRecord::MemberPointer(*common, "foldedCardColor"), layout->foldedCardColor);
+    ReadPoint(TndRecord::MemberPointer(*common, "foldedCardPivotPoint"), layout->foldedCardPivot);
+    if (const CTndVariant* start = TndRecord::MemberPointer(*common, "folderCardStartZPos")) {
       layout->foldedCardStartZ = ReadDefinitionInt(start);
     }
-    if (const CTndVariant* step = TndViewFind(*common, "folderCardZPosStep")) {
+    if (const CTndVariant* step = TndRecord::MemberPointer(*common, "folderCardZPosStep")) {
       layout->foldedCardZStep = ReadDefinitionInt(step);
     }
-    if (const CTndVariant* icons = TndViewFind(*common, "turn_mode_icons")) {
-      if (const CTndVariant* spread = TndViewFind(*icons, "spread")) layout->statusSpread = ReadDefinitionInt(spread);
+    if (const CTndVariant* icons = TndRecord::MemberPointer(*common, "turn_mode_icons")) {
+      if (const CTndVariant* spread = TndRecord::MemberPointer(*icons, "spread"))
+        layout->statusSpread = ReadDefinitionInt(spread);
     }
     ReadPoint(either("cards_table_pos"), layout->cardsTablePosition);
     ReadPoint(either("pos"), layout->position);
@@ -443,32 +445,33 @@ void CTndPokerTablePlayerContainer::ApplySeatConfig(const CTndVariant& seatConfi
     };
     if (const CTndVariant* offset = array(either("bountyOffset"))) layout->bountyOffset = offset;
     if (const CTndVariant* offset = array(either("bountyNoAvatarOffset"))) layout->bountyNoAvatarOffset = offset;
-    layout->hudModeProps = TndViewFind(*seat, "hudModeObjectsProps");
-    if (const CTndVariant* hero = TndViewFind(*seat, "hero_cards")) {
-      const CTndVariant* entries = TndViewFind(*hero, handKey.c_str());
+    layout->hudModeProps = TndRecord::MemberPointer(*seat, "hudModeObjectsProps");
+    if (const CTndVariant* hero = TndRecord::MemberPointer(*seat, "hero_cards")) {
+      const CTndVariant* entries = TndRecord::MemberPointer(*hero, handKey.c_str());
       layout->heroCards = entries && entries->GetType() == CTndVariant::TYPE_VECTOR ? entries : nullptr;
     }
-    const CTndVariant* cards = TndViewFind(*seat, "cards");
-    if (cards == nullptr) cards = TndViewFind(*common, "cards");
+    const CTndVariant* cards = TndRecord::MemberPointer(*seat, "cards");
+    if (cards == nullptr) cards = TndRecord::MemberPointer(*common, "cards");
     if (cards != nullptr) {
-      const CTndVariant* entries = TndViewFind(*cards, handKey.c_str());
+      const CTndVariant* entries = TndRecord::MemberPointer(*cards, handKey.c_str());
       layout->cards = entries && entries->GetType() == CTndVariant::TYPE_MAP ? entries : nullptr;
     }
-    layout->heroDealAnimation = TndViewFind(*seat, "hero_card_deal_animation");
-    layout->heroDealFaceDownAnimation = TndViewFind(*seat, "hero_card_deal_facedown_animation");
-    layout->heroFoldAnimation = TndViewFind(*seat, "hero_card_fold_animation");
-    layout->heroClearAnimation = TndViewFind(*seat, "hero_card_clear_animation");
-    layout->heroRevealAnimation = TndViewFind(*seat, "hero_card_reveal_animation");
+    layout->heroDealAnimation = TndRecord::MemberPointer(*seat, "hero_card_deal_animation");
+    layout->heroDealFaceDownAnimation = TndRecord::MemberPointer(*seat, "hero_card_deal_facedown_animation");
+    layout->heroFoldAnimation = TndRecord::MemberPointer(*seat, "hero_card_fold_animation");
+    layout->heroClearAnimation = TndRecord::MemberPointer(*seat, "hero_card_clear_animation");
+    layout->heroRevealAnimation = TndRecord::MemberPointer(*seat, "hero_card_reveal_animation");
     const auto seatOrCommon = [&](const char* key) {
-      const CTndVariant* value = TndViewFind(*seat, key);
-      return value != nullptr ? value : TndViewFind(*common, key);
+      const CTndVariant* value = TndRecord::MemberPointer(*seat, key);
+      return value != nullptr ? value : TndRecord::MemberPointer(*common, key);
     };
     layout->dealAnimation = seatOrCommon("card_deal_animation");
     layout->foldAnimation = seatOrCommon("card_fold_animation");
     layout->clearAnimation = seatOrCommon("card_clear_animation");
     layout->revealAnimation = seatOrCommon("card_reveal_animation");
-    if (const CTndVariant* owner = TndViewFind(*seat, "handCardsOwner")) layout->handCardsOwner = owner->ToBool();
-    if (const CTndVariant* reveal = TndViewFind(*seat, "timeFaceDownCardAutoReveal")) {
+    if (const CTndVariant* owner = TndRecord::MemberPointer(*seat, "handCardsOwner"))
+      layout->handCardsOwner = owner->ToBool();
+    if (const CTndVariant* reveal = TndRecord::MemberPointer(*seat, "timeFaceDownCardAutoReveal")) {
       layout->faceDownAutoRevealMs = ReadDefinitionInt(reveal);
     }
     if (m_equityBox) m_equityBox->SetPositionFromConfig(static_cast<int32_t>(i), *seat, hand);
@@ -476,7 +479,7 @@ void CTndPokerTablePlayerContainer::ApplySeatConfig(const CTndVariant& seatConfi
       seatshared::SSeatTables& tables = Tables();
       const std::lock_guard lock(tables.mutex);
       if (!tables.actionColorsFilled) {
-        if (const CTndVariant* colors = TndViewFind(*common, "action_colors")) {
+        if (const CTndVariant* colors = TndRecord::MemberPointer(*common, "action_colors")) {
           tables.actionColorsFilled = true;
           for (const auto& [key, value] : colors->GetMap()) {
             uint32_t color = 0;
@@ -485,14 +488,14 @@ void CTndPokerTablePlayerContainer::ApplySeatConfig(const CTndVariant& seatConfi
         }
       }
       if (!tables.cardSetupFilled) {
-        if (const CTndVariant* setup = TndViewFind(*common, "card_setup_data")) {
+        if (const CTndVariant* setup = TndRecord::MemberPointer(*common, "card_setup_data")) {
           tables.cardSetupFilled = true;
           tables.cardSetup.DeepCopyFrom(*setup);
         }
       }
     }
-    layout->plateWidthNoAvatar = TndViewReadInt(TndViewFind(*common, "playerPlateWidthNoAvatar"), 0);
-    layout->plateWidthAvatar = TndViewReadInt(TndViewFind(*common, "playerPlateWidthAvatar"), 0);
+    layout->plateWidthNoAvatar = TndViewReadInt(TndRecord::MemberPointer(*common, "playerPlateWidthNoAvatar"), 0);
+    layout->plateWidthAvatar = TndViewReadInt(TndRecord::MemberPointer(*common, "playerPlateWidthAvatar"), 0);
     OnSeatConfigApplied(*seat, *common, *layout);
     ApplyOrientationLayout(static_cast<int32_t>(i));
   }
@@ -562,7 +565,7 @@ void CTndPokerTablePlayerContainer::ApplyOrientationLayout(int32_t index) {
   for (int32_t i = 0; i < parts.root->GetNumChildren(); ++i) {
     auto* child = dynamic_cast<libvint::CDisplayObject*>(parts.root->GetChildAt(i).get());
     if (child == nullptr) continue;
-    if (const CTndVariant* variant = TndViewFind(child->GetTag(), countKey.c_str())) {
+    if (const CTndVariant* variant = TndRecord::MemberPointer(child->GetTag(), countKey.c_str())) {
       TndViewApplyRecord(*child, *variant);
     }
   }
@@ -615,7 +618,7 @@ void CTndPokerTablePlayerContainer::ApplyOrientationLayout(int32_t index) {
       if (parts.revealHint && layout.heroCards && layout.heroCards->Count() > 0) {
         const CTndVariant* last = layout.heroCards->GetVector().back().get();
         libvint::SPoint at;
-        if (last && ReadPoint(TndViewFind(*last, "pos"), at)) {
+        if (last && ReadPoint(TndRecord::MemberPointer(*last, "pos"), at)) {
           if (layout.handCardsOwner) at = {at.x + parts.root->GetX(), at.y + parts.root->GetY()};
           TndViewMoveTo(*parts.revealHint, at.x, at.y);
         }
@@ -640,8 +643,8 @@ void CTndPokerTablePlayerContainer::ApplyHudModeProps() {
   int32_t mode = 0;
   if (m_hudService != nullptr && m_table != nullptr && !m_table->IsRailOrReplay()) mode = m_hudService->GetHUDMode();
   const TTndString<char> modeKey = TTndString<char>::Format("%d", mode);
-  const CTndVariant* props = TndViewFind(*m_layout->hudModeProps, modeKey.c_str());
-  if (props == nullptr) props = TndViewFind(*m_layout->hudModeProps, "default");
+  const CTndVariant* props = TndRecord::MemberPointer(*m_layout->hudModeProps, modeKey.c_str());
+  if (props == nullptr) props = TndRecord::MemberPointer(*m_layout->hudModeProps, "default");
   SPlayerContainerParams& parts = *m_parts;
   const std::pair<const char*, libvint::CDisplayObject*> targets[] = {
       {"imagePlayerPlate", parts.plateImage.get()},
@@ -652,7 +655,7 @@ void CTndPokerTablePlayerContainer::ApplyHudModeProps() {
       {"playerTurnTimer", parts.turnTimer.get()}};
   if (props != nullptr) {
     for (const auto& [key, target] : targets) {
-      const CTndVariant* record = TndViewFind(*props, key);
+      const CTndVariant* record = TndRecord::MemberPointer(*props, key);
       if (record != nullptr && target != nullptr) TndViewApplyRecord(*target, *record);
     }
   } else if (m_hudProps != nullptr) {
@@ -733,9 +736,9 @@ libvint::SPoint CTndPokerTablePlayerContainer::GetBountyBadgeOffset() {
   if (!m_table->IsRailOrReplay() && !m_hudStatsPending && m_hudProps != nullptr) {
     const CTndVariant* source = m_hudProps;
     if (!avatars) {
-      if (const CTndVariant* noAvatar = TndViewFind(*m_hudProps, "noAvatarMode")) source = noAvatar;
+      if (const CTndVariant* noAvatar = TndRecord::MemberPointer(*m_hudProps, "noAvatarMode")) source = noAvatar;
     }
-    if (ReadPoint(TndViewFind(*source, "bountyBadge"), add)) offset = {offset.x + add.x, offset.y + add.y};
+    if (ReadPoint(TndRecord::MemberPointer(*source, "bountyBadge"), add)) offset = {offset.x + add.x, offset.y + add.y};
   }
   return offset;
 }
@@ -770,7 +773,7 @@ std::shared_ptr<libvint::CImage> CTndPokerTablePlayerContainer::CreateCardImage(
   {
     seatshared::SSeatTables& tables = Tables();
     const std::lock_guard lock(tables.mutex);
-    if (const CTndVariant* face = TndViewFind(tables.cardSetup, "face")) image->LoadDefinition(*face);
+    if (const CTndVariant* face = TndRecord::MemberPointer(tables.cardSetup, "face")) image->LoadDefinition(*face);
   }
   image->SetVisible(false);
   image->SetColor(layout.foldedCardColor);

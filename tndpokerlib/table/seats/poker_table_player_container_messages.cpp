@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/boss.h"
@@ -250,8 +251,8 @@ bool CTndPokerTablePlayerContainer::ShowEmotion(const CTndVariant& record) {
     }
     m_emotionWidget->SetMirrored(m_layout != nullptr && !m_layout->avatarOnLeft);
   }
-  const int32_t assetId = seatshared::ReadDefinitionInt(TndViewFind(record, "assetid"));
-  const int32_t showTime = seatshared::ReadDefinitionInt(TndViewFind(record, "showtime"));
+  const int32_t assetId = seatshared::ReadDefinitionInt(TndRecord::MemberPointer(record, "assetid"));
+  const int32_t showTime = seatshared::ReadDefinitionInt(TndRecord::MemberPointer(record, "showtime"));
   const bool started = m_emotionWidget->PlayEmotion(assetId, showTime);
   if (started && m_hero && libvint::CBoss::GetInstance() != nullptr) {
     libvint::CBoss::GetInstance()->PostMessage(VRM_TNDPOKERLIB_TABLE_HERO_EMOTION_STARTED, CTndVariant());

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -403,7 +404,8 @@ void CTndPokerTablePlayerContainer::LayoutHoleCards() {
   if (m_hero && m_layout->heroCards != nullptr && m_layout->heroCards->Count() > 0) {
     entries = m_layout->heroCards;
   } else if (m_layout->cards != nullptr) {
-    entries = TndViewFind(*m_layout->cards, m_layout->avatarOnLeft ? "avatar_left_aligned" : "avatar_right_aligned");
+    entries = TndRecord::MemberPointer(*m_layout->cards,
+                                       m_layout->avatarOnLeft ? "avatar_left_aligned" : "avatar_right_aligned");
   }
   if (entries == nullptr || entries->GetType() != CTndVariant::TYPE_VECTOR) return;
   // Cards outside the seat are placed from the seat's laid-out position.
@@ -412,7 +414,7 @@ void CTndPokerTablePlayerContainer::LayoutHoleCards() {
   for (size_t i = 0; i < parts.holeCards.size() && i < entries->Count(); ++i) {
     const CTndVariant* entry = entries->GetVector()[i].get();
     libvint::SPoint at;
-    if (entry == nullptr || !seatshared::ReadPoint(TndViewFind(*entry, "pos"), at)) continue;
+    if (entry == nullptr || !seatshared::ReadPoint(TndRecord::MemberPointer(*entry, "pos"), at)) continue;
     CTndPokerTablePlayerCard& card = *parts.holeCards[i];
     card.SetDeck(deck);
     if (!m_layout->handCardsOwner) {
@@ -429,14 +431,14 @@ void CTndPokerTablePlayerContainer::LayoutHoleCards() {
     card.SetTablePosition(dx, dy);
     if (i < parts.cardImages.size()) TndViewMoveTo(*parts.cardImages[i], at.x, at.y);
     libvint::SPoint revealed;
-    if (seatshared::ReadPoint(TndViewFind(*entry, "card_revealed_offset"), revealed)) {
+    if (seatshared::ReadPoint(TndRecord::MemberPointer(*entry, "card_revealed_offset"), revealed)) {
       card.SetRevealedPosition(revealed.x, revealed.y);
     }
-    if (const CTndVariant* rotation = TndViewFind(*entry, "card_rotation")) {
+    if (const CTndVariant* rotation = TndRecord::MemberPointer(*entry, "card_rotation")) {
       card.SetRotation(TndViewReadFloat(rotation, 0.0f));
       if (i < parts.cardImages.size()) parts.cardImages[i]->SetRotation(TndViewReadFloat(rotation, 0.0f));
     }
-    if (const CTndVariant* scale = TndViewFind(*entry, "card_scale")) {
+    if (const CTndVariant* scale = TndRecord::MemberPointer(*entry, "card_scale")) {
       const float value = TndViewReadFloat(scale, 1.0f);
       card.SetScale(value);
       card.SetDealtScale(value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "foundation/file.h"
 #include "libvint/animation/packed_frame_animation.h"
 #include "libvint/core/istage.h"
@@ -30,7 +31,7 @@ constexpr int32_t kText = 1;
 
 template <typename T>
 T* PartAt(libvint::CDisplayObject* root, const CTndVariant* paths, const char* key) {
-  const CTndVariant* path = paths != nullptr ? TndViewFind(*paths, key) : nullptr;
+  const CTndVariant* path = paths != nullptr ? TndRecord::MemberPointer(*paths, key) : nullptr;
   if (root == nullptr || path == nullptr || path->GetType() != CTndVariant::TYPE_STRING) return nullptr;
   return dynamic_cast<T*>(libvint::TndGetChildByIndexPath(root, path->ToString()).get());
 }
@@ -50,9 +51,9 @@ bool CTndPokerTablePlayerEmotionWidget::Create(const std::shared_ptr<libvint::ID
   auto object = TndViewObject(container);
   if (m_chat == nullptr || m_assets == nullptr || !object) return false;
   m_container = object;
-  const CTndVariant* id = TndViewFind(object->GetTag(), "configDefId");
+  const CTndVariant* id = TndRecord::MemberPointer(object->GetTag(), "configDefId");
   const CTndVariant* configuration = id != nullptr && id->GetType() == CTndVariant::TYPE_STRING
-                                         ? TndViewFind(definitions, id->ToString().c_str())
+                                         ? TndRecord::MemberPointer(definitions, id->ToString().c_str())
                                          : nullptr;
   if (configuration != nullptr) m_configuration.DeepCopyFrom(*configuration);
   if (!BuildLayout(object->GetStage())) return false;
@@ -76,7 +77,7 @@ bool CTndPokerTablePlayerEmotionWidget::BuildLayout(libvint::IStage* stage) {
     if (!m_container) return false;
     SParts parts;
     parts.root = m_container.get();
-    const CTndVariant* patterns = TndViewFind(m_configuration, "childrenPatterns");
+    const CTndVariant* patterns = TndRecord::MemberPointer(m_configuration, "childrenPatterns");
     const int32_t orientation = TndViewDeviceOrientation();
     const CTndVariant* paths = nullptr;
     if (patterns != nullptr && patterns->GetType() == CTndVariant::TYPE_VECTOR) {

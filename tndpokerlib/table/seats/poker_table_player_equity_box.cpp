@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -72,8 +73,8 @@ void CTndPokerTablePlayerEquityBox::ResetColorsForTests() {
 bool CTndPokerTablePlayerEquityBox::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
                                            const CTndVariant& definitions) {
   m_definitions = definitions;
-  const CTndVariant* config = TndViewFind(m_definitions, "defEquityBoxConfig");
-  const CTndVariant* patterns = config ? TndViewFind(*config, "childrenPatterns") : nullptr;
+  const CTndVariant* config = TndRecord::MemberPointer(m_definitions, "defEquityBoxConfig");
+  const CTndVariant* patterns = config ? TndRecord::MemberPointer(*config, "childrenPatterns") : nullptr;
   if (patterns == nullptr || patterns->GetType() != CTndVariant::TYPE_MAP) return false;
   auto* root = dynamic_cast<libvint::CDisplayObject*>(parent.get());
   if (root == nullptr || root->GetStage() == nullptr) return false;
@@ -91,7 +92,7 @@ void CTndPokerTablePlayerEquityBox::ApplyConfig(const CTndVariant& config) {
   const std::lock_guard lock(colors.mutex);
   if (colors.filled) return;
   colors.filled = true;
-  const CTndVariant* table = TndViewFind(config, "colors");
+  const CTndVariant* table = TndRecord::MemberPointer(config, "colors");
   if (table == nullptr || table->GetType() != CTndVariant::TYPE_MAP) return;
   for (const auto& [key, value] : table->GetMap()) {
     uint32_t color = 0;
@@ -111,10 +112,10 @@ bool CTndPokerTablePlayerEquityBox::SelectLayout(int32_t orientation) {
   if (parts->root) return true;
   parts->root = TndViewFindOnStageShared(m_stage, m_rootName);
   if (!parts->root || m_patterns == nullptr) return false;
-  const CTndVariant* entry = TndViewFind(*m_patterns, orientation == 2 ? "landscape" : "portrait");
+  const CTndVariant* entry = TndRecord::MemberPointer(*m_patterns, orientation == 2 ? "landscape" : "portrait");
   if (entry != nullptr) {
     const auto path = [&](const char* key) {
-      const CTndVariant* value = TndViewFind(*entry, key);
+      const CTndVariant* value = TndRecord::MemberPointer(*entry, key);
       return value && value->GetType() == CTndVariant::TYPE_STRING ? TndViewChildAt(parts->root, value->GetStringRef())
                                                                    : nullptr;
     };
@@ -123,7 +124,7 @@ bool CTndPokerTablePlayerEquityBox::SelectLayout(int32_t orientation) {
   }
   if (parts->text) {
     position->designFontSize = parts->text->GetFontSize();
-    position->resizeFactor = TndViewReadFloat(TndViewFind(parts->text->GetTag(), "resizeFactor"), 0.0f);
+    position->resizeFactor = TndViewReadFloat(TndRecord::MemberPointer(parts->text->GetTag(), "resizeFactor"), 0.0f);
   }
   OnLayoutBuilt(*parts, entry);
   return false;
@@ -136,8 +137,8 @@ void CTndPokerTablePlayerEquityBox::SetPositionFromConfig(int32_t orientationInd
   if (!position) position = std::make_unique<SPosition>();
   const auto first = [&](const char* a, const char* b) -> const CTndVariant* {
     for (const char* name : {a, b}) {
-      if (const CTndVariant* value = TndViewFind(seatRecord, name)) return value;
-      if (const CTndVariant* value = handRecord ? TndViewFind(*handRecord, name) : nullptr) return value;
+      if (const CTndVariant* value = TndRecord::MemberPointer(seatRecord, name)) return value;
+      if (const CTndVariant* value = handRecord ? TndRecord::MemberPointer(*handRecord, name) : nullptr) return value;
     }
     return nullptr;
   };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/record_members.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -85,26 +86,26 @@ bool CTndPokerTablePlayerHUDElements::Create(const std::shared_ptr<libvint::IDis
   auto* placeholder = dynamic_cast<libvint::CDisplayObject*>(parent.get());
   if (placeholder == nullptr || m_table == nullptr || m_hud == nullptr || m_seatIndex < 0) return false;
   if (placeholder->GetName().empty() || placeholder->GetStage() == nullptr) return false;
-  const CTndVariant* configId = TndViewFind(placeholder->GetTag(), "configurationId");
+  const CTndVariant* configId = TndRecord::MemberPointer(placeholder->GetTag(), "configurationId");
   if (configId == nullptr || configId->GetType() != CTndVariant::TYPE_STRING) return false;
   m_definitions = definitions;
-  const CTndVariant* config = TndViewFind(m_definitions, configId->GetStringRef().c_str());
+  const CTndVariant* config = TndRecord::MemberPointer(m_definitions, configId->GetStringRef().c_str());
   if (config == nullptr) return false;
-  const CTndVariant* patterns = TndViewFind(*config, "childrenPatterns");
+  const CTndVariant* patterns = TndRecord::MemberPointer(*config, "childrenPatterns");
   if (patterns == nullptr || patterns->GetType() != CTndVariant::TYPE_VECTOR || patterns->Count() == 0) return false;
-  const CTndVariant* players = TndViewFind(*config, "playersConfig");
+  const CTndVariant* players = TndRecord::MemberPointer(*config, "playersConfig");
   if (players == nullptr) return false;
   m_name = placeholder->GetName();
   m_patterns = patterns;
   m_playersConfig = players;
-  const int32_t delay = TndViewReadInt(TndViewFind(*config, "hoverInfoBoxDelay"), 0);
+  const int32_t delay = TndViewReadInt(TndRecord::MemberPointer(*config, "hoverInfoBoxDelay"), 0);
   m_hoverDelay = delay > 0 ? static_cast<uint64_t>(delay) : 0;
   const char* colorKeys[3] = {"colorVpip", "colorPfr", "color3bet"};
-  for (int32_t i = 0; i < 3; ++i) TndViewReadColor(TndViewFind(*config, colorKeys[i]), m_colors[i]);
+  for (int32_t i = 0; i < 3; ++i) TndViewReadColor(TndRecord::MemberPointer(*config, colorKeys[i]), m_colors[i]);
   {
     SSharedPrefix& shared = SharedPrefix();
     const std::lock_guard lock(shared.mutex);
-    const CTndVariant* prefix = TndViewFind(*config, "prefixTagTexture");
+    const CTndVariant* prefix = TndRecord::MemberPointer(*config, "prefixTagTexture");
     if (shared.prefix.empty() && prefix != nullptr && prefix->GetType() == CTndVariant::TYPE_STRING) {
       shared.prefix = prefix->GetStringRef();
     }
@@ -137,7 +138,7 @@ bool CTndPokerTablePlayerHUDElements::Show(bool show) {
     if (!IsBlocked() && !m_hud->IsSubscribedToTable(TableId())) return false;
     const int32_t orientation = TndViewDeviceOrientation();
     const TTndString<char> count = TTndString<char>::Format("%u", model->GetSeatCount());
-    const CTndVariant* layouts = TndViewFind(*m_playersConfig, count.c_str());
+    const CTndVariant* layouts = TndRecord::MemberPointer(*m_playersConfig, count.c_str());
     m_seatLayouts = nullptr;
     if (layouts != nullptr && layouts->GetType() == CTndVariant::TYPE_VECTOR &&
         static_cast<size_t>(m_seatIndex) < layouts->Count()) {
@@ -186,20 +187,20 @@ void CTndPokerTablePlayerHUDElements::Build(libvint::IStage* stage, int32_t orie
   if (record->root) return;
   record->root = TndViewFindOnStageShared(stage, m_name);
   if (!record->root || pattern == nullptr) return;
-  TndHudFillPlaceholder(*record->root, TndViewFind(m_definitions, "defTableHUDElementsView"));
+  TndHudFillPlaceholder(*record->root, TndRecord::MemberPointer(m_definitions, "defTableHUDElementsView"));
   SHUDElementsParts& parts = *record;
   const auto path = [&](const std::shared_ptr<libvint::CDisplayObject>& below, const CTndVariant* value) {
     return value && value->GetType() == CTndVariant::TYPE_STRING && !value->GetStringRef().empty()
                ? TndViewChildAt(below, value->GetStringRef())
                : nullptr;
   };
-  const auto part = [&](const char* key) { return path(parts.root, TndViewFind(*pattern, key)); };
+  const auto part = [&](const char* key) { return path(parts.root, TndRecord::MemberPointer(*pattern, key)); };
   parts.standardContainer = part("containerHUDStandard");
   parts.standardIndicator = part("imageStandardHUDIndicator");
   parts.standardBackground = part("imageStandardHUDBackground");
   parts.advancedContainer = part("containerHUDAdvanced");
-  const CTndVariant* items = TndViewFind(*pattern, "itemsAdvancedHUD");
-  const CTndVariant* textPath = TndViewFind(*pattern, "textAdvancedHudItem");
+  const CTndVariant* items = TndRecord::MemberPointer(*pattern, "itemsAdvancedHUD");
+  const CTndVariant* textPath = TndRecord::MemberPointer(*pattern, "textAdvancedHudItem");
   if (items != nullptr && items->GetType() == CTndVariant::TYPE_VECTOR) {
     for (const auto& entry : items->GetVector()) {
       std::shared_ptr<libvint::CDisplayObject> item = path(parts.root, entry.get());
@@ -227,7 +228,8 @@ void CTndPokerTablePlayerHUDElements::ApplyLayout(int32_t orientation) {
   if (m_seatLayouts == nullptr || m_current == nullptr) return;
   const CTndVariant* layout = ByOrientation(m_seatLayouts, orientation);
   if (layout == nullptr) return;
-  const CTndVariant* override = m_table->AreAvatarsShown() ? nullptr : TndViewFind(*layout, "noAvatarMode");
+  const CTndVariant* override =
+      m_table->AreAvatarsShown() ? nullptr : TndRecord::MemberPointer(*layout, "noAvatarMode");
   SHUDElementsParts& parts = *m_current;
   if (parts.root) {
     std::shared_ptr<ITndPokerTablePlayerContainer> seat;
@@ -242,9 +244,9 @@ void CTndPokerTablePlayerHUDElements::ApplyLayout(int32_t orientation) {
   }
   const auto value = [&](const char* key) -> const CTndVariant* {
     if (override != nullptr) {
-      if (const CTndVariant* found = TndViewFind(*override, key)) return found;
+      if (const CTndVariant* found = TndRecord::MemberPointer(*override, key)) return found;
     }
-    return TndViewFind(*layout, key);
+    return TndRecord::MemberPointer(*layout, key);
   };
   const auto apply = [&](const std::shared_ptr<libvint::CDisplayObject>& object, const CTndVariant* record) {
     if (object && record != nullptr) TndViewApplyRecord(*object, *record);

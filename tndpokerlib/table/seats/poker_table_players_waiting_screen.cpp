@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -26,9 +27,7 @@ namespace {
 
 constexpr uint32_t kLanguageLoaded = 4108;
 
-TTndString<char> TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
-}
+using TndRecord::TextOf;
 
 }  // namespace
 
@@ -56,14 +55,17 @@ bool CTndPokerTablePlayersWaitingScreen::Create(const std::shared_ptr<libvint::I
   m_name = object->GetName();
   object->SetVisible(false);
   m_shown = false;
-  const CTndVariant* config = TndViewFind(definitions, TextOf(TndViewFind(object->GetTag(), "confVarName")).c_str());
+  const CTndVariant* config =
+      TndRecord::MemberPointer(definitions, TextOf(TndRecord::MemberPointer(object->GetTag(), "confVarName")).c_str());
   if (config != nullptr) {
-    if (const CTndVariant* textures = TndViewFind(*config, "textures")) {
-      m_waitingTexture = TextOf(TndViewFind(*textures, "waitingPlayer"));
-      m_joinedTexture = TextOf(TndViewFind(*textures, "joinedPlayer"));
+    if (const CTndVariant* textures = TndRecord::MemberPointer(*config, "textures")) {
+      m_waitingTexture = TextOf(TndRecord::MemberPointer(*textures, "waitingPlayer"));
+      m_joinedTexture = TextOf(TndRecord::MemberPointer(*textures, "joinedPlayer"));
     }
-    if (const CTndVariant* seats = TndViewFind(*config, "playerSeatsConf")) m_seatLayouts.DeepCopyFrom(*seats);
-    if (const CTndVariant* texts = TndViewFind(*config, "waitingText")) m_waitingTexts.DeepCopyFrom(*texts);
+    if (const CTndVariant* seats = TndRecord::MemberPointer(*config, "playerSeatsConf"))
+      m_seatLayouts.DeepCopyFrom(*seats);
+    if (const CTndVariant* texts = TndRecord::MemberPointer(*config, "waitingText"))
+      m_waitingTexts.DeepCopyFrom(*texts);
   }
   m_stage = object->GetStage();
   BuildLayout(m_stage);
@@ -183,7 +185,7 @@ void CTndPokerTablePlayersWaitingScreen::UpdateSeats() {
   if (m_current == nullptr) return;
   const int32_t seats = m_seatCount;
   const int32_t last = (m_seatLimit > 0 ? m_seatLimit : seats) - 1;
-  const CTndVariant* layout = TndViewFind(m_seatLayouts, TTndString<char>::Format("%d", seats).c_str());
+  const CTndVariant* layout = TndRecord::MemberPointer(m_seatLayouts, TTndString<char>::Format("%d", seats).c_str());
   const bool hasLayout = layout != nullptr && layout->GetType() == CTndVariant::TYPE_VECTOR;
   int32_t position = 0;
   bool ended = seats <= 0;  // Without a seat count no seat is shown.
@@ -228,7 +230,8 @@ TTndString<char> CTndPokerTablePlayersWaitingScreen::Text(const TTndString<char>
 
 void CTndPokerTablePlayersWaitingScreen::UpdateWaitingText() {
   if (m_current == nullptr || m_current->queueText == nullptr) return;
-  const TTndString<char> id = TextOf(TndViewFind(m_waitingTexts, TTndString<char>::Format("%d", m_kind).c_str()));
+  const TTndString<char> id =
+      TextOf(TndRecord::MemberPointer(m_waitingTexts, TTndString<char>::Format("%d", m_kind).c_str()));
   if (id.empty()) return;
   const TTndString<char> pattern = Text(id);
   const std::string first = std::to_string(m_firstCount);

@@ -27,12 +27,6 @@ bool ParseWhole(const TTndString<char>& text, int64_t& out) {
 
 }  // namespace
 
-const CTndVariant* TndViewFind(const CTndVariant& record, const char* key) {
-  if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
-
 bool TndViewReadColor(const CTndVariant* value, uint32_t& argb) {
   if (value == nullptr) return false;
   switch (value->GetType()) {

@@ -18,8 +18,6 @@ namespace tndpokerlib {
 // Small readers the seat and card views share. All are pure functions of
 // their arguments; any thread.
 
-// The entry of a record (null for a key it lacks or for no record).
-const CTndVariant* TndViewFind(const CTndVariant& record, const char* key);
 // A colour given as a number or a numeric text; false, `argb` untouched,
 // for anything else, so a malformed definition reads as absent.
 bool TndViewReadColor(const CTndVariant* value, uint32_t& argb);

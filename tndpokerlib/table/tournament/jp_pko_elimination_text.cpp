@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/tournament/jp_pko_elimination_text.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "tndpokerlib/table/tournament/jp_pko_values.h"
@@ -10,7 +11,7 @@ namespace {
 
 TTndString<char> WinnerAliases(const CTndVariant& record) {
   TTndString<char> winners;
-  const CTndVariant* list = TndJpPkoFind(record, "winners");
+  const CTndVariant* list = TndRecord::MemberPointer(record, "winners");
   if (list == nullptr || list->GetType() != CTndVariant::TYPE_VECTOR) return winners;
   for (const TndVariantPtr& winner : list->GetVector()) {
     const TTndString<char> alias = TndJpPkoAlias(winner.get());
@@ -25,7 +26,7 @@ TTndString<char> WinnerAliases(const CTndVariant& record) {
 
 TTndString<char> TndJpPkoEliminationText(const CTndVariant& record, const TTndString<char>& amount) {
   const TTndString<char> winners = WinnerAliases(record);
-  const TTndString<char> loser = TndJpPkoAlias(TndJpPkoFind(record, "loser"));
+  const TTndString<char> loser = TndJpPkoAlias(TndRecord::MemberPointer(record, "loser"));
   libvint::CLangLocalizer* texts = libvint::TndFindLocalizer();
   const TTndString<char> pattern =
       texts ? texts->GetText("mttJpPkoEliminationPopup.text.eliminationData", true) : TTndString<char>();

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "foundation/record_members.h"
+
 namespace tndpokerlib {
 
 int64_t TndJpPkoReadInt64(const CTndVariant* value) {
@@ -28,15 +30,8 @@ int32_t TndJpPkoReadInt32(const CTndVariant* value) {
   return static_cast<int32_t>(wide);
 }
 
-const CTndVariant* TndJpPkoFind(const CTndVariant& record, const char* key) {
-  if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
-
 TTndString<char> TndJpPkoAlias(const CTndVariant* record) {
-  const CTndVariant* alias = record == nullptr ? nullptr : TndJpPkoFind(*record, "alias");
-  return alias != nullptr && alias->GetType() == CTndVariant::TYPE_STRING ? alias->ToString() : TTndString<char>();
+  return TndRecord::TextOf(TndRecord::MemberPointer(record, "alias"));
 }
 
 bool TndJpPkoIsFilled(const CTndVariant& value) {

@@ -14,8 +14,6 @@ namespace tndpokerlib {
 // text by its leading digits; anything else is 0. Never throws. Any thread.
 int64_t TndJpPkoReadInt64(const CTndVariant* value);
 int32_t TndJpPkoReadInt32(const CTndVariant* value);
-// The entry of a map (null for a key it lacks or for a value that is no map).
-const CTndVariant* TndJpPkoFind(const CTndVariant& record, const char* key);
 // The "alias" of a record as text; empty when missing or not a string.
 TTndString<char> TndJpPkoAlias(const CTndVariant* record);
 // True for a non-empty vector or map.

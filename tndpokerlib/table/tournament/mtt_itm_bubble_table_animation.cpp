@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
@@ -48,16 +49,16 @@ bool CTndMttItmBubbleTableAnimation::Create(const std::shared_ptr<libvint::IDisp
   m_context = context;
   m_root = root;
   const CTndVariant config = itm::Configuration(context);
-  m_assets = itm::Entry(config, "itmBubbleAndCoinRainAnimationAssets");
-  m_objectProps = itm::Entry(config, "itmBubbleSpineAnimationObjectProps");
-  m_burstSound = itm::Text(config, "itmBubbleBurstSoundId");
-  const CTndVariant names = itm::Entry(config, "itmBubbleSpineAnimationIds");
+  m_assets = TndRecord::Member(config, "itmBubbleAndCoinRainAnimationAssets");
+  m_objectProps = TndRecord::Member(config, "itmBubbleSpineAnimationObjectProps");
+  m_burstSound = TndRecord::TextMember(config, "itmBubbleBurstSoundId");
+  const CTndVariant names = TndRecord::Member(config, "itmBubbleSpineAnimationIds");
   if (names.GetType() == CTndVariant::TYPE_VECTOR) {
     for (const auto& name : names.GetVector()) {
       m_animationNames.push_back(name && name->GetType() == CTndVariant::TYPE_STRING ? name->GetStringRef() : "");
     }
   }
-  const TTndString<char> pattern = itm::Text(config, "animationObjectsRegExpression");
+  const TTndString<char> pattern = TndRecord::TextMember(config, "animationObjectsRegExpression");
   if (!pattern.empty()) {
     try {
       m_pattern = std::make_unique<std::regex>(pattern.c_str(), std::regex::ECMAScript);

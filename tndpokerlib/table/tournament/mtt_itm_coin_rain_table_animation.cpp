@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/tournament/mtt_itm_coin_rain_table_animation.h"
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -34,10 +35,10 @@ bool CTndMttItmCoinRainTableAnimation::Create(const std::shared_ptr<libvint::IDi
   m_context = context;
   m_prefix = root->GetName();
   const CTndVariant config = itm::Configuration(context);
-  m_assets = itm::Entry(config, "itmBubbleAndCoinRainAnimationAssets");
-  m_objectProps = itm::Entry(config, "itmCoinRainSpineAnimationObjectProps");
-  m_animationName = itm::Text(config, "itmCoinRainSpineAnimationId");
-  m_soundName = itm::Text(config, "itmCoinRainSoundId");
+  m_assets = TndRecord::Member(config, "itmBubbleAndCoinRainAnimationAssets");
+  m_objectProps = TndRecord::Member(config, "itmCoinRainSpineAnimationObjectProps");
+  m_animationName = TndRecord::TextMember(config, "itmCoinRainSpineAnimationId");
+  m_soundName = TndRecord::TextMember(config, "itmCoinRainSoundId");
   TndQueryPokerService(kTndPokerSoundsManagerGuid, &m_sounds);
   m_settings = itm::UserSettings();
   m_stage = root->GetStage();
@@ -71,7 +72,7 @@ CSpineAnimation* CTndMttItmCoinRainTableAnimation::GetSpine() const {
 
 void CTndMttItmCoinRainTableAnimation::ApplyProps(CSpineAnimation& spine, bool landscape) {
   if (m_animationName.empty() || spine.HasAnimation(m_animationName)) return;
-  const CTndVariant props = itm::Entry(m_objectProps, landscape ? "landscape" : "portrait");
+  const CTndVariant props = TndRecord::Member(m_objectProps, landscape ? "landscape" : "portrait");
   if (props.GetType() == CTndVariant::TYPE_MAP) TndViewApplyRecord(spine, props);
 }
 

@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/tournament/mtt_itm_support.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/idisplay_object.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
@@ -9,7 +10,6 @@
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/poker_manager_accessors.h"
-#include "tndpokerlib/table/seats/seat_view_support.h"
 
 namespace tndpokerlib::itm {
 namespace {
@@ -23,12 +23,12 @@ CTndVariant EmptyList() {
 void CollectKind(const CTndVariant& assets, const char* key, CTndVariant& missing,
                  bool (*held)(libvint::CAssetsManager&, const TTndString<char>&)) {
   missing = EmptyList();
-  const CTndVariant* list = TndViewFind(assets, key);
+  const CTndVariant* list = TndRecord::MemberPointer(assets, key);
   if (list == nullptr || list->GetType() != CTndVariant::TYPE_VECTOR) return;
   libvint::CAssetsManager* manager = libvint::TndFindAssetsManager();
   for (const auto& entry : list->GetVector()) {
     if (!entry || entry->GetType() != CTndVariant::TYPE_MAP) continue;
-    const TTndString<char> id = Text(*entry, "id");
+    const TTndString<char> id = TndRecord::TextMember(*entry, "id");
     if (id.empty() || (manager != nullptr && held(*manager, id))) continue;
     missing.PushBack(*entry);
   }
@@ -37,17 +37,7 @@ void CollectKind(const CTndVariant& assets, const char* key, CTndVariant& missin
 }  // namespace
 
 CTndVariant Configuration(const CTndVariant& context) {
-  return Entry(context, "defMttItmBubbleAndCoinRainConfiguration");
-}
-
-CTndVariant Entry(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = TndViewFind(record, key);
-  return value != nullptr ? *value : CTndVariant();
-}
-
-TTndString<char> Text(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = TndViewFind(record, key);
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
+  return TndRecord::Member(context, "defMttItmBubbleAndCoinRainConfiguration");
 }
 
 bool SMissingAssets::Empty() const { return textures.Count() == 0 && memoryFiles.Count() == 0 && sounds.Count() == 0; }

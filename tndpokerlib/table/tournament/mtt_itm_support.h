@@ -25,10 +25,6 @@ namespace itm {
 // The "defMttItmBubbleAndCoinRainConfiguration" record of the table's
 // definition record (empty without one).
 CTndVariant Configuration(const CTndVariant& context);
-// An entry of a record (empty when absent) and a text entry ("" otherwise).
-CTndVariant Entry(const CTndVariant& record, const char* key);
-TTndString<char> Text(const CTndVariant& record, const char* key);
-
 // The asset entries of "textures", "memoryFiles" and "sounds" whose "id"
 // the assets manager does not hold yet, as lists.
 struct SMissingAssets {

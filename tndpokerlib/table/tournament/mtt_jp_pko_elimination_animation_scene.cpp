@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "foundation/client_log.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/itween_animation.h"
@@ -69,7 +70,7 @@ float FloatOf(const CTndVariant* value, float fallback) {
 
 std::vector<int64_t> DrawsOf(const CTndVariant& record) {
   std::vector<int64_t> draws;
-  const CTndVariant* list = TndJpPkoFind(record, "draw");
+  const CTndVariant* list = TndRecord::MemberPointer(record, "draw");
   if (list == nullptr || list->GetType() != CTndVariant::TYPE_VECTOR) return draws;
   for (const TndVariantPtr& value : list->GetVector()) draws.push_back(TndJpPkoReadInt64(value.get()));
   return draws;
@@ -147,26 +148,28 @@ bool CMttJpPkoEliminationAnimationScene::Create(const std::shared_ptr<libvint::I
   if (stage == nullptr) return false;
   m_container = root;
   m_shown = false;
-  const CTndVariant* config = TndJpPkoFind(definitions, kConfigurationId);
+  const CTndVariant* config = TndRecord::MemberPointer(definitions, kConfigurationId);
   if (config == nullptr) return false;
-  if (const CTndVariant* prefix = TndJpPkoFind(*config, "defPrefixAnimation")) {
+  if (const CTndVariant* prefix = TndRecord::MemberPointer(*config, "defPrefixAnimation")) {
     if (prefix->GetType() == CTndVariant::TYPE_STRING && !prefix->GetStringRef().empty()) m_prefix = prefix->ToString();
   }
-  if (const CTndVariant* ids = TndJpPkoFind(*config, "spineAnimationIdsByLevel");
+  if (const CTndVariant* ids = TndRecord::MemberPointer(*config, "spineAnimationIdsByLevel");
       ids != nullptr && ids->GetType() == CTndVariant::TYPE_VECTOR) {
     for (const TndVariantPtr& id : ids->GetVector()) m_animationIds.push_back(id ? id->ToString() : "");
   }
-  if (const CTndVariant* colors = TndJpPkoFind(*config, "colorAnimatedWinAmountByLevel");
+  if (const CTndVariant* colors = TndRecord::MemberPointer(*config, "colorAnimatedWinAmountByLevel");
       colors != nullptr && colors->GetType() == CTndVariant::TYPE_VECTOR) {
     for (const TndVariantPtr& color : colors->GetVector())
       m_winAmountColors.push_back(color ? TndJpPkoColorOf(*color) : 0);
   }
-  if (const CTndVariant* skip = TndJpPkoFind(*config, "nextActivityFrameNo")) m_skipPosition = TndJpPkoReadInt32(skip);
-  if (const CTndVariant* enabled = TndJpPkoFind(*config, "enableSkipActivity")) m_skipEnabled = enabled->ToBool();
-  m_textShowTime = FloatOf(TndJpPkoFind(*config, "animationWinAmountTextAppearsTime"), m_textShowTime);
-  m_winShowTime = FloatOf(TndJpPkoFind(*config, "animationWinAmountWinAppearsTime"), m_winShowTime);
-  m_fadeOutTime = FloatOf(TndJpPkoFind(*config, "animationWinAmountWinDisappearsTime"), m_fadeOutTime);
-  const CTndVariant* durations = TndJpPkoFind(*config, "animationWinAmountFrameDurations");
+  if (const CTndVariant* skip = TndRecord::MemberPointer(*config, "nextActivityFrameNo"))
+    m_skipPosition = TndJpPkoReadInt32(skip);
+  if (const CTndVariant* enabled = TndRecord::MemberPointer(*config, "enableSkipActivity"))
+    m_skipEnabled = enabled->ToBool();
+  m_textShowTime = FloatOf(TndRecord::MemberPointer(*config, "animationWinAmountTextAppearsTime"), m_textShowTime);
+  m_winShowTime = FloatOf(TndRecord::MemberPointer(*config, "animationWinAmountWinAppearsTime"), m_winShowTime);
+  m_fadeOutTime = FloatOf(TndRecord::MemberPointer(*config, "animationWinAmountWinDisappearsTime"), m_fadeOutTime);
+  const CTndVariant* durations = TndRecord::MemberPointer(*config, "animationWinAmountFrameDurations");
   if (durations == nullptr || durations->GetType() != CTndVariant::TYPE_VECTOR || durations->Count() == 0) {
     return false;
   }
@@ -262,7 +265,7 @@ bool CMttJpPkoEliminationAnimationScene::Start(const CTndVariant& record) {
     return false;
   }
   m_record = record;
-  m_value = TndJpPkoReadInt64(TndJpPkoFind(m_record, "value"));
+  m_value = TndJpPkoReadInt64(TndRecord::MemberPointer(m_record, "value"));
   BuildWinAmountTween();
   Play(true);
   m_shown = true;
@@ -290,7 +293,7 @@ void CMttJpPkoEliminationAnimationScene::BuildWinAmountTween() {
 
 int32_t CMttJpPkoEliminationAnimationScene::LevelIndex(const CTndVariant* loser) {
   int32_t level = 0;
-  const CTndVariant* given = loser ? TndJpPkoFind(*loser, "level") : nullptr;
+  const CTndVariant* given = loser ? TndRecord::MemberPointer(*loser, "level") : nullptr;
   if (given != nullptr) {
     level = given->GetType() == CTndVariant::TYPE_BOOL ? 0 : TndJpPkoReadInt32(given);
   } else {
@@ -308,7 +311,7 @@ int32_t CMttJpPkoEliminationAnimationScene::LevelIndex(const CTndVariant* loser)
 
 void CMttJpPkoEliminationAnimationScene::Play(bool restart) {
   if (m_layout == nullptr) return;
-  const CTndVariant* loser = TndJpPkoFind(m_record, "loser");
+  const CTndVariant* loser = TndRecord::MemberPointer(m_record, "loser");
   if (m_layout->eliminationText) {
     m_layout->eliminationText->SetText(TndJpPkoEliminationText(m_record, AmountText(m_value)));
     if (restart) {

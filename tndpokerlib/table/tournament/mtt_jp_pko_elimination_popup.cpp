@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
@@ -42,12 +43,12 @@ bool CMttJpPkoEliminationPopup::Create(const std::shared_ptr<libvint::IDisplayOb
   if (stage == nullptr) return false;
   m_container = container;
   m_shown = false;
-  if (const CTndVariant* config = TndJpPkoFind(definitions, kConfigurationId)) {
-    if (const CTndVariant* prefix = TndJpPkoFind(*config, "defPrefixPopup");
+  if (const CTndVariant* config = TndRecord::MemberPointer(definitions, kConfigurationId)) {
+    if (const CTndVariant* prefix = TndRecord::MemberPointer(*config, "defPrefixPopup");
         prefix != nullptr && prefix->GetType() == CTndVariant::TYPE_STRING && !prefix->GetStringRef().empty()) {
       m_prefix = prefix->ToString();
     }
-    if (const CTndVariant* time = TndJpPkoFind(*config, "timeVisibility")) {
+    if (const CTndVariant* time = TndRecord::MemberPointer(*config, "timeVisibility")) {
       m_visibilitySeconds = std::min(SecondsOf(*time), kMaxVisibilitySeconds);
     }
   }
@@ -88,7 +89,7 @@ bool CMttJpPkoEliminationPopup::BindLayout(libvint::IStage* stage, int32_t orien
 
 void CMttJpPkoEliminationPopup::FillText() {
   if (m_layout == nullptr || !m_layout->text) return;
-  const int64_t amount = TndJpPkoReadInt64(TndJpPkoFind(m_record, "value"));
+  const int64_t amount = TndJpPkoReadInt64(TndRecord::MemberPointer(m_record, "value"));
   const TTndString<char> value = m_formatter ? m_formatter->FormatAmount(amount, 1) : TTndString<char>();
   m_layout->text->SetText(TndJpPkoEliminationText(m_record, value));
 }

@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_scenario.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -19,17 +20,17 @@ constexpr uint32_t kWindowButtonUp = 514;
 // True when the candidate is further along than the stored record: a higher
 // level, or the same level with a higher average bounty.
 bool IsMoreAdvanced(const CTndVariant& stored, const CTndVariant& candidate) {
-  const CTndVariant* storedBounty = TndJpPkoFind(stored, "mpko");
-  const CTndVariant* newBounty = TndJpPkoFind(candidate, "mpko");
+  const CTndVariant* storedBounty = TndRecord::MemberPointer(stored, "mpko");
+  const CTndVariant* newBounty = TndRecord::MemberPointer(candidate, "mpko");
   if (storedBounty == nullptr || newBounty == nullptr) return false;
-  const CTndVariant* storedLevel = TndJpPkoFind(*storedBounty, "level");
-  const CTndVariant* newLevel = TndJpPkoFind(*newBounty, "level");
+  const CTndVariant* storedLevel = TndRecord::MemberPointer(*storedBounty, "level");
+  const CTndVariant* newLevel = TndRecord::MemberPointer(*newBounty, "level");
   if (storedLevel == nullptr || newLevel == nullptr) return false;
   const int32_t from = TndJpPkoReadInt32(storedLevel);
   const int32_t to = TndJpPkoReadInt32(newLevel);
   if (from != to) return from < to;
-  const CTndVariant* storedAverage = TndJpPkoFind(*storedBounty, "avg");
-  const CTndVariant* newAverage = TndJpPkoFind(*newBounty, "avg");
+  const CTndVariant* storedAverage = TndRecord::MemberPointer(*storedBounty, "avg");
+  const CTndVariant* newAverage = TndRecord::MemberPointer(*newBounty, "avg");
   return storedAverage != nullptr && newAverage != nullptr &&
          TndJpPkoReadInt64(storedAverage) < TndJpPkoReadInt64(newAverage);
 }
@@ -78,10 +79,11 @@ void CMttJpPkoEliminationScenario::BindLayout(libvint::IStage* stage) {
 }
 
 void CMttJpPkoEliminationScenario::CollectWinners(const CTndVariant& record) {
-  const CTndVariant* winners = TndJpPkoFind(record, "winners");
+  const CTndVariant* winners = TndRecord::MemberPointer(record, "winners");
   if (winners == nullptr || winners->GetType() != CTndVariant::TYPE_VECTOR) return;
   for (const TndVariantPtr& winner : winners->GetVector()) {
-    if (!winner || winner->GetType() != CTndVariant::TYPE_MAP || TndJpPkoFind(*winner, "alias") == nullptr) continue;
+    if (!winner || winner->GetType() != CTndVariant::TYPE_MAP || TndRecord::MemberPointer(*winner, "alias") == nullptr)
+      continue;
     const TTndString<char> alias = TndJpPkoAlias(winner.get());
     const auto stored = m_winners.find(alias);
     if (stored == m_winners.end()) {

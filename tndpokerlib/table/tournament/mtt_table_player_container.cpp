@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_helpers.h"
@@ -43,19 +44,11 @@ std::shared_ptr<SJpPkoPaths> Paths() {
   return g_paths;
 }
 
-// A text entry; a value of another kind counts as an empty text.
-const TTndString<char>* TextEntry(const CTndVariant& record, const char* key, TTndString<char>& empty) {
-  const CTndVariant* value = TndViewFind(record, key);
-  if (value == nullptr) return nullptr;
-  return value->GetType() == CTndVariant::TYPE_STRING ? &value->GetStringRef() : &empty;
-}
-
 void ReadPath(const CTndVariant& patterns, const char* key, std::vector<int64_t>& path) {
-  TTndString<char> empty;
-  const TTndString<char>* text = TextEntry(patterns, key, empty);
-  if (text == nullptr || text->empty()) return;
+  const TTndString<char>& text = TndRecord::TextOf(TndRecord::MemberPointer(patterns, key));
+  if (text.empty()) return;
   path.clear();
-  TndParseSlashSeparatedIntegers(*text, path);
+  TndParseSlashSeparatedIntegers(text, path);
 }
 
 void FillPaths(SJpPkoPaths& paths, const CTndVariant& commonConfig) {
@@ -63,19 +56,17 @@ void FillPaths(SJpPkoPaths& paths, const CTndVariant& commonConfig) {
   for (size_t i = 0; i < 2; ++i) {
     const auto& layout = commonConfig.GetVector()[i];
     if (!layout || layout->GetType() != CTndVariant::TYPE_MAP) continue;
-    const CTndVariant* patterns = TndViewFind(*layout, "childrenPatterns");
+    const CTndVariant* patterns = TndRecord::MemberPointer(*layout, "childrenPatterns");
     if (patterns != nullptr && patterns->GetType() == CTndVariant::TYPE_MAP) {
       ReadPath(*patterns, "jppkoBountyContainer", paths.container[i]);
       ReadPath(*patterns, "jppkoAvatarLevelDownAnimation", paths.levelDown[i]);
       ReadPath(*patterns, "jppkoAvatarLevelUpAnimation", paths.levelUp[i]);
     }
-    TTndString<char> empty;
-    if (const TTndString<char>* mask = TextEntry(*layout, "mttJpPkoAnimationAvatarLevelDowndIdMask", empty)) {
-      paths.levelDownMask = *mask;
-    }
-    if (const TTndString<char>* mask = TextEntry(*layout, "mttJpPkoAnimationAvatarLevelUpdIdMask", empty)) {
-      paths.levelUpMask = *mask;
-    }
+    // A mask of another kind clears the one kept.
+    if (const CTndVariant* mask = TndRecord::MemberPointer(*layout, "mttJpPkoAnimationAvatarLevelDowndIdMask"))
+      paths.levelDownMask = TndRecord::Text(*mask);
+    if (const CTndVariant* mask = TndRecord::MemberPointer(*layout, "mttJpPkoAnimationAvatarLevelUpdIdMask"))
+      paths.levelUpMask = TndRecord::Text(*mask);
   }
 }
 
@@ -225,8 +216,8 @@ bool CMttTablePlayerContainer::ApplyWinner(const CTndVariant& winner) {
   const CTndPokerTableDataPlayerState* state =
       model != nullptr && GetSeatIndex() >= 0 ? model->GetPlayerState(static_cast<uint32_t>(GetSeatIndex())) : nullptr;
   if (state == nullptr || state->GetAlias().empty() || winner.GetType() != CTndVariant::TYPE_MAP) return false;
-  const CTndVariant* alias = TndViewFind(winner, "alias");
-  const CTndVariant* mpko = TndViewFind(winner, "mpko");
+  const CTndVariant* alias = TndRecord::MemberPointer(winner, "alias");
+  const CTndVariant* mpko = TndRecord::MemberPointer(winner, "mpko");
   if (alias == nullptr || alias->GetType() != CTndVariant::TYPE_STRING || alias->GetStringRef() != state->GetAlias() ||
       mpko == nullptr) {
     return false;
@@ -247,7 +238,8 @@ bool CMttTablePlayerContainer::ApplyWinner(const CTndVariant& winner) {
     StartLevelAnimation(*parts->levelUp, m_levelUpName, 0);
   }
   m_pendingAvatarId = 0;
-  if (const CTndVariant* avatar = TndViewFind(winner, "avatar")) TndJpPkoReadInt(*avatar, m_pendingAvatarId);
+  if (const CTndVariant* avatar = TndRecord::MemberPointer(winner, "avatar"))
+    TndJpPkoReadInt(*avatar, m_pendingAvatarId);
   if (parts->eliminatedGroup) parts->eliminatedGroup->SetVisible(true);
   if (parts->jpPkoBountyContainer) {
     m_savedContainerVisible = parts->jpPkoBountyContainer->IsVisible();

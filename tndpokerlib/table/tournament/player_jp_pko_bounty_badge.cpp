@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/tournament/player_jp_pko_bounty_badge.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -17,9 +18,10 @@ bool IsFilledObject(const CTndVariant& value) { return value.GetType() == CTndVa
 
 // The "default" list of a level-colour record, or an empty value.
 CTndVariant DefaultList(const CTndVariant& config, const char* key) {
-  const CTndVariant* levels = TndViewFind(config, key);
-  const CTndVariant* list =
-      levels != nullptr && levels->GetType() == CTndVariant::TYPE_MAP ? TndViewFind(*levels, "default") : nullptr;
+  const CTndVariant* levels = TndRecord::MemberPointer(config, key);
+  const CTndVariant* list = levels != nullptr && levels->GetType() == CTndVariant::TYPE_MAP
+                                ? TndRecord::MemberPointer(*levels, "default")
+                                : nullptr;
   return list != nullptr && list->GetType() == CTndVariant::TYPE_VECTOR ? *list : CTndVariant();
 }
 
@@ -35,7 +37,7 @@ bool LevelColor(const CTndVariant& list, int32_t level, uint32_t& color) {
 
 std::shared_ptr<libvint::CDisplayObject> ChildByPath(const std::shared_ptr<libvint::CDisplayObject>& container,
                                                      const CTndVariant& pattern, const char* key) {
-  const CTndVariant* path = TndViewFind(pattern, key);
+  const CTndVariant* path = TndRecord::MemberPointer(pattern, key);
   if (path == nullptr || path->GetType() != CTndVariant::TYPE_STRING || path->GetStringRef().empty()) return nullptr;
   return TndViewChildAt(container, path->GetStringRef());
 }
@@ -49,9 +51,9 @@ CPlayerJPPKOBountyBadge::~CPlayerJPPKOBountyBadge() = default;
 bool CPlayerJPPKOBountyBadge::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
                                      const CTndVariant& definitions) {
   if (!parent || m_seatIndex < 0 || definitions.GetType() != CTndVariant::TYPE_MAP) return false;
-  if (const CTndVariant* config = TndViewFind(definitions, kConfigKey)) {
+  if (const CTndVariant* config = TndRecord::MemberPointer(definitions, kConfigKey)) {
     const CTndVariant* patterns =
-        config->GetType() == CTndVariant::TYPE_MAP ? TndViewFind(*config, "childrenPatterns") : nullptr;
+        config->GetType() == CTndVariant::TYPE_MAP ? TndRecord::MemberPointer(*config, "childrenPatterns") : nullptr;
     if (patterns == nullptr) return false;
     m_childrenPatterns = *patterns;
     m_backgroundColors = DefaultList(*config, "colorBackgroundLevels");

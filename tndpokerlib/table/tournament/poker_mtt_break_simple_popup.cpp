@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
@@ -116,7 +117,7 @@ void CTndPokerMttBreakSimplePopup::LoadBreakEnd() {
   if (m_tournaments == nullptr || m_breakEnd != 0) return;
   CTndVariant record;
   if (!m_tournaments->GetTournament(m_tournamentId, record) || record.GetType() != CTndVariant::TYPE_MAP) return;
-  if (const CTndVariant* ends = TndViewFind(record, "breakEnds")) {
+  if (const CTndVariant* ends = TndRecord::MemberPointer(record, "breakEnds")) {
     m_breakEnd = static_cast<int64_t>(std::min<uint64_t>(ends->ToUInt64(), INT64_MAX));
   }
 }

@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
@@ -49,7 +50,8 @@ std::shared_ptr<libvint::IDisplayObject> CTndPokerMttNotificationSimplePopup::Ge
 }
 
 bool CTndPokerMttNotificationSimplePopup::ShowNotification(const CTndVariant& message) {
-  const CTndVariant* type = message.GetType() == CTndVariant::TYPE_MAP ? TndViewFind(message, "type") : nullptr;
+  const CTndVariant* type =
+      message.GetType() == CTndVariant::TYPE_MAP ? TndRecord::MemberPointer(message, "type") : nullptr;
   if (type == nullptr || type->GetType() != CTndVariant::TYPE_STRING) return false;
   int32_t kind = kKindNone;
   if (type->GetStringRef() == "waitforplayers") kind = kKindWaitForPlayers;

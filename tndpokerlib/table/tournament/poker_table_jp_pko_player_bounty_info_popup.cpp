@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -106,19 +107,19 @@ bool CTndPokerTableJpPkoPlayerBountyInfoPopup::Create(const std::shared_ptr<libv
   // Presses on the popup itself keep it open.
   object->SetTouchable(true);
   m_shown = false;
-  const CTndVariant* id = TndJpPkoFind(object->GetTag(), "configurationId");
+  const CTndVariant* id = TndRecord::MemberPointer(object->GetTag(), "configurationId");
   const CTndVariant* config = id != nullptr && id->GetType() == CTndVariant::TYPE_STRING
-                                  ? TndJpPkoFind(definitions, id->GetStringRef().c_str())
+                                  ? TndRecord::MemberPointer(definitions, id->GetStringRef().c_str())
                                   : nullptr;
   if (config != nullptr) {
-    const CTndVariant* levels = TndJpPkoFind(*config, "colorLevels");
-    const CTndVariant* colors = levels ? TndJpPkoFind(*levels, "default") : nullptr;
+    const CTndVariant* levels = TndRecord::MemberPointer(*config, "colorLevels");
+    const CTndVariant* colors = levels ? TndRecord::MemberPointer(*levels, "default") : nullptr;
     if (colors != nullptr && colors->GetType() == CTndVariant::TYPE_VECTOR) {
       for (const TndVariantPtr& color : colors->GetVector())
         m_levelColors.push_back(color ? TndJpPkoColorOf(*color) : 0);
     }
-    const CTndVariant* formats = TndJpPkoFind(*config, "prefixFormatLevelTextureId");
-    if (const CTndVariant* format = formats ? TndJpPkoFind(*formats, "default") : nullptr) {
+    const CTndVariant* formats = TndRecord::MemberPointer(*config, "prefixFormatLevelTextureId");
+    if (const CTndVariant* format = formats ? TndRecord::MemberPointer(*formats, "default") : nullptr) {
       m_levelLabelFormat = format->GetType() == CTndVariant::TYPE_STRING ? format->ToString() : TTndString<char>();
     }
     if (m_levelLabelFormat.empty()) return false;
@@ -163,10 +164,10 @@ std::vector<TTndString<char>> CTndPokerTableJpPkoPlayerBountyInfoPopup::LevelLab
 
 void CTndPokerTableJpPkoPlayerBountyInfoPopup::Refresh() {
   if (m_layout == nullptr) return;
-  const CTndVariant* bounty = TndJpPkoFind(m_payload, "bountyData");
+  const CTndVariant* bounty = TndRecord::MemberPointer(m_payload, "bountyData");
   const CTndVariant empty{};
   const CTndVariant& data = bounty ? *bounty : empty;
-  const int32_t level = TndJpPkoReadInt32(TndJpPkoFind(data, "level"));
+  const int32_t level = TndJpPkoReadInt32(TndRecord::MemberPointer(data, "level"));
   if (level >= 1) {
     if (m_levelColors.size() >= static_cast<size_t>(level)) {
       const uint32_t color = m_levelColors[static_cast<size_t>(level - 1)];
@@ -187,7 +188,7 @@ void CTndPokerTableJpPkoPlayerBountyInfoPopup::Refresh() {
       {"min", m_layout->minimum.get()}, {"avg", m_layout->average.get()}, {"max", m_layout->maximum.get()}};
   for (const auto& [key, field] : amounts) {
     if (field == nullptr) continue;
-    const CTndVariant* amount = TndJpPkoFind(data, key);
+    const CTndVariant* amount = TndRecord::MemberPointer(data, key);
     field->SetText(amount != nullptr && m_formatter ? m_formatter->FormatAmount(TndJpPkoReadInt64(amount), 1)
                                                     : TTndString<char>());
   }
@@ -255,7 +256,7 @@ void CTndPokerTableJpPkoPlayerBountyInfoPopup::Place(int32_t orientation) {
 }
 
 bool CTndPokerTableJpPkoPlayerBountyInfoPopup::ShowForPlayer(const CTndVariant& payload, int32_t orientation) {
-  const CTndVariant* index = TndJpPkoFind(payload, "idxPlayer");
+  const CTndVariant* index = TndRecord::MemberPointer(payload, "idxPlayer");
   if (index == nullptr) return false;
   m_playerIndex = TndJpPkoReadInt32(index);
   m_payload = payload;

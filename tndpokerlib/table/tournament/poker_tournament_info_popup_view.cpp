@@ -41,24 +41,18 @@ constexpr int32_t kStackBigBlindMode = 2;
 
 int32_t ClampToInt32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
-const CTndVariant* Field(const CTndVariant& record, const char* key) {
-  return record.GetType() == CTndVariant::TYPE_MAP ? TndViewFind(record, key) : nullptr;
-}
-
-TTndString<char> TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
-}
-
 using TndRecord::IsConvertible;
+using TndRecord::MemberPointer;
+using TndRecord::TextOf;
 
 // A prize element with every field the popup reads; anything else counts as
 // absent.
 bool ReadPrize(const CTndVariant* element, int32_t& first, int32_t& last, TTndString<char>& description) {
   if (element == nullptr || element->GetType() != CTndVariant::TYPE_MAP) return false;
-  const CTndVariant* from = Field(*element, "first");
-  const CTndVariant* to = Field(*element, "last");
-  const CTndVariant* prize = Field(*element, "prize");
-  const CTndVariant* text = prize != nullptr ? Field(*prize, "description") : nullptr;
+  const CTndVariant* from = MemberPointer(*element, "first");
+  const CTndVariant* to = MemberPointer(*element, "last");
+  const CTndVariant* prize = MemberPointer(*element, "prize");
+  const CTndVariant* text = prize != nullptr ? MemberPointer(*prize, "description") : nullptr;
   if (from == nullptr || to == nullptr || text == nullptr) return false;
   first = from->ToInt32();
   last = to->ToInt32();
@@ -82,9 +76,9 @@ CTndPokerTournamentInfoPopup::CInfoListViewDataProvider::~CInfoListViewDataProvi
 bool CTndPokerTournamentInfoPopup::CInfoListViewDataProvider::Initialize(const CTndVariant& definitions,
                                                                          const TTndString<char>& prefix) {
   if (definitions.GetType() != CTndVariant::TYPE_MAP || prefix.empty()) return false;
-  const CTndVariant* rows = TndViewFind(definitions, (prefix + "ItemsList").c_str());
-  const CTndVariant* landscape = TndViewFind(definitions, (prefix + "ItemLandscape").c_str());
-  const CTndVariant* portrait = TndViewFind(definitions, (prefix + "ItemPortrait").c_str());
+  const CTndVariant* rows = TndRecord::MemberPointer(definitions, (prefix + "ItemsList").c_str());
+  const CTndVariant* landscape = TndRecord::MemberPointer(definitions, (prefix + "ItemLandscape").c_str());
+  const CTndVariant* portrait = TndRecord::MemberPointer(definitions, (prefix + "ItemPortrait").c_str());
   if (rows == nullptr || rows->GetType() != CTndVariant::TYPE_VECTOR) return false;
   if (landscape == nullptr || landscape->GetType() != CTndVariant::TYPE_MAP || landscape->Count() == 0) return false;
   const bool hasPortrait = portrait != nullptr && portrait->GetType() == CTndVariant::TYPE_MAP && portrait->Count() > 0;
@@ -132,7 +126,7 @@ std::shared_ptr<libvint::CDisplayObject> CTndPokerTournamentInfoPopup::CInfoList
   const CTndVariant& row = *m_rows[static_cast<size_t>(position)];
   const std::shared_ptr<libvint::CDisplayObject> icon = TndViewChildAt(view, "0");
   if (icon && icon->QueryKind(libvint::kQueryKindImage) != nullptr) {
-    if (const CTndVariant* texture = Field(row, "texture")) {
+    if (const CTndVariant* texture = MemberPointer(row, "texture")) {
       if (auto* image = dynamic_cast<libvint::CImage*>(icon.get())) image->SetTextureByName(TextOf(texture));
     }
   }
@@ -140,7 +134,7 @@ std::shared_ptr<libvint::CDisplayObject> CTndPokerTournamentInfoPopup::CInfoList
   libvint::CTextField* field = TextFieldOf(value);
   if (field == nullptr) return view;
   if (m_owner->IsInfoMode()) {
-    if (const CTndVariant* infoText = Field(row, "infoTextId")) {
+    if (const CTndVariant* infoText = MemberPointer(row, "infoTextId")) {
       libvint::CLangLocalizer* texts = m_owner->m_localizer;
       field->SetText(texts != nullptr ? texts->GetText(TextOf(infoText), false) : TTndString<char>());
       // The explanation stays while the countdown would tick.
@@ -148,7 +142,7 @@ std::shared_ptr<libvint::CDisplayObject> CTndPokerTournamentInfoPopup::CInfoList
     }
     return view;
   }
-  const CTndVariant* kind = Field(row, "fieldId");
+  const CTndVariant* kind = MemberPointer(row, "fieldId");
   if (kind == nullptr) return view;
   const int32_t k = kind->ToInt32();
   TTndString<char> text;
@@ -200,7 +194,7 @@ bool CTndPokerTournamentInfoPopup::Create(const std::shared_ptr<libvint::IDispla
   HideSeatLayouts(tag, stage);
   BindLayout(stage);
   if (m_layout != nullptr && m_layout->list) {
-    const CTndVariant* prefix = Field(tag, "listDataProviderPrefix");
+    const CTndVariant* prefix = MemberPointer(tag, "listDataProviderPrefix");
     if (prefix == nullptr) return false;
     m_provider = std::make_shared<CInfoListViewDataProvider>(*this);
     if (!m_provider->Initialize(definitions, TextOf(prefix))) {
@@ -208,8 +202,8 @@ bool CTndPokerTournamentInfoPopup::Create(const std::shared_ptr<libvint::IDispla
       return false;
     }
   }
-  m_normalIcon = TextOf(Field(tag, "infoButtonTextureNormal"));
-  m_selectedIcon = TextOf(Field(tag, "infoButtonTextureSelected"));
+  m_normalIcon = TextOf(MemberPointer(tag, "infoButtonTextureNormal"));
+  m_selectedIcon = TextOf(MemberPointer(tag, "infoButtonTextureSelected"));
   SetStage(stage);
   m_timerListener = libvint::CEventListener::Create("timer", [this](libvint::IEvent* event) { OnTimer(event); });
   return true;
@@ -223,12 +217,12 @@ void CTndPokerTournamentInfoPopup::FindLayoutObjects(SInfoPopupLayout& record, l
   record.root = TndViewFindOnStageShared(stage, m_name);
   const CTndVariant empty{};
   const CTndVariant& tag = record.root ? record.root->GetTag() : empty;
-  const CTndVariant* layoutName = Field(tag, TTndString<char>::Format("layoutSeatsId%d", m_seatCount).c_str());
-  if (layoutName == nullptr) layoutName = Field(tag, "layoutDefaultId");
+  const CTndVariant* layoutName = MemberPointer(tag, TTndString<char>::Format("layoutSeatsId%d", m_seatCount).c_str());
+  if (layoutName == nullptr) layoutName = MemberPointer(tag, "layoutDefaultId");
   record.layout = TndViewFindOnStageShared(stage, TextOf(layoutName));
   if (record.layout) record.layout->SetVisible(true);
   if (m_countdownSpan <= 0) {
-    if (const CTndVariant* span = Field(tag, "animateNextBlindsTimeSince")) m_countdownSpan = span->ToInt32();
+    if (const CTndVariant* span = MemberPointer(tag, "animateNextBlindsTimeSince")) m_countdownSpan = span->ToInt32();
   }
   const auto under = [&](const TTndString<char>& child) {
     return std::dynamic_pointer_cast<libvint::CDisplayObject>(
@@ -346,7 +340,7 @@ void CTndPokerTournamentInfoPopup::UpdateInfoButtonIcon() {
 }
 
 int32_t CTndPokerTournamentInfoPopup::FindPlayerRank(const CTndVariant& record) {
-  const CTndVariant* players = Field(record, "players");
+  const CTndVariant* players = MemberPointer(record, "players");
   if (m_profile == nullptr || players == nullptr || players->GetType() != CTndVariant::TYPE_VECTOR) return -1;
   const TTndString<char> alias = m_profile->GetAlias();
   const std::vector<__SPlayerIdentityRecord__> identities = m_profile->GetIdentities();
@@ -389,8 +383,8 @@ void CTndPokerTournamentInfoPopup::LoadTournamentData() {
   if (!m_tournaments->GetTournament(id, record)) return;
   const int32_t rank = FindPlayerRank(record);
   int64_t nextLevel = 0;
-  const CTndVariant* level = Field(record, "nextLevel");
-  if (const CTndVariant* time = level != nullptr ? Field(*level, "time") : nullptr) nextLevel = time->ToInt64();
+  const CTndVariant* level = MemberPointer(record, "nextLevel");
+  if (const CTndVariant* time = level != nullptr ? MemberPointer(*level, "time") : nullptr) nextLevel = time->ToInt64();
   const std::lock_guard lock(m_dataMutex);
   m_record = std::move(record);
   m_rank = rank;
@@ -424,16 +418,16 @@ bool CTndPokerTournamentInfoPopup::GetItemText(int32_t kind, TTndString<char>& t
   const CTndVariant& record = m_record;
   switch (kind) {
     case 0: {
-      const CTndVariant* left = Field(record, "playersleft");
+      const CTndVariant* left = MemberPointer(record, "playersleft");
       if (left == nullptr) break;
       const TTndString<char> rank = m_rank >= 1 ? TTndString<char>::Format("%d", m_rank) : TTndString<char>("-");
       text += TTndString<char>::Format("%s/%d", rank.c_str(), left->ToInt32());
-      if (const CTndVariant* count = Field(record, "count"))
+      if (const CTndVariant* count = MemberPointer(record, "count"))
         text += TTndString<char>::Format(" (%d)", count->ToInt32());
       break;
     }
     case 1: {
-      const CTndVariant* level = Field(record, "nextLevel");
+      const CTndVariant* level = MemberPointer(record, "nextLevel");
       if (level == nullptr || level->GetType() != CTndVariant::TYPE_MAP) break;
       text.clear();
       if (m_nextLevelTime != 0) {
@@ -442,16 +436,16 @@ bool CTndPokerTournamentInfoPopup::GetItemText(int32_t kind, TTndString<char>& t
                               : FormatMinutesUntil(m_nextLevelTime);
         text += "\n";
       }
-      if (const CTndVariant* small = Field(*level, "sb")) {
+      if (const CTndVariant* small = MemberPointer(*level, "sb")) {
         text += TTndString<char>::Format("(%s/", m_table->FormatAmount(small->ToInt64(), kBlindsKind, 0).c_str());
       }
-      if (const CTndVariant* big = Field(*level, "bb")) {
+      if (const CTndVariant* big = MemberPointer(*level, "bb")) {
         text += TTndString<char>::Format("%s)", m_table->FormatAmount(big->ToInt64(), kBlindsKind, 0).c_str());
       }
       break;
     }
     case 2:
-      if (const CTndVariant* next = Field(record, "nextBreak")) {
+      if (const CTndVariant* next = MemberPointer(record, "nextBreak")) {
         text = FormatMinutesUntil(static_cast<int64_t>(std::min<uint64_t>(next->ToUInt64(), INT64_MAX)));
       }
       break;
@@ -459,14 +453,14 @@ bool CTndPokerTournamentInfoPopup::GetItemText(int32_t kind, TTndString<char>& t
     case 4:
     case 5: {
       static const char* const kStacks[] = {"maxstack", "avgstack", "minstack"};
-      const CTndVariant* stack = Field(record, kStacks[kind - 3]);
+      const CTndVariant* stack = MemberPointer(record, kStacks[kind - 3]);
       if (stack == nullptr || !IsConvertible(*stack)) break;
       const int64_t value = stack->ToInt64();
       if (value >= 1) text = m_table->FormatAmount(TndRoundUpToHundreds(value), kStackKind, kStackBigBlindMode);
       break;
     }
     case 6: {
-      const CTndVariant* prizes = Field(record, "prizes");
+      const CTndVariant* prizes = MemberPointer(record, "prizes");
       if (prizes == nullptr || prizes->GetType() != CTndVariant::TYPE_VECTOR || prizes->Count() == 0) break;
       int32_t first = 0;
       int32_t last = 0;
@@ -477,8 +471,8 @@ bool CTndPokerTournamentInfoPopup::GetItemText(int32_t kind, TTndString<char>& t
       break;
     }
     default: {
-      const CTndVariant* paid = Field(record, "placesPaid");
-      const CTndVariant* left = Field(record, "playersleft");
+      const CTndVariant* paid = MemberPointer(record, "placesPaid");
+      const CTndVariant* left = MemberPointer(record, "playersleft");
       if (paid == nullptr || left == nullptr) break;
       const int64_t players = left->ToInt32();
       const int64_t places = paid->ToInt32();
@@ -507,7 +501,7 @@ TTndString<char> CTndPokerTournamentInfoPopup::FormatMinutesUntil(int64_t server
 TTndString<char> CTndPokerTournamentInfoPopup::GetPrizeForPlace(int32_t place) {
   if (place < 0) return {};
   const std::lock_guard lock(m_dataMutex);
-  const CTndVariant* prizes = Field(m_record, "prizes");
+  const CTndVariant* prizes = MemberPointer(m_record, "prizes");
   if (prizes == nullptr || prizes->GetType() != CTndVariant::TYPE_VECTOR) return {};
   for (const TndVariantPtr& element : prizes->GetVector()) {
     int32_t first = 0;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "foundation/record_members.h"
 #include "foundation/object.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -26,11 +27,7 @@ namespace {
 
 constexpr uint32_t kLeftButtonUp = 514;
 
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 // A whole decimal text; false for anything else.
 bool ParseDecimal(const TTndString<char>& text, int64_t& out) {
@@ -41,15 +38,6 @@ bool ParseDecimal(const TTndString<char>& text, int64_t& out) {
   if (errno == ERANGE || end == nullptr || *end != '\0') return false;
   out = value;
   return true;
-}
-
-// A number of any kind, or a decimal text.
-bool ReadNumber(const CTndVariant& value, int64_t& out) {
-  if (value.IsNumber() || value.GetType() == CTndVariant::TYPE_BOOL) {
-    out = value.ToInt64();
-    return true;
-  }
-  return value.GetType() == CTndVariant::TYPE_STRING && ParseDecimal(value.GetStringRef(), out);
 }
 
 void Lock(libvint::IStage* stage) {
@@ -76,18 +64,17 @@ int32_t CLumora20CashGameTableLibBase::ChooseThemedBackground(const CTndVariant&
   if (entries.empty()) return current;
   auto chosen = entries.upper_bound(minimumBuyIn);
   if (chosen != entries.begin()) --chosen;
-  const CTndVariant* id = Find(*chosen->second, "backgroundId");
-  int64_t background = 0;
-  if (id == nullptr || !ReadNumber(*id, background) || background < INT32_MIN || background > INT32_MAX) {
+  int32_t background = 0;
+  if (TndRecord::ReadNumberMember(*chosen->second, "backgroundId", background) != TndRecord::ENumberRead::FOUND) {
     return current;
   }
-  return static_cast<int32_t>(background);
+  return background;
 }
 
 int64_t CLumora20CashGameTableLibBase::ChooseBigPotThreshold(const CTndVariant* configured, const CTndVariant& settings,
                                                              int64_t current) {
   if (configured != nullptr) return configured->ToInt64();
-  if (const CTndVariant* value = Find(settings, kThresholdSettingsKey)) return value->ToInt64();
+  if (const CTndVariant* value = MemberPointer(settings, kThresholdSettingsKey)) return value->ToInt64();
   return current;
 }
 
@@ -155,7 +142,7 @@ std::shared_ptr<ITndPokerTablePlayerContainer> CLumora20CashGameTableLibBase::Cr
     int32_t seat, libvint::IStage* stage) {
   if (stage == nullptr) return nullptr;
   const CTndVariant definition = DefinitionVariant();
-  const CTndVariant* common = Find(definition, "playerCommonConfig");
+  const CTndVariant* common = MemberPointer(definition, "playerCommonConfig");
   if (common == nullptr) return nullptr;
   std::shared_ptr<ITndPokerTablePlayerContainer> view = MakeSeatView();
   if (!view) return nullptr;
@@ -168,7 +155,7 @@ std::shared_ptr<ITndPokerTablePlayerContainer> CLumora20CashGameTableLibBase::Cr
 
 void CLumora20CashGameTableLibBase::ReadTableSettings(const CTndVariant& config) {
   CCashGameTableLibBase::ReadTableSettings(config);
-  const CTndVariant* themes = Find(config, "stakesThemedData");
+  const CTndVariant* themes = MemberPointer(config, "stakesThemedData");
   if (themes == nullptr) return;
   const std::shared_ptr<const CPokerTableParameters> parameters = GetTableParameters();
   ITndPokerDBCashGamesTable* games = TndGetCashGamesTable();
@@ -194,7 +181,7 @@ bool CLumora20CashGameTableLibBase::OnTableMessage(const CTndObject& message, co
   }
   const std::shared_ptr<const CPokerTableParameters> parameters = GetTableParameters();
   if (tag1 == "topstack") {
-    const CTndVariant* game = Find(*payload, "gameid");
+    const CTndVariant* game = MemberPointer(*payload, "gameid");
     if (game != nullptr && (!parameters || game->ToInt64() != parameters->cashGameId)) return true;
   }
   libvint::IStage* stage = GetUILayoutStage();

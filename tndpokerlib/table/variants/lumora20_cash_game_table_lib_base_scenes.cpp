@@ -2,6 +2,7 @@
 #include <functional>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/animateable.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -30,11 +31,7 @@ namespace tndpokerlib {
 
 namespace {
 
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 // Status 1 is in play, 2 all in.
 bool InPlayOrAllIn(const CTndPokerTableDataPlayerState* player) {
@@ -154,8 +151,9 @@ void CLumora20CashGameTableLibBase::BuildAdditionalStage(libvint::IStage* stage)
       if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(strength)) {
         AddMessageCallback(callback);
       }
-      const CTndVariant* variables = Find(GetVariables(), "additionalCommonConfig");
-      if (const CTndVariant* config = variables == nullptr ? nullptr : Find(*variables, "handStrengthControlConfig")) {
+      const CTndVariant* variables = MemberPointer(GetVariables(), "additionalCommonConfig");
+      if (const CTndVariant* config =
+              variables == nullptr ? nullptr : MemberPointer(*variables, "handStrengthControlConfig")) {
         strength->ApplyConfig(*config);
       }
       m_handStrengthCopy = strength;
@@ -168,7 +166,7 @@ std::shared_ptr<ITndPokerTablePlayerContainer> CLumora20CashGameTableLibBase::Cr
                                                                                              libvint::IStage* stage) {
   if (stage == nullptr) return nullptr;
   const CTndVariant definition = DefinitionVariant();
-  const CTndVariant* common = Find(definition, "playerCommonConfig");
+  const CTndVariant* common = MemberPointer(definition, "playerCommonConfig");
   if (common == nullptr) return nullptr;
   std::shared_ptr<ITndPokerTablePlayerContainer> copy = MakeSeatView();
   if (!copy) return nullptr;
@@ -183,7 +181,7 @@ void CLumora20CashGameTableLibBase::LayoutSeatCopies(int32_t seatCount) {
   if (seatCount == 0) return;
   m_copiesSeatCount = seatCount;
   const CTndVariant definition = DefinitionVariant();
-  const CTndVariant* seatConfig = Find(definition, "playerSeatConfig");
+  const CTndVariant* seatConfig = MemberPointer(definition, "playerSeatConfig");
   const CTndVariant* positions = seatConfig == nullptr ? nullptr : ChooseSeatPositions(*seatConfig, seatCount);
   if (positions == nullptr) return;
   const int32_t count = static_cast<int32_t>(positions->Count());
@@ -195,7 +193,7 @@ void CLumora20CashGameTableLibBase::LayoutSeatCopies(int32_t seatCount) {
     holeCards = omaha ? 4 : 2;
     if (state != nullptr) state->SetGameVariant(omaha ? 1 : 0);
   }
-  const CTndVariant* commonValue = Find(definition, "playerCommonConfig");
+  const CTndVariant* commonValue = MemberPointer(definition, "playerCommonConfig");
   CTndVariant common;
   common.SetType(CTndVariant::TYPE_VECTOR);
   if (commonValue != nullptr && commonValue->GetType() == CTndVariant::TYPE_VECTOR) common = *commonValue;
@@ -472,7 +470,7 @@ void CLumora20CashGameTableLibBase::UpdatePlayerContainers() {
 }
 
 bool CLumora20CashGameTableLibBase::ShowEmote(const CTndVariant& payload) {
-  const CTndVariant* seatValue = Find(payload, "seat");
+  const CTndVariant* seatValue = MemberPointer(payload, "seat");
   if (m_allInRunning && m_allInScene && seatValue != nullptr) {
     const int64_t seat = seatValue->ToInt64();
     libvint::IStage* stage = GetAdditionalStage();

@@ -74,9 +74,7 @@ const CTndVariant* HeroRecordOf(const CTndObject& step, const CTndVariant** payl
 
 const CTndVariant* HeroCardsOf(const CTndVariant& hero) { return hero.GetVector()[kHeroCardsElement].get(); }
 
-TTndString<char> TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->ToString() : TTndString<char>();
-}
+using TndRecord::TextOf;
 
 template <class TTable>
 TTable* StoreTable(const char* guid) {
