@@ -467,7 +467,7 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
       ShowOneTouchPopup("CInterdictionFrInfoPopup", "interdictionFrInfoPopup");
       return EHandled::kConsumed;
     case GM_TNDPOKER_SHOW_ABOUT_POPUP:
-      if (const auto view = EnsureView("CTalmirAppAboutPopup", "appAboutPopup", kModalLayer)) view->Show(true);
+      ShowOneTouchPopup("CTalmirAppAboutPopup", "appAboutPopup");
       return EHandled::kConsumed;
     case VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP:
       // Shown: a touch outside the inbox closes it.

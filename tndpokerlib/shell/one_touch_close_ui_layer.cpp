@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tndpokerlib/shell/app_common_ui_view.h"
+
 namespace tndpokerlib {
 
 void CTndOneTouchCloseUILayer::SetActiveItem(const std::shared_ptr<ITndOneTouchCloseLayerUIItem>& item,
@@ -56,7 +58,15 @@ int32_t CTndOneTouchCloseUILayer::OnTouchMessage(libvint::IDisplayObject* sender
 
 bool CTndOneTouchCloseUILayer::CloseActiveItem() {
   const std::shared_ptr<ITndOneTouchCloseLayerUIItem> current = GetActiveItem();
-  return current && CloseIfCurrent(current);
+  if (!current) return false;
+  // A view its own button closed stays current: Esc then belongs to what shows.
+  auto* view = dynamic_cast<ITndAppCommonUIView*>(current.get());
+  if (view != nullptr && !view->IsShown()) {
+    const std::lock_guard lock(m_mutex);
+    if (m_current.lock() == current) m_current.reset();
+    return false;
+  }
+  return CloseIfCurrent(current);
 }
 
 bool CTndOneTouchCloseUILayer::CloseIfCurrent(const std::shared_ptr<ITndOneTouchCloseLayerUIItem>& item) {

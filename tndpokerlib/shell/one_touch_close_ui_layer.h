@@ -47,7 +47,8 @@ class CTndOneTouchCloseUILayer {
     return OnTouchMessage(sender, id, data);
   }
   // Closes the current item as an outside press does (Esc); false when
-  // there was none.
+  // there was none, or when it is a view already hidden (it stops being
+  // current).
   bool CloseActiveItem();
 
  private:

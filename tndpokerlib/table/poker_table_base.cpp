@@ -19,6 +19,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
+#include "tndpokerlib/shell/escape_key.h"
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
@@ -138,6 +139,8 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
   if (m_closing) return 0;
   std::unique_lock lock(GetModuleMutex());
   if (!IsOwnStage(sender)) return -1;
+  // The table's question is modal: Esc closes nothing under it.
+  if (TndIsEscapeKeyDown(sender, id, data) && m_fullScreenMsgBox && m_fullScreenMsgBox->IsShown()) return 0;
   if (CTndAppGameModuleBase::OnMessage(sender, id, data) == 0) return 0;
   return m_router->Route(lock, sender, id, data);
 }

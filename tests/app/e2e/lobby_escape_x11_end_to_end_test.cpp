@@ -12,16 +12,26 @@
 namespace {
 
 // One real click on a shown object of the lobby's main or modal stage (at
-// its child when `child` is 0 or more).
+// its child when `child` is 0 or more), or wheel notches over it.
 struct SClick {
   bool modal = false;
   const char* name = "";
   int32_t child = -1;
+  int32_t wheelNotches = 0;
 };
+
+bool ClickOrWheel(CX11ClientRun& run, libvint::IStage* stage, const SClick& click) {
+  if (click.wheelNotches == 0) return run.ClickShown(stage, click.name, click.child);
+  platform::SPoint point;
+  if (!run.ScreenPointOf(stage, click.name, 0.5f, 0.5f, point, click.child)) return false;
+  run.Wheel(point, click.wheelNotches);
+  return true;
+}
 
 // A popup the player opens with real clicks and closes with Esc: its view
 // and a colour of it that only it shows, with how many pixels of it show
-// while it is open.
+// while it is open, counted in its object of the modal stage where `area`
+// names one, else in the whole window.
 struct SPopupCase {
   const char* popup;
   std::vector<SClick> clicks;
@@ -29,6 +39,7 @@ struct SPopupCase {
   uint8_t rgb[3];
   int32_t shownPixels;
   const char* picture;
+  const char* area = nullptr;
 };
 
 bool ViewShown(CTalmirLobby& lobby, const char* className) {
@@ -48,6 +59,31 @@ TEST(LobbyEscapeX11EndToEndTest, EscClosesTheLobbysOpenPopup) {
        {212, 175, 55},
        4000,
        "lobby_escape_sng_buy_in"},
+      {"the tournament buy-in",
+       {{false, "lobbyMainSDIContainerMainMenu", 2},
+        {false, "mttScheduleListView", 0},
+        {false, "mttScheduleExpandedRowButtonRegister"}},
+       "CTndPokerMttBuyInPopup",
+       {212, 175, 55},
+       4000,
+       "lobby_escape_mtt_buy_in"},
+      {"the jackpot sit-and-go buy-in",
+       {{false, "lobbyMainSDIContainerMainMenu", 4}, {false, "tridoraPlayPageButtonPlay"}},
+       "CTridoraBuyInPopup",
+       {212, 175, 55},
+       4000,
+       "lobby_escape_tridora_buy_in"},
+      {"the about popup",
+       {{false, "lobbyMainMenuButton"},
+        // The about line is the menu's last but one: under the window's edge until the list scrolls.
+        {true, "lobbyMainSlideMenuList", -1, -3},
+        {true, "lobbySlideMenuMenuItemAction"}},
+       "CTalmirAppAboutPopup",
+       // Its amber frame (tools/shellart/draw_shell_views.py).
+       {255, 193, 7},
+       6000,
+       "lobby_escape_about",
+       "appAboutPopup"},
       {"the notifications inbox",
        {{false, "lobbyOpenNotificationsListPopupButton"}},
        "CTndPokerNotificationsListPopup",
@@ -68,13 +104,14 @@ TEST(LobbyEscapeX11EndToEndTest, EscClosesTheLobbysOpenPopup) {
     bool closed = false;
     platform::gpu::SRgbaImage open;
     platform::gpu::SRgbaImage after;
+    platform::SRect area{0, 0, INT32_MAX, INT32_MAX};
     const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
       if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
       const int32_t frames = run.Client().Frames();
       if (frames - since < 30) return false;
       if (clicked < popup.clicks.size()) {
         const SClick& click = popup.clicks[clicked];
-        if (run.ClickShown(click.modal ? lobby->GetModalStage() : lobby->GetMainStage(), click.name, click.child)) {
+        if (ClickOrWheel(run, click.modal ? lobby->GetModalStage() : lobby->GetMainStage(), click)) {
           ++clicked;
           since = frames;
         } else if (clicked > 0 && frames - since > 90) {
@@ -88,6 +125,7 @@ TEST(LobbyEscapeX11EndToEndTest, EscClosesTheLobbysOpenPopup) {
         // A moment for its first picture; the pointer is still over the window.
         if (frames - since < 60) return false;
         open = run.ReadWindow(window);
+        if (popup.area != nullptr) run.ClientRectOf(lobby->GetModalStage(), popup.area, area);
         run.PressKey("Escape");
         escPressed = true;
         since = frames;
@@ -106,13 +144,14 @@ TEST(LobbyEscapeX11EndToEndTest, EscClosesTheLobbysOpenPopup) {
     if (open.width > 0) std::cout << CX11ClientRun::SavePng(std::string(popup.picture) + ".png", open) << "\n";
     if (after.width > 0) std::cout << CX11ClientRun::SavePng(std::string(popup.picture) + "_closed.png", after) << "\n";
     ASSERT_EQ(clicked, popup.clicks.size()) << run.Client().Log();
-    ASSERT_TRUE(escPressed) << "the popup did not open";
-    const int32_t shown = CountNear(open, popup.rgb[0], popup.rgb[1], popup.rgb[2], 4);
+    ASSERT_TRUE(escPressed) << "the popup did not open\n" << run.Client().Log();
+    const int32_t shown = CountNear(open, popup.rgb[0], popup.rgb[1], popup.rgb[2], 4, area);
     EXPECT_GT(shown, popup.shownPixels) << "it showed";
     EXPECT_TRUE(closed) << "Esc left it open";
     // The banner's edge keeps a strip of the inbox's colour, wider while the
     // banner slides in.
-    EXPECT_LT(CountNear(after, popup.rgb[0], popup.rgb[1], popup.rgb[2], 4), shown / 2) << "it is gone from the window";
+    EXPECT_LT(CountNear(after, popup.rgb[0], popup.rgb[1], popup.rgb[2], 4, area), shown / 2)
+        << "it is gone from the window";
   }
 }
 

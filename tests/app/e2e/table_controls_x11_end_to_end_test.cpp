@@ -493,4 +493,115 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
       << "Esc closed it";
 }
 
+// The player opens a cash table from the lobby and is offered its buy-in;
+// Esc pressed over the table's window answers the popup as its close button
+// does: nothing is bought and the table closes.
+TEST(TableControlsX11EndToEndTest, EscAtTheCashTablesBuyInClosesItAsItsCloseButtonDoes) {
+  CX11ClientRun run({"--tournaments", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  ASSERT_NE(operatorDouble.Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
+  // The buy-in popup's gold frame (tools/popupart/draw_buyin_popups.py).
+  constexpr uint8_t kFrame[] = {212, 175, 55};
+  enum EPhase { kLogin, kCashRow, kCashPlay, kWaiting, kSeat, kBuyInShows, kEsc, kTableGone, kDone };
+  EPhase phase = kLogin;
+  int32_t since = 0;
+  std::weak_ptr<CCashGameTableLibBase> tableModule;
+  std::string failure;
+  platform::gpu::SRgbaImage offered;
+  platform::gpu::SRgbaImage after;
+  const auto next = [&](EPhase to) {
+    phase = to;
+    since = run.Client().Frames();
+    return false;
+  };
+  const auto fail = [&](const std::string& why) {
+    failure = why;
+    return true;
+  };
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const std::shared_ptr<CCashGameTableLibBase> table = tableModule.lock();
+    const int32_t waited = run.Client().Frames() - since;
+    if (waited > 600) return fail("phase " + std::to_string(phase) + " timed out");
+    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+    switch (phase) {
+      case kLogin: {
+        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+        auto* menu =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
+        if (menu == nullptr || !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
+          return false;
+        return next(kCashRow);
+      }
+      case kCashRow: {
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
+        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
+        if (list->GetSelectedPosition() == 1) return next(kCashPlay);
+        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
+        return false;
+      }
+      case kCashPlay: {
+        const auto tables = e2etest::ListedModulesOf<CCashGameTableLibBase>();
+        if (!tables.empty()) {
+          tableModule = tables.front();
+          return next(kWaiting);
+        }
+        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageButtonPlay");
+        return false;
+      }
+      case kWaiting:
+        if (!table) return fail("the table went");
+        if (table->IsLoading() || CX11ClientRun::FindShownOn(*table, "tablePlayersWaitingScreen").object == nullptr)
+          return false;
+        operatorDouble.Control("POST", "cash-table", R"({"seat": true})");
+        return next(kSeat);
+      case kSeat:
+        if (Commands(operatorDouble, "hello").Count() == 0) return false;
+        return next(kBuyInShows);
+      case kBuyInShows: {
+        if (!table) return fail("the table went");
+        const CX11ClientRun::SShown button = CX11ClientRun::FindShownOn(*table, "cashGameBuyInPopupButtonBuyIn");
+        platform::SPoint over;
+        // The popup fades in: a moment before it is read.
+        if (button.object == nullptr || waited < 60) return false;
+        if (!run.ScreenPointOfObject(button.stage, button.object, 0.5f, 0.5f, over)) return false;
+        offered = run.ReadWindow(WindowOf(*table));
+        // The keys go to the window under the pointer.
+        run.MoveTo(over);
+        return next(kEsc);
+      }
+      case kEsc:
+        if (waited < 10) return false;
+        run.PressKey("Escape");
+        return next(kTableGone);
+      case kTableGone:
+        if (!e2etest::ListedModulesOf<CCashGameTableLibBase>().empty()) {
+          if (waited < 300) return false;
+          if (table) after = run.ReadWindow(WindowOf(*table));
+          return fail("Esc left the buy-in and its table open");
+        }
+        if (waited < 30) return false;
+        after = run.ReadWindow(main->GetWindow());
+        phase = kDone;
+        return true;
+      case kDone:
+        return true;
+    }
+    return false;
+  });
+  EXPECT_EQ(exitCode, 0);
+  if (offered.width > 0) std::cout << CX11ClientRun::SavePng("table_escape_cash_buy_in.png", offered) << "\n";
+  if (after.width > 0) std::cout << CX11ClientRun::SavePng("table_escape_cash_buy_in_closed.png", after) << "\n";
+  ASSERT_GT(offered.width, 0) << failure << "\n" << run.Client().Log();
+  const int32_t frame = CountNear(offered, kFrame[0], kFrame[1], kFrame[2], 4);
+  EXPECT_GT(frame, 4000) << "the buy-in popup showed";
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(Commands(operatorDouble, "onestep").Count(), 0u) << "nothing was bought";
+  ASSERT_GT(after.width, 0);
+  EXPECT_LT(CountNear(after, kFrame[0], kFrame[1], kFrame[2], 4), frame / 4) << "the popup is gone from the screen";
+}
+
 }  // namespace

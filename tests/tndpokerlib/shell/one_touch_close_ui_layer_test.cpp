@@ -6,6 +6,7 @@
 
 #include "foundation/variant.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace {
 
@@ -84,6 +85,47 @@ TEST(OneTouchCloseUILayerTest, AReleasedOrRemovedItemIsSkipped) {
   layer.RemoveItem(removed.get());
   layer.OnTouchMessage(&elsewhere, kPress, CTndVariant());
   EXPECT_EQ(removed->m_closes, 0);
+}
+
+// A popup that is also a view, which its own close button can hide.
+class CViewPopup : public CPopup, public tndpokerlib::ITndAppCommonUIView {
+ public:
+  bool Create(const std::shared_ptr<libvint::IDisplayObject>&, const CTndVariant&) override { return true; }
+  bool IsShown() override { return m_shown; }
+  bool Show(bool show) override {
+    const bool changed = m_shown != show;
+    m_shown = show;
+    return changed;
+  }
+  void SetOrientation(int32_t, int32_t) override {}
+  void Resize(int32_t, libvint::IStage*) override {}
+  std::shared_ptr<libvint::IDisplayObject> GetRootObject() override { return m_root; }
+
+  bool m_shown = true;
+};
+
+// Esc closes the current item; a view its own button hid is not closed
+// again and lets Esc go to what shows.
+TEST(OneTouchCloseUILayerTest, EscClosesTheCurrentItemUnlessItsViewIsHiddenAlready) {
+  CTndOneTouchCloseUILayer layer;
+  EXPECT_FALSE(layer.CloseActiveItem()) << "no item";
+  auto popup = std::make_shared<CPopup>();
+  ASSERT_TRUE(layer.AddItem(popup));
+  EXPECT_TRUE(layer.CloseActiveItem());
+  EXPECT_EQ(popup->m_closes, 1);
+  EXPECT_FALSE(layer.CloseActiveItem()) << "closed, not current any more";
+
+  auto view = std::make_shared<CViewPopup>();
+  ASSERT_TRUE(layer.AddItem(view));
+  view->Show(false);
+  EXPECT_FALSE(layer.CloseActiveItem());
+  EXPECT_EQ(view->m_closes, 0);
+  EXPECT_EQ(layer.GetActiveItem(), nullptr);
+
+  ASSERT_TRUE(layer.AddItem(view));
+  view->Show(true);
+  EXPECT_TRUE(layer.CloseActiveItem()) << "shown again";
+  EXPECT_EQ(view->m_closes, 1);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
+#include "tndpokerlib/shell/escape_key.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
@@ -841,6 +842,8 @@ int32_t CTndPokerCashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
   if (m_ticketCombo && m_ticketCombo->OnMessage(sender, id, data) == 0) return 0;
   SChildren* c = Children();
   if (c == nullptr) return -1;
+  // Esc is a click on the close button.
+  if (c->closeButton != nullptr && TndIsEscapeKeyDown(sender, id, data)) return OnClick(c->closeButton);
   if (sender == nullptr) {
     switch (id) {
       case VRM_TNDPOKERLIB_DB_BALANCE_UPDATED: {

@@ -45,8 +45,9 @@ class ITndPokerTablesManager;
 // and the funds, once the jurisdiction's reality check allows. Made by its
 // cash table (which it belongs to and which outlives it) on the object
 // "cashGameBuyInPopup" of the table's stage; the table forwards the server's
-// buy-in messages and its window's messages. Runs on the table window's
-// message thread; display changes under the stage lock.
+// buy-in messages and its window's messages. Esc closes it as its close
+// button does. Runs on the table window's message thread; display changes
+// under the stage lock.
 class CTndPokerCashGameBuyInPopup : public ITndAppCommonUIView,
                                     public libvint::IWindowMessageCallback,
                                     public ITndCashGameBuyInTicketsSource {

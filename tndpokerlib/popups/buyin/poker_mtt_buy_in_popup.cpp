@@ -45,6 +45,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
+#include "tndpokerlib/shell/escape_key.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
@@ -895,7 +896,10 @@ int32_t CTndPokerMttBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint3
   if (!m_shown) return -1;
   if (m_avatarSelector && m_avatarSelector->OnMessage(sender, id, data) == 0) return 0;
   if (m_ticketCombo && m_ticketCombo->OnMessage(sender, id, data) == 0) return 0;
-  if (Controls() == nullptr) return -1;
+  SControls* c = Controls();
+  if (c == nullptr) return -1;
+  // Esc is a click on the close button.
+  if (c->closeButton != nullptr && TndIsEscapeKeyDown(sender, id, data)) return OnClick(c->closeButton);
   if (sender != nullptr) return sender->GetStage() == m_stage ? OnOwnStageMessage(sender, id, data) : -1;
   return OnBroadcast(id, data);
 }

@@ -37,9 +37,10 @@ class CTndPokerMttBuyInPopupTicketsListDataProvider;
 // times the chosen multiplier, the cash balance, a phase text; cash or one of
 // the fitting tournament tickets; the password of a private tournament. It
 // registers by sending "addPlayer"; the reply comes back as 108715 (closes)
-// or 108716 (shows the error). Made once by the lobby on 111274 on the stage
-// object "mttBuyInPopup", held shared and reused; runs on the lobby window's
-// message thread, display changes under the stage lock.
+// or 108716 (shows the error); Esc closes it as its close button does. Made
+// once by the lobby on 111274 on the stage object "mttBuyInPopup", held
+// shared and reused; runs on the lobby window's message thread, display
+// changes under the stage lock.
 class CTndPokerMttBuyInPopup : public ITndAppCommonUIView, public libvint::IWindowMessageCallback {
  public:
   static constexpr int32_t kMinimumPasswordLength = 4;

@@ -23,6 +23,7 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
+#include "tndpokerlib/shell/escape_key.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/formats/jackpot_sng_prize.h"
 #include "tndpokerlib/tablecore/poker_table.h"
@@ -338,8 +339,13 @@ int32_t CTournamentPlayAgainPopup::OnClick(libvint::IDisplayObject* sender) {
   return -1;
 }
 
-int32_t CTournamentPlayAgainPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
+int32_t CTournamentPlayAgainPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (!m_shown || m_stage == nullptr || Layout() == nullptr) return -1;
+  // Esc dismisses the dialog as its No does.
+  if (TndIsEscapeKeyDown(sender, id, data)) {
+    OnChoice(kAnswerNo);
+    return 0;
+  }
   if (sender != nullptr) return id == kClick ? OnClick(sender) : -1;
   switch (id) {
     case kLanguageLoaded: {

@@ -34,10 +34,10 @@ class ITndPokerTokenData;
 // bonus-time button, a footer and, for a sit-and-go offered again, a buy-in
 // area paid by cash or ticket. It only shows and reports: each answer goes
 // to the callback of the record given to Open (0 yes, 1 no or cancel, 2
-// replay, 3 bonus time, 4 buy in with {"id", "ticket"?}). Made by the
-// sit-and-go, tournament and jackpot tables through the factory entry
-// "tournamentPlayAgainPopup" on their "tridoraPlayAgainPopup" object and
-// kept for the table's life. Runs on the table window's message thread;
+// replay, 3 bonus time, 4 buy in with {"id", "ticket"?}; Esc answers 1).
+// Made by the sit-and-go, tournament and jackpot tables through the factory
+// entry "tournamentPlayAgainPopup" on their "tridoraPlayAgainPopup" object
+// and kept for the table's life. Runs on the table window's message thread;
 // every display change under the stage lock.
 class CTournamentPlayAgainPopup : public libvint::IWindowMessageCallback, public ITndTournamentPlayAgainPopup {
  public:

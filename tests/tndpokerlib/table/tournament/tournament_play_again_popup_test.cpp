@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "libvint/display/display_object.h"
@@ -150,6 +151,14 @@ class SngPlayAgainPopupTest : public CSngTableTest {
     table.GetWindow()->PostMessage(object->GetSharedPtr(), 514, CTndVariant());
     Settle(table);
   }
+  // Esc as the window posts a key no object took.
+  void PressEsc(CTestSngTable& table) {
+    CTndVariant key(TndVariantMap{});
+    key.SetKey("message", 256);
+    key.SetKey("key", 27);
+    table.GetWindow()->PostMessage(nullptr, 256, key);
+    Settle(table);
+  }
   // Opens the dialog with the record, its answers recorded.
   void OpenWith(CTestSngTable& table, STournamentPlayAgainParams params) {
     params.resultCallback = [this](int32_t choice, const CTndVariant& data) {
@@ -204,6 +213,8 @@ TEST_F(SngPlayAgainPopupTest, EachAnswerReachesTheCallbackWithItsData) {
   } cases[] = {
       {"yes", 0, true, {"ButtonYes", "ButtonNo"}, {R"(0 {"v":null})"}, false},
       {"no", 0, true, {"ButtonNo"}, {R"(1 {"v":null})"}, false},
+      {"Esc, as no", 0, true, {"Esc", "ButtonYes"}, {R"(1 {"v":null})"}, false},
+      {"Esc at the buy-in, as its cancel", 301, true, {"Esc"}, {R"(1 {"v":null})"}, false},
       {"a replay that keeps it open, then no",
        0,
        false,
@@ -237,7 +248,13 @@ TEST_F(SngPlayAgainPopupTest, EachAnswerReachesTheCallbackWithItsData) {
     params.bonusTimeOffer = true;
     OpenWith(*table, params);
     ASSERT_TRUE(m_popup->IsShown());
-    for (const char* click : c.clicks) Click(*table, parts.Part(click));
+    for (const char* click : c.clicks) {
+      if (std::string_view(click) == "Esc") {
+        PressEsc(*table);
+      } else {
+        Click(*table, parts.Part(click));
+      }
+    }
     EXPECT_EQ(Answers(), c.answers);
     EXPECT_EQ(m_popup->IsShown(), c.openAfter);
     if (m_popup->IsShown()) {
