@@ -503,8 +503,11 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
           now.opponentTimerFirst = -1;
           return false;
         }
-        // Her bar once the deal's cards landed and it is drawn whole (its picture loads
-        // on its own): a new frame that shows it no longer than the one before.
+        // The X server shows frames a while after the display tree changed: her bar is
+        // read from the first frame drawn once the deal landed on, not from one on its way.
+        if (now.opponentTimerFirst < 0 && !run.ServerShowsAFrameSince(window)) return false;
+        // Her bar drawn whole (its picture loads on its own): a new frame that shows it
+        // no longer than the one before.
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
         if (!newFrame(picture)) return false;
         const int32_t pixels = TimerPixels(run, *alice, picture);
@@ -518,10 +521,15 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
       case kOpponentLater: {
         // Looked at until the bar changed: it counts down, shorter and redder. Her turn
         // lasts (--cash-think) long enough for any frame rate the render thread keeps.
+        // Counted only while it runs: once her turn ends the bar has no place to look at.
+        const bool runs = TimerRuns(alice.get());
         const platform::gpu::SRgbaImage later = run.ReadWindow(window);
-        now.opponentTimerLater = TimerPixels(run, *alice, later);
-        now.opponentTimerChanged = TimerChanges(run, *alice, opponentPicture, later);
-        if (now.opponentTimerChanged <= 20 && TimerRuns(alice.get())) return false;
+        const int32_t pixels = runs ? TimerPixels(run, *alice, later) : -1;
+        if (pixels >= 0) {
+          now.opponentTimerLater = pixels;
+          now.opponentTimerChanged = TimerChanges(run, *alice, opponentPicture, later);
+        }
+        if (now.opponentTimerChanged <= 20 && runs) return false;
         return next(kPreflop);
       }
       case kPreflop: {
@@ -531,8 +539,10 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
           since = run.Client().Frames();
           return false;
         }
-        // Looked at until the X server shows the deal and the hero's bar drawn whole (no
-        // longer than in the frame before), while his turn lasts.
+        // Looked at, from a frame drawn once his turn showed on, until the X server shows
+        // the deal and the hero's bar drawn whole (no longer than in the frame before),
+        // while his turn lasts.
+        if (now.timerFirst < 0 && !run.ServerShowsAFrameSince(window)) return false;
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
         if (!newFrame(picture)) return false;
         const int32_t timer = TimerPixels(run, *hero, picture);
