@@ -259,26 +259,6 @@ TTndString<char> CTalmirLobby::Text(const TTndString<char>& id) const {
   return texts == nullptr ? id : texts->GetText(id, true);
 }
 
-bool CTalmirLobby::IsLoggedIn() const {
-  const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
-  return m_loggedIn;
-}
-
-bool CTalmirLobby::IsExiting() const {
-  const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
-  return m_exiting;
-}
-
-bool CTalmirLobby::IsClosing() const {
-  const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
-  return m_closing;
-}
-
-bool CTalmirLobby::IsStartupPending() const {
-  const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
-  return m_pendingStartup;
-}
-
 std::shared_ptr<COperatorWebUIView> CTalmirLobby::GetLoginView() const {
   const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
   return m_loginView;

@@ -76,11 +76,13 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   // their own.
   void SetDefinitionPaths(const TTndString<char>& lobby, const TTndString<char>& shellViews);
 
-  // State the tests read.
-  bool IsLoggedIn() const;
-  bool IsExiting() const;
-  bool IsClosing() const;
-  bool IsStartupPending() const;
+  // State the tests read, from any thread. Read without the module mutex: the
+  // lobby holds it while a table it opens waits for the main thread to make
+  // its window, so a reader on the main thread must not wait for it.
+  bool IsLoggedIn() const { return m_loggedIn; }
+  bool IsExiting() const { return m_exiting; }
+  bool IsClosing() const { return m_closing; }
+  bool IsStartupPending() const { return m_pendingStartup; }
   libvint::IStage* GetModalStage() const;
   libvint::IStage* GetWebLoginStage() const { return m_webLoginStage; }
   libvint::IStage* GetMainStage() const;
@@ -217,10 +219,11 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   libvint::IStage* m_modalLandscapeStage = nullptr;
   libvint::IStage* m_modalPortraitStage = nullptr;
   libvint::IStage* m_webLoginStage = nullptr;
-  bool m_pendingStartup = true;
-  bool m_exiting = false;
-  bool m_loggedIn = false;
-  bool m_closing = false;
+  // Written under the module mutex, read without it.
+  std::atomic<bool> m_pendingStartup{true};
+  std::atomic<bool> m_exiting{false};
+  std::atomic<bool> m_loggedIn{false};
+  std::atomic<bool> m_closing{false};
   bool m_biometricByOperator = false;
   bool m_validUserDone = false;
   bool m_giftPending = false;

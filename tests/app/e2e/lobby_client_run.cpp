@@ -154,8 +154,23 @@ int32_t CLobbyClientRun::Run(const std::string& commandLine, TStep step) {
   return exitCode;
 }
 
+void CLobbyClientRun::RequestPicture(libvint::IWindow* window) {
+  if (window == nullptr) window = MainWindow();
+  if (window != nullptr && window != MainWindow() && m_watchedWindows.insert(window).second) {
+    if (!m_frameListener) {
+      m_frameListener = libvint::CEventListener::Create("eventRenderFrameFinished", [this](libvint::IEvent* event) {
+        OnFrameFinished(static_cast<libvint::IWindow*>(event->GetData()));
+      });
+    }
+    window->AddEventListener(m_frameListener);
+  }
+  m_pictureTaken = false;
+  m_pictureWanted = window;
+}
+
 void CLobbyClientRun::OnFrameFinished(libvint::IWindow* window) {
-  if (window == nullptr || !m_pictureWanted.exchange(false)) return;
+  libvint::IWindow* wanted = window;
+  if (window == nullptr || !m_pictureWanted.compare_exchange_strong(wanted, nullptr)) return;
   const auto* driver = dynamic_cast<const libvint::CVideoDriverStub*>(window->GetVideoDriver());
   if (driver == nullptr || driver->GetDevice() == nullptr) return;
   platform::gpu::SRgbaImage frame = driver->GetDevice()->GetBackBuffer().ReadBack();
@@ -164,14 +179,14 @@ void CLobbyClientRun::OnFrameFinished(libvint::IWindow* window) {
   m_pictureTaken = true;
 }
 
-bool CLobbyClientRun::DrewSinceAsked() {
+bool CLobbyClientRun::DrewSinceAsked(libvint::IWindow* window) {
   if (m_framesAsked > 0 && !HasPicture()) return false;
   if (m_framesAsked == 2) {
     m_framesAsked = 0;
     return true;
   }
   ++m_framesAsked;
-  RequestPicture();
+  RequestPicture(window);
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,19 +55,18 @@ class CLobbyClientRun {
   // client itself (its window closed).
   int32_t Run(const std::string& commandLine, TStep step);
 
-  // Asks the render thread for the next frame of the lobby window; Picture()
-  // is filled once HasPicture() says so (again after each request).
-  void RequestPicture() {
-    m_pictureTaken = false;
-    m_pictureWanted = true;
-  }
+  // Asks the render thread for the next frame of the window (the lobby's by
+  // default; another window is watched from its first request on); Picture()
+  // is filled once HasPicture() says so (again after each request). Main
+  // thread only.
+  void RequestPicture(libvint::IWindow* window = nullptr);
   bool HasPicture() const { return m_pictureTaken.load(); }
   platform::gpu::SRgbaImage Picture();
   // For a step that waits for the window to show what it changed: asks for
-  // frames on each call and answers true once a frame begun after the first
-  // call was drawn (the second: the first may have begun before), then
-  // starts over.
-  bool DrewSinceAsked();
+  // frames of the window (the lobby's by default) on each call and answers
+  // true once a frame begun after the first call was drawn (the second: the
+  // first may have begun before), then starts over.
+  bool DrewSinceAsked(libvint::IWindow* window = nullptr);
   // Writes the picture beside the test program's folder; its path.
   std::string SavePicture(const std::string& name);
 
@@ -92,7 +92,12 @@ class CLobbyClientRun {
   COperatorDouble m_double;
   CTempDir m_home;
   std::string m_previousDirectory;
-  std::atomic<bool> m_pictureWanted{false};
+  // The window whose next frame is wanted, null while none is.
+  std::atomic<libvint::IWindow*> m_pictureWanted{nullptr};
+  // The windows other than the lobby's whose frames the run hears of, and
+  // the listener it holds for them (a window holds its listeners weakly).
+  std::set<libvint::IWindow*> m_watchedWindows;
+  std::shared_ptr<libvint::CEventListener> m_frameListener;
   std::atomic<bool> m_pictureTaken{false};
   int32_t m_framesAsked = 0;
   std::atomic<bool> m_startupDestroyed{false};

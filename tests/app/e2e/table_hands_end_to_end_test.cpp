@@ -412,10 +412,14 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
     return true;
   };
   // When bob's hand's name first showed in the display tree: the result's
-  // two seconds count from then, however late a picture shows it.
-  const auto noteResult = [&](TSeat& seat) {
+  // two seconds count from then, however late a picture shows it. It was kept
+  // once any step sees it two seconds on in the same hand, however late the
+  // step after that comes.
+  const auto noteResult = [&](TSeat& seat, bool sameHand, SHandSeen& now) {
     platform::SRect rect;
-    if (shownAtMs == 0 && !ShownHandText(run, seat, rect).empty()) shownAtMs = NowMs();
+    if (!sameHand || ShownHandText(run, seat, rect).empty()) return;
+    if (shownAtMs == 0) shownAtMs = NowMs();
+    if (NowMs() - shownAtMs >= 2000) now.resultKeptTwoSeconds = true;
   };
   const auto received = [&](const std::string& action) {
     return jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=" + action, 0, 0)).Count();
@@ -463,6 +467,12 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
       return phase == kTableOpens ? false : fail("the table closed");
     }
     const uint64_t handId = kFirstHand + static_cast<uint64_t>(hand);
+    // The phases that wait for a turn start their time-out once it came: a hand
+    // that went by meanwhile fails at once rather than waiting for ever.
+    const tndpokerlib::CTndPokerDataTableState* dealt = table->GetDataTableState();
+    if ((phase == kOpponentTurn || phase == kPreflop) && dealt != nullptr && dealt->GetHandId() > handId) {
+      return fail("the hand went by before its turn was seen");
+    }
     // The script's players: bob wins every hand.
     const std::shared_ptr<TSeat> hero = SeatOf(*table, "hero");
     const std::shared_ptr<TSeat> alice = SeatOf(*table, "alice");
@@ -503,8 +513,11 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
           now.opponentTimerFirst = -1;
           return false;
         }
-        // Her bar once the deal's cards landed and it is drawn whole (its picture loads
-        // on its own): a new frame that shows it no longer than the one before.
+        // The X server shows frames a while after the display tree changed: her bar is
+        // read from the first frame drawn once the deal landed on, not from one on its way.
+        if (now.opponentTimerFirst < 0 && !run.ServerShowsAFrameSince(window)) return false;
+        // Her bar drawn whole (its picture loads on its own): a new frame that shows it
+        // no longer than the one before.
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
         if (!newFrame(picture)) return false;
         const int32_t pixels = TimerPixels(run, *alice, picture);
@@ -518,10 +531,15 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
       case kOpponentLater: {
         // Looked at until the bar changed: it counts down, shorter and redder. Her turn
         // lasts (--cash-think) long enough for any frame rate the render thread keeps.
+        // Counted only while it runs: once her turn ends the bar has no place to look at.
+        const bool runs = TimerRuns(alice.get());
         const platform::gpu::SRgbaImage later = run.ReadWindow(window);
-        now.opponentTimerLater = TimerPixels(run, *alice, later);
-        now.opponentTimerChanged = TimerChanges(run, *alice, opponentPicture, later);
-        if (now.opponentTimerChanged <= 20 && TimerRuns(alice.get())) return false;
+        const int32_t pixels = runs ? TimerPixels(run, *alice, later) : -1;
+        if (pixels >= 0) {
+          now.opponentTimerLater = pixels;
+          now.opponentTimerChanged = TimerChanges(run, *alice, opponentPicture, later);
+        }
+        if (now.opponentTimerChanged <= 20 && runs) return false;
         return next(kPreflop);
       }
       case kPreflop: {
@@ -531,8 +549,10 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
           since = run.Client().Frames();
           return false;
         }
-        // Looked at until the X server shows the deal and the hero's bar drawn whole (no
-        // longer than in the frame before), while his turn lasts.
+        // Looked at, from a frame drawn once his turn showed on, until the X server shows
+        // the deal and the hero's bar drawn whole (no longer than in the frame before),
+        // while his turn lasts.
+        if (now.timerFirst < 0 && !run.ServerShowsAFrameSince(window)) return false;
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
         if (!newFrame(picture)) return false;
         const int32_t timer = TimerPixels(run, *hero, picture);
@@ -596,7 +616,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         // render thread's pace.
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
         now.bobFacesAtShowdown = std::max(now.bobFacesAtShowdown, CardPixels(run, *bob, picture, kFace, 8));
-        noteResult(*bob);
+        noteResult(*bob, true, now);
         platform::SRect potArea;
         const int32_t potChips =
             ShownArea(run, *table, "tablePot0", 20, potArea) ? ChipsOf(picture, kPurpleChip, potArea).count : 0;
@@ -632,7 +652,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         }
         platform::SRect textRect;
         const std::string text = ShownHandText(run, *bob, textRect);
-        noteResult(*bob);
+        noteResult(*bob, table->GetDataTableState()->GetHandId() == handId, now);
         if (!text.empty()) {
           now.winnerText = text;
           now.winnerTextPixels = std::max(now.winnerTextPixels, CountNear(picture, 0xF6, 0x6F, 0x02, 24, textRect));
@@ -650,15 +670,13 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         // The result stays two seconds after it showed, in the same hand: the pot empty
         // (or hidden), his hand's name. His plate gathers the winnings at random places
         // under it by then, so their chips at his seat are counted once they landed.
+        noteResult(*bob, table->GetDataTableState()->GetHandId() == handId, now);
         if (NowMs() - shownAtMs < 2000) return false;
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
         platform::SRect potArea;
         now.chipsAtPot =
             ShownArea(run, *table, "tablePot0", 20, potArea) ? ChipsOf(picture, kPurpleChip, potArea).count : 0;
         keptPictures[static_cast<size_t>(hand)] = picture;
-        platform::SRect textRect;
-        now.resultKeptTwoSeconds =
-            table->GetDataTableState()->GetHandId() == handId && !ShownHandText(run, *bob, textRect).empty();
         shownAtMs = 0;
         if (++hand == kHands) return next(kDone);
         return next(kOpponentTurn);

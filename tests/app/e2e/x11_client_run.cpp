@@ -299,7 +299,7 @@ platform::gpu::SRgbaImage CX11ClientRun::ReadWindow(libvint::IWindow* window) {
 }
 
 bool CX11ClientRun::ServerShowsTheChange(libvint::IWindow* window) {
-  if (!m_changeDrawn) m_changeDrawn = m_client.DrewSinceAsked();
+  if (!m_changeDrawn) m_changeDrawn = m_client.DrewSinceAsked(window);
   if (!m_changeDrawn) return false;
   // Not shown yet: a later frame is compared next (the screen may go on changing meanwhile).
   m_changeDrawn = false;
@@ -318,6 +318,18 @@ bool CX11ClientRun::ServerShowsTheChange(libvint::IWindow* window) {
     }
   }
   return differing * 1000 <= drawn.pixels.size() / 4;
+}
+
+bool CX11ClientRun::ServerShowsAFrameSince(libvint::IWindow* window) {
+  if (!m_frameSinceDrawn) {
+    m_frameSinceDrawn = m_client.DrewSinceAsked(window);
+    // The next frame is drawn once that one was presented.
+    if (m_frameSinceDrawn) m_client.RequestPicture(window);
+    return false;
+  }
+  if (!m_client.HasPicture()) return false;
+  m_frameSinceDrawn = false;
+  return true;
 }
 
 platform::SSize CX11ClientRun::ServerClientSize(libvint::IWindow* window) {

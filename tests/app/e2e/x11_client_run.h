@@ -113,6 +113,11 @@ class CX11ClientRun {
   // window as that frame has it (frames reach the server after they are
   // drawn); false meanwhile.
   bool ServerShowsTheChange(libvint::IWindow* window);
+  // For a step that reads a changing window: true once the X server shows a
+  // frame begun after the first call or a later one (a frame presented after
+  // it was drawn: each presentation waits for the server), then starts over;
+  // false meanwhile.
+  bool ServerShowsAFrameSince(libvint::IWindow* window);
   // The window's title (_NET_WM_NAME, else WM_NAME) and client size as the X
   // server holds them.
   std::string ServerTitle(libvint::IWindow* window);
@@ -136,6 +141,7 @@ class CX11ClientRun {
   std::unique_ptr<platform::CX11WindowSystem> m_x11;
   CLobbyClientRun m_client;
   bool m_changeDrawn = false;
+  bool m_frameSinceDrawn = false;
 };
 
 // Pixels of the picture within `tolerance` of the colour in each channel,

@@ -3,6 +3,7 @@
 #include <cJSON.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -166,6 +167,7 @@ class CLobbyFixture : public ::testing::Test {
     context.serverMessages = [this] { return &m_serverMessages; };
     context.openTable = [this](int32_t kind, const CTndVariant& request) {
       m_journal.Add("open " + std::to_string(kind) + " " + Json(request));
+      if (m_onOpenTable) m_onOpenTable();
       return 0;
     };
     context.openTablesCount = [this] { return m_openTables; };
@@ -267,6 +269,8 @@ class CLobbyFixture : public ::testing::Test {
   CFakeOneWindowMode m_oneWindowMode{m_journal};
   bool m_oneWindow = false;
   int64_t m_openTables = 0;
+  // Runs inside the context's table opening, as the making of a table's window does.
+  std::function<void()> m_onOpenTable;
   uint64_t m_modules = 1;
   TTndString<char> m_ticket;
   std::shared_ptr<CRecordingView> m_carousel;

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
 #include "tests/app/lobby/lobby_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 
@@ -350,6 +355,34 @@ TEST_F(TalmirLobbyMessagesTest, TheCloseRequestDestroysTheLobbyWithTheMutexFreeA
   EXPECT_EQ(m_lobby->OnMessage(StageObject(), tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CTndVariant()),
             0);
   EXPECT_TRUE(m_journal.Take().empty()) << "not even the close-out rows";
+}
+
+// A table opened on the lobby's message thread waits, with the lobby's mutex
+// held, until the main thread has made its window; the main thread reads the
+// lobby's state meanwhile (the end-to-end runs do at every frame), so those
+// reads must not wait for the mutex.
+TEST_F(TalmirLobbyMessagesTest, ItsStateIsReadWhileATableItOpensWaitsForTheMainThread) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
+  std::promise<void> opening;
+  std::promise<void> windowMade;
+  const std::shared_future<void> made = windowMade.get_future().share();
+  m_onOpenTable = [&] {
+    opening.set_value();
+    made.wait();
+  };
+  std::thread messageThread([&] { m_lobby->OnMessage(nullptr, 111192, jsontest::ParseJson(kOpened)); });
+  opening.get_future().wait();
+  auto read = std::async(std::launch::async, [&] {
+    return std::vector<bool>{m_lobby->IsLoggedIn(), m_lobby->IsExiting(), m_lobby->IsClosing(),
+                             m_lobby->IsStartupPending()};
+  });
+  // Bounded, so that a read that waits for the mutex fails instead of hanging.
+  const bool answered = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  windowMade.set_value();
+  messageThread.join();
+  ASSERT_TRUE(answered) << "a state read waited for the lobby's mutex";
+  EXPECT_EQ(read.get(), (std::vector<bool>{true, false, false, false}));
 }
 
 class TalmirLobbyBuyInRoadTest : public CLobbyFixture {};
