@@ -259,11 +259,6 @@ TTndString<char> CTalmirLobby::Text(const TTndString<char>& id) const {
   return texts == nullptr ? id : texts->GetText(id, true);
 }
 
-bool CTalmirLobby::IsLoggedIn() const {
-  const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
-  return m_loggedIn;
-}
-
 bool CTalmirLobby::IsExiting() const {
   const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
   return m_exiting;

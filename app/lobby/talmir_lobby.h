@@ -76,8 +76,10 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   // their own.
   void SetDefinitionPaths(const TTndString<char>& lobby, const TTndString<char>& shellViews);
 
-  // State the tests read.
-  bool IsLoggedIn() const;
+  // State the tests read. IsLoggedIn takes no lock: the main thread reads it
+  // while the lobby's message thread may hold the module mutex and wait for
+  // the main thread to make a table's window.
+  bool IsLoggedIn() const { return m_loggedIn; }
   bool IsExiting() const;
   bool IsClosing() const;
   bool IsStartupPending() const;
@@ -219,7 +221,7 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   libvint::IStage* m_webLoginStage = nullptr;
   bool m_pendingStartup = true;
   bool m_exiting = false;
-  bool m_loggedIn = false;
+  std::atomic<bool> m_loggedIn = false;
   bool m_closing = false;
   bool m_biometricByOperator = false;
   bool m_validUserDone = false;
