@@ -29,6 +29,8 @@ constexpr double kMinimumContrast = 4.5;
 constexpr int32_t kCaptionTolerancePx = 2;
 // A later sibling covers a text when it lies over this share of its ink.
 constexpr double kCoveredShare = 0.10;
+// How far past its box, as a share of the glyph height, a glyph may reach sideways.
+constexpr double kSideBearingShare = 0.12;
 
 // Table texts a player reads at a glance: those named so, and a seat's own
 // texts (its name, stack and last action), which its tree leaves unnamed.
@@ -253,13 +255,17 @@ bool CLayoutCheck::ScrolledPartlyOut(const SStageMapping& mapping, libvint::CTex
   return false;
 }
 
-void CLayoutCheck::CheckSize(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path) {
+double CLayoutCheck::GlyphPx(const SStageMapping& mapping, libvint::CTextField& field) {
   // The font's pixel size through the field's transform and the stage's viewport.
   const platform::gpu::SMatrix4 toStage = field.GetTransformationMatrix();
   const platform::gpu::SFloat4 top = MulColumn(toStage, {0.0f, 0.0f, 0.0f, 1.0f});
   const platform::gpu::SFloat4 bottom = MulColumn(toStage, {0.0f, 1.0f, 0.0f, 1.0f});
   const double unit = std::hypot(bottom.x - top.x, bottom.y - top.y) * mapping.scaleY;
-  const double glyphPx = field.GetFontSize() * unit;
+  return field.GetFontSize() * unit;
+}
+
+void CLayoutCheck::CheckSize(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path) {
+  const double glyphPx = GlyphPx(mapping, field);
   const bool key = m_context.table && IsKeyTableText(path);
   const double minimumPx = key ? 14.0 : (m_context.tiled ? 10.0 : 12.0);
   if (glyphPx + 0.05 < minimumPx) Report(path, "text-size", Format("%.1f px < %.0f px", glyphPx, minimumPx));
@@ -272,7 +278,11 @@ void CLayoutCheck::CheckClipping(const SStageMapping& mapping, libvint::CTextFie
     return;
   }
   const platform::SRect box = WindowRect(mapping, field);
-  if (ink.left < box.left - 1 || ink.right > box.right + 1 || ink.top < box.top - 1 || ink.bottom > box.bottom + 1) {
+  // A glyph's side bearing may reach past the box (the hook of a "J"): drawn
+  // all the same, as no clipping parent cuts it.
+  const int32_t side = std::max(1, static_cast<int32_t>(std::lround(kSideBearingShare * GlyphPx(mapping, field))));
+  if (ink.left < box.left - side || ink.right > box.right + side || ink.top < box.top - 1 ||
+      ink.bottom > box.bottom + 1) {
     Report(path, "clipped", "ink " + Describe(ink) + " outside its box " + Describe(box));
     return;
   }

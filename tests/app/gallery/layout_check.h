@@ -90,6 +90,7 @@ class CLayoutCheck {
   void Walk(const SStageMapping& mapping, libvint::CDisplayObject& object, const std::string& path, float alpha);
   static bool ScrolledPartlyOut(const SStageMapping& mapping, libvint::CTextField& field, const platform::SRect& ink);
   void CheckText(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path, float alpha);
+  static double GlyphPx(const SStageMapping& mapping, libvint::CTextField& field);
   void CheckSize(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path);
   void CheckClipping(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
                      const platform::SRect& ink);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/widgets/button.h"
 #include "libvint/widgets/list_view.h"
+#include "platform/folders.h"
 #include "tests/libvint/display/text_field_fixture.h"
 
 namespace {
@@ -148,6 +150,21 @@ TEST_F(LayoutCheckTest, ATextCutByItsBoxIsReported) {
   field->SetSize(60, 24);
   m_stage->AddChild(field);
   EXPECT_EQ(Rules(Check()), std::vector<std::string>{"clipped"});
+}
+
+// The hook of DejaVu Sans' "J" reaches past the left of its box: drawn
+// whole, as nothing cuts it, so no clip.
+TEST_F(LayoutCheckTest, ASideBearingPastTheBoxIsNoClip) {
+  ASSERT_TRUE(LoadFont("sans", platform::folders::ExecutableDirectory() + "/assets/fonts/DejaVuSans.ttf"));
+  std::shared_ptr<libvint::CTextField> field = Text("logotype", "Jackpot", 22);
+  field->SetFont("sans");
+  SizeAroundText(*field);
+  m_stage->AddChild(field);
+  int32_t inkLeft = 0;
+  for (const libvint::SRect& glyph : field->GetGlyphRects()) inkLeft = std::min(inkLeft, glyph.left);
+  ASSERT_LT(inkLeft, 0) << "the J reaches left of its pen position";
+  const std::vector<SLayoutFinding> findings = Check();
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
 TEST_F(LayoutCheckTest, ATextCutByAClippingParentIsReported) {
