@@ -21,7 +21,8 @@ DOT = (120, 144, 156)
 DOT_SELECTED = (255, 213, 79)
 TICKET = (204, 204, 204)
 BINGO = (233, 30, 99)
-PLAY = (251, 140, 0)
+# Dark enough for its white caption (4.5:1).
+PLAY = (191, 78, 0)
 CLEAR = (0, 0, 0, 0)
 
 

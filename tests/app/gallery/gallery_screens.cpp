@@ -122,6 +122,8 @@ bool CashHeroTurn(CGalleryScene& scene) {
   return false;
 }
 
+bool FastCashPage(CGalleryScene& scene) { return scene.OpenMenuEntry(3, "lumora20PlayPageButtonPlay"); }
+
 bool FastCashHeroTurn(CGalleryScene& scene) {
   if (scene.TableShown("buttonTablePlayerActionCall") != nullptr) return true;
   if (CGalleryScene::TableWindow() == nullptr && fastcashtest::IsKnownFastCashGame() &&
@@ -203,6 +205,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       {"fast-cash",
        {"--tournaments", "0", "--cash-buyin", "allin", "--cash-seat-delay", "0"},
        {
+           {"fast-cash-page", EWindow::kLobby, FastCashPage},
            {"fast-cash-hero-turn", EWindow::kTable, FastCashHeroTurn},
            {"fast-cash-all-in", EWindow::kTable, FastCashAllIn},
            {"fast-cash-showdown", EWindow::kTable, FastCashShowdown},

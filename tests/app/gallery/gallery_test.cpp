@@ -77,12 +77,14 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
   std::cout << "gallery: " << folder << "/index.html\n";
 }
 
-// The gallery's screens that pass the layout check today, by route: they
-// keep passing, and every control on the crawled ones answers a click. The
-// cash page's two dozen controls would take the suite half a minute more
-// to crawl: `scripts/gallery --crawl` clicks them. The welcome screen left
-// the list when the lobby's alias began to show under its shade, which the
-// check does not yet tell from a text drawn on the shade's colour.
+// The gallery's screens that pass the layout check, by route: they keep
+// passing, and every control on the crawled ones answers a click. A screen
+// is crawled where its controls are new to the list: the cash page's two
+// dozen would take the suite half a minute more, the jackpot buy-in popup's
+// are the sit-and-go popup's, and `scripts/gallery --crawl` clicks every
+// screen's. The routes of the tournament tables stay off the list: the
+// notice and break do not come up within the route's frames, and the
+// knockout table's win amount reads under 4.5:1 when tiled.
 struct SCleanScreen {
   std::string route;
   std::string screen;
@@ -91,58 +93,95 @@ struct SCleanScreen {
 
 const std::vector<SCleanScreen>& CleanScreens() {
   static const std::vector<SCleanScreen> screens = {
-      {"cash", "cash-page", false}, {"cash", "cash-table-waiting", true}, {"cash", "cash-table-hero-turn", true}};
+      {"lobby", "lobby", false},
+      {"lobby", "slide-menu", true},
+      {"lobby", "welcome-screen", false},
+      {"sng", "sng-page", false},
+      {"sng", "sng-buyin-popup", true},
+      {"mtt", "mtt-schedule", true},
+      {"mtt", "mtt-schedule-row", false},
+      {"mtt", "mtt-buyin-popup", true},
+      {"mtt", "mtt-details", false},
+      {"jackpot", "jackpot-buyin-popup", false},
+      {"jackpot", "jackpot-table-result", false},
+      {"cash", "cash-page", false},
+      {"cash", "cash-table-waiting", true},
+      {"cash", "cash-table-buyin-popup", false},
+      {"cash", "cash-table-hero-turn", true},
+      {"fast-cash", "fast-cash-page", false},
+  };
   return screens;
 }
 
-// The clean screens' routes run as the gallery runs them.
-std::vector<SGalleryOutcome> RunCleanScreens(const std::string& folder) {
-  std::vector<SGalleryOutcome> outcomes;
+// The routes that hold clean screens, in the gallery's order.
+std::vector<std::string> CleanRoutes() {
+  std::vector<std::string> routes;
   for (const SGalleryRoute& route : GalleryRoutes()) {
-    std::vector<const SCleanScreen*> screens;
-    for (const SCleanScreen& clean : CleanScreens()) {
-      if (clean.route == route.name) screens.push_back(&clean);
-    }
-    if (screens.empty()) continue;
-    const auto find = [&](const std::string& name) {
-      const auto found = std::find_if(screens.begin(), screens.end(),
-                                      [&](const SCleanScreen* clean) { return clean->screen == name; });
-      return found == screens.end() ? nullptr : *found;
-    };
-    CGalleryRun run(
-        route, folder, [&](const std::string& name) { return find(name) != nullptr; },
-        [&](const std::string& name) { return find(name) != nullptr && find(name)->crawled; });
-    outcomes.push_back(run.Run());
-    const SGalleryOutcome& outcome = outcomes.back();
-    EXPECT_TRUE(outcome.unreached.empty()) << route.name << ": " << outcome.unreached.front();
-    EXPECT_EQ(outcome.shots.size(), screens.size() * 2) << route.name;
+    const bool clean = std::any_of(CleanScreens().begin(), CleanScreens().end(),
+                                   [&](const SCleanScreen& screen) { return screen.route == route.name; });
+    if (clean) routes.push_back(route.name);
   }
-  return outcomes;
+  return routes;
 }
 
-// The clean screens at every reference size: no finding of the layout
-// check; and every shown control on them, clicked as a player clicks it,
-// answers, or the table of inert controls says why it does not. One run
-// photographs and crawls them, which keeps the suite's share short.
-TEST(GalleryCheckTest, TheCleanScreensPassTheLayoutCheckAndAnswerEveryClick) {
+const SGalleryRoute* FindRoute(const std::string& name) {
+  for (const SGalleryRoute& route : GalleryRoutes()) {
+    if (route.name == name) return &route;
+  }
+  return nullptr;
+}
+
+// One test per route, so that ctest runs the routes' clients side by side.
+class GalleryCheckTest : public testing::TestWithParam<std::string> {};
+
+// The route's clean screens at every reference size: no finding of the
+// layout check; and every shown control on the crawled ones, clicked as a
+// player clicks it, answers, or the table of inert controls says why it
+// does not.
+TEST_P(GalleryCheckTest, TheCleanScreensPassTheLayoutCheckAndAnswerEveryClick) {
+  const SGalleryRoute* route = FindRoute(GetParam());
+  ASSERT_NE(route, nullptr) << GetParam();
+  std::vector<const SCleanScreen*> screens;
+  for (const SCleanScreen& clean : CleanScreens()) {
+    if (clean.route == route->name) screens.push_back(&clean);
+  }
+  const auto find = [&](const std::string& name) {
+    const auto found =
+        std::find_if(screens.begin(), screens.end(), [&](const SCleanScreen* clean) { return clean->screen == name; });
+    return found == screens.end() ? nullptr : *found;
+  };
   CGalleryScreen screen;
   if (!screen.Running()) TND_X11_UNAVAILABLE() << screen.Failure();
   CTempDir folder;
-  size_t clicked = 0;
-  for (const SGalleryOutcome& outcome : RunCleanScreens(folder.Path())) {
-    for (const SGalleryShot& shot : outcome.shots) {
-      EXPECT_EQ(shot.shown.width, shot.asked.width) << shot.screen;
-      for (const SLayoutFinding& finding : shot.findings) {
-        ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.rule << " " << finding.figure;
-      }
-    }
-    for (const SCrawlFinding& finding : outcome.crawl) {
-      std::cout << finding.screen << " " << finding.path << ": " << finding.answer << "\n";
-      if (finding.answer.rfind("not clicked", 0) != 0) ++clicked;
-      if (finding.silent) ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.answer;
+  CGalleryRun run(
+      *route, folder.Path(), [&](const std::string& name) { return find(name) != nullptr; },
+      [&](const std::string& name) { return find(name) != nullptr && find(name)->crawled; });
+  const SGalleryOutcome outcome = run.Run();
+  EXPECT_TRUE(outcome.unreached.empty()) << outcome.unreached.front();
+  EXPECT_EQ(outcome.shots.size(), screens.size() * 2);
+  for (const SGalleryShot& shot : outcome.shots) {
+    EXPECT_EQ(shot.shown.width, shot.asked.width) << shot.screen;
+    for (const SLayoutFinding& finding : shot.findings) {
+      ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.rule << " " << finding.figure;
     }
   }
-  EXPECT_GT(clicked, 10U) << "the crawl clicked next to nothing";
+  size_t clicked = 0;
+  for (const SCrawlFinding& finding : outcome.crawl) {
+    std::cout << finding.screen << " " << finding.path << ": " << finding.answer << "\n";
+    if (finding.answer.rfind("not clicked", 0) != 0) ++clicked;
+    if (finding.silent) ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.answer;
+  }
+  const bool crawled = std::any_of(screens.begin(), screens.end(), [](const SCleanScreen* s) { return s->crawled; });
+  if (crawled) EXPECT_GT(clicked, 0U) << "the crawl clicked nothing";
 }
+
+// Test names take letters, digits and underscores.
+std::string RouteTestName(const testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, GalleryCheckTest, testing::ValuesIn(CleanRoutes()), RouteTestName);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "libvint/display/quad.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/button.h"
+#include "libvint/widgets/list_view.h"
 #include "tests/app/gallery/table_parts.h"
 
 namespace {
@@ -28,6 +29,8 @@ constexpr double kMinimumContrast = 4.5;
 constexpr int32_t kCaptionTolerancePx = 2;
 // A later sibling covers a text when it lies over this share of its ink.
 constexpr double kCoveredShare = 0.10;
+// How far past its box, as a share of the glyph height, a glyph may reach sideways.
+constexpr double kSideBearingShare = 0.12;
 
 // Table texts a player reads at a glance: those named so, and a seat's own
 // texts (its name, stack and last action), which its tree leaves unnamed.
@@ -113,6 +116,14 @@ void CollectDrawn(libvint::CDisplayObject& object, float alpha, std::vector<libv
   }
 }
 
+// Where the client shows the not-available text as the value itself: a
+// tournament's expanded row gives it for the rebuy, add-on and bounty
+// fields of a tournament without them, and for a level length it lacks.
+bool IsGivenPlaceholder(const std::string& path, const std::string& text) {
+  static const std::regex row(R"(/mttScheduleListView/#[0-9]+/#[0-9]+/#1$)");
+  return Trimmed(text) == "n/a" && std::regex_search(path, row);
+}
+
 }  // namespace
 
 bool CLayoutCheck::IsRawText(const std::string& shown) {
@@ -176,13 +187,29 @@ void CLayoutCheck::Check(const std::vector<libvint::IStage*>& stages, const plat
   for (size_t i = 0; i < mappings.size(); ++i) {
     auto* root = dynamic_cast<libvint::CDisplayObject*>(&mappings[i].stage->GetStageObject());
     if (root == nullptr) continue;
-    m_drawnAbove = &drawnAbove[i];
     root->Lock();
-    Walk(mappings[i], *root, "s" + std::to_string(i), 1.0f);
+    WalkStage(mappings[i], *root, "s" + std::to_string(i), i > 0, drawnAbove[i]);
     root->Unlock();
   }
   m_drawnAbove = nullptr;
   if (m_context.table) CheckTableParts(mappings);
+}
+
+void CLayoutCheck::WalkStage(const SStageMapping& mapping, libvint::CDisplayObject& root, const std::string& path,
+                             bool layered, std::vector<platform::SRect> drawnAbove) {
+  const float shown = root.GetAlpha();
+  if (!root.IsVisible() || shown < kInvisibleAlpha) return;
+  // Front to back over the layers, each hidden by what the ones after it draw.
+  for (int32_t i = root.GetNumChildren(); i-- > 0;) {
+    libvint::CDisplayObject* layer = root.GetChildObjectAt(i);
+    if (layer == nullptr) continue;
+    m_drawnAbove = &drawnAbove;
+    Walk(mapping, *layer, PathOf(path, *layer, i), shown);
+    if (!layered) continue;
+    std::vector<libvint::CDisplayObject*> drawn;
+    CollectDrawn(*layer, shown, drawn);
+    for (libvint::CDisplayObject* piece : drawn) drawnAbove.push_back(WindowRect(mapping, *piece));
+  }
 }
 
 void CLayoutCheck::Walk(const SStageMapping& mapping, libvint::CDisplayObject& object, const std::string& path,
@@ -209,21 +236,36 @@ void CLayoutCheck::CheckText(const SStageMapping& mapping, libvint::CTextField& 
   for (const platform::SRect& above : *m_drawnAbove) {
     if (2 * OverlapArea(ink, above) >= Area(ink)) return;
   }
+  if (ScrolledPartlyOut(mapping, field, ink)) return;
   const std::string langId = field.GetLangIdText().c_str();
-  if (IsRawText(text) || (!langId.empty() && text == langId)) Report(path, "raw-text", "\"" + text + "\"");
+  if ((IsRawText(text) && !IsGivenPlaceholder(path, text)) || (!langId.empty() && text == langId))
+    Report(path, "raw-text", "\"" + text + "\"");
   CheckSize(mapping, field, path);
   CheckClipping(mapping, field, path, ink);
   CheckCovering(mapping, field, path, ink);
   if (alpha >= 0.5f) CheckContrast(field, path, glyphs, ink);
 }
 
-void CLayoutCheck::CheckSize(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path) {
+bool CLayoutCheck::ScrolledPartlyOut(const SStageMapping& mapping, libvint::CTextField& field,
+                                     const platform::SRect& ink) {
+  for (libvint::CDisplayObject* parent = field.GetParent(); parent != nullptr; parent = parent->GetParent()) {
+    if (dynamic_cast<libvint::CListView*>(parent) == nullptr) continue;
+    if (OverlapArea(ink, WindowRect(mapping, *parent)) < Area(ink)) return true;
+  }
+  return false;
+}
+
+double CLayoutCheck::GlyphPx(const SStageMapping& mapping, libvint::CTextField& field) {
   // The font's pixel size through the field's transform and the stage's viewport.
   const platform::gpu::SMatrix4 toStage = field.GetTransformationMatrix();
   const platform::gpu::SFloat4 top = MulColumn(toStage, {0.0f, 0.0f, 0.0f, 1.0f});
   const platform::gpu::SFloat4 bottom = MulColumn(toStage, {0.0f, 1.0f, 0.0f, 1.0f});
   const double unit = std::hypot(bottom.x - top.x, bottom.y - top.y) * mapping.scaleY;
-  const double glyphPx = field.GetFontSize() * unit;
+  return field.GetFontSize() * unit;
+}
+
+void CLayoutCheck::CheckSize(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path) {
+  const double glyphPx = GlyphPx(mapping, field);
   const bool key = m_context.table && IsKeyTableText(path);
   const double minimumPx = key ? 14.0 : (m_context.tiled ? 10.0 : 12.0);
   if (glyphPx + 0.05 < minimumPx) Report(path, "text-size", Format("%.1f px < %.0f px", glyphPx, minimumPx));
@@ -236,7 +278,11 @@ void CLayoutCheck::CheckClipping(const SStageMapping& mapping, libvint::CTextFie
     return;
   }
   const platform::SRect box = WindowRect(mapping, field);
-  if (ink.left < box.left - 1 || ink.right > box.right + 1 || ink.top < box.top - 1 || ink.bottom > box.bottom + 1) {
+  // A glyph's side bearing may reach past the box (the hook of a "J"): drawn
+  // all the same, as no clipping parent cuts it.
+  const int32_t side = std::max(1, static_cast<int32_t>(std::lround(kSideBearingShare * GlyphPx(mapping, field))));
+  if (ink.left < box.left - side || ink.right > box.right + side || ink.top < box.top - 1 ||
+      ink.bottom > box.bottom + 1) {
     Report(path, "clipped", "ink " + Describe(ink) + " outside its box " + Describe(box));
     return;
   }

@@ -49,7 +49,11 @@ struct SLayoutCheckContext {
 //                  to place);
 //   raw-text       a raw language id or a placeholder ("n/a", "{0}", ...).
 // A text that a later stage draws over (a popup's stage, its shade) is not
-// checked: the screen behind the popup is a gallery screen of its own.
+// checked: the screen behind the popup is a gallery screen of its own. On
+// the stages after the first, whose top-level children are the popups and
+// menus in the order they opened, a later top-level child hides what lies
+// under it the same way. A text that a list cuts is a row scrolled partly
+// out of view: it is not read either.
 // Used on the thread that owns the stages' frames (the main thread in the
 // gallery), with no stage locked: it locks each stage while it reads it.
 //   CLayoutCheck check({"lobby@1280x800"});
@@ -79,8 +83,14 @@ class CLayoutCheck {
     int32_t top = 0;
   };
 
+  // Walks the stage's top-level children; `layered` lets each hide what
+  // the ones before it show under it.
+  void WalkStage(const SStageMapping& mapping, libvint::CDisplayObject& root, const std::string& path, bool layered,
+                 std::vector<platform::SRect> drawnAbove);
   void Walk(const SStageMapping& mapping, libvint::CDisplayObject& object, const std::string& path, float alpha);
+  static bool ScrolledPartlyOut(const SStageMapping& mapping, libvint::CTextField& field, const platform::SRect& ink);
   void CheckText(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path, float alpha);
+  static double GlyphPx(const SStageMapping& mapping, libvint::CTextField& field);
   void CheckSize(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path);
   void CheckClipping(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
                      const platform::SRect& ink);

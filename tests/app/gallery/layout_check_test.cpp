@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "libvint/display/display_helpers.h"
 #include "libvint/widgets/button.h"
+#include "libvint/widgets/list_view.h"
+#include "platform/folders.h"
 #include "tests/libvint/display/text_field_fixture.h"
 
 namespace {
@@ -147,6 +150,21 @@ TEST_F(LayoutCheckTest, ATextCutByItsBoxIsReported) {
   field->SetSize(60, 24);
   m_stage->AddChild(field);
   EXPECT_EQ(Rules(Check()), std::vector<std::string>{"clipped"});
+}
+
+// The hook of DejaVu Sans' "J" reaches past the left of its box: drawn
+// whole, as nothing cuts it, so no clip.
+TEST_F(LayoutCheckTest, ASideBearingPastTheBoxIsNoClip) {
+  ASSERT_TRUE(LoadFont("sans", platform::folders::ExecutableDirectory() + "/assets/fonts/DejaVuSans.ttf"));
+  std::shared_ptr<libvint::CTextField> field = Text("logotype", "Jackpot", 22);
+  field->SetFont("sans");
+  SizeAroundText(*field);
+  m_stage->AddChild(field);
+  int32_t inkLeft = 0;
+  for (const libvint::SRect& glyph : field->GetGlyphRects()) inkLeft = std::min(inkLeft, glyph.left);
+  ASSERT_LT(inkLeft, 0) << "the J reaches left of its pen position";
+  const std::vector<SLayoutFinding> findings = Check();
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
 TEST_F(LayoutCheckTest, ATextCutByAClippingParentIsReported) {
@@ -293,6 +311,60 @@ TEST_F(LayoutCheckTest, TextsUnderALaterStageAreNotChecked) {
   CLayoutCheck alone({"fixture"});
   alone.Check({m_stage.get()}, frame);
   EXPECT_EQ(Rules(alone.Findings()), std::vector<std::string>{"text-size"});
+}
+
+// On a popup's stage a menu or popup opened later hides what lies under
+// it; on the screen's own first stage a bar drawn over a text is still read
+// (there it hides a control the player needs).
+TEST_F(LayoutCheckTest, ALaterLayerOfAPopupStageHidesTheTextsUnderIt) {
+  auto popups = std::make_shared<libvint::CStage>(nullptr);
+  popups->SetSize(320, 120);
+  popups->SetActive(true);
+  popups->AddChild(Text("alias", "Player One", 9));
+  popups->AddChild(ColouredQuad(0, 0, 200, 120, 0xFF303030));
+  const platform::gpu::SRgbaImage frame = Frame();
+  CLayoutCheck layered({"fixture"});
+  layered.Check({m_stage.get(), popups.get()}, frame);
+  EXPECT_TRUE(layered.Findings().empty()) << Describe(layered.Findings());
+  m_stage->AddChild(Text("play", "Play", 9));
+  m_stage->AddChild(ColouredQuad(0, 0, 200, 120, 0xFF303030));
+  const std::vector<SLayoutFinding> first = Check();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first[0].path, "s0/play") << Describe(first);
+}
+
+// The row a list shows only in part is scrolled out, not clipped by a fault;
+// a clipping parent that is no list still is.
+TEST_F(LayoutCheckTest, ARowScrolledPartlyOutOfAListIsNotRead) {
+  std::shared_ptr<libvint::CListView> list = std::make_shared<libvint::CListView>();
+  list->SetName("games");
+  list->SetSize(300, 30);
+  list->SetClipToOwnArea(true);
+  list->AddChild(Text("row", "Hold'em NL 1/2", 16, 20, 20));
+  m_stage->AddChild(list);
+  const std::vector<SLayoutFinding> findings = Check();
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
+TEST_F(LayoutCheckTest, TheNotAvailableTextIsAValueOnlyInATournamentsExpandedRow) {
+  for (const bool row : {true, false}) {
+    m_stage->RemoveChildren(1);
+    std::shared_ptr<libvint::CDisplayObject> list = std::make_shared<libvint::CDisplayObject>();
+    list->SetName(row ? "mttScheduleListView" : "cashPlayPage");
+    std::shared_ptr<libvint::CDisplayObject> expanded = std::make_shared<libvint::CDisplayObject>();
+    std::shared_ptr<libvint::CDisplayObject> field = std::make_shared<libvint::CDisplayObject>();
+    field->AddChild(Text("", "Rebuy:", 14, 20, 20));
+    field->AddChild(Text("", "n/a", 14, 100, 20));
+    expanded->AddChild(field);
+    list->AddChild(expanded);
+    m_stage->AddChild(list);
+    const std::vector<SLayoutFinding> findings = Check();
+    if (row) {
+      EXPECT_TRUE(findings.empty()) << Describe(findings);
+    } else {
+      EXPECT_EQ(Rules(findings), std::vector<std::string>{"raw-text"}) << Describe(findings);
+    }
+  }
 }
 
 TEST(LayoutCheckRawTextTest, KeysAndPlaceholdersAreRawAndPlayerTextsAreNot) {

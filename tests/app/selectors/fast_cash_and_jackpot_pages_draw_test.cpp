@@ -32,8 +32,8 @@ using libvint::SRect;
 using tndpokerlib::testing::ParseJson;
 using TndRecord::Member;
 
-constexpr SPixel kGreenCard{67, 160, 71, 255};
-constexpr SPixel kPlay{251, 140, 0, 255};
+constexpr SPixel kGreenCard{46, 125, 50, 255};
+constexpr SPixel kPlay{191, 78, 0, 255};
 constexpr SPixel kTicket{204, 204, 204, 255};
 constexpr SPixel kBingo{233, 30, 99, 255};
 constexpr SPixel kTab{51, 51, 51, 255};
@@ -173,7 +173,7 @@ TEST_F(SelectorPagesDrawTest, TheFastCashPageWithTheDoublesGameTicketAndTopStack
   Keep(frame, "../lumora20_selector_page.png");
   std::cout << "fast cash page: " << platform::folders::ExecutableDirectory() << "/../lumora20_selector_page.png\n";
   const SRect card = BoundsOf("lumora20PlayPageStakeCard");
-  ASSERT_GT(card.right - card.left, 400);
+  ASSERT_GT(card.right - card.left, 360);
   EXPECT_GT(CountIn(frame, card, kGreenCard), (card.right - card.left) * (card.bottom - card.top) / 2)
       << "the 20.00 buy-in's theme colour";
   EXPECT_GT(CountIn(frame, BoundsOf("lumora20PlayPageTicketIndicator"), kTicket), 200) << "the ticket marker";

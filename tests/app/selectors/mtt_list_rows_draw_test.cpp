@@ -35,8 +35,8 @@ constexpr int32_t kWidth = 800;
 constexpr int32_t kHeight = 420;
 constexpr int32_t kRow = 44;
 constexpr SPixel kDefault{70, 70, 70, 255};
-constexpr SPixel kAvailable{0, 150, 0, 255};
-constexpr SPixel kLateReg{230, 120, 0, 255};
+constexpr SPixel kAvailable{0, 112, 0, 255};
+constexpr SPixel kLateReg{160, 80, 0, 255};
 constexpr SPixel kClosed{150, 0, 0, 255};
 constexpr SPixel kEven{34, 34, 34, 255};
 constexpr SPixel kOdd{48, 48, 48, 255};
@@ -398,8 +398,8 @@ TEST_F(MttListRowsDrawTest, FirstColumnStatesFollowTheServerClock) {
     bool countdown;
   };
   const uint32_t defaultColor = 0xFF464646;
-  const uint32_t available = 0xFF009600;
-  const uint32_t late = 0xFFE67800;
+  const uint32_t available = 0xFF007000;
+  const uint32_t late = 0xFFA05000;
   const uint32_t closed = 0xFF960000;
   const std::string inFiftyMinutes = R"("time": )" + At(3000);
   const SCase cases[] = {

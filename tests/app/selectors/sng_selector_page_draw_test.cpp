@@ -38,7 +38,7 @@ namespace {
 using libvint::SRect;
 using TndRecord::Member;
 
-constexpr int32_t kWidth = 800;
+constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 520;
 constexpr SPixel kTheme6{255, 153, 0, 255};
 constexpr SPixel kTheme9{76, 175, 80, 255};
@@ -55,7 +55,7 @@ int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const
 
 // The sit-and-go page on the asset set's records, fed by what the operator
 // double answers to "getsngs" and "gettourtickets" over prosody, drawn by the
-// software renderer on a stage of 800 x 520.
+// software renderer on a stage of 1024 x 520, the lobby's smallest width.
 class SngSelectorPageDrawTest : public CAssetSetTest {
  protected:
   void SetUp() override {

@@ -68,7 +68,7 @@ class CTextFieldTest : public CStageRenderTest {
     if (m_assets->BeginRequest(request) != libvint::CAssetsManager::kRequestOpened) return false;
     CTndVariant record;
     record.SetKey("id", id.c_str());
-    record.SetKey("file", mediatest::DataPath(file).c_str());
+    record.SetKey("file", (file.rfind('/', 0) == 0 ? file : mediatest::DataPath(file)).c_str());
     if (!m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, record)) return false;
     if (!m_assets->StartLoading()) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
