@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/table/formats/jackpot_sng_prize.h"
@@ -199,12 +200,12 @@ void ReadJackpotQueueNotice(const CTndVariant& payload) {
 }
 
 using tndpokerlib::CMttJpPkoEliminationAnimationScene;
-using tndpokerlib::TndJpPkoFind;
+using TndRecord::MemberPointer;
 using tndpokerlib::TndJpPkoReadInt64;
 
 void ReadEliminationKeys(const CTndVariant& record, const CTndVariant* durations) {
   CMttJpPkoEliminationAnimationScene::SWinAmountPlan plan;
-  if (const CTndVariant* draws = TndJpPkoFind(record, "draw"); draws && draws->GetType() == CTndVariant::TYPE_VECTOR) {
+  if (const CTndVariant* draws = MemberPointer(record, "draw"); draws && draws->GetType() == CTndVariant::TYPE_VECTOR) {
     for (const TndVariantPtr& draw : draws->GetVector()) plan.draws.push_back(TndJpPkoReadInt64(draw.get()));
   }
   plan.frameDurations = {100.0f, 200.0f};
@@ -214,7 +215,7 @@ void ReadEliminationKeys(const CTndVariant& record, const CTndVariant* durations
       plan.frameDurations.push_back(duration ? duration->ToFloat() : 0.0f);
     }
   }
-  plan.value = TndJpPkoReadInt64(TndJpPkoFind(record, "value"));
+  plan.value = TndJpPkoReadInt64(MemberPointer(record, "value"));
   std::mt19937 random(7);
   const CTndVariant keys = CMttJpPkoEliminationAnimationScene::BuildWinAmountKeys(
       plan, random, [](int64_t amount) { return TTndString<char>::Format("%lld", static_cast<long long>(amount)); });
@@ -228,16 +229,16 @@ void ReadEliminationKeys(const CTndVariant& record, const CTndVariant* durations
 }
 
 void ReadBountyRecord(const CTndVariant& record) {
-  for (const char* key : {"level", "min", "avg", "max"}) (void)TndJpPkoReadInt64(TndJpPkoFind(record, key));
+  for (const char* key : {"level", "min", "avg", "max"}) (void)TndJpPkoReadInt64(MemberPointer(record, key));
   tndpokerlib::CTndPokerTableJpPkoPlayerBountyInfoPopup popup(nullptr);
   for (const TTndString<char>& id :
-       popup.LevelLabelIds(tndpokerlib::TndJpPkoReadInt32(TndJpPkoFind(record, "level")), "en")) {
+       popup.LevelLabelIds(tndpokerlib::TndJpPkoReadInt32(MemberPointer(record, "level")), "en")) {
     if (id.empty()) std::abort();
   }
 }
 
 void ReadKnockoutPayload(const CTndVariant& payload) {
-  if (const CTndVariant* eliminations = TndJpPkoFind(payload, "eliminations")) {
+  if (const CTndVariant* eliminations = MemberPointer(payload, "eliminations")) {
     tndpokerlib::CMttJpPkoEliminationScenario scenario(nullptr);
     (void)scenario.Start(*eliminations);
     (void)scenario.Start(*eliminations);
@@ -246,12 +247,12 @@ void ReadKnockoutPayload(const CTndVariant& payload) {
       for (const TndVariantPtr& record : eliminations->GetVector()) {
         if (!record) continue;
         scenario.CollectWinners(*record);
-        ReadEliminationKeys(*record, TndJpPkoFind(payload, "frameDurations"));
+        ReadEliminationKeys(*record, MemberPointer(payload, "frameDurations"));
       }
     }
   }
   for (const char* key : {"mpko", "bountyData"}) {
-    const CTndVariant* records = TndJpPkoFind(payload, key);
+    const CTndVariant* records = MemberPointer(payload, key);
     if (records == nullptr) continue;
     if (records->GetType() != CTndVariant::TYPE_VECTOR) {
       ReadBountyRecord(*records);
