@@ -131,7 +131,7 @@ def seat_tree(index):
                   ]
                 }},
                 {{ type: "image", texture: "table/seat_rebuy", visible: false, layout_width: 36, layout_height: 36,
-                  layout_marginLeft: 272, layout_marginTop: 116, tag: {{ colorRebuy: 4431943, colorAddon: 16739072 }} }},
+                  layout_marginLeft: 268, layout_marginTop: 100, tag: {{ colorRebuy: 4431943, colorAddon: 16739072 }} }},
                 {{ type: "framelayout", visible: false, layout_width: 192, layout_height: 44, layout_marginLeft: 102,
                   layout_marginTop: 52 }},
                 {{ type: "framelayout", visible: false, layout_width: 44, layout_height: 44, layout_marginLeft: 252,
