@@ -3,7 +3,7 @@
 the seat trees of its definition.
 
 Standard library only (the plate is draw_table.py's seat picture): the sit-out mark (a grey disc with a pause sign), the disconnected mark (a red
-disc), the equity box (a white rounded box the view tints), the dealer button
+disc), the rebuy mark (a white disc with a dark plus that the view tints), the equity box (a white rounded box the view tints), the dealer button
 (a white disc with a dark "D"-like bar) and the face-down reveal hint (an
 arrow). `--write` writes the definition text of the nine seat roots, their
 chip stacks and equity boxes, and the nine pots between their marks in
@@ -59,6 +59,10 @@ def dealer(x, y):
     return 7 <= x <= 16 and 10 <= y <= 13
 
 
+def plus(x, y):
+    return (10 <= x <= 13 and 5 <= y <= 18) or (5 <= x <= 18 and 10 <= y <= 13)
+
+
 def box_pixel(x, y, width=32, height=16, radius=5):
     return WHITE if rounded(x, y, width, height, radius) <= radius ** 2 else CLEAR
 
@@ -75,6 +79,7 @@ def draw():
     write_png(os.path.join(OUT, "seat_sitout.png"), 24, 24, disc(GREY, pause))
     write_png(os.path.join(OUT, "seat_disconnected.png"), 24, 24, disc(RED))
     write_png(os.path.join(OUT, "seat_dealer.png"), 24, 24, disc(WHITE, dealer))
+    write_png(os.path.join(OUT, "seat_rebuy.png"), 24, 24, disc(WHITE, plus))
     write_png(os.path.join(OUT, "seat_equity.png"), 32, 16, box_pixel)
     write_png(os.path.join(OUT, "seat_reveal_hint.png"), 16, 16, arrow_pixel)
 
@@ -125,8 +130,8 @@ def seat_tree(index):
                     {{ type: "image", texture: "table/seat_disconnected", visible: false, layout_width: 24, layout_height: 24 }},
                   ]
                 }},
-                {{ type: "image", texture: "ui/white", visible: false, layout_width: 12, layout_height: 12,
-                  layout_marginLeft: 280, layout_marginTop: 124, tag: {{ colorRebuy: 7829367, colorAddon: 16739072 }} }},
+                {{ type: "image", texture: "table/seat_rebuy", visible: false, layout_width: 36, layout_height: 36,
+                  layout_marginLeft: 268, layout_marginTop: 100, tag: {{ colorRebuy: 4431943, colorAddon: 16739072 }} }},
                 {{ type: "framelayout", visible: false, layout_width: 192, layout_height: 44, layout_marginLeft: 102,
                   layout_marginTop: 52 }},
                 {{ type: "framelayout", visible: false, layout_width: 44, layout_height: 44, layout_marginLeft: 252,

@@ -303,7 +303,10 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
   // The rebuy mark on his seat, and the dialog its click opened with the price and the chips.
   ASSERT_FALSE(markSeen.picture.pixels.empty()) << "the seat showed no rebuy mark";
   std::cout << "the rebuy mark: " << CX11ClientRun::SavePng("dealer_rebuy_mark.png", markSeen.picture) << "\n";
-  EXPECT_GE(CountNear(markSeen.picture, 0x77, 0x77, 0x77, 3, markSeen.rect), 30) << "the mark's grey";
+  // As large as the smallest text a table may show, and drawn in the rebuy's green.
+  EXPECT_GE(markSeen.rect.right - markSeen.rect.left, 12);
+  EXPECT_GE(markSeen.rect.bottom - markSeen.rect.top, 12);
+  EXPECT_GE(CountNear(markSeen.picture, 0x43, 0xA0, 0x47, 12, markSeen.rect), 100) << "the mark's green";
   ASSERT_FALSE(rebuySeen.picture.pixels.empty()) << "no rebuy dialog";
   std::cout << "the rebuy: " << CX11ClientRun::SavePng("dealer_rebuy_offer.png", rebuySeen.picture) << "\n";
   EXPECT_NE(rebuySeen.text.find("Rebuy for"), std::string::npos) << rebuySeen.text;

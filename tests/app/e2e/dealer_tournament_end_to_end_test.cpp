@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -29,6 +31,9 @@ using e2etest::WholeChipDifferences;
 using jsontest::Member;
 
 constexpr uint64_t kDealerTournament = 990001;
+constexpr const char* kBreakPopup = "mttTableBreakAdvancedPopup";
+// The frames a changed text takes to reach the window.
+constexpr int32_t kDrawnFrames = 10;
 
 // The text the shown text field of that name holds; empty while none shows.
 std::string ShownText(tndpokerlib::CMttPokerTableLibBase& table, const std::string& name) {
@@ -42,11 +47,13 @@ std::string ShownText(tndpokerlib::CMttPokerTableLibBase& table, const std::stri
 // tables: every turn of his a click on check, else fold. The dealer holds
 // each next hand until the seats show the stacks its hand ended with; the
 // tournament's other tables play on, bust, are broken up and send him on to
-// other tables, which the one table window follows. The seed brings him to
-// the second place: the result shows it with its prize.
+// other tables, which the one table window follows. At a break, and only
+// then, the break popup counts down to play with his standing on its first
+// page. The seed brings him to the second place: the result shows it with
+// its prize.
 TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinishesInThePrizes) {
-  CX11ClientRun run(
-      {"--tournaments", "20", "--dealer", "--fast", "--seed", "5", "--mtt-start-delay", "0", "--turn-seconds", "60"});
+  CX11ClientRun run({"--tournaments", "20", "--dealer", "--fast", "--seed", "5", "--mtt-start-delay", "0",
+                     "--turn-seconds", "60", "--mtt-break-seconds", "16"});
   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
   run.Client().m_maxFrames = 30 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
@@ -64,7 +71,12 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   int32_t handsChecked = 0;
   int32_t settling = 0;
   bool breakSeen = false;
-  bool breakPopupSeen = false;
+  std::string breakCounter;
+  std::string breakPlayersLeft;
+  std::string breakLeader;
+  std::string breakShown;
+  int32_t breakFilledAt = -1;
+  platform::SRect breakCounterRect{};
   platform::gpu::SRgbaImage breakPicture;
   CTndVariant firstStart;
   std::map<std::string, int32_t> clicks;
@@ -147,13 +159,31 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
           const std::lock_guard lock(table->GetModuleMutex());
           breakSeen = breakSeen || table->IsOnBreak();
         }
-        breakPopupSeen =
-            breakPopupSeen || CX11ClientRun::FindShownOn(*table, "mttTableBreakAdvancedPopup").object != nullptr;
-        if (breakPopupSeen && breakPicture.pixels.empty()) {
-          const CX11ClientRun::SShown shown = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
-          if (shown.stage != nullptr) breakPicture = run.ReadWindow(shown.stage->GetWindow());
-        }
         const CTndVariant dealer = DealerTable(operatorDouble);
+        if (CX11ClientRun::FindShownOn(*table, kBreakPopup).object != nullptr) {
+          // Shown only while a break of the dealer's runs, the end's last tick given a second.
+          const CTndVariant& clock = Member(dealer, "tournament");
+          if (Member(clock, "breaks").ToInt64() == 0) return fail("the break popup shows before any break");
+          if (static_cast<int64_t>(std::time(nullptr)) > Member(clock, "breakEnds").ToInt64() + 1)
+            return fail("the break popup stays after its break");
+          const std::string counter = ShownText(*table, kBreakPopup + std::string("TextCounter"));
+          const std::string left = ShownText(*table, "mttStatsNumOfPlayersLeftValue");
+          const std::string leader = ShownText(*table, "mttStatsCurrentLeaderAlias");
+          breakShown = "\"" + counter + "\", \"" + left + "\", \"" + leader + "\"";
+          if (breakPicture.pixels.empty() && !counter.empty() && !left.empty() && !leader.empty()) {
+            // The picture once the window has drawn the filled popup.
+            if (breakFilledAt < 0) breakFilledAt = run.Client().Frames();
+            const CX11ClientRun::SShown shown =
+                CX11ClientRun::FindShownOn(*table, kBreakPopup + std::string("TextCounter"));
+            if (run.Client().Frames() - breakFilledAt >= kDrawnFrames && shown.stage != nullptr &&
+                run.ClientRectOfObject(shown.stage, shown.object, breakCounterRect)) {
+              breakCounter = counter;
+              breakPlayersLeft = left;
+              breakLeader = leader;
+              breakPicture = run.ReadWindow(shown.stage->GetWindow());
+            }
+          }
+        }
         tableWindows = std::max(tableWindows, e2etest::ListedModulesOf<tndpokerlib::CMttPokerTableLibBase>().size());
         const CTndVariant& tournament = Member(dealer, "tournament");
         if (Member(tournament, "result").GetType() == CTndVariant::TYPE_VECTOR) {
@@ -212,9 +242,15 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   EXPECT_GT(Member(finalTable, "tids").Count(), 1u) << "the seed's moves";
   EXPECT_GT(Member(tournament, "breaks").ToInt64(), 0);
   EXPECT_TRUE(breakSeen) << "the table went on its break";
-  EXPECT_TRUE(breakPopupSeen) << "the break popup opened";
-  if (!breakPicture.pixels.empty())
-    std::cout << "a break: " << CX11ClientRun::SavePng("dealer_tournament_break.png", breakPicture) << "\n";
+  // The break popup opened during a break with its countdown and the player's standing.
+  ASSERT_FALSE(breakPicture.pixels.empty())
+      << "no break popup with its countdown and statistics; it last showed " << breakShown;
+  std::cout << "a break: " << CX11ClientRun::SavePng("dealer_tournament_break.png", breakPicture) << "\n";
+  EXPECT_NE(breakCounter.find(':'), std::string::npos) << breakCounter;
+  EXPECT_GT(std::atoi(breakPlayersLeft.c_str()), 1) << breakPlayersLeft;
+  EXPECT_FALSE(breakLeader.empty());
+  // A break this short counts down in the colour of its last minute.
+  EXPECT_GT(CountNear(breakPicture, 0xFF, 0x3D, 0x00, 60, breakCounterRect), 60) << "the countdown is drawn";
   // Every seat began with the lobby's 3,000 chips, which its seat showed as such.
   ASSERT_GT(firstStart.Count(), 0u);
   for (const auto& stack : firstStart.GetVector()) {

@@ -17,6 +17,7 @@
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
 #include "tests/tndpokerlib/table/variants/table_picture_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 
 namespace {
@@ -46,8 +47,11 @@ TEST_F(MttPokerTableModuleTest, TheClientsTournamentTableMakesTheAdvancedBreakPo
   const std::filesystem::path assets = std::filesystem::path(m_app.Path()) / "assets";
   std::filesystem::copy_file(AssetFile("table/mttPokerTable-Desktop.rdf.bin"),
                              assets / "table" / "mttPokerTable-Desktop.rdf.bin");
+  // On a break of five minutes from now.
+  const std::string breakEnds = std::to_string(tndpokerlib::TndGetServerTime() + 300);
   Receive(R"({"tags": ["trnupdate", ""], "payLoad": {"trid": 77, "tournamentType": "MTT", "tname": "Sunday Major",
-      "buyIn": 1000, "sb": 10, "bb": 20, "running": true}})");
+      "buyIn": 1000, "sb": 10, "bb": 20, "running": true, "breakEnds": )" +
+          breakEnds + "}}");
   TalmirRegisterGameModules(*Modules());
   ASSERT_TRUE(Modules()->IsGameModuleRegistered(CMttPokerTable::kModuleName));
   m_tables = std::make_shared<CTalmirTablesManager>(
@@ -114,6 +118,10 @@ TEST_F(MttPokerTablePictureTest, TheBreakPopupOverTheTable) {
   sources.localizedText = [](const TTndString<char>& id) { return id; };
   sources.openTables = [] { return int64_t{1}; };
   sources.maxTables = [] { return int64_t{4}; };
+  sources.tournament = [](uint64_t, CTndVariant& record) {
+    record.SetKey("breakEnds", uint64_t{1'800'000'090});
+    return true;
+  };
   auto popup = std::make_shared<CMttBreakAdvancedPopup>(sources);
   ASSERT_TRUE(popup->Create(m_view->FindObjectByNameShared(CMttPokerTable::kAdvancedPopupObject), m_definitions));
   popup->SetTournamentId(77);

@@ -76,6 +76,17 @@ int64_t CTndPokerMttBreakAdvancedPopup::Now() const {
   return m_sources.serverTimeSeconds ? m_sources.serverTimeSeconds() : 0;
 }
 
+// Without a break end ahead the popup would open with no countdown and
+// never close by itself.
+bool CTndPokerMttBreakAdvancedPopup::IsBreakAhead() const {
+  CTndVariant record;
+  if (!m_sources.tournament || !m_sources.tournament(m_tournamentId, record)) return false;
+  const CTndVariant* end = MemberPointer(record, "breakEnds");
+  if (end == nullptr) return false;
+  const int64_t margin = m_closeAtBreakEnd ? 0 : static_cast<int64_t>(m_autoCloseBeforeEndSeconds);
+  return Now() < static_cast<int64_t>(end->ToUInt64()) - margin;
+}
+
 void CTndPokerMttBreakAdvancedPopup::Post(uint32_t id) {
   if (auto* stage = dynamic_cast<libvint::CDisplayObject*>(m_stage ? &m_stage->GetStageObject() : nullptr)) {
     stage->PostMessage(id, CTndVariant());
@@ -278,6 +289,10 @@ void CTndPokerMttBreakAdvancedPopup::SetStakeText(const TTndString<char>& text) 
 
 bool CTndPokerMttBreakAdvancedPopup::Show(bool show) {
   if (!m_stage || show == m_shown) return false;
+  if (show && !IsBreakAhead()) {
+    m_closeAtBreakEnd = false;
+    return false;
+  }
   if (!show) {
     m_closeAtBreakEnd = false;
     Post(VRM_TNDPOKERLIB_MTT_BREAK_POPUP_CLOSED);

@@ -36,7 +36,8 @@ class CTndClockTextControl;
 // first-break page unless the player has as many tables open as allowed;
 // later breaks reopen the page last in view. It closes itself near the
 // break's end ("autoCloseBeforeBreakEndsTime", or at the end itself when
-// told to) and posts 111281 and 111280. Abstract: a derived popup makes the
+// told to) and posts 111281 and 111280; a break already over, or closer to
+// its end than that, shows nothing. Abstract: a derived popup makes the
 // pages (CreatePage). Made by the tournament table, which registers it as a
 // message callback of its window; runs on that window's message thread and
 // changes display objects under the stage's lock.
@@ -140,6 +141,7 @@ class CTndPokerMttBreakAdvancedPopup : public libvint::IWindowMessageCallback, p
   };
 
   int64_t Now() const;
+  bool IsBreakAhead() const;
   void Post(uint32_t id);
   ITndPokerMttBreakAdvancedPopupPage* PageAt(int32_t index, bool make);
   void ShowInfoText(int32_t index);

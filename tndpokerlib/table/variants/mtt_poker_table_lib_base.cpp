@@ -226,8 +226,9 @@ void CMttPokerTableLibBase::BuildUIStage(libvint::IStage* stage) {
   } else {
     m_playAgainPopup.reset();
   }
-  // The bounty popup is made on the first click of a badge.
-  HideUntilMade(stage, {"playerJpPkoBountyInfoPopup"});
+  // The bounty popup is made on the first click of a badge, the advanced
+  // break popup at the first break.
+  HideUntilMade(stage, {"playerJpPkoBountyInfoPopup", "mttTableBreakAdvancedPopup"});
   if (IsRailOrReplay()) return;
   m_bubble = factories.mttItmBubbleAnimation ? factories.mttItmBubbleAnimation(*this) : nullptr;
   if (InstallView(m_bubble, stage, "mttItmBubbleAnimationMainAnimation", {kComponentUILayout, kComponentModal})) {

@@ -272,13 +272,14 @@ void CMttPokerTableLibBase::OnAdvancedBreakPopupDelayElapsed() {
 
 void CMttPokerTableLibBase::OpenAdvancedBreakPopup() {
   if (CreateAdvancedBreakPopup() && m_advancedPopup) {
-    SetStagePopupShown(m_advancedPopup, GetUILayoutStage(), true);
+    // Told before it shows: the player's popup may open closer to the break's end.
     if (m_advancedAskedByPlayer) {
       if (auto* popup = dynamic_cast<CTndPokerMttBreakAdvancedPopup*>(m_advancedPopup.get())) {
         CTndStageLock lock(GetUILayoutStage());
         popup->SetCloseAtBreakEnd(true);
       }
     }
+    SetStagePopupShown(m_advancedPopup, GetUILayoutStage(), true);
     SetStagePopupShown(m_breakPopup, GetModalStage(), false);
     if (m_infoPopup) {
       CTndStageLock lock(GetModalStage());

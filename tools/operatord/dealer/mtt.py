@@ -124,6 +124,7 @@ class Tournament:
         self.places = {}
         self.result = None
         self.breaks = 0
+        self.break_ends = 0
         self.bubble = None
         self.moves = []
         self.merges = 0
@@ -273,6 +274,7 @@ class Tournament:
             seconds = FAST_BREAK_SECONDS if self.session.pace.fast else BREAK_SECONDS
         continues = int(time.time()) + seconds
         self.breaks += 1
+        self.break_ends = continues
         self.send_record(table, {"tournamentStatus": "ON_BREAK", "breakEnds": continues})
         table.send(table.table_address, ["notify", "tour"], {"instance": self.instance, "type": "break",
                                                              "breaktype": "break", "continues": continues})
@@ -433,10 +435,19 @@ class Tournament:
             "nextBreak": now + (BREAK_LEVELS - self.level % BREAK_LEVELS) * LEVEL_ROUNDS * HAND_SECONDS,
             "maxstack": max(stacks), "minstack": min(stacks),
             "avgstack": sum(stacks) // max(1, len(stacks)),
+            "players": self.standings(),
             "inTheMoney": left <= len(PRIZE_SHARES), "onTheBubble": left == len(PRIZE_SHARES) + 1,
         })
         record.update(changes or {})
         return record
+
+    def standings(self):
+        """The players still in, chip leader first: [chips, -1 (still in), alias, place, alias, alias, place], so
+        that the record's player merge (elements 1 and 2), its alias update (element 5) and the break statistics
+        (elements 0, 4 and 6) each find what they read."""
+        seats = sorted(self.seated(), key=lambda seat: -seat.stack)
+        return [[seat.stack, -1, seat.name, place, seat.name, seat.name, place]
+                for place, seat in enumerate(seats, start=1)]
 
     def send_record(self, table, changes=None):
         table.send(table.table_address, ["trnupdate", ""], self.snapshot_record(changes))
@@ -484,6 +495,7 @@ class Tournament:
     def snapshot(self):
         with self.lock:
             return {"trid": self.trid, "level": self.level, "rounds": self.rounds, "breaks": self.breaks,
+                    "breakEnds": self.break_ends,
                     "tables": [[None if seat is None else [seat.name, seat.stack] for seat in seats]
                                for seats in self.tables],
                     "playersLeft": self.players_left(), "merges": self.merges, "moves": list(self.moves),

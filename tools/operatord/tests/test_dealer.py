@@ -509,6 +509,14 @@ class TournamentTest(unittest.TestCase):
         records = [b["payLoad"] for b in double.bodies("trnupdate")]
         self.assertEqual((records[0]["playersleft"], records[0]["tournamentStatus"]), (18, "RUNNING"))
         self.assertIn("ON_BREAK", [r["tournamentStatus"] for r in records])
+        # Every record stands the players still in, the chip leader first at place 1.
+        for record in records:
+            standings = record["players"]
+            self.assertEqual(len(standings), record["playersleft"])
+            self.assertEqual([row[6] for row in standings], list(range(1, len(standings) + 1)))
+            self.assertEqual([row[0] for row in standings], sorted((row[0] for row in standings), reverse=True))
+            self.assertTrue(all(row[2] == row[4] == row[5] and row[1] == -1 for row in standings))
+        self.assertEqual(sum(r["breakEnds"] > 0 for r in records if r["tournamentStatus"] == "ON_BREAK"), 2)
         self.assertEqual((records[-1]["playersleft"], records[-1]["tournamentStatus"]), (1, "FINISHED"))
         left = [r["playersleft"] for r in records]
         self.assertEqual(left, sorted(left, reverse=True))

@@ -100,6 +100,27 @@ TEST_F(CBreakPopupTest, ClosesThirtySecondsBeforeTheEndUnlessToldToWaitForIt) {
   EXPECT_FALSE(m_popup->IsShown());
 }
 
+TEST_F(CBreakPopupTest, ShowsNothingForABreakOverOrEndingWithinItsClosingTime) {
+  MakePopup();
+  struct SCase {
+    int64_t secondsLeft;
+    bool untilTheEnd;
+    bool shown;
+  };
+  const SCase cases[] = {{-5, false, false}, {0, true, false}, {30, false, false},
+                         {31, false, true},  {30, true, true}, {1, true, true}};
+  for (const SCase& c : cases) {
+    m_record.SetKey("breakEnds", static_cast<uint64_t>(kStart + c.secondsLeft));
+    m_now = kStart;
+    m_popup->SetCloseAtBreakEnd(c.untilTheEnd);
+    EXPECT_EQ(m_popup->Show(true), c.shown) << c.secondsLeft << " s left";
+    EXPECT_EQ(m_popup->IsShown(), c.shown) << c.secondsLeft << " s left";
+    EXPECT_EQ(Root()->IsVisible(), c.shown) << c.secondsLeft << " s left";
+    if (c.shown) EXPECT_NE(CounterText(), "");
+    m_popup->Show(false);
+  }
+}
+
 TEST_F(CBreakPopupTest, HidesTheButtonContainerBelowTwoButtons) {
   CTndVariant* configuration = m_definitions.GetOrAdd("defMttBreakAdvancedPopupConfiguration");
   CTndVariant& pages = *configuration->GetOrAdd("subPagesSetupData")->GetOrAdd("supportedPages");
