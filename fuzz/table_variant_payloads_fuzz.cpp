@@ -200,8 +200,8 @@ void ReadJackpotQueueNotice(const CTndVariant& payload) {
 }
 
 using tndpokerlib::CMttJpPkoEliminationAnimationScene;
-using TndRecord::MemberPointer;
 using tndpokerlib::TndJpPkoReadInt64;
+using TndRecord::MemberPointer;
 
 void ReadEliminationKeys(const CTndVariant& record, const CTndVariant* durations) {
   CMttJpPkoEliminationAnimationScene::SWinAmountPlan plan;
