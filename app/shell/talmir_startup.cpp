@@ -207,8 +207,6 @@ void CTalmirStartup::PresentMessageBox(const tndpokerlib::SMessageBoxRequest& re
   if (root == nullptr || !m_layoutBuilt) return;
   root->Lock();
   if (auto* text = dynamic_cast<libvint::CTextField*>(stage->FindObjectByName("messageText"))) {
-    // Server notices can be long: they wrap within the box.
-    text->SetWordWrap(true);
     text->SetText(request.text);
   }
   if (auto* box = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("appFullScreenMsgBox")))

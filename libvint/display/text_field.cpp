@@ -252,6 +252,7 @@ void CTextField::LoadDefinition(const CTndVariant& record) {
     SetAlign(value->GetType() == CTndVariant::TYPE_STRING ? TndParseTextAlign(value->GetStringRef())
                                                           : value->ToInt32());
   }
+  if (const CTndVariant* value = Find(record, "wordwrap")) SetWordWrap(value->ToBool());
   if (const CTndVariant* value = Find(record, "color")) SetColor(TndParseColor(*value));
   if (const CTndVariant* value = Find(record, "text_colors_data");
       value && value->GetType() == CTndVariant::TYPE_VECTOR) {

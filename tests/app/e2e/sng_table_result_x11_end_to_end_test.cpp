@@ -24,12 +24,21 @@ libvint::IStage* StageShowing(tndpokerlib::CSngPokerTableLibBase& table, const c
   return nullptr;
 }
 
+// The part of the text's rows that lies beside the panel on the left and on
+// the right, a band as wide as a tenth of the panel.
+std::vector<platform::SRect> BesideThePanel(const platform::SRect& panel, const platform::SRect& text) {
+  const int32_t band = panel.Width() / 10;
+  return {{panel.left - band, text.top, panel.left - 1, text.bottom},
+          {panel.right + 1, text.top, panel.right + band, text.bottom}};
+}
+
 // The player plays a sit-and-go from the lobby (real clicks on the menu, the
 // page's play and the buy-in) and wins the double's short tournament: the
-// result dialog shows its win text, with nothing over it; the table's exit
-// menu opens over it (Esc closes the menu), so does the question that
-// closing the window asks (Esc leaves it and the dialog, its Cancel keeps
-// the table), and Esc answers the dialog as its No does: the table closes.
+// result dialog shows its win text, wrapped within its panel, with nothing
+// over it; the table's exit menu opens over it (Esc closes the menu), so does
+// the question that closing the window asks (Esc leaves it and the dialog,
+// its Cancel keeps the table), and Esc answers the dialog as its No does: the
+// table closes.
 TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheCloseQuestionOverItAndEscClosesIt) {
   CX11ClientRun run;
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -62,6 +71,8 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
   bool dialogBackAfterCancel = false;
   bool tableClosed = false;
   platform::SRect dialogText{};
+  platform::SRect dialogPanel{};
+  int32_t textBesidePanel = 0;
   platform::gpu::SRgbaImage result;
   platform::gpu::SRgbaImage withMenu;
   platform::gpu::SRgbaImage withQuestion;
@@ -96,8 +107,12 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
           return false;
         // The dialog slides in and the table settles: a moment before it is read.
         if (frames - since < 120) return false;
+        if (!run.ClientRectOf(stage, "tridoraPlayAgainPopup", dialogPanel, 1)) return false;
         result = run.ReadWindow(stage->GetWindow());
         textPixels = CountNear(result, 255, 255, 255, 60, dialogText);
+        for (const platform::SRect& beside : BesideThePanel(dialogPanel, dialogText)) {
+          textBesidePanel += CountNear(result, 255, 255, 255, 60, beside);
+        }
         coveredByBuyIn = StageShowing(*tables.front(), "sngBuyInPopup") != nullptr;
         return next(kExit);
       }
@@ -177,6 +192,7 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
   ASSERT_FALSE(result.pixels.empty()) << "no result dialog\n" << run.Client().Log();
   EXPECT_FALSE(coveredByBuyIn) << "the table's buy-in popup shows unasked";
   EXPECT_GT(textPixels, 400) << "the win text shows";
+  EXPECT_EQ(textBesidePanel, 0) << "the win text wraps inside the dialog's panel";
   ASSERT_TRUE(exitMenuShown) << run.Client().Log();
   EXPECT_GT(menuTextPixels, 400) << "the exit menu's entries show over the dialog";
   ASSERT_TRUE(questionShown) << "closing the window asks\n" << run.Client().Log();

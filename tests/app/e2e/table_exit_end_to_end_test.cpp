@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -89,6 +90,15 @@ void PressShown(libvint::IStage* stage, const char* name) {
   stage->GetStageObject().Unlock();
 }
 
+// The text's rows between the field's edges and a band past the panel's edges
+// (a tenth of the panel wide): a text cut at the field's edges or running past
+// them shows there.
+std::vector<platform::SRect> BesideTheText(const platform::SRect& panel, const platform::SRect& text) {
+  const int32_t band = panel.Width() / 10;
+  return {{panel.left - band, text.top, text.left - 1, text.bottom},
+          {text.right + 1, text.top, panel.right + band, text.bottom}};
+}
+
 // The run's program ended by itself, cleanly.
 void ExpectCleanEnd(CX11ClientRun& run, int32_t exitCode, const std::string& log) {
   EXPECT_EQ(exitCode, 0);
@@ -139,10 +149,10 @@ TEST(TableExitEndToEndTest, TheProgramEndsWithATableOpenAndItsAvatarsShown) {
 }
 
 // The player quits from the lobby while a cash table is open: closing the
-// lobby's window asks first, with the question for open tables; after
-// "yes" the table leaves and the client logs out while the connection is
-// up, the table closes, the lobby waits for it and closes, and the program
-// ends cleanly by itself.
+// lobby's window asks first, with the question for open tables wrapped
+// within its panel; after "yes" the table leaves and the client logs out
+// while the connection is up, the table closes, the lobby waits for it and
+// closes, and the program ends cleanly by itself.
 TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAndEnds) {
   CX11ClientRun run(kSeatedCashTable);
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -150,6 +160,9 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
   ASSERT_TRUE(operatorDouble.IsRunning());
   enum { kLogin, kTable, kQuestion, kQuitting } phase = kLogin;
   std::string question;
+  platform::gpu::SRgbaImage questionPicture;
+  int32_t questionPixels = 0;
+  int32_t besideQuestion = 0;
   // The modules in the order the modules manager destroyed them.
   std::mutex destroyedMutex;
   std::vector<int64_t> destroyed;
@@ -194,9 +207,22 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
         if (modal == nullptr || CX11ClientRun::FindShownObject(modal, "appFullScreenMsgBoxAccept") == nullptr) {
           return false;
         }
+        platform::SRect text{};
+        platform::SRect panel{};
+        // A moment for the question to be drawn before it is read.
+        if (waited < 60 || !run.ClientRectOf(modal, "appFullScreenMsgBoxText", text) ||
+            !run.ClientRectOf(modal, "appFullScreenMsgBoxPanel", panel))
+          return waited > 600;
+        // The lobby's own frame: on the screen the table's window lies over the lobby's.
+        if (!run.Client().DrewSinceAsked()) return false;
+        questionPicture = run.Client().Picture();
+        questionPixels = CountNear(questionPicture, 255, 255, 255, 60, text);
+        for (const platform::SRect& beside : BesideTheText(panel, text)) {
+          besideQuestion += CountNear(questionPicture, 255, 255, 255, 60, beside);
+        }
         modal->GetStageObject().Lock();
-        if (auto* text = dynamic_cast<libvint::CTextField*>(modal->FindObjectByName("appFullScreenMsgBoxText"))) {
-          question = text->GetText().c_str();
+        if (auto* field = dynamic_cast<libvint::CTextField*>(modal->FindObjectByName("appFullScreenMsgBoxText"))) {
+          question = field->GetText().c_str();
         }
         modal->GetStageObject().Unlock();
         phase = kQuitting;
@@ -220,6 +246,10 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
   ASSERT_EQ(phase, kQuitting) << log;
   EXPECT_EQ(question, "You still have tables open. Leave them and quit Morvik Poker?")
       << "the question for open tables";
+  if (questionPicture.width > 0)
+    std::cout << "the quit question: " << CX11ClientRun::SavePng("quit_question.png", questionPicture) << "\n";
+  EXPECT_GT(questionPixels, 400) << "the question shows";
+  EXPECT_EQ(besideQuestion, 0) << "the question wraps within its field, nothing cut at its edges";
   {
     const std::lock_guard lock(destroyedMutex);
     const auto table = std::find(destroyed.begin(), destroyed.end(), tableId);

@@ -61,6 +61,41 @@ TEST_F(CTextFieldTest, TheTextCreatorReadsTheFieldsKeys) {
   EXPECT_EQ(field->GetColor(), 0xFF0000FFu);
 }
 
+// Only the definitions language's own key turns wrapping on; a field without
+// a width of its own keeps one line.
+TEST_F(CTextFieldTest, TheDefinitionsWordwrapKeyWrapsTheTextAtTheFieldsWidth) {
+  CDisplayObjectsCreator creator;
+  creator.RegisterBuiltInTypes();
+  const int32_t fiveChars = static_cast<int32_t>(std::ceil(5 * Advance()));
+  struct SCase {
+    const char* key;
+    bool value;
+    int32_t width;
+    bool wraps;
+    int32_t lines;
+  };
+  const SCase cases[] = {
+      {"wordwrap", true, fiveChars, true, 3}, {"wordwrap", false, fiveChars, false, 1},
+      {nullptr, false, fiveChars, false, 1},  {"word_wrap", true, fiveChars, false, 1},
+      {"wordwrap", true, 0, true, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.key ? c.key : "no key");
+    CTndVariant record;
+    record.SetKey("type", "text");
+    record.SetKey("text", "aaaa bbbb cccc");
+    record.SetKey("font", "mono");
+    record.SetKey("font_size", static_cast<int32_t>(kSize));
+    if (c.key) record.SetKey(c.key, c.value);
+    const std::shared_ptr<CDisplayObject> object = creator.CreateObject(record);
+    auto* const field = dynamic_cast<CTextField*>(object.get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->IsWordWrap(), c.wraps);
+    field->SetSize(c.width, 5 * LineHeight());
+    EXPECT_EQ(field->GetLineCount(), c.lines);
+  }
+}
+
 TEST_F(CTextFieldTest, FontSizesWithAUnitFollowTheViewportOrTheParent) {
   auto parent = std::make_shared<CDisplayObject>();
   parent->SetSize(40, 80);
