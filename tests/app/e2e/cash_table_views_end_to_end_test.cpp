@@ -505,7 +505,7 @@ std::vector<SText> ShownBets(CX11ClientRun& run, TTable& table) {
 // so that their digits stay as high as a 20 px text's in both.
 TEST(CashTableViewsEndToEndTest, TheBetsStayReadableInASmallWindow) {
   CX11ClientRun run(kSeatedCashTable);
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   CCashTableRun table(run);
   enum { kTurn, kSmall };
   SRgbaImage pictures[2];
@@ -565,7 +565,7 @@ double DarkRedShare(const SRgbaImage& picture, const SRect& area) {
 // tries to come back, and takes it away once the server is back.
 TEST(CashTableViewsEndToEndTest, ALostConnectionShowsItsNoticeUntilTheServerIsBack) {
   CX11ClientRun run(kSeatedCashTable);
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   CCashTableRun table(run);
   enum { kSeated, kAway, kBack, kHidden, kDone };
   std::future<std::string> control;

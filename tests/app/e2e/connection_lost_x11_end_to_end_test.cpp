@@ -53,7 +53,7 @@ int32_t Area(const platform::SRect& rect) { return (rect.right - rect.left) * (r
 // again on a fresh connection.
 TEST(ConnectionLostX11EndToEndTest, AServerThatStaysAwayShowsTheLostConnectionAndItsButtonLogsInAgain) {
   CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
   enum { kLogin, kStop, kGivingUp, kShown, kStart, kClicked, kDone } phase = kLogin;

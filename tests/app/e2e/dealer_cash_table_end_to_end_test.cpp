@@ -124,11 +124,7 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
     return false;
   };
   const auto press = [&](libvint::IGameModule& module, const std::string& name) {
-    const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(module, name);
-    platform::SPoint point;
-    if (found.object == nullptr || !run.ScreenPointOfObject(found.stage, found.object, 0.2f, 0.5f, point)) return false;
-    run.Click(point);
-    return true;
+    return run.ClickShownOn(module, name, 0.2f);
   };
   // One turn's choice, in turn: call, bet, check, raise, fold, each falling back to what the turn offers.
   const auto playTurn = [&](tndpokerlib::CCashGameTableLibBase& table) {

@@ -44,7 +44,7 @@ std::string TextOf(tndpokerlib::CTridoraTableLibBase& table, libvint::IStage* st
 TEST(DealerJackpotTableEndToEndTest, TheDrawShowsBeforeTheFirstHandAndTheWinnerIsPaidTheDrawnPrize) {
   CX11ClientRun run({"--tournaments", "0", "--dealer", "--fast", "--seed", "22", "--jackpot-start-delay", "0",
                      "--turn-seconds", "60"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 20 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());

@@ -87,7 +87,7 @@ struct SSeen {
 TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTheBreakAndPlaysToTheEnd) {
   CX11ClientRun run({"--tournaments", "20", "--dealer", "--fast", "--seed", "7", "--mtt-start-delay", "0",
                      "--turn-seconds", "60", "--mtt-entrants", "12", "--mtt-break-seconds", "4"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 30 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());

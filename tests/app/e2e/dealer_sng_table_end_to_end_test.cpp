@@ -42,7 +42,7 @@ std::string ShownText(tndpokerlib::CSngPokerTableLibBase& table, const std::stri
 TEST(DealerSngTableEndToEndTest, ThePlayerPlaysTheSitAndGoToItsEndAndTheResultShowsHisPlaceAndPrize) {
   CX11ClientRun run(
       {"--tournaments", "0", "--dealer", "--fast", "--seed", "43", "--sng-start-delay", "0", "--turn-seconds", "60"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 20 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());

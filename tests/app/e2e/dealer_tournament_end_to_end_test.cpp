@@ -54,7 +54,7 @@ std::string ShownText(tndpokerlib::CMttPokerTableLibBase& table, const std::stri
 TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinishesInThePrizes) {
   CX11ClientRun run({"--tournaments", "20", "--dealer", "--fast", "--seed", "5", "--mtt-start-delay", "0",
                      "--turn-seconds", "60", "--mtt-break-seconds", "16"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 30 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());

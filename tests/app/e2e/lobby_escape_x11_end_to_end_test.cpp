@@ -95,7 +95,7 @@ TEST(LobbyEscapeX11EndToEndTest, EscClosesTheLobbysOpenPopup) {
   for (const SPopupCase& popup : cases) {
     SCOPED_TRACE(popup.popup);
     CX11ClientRun run;
-    if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+    if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
     ASSERT_TRUE(run.Client().IsReady());
     run.Client().m_maxFrames = 2400;
     size_t clicked = 0;

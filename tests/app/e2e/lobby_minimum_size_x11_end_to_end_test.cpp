@@ -27,7 +27,7 @@ std::string Describe(const platform::SRect& rect) {
 // bottom bar, and a real click on it opens the selected game's table.
 TEST(LobbyMinimumSizeX11EndToEndTest, TheCashPagesPlayButtonShowsAndOpensTheTable) {
   CX11ClientRun run({"--tournaments", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   enum { kLogin, kSizing, kSelect, kPlay, kOpened } phase = kLogin;
   int32_t since = 0;
@@ -112,7 +112,7 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheSitAndGoAndFastCashPagesPlayButtonsShow
   };
   for (const SPlayPage& page : pages) {
     CX11ClientRun run({"--tournaments", "0"});
-    if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+    if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
     ASSERT_TRUE(run.Client().IsReady());
     enum { kLogin, kSizing, kOpen, kSelect, kPlay, kAnswered } phase = kLogin;
     int32_t since = 0;

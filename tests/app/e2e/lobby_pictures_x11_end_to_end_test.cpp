@@ -86,7 +86,7 @@ double ChipCapsError(const platform::gpu::SRgbaImage& picture, const platform::S
 // reaches as far as the curve does, not whole pixels short or beyond.
 TEST(LobbyPicturesX11EndToEndTest, TheLogotypeAndTheCashierChipHaveSmoothEdges) {
   CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   int32_t since = -1;
   platform::gpu::SRgbaImage picture;

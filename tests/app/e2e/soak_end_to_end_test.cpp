@@ -64,16 +64,19 @@ struct SSample {
 
 // The player sits at a dealer cash table and plays (checks, calls, buys in
 // again when broke) for TND_SOAK_SECONDS (two minutes by default; an hour for
-// the long run). Once the first sixth of the run has warmed the caches, the
-// heap grows no more than 5%.
+// the long run). Once the first sixth of the run and 150 hands have warmed the
+// caches (a loaded machine deals fewer hands in that time), the heap grows no
+// more than 5%. A run goes on past its time, up to twice it, until three
+// samples follow the warm-up.
 TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
   const int32_t seconds = SoakSeconds();
   const int32_t warmUp = std::max(30, seconds / 6);
   const int32_t every = std::max(10, seconds / 60);
+  constexpr int64_t kWarmHands = 150;
   CX11ClientRun run({"--tournaments", "0", "--dealer", "--fast", "--seed", "11", "--cash-seat-delay", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   // Frames come at most sixty a second; the run ends by the clock.
-  run.Client().m_maxFrames = (seconds + 120) * 60;
+  run.Client().m_maxFrames = (2 * seconds + 120) * 60;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
 
@@ -84,6 +87,14 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
   std::chrono::steady_clock::time_point started;
   std::vector<SSample> samples;
+  int64_t firstHand = 0;
+  const auto isWarm = [&](const SSample& s) {
+    return s.second >= warmUp && firstHand > 0 && s.hands >= firstHand + kWarmHands;
+  };
+  const auto sampledEnough = [&] {
+    const auto warm = std::find_if(samples.begin(), samples.end(), isWarm);
+    return samples.end() - warm > 3;
+  };
   int64_t clickedAid = -1;
   int32_t clickedAt = 0;
   std::string failure;
@@ -93,11 +104,7 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
     return false;
   };
   const auto press = [&](libvint::IGameModule& module, const std::string& name) {
-    const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(module, name);
-    platform::SPoint point;
-    if (found.object == nullptr || !run.ScreenPointOfObject(found.stage, found.object, 0.2f, 0.5f, point)) return false;
-    run.Click(point);
-    return true;
+    return run.ClickShownOn(module, name, 0.2f);
   };
   const auto play = [&](tndpokerlib::CCashGameTableLibBase& table) {
     if (press(table, "cashGameBuyInPopupButtonBuyIn")) return;
@@ -120,6 +127,7 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
     const CTndVariant dealer = e2etest::DealerTable(operatorDouble);
     const CTndVariant& log = Member(dealer, "hands");
     const int64_t hands = log.Count() == 0 ? 0 : Member(*log.GetVector().back(), "hid").ToInt64();
+    if (firstHand == 0) firstHand = hands;
     samples.push_back({second, LiveHeapBytes(), ResidentBytes(), hands});
     std::cout << "soak " << second << " s: heap " << samples.back().heap / 1024 << " KiB, resident "
               << samples.back().resident / 1024 << " KiB, hands " << hands << std::endl;
@@ -145,7 +153,8 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
           return true;
         }
         if (waited % 15 == 14) play(*table);
-        if (sample() < seconds) return false;
+        const int32_t second = sample();
+        if (second < seconds || (!sampledEnough() && second < 2 * seconds)) return false;
         phase = kDone;
         return true;
       }
@@ -157,8 +166,8 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
   ASSERT_EQ(failure, "");
   EXPECT_GE(exitCode, 0);
   ASSERT_EQ(phase, kDone) << "the run ended before its time";
-  const auto warm = std::find_if(samples.begin(), samples.end(), [&](const SSample& s) { return s.second >= warmUp; });
-  ASSERT_NE(warm, samples.end());
+  const auto warm = std::find_if(samples.begin(), samples.end(), isWarm);
+  ASSERT_NE(warm, samples.end()) << "fewer than " << kWarmHands << " hands dealt";
   const size_t most =
       std::max_element(warm, samples.end(), [](const SSample& a, const SSample& b) { return a.heap < b.heap; })->heap;
   std::cout << "soak: hands " << samples.front().hands << " to " << samples.back().hands << " in "

@@ -93,7 +93,7 @@ CTndVariant Commands(COperatorDouble& operatorDouble, const std::string& action)
 // as the table does, and the echo shows at the hero's seat.
 TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClosesThem) {
   CX11ClientRun run({"--tournaments", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
@@ -369,7 +369,7 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
 // information popup and closes it with Esc.
 TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsPopupAndEscClosesIt) {
   CX11ClientRun run({"--tournaments", "0", "--mtt-table", "--mtt-table-delay", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
@@ -498,7 +498,7 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
 // does: nothing is bought and the table closes.
 TEST(TableControlsX11EndToEndTest, EscAtTheCashTablesBuyInClosesItAsItsCloseButtonDoes) {
   CX11ClientRun run({"--tournaments", "0"});
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());

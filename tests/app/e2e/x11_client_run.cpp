@@ -209,6 +209,14 @@ bool CX11ClientRun::ClickShown(libvint::IStage* stage, const std::string& name, 
   return true;
 }
 
+bool CX11ClientRun::ClickShownOn(libvint::IGameModule& module, const std::string& name, float fx) {
+  const SShown found = FindShownOn(module, name);
+  platform::SPoint point;
+  if (found.object == nullptr || !ScreenPointOfObject(found.stage, found.object, fx, 0.5f, point)) return false;
+  Click(point);
+  return true;
+}
+
 void CX11ClientRun::Click(const platform::SPoint& point) {
   XTestFakeMotionEvent(m_peer, 0, point.x, point.y, CurrentTime);
   XTestFakeButtonEvent(m_peer, 1, True, CurrentTime);

@@ -91,6 +91,9 @@ class CX11ClientRun {
   // A click at the middle of the shown object of that name (at its child at
   // `child` when that is 0 or more); false while there is none to click.
   bool ClickShown(libvint::IStage* stage, const std::string& name, int32_t child = -1);
+  // A click on the object of that name shown on any of the module's stages,
+  // `fx` of its width from its left edge, half way down; false while none shows.
+  bool ClickShownOn(libvint::IGameModule& module, const std::string& name, float fx = 0.5f);
   void Click(const platform::SPoint& point);
   // A drag: the button pressed at a point, moved, released.
   void Press(const platform::SPoint& point);
