@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/defparser/definition_parser2.h"
+#include "foundation/record_members.h"
 #include "foundation/object.h"
 #include "foundation/variant.h"
 #include "libvint/display/display_object.h"
@@ -65,11 +66,6 @@ bool Parse(const char* text, size_t size, CTndVariant& record) {
   }
 }
 
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) ? value : nullptr;
-}
-
 void CheckClip(libvint::CStage& stage, const char* name) {
   auto* object = dynamic_cast<libvint::CDisplayObject*>(stage.FindObjectByName(name));
   CTndVariant clip;
@@ -92,7 +88,8 @@ void RunLevelView(const CTndVariant& input) {
   if (!root) std::abort();
   stage->AddChild(root);
   CFuzzTable table;
-  if (const CTndVariant* state = Find(input, "state"); state && state->GetType() == CTndVariant::TYPE_STRING) {
+  if (const CTndVariant* state = TndRecord::MemberPointer(input, "state");
+      state && state->GetType() == CTndVariant::TYPE_STRING) {
     const TTndString<char> body = state->ToString();
     CTndObject message;
     try {
@@ -104,10 +101,10 @@ void RunLevelView(const CTndVariant& input) {
   }
   CTndVariant definitions;
   definitions.SetType(CTndVariant::TYPE_MAP);
-  if (const CTndVariant* config = Find(input, "config")) definitions.SetKey("config", *config);
+  if (const CTndVariant* config = TndRecord::MemberPointer(input, "config")) definitions.SetKey("config", *config);
   auto view = std::make_shared<CLumora20ProgressToLevelUpView>(table);
   if (!view->Create(root, definitions)) return;
-  const CTndVariant* messages = Find(input, "messages");
+  const CTndVariant* messages = TndRecord::MemberPointer(input, "messages");
   if (messages == nullptr || messages->GetType() != CTndVariant::TYPE_VECTOR) return;
   int step = 0;
   for (const TndVariantPtr& message : messages->GetVector()) {
@@ -129,7 +126,7 @@ void RunLevelView(const CTndVariant& input) {
 }
 
 void RunRandomTweens(const CTndVariant& input, uint32_t seed) {
-  const CTndVariant* data = Find(input, "animationData");
+  const CTndVariant* data = TndRecord::MemberPointer(input, "animationData");
   if (data == nullptr) return;
   std::vector<CLumora20TableBigPotPostFlopScene::SRandomTweenSpec> specs;
   int32_t start = 0;
@@ -154,8 +151,8 @@ void RunRandomTweens(const CTndVariant& input, uint32_t seed) {
     double previous = 0.0;
     for (int64_t k = 0; k < count && index < frames.Count(); ++k, ++index) {
       const CTndVariant& frame = *frames.GetVector()[index];
-      const CTndVariant* value = Find(frame, spec.property.c_str());
-      const CTndVariant* time = Find(frame, "time");
+      const CTndVariant* value = TndRecord::MemberPointer(frame, spec.property.c_str());
+      const CTndVariant* time = TndRecord::MemberPointer(frame, "time");
       if (value == nullptr || time == nullptr) std::abort();
       const double t = time->ToDouble();
       // The opening frame stands at 0.0 whatever the start time.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "foundation/file.h"
 #include "foundation/memory_mapped_file.h"
 #include "foundation/numeric_cast.h"
@@ -24,11 +25,6 @@ namespace libvint {
 namespace {
 
 constexpr uint32_t kPixelFormatRgba = 5;
-
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
 
 // trunc(1000 / fps + 0.5) in single precision: 30 gives 33, 24 gives 42.
 int64_t FrameDurationOf(int32_t framesPerSecond) {
@@ -141,34 +137,37 @@ CPackedFrameAnimation::~CPackedFrameAnimation() { ReleaseTexture(); }
 void CPackedFrameAnimation::LoadDefinition(const CTndVariant& record) {
   CLayoutBase::LoadDefinition(record);
   if (record.GetType() != CTndVariant::TYPE_MAP) return;
-  if (const CTndVariant* value = Find(record, "flipTextureU")) m_flipU = value->ToBool();
-  if (const CTndVariant* value = Find(record, "flipTextureV")) m_flipV = value->ToBool();
-  if (const CTndVariant* value = Find(record, "rotateTextureCW")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "flipTextureU")) m_flipU = value->ToBool();
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "flipTextureV")) m_flipV = value->ToBool();
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "rotateTextureCW")) {
     m_rotateCW = value->ToBool();
     if (m_rotateCW) m_rotateCCW = false;
   }
-  if (const CTndVariant* value = Find(record, "rotateTextureCCW")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "rotateTextureCCW")) {
     m_rotateCCW = value->ToBool();
     if (m_rotateCCW) m_rotateCW = false;
   }
-  if (const CTndVariant* value = Find(record, "scaletype"); value && value->GetType() == CTndVariant::TYPE_STRING) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "scaletype");
+      value && value->GetType() == CTndVariant::TYPE_STRING) {
     SetScaleType(TndParseScaleType(value->ToString()));
   }
-  if (const CTndVariant* value = Find(record, "adjustViewBounds")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "adjustViewBounds")) {
     SetAdjustViewBounds(value->ToBool());
   }
-  if (const CTndVariant* value = Find(record, "repeat")) SetRepeatCount(value->ToInt32());
-  if (const CTndVariant* value = Find(record, "reverse"); value && value->GetType() == CTndVariant::TYPE_BOOL) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "repeat")) SetRepeatCount(value->ToInt32());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "reverse");
+      value && value->GetType() == CTndVariant::TYPE_BOOL) {
     SetReverse(value->ToBool());
   }
-  if (const CTndVariant* value = Find(record, "fps")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "fps")) {
     m_fpsOverride = value->ToInt32();
     if (m_fpsOverride > 0) m_frameDurationMs = FrameDurationOf(m_fpsOverride);
   }
-  if (const CTndVariant* value = Find(record, "resourceId")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "resourceId")) {
     LoadResource(value->GetType() == CTndVariant::TYPE_STRING ? value->ToString() : TTndString<char>());
   }
-  if (const CTndVariant* value = Find(record, "play"); value && value->GetType() == CTndVariant::TYPE_BOOL) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "play");
+      value && value->GetType() == CTndVariant::TYPE_BOOL) {
     SetPlaying(value->ToBool());
   }
 }

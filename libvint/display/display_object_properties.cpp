@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
@@ -34,11 +35,6 @@ uint32_t WithColorByte(uint32_t argb, int shift, const CTndVariant& value) {
   const double component = std::clamp(static_cast<double>(value.ToFloat()), 0.0, 255.0);
   const uint32_t byte = static_cast<uint32_t>(TndClampToInteger<int32_t>(component + 0.5));
   return (argb & ~(0xFFu << shift)) | byte << shift;
-}
-
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
 }
 
 void LogSkipped(const CDisplayObject& object, const char* key) {
@@ -249,16 +245,16 @@ bool CDisplayObject::SetProperty(const TTndString<char>& name, const CTndVariant
 
 void CDisplayObject::LoadDefinition(const CTndVariant& record) {
   if (record.GetType() != CTndVariant::TYPE_MAP) return;
-  if (const CTndVariant* name = Find(record, "name")) {
+  if (const CTndVariant* name = TndRecord::MemberPointer(record, "name")) {
     if (name->GetType() != CTndVariant::TYPE_STRING) {
       LogSkipped(*this, "name");
     } else {
       SetName(name->GetStringRef());
     }
   }
-  if (const CTndVariant* tag = Find(record, "tag")) m_tag.DeepCopyFrom(*tag);
-  if (const CTndVariant* gravity = Find(record, "gravity")) m_gravity = ReadGravity(*gravity);
-  if (const CTndVariant* clip = Find(record, "cliprectarea")) SetClipToOwnArea(clip->ToBool());
+  if (const CTndVariant* tag = TndRecord::MemberPointer(record, "tag")) m_tag.DeepCopyFrom(*tag);
+  if (const CTndVariant* gravity = TndRecord::MemberPointer(record, "gravity")) m_gravity = ReadGravity(*gravity);
+  if (const CTndVariant* clip = TndRecord::MemberPointer(record, "cliprectarea")) SetClipToOwnArea(clip->ToBool());
   LoadSizeLimits(record);
   LoadPadding(record);
   LoadLayoutDefinition(record);
@@ -267,14 +263,14 @@ void CDisplayObject::LoadDefinition(const CTndVariant& record) {
 void CDisplayObject::LoadSizeLimits(const CTndVariant& record) {
   int32_t width = 0;
   int32_t height = 0;
-  if (const CTndVariant* minimum = Find(record, "size_min")) {
+  if (const CTndVariant* minimum = TndRecord::MemberPointer(record, "size_min")) {
     if (!ReadDimensionPair(*minimum, width, height)) {
       LogSkipped(*this, "size_min");
     } else {
       SetMinSize(std::max(0, width), std::max(0, height));
     }
   }
-  if (const CTndVariant* maximum = Find(record, "size_max")) {
+  if (const CTndVariant* maximum = TndRecord::MemberPointer(record, "size_max")) {
     if (!ReadDimensionPair(*maximum, width, height)) {
       LogSkipped(*this, "size_max");
     } else {
@@ -285,7 +281,7 @@ void CDisplayObject::LoadSizeLimits(const CTndVariant& record) {
 
 void CDisplayObject::LoadPadding(const CTndVariant& record) {
   SRect padding = m_padding;
-  if (const CTndVariant* all = Find(record, "padding")) {
+  if (const CTndVariant* all = TndRecord::MemberPointer(record, "padding")) {
     int32_t pixels = 0;
     if (all->GetType() == CTndVariant::TYPE_VECTOR && all->Count() == 4) {
       const TndVariantVector& parts = all->GetVector();
@@ -304,7 +300,7 @@ void CDisplayObject::LoadPadding(const CTndVariant& record) {
                                                     {"paddingRight", &padding.right},
                                                     {"paddingBottom", &padding.bottom}};
   for (const auto& [key, edge] : edges) {
-    const CTndVariant* value = Find(record, key);
+    const CTndVariant* value = TndRecord::MemberPointer(record, key);
     if (value && !ReadDimension(*value, *edge)) LogSkipped(*this, key);
   }
   SetPadding(padding.left, padding.top, padding.right, padding.bottom);
@@ -313,12 +309,12 @@ void CDisplayObject::LoadPadding(const CTndVariant& record) {
 void CDisplayObject::LoadLayoutDefinition(const CTndVariant& record) {
   CLayoutParams& params = *m_layoutParams;
   const CLayoutParams before = params;
-  if (const CTndVariant* width = Find(record, "layout_width")) {
+  if (const CTndVariant* width = TndRecord::MemberPointer(record, "layout_width")) {
     if (!TndParseLayoutValue(*width, params.m_layoutWidth, params.m_widthFraction)) {
       LogSkipped(*this, "layout_width");
     }
   }
-  if (const CTndVariant* height = Find(record, "layout_height")) {
+  if (const CTndVariant* height = TndRecord::MemberPointer(record, "layout_height")) {
     if (!TndParseLayoutValue(*height, params.m_layoutHeight, params.m_heightFraction)) {
       LogSkipped(*this, "layout_height");
     }
@@ -335,22 +331,22 @@ void CDisplayObject::LoadLayoutDefinition(const CTndVariant& record) {
       {"layout_marginRight", &params.m_rightMarginUnit, &params.m_rightMarginValue, &params.m_rightMargin},
       {"layout_marginBottom", &params.m_bottomMarginUnit, &params.m_bottomMarginValue, &params.m_bottomMargin}};
   for (const SMarginKey& margin : margins) {
-    const CTndVariant* value = Find(record, margin.key);
+    const CTndVariant* value = TndRecord::MemberPointer(record, margin.key);
     if (value && !ReadMargin(*value, *margin.unit, *margin.raw, *margin.pixels)) {
       LogSkipped(*this, margin.key);
     }
   }
   if (params.HasViewportMargins()) params.m_viewportMarginsPending = true;
-  if (const CTndVariant* weight = Find(record, "layout_weight")) {
+  if (const CTndVariant* weight = TndRecord::MemberPointer(record, "layout_weight")) {
     params.m_weight = weight->ToFloat();
   }
-  if (const CTndVariant* gravity = Find(record, "layout_gravity")) {
+  if (const CTndVariant* gravity = TndRecord::MemberPointer(record, "layout_gravity")) {
     params.m_gravity = ReadGravity(*gravity);
   }
-  if (const CTndVariant* ignore = Find(record, "layout_ignore_measure")) {
+  if (const CTndVariant* ignore = TndRecord::MemberPointer(record, "layout_ignore_measure")) {
     params.m_ignoreMeasure = ignore->ToBool();
   }
-  if (const CTndVariant* pivot = Find(record, "layout_pivot")) {
+  if (const CTndVariant* pivot = TndRecord::MemberPointer(record, "layout_pivot")) {
     if (pivot->GetType() == CTndVariant::TYPE_VECTOR && pivot->Count() == 2 && pivot->GetVector()[0] &&
         pivot->GetVector()[1]) {
       params.m_pivotX = pivot->GetVector()[0]->ToFloat() / 100.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
@@ -52,11 +53,6 @@ bool ReadRect(const CTndVariant& value, SRect& rect) {
   const TndVariantVector& items = value.GetVector();
   rect = {items[0]->ToInt32(), items[1]->ToInt32(), items[2]->ToInt32(), items[3]->ToInt32()};
   return true;
-}
-
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
 }
 
 }  // namespace
@@ -216,27 +212,27 @@ void CImage::LoadDefinition(const CTndVariant& record) {
   // Not the quad's: an image's "color" does not tint its texture.
   CDisplayObject::LoadDefinition(record);
   if (record.GetType() != CTndVariant::TYPE_MAP) return;
-  if (const CTndVariant* value = Find(record, "scaletype")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "scaletype")) {
     SetScaleType(TndParseScaleType(value->ToString()));
   }
-  if (const CTndVariant* value = Find(record, "adjustViewBounds")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "adjustViewBounds")) {
     SetAdjustViewBounds(value->ToBool());
   }
   SRect rect;
-  if (const CTndVariant* value = Find(record, "scale_area"); value && ReadRect(*value, rect)) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "scale_area"); value && ReadRect(*value, rect)) {
     // Written as [x, y, width, height].
     SetScaleArea(rect.left, rect.top, TndClampToInteger<int32_t>(int64_t{rect.left} + rect.right),
                  TndClampToInteger<int32_t>(int64_t{rect.top} + rect.bottom));
   }
-  if (const CTndVariant* value = Find(record, "active_area"); value && ReadRect(*value, rect)) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "active_area"); value && ReadRect(*value, rect)) {
     SetActiveArea(rect);
   }
-  if (const CTndVariant* value = Find(record, "flipTextureU")) SetFlipTextureU(value->ToBool());
-  if (const CTndVariant* value = Find(record, "flipTextureV")) SetFlipTextureV(value->ToBool());
-  if (const CTndVariant* value = Find(record, "keepTextureStrongRef")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "flipTextureU")) SetFlipTextureU(value->ToBool());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "flipTextureV")) SetFlipTextureV(value->ToBool());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "keepTextureStrongRef")) {
     SetKeepTextureStrongRef(value->ToBool());
   }
-  if (const CTndVariant* value = Find(record, "texture")) SetTextureByName(value->ToString());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "texture")) SetTextureByName(value->ToString());
 }
 
 void CImage::OnMeasure(int32_t widthSpec, int32_t heightSpec) {

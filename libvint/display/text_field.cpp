@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/lang_localizer.h"
@@ -23,11 +24,6 @@
 namespace libvint {
 
 namespace {
-
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
 
 bool EqualsNoCase(const char* a, const char* b, size_t length) {
   for (size_t i = 0; i < length; ++i) {
@@ -240,21 +236,21 @@ std::shared_ptr<CFontFace> CTextField::GetFontFace() {
 void CTextField::LoadDefinition(const CTndVariant& record) {
   CDisplayObject::LoadDefinition(record);
   if (record.GetType() != CTndVariant::TYPE_MAP) return;
-  if (const CTndVariant* value = Find(record, "font")) SetFont(value->ToString());
-  if (const CTndVariant* value = Find(record, "font_size")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "font")) SetFont(value->ToString());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "font_size")) {
     if (value->GetType() == CTndVariant::TYPE_STRING) {
       SetFontSizeText(value->GetStringRef());
     } else {
       SetFontSize(TndClampToInteger<uint16_t>(value->ToFloat()));
     }
   }
-  if (const CTndVariant* value = Find(record, "align")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "align")) {
     SetAlign(value->GetType() == CTndVariant::TYPE_STRING ? TndParseTextAlign(value->GetStringRef())
                                                           : value->ToInt32());
   }
-  if (const CTndVariant* value = Find(record, "wordwrap")) SetWordWrap(value->ToBool());
-  if (const CTndVariant* value = Find(record, "color")) SetColor(TndParseColor(*value));
-  if (const CTndVariant* value = Find(record, "text_colors_data");
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "wordwrap")) SetWordWrap(value->ToBool());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "color")) SetColor(TndParseColor(*value));
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "text_colors_data");
       value && value->GetType() == CTndVariant::TYPE_VECTOR) {
     std::vector<uint32_t> colors;
     for (const TndVariantPtr& color : value->GetVector()) {
@@ -262,8 +258,8 @@ void CTextField::LoadDefinition(const CTndVariant& record) {
     }
     SetTextColors(colors);
   }
-  if (const CTndVariant* value = Find(record, "text")) SetText(value->ToString());
-  if (const CTndVariant* value = Find(record, "langid_text")) SetLangIdText(value->ToString());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "text")) SetText(value->ToString());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "langid_text")) SetLangIdText(value->ToString());
 }
 
 void CTextField::OnMeasure(int32_t widthSpec, int32_t heightSpec) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
@@ -46,13 +47,8 @@ uint32_t Opaque(SRgbColor color) { return 0xFF000000u | (color.rgb & 0x00FFFFFFu
 
 bool IsValidArea(const SRect& area) { return area.right >= area.left && area.bottom >= area.top; }
 
-CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
-
 void CopyKey(const CTndVariant& from, const char* key, CTndVariant& to, const char* toKey) {
-  if (CTndVariant* value = Find(from, key)) to.SetKey(toKey, *value);
+  if (const CTndVariant* value = TndRecord::MemberPointer(from, key)) to.SetKey(toKey, *value);
 }
 
 // Each pair of a record put into another, replacing what it holds.
@@ -62,7 +58,7 @@ void MergePairs(const CTndVariant* pairs, CTndVariant& into) {
 }
 
 int32_t RecordInt(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = Find(record, key);
+  const CTndVariant* value = TndRecord::MemberPointer(record, key);
   return value ? value->ToInt32() : 0;
 }
 
@@ -167,7 +163,7 @@ void CButton::LoadDefinition(const CTndVariant& record) {
   CLayoutBase::LoadDefinition(record);
   if (record.GetType() != CTndVariant::TYPE_MAP) return;
   // The button's own colour is the tint of its plain look.
-  if (const CTndVariant* value = Find(record, "color")) SetColor(TndParseColor(*value));
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "color")) SetColor(TndParseColor(*value));
   LoadTextureKeys(record);
   LoadLookValues(record);
   const bool areas = LoadImagePart(record);
@@ -534,27 +530,28 @@ void CButton::LoadTextureKeys(const CTndVariant& record) {
                                          &CButton::SetDisabledTextureByName, &CButton::SetOverTextureByName,
                                          &CButton::SetSelectedTextureByName, &CButton::SetSelectedOverTextureByName};
   for (size_t index = 0; index < std::size(kTextureKeys); ++index) {
-    const CTndVariant* value = Find(record, kTextureKeys[index]);
+    const CTndVariant* value = TndRecord::MemberPointer(record, kTextureKeys[index]);
     if (value) (this->*kSetters[index])(value->GetStringRef());
   }
 }
 
 void CButton::LoadLookValues(const CTndVariant& record) {
-  if (const CTndVariant* value = Find(record, "alpha_disabled")) SetDisabledAlpha(value->ToFloat());
-  if (const CTndVariant* value = Find(record, "downstate_scale")) SetDownScale(value->ToFloat());
-  if (const CTndVariant* value = Find(record, "downstate_alpha")) SetDownAlpha(value->ToFloat());
-  if (const CTndVariant* value = Find(record, "overstate_scale")) SetOverScale(value->ToFloat());
-  const CTndVariant* down = Find(record, "down_soundid");
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "alpha_disabled")) SetDisabledAlpha(value->ToFloat());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "downstate_scale")) SetDownScale(value->ToFloat());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "downstate_alpha")) SetDownAlpha(value->ToFloat());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "overstate_scale")) SetOverScale(value->ToFloat());
+  const CTndVariant* down = TndRecord::MemberPointer(record, "down_soundid");
   if (down && down->GetType() == CTndVariant::TYPE_STRING) SetDownSoundId(down->GetStringRef());
-  const CTndVariant* up = Find(record, "up_soundid");
+  const CTndVariant* up = TndRecord::MemberPointer(record, "up_soundid");
   if (up && up->GetType() == CTndVariant::TYPE_STRING) SetUpSoundId(up->GetStringRef());
-  if (const CTndVariant* value = Find(record, "textFieldMasterOnMeasure")) m_textMaster = value->ToBool();
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "textFieldMasterOnMeasure"))
+    m_textMaster = value->ToBool();
 }
 
 bool CButton::LoadImagePart(const CTndVariant& record) {
   CTndVariant imageRecord;
   for (const char* key : kImageKeys) CopyKey(record, key, imageRecord, key);
-  const CTndVariant* scaleArea = Find(record, "scale_area");
+  const CTndVariant* scaleArea = TndRecord::MemberPointer(record, "scale_area");
   const bool areas = scaleArea && scaleArea->GetType() == CTndVariant::TYPE_VECTOR && scaleArea->Count() == 4;
   if (areas) {
     const auto& values = scaleArea->GetVector();
@@ -564,8 +561,8 @@ bool CButton::LoadImagePart(const CTndVariant& record) {
                      static_cast<int32_t>(int64_t{y} + values[3]->ToInt32())};
     std::fill(std::begin(m_areas), std::end(m_areas), area);
   }
-  MergePairs(Find(record, "propsImgObj"), imageRecord);
-  if (Find(record, "texture") && !m_textMaster) {
+  MergePairs(TndRecord::MemberPointer(record, "propsImgObj"), imageRecord);
+  if (TndRecord::MemberPointer(record, "texture") && !m_textMaster) {
     for (const char* key : kLayoutSizeKeys) CopyKey(record, key, imageRecord, key);
   }
   if (imageRecord.GetType() == CTndVariant::TYPE_MAP) m_image->LoadDefinition(imageRecord);
@@ -576,30 +573,33 @@ void CButton::LoadStateColors(const CTndVariant& record) {
   const uint32_t own = GetColor();
   m_downColor = m_selectedDownColor = m_overColor = m_selectedOverColor = m_disabledColor = m_selectedColor = own;
   for (const char* key : {"color_down", "downstate_color"}) {
-    if (const CTndVariant* value = Find(record, key)) m_downColor = TndParseColor(*value);
+    if (const CTndVariant* value = TndRecord::MemberPointer(record, key)) m_downColor = TndParseColor(*value);
   }
   for (const char* key : {"color_over", "overstate_color"}) {
-    if (const CTndVariant* value = Find(record, key)) m_overColor = m_selectedOverColor = TndParseColor(*value);
+    if (const CTndVariant* value = TndRecord::MemberPointer(record, key))
+      m_overColor = m_selectedOverColor = TndParseColor(*value);
   }
   for (const char* key : {"color_disabled", "disabledstate_color"}) {
-    if (const CTndVariant* value = Find(record, key)) m_disabledColor = TndParseColor(*value);
+    if (const CTndVariant* value = TndRecord::MemberPointer(record, key)) m_disabledColor = TndParseColor(*value);
   }
-  if (const CTndVariant* value = Find(record, "color_selected")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "color_selected")) {
     m_selectedColor = m_selectedDownColor = m_selectedOverColor = TndParseColor(*value);
   }
-  if (const CTndVariant* value = Find(record, "color_selected_down")) m_selectedDownColor = TndParseColor(*value);
-  if (const CTndVariant* value = Find(record, "color_selected_over")) m_selectedOverColor = TndParseColor(*value);
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "color_selected_down"))
+    m_selectedDownColor = TndParseColor(*value);
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "color_selected_over"))
+    m_selectedOverColor = TndParseColor(*value);
 }
 
 void CButton::LoadTextPart(const CTndVariant& record) {
   CTndVariant textRecord;
   for (const char* key : kTextKeys) CopyKey(record, key, textRecord, key);
-  if (const CTndVariant* value = Find(record, "text_color")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "text_color")) {
     textRecord.SetKey("color", *value);
     m_textColor = TndParseColor(*value);
   }
   for (const auto& [key, textKey] : kRenamedTextKeys) CopyKey(record, key, textRecord, textKey);
-  const CTndVariant* props = Find(record, "propsTextObj");
+  const CTndVariant* props = TndRecord::MemberPointer(record, "propsTextObj");
   MergePairs(props, textRecord);
   if (m_textMaster) {
     for (const char* key : kLayoutSizeKeys) {
@@ -612,15 +612,15 @@ void CButton::LoadTextPart(const CTndVariant& record) {
 
 bool CButton::LoadTextColors(const CTndVariant& record) {
   bool given = false;
-  if (const CTndVariant* value = Find(record, "text_color_disabled")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "text_color_disabled")) {
     m_disabledTextColor = TndParseColor(*value);
     m_hasDisabledTextColor = given = true;
   }
-  if (const CTndVariant* value = Find(record, "text_color_over")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "text_color_over")) {
     m_overTextColor = TndParseColor(*value);
     m_hasOverTextColor = given = true;
   }
-  if (const CTndVariant* value = Find(record, "text_color_selected")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "text_color_selected")) {
     m_selectedTextColor = TndParseColor(*value);
     m_hasSelectedTextColor = given = true;
   }
@@ -628,7 +628,7 @@ bool CButton::LoadTextColors(const CTndVariant& record) {
 }
 
 void CButton::LoadOverlay(const CTndVariant& record) {
-  const CTndVariant* overlay = Find(record, "overlay");
+  const CTndVariant* overlay = TndRecord::MemberPointer(record, "overlay");
   if (!overlay || overlay->GetType() != CTndVariant::TYPE_VECTOR || overlay->Count() == 0) return;
   CBoss* boss = CBoss::FindInstance();
   if (CDisplayObjectsCreator* creator = boss ? boss->GetDisplayObjectsCreator() : nullptr) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
 #include "foundation/variant.h"
 #include "libvint/display/create.h"
@@ -19,11 +20,6 @@ constexpr int32_t kTopLeft = 0;
 constexpr int32_t kTopRight = 1;
 constexpr int32_t kBottomLeft = 2;
 constexpr int32_t kBottomRight = 3;
-
-const CTndVariant* Find(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
 
 float Lerp(float from, float to, float fraction) { return from + (to - from) * fraction; }
 
@@ -50,15 +46,15 @@ CProgressBar::~CProgressBar() = default;
 void CProgressBar::LoadDefinition(const CTndVariant& record) {
   CImage::LoadDefinition(record);
   if (record.GetType() != CTndVariant::TYPE_MAP) return;
-  if (const CTndVariant* value = Find(record, "orientation")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "orientation")) {
     SetOrientation(value->ToString() == "vertical" ? kVertical : kHorizontal);
   }
-  if (const CTndVariant* value = Find(record, "direction")) {
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "direction")) {
     const TTndString<char> direction = value->ToString();
     SetReversed(direction == "from_right" || direction == "from_bottom");
   }
-  if (const CTndVariant* value = Find(record, "resize_texture")) SetResizeTexture(value->ToBool());
-  if (const CTndVariant* value = Find(record, "ratio")) SetRatio(value->ToFloat());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "resize_texture")) SetResizeTexture(value->ToBool());
+  if (const CTndVariant* value = TndRecord::MemberPointer(record, "ratio")) SetRatio(value->ToFloat());
 }
 
 bool CProgressBar::GetProperty(const TTndString<char>& name, CTndVariant& value) const {

@@ -114,4 +114,22 @@ TEST_F(CheckRulesTest, StoreTablesComeTypedFromTheOneFindTable) {
   });
 }
 
+TEST_F(CheckRulesTest, RecordMembersAreReadByTheOneReader) {
+  Judge({
+      {"a local lookup", "libvint/display/x.cpp",
+       "const CTndVariant* Find(const CTndVariant& record, const char* key) { return nullptr; }", false},
+      {"a local member reader", "tndpokerlib/table/x.cpp",
+       "const CTndVariant& Member(const CTndVariant& data, const char* key) { return data; }", false},
+      {"a local typed reader over an object", "app/lobby/x.cpp",
+       "static int32_t Int32Member(const CTndObject& record, const char* key, int32_t fallback) { return 0; }", false},
+      {"the reader called", "tndpokerlib/table/x.cpp",
+       "const CTndVariant* F(const CTndVariant& r) { return TndRecord::MemberPointer(r, \"a\"); }", true},
+      {"another name", "tndpokerlib/table/x.cpp", "int64_t IntegerOf(const CTndVariant& value) { return 0; }", true},
+      {"a reader of another kind of record", "libvint/display/x.cpp",
+       "const SNode* Find(const SNode& tree, const char* key) { return nullptr; }", true},
+      {"the reader itself", "foundation/record_members.cpp",
+       "const CTndVariant& Member(const CTndVariant& record, const char* key) { return record; }", true},
+  });
+}
+
 }  // namespace
