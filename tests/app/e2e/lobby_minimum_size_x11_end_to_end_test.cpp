@@ -18,6 +18,13 @@ namespace {
 
 constexpr platform::SSize kMinimumLobby{1024, 640};
 
+// Whether the X server and the lobby's window both have its smallest size
+// and 30 frames were drawn since it was asked for.
+bool HasMinimumSize(CX11ClientRun& run, libvint::IWindow* window, int32_t waited) {
+  return run.ServerClientSize(window) == kMinimumLobby && window->GetClientWidth() == kMinimumLobby.width &&
+         waited >= 30;
+}
+
 std::string Describe(const platform::SRect& rect) {
   return std::to_string(rect.left) + "," + std::to_string(rect.top) + " - " + std::to_string(rect.right) + "," +
          std::to_string(rect.bottom);
@@ -50,9 +57,7 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheCashPagesPlayButtonShowsAndOpensTheTabl
         run.ResizeOnServer(window, kMinimumLobby);
         return next(kSizing);
       case kSizing:
-        if (run.ServerClientSize(window) != kMinimumLobby || window->GetClientWidth() != kMinimumLobby.width ||
-            waited < 30)
-          return waited > 600;
+        if (!HasMinimumSize(run, window, waited)) return waited > 600;
         return next(kSelect);
       case kSelect: {
         auto* list =
@@ -135,9 +140,7 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheSitAndGoAndFastCashPagesPlayButtonsShow
           run.ResizeOnServer(window, kMinimumLobby);
           return next(kSizing);
         case kSizing:
-          if (run.ServerClientSize(window) != kMinimumLobby || window->GetClientWidth() != kMinimumLobby.width ||
-              waited < 30)
-            return waited > 600;
+          if (!HasMinimumSize(run, window, waited)) return waited > 600;
           return next(kOpen);
         case kOpen: {
           if (CX11ClientRun::FindShownObject(main, page.play) != nullptr) return next(kSelect);
