@@ -246,8 +246,11 @@ std::shared_ptr<tndpokerlib::ITndAppCommonUIView> CTalmirLobby::MakeView(const s
   if (!parent) return nullptr;
   const tndpokerlib::CTndStageLock lock(stage);
   if (!view->Create(parent, m_definition)) {
-    libvint::TndEngineLog(
-        TTndString<char>::Format("[CTalmirLobby::MakeView] %s could not be created", className.c_str()));
+    // Most refusals are the operator's switches (a feature off in the
+    // client configuration), not faults.
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CTalmirLobby::MakeView] %s is not made: its definition or the configuration leaves it out",
+        className.c_str()));
     return nullptr;
   }
   return view;
