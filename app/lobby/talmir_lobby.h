@@ -131,6 +131,9 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   // Login, connection and exit.
   void OnLoggedIn();
   void OnLoggedOut(int32_t reason);
+  // The road to a login without a start ticket: the login page, unless the
+  // mode flags decide otherwise.
+  void TakeLoginRoad();
   void OnLoginFailed(const CTndVariant& data);
   void OnRegistrationNeeded(const CTndVariant& data);
   void OnDisconnectionAnswer();

@@ -145,21 +145,21 @@ void CTalmirLobby::BuildLayout() {
     if (m_context.postToMainWindow) m_context.postToMainWindow(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TICKET, ticket);
     return;
   }
+  TakeLoginRoad();
+  CompleteStartup();
+}
+
+void CTalmirLobby::TakeLoginRoad() {
   if (tndpokerlib::ITndModeFlagsService* flags = m_context.modeFlags ? m_context.modeFlags() : nullptr) {
     if (flags->DecidesLogin()) {
       if (flags->SkipsLoginPage()) {
         PostFromLandscape(GM_TNDPOKER_LOBBY_STARTUP_FORWARD, CTndVariant());
-        CompleteStartup();
         return;
       }
-      if (!flags->WantsLoginPage()) {
-        CompleteStartup();
-        return;
-      }
+      if (!flags->WantsLoginPage()) return;
     }
   }
   SetLoginVisible(true);
-  CompleteStartup();
 }
 
 void CTalmirLobby::CreateLayoutItems() {

@@ -143,8 +143,8 @@ TEST(DemoModeTest, EndsInTheLoggedInLobbyAndLogsNoSecret) {
   EXPECT_EQ(at(0, 0)[3], 0);
 }
 
-// A configuration that never arrives: the start-up's message over its own
-// background, the loading screen gone.
+// A configuration that never arrives: the start-up's message and its retry
+// button over its own background, the loading screen gone.
 TEST(DemoModeTest, AnUnreachableConfigurationShowsTheStartUpMessage) {
   COperatorDouble operatorDouble;
   ASSERT_TRUE(operatorDouble.IsRunning());
@@ -153,14 +153,16 @@ TEST(DemoModeTest, AnUnreachableConfigurationShowsTheStartUpMessage) {
   ASSERT_TRUE(shot.taken) << "screenshot failed";
   ASSERT_NE(shot.log.find("The poker room cannot be reached"), std::string::npos) << shot.log;
   const int32_t area = shot.picture.GetWidth() * shot.picture.GetHeight();
-  // The felt green of the start-up background fills the middle; no logo.
-  const uint8_t* middle = shot.picture.GetPixels() + shot.picture.GetPitch() * (shot.picture.GetHeight() / 4) +
+  // The felt green of the start-up background shows above the box; no logo.
+  const uint8_t* middle = shot.picture.GetPixels() + shot.picture.GetPitch() * (shot.picture.GetHeight() / 8) +
                           4 * (shot.picture.GetWidth() / 2);
   EXPECT_LT(middle[0], middle[1]);
-  EXPECT_GT(middle[1], 80);
+  EXPECT_GT(middle[1], 60);
   EXPECT_LT(middle[2], middle[1]);
   EXPECT_EQ(CountNear(shot.picture, {255, 193, 7}), 0);
   EXPECT_GT(CountNear(shot.picture, {255, 255, 255}), area / 1000);
+  // The gold face of the box's button (tools/shellart/draw_startup_background.py).
+  EXPECT_GT(CountNear(shot.picture, {232, 176, 48}), 10000);
 }
 
 // The main menu's tournament entry (chosen at start by "targetLobbyPage",

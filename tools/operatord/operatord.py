@@ -52,6 +52,7 @@ import mtt_knockouts
 import notifications
 import replays
 import session_endings
+import startup_failures
 import sng_tables
 import sng_lobby
 import table_services
@@ -319,6 +320,7 @@ class OperatorDouble:
     def __init__(self, folder, options):
         self.folder = folder
         self.options = options
+        self.startup_failure = getattr(options, "startup_failure", None) or ""
         self.journal = Journal()
         self.prosody = Prosody(folder)
         self.tokens = {}
@@ -348,6 +350,9 @@ class OperatorDouble:
             "cashGamesAutoTopUpExcludedJurisdictions": [],
             "clientVersions": {"minimum": "1.0.0", "latest": "1.0.0", "downloadUrl": base + "/download"},
         }
+        if self.options.login_page:
+            configuration["loginpage"] = base + "/login/demo"
+        startup_failures.extend_configuration(self, configuration, base)
         if self.options.new_feature_balloon:
             # The operator's switch of the lobby's new-feature balloon.
             configuration["showLobbyNewFeatureInfoBalloon"] = True
@@ -596,6 +601,8 @@ def make_handler(double):
             return True
 
         def serve(self, method, path, body):
+            if startup_failures.serve(double, self, path):
+                return
             if path == "/config" and method == "GET":
                 with double.lock:
                     self.reply_json(200, double.configuration)
@@ -689,6 +696,8 @@ def make_handler(double):
                 ended = session_endings.end_session(double, request.get("how"), request.get("player", "u1"),
                                                      XMPP_DOMAIN, CLIENT_RESOURCE)
                 self.reply_json(200 if ended else 400, {"ok": ended})
+            elif startup_failures.control(double, self, method, name, body):
+                pass
             elif table_services.control(double, self, method, name, query, body):
                 pass
             elif jackpot_extras.control(double, self, method, name, body):
@@ -770,6 +779,9 @@ def main():
     parser.add_argument("--verbose", action="store_true")
     parser.add_argument("--new-feature-balloon", action="store_true",
                         help="the configuration switches the lobby's new-feature balloon on")
+    parser.add_argument("--login-page", action="store_true",
+                        help="the configuration's login page is the double's demo page (demo mode)")
+    startup_failures.add_arguments(parser)
     table_services.add_arguments(parser)
     identities.add_arguments(parser)
     compliance.add_arguments(parser)
