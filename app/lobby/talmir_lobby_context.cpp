@@ -14,6 +14,7 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
@@ -76,6 +77,9 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
   context.oneWindowMode = []() -> ITalmirLobbyOneWindowMode* { return nullptr; };
   context.credentialStore = [] {
     return KeptService<tndpokerlib::ITndBiometricCredentialService>(tndpokerlib::kTndBiometricCredentialServiceGuid);
+  };
+  context.jurisdiction = [] {
+    return Service<tndpokerlib::ITndPokerJurisdictionService>(tndpokerlib::kJurisdictionServiceGuid);
   };
   context.modeFlags = [] {
     return KeptService<tndpokerlib::ITndModeFlagsService>(tndpokerlib::kTndModeFlagsServiceGuid);

@@ -22,6 +22,7 @@ class ITndBiometricCredentialService;
 class ITndCommonDBUserSettingsTable;
 class ITndModeFlagsService;
 class ITndPokerAppDB;
+class ITndPokerJurisdictionService;
 class ITndPokerValidUserStartupService;
 }  // namespace tndpokerlib
 
@@ -67,6 +68,8 @@ struct STalmirLobbyContext {
   std::function<ITalmirLobbyOneWindowMode*()> oneWindowMode;
   std::function<tndpokerlib::ITndBiometricCredentialService*()> credentialStore;
   std::function<tndpokerlib::ITndModeFlagsService*()> modeFlags;
+  // Whether the French compliance bar applies, and the band it takes.
+  std::function<tndpokerlib::ITndPokerJurisdictionService*()> jurisdiction;
   std::function<tndpokerlib::ITndPokerValidUserStartupService*()> validUserGate;
   // The service container's LogoutUser.
   std::function<void()> logoutUser;

@@ -17,6 +17,7 @@
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 
 namespace {
 
@@ -191,6 +192,7 @@ void CTalmirLobby::CreateLayoutItems() {
   if (!oneWindowMode) {
     EnsureView("CRealityCheckPopup", "realityCheckPopupContainer", kModalLayer);
     EnsureView("CTalmirLoginInProgressPopup", "loginInProgressPopup", kModalLayer, false);
+    UpdateComplianceBar();
     m_disconnectionView = std::dynamic_pointer_cast<tndpokerlib::CTndDisconnectionView>(
         EnsureView("CTndDisconnectionView", "disconnectedIndicator", kModalLayer));
   }
@@ -278,6 +280,18 @@ void CTalmirLobby::AddLayerComponent(const std::shared_ptr<tndpokerlib::ITndAppC
   if (layer != kModalLayer) return;
   const tndpokerlib::CTndStageLock lock(GetModalStage());
   m_modalComponents.push_back(view);
+}
+
+bool CTalmirLobby::ComplianceBarActive() const {
+  tndpokerlib::ITndPokerJurisdictionService* service = m_context.jurisdiction ? m_context.jurisdiction() : nullptr;
+  return service != nullptr && service->IsComplianceBarActive();
+}
+
+void CTalmirLobby::UpdateComplianceBar() {
+  if (m_context.oneWindowMode && m_context.oneWindowMode() != nullptr) return;
+  const bool active = ComplianceBarActive();
+  if (active && !m_complianceBar) m_complianceBar = EnsureView("CTndComplianceBarFr", "complianceBarFr", kModalLayer);
+  if (m_complianceBar) m_complianceBar->Show(active);
 }
 
 void CTalmirLobby::ShowView(const std::string& className, bool show) {

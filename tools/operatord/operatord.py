@@ -358,7 +358,7 @@ class OperatorDouble:
             configuration["showLobbyNewFeatureInfoBalloon"] = True
         client_services.extend_configuration(configuration, base)
         notifications.extend_configuration(configuration)
-        compliance.extend_configuration(configuration, base)
+        compliance.extend_configuration(self, configuration, base)
         lobby_lists.extend_configuration(self, configuration, base)
         replays.extend_configuration(configuration, base)
         web_pages.extend_configuration(self, configuration, base)
