@@ -137,6 +137,7 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
   platform::gpu::SRgbaImage playedPicture;
   platform::gpu::SRgbaImage afterLeavePicture;
   platform::gpu::SRgbaImage lobbyAgainPicture;
+  platform::SRect homeTab{};
   int32_t tabsWithTwoTables = 0;
   std::vector<tndpokerlib::CAdvTablesTabControl::SItem> tabsAfterLeave;
   int32_t activeAfterSecond = -1;
@@ -204,6 +205,9 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
         // The seat's arrival settles before the table is read.
         if (waited < 60 || !run.ServerShowsTheChange(main)) return false;
         firstPicture = picture();
+        if (libvint::IDisplayObject* home = CX11ClientRun::FindShownObject(TabStage(), std::string(kTab) + "0")) {
+          run.ClientRectOfObject(TabStage(), home, homeTab);
+        }
         return run.ClickShown(TabStage(), std::string(kTab) + "0") ? next(kHome) : false;
       case kHome: {
         if (one && Shows(*one)) return false;
@@ -355,6 +359,9 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
   EXPECT_GT(CountDiffering(lobbyPicture, firstPicture, below), area / 2);
   EXPECT_LT(CountDiffering(switchedPicture, firstPicture, below), area / 20);
   EXPECT_GT(CountDiffering(switchedPicture, secondPicture, below), area / 5);
+  // The home tab's house, in the strip's grey, while a table is in front.
+  EXPECT_GT(CountNear(firstPicture, 153, 153, 153, 16, homeTab), 40)
+      << "home tab " << homeTab.left << "," << homeTab.top;
   // A call (or check), then the fold, each reached the dealer from the table.
   ASSERT_GE(played.size(), 2u);
   EXPECT_TRUE(played.front() == "Call" || played.front() == "Check") << played.front();
