@@ -213,13 +213,13 @@ TEST_F(TablesManagerTest, TheOneWindowModeManagerRulesTheLimitWhenItExists) {
   EXPECT_EQ((std::vector<std::string>{"a", "b2"}), oneWindow.active);
   Close("a");
   EXPECT_EQ((std::vector<std::string>{"b2"}), oneWindow.active);
-  // The container deleted the manager (the lobby's end): a table closing
-  // later reaches it no more, and the limit is the tables manager's own.
+  // The container deleted the manager (the lobby's end): tables opened and
+  // closed later reach it no more, and the limit is the tables manager's own.
   m_oneWindow = nullptr;
-  oneWindow.active.push_back("gone");
-  Close("b2");
-  EXPECT_EQ((std::vector<std::string>{"b2", "gone"}), oneWindow.active);
   EXPECT_EQ(21u, m_manager->GetMaxTablesCount());
+  OpenReady(kTndOpenKindCash, R"({"cashGameId": 5, "instance": "c"})");
+  Close("c");
+  EXPECT_EQ((std::vector<std::string>{"b2"}), oneWindow.active);
   m_manager->Shutdown();
   m_manager.reset();
 }
