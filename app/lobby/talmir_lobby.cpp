@@ -115,6 +115,10 @@ void CTalmirLobby::ReleaseWindowStages() {
   for (libvint::IStage* stage : {m_webLoginStage, m_modalLandscapeStage, m_modalPortraitStage, GetPortraitStage()}) {
     if (stage != nullptr) window->RemoveStage(stage);
   }
+  // Its stages are the window's last but the lobby's own.
+  if (m_context.destroyOneWindowMode && m_context.oneWindowMode && m_context.oneWindowMode() != nullptr) {
+    m_context.destroyOneWindowMode();
+  }
   m_webLoginStage = nullptr;
   m_modalLandscapeStage = nullptr;
   m_modalPortraitStage = nullptr;

@@ -1,6 +1,7 @@
 #include "app/lobby/talmir_lobby_context.h"
 
 #include "app/lobby/lobby_view_factories.h"
+#include "app/lobby/talmir_lobby_one_window_mode.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -74,7 +75,7 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
     return tables == nullptr ? -1 : tables->GetSpecificTablesLimit();
   };
   context.maxAppWindows = []() -> int64_t { return tndpokerlib::TndGetMaxAppWindows(); };
-  context.oneWindowMode = []() -> ITalmirLobbyOneWindowMode* { return nullptr; };
+  context.oneWindowMode = [] { return CTalmirLobbyOneWindowMode::Current(); };
   context.credentialStore = [] {
     return KeptService<tndpokerlib::ITndBiometricCredentialService>(tndpokerlib::kTndBiometricCredentialServiceGuid);
   };

@@ -223,7 +223,10 @@ bool CTndPokerTableBase::GetWindowParameters() {
 
   const int32_t order =
       m_oneWindowManager != nullptr ? static_cast<int32_t>(m_oneWindowManager->GetActiveTablesCount()) + 1 : 0;
-  if (const CTndVariant* settings = MemberPointer(m_preloader, "window")) {
+  // The application window in one-window mode is the lobby's: its size and
+  // limits stay the player's.
+  const CTndVariant* settings = m_oneWindowManager == nullptr ? MemberPointer(m_preloader, "window") : nullptr;
+  if (settings != nullptr) {
     int32_t width = 0;
     int32_t height = 0;
     if (ReadPair(MemberPointer(*settings, "min_size"), width, height)) window->SetMinClientSize(width, height);

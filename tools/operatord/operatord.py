@@ -356,6 +356,9 @@ class OperatorDouble:
         if self.options.new_feature_balloon:
             # The operator's switch of the lobby's new-feature balloon.
             configuration["showLobbyNewFeatureInfoBalloon"] = True
+        if self.options.one_window:
+            # Tables open tabbed in the lobby's window instead of windows of their own.
+            configuration["oneWindowMode"] = True
         client_services.extend_configuration(configuration, base)
         notifications.extend_configuration(configuration)
         compliance.extend_configuration(self, configuration, base)
@@ -434,6 +437,13 @@ class OperatorDouble:
         action = command["action"]
         with self.lock:
             payload = copy.deepcopy(self.payloads.get(action, {}))
+        params = command.get("params")
+        if action == "leave" and isinstance(params, dict) and isinstance(payload, dict):
+            # The answer names the table left, as the server's does: an answer
+            # without an instance is every table's.
+            for key in ("instance", "tid"):
+                if key in params:
+                    payload.setdefault(key, params[key])
         self.components.send_body(component, client, {"tags": [action, "ok"], "payLoad": payload})
 
     def send_to_client(self, from_jid, body, to_jid=""):
@@ -782,6 +792,8 @@ def main():
     parser.add_argument("--login-page", action="store_true",
                         help="the configuration's login page is the double's demo page (demo mode)")
     startup_failures.add_arguments(parser)
+    parser.add_argument("--one-window", action="store_true",
+                        help="the configuration switches the client's one-window mode on")
     table_services.add_arguments(parser)
     identities.add_arguments(parser)
     compliance.add_arguments(parser)

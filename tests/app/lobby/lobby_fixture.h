@@ -172,6 +172,7 @@ class CLobbyFixture : public ::testing::Test {
     };
     context.openTablesCount = [this] { return m_openTables; };
     context.oneWindowMode = [this]() -> ITalmirLobbyOneWindowMode* { return m_oneWindow ? &m_oneWindowMode : nullptr; };
+    context.destroyOneWindowMode = [this] { m_journal.Add("destroy one-window mode"); };
     context.logoutUser = [this] { m_journal.Add("logout user"); };
     context.logoutXmpp = [this](bool send, bool close) {
       m_journal.Add(std::string("logout xmpp ") + (send ? "1" : "0") + (close ? "1" : "0"));

@@ -2,6 +2,7 @@
 
 #include "libvint/animation/delayed_call.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -85,6 +86,8 @@ void CTndTableLeaving::OnConfirmedGameExitRequest(bool loggedOut) {
   if (m_table.m_closing) return;
   std::unique_lock lock(m_table.GetModuleMutex());
   if (m_table.m_closing) return;
+  libvint::TndEngineLog(TTndString<char>::Format("[CTndTableLeaving::OnConfirmedGameExitRequest] %s closes%s",
+                                                 m_table.GetInstanceId().c_str(), loggedOut ? " (logged out)" : ""));
   if (m_table.m_parameters && !m_table.m_parameters->instance.empty() && !m_table.m_left) {
     const ITndPokerTable::CPokerTableParameters& parameters = *m_table.m_parameters;
     if (parameters.tableId != 0) {
