@@ -34,7 +34,10 @@ inline constexpr const char* kTndPokerSoundsManagerGuid = "5cbdce98-eba8-432b-a9
 // not loaded, the group, feature or sound is unknown or switched off, or
 // sounds are muted ("soundsMuted"). A sound played with a stage (or a display
 // object on one) is bound to that stage and ends when the stage is
-// destroyed. The container owns it; any thread.
+// destroyed. Each group plays as a group of the engine's mixer at the volume
+// its definition gives ("volume", 1 when absent), at 0 while it is switched
+// off or sounds are muted, so that a settings change reaches the sounds that
+// play. The container owns it; any thread.
 class CTndPokerSoundsManager : public ITndPokerLibService {
  public:
   static constexpr const char* kConfigSection = "pokerSoundsManager";
@@ -102,7 +105,9 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
 
  private:
   struct SGroup {
+    TTndString<char> name;
     TTndString<char> setting;
+    float volume = 1.0f;
     std::set<std::string> sounds;
   };
 
@@ -113,7 +118,11 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   const SGroup* GroupOfSound(const TTndString<char>& sound) const;
   const SGroup* FindGroup(const TTndString<char>& group) const;
   int64_t PlayGated(const SGroup* group, const TTndString<char>& sound, bool loop, int64_t waitHandle, float volume);
-  int64_t PlayLoaded(const TTndString<char>& sound, bool loop, int64_t waitHandle, float volume) const;
+  // In the group of that name, or as a plain sound for an empty name.
+  int64_t PlayLoaded(const TTndString<char>& group, const TTndString<char>& sound, bool loop, int64_t waitHandle,
+                     float volume) const;
+  // Gives the engine's mixer every group's volume under the current settings.
+  void ApplyGroupVolumes() const;
   // The handle, bound to the stage when both exist.
   int64_t Bound(int64_t handle, libvint::IStage* stage);
   static libvint::IStage* StageOf(libvint::IDisplayObject* object);
