@@ -80,6 +80,7 @@ bool CTndPokerSoundsManager::Init(const CTndVariant& configuration) {
   m_mutedSetting = media::TextMember(sounds, "mutedSetting", "soundsMuted");
   m_tableSetting = media::TextMember(sounds, "tableSetting", "");
   m_tridoraSetting = media::TextMember(sounds, "tridoraSetting", "");
+  m_masterVolumeSetting = media::TextMember(sounds, "masterVolumeSetting", "masterVolume");
   CTndVariant files;
   for (const TndVariantPtr& file : media::Elements(media::Member(sounds, "files"))) {
     if (!file) continue;
@@ -118,7 +119,24 @@ bool CTndPokerSoundsManager::Start() {
     m_tridoraOn = tridora;
   }
   ApplyGroupVolumes();
+  ApplyMasterVolume();
   return true;
+}
+
+void CTndPokerSoundsManager::ApplyMasterVolume() const {
+  ITndCommonDBUserSettingsTable* local = nullptr;
+  {
+    const std::lock_guard lock(m_mutex);
+    local = m_localSettings;
+  }
+  if (local == nullptr) local = media::FindLocalSettings();
+  libvint::ISoundsManager* sounds = EngineSounds();
+  CTndVariant value;
+  if (local == nullptr || sounds == nullptr || m_masterVolumeSetting.empty() ||
+      !local->GetValue(m_masterVolumeSetting.c_str(), value) || !media::IsNumberOrBool(value)) {
+    return;
+  }
+  sounds->SetMasterVolume(std::clamp(static_cast<float>(value.ToDouble()) / 100.0f, 0.0f, 1.0f));
 }
 
 void CTndPokerSoundsManager::ApplyGroupVolumes() const {
@@ -138,8 +156,21 @@ void CTndPokerSoundsManager::SetUserSettings(ITndCommonDBUserSettingsTable* sett
   Start();
 }
 
+void CTndPokerSoundsManager::SetLocalSettings(ITndCommonDBUserSettingsTable* settings) {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_localSettings = settings;
+  }
+  ApplyMasterVolume();
+}
+
 int32_t CTndPokerSoundsManager::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
-  if (sender != nullptr || id != VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) return 0;
+  if (sender != nullptr) return 0;
+  if (id == VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED) {
+    ApplyMasterVolume();
+    return 0;
+  }
+  if (id != VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) return 0;
   bool mutedChanged = false;
   bool tridoraChanged = false;
   bool muted = false;

@@ -47,7 +47,8 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   ~CTndPokerSoundsManager() override;
 
   // 108694 (the changed settings) posts 109092 / 109093 when the mute or the
-  // jackpot-format switch changed.
+  // jackpot-format switch changed; 108705 (this machine's settings) sets the
+  // engine's master volume.
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
   // False without a readable media definition.
   bool Init(const CTndVariant& configuration) override;
@@ -58,6 +59,8 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   // container's data store; without either every switch reads as on and
   // sounds as not muted. Not owned.
   void SetUserSettings(ITndCommonDBUserSettingsTable* settings);
+  // The same for this machine's settings, where the master volume is kept.
+  void SetLocalSettings(ITndCommonDBUserSettingsTable* settings);
 
   // A sound of the set, gated by its group.
   int64_t Play(const TTndString<char>& sound, libvint::IStage* stage, bool loop, int64_t waitHandle, float volume,
@@ -123,6 +126,9 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
                      float volume) const;
   // Gives the engine's mixer every group's volume under the current settings.
   void ApplyGroupVolumes() const;
+  // The master volume setting, 0 to 100, as the engine's master volume;
+  // nothing while it is absent.
+  void ApplyMasterVolume() const;
   // The handle, bound to the stage when both exist.
   int64_t Bound(int64_t handle, libvint::IStage* stage);
   static libvint::IStage* StageOf(libvint::IDisplayObject* object);
@@ -135,9 +141,11 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   TTndString<char> m_mutedSetting;
   TTndString<char> m_tableSetting;
   TTndString<char> m_tridoraSetting;
+  TTndString<char> m_masterVolumeSetting;
 
   mutable std::mutex m_mutex;
   ITndCommonDBUserSettingsTable* m_settings = nullptr;
+  ITndCommonDBUserSettingsTable* m_localSettings = nullptr;
   bool m_muted = false;
   bool m_tridoraOn = true;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_loader;

@@ -43,6 +43,7 @@ class CPokerSoundsManagerTest : public mediatest::CMediaEngineTest {
     CTndVariant configuration;
     configuration.SetKey(CTndPokerSoundsManager::kConfigSection, section);
     m_sounds->SetUserSettings(&m_settings);
+    m_sounds->SetLocalSettings(&m_local);
     ASSERT_TRUE(m_sounds->Init(configuration));
     m_window->AddMessageCallback(m_sounds);
     ASSERT_TRUE(PassUntil([&] { return Assets()->GetSound("ambient_loop") != nullptr && !Assets()->IsLoading(); }));
@@ -81,6 +82,7 @@ class CPokerSoundsManagerTest : public mediatest::CMediaEngineTest {
       std::make_shared<platform::CCaptureSoundOutput::SStore>();
   libvint::CSoundsManagerBase* m_mixer = nullptr;
   tndpokerlib::CTndCommonDBUserLocalSettingsTable m_settings{tndpokerlib::STndDataStoreContext{}};
+  tndpokerlib::CTndCommonDBUserLocalSettingsTable m_local{tndpokerlib::STndDataStoreContext{}};
   std::shared_ptr<CTndPokerSoundsManager> m_sounds = std::make_shared<CTndPokerSoundsManager>();
 };
 
@@ -278,6 +280,38 @@ TEST_F(CPokerSoundsManagerTest, GroupVolumesAndSwitchesScaleWhatTheMixerPlays) {
   ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED, 2));
   EXPECT_FALSE(IsSilent(Mix(50)));
   EXPECT_TRUE(m_sounds->StopSound(full));
+}
+
+}  // namespace
+
+namespace {
+
+// The master volume of this machine's settings (0 to 100) scales the whole
+// mix, the sounds that play as it changes included.
+TEST_F(CPokerSoundsManagerTest, TheMasterVolumeSettingScalesThePlayingMix) {
+  const std::vector<int16_t>& loop = Assets()->GetSound("ambient_loop")->GetSamples();
+  const int64_t ambient = m_sounds->PlayGroupSound("ambient", "ambient_loop", nullptr, true, -1, 1.0f, false);
+  ASSERT_GT(ambient, 0);
+  size_t played = Mix(20).size();
+  struct SCase {
+    int32_t setting;
+    float scale;
+  };
+  for (const SCase& level : {SCase{50, 0.5f}, SCase{0, 0.0f}, SCase{100, 1.0f}, SCase{250, 1.0f}}) {
+    SCOPED_TRACE(level.setting);
+    m_local.SetValue("masterVolume", CTndVariant().SetInt64(level.setting));
+    CTndVariant changed;
+    changed.SetKey("masterVolume", level.setting);
+    m_boss->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED, changed);
+    ASSERT_TRUE(PassUntil([&] { return m_mixer->GetMasterVolume() == level.scale; }));
+    const std::vector<int16_t> mix = Mix(20);
+    ASSERT_GE(loop.size(), played + mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) {
+      ASSERT_EQ(mix[i], static_cast<int16_t>(std::lround(loop[played + i] * level.scale))) << "sample " << i;
+    }
+    played += mix.size();
+  }
+  EXPECT_TRUE(m_sounds->StopSound(ambient));
 }
 
 }  // namespace
