@@ -12,6 +12,7 @@
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
+#include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -26,6 +27,12 @@ namespace {
 
 // How long the notice of leaving a sit-and-go queue waits for the server.
 constexpr int32_t kLeavingQueueTimeoutMs = 10000;
+
+// The ticket a queue entry was joined with is free again once it is cancelled.
+void ReleaseQueueTicket(const TTndString<char>& instance) {
+  auto* tickets = FindTable<ITndPokerDBTournamentTicketsTable>(TndGetPokerDataStore(), kTournamentTicketsTableGuid);
+  if (tickets != nullptr) tickets->UnmarkTicket(instance);
+}
 
 bool IsStageShown(libvint::IStage* stage) { return stage != nullptr && stage->IsActive(); }
 
@@ -102,6 +109,7 @@ void CTndTableLeaving::OnConfirmedGameExitRequest(bool loggedOut) {
       CTndVariant none;
       none.SetType(CTndVariant::TYPE_VECTOR);
       TndSendJoinSngQueues(none, parameters.instance, "", CTndVariant(), CTndObject());
+      ReleaseQueueTicket(parameters.instance);
       if (!loggedOut) {
         // A server that never confirms must not keep the table on its notice.
         m_table.ShowTableMessageBox("", "table.leavingQueue", 0, nullptr, {}, "", kLeavingQueueTimeoutMs);
