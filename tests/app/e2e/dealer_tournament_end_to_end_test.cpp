@@ -75,6 +75,11 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   std::string breakPlayersLeft;
   std::string breakLeader;
   std::string breakShown;
+  // His own standing at the break: stack against the average, share of the field, stack in big blinds.
+  std::string breakOwnAverage;
+  std::string breakOwnShare;
+  std::string breakOwnBigBlinds;
+  platform::SRect breakOwnAverageRect{};
   int32_t breakFilledAt = -1;
   platform::SRect breakCounterRect{};
   platform::gpu::SRgbaImage breakPicture;
@@ -180,6 +185,12 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
               breakCounter = counter;
               breakPlayersLeft = left;
               breakLeader = leader;
+              breakOwnAverage = ShownText(*table, "mttStatsYourStackComparedToAverageValue");
+              breakOwnShare = ShownText(*table, "mttStatsTopPercentOfFieldValue");
+              breakOwnBigBlinds = ShownText(*table, "mttStatsYourStackInBBValue");
+              const CX11ClientRun::SShown average =
+                  CX11ClientRun::FindShownOn(*table, "mttStatsYourStackComparedToAverageValue");
+              if (average.stage != nullptr) run.ClientRectOfObject(average.stage, average.object, breakOwnAverageRect);
               breakPicture = run.ReadWindow(shown.stage->GetWindow());
             }
           }
@@ -251,6 +262,12 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   EXPECT_FALSE(breakLeader.empty());
   // A break this short counts down in the colour of its last minute.
   EXPECT_GT(CountNear(breakPicture, 0xFF, 0x3D, 0x00, 60, breakCounterRect), 60) << "the countdown is drawn";
+  // His own lines: the popup finds him among the standings by his profile's alias.
+  EXPECT_GT(std::atof(breakOwnAverage.c_str()), 0.0) << "his stack against the average: \"" << breakOwnAverage << "\"";
+  EXPECT_GT(std::atoi(breakOwnShare.c_str()), 0) << "his share of the field: \"" << breakOwnShare << "\"";
+  EXPECT_GT(std::atoi(breakOwnBigBlinds.c_str()), 0) << "his stack in big blinds: \"" << breakOwnBigBlinds << "\"";
+  EXPECT_GT(CountNear(breakPicture, 0x81, 0xC7, 0x84, 60, breakOwnAverageRect), 20)
+      << "his stack against the average is drawn";
   // Every seat began with the lobby's 3,000 chips, which its seat showed as such.
   ASSERT_GT(firstStart.Count(), 0u);
   for (const auto& stack : firstStart.GetVector()) {
