@@ -80,6 +80,7 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   std::string breakOwnShare;
   std::string breakOwnBigBlinds;
   platform::SRect breakOwnAverageRect{};
+  platform::SRect breakGameTypeRect{};
   int32_t breakFilledAt = -1;
   platform::SRect breakCounterRect{};
   platform::gpu::SRgbaImage breakPicture;
@@ -191,6 +192,9 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
               const CX11ClientRun::SShown average =
                   CX11ClientRun::FindShownOn(*table, "mttStatsYourStackComparedToAverageValue");
               if (average.stage != nullptr) run.ClientRectOfObject(average.stage, average.object, breakOwnAverageRect);
+              const CX11ClientRun::SShown gameType =
+                  CX11ClientRun::FindShownOn(*table, kBreakPopup + std::string("TextGameTypeInfo"));
+              if (gameType.stage != nullptr) run.ClientRectOfObject(gameType.stage, gameType.object, breakGameTypeRect);
               breakPicture = run.ReadWindow(shown.stage->GetWindow());
             }
           }
@@ -268,6 +272,11 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   EXPECT_GT(std::atoi(breakOwnBigBlinds.c_str()), 0) << "his stack in big blinds: \"" << breakOwnBigBlinds << "\"";
   EXPECT_GT(CountNear(breakPicture, 0x81, 0xC7, 0x84, 60, breakOwnAverageRect), 20)
       << "his stack against the average is drawn";
+  // The game type sits on the panel's dark inside, off its light edge, away from the table's information line.
+  ASSERT_GT(breakGameTypeRect.Width(), 0) << "no game type on the break popup";
+  EXPECT_GT(CountNear(breakPicture, 0xB0, 0xBE, 0xC5, 40, breakGameTypeRect), 10) << "the game type is drawn";
+  EXPECT_EQ(CountNear(breakPicture, 90, 130, 190, 30, breakGameTypeRect), 0)
+      << "the game type lies on the panel's edge";
   // Every seat began with the lobby's 3,000 chips, which its seat showed as such.
   ASSERT_GT(firstStart.Count(), 0u);
   for (const auto& stack : firstStart.GetVector()) {
