@@ -81,6 +81,7 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   std::string breakOwnBigBlinds;
   platform::SRect breakOwnAverageRect{};
   platform::SRect breakGameTypeRect{};
+  std::string breakStake;
   int32_t breakFilledAt = -1;
   platform::SRect breakCounterRect{};
   platform::gpu::SRgbaImage breakPicture;
@@ -195,6 +196,7 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
               const CX11ClientRun::SShown gameType =
                   CX11ClientRun::FindShownOn(*table, kBreakPopup + std::string("TextGameTypeInfo"));
               if (gameType.stage != nullptr) run.ClientRectOfObject(gameType.stage, gameType.object, breakGameTypeRect);
+              breakStake = ShownText(*table, kBreakPopup + std::string("TextGameStakeInfo"));
               breakPicture = run.ReadWindow(shown.stage->GetWindow());
             }
           }
@@ -277,6 +279,8 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   EXPECT_GT(CountNear(breakPicture, 0xB0, 0xBE, 0xC5, 40, breakGameTypeRect), 10) << "the game type is drawn";
   EXPECT_EQ(CountNear(breakPicture, 90, 130, 190, 30, breakGameTypeRect), 0)
       << "the game type lies on the panel's edge";
+  // Under it, the tournament's name.
+  EXPECT_EQ(breakStake, "Dealer Turbo");
   // Every seat began with the lobby's 3,000 chips, which its seat showed as such.
   ASSERT_GT(firstStart.Count(), 0u);
   for (const auto& stack : firstStart.GetVector()) {
