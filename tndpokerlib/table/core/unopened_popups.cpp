@@ -6,7 +6,8 @@
 namespace tndpokerlib {
 
 void TndHideUnopenedTablePopups(libvint::IStage& stage) {
-  for (const char* name : {"tableChatPopup", "tableHandRankingPopup", "tablesTilingPopup", "disconnectedIndicator"}) {
+  for (const char* name :
+       {"tableChatPopup", "tableHandRankingPopup", "tablesTilingPopup", "disconnectedIndicator", "complianceBarFr"}) {
     if (auto* popup = dynamic_cast<libvint::CDisplayObject*>(stage.FindObjectByName(name))) popup->SetVisible(false);
   }
 }
