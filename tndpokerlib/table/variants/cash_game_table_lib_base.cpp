@@ -164,7 +164,10 @@ void CCashGameTableLibBase::OnTableLoaded() {
     m_dailySpecialEventId = m_dailySpecials->AddLeaderboardWatcher(parameters->instance, parameters->cashGameId);
   }
   CTndPokerTableBase::OnTableLoaded();
-  // After the load, whose game type resolution resets the information line.
+}
+
+void CCashGameTableLibBase::ResolveGameType() {
+  CTndPokerTableBase::ResolveGameType();
   UpdateStakeLine();
 }
 

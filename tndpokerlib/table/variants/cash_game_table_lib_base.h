@@ -72,6 +72,8 @@ class CCashGameTableLibBase : public CTndPokerTableBase {
   void LoadTableAssets() override;
   void CreateStages() override;
   void OnTableLoaded() override;
+  // The game type's resolution resets the information line: the stake follows it.
+  void ResolveGameType() override;
   void BuildModalStage(libvint::IStage* stage) override;
   void ConfigurePlayerContainers(int32_t seatCount) override;
   void RefreshTableView() override;
