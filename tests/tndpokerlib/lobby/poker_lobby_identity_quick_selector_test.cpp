@@ -94,7 +94,7 @@ class IdentityQuickSelectorSlotsTest : public IdentityQuickSelectorTest,
 
 TEST_P(IdentityQuickSelectorSlotsTest, ShowsAsManyIdentitiesAsTheSessionAllows) {
   ASSERT_NO_FATAL_FAILURE(Open(GetParam().identities, 3));
-  EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Part("CurrentAlias"))->GetText(), "Player One");
+  EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Part("CurrentAlias"))->GetText(), "RiverMara");
   ASSERT_NO_FATAL_FAILURE(OpenPopup());
   EXPECT_EQ(Slots(), GetParam().slots);
 }
@@ -102,15 +102,15 @@ TEST_P(IdentityQuickSelectorSlotsTest, ShowsAsManyIdentitiesAsTheSessionAllows) 
 // "maxidentities" 3: two identities besides the current one.
 INSTANTIATE_TEST_SUITE_P(MaxIdentitiesThree, IdentityQuickSelectorSlotsTest,
                          ::testing::Values(SSlotsCase{"OneIdentity",
-                                                      R"([["Player One", 1]])",
+                                                      R"([["RiverMara", 1]])",
                                                       {"free: New identity", "free: New identity", "hidden", "hidden"}},
                                            SSlotsCase{"FourIdentities",
-                                                      R"([["Two", 2], ["Player One", 1], ["Three", 3], ["Four", 4]])",
+                                                      R"([["Two", 2], ["RiverMara", 1], ["Three", 3], ["Four", 4]])",
                                                       {"Two", "Three", "hidden", "hidden"}}),
                          [](const ::testing::TestParamInfo<SSlotsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(IdentityQuickSelectorTest, ASlotSwitchesIdentityButNotDuringTheSlide) {
-  ASSERT_NO_FATAL_FAILURE(Open(R"([["Player One", 1], ["Two", 2]])", 3));
+  ASSERT_NO_FATAL_FAILURE(Open(R"([["RiverMara", 1], ["Two", 2]])", 3));
   EXPECT_EQ(Click("CurrentAvatar"), 0);
   m_juggler.AdvanceTime(499);
   ASSERT_TRUE(m_selector->IsSliding());
@@ -138,7 +138,7 @@ TEST_F(IdentityQuickSelectorTest, ASlotSwitchesIdentityButNotDuringTheSlide) {
 }
 
 TEST_F(IdentityQuickSelectorTest, EditAndFreeSlotsAskForTheCreationView) {
-  ASSERT_NO_FATAL_FAILURE(Open(R"([["Player One", 1], ["Two", 2]])", 3));
+  ASSERT_NO_FATAL_FAILURE(Open(R"([["RiverMara", 1], ["Two", 2]])", 3));
   ASSERT_NO_FATAL_FAILURE(OpenPopup());
   EXPECT_EQ(Click("IdentityEditButton0"), 0);
   m_juggler.AdvanceTime(500);
@@ -157,7 +157,7 @@ TEST_F(IdentityQuickSelectorTest, EditAndFreeSlotsAskForTheCreationView) {
 }
 
 TEST_F(IdentityQuickSelectorTest, AnOrientationChangeEndsTheSlideAndHidingClosesThePopupQuietly) {
-  ASSERT_NO_FATAL_FAILURE(Open(R"([["Player One", 1], ["Two", 2]])", 3));
+  ASSERT_NO_FATAL_FAILURE(Open(R"([["RiverMara", 1], ["Two", 2]])", 3));
   EXPECT_EQ(Click("CurrentAvatar"), 0);
   m_juggler.AdvanceTime(200);
   ASSERT_TRUE(m_selector->IsSliding());
