@@ -555,6 +555,15 @@ std::shared_ptr<ITndPokerTablePlayerContainer> CTndPokerTableBase::CreateTournam
   return view;
 }
 void CTndPokerTableBase::ConfigurePlayerContainers(int32_t seatCount) { m_seats->ConfigurePlayerContainers(seatCount); }
+
+void CTndPokerTableBase::ApplyPlayerSeatConfig(int32_t tableSize) {
+  int32_t seatCount = m_gameState ? static_cast<int32_t>(m_gameState->GetSeatCount()) : 0;
+  if (seatCount <= 0) seatCount = m_requestedSeatCount;
+  if (seatCount <= 0) seatCount = tableSize;
+  if (seatCount <= 0) return;
+  CTndStageLock lock(GetGameStage());
+  ConfigurePlayerContainers(seatCount);
+}
 void CTndPokerTableBase::UpdatePlayerContainers() { m_seats->UpdatePlayerContainers(); }
 void CTndPokerTableBase::RefreshPlayerAmounts() { m_seats->RefreshPlayerAmounts(); }
 int64_t* CTndPokerTableBase::UpdatePots(int64_t* total) { return m_seats->UpdatePots(total); }

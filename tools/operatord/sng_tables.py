@@ -23,8 +23,14 @@ answers and its control endpoints:
   them at the delay again;
 - with `--dealer` the full queue starts a dealer sit-and-go (dealer/sng.py)
   in place of the script;
+- {"errorcode": code} drops the held joins from the queue with one
+  "notify"/"sngqueue" {"instance", "queues": [], "errorcode": code} each, as
+  the server's queue errors come;
 - "joinSNGQueues" with an empty "sngids" (leaving the queue) gets its "ok"
   and a "notify"/"sngqueue" with empty "queues"; other queues only "ok".
+  {"confirmLeave": false} keeps that notice back, as a server that never
+  confirms the leave: the leave gets only its "ok"; {"confirmLeave": true}
+  confirms again.
 """
 
 import json
@@ -51,6 +57,7 @@ class State:
         self.held = []
         self.delay = options.sng_start_delay
         self.next_tournament = FIRST_TOURNAMENT
+        self.confirm_leave = True
 
 
 def state_of(double):
@@ -116,8 +123,11 @@ def on_command(double, component, client, command):
     if not isinstance(instance, str) or not isinstance(ids, list):
         return
     if not ids:
-        double.send_to_client(TABLE_ADDRESS, {"tags": ["notify", "sngqueue"],
-                                              "payLoad": {"instance": instance, "queues": []}}, client)
+        with state_of(double).lock:
+            confirm = state_of(double).confirm_leave
+        if confirm:
+            double.send_to_client(TABLE_ADDRESS, {"tags": ["notify", "sngqueue"],
+                                                  "payLoad": {"instance": instance, "queues": []}}, client)
         return
     if len(ids) != 1 or seats_of(ids[0]) == 0:
         return
@@ -141,7 +151,13 @@ def control(double, handler, method, name, body):
     request = handler.json_body(body)
     state = state_of(double)
     released = []
+    refused = []
+    errorcode = request.get("errorcode")
     with state.lock:
+        if "confirmLeave" in request:
+            state.confirm_leave = bool(request["confirmLeave"])
+        if isinstance(errorcode, str):
+            refused, state.held = state.held, []
         if "hold" in request:
             state.hold = bool(request["hold"])
         held = list(state.held)
@@ -150,7 +166,12 @@ def control(double, handler, method, name, body):
     if isinstance(request.get("registered"), int):
         for join in held:
             queue_notice(double, join, request["registered"], join["client"])
+    for join in refused:
+        double.send_to_client(TABLE_ADDRESS, {"tags": ["notify", "sngqueue"],
+                                              "payLoad": {"instance": join["instance"], "queues": [],
+                                                          "errorcode": errorcode}},
+                              join["client"])
     for join in released:
         start(double, join)
-    handler.reply_json(200, {"ok": True, "started": len(released), "held": len(held)})
+    handler.reply_json(200, {"ok": True, "started": len(released), "held": len(held), "refused": len(refused)})
     return True

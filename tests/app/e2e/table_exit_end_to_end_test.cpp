@@ -46,10 +46,10 @@ bool LoggedInPastStartup(CX11ClientRun& run, CTalmirLobby* lobby) {
   return lobby != nullptr && lobby->IsLoggedIn() && run.Client().StartupDestroyed();
 }
 
-// Opens the double's cash game 101 as the lobby's cash page does.
-void PostOpenCashGame() {
+// Opens the double's cash game as the lobby's cash page does.
+void PostOpenCashGame(int32_t cashGameId = 101) {
   CTndVariant request(TndVariantMap{});
-  request.SetKey("cashGameId", 101);
+  request.SetKey("cashGameId", cashGameId);
   CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
 }
 
@@ -263,6 +263,134 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
   EXPECT_GE(jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=logout", 1)).Count(), 1u);
   EXPECT_EQ(jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=leave", 1)).Count(), 1u)
       << "the seated table left";
+}
+
+libvint::IWindow* WindowOfModule(libvint::IGameModule& module) {
+  std::vector<libvint::IStage*> stages;
+  module.GetStages(stages);
+  for (libvint::IStage* stage : stages) {
+    if (stage != nullptr && stage->GetWindow() != nullptr) return stage->GetWindow();
+  }
+  return nullptr;
+}
+
+// The point of the close button on the window's frame, which openbox's
+// title layout puts at the title bar's right end.
+platform::SPoint FrameCloseButton(CX11ClientRun& run, libvint::IWindow* window) {
+  const platform::SRect outer = run.ServerOuter(window);
+  const platform::SSize client = run.ServerClientSize(window);
+  const int32_t border = (outer.Width() - client.width) / 2;
+  const int32_t title = outer.Height() - client.height - border;
+  return {outer.right - border - 10, outer.top + title / 2};
+}
+
+// Seated at two cash tables under a window manager, the player quits with
+// real clicks: the close button on the lobby's frame, then "yes" on the
+// question. Each table leaves before the connection closes: the double
+// hears both tables' "leave" ahead of the logout, and the program ends by
+// itself.
+TEST(TableExitEndToEndTest, QuittingByTheLobbysCloseButtonLeavesEveryOpenTableFirst) {
+  CX11ClientRun run(kSeatedCashTable, {1920, 1080, true});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  if (!run.StartWindowManager()) TND_X11_UNAVAILABLE() << "openbox is not installed";
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
+  enum { kLogin, kFirstTable, kSecondTable, kRaiseLobby, kClose, kQuestion, kQuitting } phase = kLogin;
+  std::vector<std::string> instances;
+  platform::gpu::SRgbaImage questionPicture;
+  int32_t since = 0;
+  const auto next = [&](auto following) {
+    phase = following;
+    since = run.Client().Frames();
+    return false;
+  };
+  // The open cash tables seated with their players shown, greeted by the double.
+  const auto seatedTables = [&] {
+    size_t seated = 0;
+    for (const auto& table : e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>())
+      seated += !table->IsLoading() && TableAvatars(*table) >= 2;
+    const size_t greeted = jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=hello", 0, 0)).Count();
+    return std::min(seated, greeted);
+  };
+  // A point of the lobby's title bar that no table's window covers.
+  const auto lobbyTitlePoint = [&](libvint::IWindow* window) {
+    std::vector<platform::SRect> covers;
+    for (const auto& table : e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>())
+      covers.push_back(run.ServerOuter(WindowOfModule(*table)));
+    const platform::SRect outer = run.ServerOuter(window);
+    platform::SPoint point{outer.left + 40, FrameCloseButton(run, window).y};
+    for (; point.x < outer.right - 80; point.x += 40) {
+      if (std::none_of(covers.begin(), covers.end(), [&](const platform::SRect& r) { return r.Contains(point); }))
+        break;
+    }
+    return point;
+  };
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const int32_t waited = run.Client().Frames() - since;
+    libvint::IWindow* window = CLobbyClientRun::MainWindow();
+    switch (phase) {
+      case kLogin:
+        if (!LoggedInPastStartup(run, lobby)) return false;
+        PostOpenCashGame(101);
+        return next(kFirstTable);
+      case kFirstTable:
+        if (seatedTables() < 1) return false;
+        PostOpenCashGame(102);
+        return next(kSecondTable);
+      case kSecondTable:
+        if (seatedTables() < 2) return false;
+        for (const auto& table : e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>())
+          instances.push_back(table->GetInstanceId().c_str());
+        return next(kRaiseLobby);
+      case kRaiseLobby:
+        // A press on the lobby's title bar brings it in front of the tables.
+        if (waited == 1) run.Click(lobbyTitlePoint(window));
+        return waited < 30 ? false : next(kClose);
+      case kClose:
+        run.Click(FrameCloseButton(run, window));
+        return next(kQuestion);
+      case kQuestion: {
+        libvint::IStage* modal = lobby == nullptr ? nullptr : lobby->GetModalStage();
+        // A click that did not take is tried again, as a player would.
+        if (CX11ClientRun::FindShownObject(modal, "appFullScreenMsgBoxAccept") == nullptr)
+          return waited < 60 ? false : next(kRaiseLobby);
+        // The lobby's own frame once the question is drawn: a table's window
+        // may lie over parts of the lobby's on the screen.
+        if (waited < 30 || !run.Client().DrewSinceAsked()) return false;
+        questionPicture = run.Client().Picture();
+        return next(kQuitting);
+      }
+      case kQuitting:
+        // Clicked again, a second apart, until the answer takes: the program
+        // then ends by itself.
+        if (lobby != nullptr && waited % 30 == 0) run.ClickShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept");
+        return false;
+    }
+    return false;
+  });
+  const std::string log = run.Client().Log();
+  if (questionPicture.width > 0)
+    std::cout << "the quit question over two tables: " << CX11ClientRun::SavePng("quit_two_tables.png", questionPicture)
+              << "\n";
+  ExpectCleanEnd(run, exitCode, log);
+  ASSERT_EQ(phase, kQuitting) << log;
+  ASSERT_EQ(instances.size(), 2u);
+  const CTndVariant leaves = jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=leave", 2, 5000));
+  std::vector<std::string> left;
+  for (const auto& record : leaves.GetVector())
+    left.push_back(record->GetMap().at("params")->GetMap().at("instance")->ToString().c_str());
+  std::sort(left.begin(), left.end());
+  std::sort(instances.begin(), instances.end());
+  EXPECT_EQ(left, instances) << "each table left once";
+  // Both left while the connection was up: before the logout.
+  const CTndVariant all = jsontest::ParseJson(operatorDouble.Received("kind=xmpp", 0, 0));
+  std::vector<std::string> order;
+  for (const auto& record : all.GetVector()) {
+    const std::string action = record->GetMap().at("action")->ToString().c_str();
+    if (action == "leave" || action == "logout") order.push_back(action);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"leave", "leave", "logout"}));
 }
 
 std::shared_ptr<tndpokerlib::CReplayerTableLibBase> OpenReplayer() {

@@ -279,6 +279,7 @@ void CMttPokerTableLibBase::OnTableLoaded() {
     m_onTheBubble = mtt::BoolOf(record, "onTheBubble", false);
   }
   StartTournamentInfoRefresh();
+  if (IsRailOrReplay()) ApplyPlayerSeatConfig(haveRecord ? static_cast<int32_t>(mtt::Int64Of(record, "seats", 0)) : 0);
   CTndPokerDataTableState* state = GetDataTableState();
   if ((state == nullptr || state->GetHandId() == 0) && !IsRailOrReplay() && haveRecord &&
       MemberPointer(record, "running") != nullptr) {

@@ -201,6 +201,47 @@ TEST_F(MttTableTest, WatchTableSendsRailAtEveryRefreshStart) {
   EXPECT_EQ(Title().find("(77)"), std::string::npos) << Title();
 }
 
+// A watched table lays its seats out at load for the tournament's table
+// size, before the server has sent a hand: the first "playerSeatConfig"
+// entry (2, 6, 9) that seats that many. A played table waits for the hand.
+TEST_F(MttTableTest, AWatchedTableLaysItsSeatsOutAtLoadForTheTournamentsTableSize) {
+  struct SCase {
+    const char* name;
+    bool rail;
+    const char* seats;
+    uint32_t laidOut;
+  };
+  const SCase cases[] = {
+      // First: a record's "seats" would stay for the later updates.
+      {"no size known", true, "", 0},
+      {"six seats", true, R"("seats": 6)", 6},
+      {"five seats take the six-seat layout", true, R"("seats": 5)", 6},
+      {"nine seats", true, R"("seats": 9)", 9},
+      {"a size as text", true, R"("seats": "2")", 2},
+      {"a played table", false, R"("seats": 6)", 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tournament(c.seats);
+    const auto table = OpenMttTable([&](ITndPokerTable::CPokerTableParameters& p) {
+      if (!c.rail) return;
+      p.rail = true;
+      p.instance = "rl4711m77";
+      p.resumeInstance.clear();
+    });
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetSeatViewCount(), c.laidOut);
+    const std::vector<CTndVariant> announced = table->Payloads(VRM_TNDPOKERLIB_TABLE_SEAT_COUNT_CHANGED);
+    if (c.laidOut == 0) {
+      EXPECT_TRUE(announced.empty());
+    } else {
+      ASSERT_EQ(announced.size(), 1u);
+      EXPECT_EQ(announced[0].ToInt32(), static_cast<int32_t>(c.laidOut));
+    }
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
+  }
+}
+
 TEST_F(MttTableTest, OpenTableResultsGoThroughTheSharedTexts) {
   Tournament("");
   const auto table = OpenMttTable();
