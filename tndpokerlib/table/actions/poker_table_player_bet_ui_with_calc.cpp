@@ -62,7 +62,8 @@ void CTndPokerTablePlayerBetUIWithCalc::OpenKeypad() {
     if (keypad->Create(m_stage->FindObjectByNameShared(KeypadContainer()), CTndVariant())) m_keypad = std::move(keypad);
   }
   if (!m_keypad) return;
-  m_keypad->SetRange(GetMin(), GetMax(), m_step);
+  // The keypad counts the round's total, the bet already in front included, as the player sees it.
+  m_keypad->SetRange(TndAddSaturated(GetMin(), m_roundBet), TndAddSaturated(GetMax(), m_roundBet), m_step);
   m_keypad->Show(true);
 }
 

@@ -434,7 +434,10 @@ class Table(threading.Thread):
         hid, aid = self.hid, self.aid
         chosen = []
         with self.lock:
-            self.turn = {"hid": hid, "aid": aid}
+            # What the hero may do, for tests that check the amounts he sends against his range.
+            self.turn = {"hid": hid, "aid": aid, "bet": self.hand.players[self.hero_seat].bet,
+                         "call": options["call"], "raise": options["raise"] and list(options["raise"]),
+                         "presets": options["presets"], "bigBlind": self.rules.big_blind}
 
         def answered(action, params):
             if action not in HAND_ACTIONS or params.get("hid") != hid or params.get("aid") != aid:

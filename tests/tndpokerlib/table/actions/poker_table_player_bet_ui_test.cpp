@@ -277,5 +277,37 @@ TEST_F(CKeypadTest, SubmitHandsTheAmountToTheEntryAndTheBetButtonsComeBack) {
   EXPECT_EQ(Keypad().GetAmount(), 0);
 }
 
+TEST_F(CKeypadTest, OverABetInFrontTheKeypadCountsTheRoundsTotal) {
+  // 2.00 in front, 1.00 to 10.00 to add: the keypad's amounts are the totals 3.00 to 12.00.
+  const std::vector<SKeypadCase> cases = {
+      {"2.50 is under the least total: no OK",
+       false,
+       {"ButtonDigit2", "ButtonDecimal", "ButtonDigit5"},
+       "2.5|250|X+|2.5"},
+      {"3 is the least total", false, {"ButtonDigit3"}, "3|300|SX+.|3"},
+      {"increase stops at the most total",
+       false,
+       {"ButtonDigit1", "ButtonDigit1", "ButtonDecimal", "ButtonDigit8", "ButtonBetIncrease", "ButtonBetIncrease"},
+       "$12.00|1200|SX-|$12.00"},
+      {"decrease stops at the least total",
+       false,
+       {"ButtonDigit3", "ButtonDecimal", "ButtonDigit5", "ButtonBetDecrease", "ButtonBetDecrease"},
+       "$3.00|300|SX+|$3.00"},
+  };
+  for (const SKeypadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(100, 1000, 50, 200);
+    for (const std::string& key : c.keys) EXPECT_EQ(Press(key), 0) << key;
+    EXPECT_EQ(State(), c.state);
+    EXPECT_EQ(Press("ButtonClose"), 0);
+    for (const SPosted& message : Posted()) m_panel->OnMessage(m_root.get(), message.id, message.data);
+  }
+  // The most total is all the entry may add.
+  Open(100, 1000, 50, 200);
+  for (const char* key : {"ButtonDigit1", "ButtonDigit2", "ButtonSubmit"}) Press(key);
+  for (const SPosted& message : Posted()) m_panel->OnMessage(m_root.get(), message.id, message.data);
+  EXPECT_EQ(m_panel->GetCurrentBetUI()->GetValue(), 1000);
+}
+
 }  // namespace
 }  // namespace actionstest
