@@ -299,12 +299,21 @@ void CLayoutCheck::CheckClipping(const SStageMapping& mapping, libvint::CTextFie
 
 void CLayoutCheck::CheckCovering(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
                                  const platform::SRect& ink) {
-  libvint::CDisplayObject* parent = field.GetParent();
-  if (parent == nullptr) return;
+  // What its own later siblings draw, and those of each parent: a bar laid
+  // over a page's lower rows hides them as much as a badge over a label.
+  libvint::CDisplayObject* child = &field;
+  for (libvint::CDisplayObject* parent = field.GetParent(); parent != nullptr; parent = parent->GetParent()) {
+    if (ReportCovering(mapping, *parent, *child, path, ink)) return;
+    child = parent;
+  }
+}
+
+bool CLayoutCheck::ReportCovering(const SStageMapping& mapping, libvint::CDisplayObject& parent,
+                                  libvint::CDisplayObject& child, const std::string& path, const platform::SRect& ink) {
   bool later = false;
-  for (int32_t i = 0; i < parent->GetNumChildren(); ++i) {
-    libvint::CDisplayObject* sibling = parent->GetChildObjectAt(i);
-    if (sibling == &field) {
+  for (int32_t i = 0; i < parent.GetNumChildren(); ++i) {
+    libvint::CDisplayObject* sibling = parent.GetChildObjectAt(i);
+    if (sibling == &child) {
       later = true;
       continue;
     }
@@ -312,14 +321,15 @@ void CLayoutCheck::CheckCovering(const SStageMapping& mapping, libvint::CTextFie
     std::vector<libvint::CDisplayObject*> drawn;
     CollectDrawn(*sibling, 1.0f, drawn);
     for (libvint::CDisplayObject* piece : drawn) {
-      const int64_t covered = OverlapArea(ink, WindowRect(mapping, *piece));
+      const int64_t covered = OverlapArea(ink, ClippedRect(mapping, *piece, *sibling));
       if (covered < kCoveredShare * static_cast<double>(Area(ink))) continue;
       const std::string name =
           piece->GetName().empty() ? std::string(sibling->GetName().c_str()) : piece->GetName().c_str();
       Report(path, "covered", Format("%.0f%% of its ink under ", 100.0 * covered / Area(ink)) + name);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 void CLayoutCheck::CheckContrast(libvint::CTextField&, const std::string& path,
@@ -425,6 +435,21 @@ platform::SRect CLayoutCheck::WindowRect(const SStageMapping& mapping, const lib
   const auto x = [&](int32_t at) { return mapping.left + static_cast<int32_t>(std::lround(at * mapping.scaleX)); };
   const auto y = [&](int32_t at) { return mapping.top + static_cast<int32_t>(std::lround(at * mapping.scaleY)); };
   return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+}
+
+platform::SRect CLayoutCheck::ClippedRect(const SStageMapping& mapping, libvint::CDisplayObject& piece,
+                                          libvint::CDisplayObject& top) {
+  platform::SRect rect = WindowRect(mapping, piece);
+  for (libvint::CDisplayObject* at = &piece; at != nullptr && !rect.IsEmpty(); at = at->GetParent()) {
+    if (at->HasClipRect() || at->IsClipToOwnArea()) {
+      const platform::SRect clip = WindowRect(mapping, *at);
+      rect = {std::max(rect.left, clip.left), std::max(rect.top, clip.top), std::min(rect.right, clip.right),
+              std::min(rect.bottom, clip.bottom)};
+      if (rect.right <= rect.left || rect.bottom <= rect.top) return {};
+    }
+    if (at == &top) break;
+  }
+  return rect;
 }
 
 platform::SRect CLayoutCheck::TextBoundsInWindow(const SStageMapping& mapping, libvint::CTextField& field) {
