@@ -84,7 +84,10 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 // are the sit-and-go popup's, and `scripts/gallery --crawl` clicks every
 // screen's. The tournament table's route stays off the list: its notice
 // and break do not come up within the route's frames. The jackpot draw
-// stays off too: the felt's prize lies under the lottery that covers it.
+// stays off too: the felt's prize lies under the lottery that covers it;
+// and the knockout table's own screen, photographed at whatever moment of
+// its elimination scene, may catch the won amount counting up between the
+// tree's reading and the frame.
 struct SCleanScreen {
   std::string route;
   std::string screen;
@@ -114,7 +117,6 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"fast-cash", "fast-cash-hero-turn", true},
       {"fast-cash", "fast-cash-all-in", false},
       {"fast-cash", "fast-cash-showdown", false},
-      {"knockouts", "knockout-table", false},
       {"knockouts", "knockout-reveal", false},
   };
   return screens;
