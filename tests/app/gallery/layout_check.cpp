@@ -21,6 +21,7 @@
 #include "libvint/widgets/button.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/gallery/table_parts.h"
+#include "tndpokerlib/controls/spine_animation.h"
 
 namespace {
 
@@ -92,10 +93,15 @@ std::string PathOf(const std::string& parent, const libvint::CDisplayObject& obj
   return parent + "/" + (name.empty() ? "#" + std::to_string(index) : name);
 }
 
-// A layout draws only its background, an image only its texture; other
-// quads their colour.
+// A layout draws only its background, an image only its texture, a Spine
+// animation what its skeleton drew in the last frame; other quads their
+// colour.
 bool Draws(libvint::CDisplayObject& object) {
   if (object.GetWidth() <= 0 || object.GetHeight() <= 0) return false;
+  if (const auto* spine = dynamic_cast<tndpokerlib::CSpineAnimation*>(&object)) {
+    const auto& batches = spine->GetDrawnBatches();
+    return std::any_of(batches.begin(), batches.end(), [](const auto& batch) { return batch.vertexCount > 0; });
+  }
   if (const auto* layout = dynamic_cast<libvint::CLayoutBase*>(&object)) return layout->HasBackground();
   if (const auto* image = dynamic_cast<libvint::CImage*>(&object)) return image->GetTexture() != nullptr;
   const auto* quad = dynamic_cast<libvint::CQuad*>(&object);

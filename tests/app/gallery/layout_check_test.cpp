@@ -12,6 +12,7 @@
 #include "libvint/widgets/list_view.h"
 #include "platform/folders.h"
 #include "tests/libvint/display/text_field_fixture.h"
+#include "tndpokerlib/controls/spine_animation.h"
 
 namespace {
 
@@ -205,6 +206,20 @@ TEST_F(LayoutCheckTest, ATextUnderALaterObjectOutsideItsParentIsReported) {
   EXPECT_EQ(findings[0].path, "s0/page/playing") << Describe(findings);
   EXPECT_EQ(findings[0].rule, "covered") << Describe(findings);
   EXPECT_NE(findings[0].figure.find("bottomBar"), std::string::npos) << findings[0].figure;
+}
+
+// A Spine animation covers with what its skeleton draws, not with its box:
+// one shown before its skeleton loaded, as a table's idle bubbles are,
+// draws nothing over the notice under it.
+TEST_F(LayoutCheckTest, ASpineAnimationThatDrewNothingCoversNothing) {
+  m_stage->AddChild(Text("notice", "Seated soon", 14, 20, 40));
+  auto bubble = std::make_shared<tndpokerlib::CSpineAnimation>();
+  bubble->SetName("bubble");
+  bubble->SetPosition(10, 20);
+  bubble->SetSize(128, 80);
+  m_stage->AddChild(bubble);
+  const std::vector<SLayoutFinding> findings = Check();
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
 // A list's row scrolled up past the list's top reaches over the headers
