@@ -2,14 +2,16 @@
 """Draws the jackpot knockout pictures of the tournament table: the bounty
 popup's level labels and the elimination scene's Spine skeleton.
 
-Standard library only. Level labels: "level_label_<n>.png" (n = 1..4), a
+Level labels (standard library): "level_label_<n>.png" (n = 1..4), a
 plate with n gold pips, and "level_label_<n>_en.png", the same plate with
 a white stripe under the pips, which a test tells apart from the plain one
 by that stripe. The skeleton (4.1 JSON) holds "JB_pop_up_animation_base"
 and "JB_pop_up_level1" ... "JB_pop_up_level4" (a burst of the plate behind
 the scene's text; lengths 10.0 s + 0.1 s per level, the base 9.5 s, so a
 test tells them apart by their duration) and "scan_lines" (a band sweeping
-down, 1 s). Output: assets/table/mttjppko/. Run it again after changing a
+down, 1 s); their atlas page is drawn with cairo at twice the size the
+burst shows at, in a violet dark enough for the won amount's light colours
+to read on it. Output: assets/table/mttjppko/. Run it again after changing a
 drawing and commit its output beside it.
 """
 import json
@@ -17,6 +19,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from cairo_picture import SCALE, colour, disc, write_picture  # noqa: E402
 from png_writer import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,20 +28,26 @@ CLEAR = (0, 0, 0, 0)
 PLATE = (40, 24, 64, 255)
 GOLD = (255, 196, 0, 255)
 WHITE = (255, 255, 255, 255)
-VIOLET = (150, 60, 220, 255)
-CYAN = (80, 220, 255, 160)
+VIOLET = (96, 36, 156)
+CYAN = (80, 220, 255)
 
 LEVELS = 4
 LABEL_W, LABEL_H = 96, 24
 
+# The burst's 64-unit attachment shows at up to 192 window pixels (its
+# bone scales it by 3, the scene's 400 x 400 box on the 2048-wide stage of
+# a 1024-wide window by 1); the scan band beside it is stretched anyway.
+BURST = 192
+SCAN_W, SCAN_H = 32, 4
 ATLAS = """elimination.png
-size: 128, 64
+size: {page_w}, {page_h}
 filter: Linear, Linear
 burst
-bounds: 0, 0, 64, 64
+bounds: 0, 0, {burst}, {burst}
 scan
-bounds: 64, 0, 64, 8
-"""
+bounds: {burst}, 0, {scan_w}, {scan_h}
+""".format(page_w=(BURST + SCAN_W) * SCALE, page_h=BURST * SCALE, burst=BURST * SCALE, scan_w=SCAN_W * SCALE,
+           scan_h=SCAN_H * SCALE)
 
 
 def label(level, stripe):
@@ -54,13 +63,13 @@ def label(level, stripe):
     return pixel
 
 
-def page(x, y):
-    if x < 64:
-        d = ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5
-        return VIOLET if d <= 31 else CLEAR
-    if y < 8:
-        return CYAN
-    return CLEAR
+def page(context):
+    colour(context, VIOLET)
+    disc(context, BURST / 2, BURST / 2, BURST / 2 - 1)
+    context.fill()
+    colour(context, CYAN, 160)
+    context.rectangle(BURST, 0, SCAN_W, SCAN_H)
+    context.fill()
 
 
 def burst(end):
@@ -93,7 +102,7 @@ def main():
     for level in range(1, LEVELS + 1):
         write_png(os.path.join(OUT, "level_label_%d.png" % level), LABEL_W, LABEL_H, label(level, False))
         write_png(os.path.join(OUT, "level_label_%d_en.png" % level), LABEL_W, LABEL_H, label(level, True))
-    write_png(os.path.join(OUT, "elimination.png"), 128, 64, page)
+    write_picture(os.path.join(OUT, "elimination.png"), BURST + SCAN_W, BURST, page)
     with open(os.path.join(OUT, "elimination.atlas"), "w") as atlas:
         atlas.write(ATLAS)
     with open(os.path.join(OUT, "elimination.json"), "w") as data:

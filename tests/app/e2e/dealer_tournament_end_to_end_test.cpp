@@ -166,8 +166,11 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
           const std::lock_guard lock(table->GetModuleMutex());
           breakSeen = breakSeen || table->IsOnBreak();
         }
+        // The popup is looked at before the dealer is asked: a break that starts while the dealer's state is
+        // on its way shows its popup before that state counts it.
+        const bool breakShows = CX11ClientRun::FindShownOn(*table, kBreakPopup).object != nullptr;
         const CTndVariant dealer = DealerTable(operatorDouble);
-        if (CX11ClientRun::FindShownOn(*table, kBreakPopup).object != nullptr) {
+        if (breakShows) {
           // Shown only while a break of the dealer's runs, the end's last tick given a second.
           const CTndVariant& clock = Member(dealer, "tournament");
           if (Member(clock, "breaks").ToInt64() == 0) return fail("the break popup shows before any break");

@@ -91,7 +91,11 @@ bool JackpotWaiting(CGalleryScene& scene) {
   return false;
 }
 
-bool JackpotDraw(CGalleryScene& scene) { return scene.TableShown("jpsng_lottery_level0_item0") != nullptr; }
+// The route holds the queue's start, so that the waiting screen stays up for its pictures.
+bool JackpotDraw(CGalleryScene& scene) {
+  if (scene.First()) scene.Double().Control("POST", "jackpot-table", R"({"start": true})");
+  return scene.TableShown("jpsng_lottery_level0_item0") != nullptr;
+}
 
 bool JackpotResult(CGalleryScene& scene) {
   return scene.TableShown("tridoraPlayAgainPopupButtonBuyInConfirm") != nullptr;
@@ -192,7 +196,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"jackpot-table-draw", EWindow::kTable, JackpotDraw},
            {"jackpot-table-result", EWindow::kTable, JackpotResult},
        },
-       nullptr},
+       [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "jackpot-table", R"({"hold": true})"); }},
       {"cash",
        {"--tournaments", "0"},
        {

@@ -82,9 +82,12 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 // is crawled where its controls are new to the list: the cash page's two
 // dozen would take the suite half a minute more, the jackpot buy-in popup's
 // are the sit-and-go popup's, and `scripts/gallery --crawl` clicks every
-// screen's. The routes of the tournament tables stay off the list: the
-// notice and break do not come up within the route's frames, and the
-// knockout table's win amount reads under 4.5:1 when tiled.
+// screen's. The tournament table's route stays off the list: its notice
+// and break do not come up within the route's frames. The jackpot draw
+// stays off too: the felt's prize lies under the lottery that covers it;
+// and the knockout table's own screen, photographed at whatever moment of
+// its elimination scene, may catch the won amount counting up between the
+// tree's reading and the frame.
 struct SCleanScreen {
   std::string route;
   std::string screen;
@@ -102,13 +105,19 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"mtt", "mtt-schedule-row", false},
       {"mtt", "mtt-buyin-popup", true},
       {"mtt", "mtt-details", false},
+      {"jackpot", "jackpot-page", true},
       {"jackpot", "jackpot-buyin-popup", false},
+      {"jackpot", "jackpot-table-waiting", false},
       {"jackpot", "jackpot-table-result", false},
       {"cash", "cash-page", false},
       {"cash", "cash-table-waiting", true},
       {"cash", "cash-table-buyin-popup", false},
       {"cash", "cash-table-hero-turn", true},
       {"fast-cash", "fast-cash-page", false},
+      {"fast-cash", "fast-cash-hero-turn", true},
+      {"fast-cash", "fast-cash-all-in", false},
+      {"fast-cash", "fast-cash-showdown", false},
+      {"knockouts", "knockout-reveal", false},
   };
   return screens;
 }

@@ -25,7 +25,7 @@ const std::vector<SInertControl>& InertControls() {
   static const std::vector<SInertControl> controls = {
       // The hero sits at the first place: a click on the own plate's
       // picture posts nothing (another player's opens the seat's history).
-      {std::regex("^cash-table-(hero-turn|buyin-popup)$"), std::regex("/tablePlayerPos0/#0/#0$"),
+      {std::regex("^(cash-table-(hero-turn|buyin-popup)|fast-cash-hero-turn)$"), std::regex("/tablePlayerPos0/#0/#0$"),
        "the hero's own plate posts nothing"},
       // At the hero's first turn the smallest raise is 200 on a pot of 300:
       // half the pot gives that same smallest raise, which the entry shows,

@@ -21,6 +21,7 @@
 #include "libvint/widgets/button.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/gallery/table_parts.h"
+#include "tndpokerlib/controls/spine_animation.h"
 
 namespace {
 
@@ -92,10 +93,15 @@ std::string PathOf(const std::string& parent, const libvint::CDisplayObject& obj
   return parent + "/" + (name.empty() ? "#" + std::to_string(index) : name);
 }
 
-// A layout draws only its background, an image only its texture; other
-// quads their colour.
+// A layout draws only its background, an image only its texture, a Spine
+// animation what its skeleton drew in the last frame; other quads their
+// colour.
 bool Draws(libvint::CDisplayObject& object) {
   if (object.GetWidth() <= 0 || object.GetHeight() <= 0) return false;
+  if (const auto* spine = dynamic_cast<tndpokerlib::CSpineAnimation*>(&object)) {
+    const auto& batches = spine->GetDrawnBatches();
+    return std::any_of(batches.begin(), batches.end(), [](const auto& batch) { return batch.vertexCount > 0; });
+  }
   if (const auto* layout = dynamic_cast<libvint::CLayoutBase*>(&object)) return layout->HasBackground();
   if (const auto* image = dynamic_cast<libvint::CImage*>(&object)) return image->GetTexture() != nullptr;
   const auto* quad = dynamic_cast<libvint::CQuad*>(&object);
@@ -299,12 +305,21 @@ void CLayoutCheck::CheckClipping(const SStageMapping& mapping, libvint::CTextFie
 
 void CLayoutCheck::CheckCovering(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
                                  const platform::SRect& ink) {
-  libvint::CDisplayObject* parent = field.GetParent();
-  if (parent == nullptr) return;
+  // What its own later siblings draw, and those of each parent: a bar laid
+  // over a page's lower rows hides them as much as a badge over a label.
+  libvint::CDisplayObject* child = &field;
+  for (libvint::CDisplayObject* parent = field.GetParent(); parent != nullptr; parent = parent->GetParent()) {
+    if (ReportCovering(mapping, *parent, *child, path, ink)) return;
+    child = parent;
+  }
+}
+
+bool CLayoutCheck::ReportCovering(const SStageMapping& mapping, libvint::CDisplayObject& parent,
+                                  libvint::CDisplayObject& child, const std::string& path, const platform::SRect& ink) {
   bool later = false;
-  for (int32_t i = 0; i < parent->GetNumChildren(); ++i) {
-    libvint::CDisplayObject* sibling = parent->GetChildObjectAt(i);
-    if (sibling == &field) {
+  for (int32_t i = 0; i < parent.GetNumChildren(); ++i) {
+    libvint::CDisplayObject* sibling = parent.GetChildObjectAt(i);
+    if (sibling == &child) {
       later = true;
       continue;
     }
@@ -312,14 +327,15 @@ void CLayoutCheck::CheckCovering(const SStageMapping& mapping, libvint::CTextFie
     std::vector<libvint::CDisplayObject*> drawn;
     CollectDrawn(*sibling, 1.0f, drawn);
     for (libvint::CDisplayObject* piece : drawn) {
-      const int64_t covered = OverlapArea(ink, WindowRect(mapping, *piece));
+      const int64_t covered = OverlapArea(ink, ClippedRect(mapping, *piece, *sibling));
       if (covered < kCoveredShare * static_cast<double>(Area(ink))) continue;
       const std::string name =
           piece->GetName().empty() ? std::string(sibling->GetName().c_str()) : piece->GetName().c_str();
       Report(path, "covered", Format("%.0f%% of its ink under ", 100.0 * covered / Area(ink)) + name);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 void CLayoutCheck::CheckContrast(libvint::CTextField&, const std::string& path,
@@ -425,6 +441,21 @@ platform::SRect CLayoutCheck::WindowRect(const SStageMapping& mapping, const lib
   const auto x = [&](int32_t at) { return mapping.left + static_cast<int32_t>(std::lround(at * mapping.scaleX)); };
   const auto y = [&](int32_t at) { return mapping.top + static_cast<int32_t>(std::lround(at * mapping.scaleY)); };
   return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+}
+
+platform::SRect CLayoutCheck::ClippedRect(const SStageMapping& mapping, libvint::CDisplayObject& piece,
+                                          libvint::CDisplayObject& top) {
+  platform::SRect rect = WindowRect(mapping, piece);
+  for (libvint::CDisplayObject* at = &piece; at != nullptr && !rect.IsEmpty(); at = at->GetParent()) {
+    if (at->HasClipRect() || at->IsClipToOwnArea()) {
+      const platform::SRect clip = WindowRect(mapping, *at);
+      rect = {std::max(rect.left, clip.left), std::max(rect.top, clip.top), std::min(rect.right, clip.right),
+              std::min(rect.bottom, clip.bottom)};
+      if (rect.right <= rect.left || rect.bottom <= rect.top) return {};
+    }
+    if (at == &top) break;
+  }
+  return rect;
 }
 
 platform::SRect CLayoutCheck::TextBoundsInWindow(const SStageMapping& mapping, libvint::CTextField& field) {

@@ -40,7 +40,8 @@ struct SLayoutCheckContext {
 //                  texts; 10 for other texts when tiled), the glyph height
 //                  being the font size in window pixels;
 //   clipped        a text cut by its own box or by a clipping parent;
-//   covered        a text drawn over by a later sibling;
+//   covered        a text drawn over by a later sibling of it or of one of
+//                  its parents;
 //   contrast       text pixels under 4.5:1 against the pixels around them;
 //   caption-centre a button's label (its caption with the button's own
 //                  texts) more than 2 px off the button's centre;
@@ -96,6 +97,10 @@ class CLayoutCheck {
                      const platform::SRect& ink);
   void CheckCovering(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
                      const platform::SRect& ink);
+  // Reports the first later sibling of `child` under `parent` that draws
+  // over the ink; true when it found one.
+  bool ReportCovering(const SStageMapping& mapping, libvint::CDisplayObject& parent, libvint::CDisplayObject& child,
+                      const std::string& path, const platform::SRect& ink);
   void CheckContrast(libvint::CTextField& field, const std::string& path, const std::vector<platform::SRect>& glyphs,
                      const platform::SRect& ink);
   void CheckCaption(const SStageMapping& mapping, libvint::CDisplayObject& button, const std::string& path);
@@ -104,6 +109,10 @@ class CLayoutCheck {
 
   // The object's stage bounds in window pixels.
   static platform::SRect WindowRect(const SStageMapping& mapping, const libvint::CDisplayObject& object);
+  // The piece's place in window pixels as the clipping objects between it
+  // and `top` (both included) cut it: a list's row scrolled out draws nothing.
+  static platform::SRect ClippedRect(const SStageMapping& mapping, libvint::CDisplayObject& piece,
+                                     libvint::CDisplayObject& top);
   // The field's text bounds (its laid-out lines), in window pixels.
   static platform::SRect TextBoundsInWindow(const SStageMapping& mapping, libvint::CTextField& field);
   // The field's glyphs with pixels, in window pixels.

@@ -12,6 +12,7 @@
 #include "libvint/widgets/list_view.h"
 #include "platform/folders.h"
 #include "tests/libvint/display/text_field_fixture.h"
+#include "tndpokerlib/controls/spine_animation.h"
 
 namespace {
 
@@ -188,6 +189,55 @@ TEST_F(LayoutCheckTest, ATextDrawnOverByALaterSiblingIsReported) {
   ASSERT_FALSE(findings.empty());
   EXPECT_EQ(findings[0].rule, "covered") << Describe(findings);
   EXPECT_NE(findings[0].figure.find("badge"), std::string::npos) << findings[0].figure;
+}
+
+// A page's lower row under the bar drawn after the page: the bar is no
+// sibling of the row's text, yet hides it all the same.
+TEST_F(LayoutCheckTest, ATextUnderALaterObjectOutsideItsParentIsReported) {
+  std::shared_ptr<libvint::CQuad> page = ColouredQuad(0, 0, 320, 80, 0xFF14202A);
+  page->SetName("page");
+  page->AddChild(Text("playing", "Playing", 14, 20, 70));
+  m_stage->AddChild(page);
+  std::shared_ptr<libvint::CQuad> bar = ColouredQuad(0, 80, 320, 40, 0xFF1E3A5F);
+  bar->SetName("bottomBar");
+  m_stage->AddChild(bar);
+  const std::vector<SLayoutFinding> findings = Check();
+  ASSERT_FALSE(findings.empty());
+  EXPECT_EQ(findings[0].path, "s0/page/playing") << Describe(findings);
+  EXPECT_EQ(findings[0].rule, "covered") << Describe(findings);
+  EXPECT_NE(findings[0].figure.find("bottomBar"), std::string::npos) << findings[0].figure;
+}
+
+// A Spine animation covers with what its skeleton draws, not with its box:
+// one shown before its skeleton loaded, as a table's idle bubbles are,
+// draws nothing over the notice under it.
+TEST_F(LayoutCheckTest, ASpineAnimationThatDrewNothingCoversNothing) {
+  m_stage->AddChild(Text("notice", "Seated soon", 14, 20, 40));
+  auto bubble = std::make_shared<tndpokerlib::CSpineAnimation>();
+  bubble->SetName("bubble");
+  bubble->SetPosition(10, 20);
+  bubble->SetSize(128, 80);
+  m_stage->AddChild(bubble);
+  const std::vector<SLayoutFinding> findings = Check();
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
+// A list's row scrolled up past the list's top reaches over the headers
+// above it only as far as the list lets it draw: nothing.
+TEST_F(LayoutCheckTest, WhatAClippingObjectCutsOffCoversNothing) {
+  std::shared_ptr<libvint::CDisplayObject> column = std::make_shared<libvint::CDisplayObject>();
+  column->SetSize(320, 120);
+  column->AddChild(Text("header", "Start", 14, 20, 10));
+  std::shared_ptr<libvint::CDisplayObject> list = std::make_shared<libvint::CDisplayObject>();
+  list->SetName("listArea");
+  list->SetPosition(0, 40);
+  list->SetSize(320, 80);
+  list->SetClipToOwnArea(true);
+  list->AddChild(ColouredQuad(0, -40, 320, 60, 0xFF303030));
+  column->AddChild(list);
+  m_stage->AddChild(column);
+  const std::vector<SLayoutFinding> findings = Check();
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
 TEST_F(LayoutCheckTest, AFaintTextIsReportedWithItsMeasuredRatio) {

@@ -275,6 +275,13 @@ void CTridoraTableLibBase::BuildUIStage(libvint::IStage* stage) {
   m_uiLayout = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(kUILayoutObject));
   if (m_uiLayout != nullptr) m_uiLayout->SetVisible(false);
   HidePromotionWidgetObjects(stage);
+  // The extra-feature offer's view is made at the draw's greeting and shows
+  // it; until then its object waits hidden (the creator shows every object).
+  if (!m_extraLottery) {
+    if (auto* offer = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(kExtraFeatureLotteryObject))) {
+      offer->SetVisible(false);
+    }
+  }
   if (Factories().tridoraWaitingScreenLayoutUI) m_waitingText = Factories().tridoraWaitingScreenLayoutUI();
   if (!InstallView(m_waitingText, stage, kWaitingQueueTextObject, kComponentUILayout)) m_waitingText.reset();
   if (Factories().tridoraBlindsPanel) m_blindsPanel = Factories().tridoraBlindsPanel(*this);

@@ -84,8 +84,8 @@ const std::set<uint32_t> kViewPosts = {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENT
                                        tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_STEP,
                                        tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED};
 // The "tridoraFlash" item colours of the definition, by mode.
-constexpr uint32_t kFlashColours[] = {0xFF5E35B1, 0xFF3949AB, 0xFF1E88E5, 0xFF039BE5,
-                                      0xFF00ACC1, 0xFF00897B, 0xFF43A047};
+constexpr uint32_t kFlashColours[] = {0xFFB39DDB, 0xFF9FA8DA, 0xFF64B5F6, 0xFF4FC3F7,
+                                      0xFF4DD0E1, 0xFF4DB6AC, 0xFF81C784};
 
 // Runs `work` on the window's message thread when kRun arrives.
 class CRunOnMessageThread : public libvint::IWindowMessageCallback {

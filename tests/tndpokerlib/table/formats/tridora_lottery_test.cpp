@@ -234,7 +234,7 @@ TEST_F(CLotteryTest, TheServersDrawPlaysThroughEveryStateOnTheFakeClock) {
   // Landscape: mode i in slot i, whatever the shuffle; the colours of the
   // queue's tag ("tridoraFlash") and the amounts of the modes.
   ASSERT_EQ(m_lottery->GetItemColors().size(), 7u);
-  EXPECT_EQ(m_lottery->GetItemColors()[0], 0xFF5E35B1u);
+  EXPECT_EQ(m_lottery->GetItemColors()[0], 0xFFB39DDBu);
   EXPECT_EQ(TextUnder("jpsng_lottery_level0_item4", "itemValue"), "$100.00") << "30000 over 3 main prizes";
   EXPECT_EQ(TextUnder("jpsng_lottery_level0_item4", "itemCountText"), "3");
   EXPECT_TRUE(m_stage->FindObjectByNameUnder("itemCount", m_stage->FindObjectByName("jpsng_lottery_level0_item4"))
@@ -284,11 +284,11 @@ TEST_F(CLotteryTest, TheServersDrawPlaysThroughEveryStateOnTheFakeClock) {
   // The screens: the waiting panel with one opponent's place taken, level 0
   // with the items in their tag's colours, the duel, the win show.
   EXPECT_FALSE(IsBlack(PixelAt(waiting, 400, 100))) << "the waiting screen's panel";
-  EXPECT_TRUE(Near(ItemCentre(level0, "jpsng_lottery_level0_item1"), 0xFF3949AB)) << "mode 1 in its tag's colour";
-  EXPECT_TRUE(Near(ItemCentre(level0, "jpsng_lottery_level0_item4"), 0xFF00ACC1));
-  EXPECT_TRUE(Near(ItemCentre(duel, "jpsng_lottery_level1_item1"), 0xFF00ACC1)) << "the winner in slot 1";
-  EXPECT_TRUE(Near(ItemCentre(duel, "jpsng_lottery_level1_item0"), 0xFF1E88E5)) << "the runner-up, mode 2";
-  EXPECT_TRUE(Near(ItemCentre(winshow, "image_lottery_item_winshow"), 0xFF00ACC1));
+  EXPECT_TRUE(Near(ItemCentre(level0, "jpsng_lottery_level0_item1"), 0xFF9FA8DA)) << "mode 1 in its tag's colour";
+  EXPECT_TRUE(Near(ItemCentre(level0, "jpsng_lottery_level0_item4"), 0xFF4DD0E1));
+  EXPECT_TRUE(Near(ItemCentre(duel, "jpsng_lottery_level1_item1"), 0xFF4DD0E1)) << "the winner in slot 1";
+  EXPECT_TRUE(Near(ItemCentre(duel, "jpsng_lottery_level1_item0"), 0xFF64B5F6)) << "the runner-up, mode 2";
+  EXPECT_TRUE(Near(ItemCentre(winshow, "image_lottery_item_winshow"), 0xFF4DD0E1));
   EXPECT_TRUE(IsBlack(PixelAt(level0, 400, 300))) << "nothing between the items";
 }
 

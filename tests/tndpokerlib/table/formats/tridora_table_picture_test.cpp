@@ -146,9 +146,9 @@ TEST_F(TridoraTablePictureTest, TheDrawCoversTheTableAndTheRevealLeavesTheFeltWi
   const platform::gpu::SRgbaImage draw = LockedFrame();
   Keep(draw, "jackpot_table_draw.png");
   // The first level's items over the felt, the first of them (400.00) in
-  // the default colours' red at the top.
+  // the default colours' light red at the top.
   const SPixel item = PixelAt(draw, 400, 150);
-  EXPECT_TRUE(item.r > 200 && item.g < 90 && item.b < 90) << "the red item over the felt";
+  EXPECT_TRUE(item.r > 200 && item.r - item.g > 50 && item.r - item.b > 50) << "the red item over the felt";
 
   // The first hand: the table reveals itself, dismisses the lottery and
   // prints the drawn prize on the felt.

@@ -533,7 +533,7 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheSceneDrawsItsTextsOverItsSpineBurst) {
   }
   EXPECT_GT(whites(picture, textBox), 40) << "\"erin knocked out dave ...\" drawn";
   EXPECT_TRUE(
-      tabletest::HasColourIn(picture, spineBox.left, spineBox.top, spineBox.right, spineBox.bottom, 150, 60, 220, 24))
+      tabletest::HasColourIn(picture, spineBox.left, spineBox.top, spineBox.right, spineBox.bottom, 96, 36, 156, 24))
       << "the burst's violet plate";
 
   // The won amount counts up through the drawn amounts from 2 s and shows
