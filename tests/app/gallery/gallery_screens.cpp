@@ -6,6 +6,7 @@
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
+#include "tests/app/gallery/tournament_table_route.h"
 
 namespace {
 
@@ -145,14 +146,6 @@ bool FastCashShowdown(CGalleryScene& scene) {
 
 bool TableOpen(CGalleryScene& scene) { return CGalleryScene::TableWindow() != nullptr && scene.Waited() > 90; }
 
-bool MttRebuy(CGalleryScene& scene) { return scene.TableShown("mttRebuyAddonPopup") != nullptr; }
-
-bool MttNotice(CGalleryScene& scene) { return scene.TableShown("mttNotificationSimplePopup") != nullptr; }
-
-bool MttBreak(CGalleryScene& scene) {
-  return scene.TableShown("mttBreakPopup") != nullptr || scene.TableShown("mttBreakSimplePopup") != nullptr;
-}
-
 bool KnockoutReveal(CGalleryScene& scene) { return scene.TableShown("mttJpPkoEliminationScene") != nullptr; }
 
 }  // namespace
@@ -211,14 +204,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"fast-cash-showdown", EWindow::kTable, FastCashShowdown},
        },
        nullptr},
-      {"mtt-table",
-       {"--tournaments", "0", "--mtt-table", "--mtt-table-delay", "0"},
-       {
-           {"mtt-table-rebuy", EWindow::kTable, MttRebuy},
-           {"mtt-table-notice", EWindow::kTable, MttNotice},
-           {"mtt-table-break", EWindow::kTable, MttBreak},
-       },
-       nullptr},
+      TournamentTableRoute(),
       {"knockouts",
        {"--tournaments", "0", "--mtt-knockouts", "--mtt-knockouts-delay", "0"},
        {

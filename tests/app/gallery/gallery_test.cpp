@@ -82,9 +82,9 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 // is crawled where its controls are new to the list: the cash page's two
 // dozen would take the suite half a minute more, the jackpot buy-in popup's
 // are the sit-and-go popup's, and `scripts/gallery --crawl` clicks every
-// screen's. The routes of the tournament tables stay off the list: the
-// notice and break do not come up within the route's frames, and the
-// knockout table's win amount reads under 4.5:1 when tiled.
+// screen's. The tournament table's notice and break stay off the list: the
+// hero's folded cards lie over his name there; the knockout table's route
+// stays off it: its win amount reads under 4.5:1 when tiled.
 struct SCleanScreen {
   std::string route;
   std::string screen;
@@ -109,6 +109,10 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"cash", "cash-table-buyin-popup", false},
       {"cash", "cash-table-hero-turn", true},
       {"fast-cash", "fast-cash-page", false},
+      {"mtt-table", "mtt-table-waiting", true},
+      {"mtt-table", "mtt-table-hero-turn", false},
+      {"mtt-table", "mtt-table-rebuy", false},
+      {"mtt-table", "mtt-table-addon", false},
   };
   return screens;
 }
