@@ -35,10 +35,21 @@ bool SlideMenu(CGalleryScene& scene) {
   return scene.ClickUntilShown(scene.Main(), "lobbyMainMenuButton", scene.Modal(), "lobbyMainSlideMenuContainer");
 }
 
-// "What's new" is the slide menu's second entry.
+// "What's new" is the slide menu's second entry. The slide menu's crawl may
+// leave the log-out question open (its Log out row lies over the identity
+// box), the about box or the menu closed: answered no, closed, opened again.
 bool WelcomeScreen(CGalleryScene& scene) {
   if (scene.Shown(scene.Modal(), "lobbyWelcomeScreen")) return true;
+  if (scene.Shown(scene.Modal(), "appFullScreenMsgBox")) {
+    if (scene.Every(30)) scene.Click(scene.Modal(), "appFullScreenMsgBoxRefuse");
+    return false;
+  }
+  if (scene.Shown(scene.Modal(), "appAboutPopup")) {
+    if (scene.Every(30)) scene.Click(scene.Modal(), "aboutCloseButton");
+    return false;
+  }
   libvint::CListView* list = ShownList(scene.Modal(), "lobbyMainSlideMenuList");
+  if (list == nullptr && scene.Every(60)) scene.Click(scene.Main(), "lobbyMainMenuButton");
   if (Rows(list) > 1 && scene.Every(30))
     scene.Click(scene.Modal(), "lobbyMainSlideMenuList", 1 - list->GetFirstShownPosition());
   return false;
