@@ -101,6 +101,7 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
     StartScreen(0);
     return m_phase == EPhase::kDone;
   }
+  if (lobby != nullptr && !lobby->IsLoggedIn()) m_outcome.loggedOut = true;
   const SGalleryScreen& screen = m_route.screens[m_screen];
   CGalleryScene scene(*m_run, lobby, waited, m_phase == EPhase::kReach && !m_stepped);
   if (m_phase == EPhase::kReach) m_stepped = true;

@@ -31,23 +31,21 @@ bool SelectRow(CGalleryScene& scene, libvint::IStage* stage, const char* name, i
 
 bool LobbyShown(CGalleryScene& scene) { return scene.Shown(scene.Main(), "lobbyMainSDIContainerMainMenu"); }
 
+// The slide menu's crawl is the route's last: its rows lie over the main
+// menu's entries and the identity box, so that its clicks open the welcome
+// screen (whose pages, once seen, stay away for the day) or the about box.
+// The welcome screen left open is closed first.
 bool SlideMenu(CGalleryScene& scene) {
+  if (scene.Shown(scene.Modal(), "lobbyWelcomeScreen")) {
+    if (scene.Every(30)) scene.Click(scene.Modal(), "lobbyWelcomeScreenButtonClose");
+    return false;
+  }
   return scene.ClickUntilShown(scene.Main(), "lobbyMainMenuButton", scene.Modal(), "lobbyMainSlideMenuContainer");
 }
 
-// "What's new" is the slide menu's second entry. The slide menu's crawl may
-// leave the log-out question open (its Log out row lies over the identity
-// box), the about box or the menu closed: answered no, closed, opened again.
+// "What's new" is the slide menu's second entry.
 bool WelcomeScreen(CGalleryScene& scene) {
   if (scene.Shown(scene.Modal(), "lobbyWelcomeScreen")) return true;
-  if (scene.Shown(scene.Modal(), "appFullScreenMsgBox")) {
-    if (scene.Every(30)) scene.Click(scene.Modal(), "appFullScreenMsgBoxRefuse");
-    return false;
-  }
-  if (scene.Shown(scene.Modal(), "appAboutPopup")) {
-    if (scene.Every(30)) scene.Click(scene.Modal(), "aboutCloseButton");
-    return false;
-  }
   libvint::CListView* list = ShownList(scene.Modal(), "lobbyMainSlideMenuList");
   if (list == nullptr && scene.Every(60)) scene.Click(scene.Main(), "lobbyMainMenuButton");
   if (Rows(list) > 1 && scene.Every(30))
@@ -167,8 +165,8 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        {"--tournaments", "0"},
        {
            {"lobby", EWindow::kLobby, LobbyShown},
-           {"slide-menu", EWindow::kLobby, SlideMenu},
            {"welcome-screen", EWindow::kLobby, WelcomeScreen},
+           {"slide-menu", EWindow::kLobby, SlideMenu},
        },
        nullptr},
       {"sng",

@@ -94,8 +94,8 @@ struct SCleanScreen {
 const std::vector<SCleanScreen>& CleanScreens() {
   static const std::vector<SCleanScreen> screens = {
       {"lobby", "lobby", false},
-      {"lobby", "slide-menu", true},
       {"lobby", "welcome-screen", false},
+      {"lobby", "slide-menu", true},
       {"sng", "sng-page", false},
       {"sng", "sng-buyin-popup", true},
       {"mtt", "mtt-schedule", true},
@@ -162,6 +162,7 @@ TEST_P(GalleryCheckTest, TheCleanScreensPassTheLayoutCheckAndAnswerEveryClick) {
       [&](const std::string& name) { return find(name) != nullptr && find(name)->crawled; });
   const SGalleryOutcome outcome = run.Run();
   EXPECT_TRUE(outcome.unreached.empty()) << outcome.unreached.front();
+  EXPECT_FALSE(outcome.loggedOut) << "a click of the route's crawl logged the player out";
   EXPECT_EQ(outcome.shots.size(), screens.size() * 2);
   for (const SGalleryShot& shot : outcome.shots) {
     EXPECT_EQ(shot.shown.width, shot.asked.width) << shot.screen;
