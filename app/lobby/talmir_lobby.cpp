@@ -231,7 +231,8 @@ void CTalmirLobby::LoadLobbyTexts() {
 }
 
 int64_t CTalmirLobby::StartAssetsLoading(const CTndVariant& lists) {
-  // The assets manager takes every list (fonts too) in one request of its own.
+  // The assets manager takes every list in one request of its own; while
+  // another request holds it, the module's loader waits for it (fonts too).
   auto* assets = libvint::TndFindAssetsManager();
   int64_t request = 0;
   if (assets == nullptr || assets->BeginRequest(request) != libvint::CAssetsManager::kRequestOpened) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
@@ -230,6 +231,8 @@ std::shared_ptr<CFontFace> CTextField::GetFontFace() {
   CAssetsManager* const assets = TndFindAssetsManager();
   // A font still loading is looked up again at the next layout.
   m_font = assets ? assets->GetFont(m_fontName) : nullptr;
+  // A wrap_content box measured without the font is measured again with it.
+  if (m_font && std::exchange(m_laidOutWithoutFont, false)) RequestLayout();
   return m_font;
 }
 
@@ -324,6 +327,7 @@ const STextLayoutResult* CTextField::GetLayout() {
 bool CTextField::LayOut(const TTndString<char>& text, int32_t boxWidth, int32_t boxHeight, int32_t align,
                         STextLayoutResult& result) {
   const std::shared_ptr<CFontFace> face = GetFontFace();
+  if (!face && !m_fontName.empty()) m_laidOutWithoutFont = true;
   if (!face || text.empty()) {
     result = STextLayoutResult{};
     return false;

@@ -128,6 +128,8 @@ class CTextField : public CDisplayObject, public ITextField {
   TTndString<char> m_langId;
   TTndString<char> m_fontName;
   std::shared_ptr<CFontFace> m_font;
+  // A layout ran while the font was still loading: the field's size waits for it.
+  bool m_laidOutWithoutFont = false;
   float m_fontSizeValue = 0.0f;
   EFontSizeUnit m_fontSizeUnit = EFontSizeUnit::kPixels;
   int32_t m_align = 0;

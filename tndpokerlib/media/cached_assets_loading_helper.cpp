@@ -57,6 +57,8 @@ bool IsLoaded(const CAssetsManager& assets, EAssetKind kind, const TTndString<ch
       return assets.GetSound(id) != nullptr;
     case EAssetKind::kMemoryFile:
       return assets.GetMemoryFile(id) != nullptr;
+    case EAssetKind::kFont:
+      return assets.GetFont(id) != nullptr;
     default:
       return false;
   }
@@ -80,6 +82,7 @@ struct CCachedAssetsLoadingHelper::SState {
   TndVariantVector textures;
   TndVariantVector sounds;
   TndVariantVector memoryFiles;
+  TndVariantVector fonts;
   int32_t notify = 0;
   uintptr_t userData = 0;
   TCompletionHandler handler;
@@ -157,6 +160,13 @@ void CCachedAssetsLoadingHelper::SetMemoryFiles(const CTndVariant& records) {
   if (m_state->phase != SState::EPhase::kIdle) return;
   m_state->memoryFiles.clear();
   AppendRecords(m_state->memoryFiles, records);
+}
+
+void CCachedAssetsLoadingHelper::SetFonts(const CTndVariant& records) {
+  const std::lock_guard lock(m_state->mutex);
+  if (m_state->phase != SState::EPhase::kIdle) return;
+  m_state->fonts.clear();
+  AppendRecords(m_state->fonts, records);
 }
 
 void CCachedAssetsLoadingHelper::SetNotifyOwner(int32_t notify) {
@@ -242,6 +252,7 @@ bool CCachedAssetsLoadingHelper::Start() {
     collect(m_state->textures, EAssetKind::kTexture);
     collect(m_state->sounds, EAssetKind::kSound);
     collect(m_state->memoryFiles, EAssetKind::kMemoryFile);
+    collect(m_state->fonts, EAssetKind::kFont);
     if (!pending.empty()) {
       if (m_state->files == nullptr) TndQueryPokerService(kTndCachedFilesServiceGuid, &m_state->files);
       files = m_state->files;

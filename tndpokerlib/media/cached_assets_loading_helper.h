@@ -20,7 +20,7 @@ namespace tndpokerlib {
 class ITndCachedFilesService;
 
 // A queued loader of cached assets for one owner: its texture (and atlas:
-// a "file" ending in ".xml"), sound and memory-file records {"id", "file",
+// a "file" ending in ".xml"), sound, memory-file and font records {"id", "file",
 // "smoothing", "mipmaps", "duplicate", "group"} are fetched through the
 // cached-files service and loaded into the engine's assets manager under
 // their ids as one request, which waits while another request holds the
@@ -67,6 +67,7 @@ class CCachedAssetsLoadingHelper : public libvint::CEventDispatcher {
   void AddAssets(const CTndVariant& records) { AddTextures(records); }
   void SetSounds(const CTndVariant& records);
   void SetMemoryFiles(const CTndVariant& records);
+  void SetFonts(const CTndVariant& records);
 
   // Non-zero: 108207 / 108208 are posted too.
   void SetNotifyOwner(int32_t notify);

@@ -456,6 +456,8 @@ int64_t CTndAppGameModuleBase::StartAssetsLoading(const CTndVariant& lists) {
       loader->SetSounds(*list);
     } else if (kind == libvint::TndAssetListName(libvint::EAssetKind::kMemoryFile)) {
       loader->SetMemoryFiles(*list);
+    } else if (kind == libvint::TndAssetListName(libvint::EAssetKind::kFont)) {
+      loader->SetFonts(*list);
     } else {
       libvint::TndEngineLog(TTndString<char>::Format(
           "[CTndAppGameModuleBase::StartAssetsLoading] The list \"%s\" is left out", kind.c_str()));

@@ -203,10 +203,10 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   virtual void PresentMessageBox(const SMessageBoxRequest& request);
   // Starts loading the filtered lists (none empty); the request id whose 4099
   // ends the loading (4100 fails it), or -1 when nothing is loading. The
-  // default hands "textures", "sounds" and "shared_memory_files" to a new
-  // cached-assets loader on the landscape stage (other lists are logged and
-  // left out) and answers kAssetsLoaderRequest; a loader that cannot start
-  // fails the load.
+  // default hands "textures", "sounds", "shared_memory_files" and "fonts" to
+  // a new cached-assets loader on the landscape stage (other lists are logged
+  // and left out) and answers kAssetsLoaderRequest; a loader that cannot
+  // start fails the load.
   virtual int64_t StartAssetsLoading(const CTndVariant& lists);
   // The landscape stage's window while that stage lives, else null. Any
   // thread, without the module mutex.

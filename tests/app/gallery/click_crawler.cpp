@@ -8,6 +8,7 @@
 #include "tests/app/gallery/click_crawler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <regex>
 
@@ -44,8 +45,10 @@ constexpr uint32_t kFirstEngineMessage = 4096;
 
 bool Answers(uint32_t id) { return id >= kFirstEngineMessage || id == libvint::CEditBoxStub::kMessageFocusSet; }
 
-// Controls that end the run or the session: never clicked.
+// Controls that end the run or the session: never clicked. An unnamed one
+// (a menu's row) is known by its label, read as a whole.
 const std::regex kNeverClicked("(quit|logout|logoff)", std::regex::icase);
+const std::regex kNeverClickedLabel("^(quit|logout|logoff)$", std::regex::icase);
 // Controls that move a scripted hand on, buy in or close the screen: last,
 // and not at all on a screen its route goes on from.
 const std::regex kEndsTheScreen("(leave|exit|close|fold|call|check|bet|raise|allin|buyin|play|register|confirm|sitout)",
@@ -53,8 +56,9 @@ const std::regex kEndsTheScreen("(leave|exit|close|fold|call|check|bet|raise|all
 // The windows' tab strip: its items bring up the lobby or open another
 // table, over which the clicks after them would land.
 const std::regex kOtherWindows("AuxTabControlItem");
-// What a player clicks to take a popup or a view off the screen.
-const std::regex kCloses("(close|cancel|back)", std::regex::icase);
+// What a player clicks to take a popup or a view off the screen; a
+// question is answered no.
+const std::regex kCloses("(close|cancel|back|refuse)", std::regex::icase);
 
 std::string NameOf(const libvint::CDisplayObject& object, int32_t index) {
   const std::string name = object.GetName().c_str();
@@ -113,6 +117,59 @@ libvint::IDisplayObject* HitAt(libvint::IStage& stage, float fx, float fy) {
   libvint::IDisplayObject* hit = stage.FindObjectAtPoint(&root, at);
   root.Unlock();
   return hit == &root ? nullptr : hit;
+}
+
+bool Contains(const libvint::SRect& bounds, const libvint::SPoint& at) {
+  return at.x >= bounds.left && at.x < bounds.right && at.y >= bounds.top && at.y < bounds.bottom;
+}
+
+// Whether a shown text under the object is a session-ending label ("Log
+// out" reads "logout").
+bool LabelEndsTheSession(libvint::CDisplayObject& object, bool& labelled) {
+  if (const auto* text = dynamic_cast<const libvint::CTextField*>(&object)) {
+    std::string letters;
+    for (const char c : std::string(text->GetText().c_str())) {
+      if (std::isalpha(static_cast<unsigned char>(c)) != 0) letters += c;
+    }
+    labelled = labelled || !letters.empty();
+    if (std::regex_match(letters, kNeverClickedLabel)) return true;
+  }
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    libvint::CDisplayObject* child = object.GetChildObjectAt(i);
+    if (child != nullptr && Shows(*child) && LabelEndsTheSession(*child, labelled)) return true;
+  }
+  return false;
+}
+
+// Whether what takes the pointer at the point of the stage's area ends the
+// session: by the name of an object under the point from the taker down, or
+// by the label of the innermost of them that has one. A control may lie
+// under another one (the slide menu's rows over the identity box), which
+// then takes the click.
+bool EndsTheSessionAt(libvint::IStage& stage, const libvint::SPoint& at) {
+  libvint::IDisplayObject& root = stage.GetStageObject();
+  auto* object = dynamic_cast<libvint::CDisplayObject*>(stage.FindObjectAtPoint(&root, at));
+  if (object == nullptr || object == &root) return false;
+  std::vector<libvint::CDisplayObject*> chain;
+  while (object != nullptr) {
+    if (std::regex_search(std::string(object->GetName().c_str()), kNeverClicked)) return true;
+    chain.push_back(object);
+    libvint::CDisplayObject* inner = nullptr;
+    for (int32_t i = object->GetNumChildren(); i > 0 && inner == nullptr; --i) {
+      libvint::CDisplayObject* child = object->GetChildObjectAt(i - 1);
+      if (child == nullptr || !Shows(*child)) continue;
+      libvint::SRect bounds{};
+      child->GetBounds(&root, bounds);
+      if (Contains(bounds, at)) inner = child;
+    }
+    object = inner;
+  }
+  for (auto node = chain.rbegin(); node != chain.rend(); ++node) {
+    bool labelled = false;
+    if (LabelEndsTheSession(**node, labelled)) return true;
+    if (labelled) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -308,6 +365,11 @@ void CClickCrawler::ClickNext() {
       ++m_next;
       continue;
     }
+    if (UnderSessionEnd(*stage, *object)) {
+      m_findings.push_back({m_screen, target.path, "not clicked: a control that ends the session takes it", false});
+      ++m_next;
+      continue;
+    }
     m_signature = Signature();
     m_records = DoubleRecords();
     m_clickedAgain = false;
@@ -463,6 +525,17 @@ std::string CClickCrawler::TakersOf(const STarget& target) {
               (s > 1 ? ", " : "");
   }
   return takers;
+}
+
+bool CClickCrawler::UnderSessionEnd(libvint::IStage& stage, libvint::CDisplayObject& object) {
+  libvint::IDisplayObject& root = stage.GetStageObject();
+  root.Lock();
+  libvint::SRect bounds{};
+  object.GetBounds(&root, bounds);
+  const libvint::SPoint middle{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+  const bool ends = EndsTheSessionAt(stage, middle);
+  root.Unlock();
+  return ends;
 }
 
 size_t CClickCrawler::DoubleRecords() {

@@ -37,11 +37,12 @@ struct SCrawlFinding {
 // was clicked aside). A click that nothing answered is silent unless the
 // table of inert controls gives its reason. After an answer it brings the
 // screen back with the gallery row's own step, closing what came over it
-// (a newly shown close or cancel control, else the same click again; what
-// closes only on a press outside it is left to the next click), before the
-// next click. Controls that would move a scripted hand on or end the
-// screen are clicked last, or not at all where `keepState` says the route
-// goes on.
+// (a newly shown close or cancel control or a question's no, else the same
+// click again; what closes only on a press outside it is left to the next
+// click), before the next click. A click that would reach a control ending
+// the session (by its name or its label, its own or one lying over it) is
+// not made. Controls that would move a scripted hand on or end the screen
+// are clicked last, or not at all where `keepState` says the route goes on.
 // Frame by frame on the main thread, inside the client run's step.
 //   CClickCrawler crawler(run, "lobby@1280x800", window, false);
 //   ... each frame: if (crawler.Step(reach)) report(crawler.Findings());
@@ -90,6 +91,9 @@ class CClickCrawler {
   void ClickAgain();
   // What takes the pointer at the target's middle on each stage, topmost first.
   std::string TakersOf(const STarget& target);
+  // Whether the click at the object's middle would reach a control that
+  // ends the session, the object's own or one lying over it.
+  bool UnderSessionEnd(libvint::IStage& stage, libvint::CDisplayObject& object);
   size_t DoubleRecords();
   // Adds the controls under the object, the innermost where they nest; true
   // when it added one.

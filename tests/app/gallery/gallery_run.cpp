@@ -22,8 +22,7 @@
 
 namespace {
 
-// Frames a screen may take to come up, and to take its size.
-constexpr int32_t kReachFrames = 900;
+// Frames a screen may take to take its size.
 constexpr int32_t kResizeFrames = 150;
 // Fades and slides run their course before a picture.
 constexpr int32_t kSettleFrames = 45;
@@ -79,7 +78,8 @@ SGalleryOutcome CGalleryRun::Run() {
   if (m_route.prepare) m_route.prepare(m_run->Client().Double());
   // Each screen may take its frames to come up, be photographed and crawled.
   int32_t frames = 1200;
-  for (const SGalleryScreen& screen : m_route.screens) frames += m_crawled(screen.name) ? 6000 : 1500;
+  for (const SGalleryScreen& screen : m_route.screens)
+    frames += screen.reachFrames + (m_crawled(screen.name) ? 5100 : 600);
   m_run->Client().m_maxFrames = frames;
   m_run->Run("ticket=T1", [this](CTalmirLobby* lobby) { return Step(lobby); });
   // A screen that did not show leaves the rest of its route unreached.
@@ -101,6 +101,7 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
     StartScreen(0);
     return m_phase == EPhase::kDone;
   }
+  if (lobby != nullptr && !lobby->IsLoggedIn()) m_outcome.loggedOut = true;
   const SGalleryScreen& screen = m_route.screens[m_screen];
   CGalleryScene scene(*m_run, lobby, waited, m_phase == EPhase::kReach && !m_stepped);
   if (m_phase == EPhase::kReach) m_stepped = true;
@@ -108,9 +109,14 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
     case EPhase::kReach:
       if (screen.reach(scene)) {
         Next(EPhase::kSettle);
-      } else if (waited > kReachFrames) {
-        m_outcome.unreached.push_back(screen.name + ": did not show within " + std::to_string(kReachFrames) +
+      } else if (waited > screen.reachFrames) {
+        m_outcome.unreached.push_back(screen.name + ": did not show within " + std::to_string(screen.reachFrames) +
                                       " frames");
+        // What showed instead, for the report's reader.
+        if (libvint::IWindow* window = WindowOf(screen)) {
+          const platform::gpu::SRgbaImage frame = m_run->ReadWindow(window);
+          if (frame.width > 0) platform::gpu::WritePngFile(m_folder + "/" + screen.name + "@unreached.png", frame);
+        }
         Next(EPhase::kDone);
         return true;
       }

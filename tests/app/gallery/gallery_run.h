@@ -34,6 +34,9 @@ struct SGalleryOutcome {
   std::vector<SGalleryShot> shots;
   std::vector<std::string> unreached;
   std::vector<SCrawlFinding> crawl;
+  // The player was logged out after the route's login: a later screen
+  // would not start from the logged-in lobby.
+  bool loggedOut = false;
   double seconds = 0.0;
 };
 

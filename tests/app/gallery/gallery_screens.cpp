@@ -6,6 +6,7 @@
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
+#include "tests/app/gallery/tournament_table_route.h"
 
 namespace {
 
@@ -30,7 +31,15 @@ bool SelectRow(CGalleryScene& scene, libvint::IStage* stage, const char* name, i
 
 bool LobbyShown(CGalleryScene& scene) { return scene.Shown(scene.Main(), "lobbyMainSDIContainerMainMenu"); }
 
+// The slide menu's crawl is the route's last: its rows lie over the main
+// menu's entries and the identity box, so that its clicks open the welcome
+// screen (whose pages, once seen, stay away for the day) or the about box.
+// The welcome screen left open is closed first.
 bool SlideMenu(CGalleryScene& scene) {
+  if (scene.Shown(scene.Modal(), "lobbyWelcomeScreen")) {
+    if (scene.Every(30)) scene.Click(scene.Modal(), "lobbyWelcomeScreenButtonClose");
+    return false;
+  }
   return scene.ClickUntilShown(scene.Main(), "lobbyMainMenuButton", scene.Modal(), "lobbyMainSlideMenuContainer");
 }
 
@@ -38,6 +47,7 @@ bool SlideMenu(CGalleryScene& scene) {
 bool WelcomeScreen(CGalleryScene& scene) {
   if (scene.Shown(scene.Modal(), "lobbyWelcomeScreen")) return true;
   libvint::CListView* list = ShownList(scene.Modal(), "lobbyMainSlideMenuList");
+  if (list == nullptr && scene.Every(60)) scene.Click(scene.Main(), "lobbyMainMenuButton");
   if (Rows(list) > 1 && scene.Every(30))
     scene.Click(scene.Modal(), "lobbyMainSlideMenuList", 1 - list->GetFirstShownPosition());
   return false;
@@ -149,14 +159,6 @@ bool FastCashShowdown(CGalleryScene& scene) {
 
 bool TableOpen(CGalleryScene& scene) { return CGalleryScene::TableWindow() != nullptr && scene.Waited() > 90; }
 
-bool MttRebuy(CGalleryScene& scene) { return scene.TableShown("mttRebuyAddonPopup") != nullptr; }
-
-bool MttNotice(CGalleryScene& scene) { return scene.TableShown("mttNotificationSimplePopup") != nullptr; }
-
-bool MttBreak(CGalleryScene& scene) {
-  return scene.TableShown("mttBreakPopup") != nullptr || scene.TableShown("mttBreakSimplePopup") != nullptr;
-}
-
 bool KnockoutReveal(CGalleryScene& scene) { return scene.TableShown("mttJpPkoEliminationScene") != nullptr; }
 
 }  // namespace
@@ -167,8 +169,8 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        {"--tournaments", "0"},
        {
            {"lobby", EWindow::kLobby, LobbyShown},
-           {"slide-menu", EWindow::kLobby, SlideMenu},
            {"welcome-screen", EWindow::kLobby, WelcomeScreen},
+           {"slide-menu", EWindow::kLobby, SlideMenu},
        },
        nullptr},
       {"sng",
@@ -215,14 +217,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"fast-cash-showdown", EWindow::kTable, FastCashShowdown},
        },
        nullptr},
-      {"mtt-table",
-       {"--tournaments", "0", "--mtt-table", "--mtt-table-delay", "0"},
-       {
-           {"mtt-table-rebuy", EWindow::kTable, MttRebuy},
-           {"mtt-table-notice", EWindow::kTable, MttNotice},
-           {"mtt-table-break", EWindow::kTable, MttBreak},
-       },
-       nullptr},
+      TournamentTableRoute(),
       {"knockouts",
        {"--tournaments", "0", "--mtt-knockouts", "--mtt-knockouts-delay", "0"},
        {

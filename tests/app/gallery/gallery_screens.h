@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,11 +15,13 @@ enum class EGalleryWindow { kLobby, kTable };
 
 // One screen of the gallery: its name, its window, and the step that brings
 // it up from the screen before it in its route (clicks a player makes),
-// called at every frame until it answers that the screen shows.
+// called at every frame until it answers that the screen shows, for at most
+// `reachFrames` frames.
 struct SGalleryScreen {
   std::string name;
   EGalleryWindow window = EGalleryWindow::kLobby;
   std::function<bool(CGalleryScene& scene)> reach;
+  int32_t reachFrames = 900;
 };
 
 // One client run against the operator double started with these options;

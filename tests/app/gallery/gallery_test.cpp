@@ -82,12 +82,9 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 // is crawled where its controls are new to the list: the cash page's two
 // dozen would take the suite half a minute more, the jackpot buy-in popup's
 // are the sit-and-go popup's, and `scripts/gallery --crawl` clicks every
-// screen's. The tournament table's route stays off the list: its notice
-// and break do not come up within the route's frames. The jackpot draw
-// stays off too: the felt's prize lies under the lottery that covers it;
-// and the knockout table's own screen, photographed at whatever moment of
-// its elimination scene, may catch the won amount counting up between the
-// tree's reading and the frame.
+// screen's. The tournament table's notice and break stay off the list: the
+// hero's folded cards lie over his name there. The jackpot draw stays off
+// too: the felt's prize lies under the lottery that covers it.
 struct SCleanScreen {
   std::string route;
   std::string screen;
@@ -97,8 +94,8 @@ struct SCleanScreen {
 const std::vector<SCleanScreen>& CleanScreens() {
   static const std::vector<SCleanScreen> screens = {
       {"lobby", "lobby", false},
-      {"lobby", "slide-menu", true},
       {"lobby", "welcome-screen", false},
+      {"lobby", "slide-menu", true},
       {"sng", "sng-page", false},
       {"sng", "sng-buyin-popup", true},
       {"mtt", "mtt-schedule", true},
@@ -118,6 +115,10 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"fast-cash", "fast-cash-all-in", false},
       {"fast-cash", "fast-cash-showdown", false},
       {"knockouts", "knockout-reveal", false},
+      {"mtt-table", "mtt-table-waiting", true},
+      {"mtt-table", "mtt-table-hero-turn", false},
+      {"mtt-table", "mtt-table-rebuy", false},
+      {"mtt-table", "mtt-table-addon", false},
   };
   return screens;
 }
@@ -167,6 +168,7 @@ TEST_P(GalleryCheckTest, TheCleanScreensPassTheLayoutCheckAndAnswerEveryClick) {
       [&](const std::string& name) { return find(name) != nullptr && find(name)->crawled; });
   const SGalleryOutcome outcome = run.Run();
   EXPECT_TRUE(outcome.unreached.empty()) << outcome.unreached.front();
+  EXPECT_FALSE(outcome.loggedOut) << "a click of the route's crawl logged the player out";
   EXPECT_EQ(outcome.shots.size(), screens.size() * 2);
   for (const SGalleryShot& shot : outcome.shots) {
     EXPECT_EQ(shot.shown.width, shot.asked.width) << shot.screen;

@@ -222,12 +222,37 @@ TEST_F(CTextFieldTest, WithoutTextOrFontThereAreNoMetrics) {
   EXPECT_FALSE(Field("abc")->MeasureText("", request)) << "an empty text";
 }
 
-TEST_F(CTextFieldTest, AFontThatLoadsLaterIsPickedUp) {
+// A wrap_content field measured before its font loaded has no size; once
+// the font is there the field asks for a layout, which sizes it around its
+// text (else it stays an empty box and draws nothing).
+TEST_F(CTextFieldTest, AFontThatLoadsLaterIsPickedUpAndSizesTheField) {
+  auto frame = CFrameLayout::Create();
   auto field = Field("abc");
   field->SetFont("late");
+  field->GetLayoutParams()->m_layoutWidth = kLayoutWrapContent;
+  field->GetLayoutParams()->m_layoutHeight = kLayoutWrapContent;
+  frame->AddChild(field);
+  frame->Measure(Spec(300, MeasureSpec::EXACTLY), Spec(100, MeasureSpec::EXACTLY));
+  frame->Layout(0, 0, 300, 100);
+  EXPECT_EQ(field->GetWidth(), 0);
   EXPECT_EQ(field->GetLineCount(), 0);
+  EXPECT_FALSE(frame->IsLayoutRequested());
+
   ASSERT_TRUE(LoadFont("late", "DejaVuSansMono.ttf"));
   EXPECT_EQ(field->GetLineCount(), 1);
+  EXPECT_TRUE(frame->IsLayoutRequested()) << "the font's arrival asks for a layout";
+  frame->Measure(Spec(300, MeasureSpec::EXACTLY), Spec(100, MeasureSpec::EXACTLY));
+  frame->Layout(0, 0, 300, 100);
+  EXPECT_EQ(field->GetWidth(), static_cast<int32_t>(std::ceil(3 * Advance())));
+  EXPECT_EQ(field->GetHeight(), LineHeight());
+
+  // A field whose font was there from the start asks for nothing more.
+  auto other = Field("abc");
+  frame->AddChild(other);
+  frame->Measure(Spec(300, MeasureSpec::EXACTLY), Spec(100, MeasureSpec::EXACTLY));
+  frame->Layout(0, 0, 300, 100);
+  EXPECT_EQ(other->GetLineCount(), 1);
+  EXPECT_FALSE(frame->IsLayoutRequested());
 }
 
 TEST_F(CTextFieldTest, MeasureTextLaysOutWithTheFieldsSettingsWithoutChangingIt) {

@@ -221,6 +221,33 @@ TEST_F(CCachedAssetsLoadingHelperTest, ALoadWaitsBehindAnotherRequest) {
   ASSERT_TRUE(PassUntilMessage(VRM_LIBVINT_ASSETS_LOADED, 2));
 }
 
+// A module that finds the manager held by another request loads through a
+// loader: its fonts come with its textures once the manager is free (else
+// a text in that font would never be drawn).
+TEST_F(CCachedAssetsLoadingHelperTest, FontsLoadWithTheTexturesBehindAnotherRequest) {
+  const std::string blocking = MakeBlockingFile();
+  CCachedAssetsLoadingHelper first;
+  first.SetTextures(Texture("first_blocked", blocking));
+  ASSERT_TRUE(first.Start());
+  CCachedAssetsLoadingHelper second;
+  second.SetTextures(Texture("module_felt", AssetFile("media/backgrounds/1-0p.png")));
+  second.SetFonts(Texture("module_bold", AssetFile("fonts/DejaVuSans-Bold.ttf")));
+  ASSERT_TRUE(second.Start());
+  Pass();
+  EXPECT_EQ(Assets()->GetFont("module_bold"), nullptr);
+  Unblock(blocking);
+  ASSERT_TRUE(PassUntil([&] { return !second.IsBusy(); }));
+  EXPECT_NE(Assets()->GetTexture("module_felt"), nullptr);
+  EXPECT_NE(Assets()->GetFont("module_bold"), nullptr);
+
+  // Present already: nothing is loaded again.
+  CCachedAssetsLoadingHelper third;
+  third.SetFonts(Texture("module_bold", AssetFile("fonts/DejaVuSans-Bold.ttf")));
+  ASSERT_TRUE(third.Start());
+  EXPECT_FALSE(third.IsBusy());
+  EXPECT_EQ(third.GetRequestId(), -1) << "no assets-manager request was made";
+}
+
 }  // namespace
 
 namespace {

@@ -593,6 +593,17 @@ TEST_F(CAppGameModuleLoaderTest, TheDefaultLoadEndsOnItsOwn4099AndOnItsLoaders10
   EXPECT_EQ(LoadedRequests().size(), 1u) << "no second request";
 }
 
+// The lobby loads through its module's loader when another request holds
+// the manager: the fonts of its views must come too.
+TEST_F(CAppGameModuleLoaderTest, TheDefaultLoadBringsTheModulesFonts) {
+  CTndVariant lists = Textures(Texture("module/logo", AssetFile("shell/loading_logo.png")));
+  lists.GetOrAdd("fonts")->PushBack(Texture("module/bold", AssetFile("fonts/DejaVuSans-Bold.ttf")));
+  const auto module = MakeModule(lists);
+  ASSERT_TRUE(PassUntil([&] { return module->PollAssetsLoading(); }));
+  EXPECT_NE(Assets()->GetTexture("module/logo"), nullptr);
+  EXPECT_NE(Assets()->GetFont("module/bold"), nullptr);
+}
+
 TEST_F(CAppGameModuleLoaderTest, ListsWithNothingLeftAfterFilteringEndAtOnce) {
   CTndVariant hidden = Texture("module/hidden", AssetFile("shell/loading_logo.png"));
   hidden.SetKey("availabilityFilter", ParseText(R"({"jurisdiction": "DK"})"));

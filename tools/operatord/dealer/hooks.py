@@ -133,6 +133,11 @@ class Session:
                 for tid in self.tables:
                     self.deals[tid] = self.deals.get(tid, 0) + 1
             tables = list(self.tables.values())
+        if request.get("notice"):
+            # A tournament notice ("waitforplayers", "handforhand") at each tournament table, once.
+            for table in {id(t): t for t in tables}.values():
+                if hasattr(table, "send_notice"):
+                    table.send_notice(str(request["notice"]))
         return {"hold": self.hold, "tables": [t.snapshot() for t in tables]}
 
 

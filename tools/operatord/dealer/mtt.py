@@ -539,6 +539,9 @@ class MttTable(dealer_table.Table):
     def buy_in(self):
         return True
 
+    def send_notice(self, kind):
+        self.send(self.table_address, ["notify", "tour"], {"instance": self.tournament.instance, "type": kind})
+
     def handle(self, action, params):
         if action == "mttrebuy":
             self.answer_rebuy(params)

@@ -564,6 +564,23 @@ class TournamentTest(unittest.TestCase):
         self.assertNotIn("rebuyRules", records[0])
         self.assertEqual(notices(double, "rebuy", "rebuybroke", "addon"), [])
 
+    def test_a_notice_asked_of_the_control_reaches_the_tournament_table_once(self):
+        double = dealer_fixture.FakeDouble()
+        session = hooks.session_of(double)
+        session.control({"hold": True})
+        table = dealer_fixture.open_tournament(double)
+        table.post("hello", {})
+        self.assertTrue(double.wait(lambda d: d.bodies("trnupdate"), 10))
+        for kind in ("waitforplayers", "handforhand"):
+            session.control({"notice": kind})
+        sent = [(jid, b["payLoad"]) for jid, b in double.sent if b["tags"] == ["notify", "tour"]
+                and b["payLoad"]["type"] in ("waitforplayers", "handforhand")]
+        table.post("leave", {})
+        session.control({"hold": False})
+        table.join(10)
+        self.assertEqual(sent, [("table-%d@poker.localhost" % table.tid, {"instance": "tt990001", "type": kind})
+                                for kind in ("waitforplayers", "handforhand")])
+
     def test_the_registration_starts_one_tournament_at_a_time(self):
         double = dealer_fixture.FakeDouble()
         double.options.mtt_start_delay = 0.3

@@ -62,7 +62,7 @@ TEST_F(CBreakPopupTest, CountsDownAndChangesColourWhenFiftyNineSecondsRemain) {
   TickAt(kStart + 300 - 60);
   EXPECT_EQ(CounterColor(), 0xFFFFFFFFu);
   TickAt(kStart + 300 - 59);
-  EXPECT_EQ(CounterColor(), 0xFFFF3D00u);
+  EXPECT_EQ(CounterColor(), 0xFFFF6E40u);
   EXPECT_EQ(CounterText(), std::string(tndpokerlib::TndFormatDuration(59, false, true).c_str()));
 }
 

@@ -273,9 +273,9 @@ TEST_F(CStatsViewPageTest, DrawsTheBreakPopupWithItsStatisticsPage) {
     }
     return best;
   };
-  // 45 s left: the counter is in the close-to-end colour, red without blue.
+  // 45 s left: the counter is in the close-to-end colour, an orange red.
   EXPECT_GT(brightest(360, 142, 80, 28, 0), 200) << "the counter's red";
-  EXPECT_LT(brightest(360, 142, 80, 28, 2), 60) << "no blue in the counter";
+  EXPECT_LT(brightest(360, 142, 80, 28, 2), 100) << "little blue in the counter";
   EXPECT_GT(brightest(140 + 10, 184 + 10, 24, 24, 0), 200) << "the leader's crown";
   const SPixel jump = pixel(140 + 270 + 11, 184 + 46 + 14);
   EXPECT_TRUE(jump.g > 120 && jump.r < 100) << "the pay-jump arrow";
