@@ -16,7 +16,6 @@
 #include "tndpokerlib/table/table_definition_cache.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/table/core/table_popups.h"
-#include "tndpokerlib/table/core/unopened_popups.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
@@ -43,7 +42,6 @@ void CreateChildrenOn(libvint::IStage* stage, const CTndVariant* record) {
   libvint::CDisplayObjectsCreator* creator = Creator();
   if (root == nullptr || record == nullptr || creator == nullptr) return;
   creator->CreateChildren(root, *record);
-  TndHideUnopenedTablePopups(*stage);
 }
 
 }  // namespace
