@@ -12,8 +12,6 @@ std::shared_ptr<CDisplayObject> CQuad::CreateFromDefinition(const CTndVariant& r
   return TndCreate<CQuad>(&record);
 }
 
-void CQuad::LoadDefinition(const CTndVariant& record) { CDisplayObject::LoadDefinition(record); }
-
 void CQuad::RenderSelf(CRenderSupport* renderSupport, float alpha) {
   if (!renderSupport || GetWidth() <= 0 || GetHeight() <= 0) return;
   renderSupport->BatchDisplayObject(*this, alpha, nullptr);
