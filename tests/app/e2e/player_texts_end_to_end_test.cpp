@@ -495,7 +495,7 @@ TEST(PlayerTextsEndToEndTest, TheDemoLobbysNewFeatureBalloonPointsAtThePromotion
   std::cout << "lobby's new-feature balloon: " << CX11ClientRun::SavePng("new_feature_balloon_x11.png", picture)
             << "\n";
   const std::string log = run.Client().Log();
-  EXPECT_EQ(log.find("CTalmirLobbyNewFeatureInfoBalloon could not be created"), std::string::npos);
+  EXPECT_EQ(log.find("CTalmirLobbyNewFeatureInfoBalloon is not made"), std::string::npos);
   EXPECT_EQ(text, "New: promotions here");
   // Over the promotions button, its arrow at the button's middle.
   ASSERT_GT(balloon.Width(), 0);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,22 @@ size_t ResidentBytes() {
     status.ignore(4096, '\n');
   }
   return 0;
+}
+
+// The log's lines that tell of something gone wrong: the log has no levels,
+// so they are found by their words.
+std::vector<std::string> TroubleLines(const std::string& log) {
+  static const char* const kWords[] = {"error", "fail", "could not", "cannot", "refused", "damaged", "invalid"};
+  std::vector<std::string> found;
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::string lower = line;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const auto has = [&](const char* word) { return lower.find(word) != std::string::npos; };
+    if (std::any_of(std::begin(kWords), std::end(kWords), has)) found.push_back(line);
+  }
+  return found;
 }
 
 int32_t SoakSeconds() {
@@ -175,6 +193,8 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
             << " s, at most " << most / 1024 << " KiB after" << std::endl;
   EXPECT_GT(samples.back().hands, samples.front().hands) << "the table kept dealing";
   EXPECT_LE(static_cast<double>(most), 1.05 * static_cast<double>(warm->heap)) << "the heap grew after the warm-up";
+  const std::vector<std::string> trouble = TroubleLines(run.Client().Log());
+  for (const std::string& line : trouble) ADD_FAILURE() << "the log tells of trouble: " << line;
 }
 
 }  // namespace

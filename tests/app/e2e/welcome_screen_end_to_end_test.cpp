@@ -96,7 +96,7 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
   EXPECT_GT(places[0].right - places[0].left, 0);
   EXPECT_TRUE(apart(places[0], places[1])) << "the next-page button lies over the pages";
   EXPECT_TRUE(apart(places[0], places[2])) << "the close button lies over the pages";
-  EXPECT_EQ(run.Log().find("CTalmirWelcomeScreen could not be created"), std::string::npos);
+  EXPECT_EQ(run.Log().find("CTalmirWelcomeScreen is not made"), std::string::npos);
 }
 
 // The identity page's panel covers a quarter of the lobby, beside its submit button.
