@@ -137,7 +137,8 @@ TEST_F(MttPokerTablePictureTest, TheBreakPopupOverTheTable) {
   ASSERT_TRUE(platform::gpu::WritePngFile(picture, frame));
   std::cout << "tournament table: " << picture << "\n";
 
-  EXPECT_EQ(PixelAt(frame, kPopupLeft + 10, kPopupTop + 180), kPanelEdge) << "the popup's edge";
+  EXPECT_EQ(PixelAt(frame, kPopupLeft + 1, kPopupTop + 180), kPanelEdge) << "the popup's 3 px edge";
+  EXPECT_EQ(PixelAt(frame, kPopupLeft + 10, kPopupTop + 180), kPanel) << "the edge stays thin";
   EXPECT_EQ(PixelAt(frame, kPopupLeft + 300, kPopupTop + 58), kPanel) << "the popup's ground";
   EXPECT_EQ(PixelAt(frame, variantstest::kWidth / 2, 40), kGround) << "the table's ground above the popup";
   EXPECT_FALSE(popup->GetCreatedPages().empty()) << "the page in view was made";
