@@ -32,24 +32,6 @@ std::shared_ptr<libvint::CDisplayObject> Named(libvint::IStage* stage, const cha
   return std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(name));
 }
 
-// The objects whose records say "visible": false start hidden; the
-// creator leaves visibility to the views, and most of these places are only
-// shown by the views the lobby creates in them later.
-void HideObjectsMarkedHidden(libvint::IStage* stage, const CTndVariant& records) {
-  if (records.GetType() != CTndVariant::TYPE_VECTOR) return;
-  for (const auto& record : records.GetVector()) {
-    const CTndVariant& visible = Member(*record, "visible");
-    const CTndVariant& name = Member(*record, "name");
-    if (visible.GetType() == CTndVariant::TYPE_BOOL && !visible.ToBool() &&
-        name.GetType() == CTndVariant::TYPE_STRING) {
-      if (libvint::IDisplayObject* object = stage->FindObjectByName(name.GetStringRef())) {
-        if (auto* shown = dynamic_cast<libvint::CDisplayObject*>(object)) shown->SetVisible(false);
-      }
-    }
-    HideObjectsMarkedHidden(stage, Member(*record, "children"));
-  }
-}
-
 // The main-stage items, in the layout's order; `notInLaunchMode1` items are
 // left out in launch mode 1.
 struct SLayoutItem {
@@ -99,7 +81,6 @@ void CTalmirLobby::BuildStageContent(libvint::IStage* stage, const char* key) {
   if (creator == nullptr) return;
   const tndpokerlib::CTndStageLock lock(stage);
   creator->CreateChildren(root, records);
-  HideObjectsMarkedHidden(stage, records);
   root->RequestLayout();
 }
 
@@ -209,11 +190,6 @@ void CTalmirLobby::CreateBottomBarButton(const char* childName, uint32_t deselec
   auto button = std::dynamic_pointer_cast<tndpokerlib::CTndPokerLobbyBottomBarButton>(
       MakeView("CTndPokerLobbyBottomBarButton", GetMainStage(), childName));
   if (!button) return;
-  // As the chrome's button: the definition cannot make the container take the pointer.
-  if (const auto container = Named(GetMainStage(), childName)) {
-    const tndpokerlib::CTndStageLock lock(GetMainStage());
-    container->SetTouchable(true);
-  }
   if (deselectId != 0) button->SetDeselectMessageId(static_cast<int32_t>(deselectId));
   if (selectId != 0) button->SetSelectMessageId(static_cast<int32_t>(selectId));
   button->SetClickAction(static_cast<int32_t>(clickId), false);
@@ -314,13 +290,8 @@ void CTalmirLobby::BindStageChrome(libvint::IStage* stage) {
   chrome.bannersContainer = Named(stage, "lobbyOwnBannersCarouselContainer");
   chrome.versionText = Named(stage, "lobbyTopBarVersionText");
   const tndpokerlib::CTndStageLock lock(stage);
-  // Definitions do not carry "touchable": without it the pointer passes
-  // through these to the background. The button's enabled state gates it.
-  if (chrome.mainMenuButton) chrome.mainMenuButton->SetTouchable(true);
-  if (chrome.versionText) chrome.versionText->SetTouchable(true);
   if (chrome.depositButton) {
     // The container opens the button's "linkId" when it is touched.
-    chrome.depositButton->SetTouchable(true);
     if (const auto listener = m_context.linkListener ? m_context.linkListener() : nullptr)
       chrome.depositButton->AddEventListener(listener);
   }

@@ -165,8 +165,6 @@ void CTalmirLobbyNewFeatureInfoBalloon::Setup(libvint::IStage* stage) {
   m_layouts.Bind(stage, [&](SLayout& layout) {
     layout.root = tndpokerlib::TndFindStageChild(stage, m_name, "");
     if (layout.root == nullptr) return false;
-    // Definitions cannot make it touchable: without that the click goes to the lobby under the bubble.
-    layout.root->SetTouchable(true);
     if (const CTndVariant* container = OrientationRecord(&m_containerProperties)) {
       if (const CTndVariant* properties = MemberPointer(*container, "properties"))
         layout.root->LoadDefinition(*properties);

@@ -184,8 +184,6 @@ void CTalmirLobbyPromoPackageOverlayView::Setup(libvint::IStage* stage, int32_t 
   auto layout = std::make_unique<SLayout>();
   layout->root = root;
   FillLayout(stage, orientation, *layout);
-  // Nothing is selected yet; definitions cannot hide objects themselves.
-  TndSetShown(layout->details, false);
   m_layout = layout.get();
   m_layouts[stage] = std::move(layout);
 }

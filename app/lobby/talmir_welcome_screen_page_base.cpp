@@ -132,9 +132,6 @@ void CTalmirWelcomeScreenPageBase::AttachLayout(int32_t orientation) {
     set.fakeBackground = PatternChild(root, m_bodyPatterns[slot], "pageFakeBackground");
     set.closeButton = PatternChild(root, m_bodyPatterns[slot], "buttonClose");
     set.contentContainer = PatternChild(root, m_bodyPatterns[slot], "containerContentInjection");
-    // Definitions cannot hide it; it shows only while a page change runs.
-    if (set.fakeBackground != nullptr) set.fakeBackground->SetVisible(false);
-    if (set.closeButton != nullptr) set.closeButton->SetTouchable(true);
     m_bodyAttached[slot] = true;
   }
   m_body = &m_bodySets[slot];

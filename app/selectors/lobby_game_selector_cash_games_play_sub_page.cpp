@@ -92,13 +92,6 @@ void Page::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& 
   set->leaderTitle = text("TextDailySpecialsPromoLeaderTitle");
   set->leaderAlias = text("TextDailySpecialsPromoLeaderAlias");
   set->dailySpecialInfoButton = object("ButtonDailySpecialsPromoInfo");
-  // Definitions cannot hide objects: the bubble shows only when asked, the
-  // countdown, the leader and the info button only for a special game.
-  for (libvint::CDisplayObject* hidden :
-       {set->infoBubbleView, set->countdownLayout, set->leaderContainer, set->dailySpecialInfoButton})
-    TndSetShown(hidden, false);
-  // Nor make it take clicks (the generic page does so for play and info).
-  if (set->dailySpecialInfoButton != nullptr) set->dailySpecialInfoButton->SetTouchable(true);
 }
 
 std::shared_ptr<CLobbyGamesSelectorGamesListDataProvider> Page::CreateListDataProvider(const CTndVariant& config,

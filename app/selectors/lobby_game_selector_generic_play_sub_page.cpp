@@ -91,9 +91,6 @@ void Page::CreateStageLayout(libvint::IStage* stage, int32_t orientation) {
   set.wheelView = dynamic_cast<libvint::CWheelView*>(games);
   set.infoButton = under("ButtonInfo");
   set.infoBubbleView = under("InfoBubbleView");
-  // Definitions cannot make the buttons take the pointer.
-  for (libvint::CDisplayObject* button : {set.playButton, set.infoButton})
-    if (button != nullptr) button->SetTouchable(true);
   OnStageLayoutCreated(stage, set);
   if (!m_infoBubble && set.infoBubbleView != nullptr) {
     auto bubble = std::make_shared<tndpokerlib::CTndInfoBubbleCtrl>();

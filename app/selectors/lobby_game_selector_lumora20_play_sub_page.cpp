@@ -119,8 +119,6 @@ void Page::CreateStageLayout(libvint::IStage* stage, int32_t orientation) {
   };
   set.infoButton = under("ButtonInfo");
   set.infoBubbleView = under("InfoBubbleView");
-  // The bubble shows its view when it has a text; the creator ignores "visible".
-  if (set.infoBubbleView != nullptr) set.infoBubbleView->SetVisible(false);
   set.gameLabButton = under("ContainerGameLab");
   set.playButton = under("ButtonPlay");
   set.previousButton = dynamic_cast<libvint::CButton*>(under("ButtonStakePrev"));

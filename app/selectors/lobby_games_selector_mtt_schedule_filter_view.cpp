@@ -158,9 +158,6 @@ void CLobbyGamesSelectorMttScheduleFilterView::SetupDisplayObjects(libvint::ISta
     set.nameInput = Find<libvint::CEditBox>(stage, m_name + "InputName");
     set.nameIndicator = object("TourNameActivationIndicator");
     set.tagButtons = Row(stage, m_name, "%sButtonTag%d");
-    // The view takes these clicks; no definition can make an object touchable.
-    for (libvint::CDisplayObject* button : {set.expandButton, set.nameSearchButton, set.activateFilterButton})
-      if (button != nullptr) button->SetTouchable(true);
     set.indicatorFlippedAtStart = set.expandIndicator != nullptr && set.expandIndicator->IsFlipTextureV();
     // The tag buttons run through off, included and excluded.
     for (CCheckBox2Frame* button : set.tagButtons) button->Enable3State(true);

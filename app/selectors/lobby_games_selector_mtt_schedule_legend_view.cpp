@@ -47,8 +47,6 @@ void CLobbyGamesSelectorMttScheduleLegendView::SetupDisplayObjects(libvint::ISta
       set.expandedContainer = child("ExpandedViewContainer");
       set.closedContainer = child("ClosedViewContainer");
       set.expandButton = child("ButtonExpand");
-      // The view takes its clicks; no definition can make an object touchable.
-      if (set.expandButton != nullptr) set.expandButton->SetTouchable(true);
       set.expandedIndicator = dynamic_cast<libvint::CImage*>(child("ExpandedIndicator"));
       set.jpPkoIndicator = child("IndicatorJpPko");
     }

@@ -152,16 +152,12 @@ void CLobbyGamesSelectorMttSchedulePage::CreateStageLayout(libvint::IStage* stag
     auto* header = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(
         TTndString<char>::Format("%sHeaderSortableColumn%d", m_rootName.c_str(), i), root.get()));
     if (header == nullptr) break;
-    // Definitions cannot make an object touchable; the headers take clicks.
-    header->SetTouchable(true);
     set->headers.push_back(header);
   }
   for (int32_t i = 0;; ++i) {
     auto* indicator = dynamic_cast<libvint::CImage*>(stage->FindObjectByNameUnder(
         TTndString<char>::Format("%sColumnSortOrderIndicator%d", m_rootName.c_str(), i), root.get()));
     if (indicator == nullptr) break;
-    // Only the selected column shows its arrow (the creator shows every object).
-    indicator->SetVisible(false);
     set->indicators.push_back(indicator);
   }
   set->listView = dynamic_cast<libvint::CListView*>(stage->FindObjectByNameUnder(m_rootName + "ListView", root.get()));

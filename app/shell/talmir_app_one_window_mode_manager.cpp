@@ -95,10 +95,8 @@ void CTalmirAppOneWindowModeManager::CreateExtraStages(const CTndVariant& record
   if (m_webViewsStage == nullptr) return;
   tndpokerlib::CTndStageLock lock(m_webViewsStage);
   auto* object = dynamic_cast<libvint::CDisplayObject*>(&m_webViewsStage->GetStageObject());
-  if (object != nullptr && boss->GetDisplayObjectsCreator() != nullptr) {
+  if (object != nullptr && boss->GetDisplayObjectsCreator() != nullptr)
     boss->GetDisplayObjectsCreator()->CreateChildren(object, *children);
-    HideMarkedObjects(m_webViewsStage, *children);
-  }
   libvint::IStage* modal = GetModalStage(true);
   m_webViewsStage->SetOrder((modal != nullptr ? modal->GetOrder() : kWorkStageOrder + kModalStageOffset) - 1);
   if (object != nullptr) object->SetVisible(true);

@@ -313,8 +313,8 @@ class CDisplayObject : public CEventDispatcher,
   // unsigned ARGB), "colorRed", "colorGreen", "colorBlue" (floats 0..255),
   // "layout_width", "layout_height", "layout_marginLeft", "layout_marginTop",
   // "layout_marginRight", "layout_marginBottom" (32-bit integer pixels) and
-  // "layout_weight" (float). False, with the value untouched, for any other
-  // name.
+  // "layout_weight" (float). Any other name leaves the value untouched; the
+  // answer is always true.
   virtual bool GetProperty(const TTndString<char>& name, CTndVariant& value) const;
   bool HasProperty(const TTndString<char>& name, CTndVariant& value) const { return GetProperty(name, value); }
   // Sets a property of GetProperty's list from a value converted to its type;
@@ -329,11 +329,13 @@ class CDisplayObject : public CEventDispatcher,
   // "paddingBottom", "layout_width" and "layout_height" (TndParseLayoutValue),
   // the margin keys "layout_marginLeft" ... (a length, or a share with "%",
   // "vw" or "vh"), "layout_weight", "layout_ignore_measure", "layout_pivot"
-  // ([x, y] percentages) and "cliprectarea" (bool). Lengths are numbers or
-  // dimension texts, clamped to +-16777215. Also used on existing objects; a
-  // key that is absent changes nothing and a value of an unusable type is
-  // skipped with a log line. Nothing for a record that is not
-  // a map.
+  // ([x, y] percentages), "cliprectarea" (bool), "visible" and "touchable"
+  // (truth values or numbers), "alpha" (clamped to 0 to 1) and "color" (an
+  // ARGB number, or [r, g, b] or [a, r, g, b], as TndParseColor). Lengths
+  // are numbers or dimension texts, clamped to +-16777215. Also used on
+  // existing objects; a key that is absent changes nothing and a value of an
+  // unusable type is skipped with a log line. Nothing for a record that is
+  // not a map.
   virtual void LoadDefinition(const CTndVariant& record);
   // The gravity a container places its content with (initial 0x800033).
   int32_t GetGravity() const { return m_gravity; }

@@ -71,6 +71,24 @@ bool ReadDimensionPair(const CTndVariant& value, int32_t& first, int32_t& second
   return true;
 }
 
+// A flag from a truth value or a number (0 is false).
+bool ReadFlag(const CTndVariant& value, bool& flag) {
+  if (!TndRecord::IsNumberOrBool(value)) return false;
+  flag = value.ToBool();
+  return true;
+}
+
+// A colour as TndParseColor reads it: an ARGB integer, [r, g, b] or
+// [a, r, g, b]. Other kinds would read as transparent black.
+bool ReadColor(const CTndVariant& value, uint32_t& argb) {
+  const bool integer =
+      value.IsNumber() && value.GetType() != CTndVariant::TYPE_FLOAT && value.GetType() != CTndVariant::TYPE_DOUBLE;
+  const bool components = value.GetType() == CTndVariant::TYPE_VECTOR && (value.Count() == 3 || value.Count() == 4);
+  if (!integer && !components) return false;
+  argb = TndParseColor(value);
+  return true;
+}
+
 int32_t ReadGravity(const CTndVariant& value) {
   if (value.GetType() == CTndVariant::TYPE_STRING) return TndParseGravity(value.GetStringRef());
   return value.ToInt32();
@@ -103,6 +121,40 @@ bool ReadMargin(const CTndVariant& value, int32_t& unit, float& raw, int32_t& pi
   raw = static_cast<float>(length);
   pixels = length;
   return true;
+}
+
+// "visible", "touchable", "alpha" and "color".
+void LoadLook(CDisplayObject& object, const CTndVariant& record) {
+  bool flag = false;
+  if (const CTndVariant* visible = TndRecord::MemberPointer(record, "visible")) {
+    if (!ReadFlag(*visible, flag)) {
+      LogSkipped(object, "visible");
+    } else {
+      object.SetVisible(flag);
+    }
+  }
+  if (const CTndVariant* touchable = TndRecord::MemberPointer(record, "touchable")) {
+    if (!ReadFlag(*touchable, flag)) {
+      LogSkipped(object, "touchable");
+    } else {
+      object.SetTouchable(flag);
+    }
+  }
+  if (const CTndVariant* alpha = TndRecord::MemberPointer(record, "alpha")) {
+    if (!TndRecord::IsNumberOrBool(*alpha)) {
+      LogSkipped(object, "alpha");
+    } else {
+      object.SetAlpha(alpha->ToFloat());
+    }
+  }
+  uint32_t argb = 0;
+  if (const CTndVariant* color = TndRecord::MemberPointer(record, "color")) {
+    if (!ReadColor(*color, argb)) {
+      LogSkipped(object, "color");
+    } else {
+      object.SetColor(argb);
+    }
+  }
 }
 
 // An animatable property: its lower-case name, how it is read into a
@@ -230,9 +282,9 @@ const SProperty* FindProperty(const TTndString<char>& name) {
 }  // namespace
 
 bool CDisplayObject::GetProperty(const TTndString<char>& name, CTndVariant& value) const {
-  const SProperty* const property = FindProperty(name);
-  if (!property) return false;
-  value = property->get(*this);
+  // An unknown name leaves the value as it was and still answers true: tween
+  // key values rely on a display object always answering.
+  if (const SProperty* const property = FindProperty(name)) value = property->get(*this);
   return true;
 }
 
@@ -255,6 +307,7 @@ void CDisplayObject::LoadDefinition(const CTndVariant& record) {
   if (const CTndVariant* tag = TndRecord::MemberPointer(record, "tag")) m_tag.DeepCopyFrom(*tag);
   if (const CTndVariant* gravity = TndRecord::MemberPointer(record, "gravity")) m_gravity = ReadGravity(*gravity);
   if (const CTndVariant* clip = TndRecord::MemberPointer(record, "cliprectarea")) SetClipToOwnArea(clip->ToBool());
+  LoadLook(*this, record);
   LoadSizeLimits(record);
   LoadPadding(record);
   LoadLayoutDefinition(record);

@@ -209,7 +209,6 @@ void CImage::SetScaleType(int32_t scaleType) {
 }
 
 void CImage::LoadDefinition(const CTndVariant& record) {
-  // Not the quad's: an image's "color" does not tint its texture.
   CDisplayObject::LoadDefinition(record);
   if (record.GetType() != CTndVariant::TYPE_MAP) return;
   if (const CTndVariant* value = TndRecord::MemberPointer(record, "scaletype")) {

@@ -12,12 +12,6 @@ std::shared_ptr<CDisplayObject> CQuad::CreateFromDefinition(const CTndVariant& r
   return TndCreate<CQuad>(&record);
 }
 
-void CQuad::LoadDefinition(const CTndVariant& record) {
-  CDisplayObject::LoadDefinition(record);
-  CTndVariant* value = nullptr;
-  if (record.GetType() == CTndVariant::TYPE_MAP && record.TryGet("color", &value)) SetColor(TndParseColor(*value));
-}
-
 void CQuad::RenderSelf(CRenderSupport* renderSupport, float alpha) {
   if (!renderSupport || GetWidth() <= 0 || GetHeight() <= 0) return;
   renderSupport->BatchDisplayObject(*this, alpha, nullptr);

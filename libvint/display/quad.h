@@ -18,10 +18,6 @@ class CQuad : public CDisplayObject {
   // The creator of the definition type "quad".
   static std::shared_ptr<CDisplayObject> CreateFromDefinition(const CTndVariant& record);
 
-  // The base's keys and "color" (a 32-bit ARGB number, or [r, g, b] or
-  // [a, r, g, b]); without it the quad stays opaque white. Images do not
-  // read it.
-  void LoadDefinition(const CTndVariant& record) override;
   // Batches the object's quad, untextured, with its program and blending.
   void RenderSelf(CRenderSupport* renderSupport, float alpha) override;
 };

@@ -252,7 +252,6 @@ void CTextField::LoadDefinition(const CTndVariant& record) {
                                                           : value->ToInt32());
   }
   if (const CTndVariant* value = TndRecord::MemberPointer(record, "wordwrap")) SetWordWrap(value->ToBool());
-  if (const CTndVariant* value = TndRecord::MemberPointer(record, "color")) SetColor(TndParseColor(*value));
   if (const CTndVariant* value = TndRecord::MemberPointer(record, "text_colors_data");
       value && value->GetType() == CTndVariant::TYPE_VECTOR) {
     std::vector<uint32_t> colors;

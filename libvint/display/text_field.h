@@ -89,8 +89,8 @@ class CTextField : public CDisplayObject, public ITextField {
 
   // The base keys and "text", "langid_text", "font", "font_size" (a number
   // or a text with a unit), "align" (TndParseTextAlign words or a number),
-  // "color" and "text_colors_data" (an array of colours), as TndParseColor
-  // reads them.
+  // and "text_colors_data" (an array of colours, as TndParseColor reads
+  // them); the base's "color" is the text colour.
   void LoadDefinition(const CTndVariant& record) override;
   // Around the text: a side that is not exact takes the text's extent plus
   // padding, wrapping within an AT_MOST width.

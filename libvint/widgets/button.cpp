@@ -162,8 +162,7 @@ int32_t CButton::GetCursor() const { return IsEnabled() && IsTouchable() ? CLayo
 void CButton::LoadDefinition(const CTndVariant& record) {
   CLayoutBase::LoadDefinition(record);
   if (record.GetType() != CTndVariant::TYPE_MAP) return;
-  // The button's own colour is the tint of its plain look.
-  if (const CTndVariant* value = TndRecord::MemberPointer(record, "color")) SetColor(TndParseColor(*value));
+  // The button's own colour (the base's "color") is the tint of its plain look.
   LoadTextureKeys(record);
   LoadLookValues(record);
   const bool areas = LoadImagePart(record);

@@ -45,9 +45,8 @@ void CCircleProgressBar::LoadDefinition(const CTndVariant& record) {
 }
 
 bool CCircleProgressBar::GetProperty(const TTndString<char>& name, CTndVariant& value) const {
-  if (CImage::GetProperty(name, value)) return true;
   TTndString<char> lowered = name;
-  if (lowered.MakeLower() != "ratio") return false;
+  if (lowered.MakeLower() != "ratio") return CImage::GetProperty(name, value);
   value.SetFloat(m_ratio);
   return true;
 }

@@ -153,8 +153,6 @@ void CAppAuxTabControl::AttachToStage(libvint::IStage* stage) {
       auto* item = dynamic_cast<libvint::CDisplayObject*>(
           stage->FindObjectByName(TTndString<char>::Format("%sItem%d", m_name.c_str(), n)));
       if (item == nullptr) break;
-      // Definitions cannot ask for touches; the lobby's home item follows SetHomeItemActive.
-      if (m_mode == kTableMode || n > 0) item->SetTouchable(true);
       SItem parts;
       parts.item = item;
       parts.child0 = ChildAt(item, 0);

@@ -259,9 +259,6 @@ void CTndPokerPlayTriDoraViewPage::BuildLayout(libvint::IStage* stage, int32_t o
     l.slider->AddEventListener(l.sliderListener);
   }
   for (CDisplayObject* element : l.boostElements) element->SetVisible(false);
-  // Definitions do not hide objects: the bubble and the warning start hidden here.
-  TndSetShown(l.infoBubble, false);
-  TndSetShown(l.warningAnimationObject, false);
   m_listedCount = 0;
   m_layout = layout.get();
   m_layouts[stage] = std::move(layout);

@@ -44,8 +44,6 @@ bool CTndDisconnectionView::Create(const std::shared_ptr<libvint::IDisplayObject
   m_stage = parent->GetStage();
   CTndStageLock lock(m_stage);
   BuildLayout(m_stage);
-  // Definitions cannot hide objects: the view starts hidden, as it is.
-  if (Current() != nullptr) TndSetShown(Current()->root, false);
   return true;
 }
 

@@ -100,30 +100,7 @@ libvint::CDisplayObject* StageObject(libvint::IStage* stage) {
 
 int32_t DeviceOrientation() { return libvint::CDevice::GetInstance()->GetOrientation(); }
 
-// The creator leaves visibility to the views, and most objects of the
-// overlay are shown only by views made on them later: those whose records
-// say "visible": false start hidden.
-void HideObjectsMarkedHidden(libvint::IStage* stage, const CTndVariant& records) {
-  if (records.GetType() != CTndVariant::TYPE_VECTOR) return;
-  for (const TndVariantPtr& record : records.GetVector()) {
-    if (record == nullptr) continue;
-    const CTndVariant* visible = MemberPointer(*record, "visible");
-    const CTndVariant* name = MemberPointer(*record, "name");
-    if (visible != nullptr && visible->GetType() == CTndVariant::TYPE_BOOL && !visible->ToBool() && name != nullptr &&
-        name->GetType() == CTndVariant::TYPE_STRING) {
-      if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name->GetStringRef())))
-        object->SetVisible(false);
-    }
-    if (const CTndVariant* children = MemberPointer(*record, "children")) HideObjectsMarkedHidden(stage, *children);
-  }
-}
-
 }  // namespace
-
-void CTndPokerAppOneWindowModeManager::HideMarkedObjects(libvint::IStage* stage, const CTndVariant& records) {
-  const CTndVariant* list = MemberPointer(records, "children");
-  HideObjectsMarkedHidden(stage, list != nullptr ? *list : records);
-}
 
 void CTndPokerAppOneWindowModeManager::LogViewNotBuilt(const TTndString<char>& name) {
   libvint::TndEngineLog(
@@ -750,7 +727,6 @@ void CTndPokerAppOneWindowModeManager::FillStage(libvint::IStage* stage, int32_t
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   if (children != nullptr && object != nullptr && boss != nullptr && boss->GetDisplayObjectsCreator() != nullptr) {
     boss->GetDisplayObjectsCreator()->CreateChildren(object, *children);
-    HideMarkedObjects(stage, *children);
   }
   stage->SetEnabled(true);
 }

@@ -176,8 +176,6 @@ class CTndPokerAppOneWindowModeManager : public ITndPokerAppOneWindowModeManager
   libvint::IStage* ModalStageOfOrientation() const;
   const CTndVariant& DefinitionRecord() const { return m_definition; }
   bool OwnsStage(const libvint::IStage* stage) const;
-  // Hides the objects of a stage record ("children") marked "visible": false.
-  static void HideMarkedObjects(libvint::IStage* stage, const CTndVariant& records);
 
  private:
   struct SActiveEntry {

@@ -104,6 +104,7 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
     kCashRow,
     kCashPlay,
     kTableOpens,
+    kTableShown,
     kMenu,
     kRankingRow,
     kRankingShows,
@@ -127,6 +128,7 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
   std::string failure;
   platform::SRect rankingRect;
   platform::SRect chatRect;
+  platform::gpu::SRgbaImage openedPicture;
   platform::gpu::SRgbaImage rankingPicture;
   platform::gpu::SRgbaImage rankingGonePicture;
   platform::gpu::SRgbaImage chatPicture;
@@ -202,10 +204,17 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
         if (tables.empty() || tables.front()->IsLoading()) return false;
         if (CX11ClientRun::FindShownOn(*tables.front(), "tablePlayersWaitingScreen").object == nullptr) return false;
         tableModule = tables.front();
-        if (CX11ClientRun::FindShownOn(*tables.front(), "tableHandRankingPopup").object != nullptr)
-          faults.push_back("the hand rankings show before they were asked for");
-        return next(kMenu);
+        return next(kTableShown);
       }
+      case kTableShown:
+        // The table's definition hides its popups until they are asked for.
+        if (waited < 20) return false;
+        openedPicture = run.ReadWindow(WindowOf(*table));
+        for (const char* popup : {"tableHandRankingPopup", "tableChatPopup"}) {
+          if (CX11ClientRun::FindShownOn(*table, popup).object != nullptr)
+            faults.push_back(std::string(popup) + " shows before it was asked for");
+        }
+        return next(kMenu);
       case kMenu: {
         const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
         platform::SRect rect;
@@ -310,6 +319,7 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
   const auto save = [](const char* name, const platform::gpu::SRgbaImage& picture) {
     if (picture.width > 0) std::cout << name << ": " << CX11ClientRun::SavePng(name, picture) << "\n";
   };
+  save("table_controls_opened.png", openedPicture);
   save("table_controls_ranking.png", rankingPicture);
   save("table_controls_ranking_closed.png", rankingGonePicture);
   save("table_controls_chat.png", chatPicture);
@@ -326,6 +336,10 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
   const int32_t rankingGround =
       CountNear(rankingPicture, kRankingGround[0], kRankingGround[1], kRankingGround[2], 4, rankingRect);
   EXPECT_GT(rankingGround, rankingRect.Width() * rankingRect.Height() / 3) << "the popup's ground";
+  ASSERT_GT(openedPicture.width, 0);
+  EXPECT_LT(CountNear(openedPicture, kRankingGround[0], kRankingGround[1], kRankingGround[2], 4, rankingRect),
+            rankingGround / 5)
+      << "the rankings stood over the table as it opened";
   // 33 cards of 32 x 44, their faces mostly white.
   EXPECT_GT(CountNear(rankingPicture, 255, 255, 255, 8, rankingRect), 33 * 700) << "the example cards";
   EXPECT_TRUE(rankingClosed);
@@ -344,6 +358,9 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
     emotePixels += CountNear(chatPicture, emote.rgb[0], emote.rgb[1], emote.rgb[2], 12, chatRect);
   }
   EXPECT_GT(emotePixels, 2 * 1500) << "the page's emotes";
+  EXPECT_LT(CountNear(openedPicture, kChatGroundColour[0], kChatGroundColour[1], kChatGroundColour[2], 6, chatRect),
+            chatGround / 5)
+      << "the chat stood over the table as it opened";
   EXPECT_TRUE(chatClosed);
   EXPECT_LT(CountNear(chatGonePicture, kChatGroundColour[0], kChatGroundColour[1], kChatGroundColour[2], 6, chatRect),
             chatGround / 5)

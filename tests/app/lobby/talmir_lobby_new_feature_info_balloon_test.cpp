@@ -16,7 +16,7 @@ using ::testing::ElementsAreArray;
 // A balloon of 200 x 60 with its arrow child at the bottom middle, and the
 // object it points at.
 const char* const kDefinition = R"({
-  "layout": [{"type": "framelayout", "name": "bubble", "layout_width": 200, "layout_height": 60,
+  "layout": [{"type": "framelayout", "name": "bubble", "touchable": true, "layout_width": 200, "layout_height": 60,
               "tag": {"configDefId": "bubbleConfig"},
               "children": [{"type": "text", "name": "bubbleTextInfo", "text": ""},
                            {"type": "framelayout", "layout_width": 20, "layout_height": 10,

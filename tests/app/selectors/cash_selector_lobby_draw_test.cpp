@@ -23,22 +23,6 @@ constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 800;
 constexpr SPixel kHoldEmTheme{67, 160, 71, 255};
 
-// The records that say "visible": false start hidden, as the lobby leaves
-// them (the creator shows every object it makes).
-void HideMarked(libvint::IStage& stage, const CTndVariant& records) {
-  if (records.GetType() != CTndVariant::TYPE_VECTOR) return;
-  for (const TndVariantPtr& record : records.GetVector()) {
-    CTndVariant* visible = nullptr;
-    CTndVariant* name = nullptr;
-    if (record->TryGet("visible", &visible) && !visible->ToBool() && record->TryGet("name", &name)) {
-      if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage.FindObjectByName(name->ToString())))
-        object->SetVisible(false);
-    }
-    CTndVariant* children = nullptr;
-    if (record->TryGet("children", &children)) HideMarked(stage, *children);
-  }
-}
-
 // A view of the main menu that is not the cash page.
 class CEmptyChildView : public ILobbySDIContainerChildView {
  public:
@@ -93,7 +77,6 @@ class CashSelectorLobbyDrawTest : public cashtest::CCashSelectorTest {
     root.SetKey("children", *m_definitions.GetOrAdd("layout"));
     const tndpokerlib::CTndStageLock lock(m_stage.get());
     m_stage->AddChild(m_creator.CreateFromDefinition(root));
-    HideMarked(*m_stage, *m_definitions.GetOrAdd("layout"));
   }
   void TearDown() override {
     if (m_container) {

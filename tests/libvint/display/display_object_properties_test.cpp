@@ -70,11 +70,13 @@ TEST(CDisplayObjectPropertyTest, ColourComponentsChangeOnlyTheirByte) {
   EXPECT_EQ(color.ToInt64(), 0x8010FF30);
 }
 
-TEST(CDisplayObjectPropertyTest, UnknownNamesChangeAndAnswerNothing) {
+// Tween keys read a value from whatever object they animate, so a read
+// answers even for a name the object does not have.
+TEST(CDisplayObjectPropertyTest, UnknownNamesLeaveTheValueButTheReadStillAnswers) {
   CDisplayObject object;
   CTndVariant value("untouched");
-  EXPECT_FALSE(object.GetProperty("frame", value));
-  EXPECT_FALSE(object.HasProperty("", value));
+  EXPECT_TRUE(object.GetProperty("frame", value));
+  EXPECT_TRUE(object.HasProperty("", value));
   EXPECT_EQ(value.GetStringRef(), "untouched");
   EXPECT_FALSE(object.SetProperty("opacity", CTndVariant(0)));
   EXPECT_EQ(object.GetAlpha(), 1.0f);
@@ -143,6 +145,78 @@ TEST(CDisplayObjectDefinitionTest, MalformedValuesAreSkippedAndTheRestStillAppli
   EXPECT_EQ(params.m_bottomMargin, 8);
   object.LoadDefinition(CTndVariant(3));
   EXPECT_EQ(params.m_bottomMargin, 8);
+}
+
+TEST(CDisplayObjectDefinitionTest, VisibleAndTouchableTakeTruthValuesAndNumbersOnly) {
+  const struct {
+    const char* definition;
+    bool visible;
+    bool touchable;
+  } cases[] = {
+      // Absent keys keep what the object had (here: hidden and touchable).
+      {"{ name: a }", false, true},
+      {"{ visible: true, touchable: false }", true, false},
+      {"{ visible: false, touchable: true }", false, true},
+      {"{ visible: 1, touchable: 0 }", true, false},
+      {"{ visible: 0.0, touchable: 2 }", false, true},
+      // Texts, records and lists are not flags: the object keeps its state.
+      {R"({ visible: "true", touchable: "false" })", false, true},
+      {"{ visible: { on: 1 }, touchable: [0] }", false, true},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.definition);
+    CDisplayObject object;
+    object.SetVisible(false);
+    object.SetTouchable(true);
+    object.LoadDefinition(Definition(entry.definition));
+    EXPECT_EQ(object.IsVisible(), entry.visible);
+    EXPECT_EQ(object.IsTouchable(), entry.touchable);
+  }
+}
+
+TEST(CDisplayObjectDefinitionTest, AlphaIsANumberClampedToTheUnitRange) {
+  const struct {
+    const char* definition;
+    float alpha;
+  } cases[] = {
+      {"{ name: a }", 0.5f},    {"{ alpha: 0.25 }", 0.25f}, {"{ alpha: 0 }", 0.0f},        {"{ alpha: 1 }", 1.0f},
+      {"{ alpha: 2.5 }", 1.0f}, {"{ alpha: -1 }", 0.0f},    {R"({ alpha: "0.1" })", 0.5f}, {"{ alpha: [1] }", 0.5f},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.definition);
+    CDisplayObject object;
+    object.SetAlpha(0.5f);
+    object.LoadDefinition(Definition(entry.definition));
+    EXPECT_FLOAT_EQ(object.GetAlpha(), entry.alpha);
+  }
+}
+
+TEST(CDisplayObjectDefinitionTest, ColorTakesEveryFormOfTheColourParserAndNothingElse) {
+  const struct {
+    const char* definition;
+    uint32_t color;
+  } cases[] = {
+      {"{ name: a }", 0x11223344u},
+      {"{ color: 0x80102030 }", 0x80102030u},
+      {"{ color: 4294967295 }", 0xFFFFFFFFu},
+      // An alpha byte of 0 reads as opaque.
+      {"{ color: 0x102030 }", 0xFF102030u},
+      {"{ color: [16, 32, 48] }", 0xFF102030u},
+      {"{ color: [128, 16, 32, 48] }", 0x80102030u},
+      {"{ color: [300, -5, 48] }", 0xFFFF0030u},
+      // Would read as transparent black: skipped.
+      {R"({ color: "red" })", 0x11223344u},
+      {"{ color: [1, 2] }", 0x11223344u},
+      {"{ color: 0.5 }", 0x11223344u},
+      {"{ color: { r: 1 } }", 0x11223344u},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.definition);
+    CDisplayObject object;
+    object.SetColor(0x11223344u);
+    object.LoadDefinition(Definition(entry.definition));
+    EXPECT_EQ(object.GetColor(), entry.color);
+  }
 }
 
 TEST(CLayoutParamsTest, InequalityComparesEveryLayoutFieldButNotTheChangedMark) {

@@ -71,6 +71,22 @@ TEST_F(CDisplayObjectsCreatorTest, BuildsNestedChildrenInDefinitionOrder) {
   EXPECT_EQ(root->GetChildAt(0)->GetParent(), root.get());
 }
 
+// Every built-in type reads the display-object keys, whatever its own
+// definition reading adds.
+TEST_F(CDisplayObjectsCreatorTest, EveryBuiltInTypeReadsTheLookKeys) {
+  for (const char* type : {"group", "framelayout", "quad", "image", "text", "quadmulticolor"}) {
+    SCOPED_TRACE(type);
+    const std::string text =
+        std::string("{ type: ") + type + ", visible: false, touchable: true, alpha: 0.5, color: [64, 1, 2, 3] }";
+    const std::shared_ptr<CDisplayObject> object = m_creator.CreateFromDefinition(Definition(text.c_str()));
+    ASSERT_NE(object, nullptr);
+    EXPECT_FALSE(object->IsVisible());
+    EXPECT_TRUE(object->IsTouchable());
+    EXPECT_FLOAT_EQ(object->GetAlpha(), 0.5f);
+    EXPECT_EQ(object->GetColor(), 0x40010203u);
+  }
+}
+
 TEST_F(CDisplayObjectsCreatorTest, ChildrenThatCannotBeMadeAreSkipped) {
   const std::shared_ptr<CDisplayObject> root = m_creator.CreateFromDefinition(Definition(R"(
     { type: named, name: root, children: [

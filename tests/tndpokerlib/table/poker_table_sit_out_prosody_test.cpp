@@ -88,8 +88,8 @@ TEST_F(PokerTableSitOutProsodyTest, SitOutAndSitInReachTheOperatorThroughProsody
   m_stage->SetSize(800, 600);
   m_stage->Lock();
   auto root = m_boss->GetDisplayObjectsCreator()->CreateFromDefinition(
-      seatstest::Def("{type: \"framelayout\", name: \"tableLeaveSitOutPopup\", children: [{type: \"listview\", name: "
-                     "\"tableLeaveSitOutPopupList\"}]}"));
+      seatstest::Def("{type: \"framelayout\", name: \"tableLeaveSitOutPopup\", visible: false, children: [{type: "
+                     "\"listview\", name: \"tableLeaveSitOutPopupList\"}]}"));
   ASSERT_NE(root, nullptr);
   m_stage->AddChild(root);
   CDoubleTable table;

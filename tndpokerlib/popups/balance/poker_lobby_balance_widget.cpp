@@ -52,8 +52,6 @@ void CTndPokerLobbyBalanceWidget::BindLayout(libvint::IStage* stage) {
   m_layouts.Bind(stage, [&](SParts& parts) {
     parts.root = TndFindStageChild(stage, m_name, "");
     if (parts.root == nullptr) return false;
-    // The whole plate opens the popup; definitions cannot make it take the pointer.
-    parts.root->SetTouchable(true);
     if (const CTndVariant* use = TndRecord::MemberPointer(parts.root->GetTag(), "useShowBalanceSetting"))
       m_useShowBalanceSetting = use->ToBool();
     parts.balanceText = TndTextFieldOf(TndFindStageChild(stage, m_name, "BalanceText"));

@@ -47,8 +47,6 @@ void CTndPokerNotificationsButton::AttachToStage(libvint::IStage* stage) {
     layout.button = TndFindStageChild(stage, m_name, "");
     layout.image = TndFindStageChild(stage, m_name, "Image");
     if (layout.button != nullptr) {
-      // Definitions cannot make the container take the pointer.
-      layout.button->SetTouchable(true);
       ReadColor(layout.button->GetTag(), "colorNormalState", m_colorNormal);
       ReadColor(layout.button->GetTag(), "colorSelectedState", m_colorSelected);
     }

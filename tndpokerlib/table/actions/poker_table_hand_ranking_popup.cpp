@@ -43,8 +43,6 @@ bool CTndPokerTableHandRankingPopup::Create(const std::shared_ptr<libvint::IDisp
     m_provider->SetCardDeck(textures->GetCardDeckPath());
   m_stage = object->GetStage();
   m_orientation = TndViewDeviceOrientation();
-  // Definitions do not hide objects: closed until asked for.
-  object->SetVisible(false);
   m_shown = false;
   return BindDisplayObjects(m_stage, object);
 }

@@ -111,11 +111,6 @@ bool CTndPokerTableLeaveSitOutUI::Create(const std::shared_ptr<libvint::IDisplay
   m_orientation = TndViewDeviceOrientation();
   m_options->SetSitOutDisabled(GetTableId() == 0);
   m_stage.Reset(object->GetStage());
-  // Definitions cannot hide objects: nothing shows before its turn.
-  for (libvint::CDisplayObject* part :
-       {m_elements->root, m_elements->box, m_elements->brief, m_elements->sitInButton}) {
-    if (part != nullptr) part->SetVisible(false);
-  }
   return true;
 }
 

@@ -53,10 +53,6 @@ bool CTndPokerTableManualTimeBankButton::Create(const std::shared_ptr<libvint::I
   m_stage.Reset(object->GetStage());
   const CTndStageLock lock(object->GetStage());
   BindStage(object->GetStage());
-  // Hidden until shown: definitions cannot hide objects.
-  object->SetVisible(false);
-  if (libvint::CDisplayObject* badge = GetBadge()) badge->SetVisible(false);
-  if (libvint::CTextField* text = GetTimerText()) text->SetVisible(false);
   return true;
 }
 

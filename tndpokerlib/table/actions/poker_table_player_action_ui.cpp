@@ -128,9 +128,6 @@ bool CTndPokerTablePlayerActionUI::Create(const std::shared_ptr<libvint::IDispla
   {
     const CTndStageLock lock(m_stage);
     SelectBetLayout(m_simpleCalculatorSetting ? 1 : 0, m_stage);
-    // Definitions do not hide objects: nothing shows before the server's first turn.
-    SetPartVisible(m_controls->foldToAnyBet, false);
-    SetPartVisible(m_controls->waitForBB, false);
   }
   HideActions();
   if (TndGetPokerDataStore() != nullptr) ReadShortcutSettings();

@@ -41,8 +41,6 @@ bool CTndWindowsTilingPopup::Create(const std::shared_ptr<libvint::IDisplayObjec
   m_stage = object->GetStage();
   const CTndStageLock lock(m_stage);
   BuildStageLayout(m_stage);
-  // Hidden until shown: definitions cannot hide objects.
-  object->SetVisible(false);
   return true;
 }
 

@@ -16,7 +16,6 @@
 #include "tndpokerlib/table/table_definition_cache.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/table/core/table_popups.h"
-#include "tndpokerlib/table/core/unopened_popups.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
@@ -43,7 +42,6 @@ void CreateChildrenOn(libvint::IStage* stage, const CTndVariant* record) {
   libvint::CDisplayObjectsCreator* creator = Creator();
   if (root == nullptr || record == nullptr || creator == nullptr) return;
   creator->CreateChildren(root, *record);
-  TndHideUnopenedTablePopups(*stage);
 }
 
 }  // namespace
@@ -267,11 +265,7 @@ void CTndTableLoader::CreateFullScreenMsgBox(libvint::IStage* stage) {
   std::shared_ptr<CTndFullScreenMsgBox> box =
       m_table.m_factories.fullScreenMsgBox ? m_table.m_factories.fullScreenMsgBox() : nullptr;
   const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("tableFullScreenMsgBox");
-  if (!box || !root || !box->Create(root, m_table.DefinitionVariant())) {
-    // Definitions cannot hide it: a box that never came must not cover the table.
-    if (auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get())) object->SetVisible(false);
-    return;
-  }
+  if (!box || !root || !box->Create(root, m_table.DefinitionVariant())) return;
   m_table.m_fullScreenMsgBox = box;
   m_table.AddModuleComponent(box);
   m_table.AttachComponent(box, CTndPokerTableBase::kComponentModal);

@@ -162,11 +162,6 @@ void CTndTableSeats::BuildGameStage(libvint::IStage* stage) {
   }
   m_table.m_rabbitHuntTimer =
       std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared("rabbitHuntJustATimer"));
-  // Definitions cannot hide an object: the button shows only when its view
-  // shows it, and stays away on a table without that view.
-  if (auto* container = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("manualTimebankContainer"))) {
-    container->SetVisible(false);
-  }
   m_table.m_manualTimeBankButton =
       m_table.m_popupViews->MakeView(&STndTableControlFactories::manualTimeBankButton, stage, "manualTimebankContainer",
                                      CTndPokerTableBase::kComponentGame);

@@ -81,11 +81,6 @@ bool CLumora20ProgressToLevelUpView::Create(const std::shared_ptr<libvint::IDisp
   if (definitions.GetType() != CTndVariant::TYPE_MAP) return false;
   m_viewName = root->GetName();
   m_stage.Reset(root->GetStage());
-  {
-    // Definitions cannot hide objects: the view stays out of sight until its first level data.
-    const CTndStageLock lock(root->GetStage());
-    root->SetVisible(false);
-  }
   const CTndVariant* id = TndRecord::MemberPointer(root->GetTag(), "configurationDefId");
   const CTndVariant* config = id ? TndRecord::MemberPointer(definitions, id->ToString().c_str()) : nullptr;
   if (config == nullptr || config->GetType() != CTndVariant::TYPE_MAP) return true;

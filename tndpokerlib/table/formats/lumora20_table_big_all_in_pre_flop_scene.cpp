@@ -120,9 +120,6 @@ bool CLumora20TableBigAllInPreFlopScene::Create(const std::shared_ptr<libvint::I
   m_soundRoundFinished = TextOf(TndRecord::MemberPointer(config, "soundRoundFinished"));
   TndQueryPokerService(kTndPokerSoundsManagerGuid, &m_sounds);
   m_stage = root->GetStage();
-  // Definitions cannot hide objects: the scene shows only while it plays.
-  const CTndStageLock lock(m_stage);
-  root->SetVisible(false);
   return true;
 }
 

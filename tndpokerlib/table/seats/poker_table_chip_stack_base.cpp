@@ -61,7 +61,7 @@ bool CTndPokerTableChipStackBase::Create(const std::shared_ptr<libvint::IDisplay
   m_orientation = TndViewDeviceOrientation();
   m_stage.Reset(root->GetStage());
   LoadDisplaySet(TndViewObject(root), m_orientation);
-  // Definitions cannot hide objects: a stack without an amount shows no plate.
+  // A stack without an amount shows no plate.
   UpdateLabel();
   return true;
 }

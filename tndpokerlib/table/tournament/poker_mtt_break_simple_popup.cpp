@@ -38,11 +38,6 @@ bool CTndPokerMttBreakSimplePopup::Create(const std::shared_ptr<libvint::IDispla
   if (!object || object->GetStage() == nullptr || object->GetName().empty()) return false;
   m_name = object->GetName();
   m_stage = object->GetStage();
-  // Definitions cannot hide an object: the notice starts hidden itself.
-  {
-    const CTndStageLock lock(m_stage);
-    object->SetVisible(false);
-  }
   m_shown = false;
   const CTndStageLock lock(m_stage);
   BindLayout(m_stage);
@@ -58,11 +53,7 @@ void CTndPokerMttBreakSimplePopup::BindLayout(libvint::IStage* stage) {
     record->root = TndViewFindOnStageShared(stage, m_name);
     record->remainingText =
         std::dynamic_pointer_cast<libvint::CTextField>(TndViewFindOnStageShared(stage, m_name + "TextRemaining"));
-    if (record->root) {
-      record->alpha = record->root->GetAlpha();
-      // The definition cannot make it answer clicks.
-      record->root->SetTouchable(true);
-    }
+    if (record->root) record->alpha = record->root->GetAlpha();
   }
   m_layout = record.get();
 }

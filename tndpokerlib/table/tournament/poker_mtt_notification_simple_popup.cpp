@@ -22,11 +22,6 @@ bool CTndPokerMttNotificationSimplePopup::Create(const std::shared_ptr<libvint::
   if (!object || object->GetStage() == nullptr || object->GetName().empty()) return false;
   m_name = object->GetName();
   m_stage = object->GetStage();
-  // Definitions cannot hide an object: the notice starts hidden itself.
-  {
-    const CTndStageLock lock(m_stage);
-    object->SetVisible(false);
-  }
   m_shown = false;
   BindLayout(m_stage);
   return true;

@@ -127,11 +127,6 @@ bool CTndPokerMttRebuyAddonPopup::Bind(libvint::IStage* stage, SRebuyAddonLayout
   c.inputValue = text("InputValueText");
   c.buyInButton = find("ButtonBuyIn");
   c.timeLeft = text("TextTimeLeft");
-  // Definitions do not carry "touchable".
-  for (CDisplayObject* target :
-       {c.closeButton, c.cashButton, static_cast<CDisplayObject*>(c.ticketButton),
-        static_cast<CDisplayObject*>(c.minCounter), static_cast<CDisplayObject*>(c.maxCounter), c.buyInButton})
-    if (target != nullptr) target->SetTouchable(true);
   if (c.slider != nullptr) {
     c.sliderListener =
         libvint::CEventListener::Create("event_slider_change", [this](libvint::IEvent*) { OnSliderChange(); });

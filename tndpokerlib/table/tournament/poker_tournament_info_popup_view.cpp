@@ -191,7 +191,6 @@ bool CTndPokerTournamentInfoPopup::Create(const std::shared_ptr<libvint::IDispla
   object->SetVisible(false);
   m_shown = false;
   const CTndVariant& tag = object->GetTag();
-  HideSeatLayouts(tag, stage);
   BindLayout(stage);
   if (m_layout != nullptr && m_layout->list) {
     const CTndVariant* prefix = MemberPointer(tag, "listDataProviderPrefix");
@@ -230,26 +229,12 @@ void CTndPokerTournamentInfoPopup::FindLayoutObjects(SInfoPopupLayout& record, l
   };
   record.closeButton = under("ButtonClose");
   record.infoButton = under("ButtonInfo");
-  // Definitions cannot make them answer clicks.
-  if (record.closeButton) record.closeButton->SetTouchable(true);
-  if (record.infoButton) record.infoButton->SetTouchable(true);
   record.infoIcon = std::dynamic_pointer_cast<libvint::CImage>(under("IconButtonInfo"));
   record.list = std::dynamic_pointer_cast<libvint::CListView>(under("List"));
   for (int32_t i = 0;; ++i) {
     auto item = std::dynamic_pointer_cast<libvint::CTextField>(under(TTndString<char>::Format("TextItem%d", i)));
     if (!item) break;
     record.textItems.push_back(item);
-  }
-}
-
-void CTndPokerTournamentInfoPopup::HideSeatLayouts(const CTndVariant& tag, libvint::IStage* stage) {
-  if (tag.GetType() != CTndVariant::TYPE_MAP) return;
-  // Definitions cannot hide them: only the layout of the seat count shows.
-  for (const auto& [key, value] : tag.GetMap()) {
-    if (key.rfind("layoutSeatsId", 0) != 0 && key != "layoutDefaultId") continue;
-    if (const std::shared_ptr<libvint::CDisplayObject> layout = TndViewFindOnStageShared(stage, TextOf(value.get()))) {
-      layout->SetVisible(false);
-    }
   }
 }
 

@@ -121,7 +121,6 @@ class CTndPokerTournamentInfoPopup : public libvint::IWindowMessageCallback, pub
   };
 
   void FindLayoutObjects(SInfoPopupLayout& record, libvint::IStage* stage);
-  void HideSeatLayouts(const CTndVariant& tag, libvint::IStage* stage);
   void AttachProvider();
   void DetachProvider();
   // The rank of the player among the record's players, or -1.

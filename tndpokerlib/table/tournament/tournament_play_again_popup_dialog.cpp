@@ -120,11 +120,6 @@ bool CTournamentPlayAgainPopup::Bind(libvint::IStage* stage, SPlayAgainLayout& c
   c.buyInCancel = find("ButtonBuyInCancel");
   c.buyInConfirm = find("ButtonBuyInConfirm");
   c.buyInValue = dynamic_cast<libvint::CTextField*>(find("TextBuyInValue"));
-  // Definitions do not carry "touchable".
-  for (CDisplayObject* target :
-       {c.yesButton, c.noButton, c.replayerContainer, c.replayerStart, c.bonusTimeButton, c.cashButton,
-        static_cast<CDisplayObject*>(c.ticketButton), c.buyInCancel, c.buyInConfirm})
-    if (target != nullptr) target->SetTouchable(true);
   if (c.trophyImage != nullptr) {
     const CTndVariant* colors = MemberPointer(c.trophyImage->GetTag(), "placeColors");
     if (colors != nullptr) {

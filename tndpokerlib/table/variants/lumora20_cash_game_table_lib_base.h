@@ -140,7 +140,6 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   void RefreshTableView() override;
   int32_t OnRefreshRequest(const CTndVariant& data) override;
   void BuildGameStage(libvint::IStage* stage) override;
-  void BuildUIStage(libvint::IStage* stage) override;
   void BuildAdditionalStage(libvint::IStage* stage) override;
   void UpdatePlayerContainers() override;
   bool ShowEmote(const CTndVariant& payload) override;

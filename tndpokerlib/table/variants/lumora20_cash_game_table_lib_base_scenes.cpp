@@ -77,14 +77,6 @@ void CLumora20CashGameTableLibBase::BuildGameStage(libvint::IStage* stage) {
   m_bigPotScenes[0] = scene;
 }
 
-void CLumora20CashGameTableLibBase::BuildUIStage(libvint::IStage* stage) {
-  CCashGameTableLibBase::BuildUIStage(stage);
-  // Definitions cannot hide objects: the level view waits for the server's first "lumora20".
-  if (const std::shared_ptr<libvint::CDisplayObject> view = Named(stage, "lumora20ProgressToLevelUpView")) {
-    view->SetVisible(false);
-  }
-}
-
 void CLumora20CashGameTableLibBase::FindCopyObjects(libvint::IStage* stage) {
   m_gameGroupCopy = Named(stage, "lumora20TableGameGroupCopy");
   m_chatButtonCopy = Named(stage, "lumora20TableChatOpenButtonCopy");

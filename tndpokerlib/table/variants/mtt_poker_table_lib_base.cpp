@@ -206,14 +206,6 @@ bool CMttPokerTableLibBase::InstallView(const std::shared_ptr<ITndAppCommonUIVie
   return true;
 }
 
-void CMttPokerTableLibBase::HideUntilMade(libvint::IStage* stage, std::initializer_list<const char*> names) {
-  // Until their views are made these places must not cover the table, and
-  // definitions cannot hide them.
-  for (const char* name : names) {
-    if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name))) object->SetVisible(false);
-  }
-}
-
 void CMttPokerTableLibBase::BuildUIStage(libvint::IStage* stage) {
   CTndPokerTableBase::BuildUIStage(stage);
   if (auto* landscape = dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage())) {
@@ -226,9 +218,6 @@ void CMttPokerTableLibBase::BuildUIStage(libvint::IStage* stage) {
   } else {
     m_playAgainPopup.reset();
   }
-  // The bounty popup is made on the first click of a badge, the advanced
-  // break popup at the first break.
-  HideUntilMade(stage, {"playerJpPkoBountyInfoPopup", "mttTableBreakAdvancedPopup"});
   if (IsRailOrReplay()) return;
   m_bubble = factories.mttItmBubbleAnimation ? factories.mttItmBubbleAnimation(*this) : nullptr;
   if (InstallView(m_bubble, stage, "mttItmBubbleAnimationMainAnimation", {kComponentUILayout, kComponentModal})) {
@@ -244,9 +233,6 @@ void CMttPokerTableLibBase::BuildUIStage(libvint::IStage* stage) {
 
 void CMttPokerTableLibBase::BuildModalStage(libvint::IStage* stage) {
   CTndPokerTableBase::BuildModalStage(stage);
-  // The information panel is made on the first click of its button, the
-  // rebuy dialog on the first offer, the break notice on the first break.
-  HideUntilMade(stage, {"tournamentTableInfoPopup", "mttRebuyAddonPopup", "mttBreakSimplePopup"});
   const STndTableControlFactories& factories = Factories();
   m_notificationPopup = factories.mttNotificationPopup ? factories.mttNotificationPopup(*this) : nullptr;
   if (!InstallView(m_notificationPopup, stage, "mttNotificationSimplePopup", {kComponentModal})) {

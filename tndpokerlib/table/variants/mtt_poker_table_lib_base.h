@@ -170,7 +170,6 @@ class CMttPokerTableLibBase : public CTndPokerTableBase {
  private:
   void DeclareServerRoutes();
   CTndTableRoutes m_serverRoutes;
-  static void HideUntilMade(libvint::IStage* stage, std::initializer_list<const char*> names);
   int32_t HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void OnBreakNotice(const CTndVariant& payload);
   bool OnTournamentNotice(const CTndVariant& payload);

@@ -173,12 +173,6 @@ void CSngPokerTableLibBase::BuildUIStage(libvint::IStage* stage) {
 
 void CSngPokerTableLibBase::BuildModalStage(libvint::IStage* stage) {
   CTndPokerTableBase::BuildModalStage(stage);
-  // The information panel and the buy-in popup are made when first wanted;
-  // until then they must not cover the table, nor take its clicks
-  // (definitions cannot hide them).
-  for (const char* name : {kInfoPopupObject, kBuyInPopupObject}) {
-    if (auto* popup = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name))) popup->SetVisible(false);
-  }
   if (!m_playAgainPopup) CreatePlayAgainPopup(stage, kComponentModal);
 }
 

@@ -300,11 +300,6 @@ void CTridoraTableLibBase::BuildUIStage(libvint::IStage* stage) {
 
 void CTridoraTableLibBase::BuildModalStage(libvint::IStage* stage) {
   CTndPokerTableBase::BuildModalStage(stage);
-  // The buy-in popup is made only when the table asks for the buy-in: its
-  // object waits hidden (the creator shows every object).
-  if (auto* popup = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(kBuyInPopupObject))) {
-    popup->SetVisible(false);
-  }
   if (m_playAgainPopup || !Factories().tournamentPlayAgainPopup) return;
   std::shared_ptr<ITndAppCommonUIView> popup = Factories().tournamentPlayAgainPopup(*this);
   if (dynamic_cast<ITndTournamentPlayAgainPopup*>(popup.get()) != nullptr &&

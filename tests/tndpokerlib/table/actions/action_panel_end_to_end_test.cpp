@@ -217,23 +217,24 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
   // The amount shows at the foot of its button, under the action's name.
   const auto amountArea = [&](const char* button) {
     libvint::SRect bounds = BoundsOf(panelStage, button);
-    bounds.top = bounds.bottom + 2;
-    bounds.bottom += 30;
+    bounds.top = bounds.bottom - 38;
+    bounds.bottom -= 10;
     bounds.left += 4;
     bounds.right -= 4;
     return bounds;
   };
   // The textures and the texts may still be arriving: a few frames more.
-  ASSERT_TRUE(PassUntil([&] {
+  const bool drawn = PassUntil([&] {
     picture = ReadWindow();
     if (picture.width == 0) return false;
     const libvint::SRect call = BoundsOf(panelStage, "buttonTablePlayerActionCall");
     const SPixel plate = At(picture, panelStage, call.left + 20, (call.top + call.bottom) / 2);
     return plate.b > plate.r + 60 && whiteIn(amountArea("buttonTablePlayerActionCall")) > 5;
-  }));
+  });
   EXPECT_TRUE(platform::gpu::WritePngFile(
       (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "table_actions.png").string(),
       picture));
+  ASSERT_TRUE(drawn);
   const auto plateAt = [&](const char* name) {
     const libvint::SRect bounds = BoundsOf(panelStage, name);
     return At(picture, panelStage, bounds.left + 20, (bounds.top + bounds.bottom) / 2);

@@ -35,7 +35,8 @@ class CHandRankingPopupTest : public seatstest::CSeatViewsTest {
     seatstest::CSeatViewsTest::SetUp();
     if (HasFatalFailure()) return;
     m_root = Place<libvint::CDisplayObject>(
-        "{type: \"framelayout\", name: \"tableHandRankingPopup\", tag: {listenCloseMessages: [109202, \"x\"]}, "
+        "{type: \"framelayout\", name: \"tableHandRankingPopup\", visible: false, "
+        "tag: {listenCloseMessages: [109202, \"x\"]}, "
         "children: [{type: \"listview\", name: \"tableHandRankingPopupList\", layout_width: 300, layout_height: 300}, "
         "{type: \"quad\", name: \"tableHandRankingPopupCloseButton\", layout_width: 20, layout_height: 20}, {type: "
         "\"quad\", name: \"tableHandRankingPopupInfoButton\", layout_width: 20, layout_height: 20}]}",

@@ -27,9 +27,9 @@ constexpr const char* kButton =
     "11}, \"6p\": {layout_marginLeft: 22}, \"2c\": {layout_marginLeft: 33}, \"9p\": {layout_marginLeft: 44}, \"4c\": "
     "{layout_marginLeft: 55}}, children: [{type: \"quad\", name: \"manualTimebankContainerButton\", layout_width: 80, "
     "layout_height: 40}, {type: \"quad\", name: \"manualTimebankContainerButtonImage\", layout_width: 80, "
-    "layout_height: 40}, {type: \"quad\", name: \"manualTimebankContainerTimerBadge\", layout_width: 16, "
-    "layout_height: 16}, {type: \"text\", name: \"manualTimebankContainerTimerText\", layout_width: 60, "
-    "layout_height: 20}]}";
+    "layout_height: 40}, {type: \"quad\", name: \"manualTimebankContainerTimerBadge\", visible: false, "
+    "layout_width: 16, layout_height: 16}, {type: \"text\", name: \"manualTimebankContainerTimerText\", "
+    "visible: false, layout_width: 60, layout_height: 20}]}";
 
 class CManualTimeBankButtonTest : public chrometest::CChromeTest {
  protected:

@@ -246,14 +246,15 @@ class TridoraPlayAgainOverTheTablePictureTest : public CTridoraPlayAgainPictures
 };
 
 TEST_F(TridoraPlayAgainOverTheTablePictureTest, TheDialogsDimmingCoversTheTableButtonsAndTheBlindsPanel) {
-  // Outside the dialog's panel: the exit button (top right), the main-menu
-  // button (top left) and the blinds panel's frame.
+  const platform::gpu::SRgbaImage bare = Draw("tridora_play_again_over_table_bare.png");
+  // Outside the dialog's panel, where the drawn stage laid them out: the exit
+  // button (top right), the main-menu button (top left) and the blinds
+  // panel's frame.
   const std::vector<std::pair<const char*, std::pair<int32_t, int32_t>>> places = {
       {"the exit button", Inside("tndPokerTableExitButton", 0.5f, 0.5f)},
       {"the main-menu button", Inside("tableMainMenuButton", 0.5f, 0.5f)},
       {"the blinds panel", Inside("jpsngBlindsPanel", 0.5f, 0.02f)},
   };
-  const platform::gpu::SRgbaImage bare = Draw("tridora_play_again_over_table_bare.png");
   tndpokerlib::STournamentPlayAgainParams params;
   params.place = 2;
   params.message = "message.ELIMINATED";

@@ -42,13 +42,13 @@ class TridoraTablePictureTest : public jackpottest::CJackpotViewsTest {
       auto object = std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(*record));
       ASSERT_TRUE(object);
       if (object->GetName() == "tndpokerJPSNGLotteryGameGroup") continue;
+      // Shown as the table shows it once loaded.
+      if (object->GetName() == "pokerTableGameStageMainContainer") object->SetVisible(true);
       m_stage->AddChild(object);
       object->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
       object->Layout(0, 0, 800, 600);
     }
-    // The seats as the table builds them: the seat views hide what waits
-    // hidden in the definition (the creator shows every object), for the
-    // jackpot's three players.
+    // The seats as the table builds them, for the jackpot's three players.
     tndpokerlib::CTndPokerTablePlayerContainer::ResetSharedTablesForTests();
     CTndVariant* common = nullptr;
     CTndVariant* seatConfig = nullptr;

@@ -77,6 +77,10 @@ class CMttViewsTest : public jackpottest::CJackpotViewsTest {
         m_stage->AddChild(object);
       }
     }
+    // Shown as the table shows it once loaded.
+    if (auto* game =
+            dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName("pokerTableGameStageMainContainer")))
+      game->SetVisible(true);
     m_stage->RequestLayout();
     Frame();
     m_stage->Unlock();

@@ -22,7 +22,6 @@
 #include "tests/libvint/render/driver_test_support.h"
 #include "tests/libvint/widgets/button_test_support.h"
 #include "tndpokerlib/controls/poker_control_types.h"
-#include "tndpokerlib/table/core/unopened_popups.h"
 
 namespace variantstest {
 
@@ -87,16 +86,17 @@ class CTablePictureTest : public buttontest::CButtonTest {
     m_view->Lock();
   }
   // The definition's stages of these keys, made under `parent` (the view),
-  // their unopened popups hidden as the table's loader hides them.
+  // the game stage's container shown as the table shows it once loaded.
   void CreateStages(std::initializer_list<const char*> keys, libvint::CDisplayObject* parent = nullptr) {
     for (const char* key : keys) {
       ASSERT_TRUE(Creator().CreateChildren(parent != nullptr ? parent : m_view.get(), *m_definitions.GetOrAdd(key)))
           << key;
     }
-    tndpokerlib::TndHideUnopenedTablePopups(*m_view);
+    if (auto* game =
+            dynamic_cast<libvint::CDisplayObject*>(m_view->FindObjectByName("pokerTableGameStageMainContainer")))
+      game->SetVisible(true);
   }
-  // Hides these objects, as the table does once loaded (definitions'
-  // "visible" is not read).
+  // Hides these objects, as the table's views do once made.
   void Hide(std::initializer_list<const char*> names) {
     for (const char* name : names) {
       auto* object = dynamic_cast<libvint::CDisplayObject*>(m_view->FindObjectByName(name));
