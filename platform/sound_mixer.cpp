@@ -8,7 +8,7 @@
 
 namespace platform {
 
-uint64_t CSoundMixer::Add(TSamples samples, float volume, bool loop) {
+uint64_t CSoundMixer::Add(TSamples samples, float volume, bool loop, std::string group) {
   if (samples == nullptr || samples->size() < 2) {
     return 0;
   }
@@ -16,6 +16,7 @@ uint64_t CSoundMixer::Add(TSamples samples, float volume, bool loop) {
   voice.samples = std::move(samples);
   voice.volume = ClampVolume(volume);
   voice.loop = loop;
+  voice.group = std::move(group);
   const uint64_t id = ++m_lastId;
   m_voices.emplace(id, std::move(voice));
   return id;
@@ -53,10 +54,20 @@ bool CSoundMixer::IsPaused(uint64_t voice) const {
 
 void CSoundMixer::SetMasterVolume(float volume) { m_masterVolume = ClampVolume(volume); }
 
+void CSoundMixer::SetGroupVolume(const std::string& group, float volume) {
+  m_groupVolumes[group] = ClampVolume(volume);
+}
+
+float CSoundMixer::GetGroupVolume(const std::string& group) const {
+  const auto found = m_groupVolumes.find(group);
+  return found == m_groupVolumes.end() ? 1.0f : found->second;
+}
+
 void CSoundMixer::Mix(int16_t* out, size_t frameCount, std::vector<uint64_t>& ended) {
   m_accumulator.assign(frameCount * 2, 0.0f);
   for (auto voice = m_voices.begin(); voice != m_voices.end();) {
-    if (!voice->second.paused && MixVoice(voice->second, m_accumulator.data(), frameCount)) {
+    const float gain = voice->second.volume * GetGroupVolume(voice->second.group);
+    if (!voice->second.paused && MixVoice(voice->second, gain, m_accumulator.data(), frameCount)) {
       ended.push_back(voice->first);
       voice = m_voices.erase(voice);
     } else {
@@ -71,7 +82,7 @@ void CSoundMixer::Mix(int16_t* out, size_t frameCount, std::vector<uint64_t>& en
 
 float CSoundMixer::ClampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
-bool CSoundMixer::MixVoice(SVoice& voice, float* accumulator, size_t frameCount) const {
+bool CSoundMixer::MixVoice(SVoice& voice, float gain, float* accumulator, size_t frameCount) const {
   const std::vector<int16_t>& samples = *voice.samples;
   const size_t frames = samples.size() / 2;
   size_t written = 0;
@@ -80,7 +91,7 @@ bool CSoundMixer::MixVoice(SVoice& voice, float* accumulator, size_t frameCount)
     const int16_t* source = samples.data() + voice.frame * 2;
     float* target = accumulator + written * 2;
     for (size_t i = 0; i < count * 2; ++i) {
-      target[i] += static_cast<float>(source[i]) * voice.volume;
+      target[i] += static_cast<float>(source[i]) * gain;
     }
     written += count;
     voice.frame += count;

@@ -93,7 +93,13 @@ bool COperatorWebUIView::Show(bool show) {
     m_shown = show;
     root = m_root;
     root->SetVisible(show);
-    if (show) TalmirOpenWebPage(root, *m_page);
+    if (show) {
+      // A login page that handed its ticket over hid itself: shown again, it
+      // asks for the next login.
+      m_page->SetVisible(true);
+      m_page->SetEnabled(true);
+      TalmirOpenWebPage(root, *m_page);
+    }
   }
   root->PostMessage(show ? GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_SHOWN : GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_HIDDEN,
                     CTndVariant());

@@ -30,6 +30,7 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ CTalmirLobby::~CTalmirLobby() {
 void CTalmirLobby::ReleaseWindowStages() {
   if (m_stagesReleased) return;
   m_stagesReleased = true;
+  if (m_complianceBar) m_complianceBar->Show(false);
   libvint::IWindow* window = GetWindow();
   if (window == nullptr) return;
   if (m_resizeListener) {
@@ -112,6 +114,10 @@ void CTalmirLobby::ReleaseWindowStages() {
   // its base added goes with it.
   for (libvint::IStage* stage : {m_webLoginStage, m_modalLandscapeStage, m_modalPortraitStage, GetPortraitStage()}) {
     if (stage != nullptr) window->RemoveStage(stage);
+  }
+  // Its stages are the window's last but the lobby's own.
+  if (m_context.destroyOneWindowMode && m_context.oneWindowMode && m_context.oneWindowMode() != nullptr) {
+    m_context.destroyOneWindowMode();
   }
   m_webLoginStage = nullptr;
   m_modalLandscapeStage = nullptr;
@@ -334,6 +340,10 @@ void CTalmirLobby::ReleaseOwnedViews() {
   m_bottomBarButtons.clear();
   m_messageBox.reset();
   m_disconnectionView.reset();
+  // Hidden while its stage lives: the module's component list outlives the
+  // stages, and a shown bar's last owner would touch them when it goes.
+  if (m_complianceBar) m_complianceBar->Show(false);
+  m_complianceBar.reset();
   m_carousel.reset();
   m_loginView.reset();
   m_chromes.clear();
@@ -360,20 +370,39 @@ void CTalmirLobby::OnWindowResize(libvint::IEvent*) {
   libvint::IWindow* window = GetWindow();
   if (window == nullptr) return;
   const libvint::SRect whole{0, 0, window->GetClientWidth(), window->GetClientHeight()};
-  libvint::SRect viewport;
-  ComputeStageViewport(whole, viewport);
-  const int32_t width = viewport.right - viewport.left;
-  const int32_t height = viewport.bottom - viewport.top;
-  for (libvint::IStage* stage :
-       {GetLandscapeStage(), GetPortraitStage(), m_modalLandscapeStage, m_modalPortraitStage, m_webLoginStage}) {
+  libvint::SRect main;
+  ComputeStageViewport(whole, main);
+  // Outside one-window mode the modal stages keep the window without the
+  // band: the bar itself lies on them.
+  libvint::SRect modal = main;
+  if (!m_context.oneWindowMode || m_context.oneWindowMode() == nullptr)
+    CTndAppGameModuleBase::ComputeStageViewport(whole, modal);
+  const auto place = [](libvint::IStage* stage, const libvint::SRect& viewport) {
     auto* root = StageRoot(stage);
-    if (root == nullptr) continue;
+    if (root == nullptr) return;
     root->Lock();
     stage->SetViewportRect(viewport);
-    root->SetSize(width, height);
+    root->SetSize(viewport.right - viewport.left, viewport.bottom - viewport.top);
     root->RequestLayout();
     root->Unlock();
-  }
+  };
+  for (libvint::IStage* stage : {GetLandscapeStage(), GetPortraitStage(), m_webLoginStage}) place(stage, main);
+  for (libvint::IStage* stage : {m_modalLandscapeStage, m_modalPortraitStage}) place(stage, modal);
+}
+
+bool CTalmirLobby::ComplianceBandApplies() const {
+  if (ITalmirLobbyOneWindowMode* mode = m_context.oneWindowMode ? m_context.oneWindowMode() : nullptr)
+    return mode->IsComplianceBarShown();
+  return m_complianceBar && m_complianceBar->IsShown();
+}
+
+void CTalmirLobby::ComputeStageViewport(const libvint::SRect& window, libvint::SRect& out) {
+  CTndAppGameModuleBase::ComputeStageViewport(window, out);
+  if (!ComplianceBandApplies() || out.right <= out.left || out.bottom <= out.top) return;
+  tndpokerlib::ITndPokerJurisdictionService* service = m_context.jurisdiction ? m_context.jurisdiction() : nullptr;
+  if (service == nullptr) return;
+  const float fraction = service->GetComplianceBarHeightRatio(GetDeviceOrientation());
+  out.top += static_cast<int32_t>(static_cast<float>(window.bottom - window.top) * fraction);
 }
 
 void CTalmirLobby::PresentMessageBox(const tndpokerlib::SMessageBoxRequest& request) {

@@ -102,6 +102,8 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   virtual void ReleaseOwnedViews();
   virtual TTndString<char> GetLobbyDefinitionPath() const;
   virtual void OnWindowResize(libvint::IEvent* event);
+  // The base's fit, then the compliance band at the top while the bar shows.
+  virtual void ComputeStageViewport(const libvint::SRect& window, libvint::SRect& out);
   virtual void OnAssetsLoaded();
   virtual void BuildLayout();
   virtual void BindStageChrome(libvint::IStage* stage);
@@ -131,6 +133,9 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   // Login, connection and exit.
   void OnLoggedIn();
   void OnLoggedOut(int32_t reason);
+  // The road to a login without a start ticket: the login page, unless the
+  // mode flags decide otherwise.
+  void TakeLoginRoad();
   void OnLoginFailed(const CTndVariant& data);
   void OnRegistrationNeeded(const CTndVariant& data);
   void OnDisconnectionAnswer();
@@ -198,6 +203,11 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   // that no button does nothing.
   void HideBottomBarButtonsWithoutViews();
   void ShowView(const std::string& className, bool show);
+  // Whether the jurisdiction service asks for the French compliance bar.
+  bool ComplianceBarActive() const;
+  // Makes the bar when it applies and is absent, then shows it with the answer.
+  void UpdateComplianceBar();
+  bool ComplianceBandApplies() const;
   // Takes the stages the lobby and its base added off the window (before the
   // lobby is destroyed, so that the window closes with its main stage).
   void ReleaseWindowStages();
@@ -241,6 +251,7 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   std::shared_ptr<COperatorWebUIView> m_loginView;
   std::shared_ptr<tndpokerlib::CTndFullScreenMsgBox> m_messageBox;
   std::shared_ptr<tndpokerlib::CTndDisconnectionView> m_disconnectionView;
+  std::shared_ptr<tndpokerlib::ITndAppCommonUIView> m_complianceBar;
   std::shared_ptr<tndpokerlib::ITndAppCommonUIView> m_carousel;
   std::shared_ptr<tndpokerlib::ITndAppCommonUIView> m_serverNotifications;
   // A notifications popup that could not be made is not tried again.

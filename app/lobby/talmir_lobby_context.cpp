@@ -1,6 +1,7 @@
 #include "app/lobby/talmir_lobby_context.h"
 
 #include "app/lobby/lobby_view_factories.h"
+#include "app/lobby/talmir_lobby_one_window_mode.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -14,6 +15,7 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
@@ -73,9 +75,12 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
     return tables == nullptr ? -1 : tables->GetSpecificTablesLimit();
   };
   context.maxAppWindows = []() -> int64_t { return tndpokerlib::TndGetMaxAppWindows(); };
-  context.oneWindowMode = []() -> ITalmirLobbyOneWindowMode* { return nullptr; };
+  context.oneWindowMode = [] { return CTalmirLobbyOneWindowMode::Current(); };
   context.credentialStore = [] {
     return KeptService<tndpokerlib::ITndBiometricCredentialService>(tndpokerlib::kTndBiometricCredentialServiceGuid);
+  };
+  context.jurisdiction = [] {
+    return Service<tndpokerlib::ITndPokerJurisdictionService>(tndpokerlib::kJurisdictionServiceGuid);
   };
   context.modeFlags = [] {
     return KeptService<tndpokerlib::ITndModeFlagsService>(tndpokerlib::kTndModeFlagsServiceGuid);

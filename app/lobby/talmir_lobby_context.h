@@ -22,11 +22,12 @@ class ITndBiometricCredentialService;
 class ITndCommonDBUserSettingsTable;
 class ITndModeFlagsService;
 class ITndPokerAppDB;
+class ITndPokerJurisdictionService;
 class ITndPokerValidUserStartupService;
 }  // namespace tndpokerlib
 
-// What the lobby uses of the one-window mode manager. The client has none;
-// tests give one to cover the branches that change the lobby's behaviour.
+// What the lobby uses of the one-window mode manager, which the client has
+// only when its configuration switches the mode on.
 class ITalmirLobbyOneWindowMode {
  public:
   virtual ~ITalmirLobbyOneWindowMode() = default;
@@ -65,8 +66,13 @@ struct STalmirLobbyContext {
   // window of its own; empty without the service.
   std::function<bool(uint64_t tournamentId)> tournamentLobbyDetached;
   std::function<ITalmirLobbyOneWindowMode*()> oneWindowMode;
+  // The container's deletion of the one-window mode manager, when the lobby
+  // leaves the application window; the composition root fills it.
+  std::function<void()> destroyOneWindowMode;
   std::function<tndpokerlib::ITndBiometricCredentialService*()> credentialStore;
   std::function<tndpokerlib::ITndModeFlagsService*()> modeFlags;
+  // Whether the French compliance bar applies, and the band it takes.
+  std::function<tndpokerlib::ITndPokerJurisdictionService*()> jurisdiction;
   std::function<tndpokerlib::ITndPokerValidUserStartupService*()> validUserGate;
   // The service container's LogoutUser.
   std::function<void()> logoutUser;

@@ -17,6 +17,7 @@
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 
 namespace {
 
@@ -145,21 +146,21 @@ void CTalmirLobby::BuildLayout() {
     if (m_context.postToMainWindow) m_context.postToMainWindow(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TICKET, ticket);
     return;
   }
+  TakeLoginRoad();
+  CompleteStartup();
+}
+
+void CTalmirLobby::TakeLoginRoad() {
   if (tndpokerlib::ITndModeFlagsService* flags = m_context.modeFlags ? m_context.modeFlags() : nullptr) {
     if (flags->DecidesLogin()) {
       if (flags->SkipsLoginPage()) {
         PostFromLandscape(GM_TNDPOKER_LOBBY_STARTUP_FORWARD, CTndVariant());
-        CompleteStartup();
         return;
       }
-      if (!flags->WantsLoginPage()) {
-        CompleteStartup();
-        return;
-      }
+      if (!flags->WantsLoginPage()) return;
     }
   }
   SetLoginVisible(true);
-  CompleteStartup();
 }
 
 void CTalmirLobby::CreateLayoutItems() {
@@ -191,6 +192,7 @@ void CTalmirLobby::CreateLayoutItems() {
   if (!oneWindowMode) {
     EnsureView("CRealityCheckPopup", "realityCheckPopupContainer", kModalLayer);
     EnsureView("CTalmirLoginInProgressPopup", "loginInProgressPopup", kModalLayer, false);
+    UpdateComplianceBar();
     m_disconnectionView = std::dynamic_pointer_cast<tndpokerlib::CTndDisconnectionView>(
         EnsureView("CTndDisconnectionView", "disconnectedIndicator", kModalLayer));
   }
@@ -278,6 +280,18 @@ void CTalmirLobby::AddLayerComponent(const std::shared_ptr<tndpokerlib::ITndAppC
   if (layer != kModalLayer) return;
   const tndpokerlib::CTndStageLock lock(GetModalStage());
   m_modalComponents.push_back(view);
+}
+
+bool CTalmirLobby::ComplianceBarActive() const {
+  tndpokerlib::ITndPokerJurisdictionService* service = m_context.jurisdiction ? m_context.jurisdiction() : nullptr;
+  return service != nullptr && service->IsComplianceBarActive();
+}
+
+void CTalmirLobby::UpdateComplianceBar() {
+  if (m_context.oneWindowMode && m_context.oneWindowMode() != nullptr) return;
+  const bool active = ComplianceBarActive();
+  if (active && !m_complianceBar) m_complianceBar = EnsureView("CTndComplianceBarFr", "complianceBarFr", kModalLayer);
+  if (m_complianceBar) m_complianceBar->Show(active);
 }
 
 void CTalmirLobby::ShowView(const std::string& className, bool show) {

@@ -194,6 +194,8 @@ void CTalmirLobby::OnLoggedIn() {
 
 void CTalmirLobby::OnLoggedOut(int32_t reason) {
   const std::lock_guard lock(GetModuleMutex());
+  // The player's own log-out; a repeated end below is not one.
+  const bool playerLoggedOut = reason == 0;
   // Closing the connections below makes the connection manager announce the
   // same end once more: one box and one close for each session.
   if (reason != 0 && m_sessionEndHandled) reason = 0;
@@ -226,6 +228,13 @@ void CTalmirLobby::OnLoggedOut(int32_t reason) {
       OnDisconnectionAnswer();
     }
     if (m_context.logoutXmpp) m_context.logoutXmpp(false, true);
+  }
+  // Logged out, not leaving: back to the login road, with the page's
+  // session gone so that it asks for the player again.
+  if (playerLoggedOut && !m_exiting) {
+    EnsureOperatorWebUIView();
+    if (m_loginView) m_loginView->ClearSession();
+    TakeLoginRoad();
   }
   CompleteStartup();
 }

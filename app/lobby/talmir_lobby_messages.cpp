@@ -350,6 +350,11 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
     case VRM_TNDPOKERLIB_LOBBY_STARTED:
       PostFromLandscape(GM_TNDPOKER_LOBBY_SHOW_LOGIN, CTndVariant());
       return EHandled::kPassed;
+    case VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED:
+      if (oneWindowMode || !m_layoutBuilt) return EHandled::kPassed;
+      UpdateComplianceBar();
+      OnWindowResize(nullptr);
+      return EHandled::kPassed;
     case VRM_TNDPOKERLIB_LOGIN_TICKET:
       // A new login: its session's end is a new one.
       m_sessionEndHandled = false;
@@ -508,6 +513,12 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
     case GM_TNDPOKER_LOBBY_WINDOW_RESIZED:
       OnWindowResize(nullptr);
       return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_OPERATOR_WEB_UI_SHOWN:
+    case VRM_TNDPOKERLIB_OPERATOR_WEB_UI_HIDDEN:
+      // Never back on once the jurisdiction has dropped the bar.
+      if (m_complianceBar) m_complianceBar->Show(id == VRM_TNDPOKERLIB_OPERATOR_WEB_UI_SHOWN && ComplianceBarActive());
+      OnWindowResize(nullptr);
+      return EHandled::kPassed;
     case GM_TNDPOKER_BIOMETRIC_AUTH_USE_SETTINGS_NEEDS_CONFIRMATION:
     case VRM_TNDPOKERLIB_BIOMETRIC_SETTING_REQUEST:
       OnBiometricSetting(data);

@@ -12,6 +12,8 @@ bool CMttPokerTable::CreateAdvancedBreakPopup() {
     tndpokerlib::CTndStageLock lock(GetUILayoutStage());
     popup->SetTournamentId(TournamentId());
     popup->SetTournamentName(GetTournamentName());
+    // The tournament's name is its stake line, under the game type.
+    popup->SetStakeText(GetTournamentName());
   }
   SetAdvancedBreakPopup(popup);
   return true;

@@ -72,8 +72,8 @@ TTndString<char> WithoutQuery(const TTndString<char>& url) {
 
 }  // namespace
 
-CTalmirAppOneWindowModeManager::CTalmirAppOneWindowModeManager()
-    : tndpokerlib::CTndPokerAppOneWindowModeManager(ClientViews()) {}
+CTalmirAppOneWindowModeManager::CTalmirAppOneWindowModeManager(bool enabled)
+    : tndpokerlib::CTndPokerAppOneWindowModeManager(ClientViews()), m_enabled(enabled) {}
 
 CTalmirAppOneWindowModeManager::~CTalmirAppOneWindowModeManager() {
   if (m_webViewsStage != nullptr) {

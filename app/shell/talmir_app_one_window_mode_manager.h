@@ -20,13 +20,17 @@ class CTalmirLoginInProgressPopup;
 // for web pages over the tables (the responsible-gaming intervention page),
 // the app rating view and the login-in-progress popup; it makes the library
 // views the base class puts on its stages. The service container
-// creates it at the lobby's start and drops it again, since this client never
-// enables the mode; tests force it on. Threads and locks are the base
-// class's; the additions to OnMessage run before the base takes its message
-// mutex.
+// creates it at the lobby's start and keeps it when the client configuration
+// switches the mode on ("oneWindowMode"); otherwise it drops it again.
+// Threads and locks are the base class's; the additions to OnMessage run
+// before the base takes its message mutex.
 class CTalmirAppOneWindowModeManager : public tndpokerlib::CTndPokerAppOneWindowModeManager {
  public:
-  CTalmirAppOneWindowModeManager();
+  // The client configuration's key that switches the mode on.
+  static constexpr const char* kConfigurationKey = "oneWindowMode";
+
+  // `enabled`: what the client configuration says of the mode.
+  explicit CTalmirAppOneWindowModeManager(bool enabled = false);
   ~CTalmirAppOneWindowModeManager() override;
 
   bool OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
@@ -34,6 +38,7 @@ class CTalmirAppOneWindowModeManager : public tndpokerlib::CTndPokerAppOneWindow
   void OnModalStageObjectsCreated(libvint::IStage* stage, const CTndVariant& record) override;
   void SetWorkArea(const libvint::SRect& rect) override;
   TTndString<char> GetBrandKey() override { return "morvikfr"; }
+  bool IsOneWindowModeEnabled() override { return m_enabled; }
 
   // Read by tests.
   libvint::IStage* GetWebViewsStage() const { return m_webViewsStage; }
@@ -45,6 +50,7 @@ class CTalmirAppOneWindowModeManager : public tndpokerlib::CTndPokerAppOneWindow
   void ShowRatingView();
   void ShowInterventionPage(const CTndVariant& data);
 
+  const bool m_enabled;
   libvint::IStage* m_webViewsStage = nullptr;
   std::shared_ptr<CRGInterventionWebView> m_interventionView;
   std::shared_ptr<tndpokerlib::CTndCustomAppRatingView> m_ratingView;

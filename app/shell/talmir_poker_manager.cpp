@@ -322,7 +322,10 @@ tndpokerlib::CTndPokerCurrencyFormatter* CTalmirPokerManager::GetCurrencyFormatt
   return m_currencyFormatter.get();
 }
 
-int32_t CTalmirPokerManager::GetMaxAppWindows() { return tndpokerlib::kTndMaxAppWindows; }
+int32_t CTalmirPokerManager::GetMaxAppWindows() {
+  tndpokerlib::CTndPokerAppOneWindowModeManager* oneWindow = m_oneWindow.load();
+  return oneWindow != nullptr ? static_cast<int32_t>(oneWindow->GetMaxActiveTables()) : tndpokerlib::kTndMaxAppWindows;
+}
 
 int32_t CTalmirPokerManager::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   const std::lock_guard delivery(m_deliveryMutex);
@@ -347,11 +350,14 @@ int32_t CTalmirPokerManager::OnMessage(libvint::IDisplayObject* sender, uint32_t
 
 void CTalmirPokerManager::CreateOneWindowModeManager() {
   if (m_oneWindow.load() != nullptr) return;
-  auto manager = std::make_unique<CTalmirAppOneWindowModeManager>();
+  const bool enabled = FlagOf(GetAppServicesConfiguration(), CTalmirAppOneWindowModeManager::kConfigurationKey);
+  auto manager = std::make_unique<CTalmirAppOneWindowModeManager>(enabled);
   if (!manager->Initialize(m_parts.forceOneWindowMode)) {
-    libvint::TndEngineLog("[CTalmirPokerManager::CreateOneWindowModeManager] one-window mode off");
+    libvint::TndEngineLog(enabled ? "[CTalmirPokerManager::CreateOneWindowModeManager] one-window mode failed to start"
+                                  : "[CTalmirPokerManager::CreateOneWindowModeManager] one-window mode off");
     return;
   }
+  libvint::TndEngineLog("[CTalmirPokerManager::CreateOneWindowModeManager] one-window mode on");
   m_oneWindowOwner = std::move(manager);
   m_oneWindow.store(m_oneWindowOwner.get());
 }

@@ -103,11 +103,13 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> GetXmppConnectionManager() override;
   tndpokerlib::CTndServerMessageRegistry* GetServerMessageRegistry() override { return &m_serverMessages; }
   tndpokerlib::CTndPokerCurrencyFormatter* GetCurrencyFormatter() override;
-  // Null unless the one-window mode is on, which it never is in this client.
+  // Null unless the client configuration's "oneWindowMode" switched the
+  // one-window mode on and its manager started at the lobby's start.
   tndpokerlib::ITndPokerAppOneWindowModeManager* GetOneWindowModeManager() override;
   // Deletes the one-window mode manager, under the delivery mutex so that no
   // message reaches it meanwhile.
   void DestroyOneWindowModeManager();
+  // The one-window mode manager's maximum of active tables, else 21.
   int32_t GetMaxAppWindows() override;
 
   // The key's configured link: a text is the URL; a record gives

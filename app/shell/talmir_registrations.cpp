@@ -1,6 +1,7 @@
 #include "app/shell/talmir_registrations.h"
 
 #include <memory>
+#include <utility>
 
 #include "app/common/operator_web_ui_page.h"
 #include "app/lobby/in_app_web_browser_service.h"
@@ -109,7 +110,13 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   TalmirRegisterLobbyViews(TalmirGetLobbyViewFactories());
   TalmirRegisterIdentityViews(TalmirGetLobbyViewFactories());
   TalmirRegisterComplianceLobbyViews(TalmirGetLobbyViewFactories());
-  modules.RegisterGameModule(CTalmirLobby::kModuleName, [] { return new CTalmirLobby(TalmirMakeLobbyContext()); });
+  modules.RegisterGameModule(CTalmirLobby::kModuleName, [] {
+    STalmirLobbyContext context = TalmirMakeLobbyContext();
+    context.destroyOneWindowMode = [] {
+      if (const auto container = CTalmirPokerManager::GetInstance()) container->DestroyOneWindowModeManager();
+    };
+    return new CTalmirLobby(std::move(context));
+  });
   modules.RegisterGameModule(CReplayerTable::kModuleName, [] { return new CReplayerTable(); });
   modules.RegisterGameModule(CCashGameTable::kModuleName, [] { return new CCashGameTable(); });
   modules.RegisterGameModule(CLumora20CashGameTable::kModuleName, [] { return new CLumora20CashGameTable(); });

@@ -29,6 +29,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_content_validation_helper_table.h"
 #include "tndpokerlib/net/http_listener2.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/window_record.h"
@@ -41,6 +42,10 @@ constexpr const char* kProgressStates[] = {"language",     "configuration", "con
                                            "languageFile", "lobby",         "waitingForLobby"};
 
 using TndRecord::Member;
+
+constexpr const char* kMessageBoxName = "appFullScreenMsgBox";
+// The label of each of the box's buttons, in button order.
+constexpr const char* kButtonLabels[] = {"appFullScreenMsgBoxButton0Label", "appFullScreenMsgBoxButton1Label"};
 
 bool ReadDefinition(const char* path, CTndVariant& out) {
   CTndFile file(path, kTndFileRead | kTndFileBinary);
@@ -192,6 +197,7 @@ void CTalmirStartup::BuildLayout() {
   } else {
     m_loadingScreen.reset();
   }
+  CreateMessageBox(stage);
   root->RequestLayout();
   root->Unlock();
   libvint::TndEngineLog("[CTalmirStartup::BuildLayout] The start-up screen is built");
@@ -200,18 +206,40 @@ void CTalmirStartup::BuildLayout() {
   if (GetQueuedMessageBoxCount() > 0) ShowFrontMessageBox();
 }
 
+void CTalmirStartup::CreateMessageBox(libvint::IStage* stage) {
+  libvint::IDisplayObject* object = stage->FindObjectByName(kMessageBoxName);
+  auto box = std::make_shared<tndpokerlib::CTndFullScreenMsgBox>();
+  if (object == nullptr || !box->Create(object->GetSharedPtr(), CTndVariant())) {
+    libvint::TndEngineLog("[CTalmirStartup::CreateMessageBox] The layout has no message box");
+    return;
+  }
+  m_messageBox = box;
+  AddModuleComponent(box);
+  AddMessageCallback(box);
+}
+
+void CTalmirStartup::SetButtonLabels(libvint::IStage* stage, const CTndVariant& labels) {
+  const auto& texts = labels.GetVector();
+  for (size_t i = 0; i < std::size(kButtonLabels); ++i) {
+    auto* label = dynamic_cast<libvint::CTextField*>(stage->FindObjectByName(kButtonLabels[i]));
+    if (label != nullptr) label->SetText(i < texts.size() ? texts[i]->ToString() : TTndString<char>());
+  }
+}
+
 void CTalmirStartup::PresentMessageBox(const tndpokerlib::SMessageBoxRequest& request) {
   libvint::TndEngineLog(TTndString<char>::Format("[CTalmirStartup::PresentMessageBox] %s", request.text.c_str()));
   libvint::IStage* stage = GetLandscapeStage();
   auto* root = dynamic_cast<libvint::CDisplayObject*>(stage);
-  if (root == nullptr || !m_layoutBuilt) return;
+  if (root == nullptr || !m_layoutBuilt || !m_messageBox) return;
+  const std::weak_ptr<tndpokerlib::CTndFullScreenMsgBox> held = m_messageBox;
   root->Lock();
-  if (auto* text = dynamic_cast<libvint::CTextField*>(stage->FindObjectByName("messageText"))) {
-    text->SetText(request.text);
-  }
-  if (auto* box = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("appFullScreenMsgBox")))
-    box->SetVisible(true);
+  SetButtonLabels(stage, request.buttons);
   if (m_loadingScreen) m_loadingScreen->Show(false);
+  m_messageBox->ShowMessage(request.text, static_cast<int32_t>(request.buttonCount), request.footerText,
+                            [this, held](int32_t button, const CTndVariant&) {
+                              // The box lives as long as the module that holds it.
+                              if (!held.expired()) OnMessageBoxResult(button);
+                            });
   root->Unlock();
 }
 
@@ -230,12 +258,10 @@ STalmirStartupHost CTalmirStartup::MakeHost() {
     request.buttonCount = static_cast<uint32_t>(buttons.size());
     request.buttons.SetType(CTndVariant::TYPE_VECTOR);
     for (const TTndString<char>& button : buttons) request.buttons.PushBack(button);
+    // The box hid itself; the answer runs with the sequence, on the main thread.
     request.resultFunction = [this, result](int32_t button, const CTndVariant&) {
       RunOnMainThread([this, result, button] {
         if (m_loadingScreen) m_loadingScreen->Show(true);
-        if (auto* box =
-                dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage()->FindObjectByName("appFullScreenMsgBox")))
-          box->SetVisible(false);
         result(button);
       });
     };

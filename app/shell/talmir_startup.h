@@ -15,12 +15,14 @@ class IEvent;
 }  // namespace libvint
 
 namespace tndpokerlib {
+class CTndFullScreenMsgBox;
 class CTndLoadingScreen;
-}
+}  // namespace tndpokerlib
 
 // The start-up game module "talmirStartup": it shows the start-up layout and
 // the loading screen on its stage and runs the start-up sequence under it,
-// its messages in the base's message-box queue, until the lobby it created
+// its messages in the base's message-box queue, shown one at a time in its
+// full-screen message box with a labelled button per answer, until the lobby it created
 // reports ready ("GameModulesManager.GAME_READY"); then it destroys itself.
 // The game modules manager owns it; the sequence's steps run on the main
 // thread at each frame.
@@ -55,6 +57,9 @@ class CTalmirStartup : public tndpokerlib::CTndAppGameModuleBase {
   void PrepareWindow();
   void FitStageToWindow();
   void BuildLayout();
+  void CreateMessageBox(libvint::IStage* stage);
+  // The labels of the buttons a message shows, from its texts.
+  void SetButtonLabels(libvint::IStage* stage, const CTndVariant& labels);
   void RunOnMainThread(std::function<void()> step);
   void RunQueuedSteps();
   bool InitializeContainer(const CTndVariant& configuration, const TTndString<char>& text,
@@ -69,6 +74,7 @@ class CTalmirStartup : public tndpokerlib::CTndAppGameModuleBase {
   CTndVariant m_loadingScreenDefinition;
   bool m_layoutBuilt = false;
   std::shared_ptr<tndpokerlib::CTndLoadingScreen> m_loadingScreen;
+  std::shared_ptr<tndpokerlib::CTndFullScreenMsgBox> m_messageBox;
   std::unique_ptr<CTalmirStartupSequence> m_sequence;
   int64_t m_lobbyId = 0;
   libvint::IWindow* m_window = nullptr;

@@ -36,6 +36,13 @@ class ISoundsManager {
   // manager or the assets manager is not ready or the sound is not loaded.
   virtual int64_t PlaySound(const TTndString<char>& id, bool loop, float volume, int64_t waitHandle = -1,
                             TSoundCompletion completion = {}) = 0;
+  // The same for a sound of a named group: the group's volume scales it as
+  // well, so that a whole group is turned down or silenced while it plays.
+  virtual int64_t PlayGroupSound(const TTndString<char>& group, const TTndString<char>& id, bool loop, float volume,
+                                 int64_t waitHandle = -1) = 0;
+  // 0..1, applied at once to the group's sounds; a group never set is at 1.
+  virtual void SetGroupVolume(const TTndString<char>& group, float volume) = 0;
+  virtual float GetGroupVolume(const TTndString<char>& group) const = 0;
   // Each of these is false when no sound of the handle exists.
   virtual bool StopSound(int64_t handle) = 0;
   virtual bool SetSoundVolume(int64_t handle, float volume) = 0;

@@ -56,8 +56,30 @@ int64_t CSoundsManagerBase::PlaySound(const TTndString<char>& id, bool loop, flo
   return PlaySound(assets->GetSound(id), loop, volume, waitHandle, std::move(completion));
 }
 
+int64_t CSoundsManagerBase::PlayGroupSound(const TTndString<char>& group, const TTndString<char>& id, bool loop,
+                                           float volume, int64_t waitHandle) {
+  if (!IsReady()) {
+    return -1;
+  }
+  CAssetsManager* assets = TndFindAssetsManager();
+  if (assets == nullptr) {
+    return -1;
+  }
+  return PlaySound(assets->GetSound(id), loop, volume, waitHandle, {}, group);
+}
+
+void CSoundsManagerBase::SetGroupVolume(const TTndString<char>& group, float volume) {
+  const std::lock_guard<std::mutex> lock(m_soundMutex);
+  m_mixer.SetGroupVolume(group, volume);
+}
+
+float CSoundsManagerBase::GetGroupVolume(const TTndString<char>& group) const {
+  const std::lock_guard<std::mutex> lock(m_soundMutex);
+  return m_mixer.GetGroupVolume(group);
+}
+
 int64_t CSoundsManagerBase::PlaySound(std::shared_ptr<const CSound> sound, bool loop, float volume, int64_t waitHandle,
-                                      TSoundCompletion completion) {
+                                      TSoundCompletion completion, const TTndString<char>& group) {
   if (!IsReady() || sound == nullptr || sound->GetFrameCount() == 0) {
     return -1;
   }
@@ -68,6 +90,7 @@ int64_t CSoundsManagerBase::PlaySound(std::shared_ptr<const CSound> sound, bool 
   playing.loop = loop;
   playing.volume = volume;
   playing.waitHandle = waitHandle;
+  playing.group = group;
   playing.completion = std::move(completion);
   if (waitHandle <= 0) {
     StartVoiceLocked(playing);
@@ -291,7 +314,7 @@ void CSoundsManagerBase::StartWaitingLocked() {
 void CSoundsManagerBase::StartVoiceLocked(SPlaying& playing) {
   // The voice shares the sound's samples and keeps the sound alive.
   platform::CSoundMixer::TSamples samples(playing.sound, &playing.sound->GetSamples());
-  playing.voice = m_mixer.Add(std::move(samples), playing.volume, playing.loop);
+  playing.voice = m_mixer.Add(std::move(samples), playing.volume, playing.loop, playing.group);
   playing.waitHandle = -1;
   m_mixer.SetPaused(playing.voice, playing.paused);
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -42,7 +43,11 @@ class CSoundsManagerBase : public ISoundsManagerInternal {
   // The same with a sound object instead of an asset id; -1 while not ready
   // or for a null sound.
   int64_t PlaySound(std::shared_ptr<const CSound> sound, bool loop, float volume, int64_t waitHandle = -1,
-                    TSoundCompletion completion = {});
+                    TSoundCompletion completion = {}, const TTndString<char>& group = {});
+  int64_t PlayGroupSound(const TTndString<char>& group, const TTndString<char>& id, bool loop, float volume,
+                         int64_t waitHandle = -1) override;
+  void SetGroupVolume(const TTndString<char>& group, float volume) override;
+  float GetGroupVolume(const TTndString<char>& group) const override;
   bool StopSound(int64_t handle) override;
   bool SetSoundVolume(int64_t handle, float volume) override;
   bool SetSoundLooping(int64_t handle, bool loop) override;
@@ -85,6 +90,7 @@ class CSoundsManagerBase : public ISoundsManagerInternal {
     float volume = 1.0f;
     bool paused = false;
     const IStage* stage = nullptr;
+    std::string group;
     TSoundCompletion completion;
   };
 

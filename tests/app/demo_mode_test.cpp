@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "libvint/media/bitmap.h"
-#include "libvint/media/png_loader.h"
+#include "tests/app/photographed_client.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,11 +50,12 @@ struct SShot {
   bool taken = false;
 };
 
-bool LoadPng(const std::string& path, libvint::CBitmap& bitmap) {
-  const std::string bytes = ReadFile(path);
-  TTndString<char> error;
-  return libvint::CPngLoader().Load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), bitmap, error) &&
-         bitmap.GetWidth() > 0 && bitmap.GetHeight() > 0;
+// The client log the run left in its home.
+std::string LogIn(const CTempDir& home) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
+    if (entry.path().filename() == "Poker_log.txt") return ReadFile(entry.path().string());
+  }
+  return "";
 }
 
 // Runs the client with "ticket=demo" against the double's configuration on a
@@ -65,33 +68,45 @@ SShot Photograph(const COperatorDouble& operatorDouble, const std::string& name,
   const std::filesystem::path folder = std::filesystem::path(TND_SCREENSHOT_PATH).parent_path().parent_path();
   const std::string picture = (folder / name).string();
   const std::string icon = iconName.empty() ? std::string() : (folder / iconName).string();
-  std::vector<std::string> texts = {TND_SCREENSHOT_PATH, "--frames", "240"};
+  std::vector<std::string> texts = {"--frames", "240"};
   if (!icon.empty()) texts.insert(texts.end(), {"--icon", icon});
   texts.insert(texts.end(), {picture, "--", "ticket=demo"});
   texts.insert(texts.end(), clientArguments.begin(), clientArguments.end());
-  std::vector<std::string> environment = {
-      "HOME=" + home.Path(), "XDG_DATA_HOME=" + home.Path() + "data", "XDG_CONFIG_HOME=" + home.Path() + "config",
-      "XDG_RUNTIME_DIR=" + home.Path() + "run", "TND_CLIENT_CONFIG_URL=" + operatorDouble.ConfigUrl()};
-  for (const char* inherited : {"PATH", "LANG"}) {
-    if (const char* value = std::getenv(inherited)) environment.push_back(std::string(inherited) + "=" + value);
-  }
-  std::filesystem::create_directories(home.Path() + "run");
-  std::filesystem::permissions(home.Path() + "run", std::filesystem::perms::owner_all);
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, TND_SCREENSHOT_PATH, nullptr, nullptr, argv.data(), envp.data()) != 0) return shot;
+  const pid_t child = apptest::StartPhotographedClient(operatorDouble, home, texts);
   int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return shot;
+  if (child <= 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return shot;
   std::cout << name << ": " << picture << "\n";
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
-    if (entry.path().filename() == "Poker_log.txt") shot.log = ReadFile(entry.path().string());
+  shot.log = LogIn(home);
+  shot.taken = apptest::LoadPicture(picture, shot.picture) && (icon.empty() || apptest::LoadPicture(icon, shot.icon));
+  return shot;
+}
+
+// As Photograph, looking at the window until `ready` holds of what it
+// shows (a loaded machine draws fewer frames while the lobby's lists come
+// in), at most a minute and a half; the last picture is the shot.
+SShot PhotographWhen(const COperatorDouble& operatorDouble, const std::string& name,
+                     const std::vector<std::string>& clientArguments,
+                     const std::function<bool(const libvint::CBitmap&)>& ready) {
+  SShot shot;
+  CTempDir home;
+  const std::filesystem::path folder = std::filesystem::path(TND_SCREENSHOT_PATH).parent_path().parent_path();
+  const std::filesystem::path picture = folder / name;
+  std::vector<std::string> texts = {"--frames", "36000", picture.string(), "--", "ticket=demo"};
+  texts.insert(texts.end(), clientArguments.begin(), clientArguments.end());
+  const pid_t child = apptest::StartPhotographedClient(operatorDouble, home, texts);
+  if (child <= 0) return shot;
+  // Requests wait for the login: the tool takes them once it runs the client.
+  operatorDouble.Received("kind=http&path=/poker/gettoken", 1, 60000);
+  apptest::CPictureRequests requests(picture);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  bool seen = false;
+  while (!(seen && ready(shot.picture)) && std::chrono::steady_clock::now() < deadline) {
+    seen |= requests.Next(child, shot.picture);
   }
-  shot.taken = LoadPng(picture, shot.picture) && (icon.empty() || LoadPng(icon, shot.icon));
+  const bool stopped = apptest::StopPhotographedClient(child);
+  std::cout << name << ": " << picture.string() << "\n";
+  shot.log = LogIn(home);
+  shot.taken = stopped && seen;
   return shot;
 }
 
@@ -128,8 +143,8 @@ TEST(DemoModeTest, EndsInTheLoggedInLobbyAndLogsNoSecret) {
   EXPECT_EQ(at(0, 0)[3], 0);
 }
 
-// A configuration that never arrives: the start-up's message over its own
-// background, the loading screen gone.
+// A configuration that never arrives: the start-up's message and its retry
+// button over its own background, the loading screen gone.
 TEST(DemoModeTest, AnUnreachableConfigurationShowsTheStartUpMessage) {
   COperatorDouble operatorDouble;
   ASSERT_TRUE(operatorDouble.IsRunning());
@@ -138,14 +153,16 @@ TEST(DemoModeTest, AnUnreachableConfigurationShowsTheStartUpMessage) {
   ASSERT_TRUE(shot.taken) << "screenshot failed";
   ASSERT_NE(shot.log.find("The poker room cannot be reached"), std::string::npos) << shot.log;
   const int32_t area = shot.picture.GetWidth() * shot.picture.GetHeight();
-  // The felt green of the start-up background fills the middle; no logo.
-  const uint8_t* middle = shot.picture.GetPixels() + shot.picture.GetPitch() * (shot.picture.GetHeight() / 4) +
+  // The felt green of the start-up background shows above the box; no logo.
+  const uint8_t* middle = shot.picture.GetPixels() + shot.picture.GetPitch() * (shot.picture.GetHeight() / 8) +
                           4 * (shot.picture.GetWidth() / 2);
   EXPECT_LT(middle[0], middle[1]);
-  EXPECT_GT(middle[1], 80);
+  EXPECT_GT(middle[1], 60);
   EXPECT_LT(middle[2], middle[1]);
   EXPECT_EQ(CountNear(shot.picture, {255, 193, 7}), 0);
   EXPECT_GT(CountNear(shot.picture, {255, 255, 255}), area / 1000);
+  // The gold face of the box's button (tools/shellart/draw_startup_background.py).
+  EXPECT_GT(CountNear(shot.picture, {232, 176, 48}), 10000);
 }
 
 // The main menu's tournament entry (chosen at start by "targetLobbyPage",
@@ -153,7 +170,8 @@ TEST(DemoModeTest, AnUnreachableConfigurationShowsTheStartUpMessage) {
 TEST(DemoModeTest, TheTournamentEntryShowsTheScheduleWithTheDoublesTournaments) {
   COperatorDouble operatorDouble;
   ASSERT_TRUE(operatorDouble.IsRunning());
-  const SShot shot = Photograph(operatorDouble, "demo_mode_tournaments.png", "", {"targetLobbyPage=mtt"});
+  const auto listed = [](const libvint::CBitmap& picture) { return CountNear(picture, {48, 48, 48}) > 60000; };
+  const SShot shot = PhotographWhen(operatorDouble, "demo_mode_tournaments.png", {"targetLobbyPage=mtt"}, listed);
   ASSERT_TRUE(shot.taken) << "screenshot failed";
   // The schedule's header row and legend bar (mtt_selector_records.rdfi)
   // and the rows' even and odd backgrounds (mtt_list_records.rdfi).

@@ -1,79 +1,19 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/inotify.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "libvint/media/bitmap.h"
-#include "libvint/media/png_loader.h"
+#include "tests/app/photographed_client.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-// The screenshot tool running the client in demo mode against the double,
-// with a home of its own; `options` go before the picture's path.
-pid_t StartPhotographedClient(const COperatorDouble& operatorDouble, const CTempDir& home,
-                              std::vector<std::string> texts) {
-  std::vector<std::string> environment = {
-      "HOME=" + home.Path(), "XDG_DATA_HOME=" + home.Path() + "data", "XDG_CONFIG_HOME=" + home.Path() + "config",
-      "XDG_RUNTIME_DIR=" + home.Path() + "run", "TND_CLIENT_CONFIG_URL=" + operatorDouble.ConfigUrl()};
-  for (const char* inherited : {"PATH", "LANG"}) {
-    if (const char* value = std::getenv(inherited)) environment.push_back(std::string(inherited) + "=" + value);
-  }
-  std::filesystem::create_directories(home.Path() + "run");
-  std::filesystem::permissions(home.Path() + "run", std::filesystem::perms::owner_all);
-  texts.insert(texts.begin(), TND_SCREENSHOT_PATH);
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, TND_SCREENSHOT_PATH, nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
-  return child;
-}
-
-// Stop signals, passed on to the client: the first asks its lobby to close,
-// the next ends the program without the question. Two sent at once may
-// arrive as one, so another goes while the program still runs. True when
-// the screenshot tool ended well.
-bool StopPhotographedClient(pid_t child) {
-  const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  if (exited < 0) return false;
-  for (int i = 0; i < 10; ++i) {
-    kill(child, SIGTERM);
-    pollfd wait{exited, POLLIN, 0};
-    if (poll(&wait, 1, 3000) > 0) break;
-  }
-  close(exited);
-  int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool LoadPicture(const std::string& path, libvint::CBitmap& bitmap) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string data = bytes.str();
-  TTndString<char> error;
-  return libvint::CPngLoader().Load(reinterpret_cast<const uint8_t*>(data.data()), data.size(), bitmap, error) &&
-         bitmap.GetWidth() > 0 && bitmap.GetHeight() > 0;
-}
 
 // The double's tournament script in the running client: demo mode as
 // scripts/run starts it, with TND_DEMO_DOUBLE_OPTIONS="--mtt-table". The
@@ -90,10 +30,10 @@ TEST(MttTableDemoTest, TheDoublesTournamentScriptSeatsThePlayerAtATournamentTabl
   // loaded machine draws fewer of them in the time the table takes. The
   // frames only bound a run that never gets there (two minutes).
   const std::vector<std::string> texts = {"--frames", "3600", picture, "--", "ticket=demo"};
-  const pid_t child = StartPhotographedClient(operatorDouble, home, texts);
+  const pid_t child = apptest::StartPhotographedClient(operatorDouble, home, texts);
   ASSERT_GT(child, 0);
   const std::string hello = operatorDouble.Received("kind=xmpp&action=hello", 1, 100000);
-  EXPECT_TRUE(StopPhotographedClient(child)) << "screenshot failed";
+  EXPECT_TRUE(apptest::StopPhotographedClient(child)) << "screenshot failed";
   EXPECT_NE(hello.find("mt004711"), std::string::npos) << "the tournament table answered its greeting: " << hello;
 }
 
@@ -164,7 +104,7 @@ TEST(MttTableDemoTest, TheTableWindowShowsTheDoublesNoticeAndTheAddOnDialogAtThe
   const std::filesystem::path folder = std::filesystem::path(TND_SCREENSHOT_PATH).parent_path().parent_path();
   const std::filesystem::path picture = folder / "demo_mode_mtt_table_notice.png";
   std::filesystem::remove(picture);
-  const pid_t child = StartPhotographedClient(
+  const pid_t child = apptest::StartPhotographedClient(
       operatorDouble, home, {"--frames", "36000", "--window", "2", picture.string(), "--", "ticket=demo"});
   ASSERT_GT(child, 0);
   const std::string hello = operatorDouble.Received("kind=xmpp&action=hello", 1, 100000);
@@ -172,27 +112,14 @@ TEST(MttTableDemoTest, TheTableWindowShowsTheDoublesNoticeAndTheAddOnDialogAtThe
   // Each request writes the next picture taken; "waitforplayers" shows from
   // about six seconds after the greeting until the next hand, twelve seconds
   // on ("handforhand" takes its place half-way).
-  const int watch = inotify_init1(IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
-  ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO), 0);
+  apptest::CPictureRequests requests(picture);
   libvint::CBitmap shot;
   bool noticed = false;
   bool dialogWithTheNotice = false;
   bool shown = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!shown && std::chrono::steady_clock::now() < deadline) {
-    kill(child, SIGUSR1);
-    pollfd written{watch, POLLIN, 0};
-    if (poll(&written, 1, 5000) <= 0) continue;
-    alignas(inotify_event) char events[4096];
-    const ssize_t length = read(watch, events, sizeof(events));
-    bool renamed = false;
-    for (ssize_t at = 0; at < length;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      renamed |= event->len > 0 && picture.filename() == event->name;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-    if (!renamed || !LoadPicture(picture.string(), shot)) continue;
+    if (!requests.Next(child, shot)) continue;
     if (!noticed && ShowsTopNotice(shot)) {
       noticed = true;
       dialogWithTheNotice = ShowsRebuyDialog(shot);
@@ -201,8 +128,7 @@ TEST(MttTableDemoTest, TheTableWindowShowsTheDoublesNoticeAndTheAddOnDialogAtThe
     }
     shown = noticed && ShowsRebuyDialog(shot);
   }
-  close(watch);
-  EXPECT_TRUE(StopPhotographedClient(child)) << "screenshot failed";
+  EXPECT_TRUE(apptest::StopPhotographedClient(child)) << "screenshot failed";
   ASSERT_TRUE(noticed) << "no notice at the top of the table in " << picture;
   EXPECT_FALSE(dialogWithTheNotice) << "a dialog covers the table before anything was offered at a break, in "
                                     << (folder / "demo_mode_mtt_table_waiting.png");

@@ -1,5 +1,7 @@
 #include "tndpokerlib/media/poker_sounds_manager.h"
 
+#include <algorithm>
+
 #include "foundation/memory_mapped_file.h"
 #include "foundation/object.h"
 #include "libvint/core/boss.h"
@@ -32,6 +34,10 @@ bool ReadDefinition(const TTndString<char>& path, CTndVariant& definition) {
   return true;
 }
 
+float VolumeOf(const CTndVariant& value) {
+  return media::IsNumberOrBool(value) ? std::clamp(static_cast<float>(value.ToDouble()), 0.0f, 1.0f) : 1.0f;
+}
+
 bool TruthOf(const CTndVariant& value, bool fallback) {
   return media::IsNumberOrBool(value) ? value.ToBool() : fallback;
 }
@@ -62,7 +68,7 @@ bool CTndPokerSoundsManager::Init(const CTndVariant& configuration) {
       media::TextMember(section, "assetPath", media::TextMember(definition, "assetPath", ""));
   for (const auto& [name, group] : media::Member(sounds, "groups").GetMap()) {
     if (!group) continue;
-    SGroup entry{media::TextMember(*group, "setting", ""), {}};
+    SGroup entry{name, media::TextMember(*group, "setting", ""), VolumeOf(media::Member(*group, "volume")), {}};
     for (const TndVariantPtr& sound : media::Elements(media::Member(*group, "sounds"))) {
       if (sound && sound->GetType() == CTndVariant::TYPE_STRING) entry.sounds.insert(sound->GetStringRef());
     }
@@ -74,6 +80,7 @@ bool CTndPokerSoundsManager::Init(const CTndVariant& configuration) {
   m_mutedSetting = media::TextMember(sounds, "mutedSetting", "soundsMuted");
   m_tableSetting = media::TextMember(sounds, "tableSetting", "");
   m_tridoraSetting = media::TextMember(sounds, "tridoraSetting", "");
+  m_masterVolumeSetting = media::TextMember(sounds, "masterVolumeSetting", "masterVolume");
   CTndVariant files;
   for (const TndVariantPtr& file : media::Elements(media::Member(sounds, "files"))) {
     if (!file) continue;
@@ -106,10 +113,39 @@ void CTndPokerSoundsManager::Shutdown() {
 bool CTndPokerSoundsManager::Start() {
   const bool muted = TruthOf(ReadSetting(m_mutedSetting), false);
   const bool tridora = m_tridoraSetting.empty() || TruthOf(ReadSetting(m_tridoraSetting), true);
-  const std::lock_guard lock(m_mutex);
-  m_muted = muted;
-  m_tridoraOn = tridora;
+  {
+    const std::lock_guard lock(m_mutex);
+    m_muted = muted;
+    m_tridoraOn = tridora;
+  }
+  ApplyGroupVolumes();
+  ApplyMasterVolume();
   return true;
+}
+
+void CTndPokerSoundsManager::ApplyMasterVolume() const {
+  ITndCommonDBUserSettingsTable* local = nullptr;
+  {
+    const std::lock_guard lock(m_mutex);
+    local = m_localSettings;
+  }
+  if (local == nullptr) local = media::FindLocalSettings();
+  libvint::ISoundsManager* sounds = EngineSounds();
+  CTndVariant value;
+  if (local == nullptr || sounds == nullptr || m_masterVolumeSetting.empty() ||
+      !local->GetValue(m_masterVolumeSetting.c_str(), value) || !media::IsNumberOrBool(value)) {
+    return;
+  }
+  sounds->SetMasterVolume(std::clamp(static_cast<float>(value.ToDouble()) / 100.0f, 0.0f, 1.0f));
+}
+
+void CTndPokerSoundsManager::ApplyGroupVolumes() const {
+  libvint::ISoundsManager* sounds = EngineSounds();
+  if (sounds == nullptr) return;
+  const bool muted = IsMuted();
+  for (const auto& [name, group] : m_groups) {
+    sounds->SetGroupVolume(name, muted || !IsSwitchOn(group.setting) ? 0.0f : group.volume);
+  }
 }
 
 void CTndPokerSoundsManager::SetUserSettings(ITndCommonDBUserSettingsTable* settings) {
@@ -120,8 +156,21 @@ void CTndPokerSoundsManager::SetUserSettings(ITndCommonDBUserSettingsTable* sett
   Start();
 }
 
+void CTndPokerSoundsManager::SetLocalSettings(ITndCommonDBUserSettingsTable* settings) {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_localSettings = settings;
+  }
+  ApplyMasterVolume();
+}
+
 int32_t CTndPokerSoundsManager::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
-  if (sender != nullptr || id != VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) return 0;
+  if (sender != nullptr) return 0;
+  if (id == VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED) {
+    ApplyMasterVolume();
+    return 0;
+  }
+  if (id != VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) return 0;
   bool mutedChanged = false;
   bool tridoraChanged = false;
   bool muted = false;
@@ -139,6 +188,7 @@ int32_t CTndPokerSoundsManager::OnMessage(libvint::IDisplayObject* sender, uint3
       m_tridoraOn = tridora;
     }
   }
+  ApplyGroupVolumes();
   if (mutedChanged) PostToEveryWindow(VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED, muted);
   if (tridoraChanged) PostToEveryWindow(VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED, tridora);
   return 0;
@@ -180,19 +230,20 @@ const CTndPokerSoundsManager::SGroup* CTndPokerSoundsManager::GroupOfSound(const
   return nullptr;
 }
 
-int64_t CTndPokerSoundsManager::PlayLoaded(const TTndString<char>& sound, bool loop, int64_t waitHandle,
-                                           float volume) const {
+int64_t CTndPokerSoundsManager::PlayLoaded(const TTndString<char>& group, const TTndString<char>& sound, bool loop,
+                                           int64_t waitHandle, float volume) const {
   if (!m_initialized.load() || IsMuted()) return -1;
   libvint::ISoundsManager* sounds = EngineSounds();
   libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
   if (sounds == nullptr || assets == nullptr || assets->GetSound(sound) == nullptr) return -1;
-  return sounds->PlaySound(sound, loop, volume, waitHandle);
+  if (group.empty()) return sounds->PlaySound(sound, loop, volume, waitHandle);
+  return sounds->PlayGroupSound(group, sound, loop, volume, waitHandle);
 }
 
 int64_t CTndPokerSoundsManager::PlayGated(const SGroup* group, const TTndString<char>& sound, bool loop,
                                           int64_t waitHandle, float volume) {
   if (group == nullptr || !group->sounds.contains(sound) || !IsSwitchOn(group->setting)) return -1;
-  return PlayLoaded(sound, loop, waitHandle, volume);
+  return PlayLoaded(group->name, sound, loop, waitHandle, volume);
 }
 
 int64_t CTndPokerSoundsManager::Play(const TTndString<char>& sound, libvint::IStage* stage, bool loop,
@@ -227,7 +278,8 @@ int64_t CTndPokerSoundsManager::PlayTriDoraSound(const TTndString<char>& sound, 
     const std::lock_guard lock(m_mutex);
     if (!m_tridoraOn) return -1;
   }
-  return Bound(PlayLoaded(sound, loop, -1, volume), stage);
+  const SGroup* group = GroupOfSound(sound);
+  return Bound(PlayLoaded(group != nullptr ? group->name : TTndString<char>(), sound, loop, -1, volume), stage);
 }
 
 int64_t CTndPokerSoundsManager::PlayActionClip(const TTndString<char>& sound, const TTndString<char>&,

@@ -34,7 +34,10 @@ inline constexpr const char* kTndPokerSoundsManagerGuid = "5cbdce98-eba8-432b-a9
 // not loaded, the group, feature or sound is unknown or switched off, or
 // sounds are muted ("soundsMuted"). A sound played with a stage (or a display
 // object on one) is bound to that stage and ends when the stage is
-// destroyed. The container owns it; any thread.
+// destroyed. Each group plays as a group of the engine's mixer at the volume
+// its definition gives ("volume", 1 when absent), at 0 while it is switched
+// off or sounds are muted, so that a settings change reaches the sounds that
+// play. The container owns it; any thread.
 class CTndPokerSoundsManager : public ITndPokerLibService {
  public:
   static constexpr const char* kConfigSection = "pokerSoundsManager";
@@ -44,7 +47,8 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   ~CTndPokerSoundsManager() override;
 
   // 108694 (the changed settings) posts 109092 / 109093 when the mute or the
-  // jackpot-format switch changed.
+  // jackpot-format switch changed; 108705 (this machine's settings) sets the
+  // engine's master volume.
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
   // False without a readable media definition.
   bool Init(const CTndVariant& configuration) override;
@@ -55,6 +59,8 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   // container's data store; without either every switch reads as on and
   // sounds as not muted. Not owned.
   void SetUserSettings(ITndCommonDBUserSettingsTable* settings);
+  // The same for this machine's settings, where the master volume is kept.
+  void SetLocalSettings(ITndCommonDBUserSettingsTable* settings);
 
   // A sound of the set, gated by its group.
   int64_t Play(const TTndString<char>& sound, libvint::IStage* stage, bool loop, int64_t waitHandle, float volume,
@@ -102,7 +108,9 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
 
  private:
   struct SGroup {
+    TTndString<char> name;
     TTndString<char> setting;
+    float volume = 1.0f;
     std::set<std::string> sounds;
   };
 
@@ -113,7 +121,14 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   const SGroup* GroupOfSound(const TTndString<char>& sound) const;
   const SGroup* FindGroup(const TTndString<char>& group) const;
   int64_t PlayGated(const SGroup* group, const TTndString<char>& sound, bool loop, int64_t waitHandle, float volume);
-  int64_t PlayLoaded(const TTndString<char>& sound, bool loop, int64_t waitHandle, float volume) const;
+  // In the group of that name, or as a plain sound for an empty name.
+  int64_t PlayLoaded(const TTndString<char>& group, const TTndString<char>& sound, bool loop, int64_t waitHandle,
+                     float volume) const;
+  // Gives the engine's mixer every group's volume under the current settings.
+  void ApplyGroupVolumes() const;
+  // The master volume setting, 0 to 100, as the engine's master volume;
+  // nothing while it is absent.
+  void ApplyMasterVolume() const;
   // The handle, bound to the stage when both exist.
   int64_t Bound(int64_t handle, libvint::IStage* stage);
   static libvint::IStage* StageOf(libvint::IDisplayObject* object);
@@ -126,9 +141,11 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   TTndString<char> m_mutedSetting;
   TTndString<char> m_tableSetting;
   TTndString<char> m_tridoraSetting;
+  TTndString<char> m_masterVolumeSetting;
 
   mutable std::mutex m_mutex;
   ITndCommonDBUserSettingsTable* m_settings = nullptr;
+  ITndCommonDBUserSettingsTable* m_localSettings = nullptr;
   bool m_muted = false;
   bool m_tridoraOn = true;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_loader;

@@ -157,7 +157,6 @@ CTndPokerTablesManager::~CTndPokerTablesManager() {
 bool CTndPokerTablesManager::Init(const CTndVariant& configuration) {
   if (m_initialised) return false;
   m_priorityQueue = std::make_unique<CPokerTablesPriorityQueue>(this);
-  m_oneWindow = m_context.oneWindowModeManager ? m_context.oneWindowModeManager() : nullptr;
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
     m_pauseListener = libvint::CEventListener::Create(
         libvint::CBoss::kEventAppPause, [this](libvint::IEvent*) { Guarded("OnAppPause", [this] { OnAppPause(); }); });
@@ -226,9 +225,6 @@ int32_t CTndPokerTablesManager::OnMessage(libvint::IDisplayObject* sender, uint3
   // A fault in one message must not end the message thread.
   try {
     switch (id) {
-      case VRM_TNDPOKERLIB_ONE_WINDOW_MODE_READY:
-        m_oneWindow = m_context.oneWindowModeManager ? m_context.oneWindowModeManager() : nullptr;
-        break;
       case VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED:
         Stop();
         OnXmppDisconnected();
@@ -257,7 +253,7 @@ int32_t CTndPokerTablesManager::OnMessage(libvint::IDisplayObject* sender, uint3
 }
 
 uint64_t CTndPokerTablesManager::GetMaxTablesCount() {
-  ITndPokerAppOneWindowModeManager* oneWindow = m_oneWindow;
+  ITndPokerAppOneWindowModeManager* oneWindow = OneWindow();
   if (oneWindow == nullptr) return kDefaultMaxTables;
   const int64_t maximum = oneWindow->GetMaxActiveTables();
   return maximum > 0 ? static_cast<uint64_t>(maximum) : 0;
@@ -396,7 +392,7 @@ bool CTndPokerTablesManager::ReplaceTableInstance(const TTndString<char>& oldIns
       m_serverRecords[newInstanceId] = std::move(moved);
     }
   }
-  if (ITndPokerAppOneWindowModeManager* oneWindow = m_oneWindow)
+  if (ITndPokerAppOneWindowModeManager* oneWindow = OneWindow())
     oneWindow->ReplaceActiveTableId(oldInstanceId, newInstanceId);
   return true;
 }
@@ -558,7 +554,7 @@ int32_t CTndPokerTablesManager::CreateTableModule(const TTndString<char>& module
     NotifyPendingTablesChanged();
     return kTndOpenLimitReached;
   }
-  ITndPokerAppOneWindowModeManager* oneWindow = m_oneWindow;
+  ITndPokerAppOneWindowModeManager* oneWindow = OneWindow();
   if (oneWindow != nullptr && oneWindow->GetActiveTablesCount() + 1 > oneWindow->GetMaxActiveTables()) {
     NotifyPendingTablesChanged();
     return kTndOpenLimitReached;
@@ -649,7 +645,7 @@ void CTndPokerTablesManager::OnTableCreated(int64_t gameModuleId) {
   CTndVariant opened = MapValue();
   opened.SetKey("instance", parameters->instance);
   Post(VRM_TNDPOKERLIB_TABLE_OPENED, opened);
-  if (ITndPokerAppOneWindowModeManager* oneWindow = m_oneWindow)
+  if (ITndPokerAppOneWindowModeManager* oneWindow = OneWindow())
     oneWindow->AddNewActiveTable(instance, gameModuleId, table);
   {
     // The held messages go first: the router cannot hand the table a later
@@ -691,7 +687,7 @@ void CTndPokerTablesManager::OnGameModuleDestroyed(int64_t gameModuleId) {
     PurgeExpiredPendingMessages();
     tablesRemain = !m_openTables.empty();
   }
-  if (ITndPokerAppOneWindowModeManager* oneWindow = m_oneWindow) oneWindow->RemoveActiveTable(record.instanceId);
+  if (ITndPokerAppOneWindowModeManager* oneWindow = OneWindow()) oneWindow->RemoveActiveTable(record.instanceId);
   Post(VRM_TNDPOKERLIB_OPEN_TABLES_CHANGED, CTndVariant(record.instanceId));
   if (const auto table = record.table.lock(); table != nullptr && !table->IsReplayer()) {
     const auto parameters = table->GetTableParameters();

@@ -163,6 +163,11 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
   const STndTableServicesContext& Context() const { return m_context; }
 
  private:
+  // The container's mode manager, asked each time: the container may have
+  // destroyed the one it had.
+  ITndPokerAppOneWindowModeManager* OneWindow() const {
+    return m_context.oneWindowModeManager ? m_context.oneWindowModeManager() : nullptr;
+  }
   struct SOpenedTableRecord {
     int64_t gameModuleId = 0;
     TTndString<char> instanceId;
@@ -227,7 +232,6 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
   std::atomic<bool> m_reconnect{false};
   std::atomic<bool> m_buyInsReceived{false};
   std::atomic<bool> m_uiBlocked{false};
-  std::atomic<ITndPokerAppOneWindowModeManager*> m_oneWindow{nullptr};
 
   std::recursive_mutex m_tablesMutex;
   // Held while messages are handed to tables; the registration takes it

@@ -36,6 +36,8 @@
 #include "tndpokerlib/table/core/table_server_replies.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
+#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
@@ -223,7 +225,10 @@ bool CTndPokerTableBase::GetWindowParameters() {
 
   const int32_t order =
       m_oneWindowManager != nullptr ? static_cast<int32_t>(m_oneWindowManager->GetActiveTablesCount()) + 1 : 0;
-  if (const CTndVariant* settings = MemberPointer(m_preloader, "window")) {
+  // The application window in one-window mode is the lobby's: its size and
+  // limits stay the player's.
+  const CTndVariant* settings = m_oneWindowManager == nullptr ? MemberPointer(m_preloader, "window") : nullptr;
+  if (settings != nullptr) {
     int32_t width = 0;
     int32_t height = 0;
     if (ReadPair(MemberPointer(*settings, "min_size"), width, height)) window->SetMinClientSize(width, height);
@@ -533,6 +538,21 @@ void CTndPokerTableBase::ShowSeatHistory(int32_t seat) { m_seats->ShowSeatHistor
 std::shared_ptr<ITndPokerTablePlayerContainer> CTndPokerTableBase::CreatePlayerContainer(int32_t seat,
                                                                                          libvint::IStage* stage) {
   return m_seats->CreatePlayerContainer(seat, stage);
+}
+std::shared_ptr<ITndPokerTablePlayerContainer> CTndPokerTableBase::CreateTournamentPlayerContainer(
+    int32_t seat, libvint::IStage* stage) {
+  if (!m_factories.mttPlayerContainer) return nullptr;
+  std::shared_ptr<ITndPokerTablePlayerContainer> view = m_factories.mttPlayerContainer(*this);
+  const CTndVariant definition = DefinitionVariant();
+  const CTndVariant* common = MemberPointer(definition, "playerCommonConfig");
+  if (!view || stage == nullptr || common == nullptr) return nullptr;
+  // The seat finds its parts by the paths of the common configuration.
+  if (auto seatView = std::dynamic_pointer_cast<ITndPokerTableSeatView>(view)) seatView->Build(*common);
+  const TTndString<char> name = TTndString<char>::Format("tablePlayerPos%d", seat);
+  CTndStageLock lock(stage);
+  const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared(name.c_str());
+  if (!root || !view->Create(root, definition)) return nullptr;
+  return view;
 }
 void CTndPokerTableBase::ConfigurePlayerContainers(int32_t seatCount) { m_seats->ConfigurePlayerContainers(seatCount); }
 void CTndPokerTableBase::UpdatePlayerContainers() { m_seats->UpdatePlayerContainers(); }

@@ -344,6 +344,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
   // Seat views.
   virtual std::shared_ptr<ITndPokerTablePlayerContainer> CreatePlayerContainer(int32_t seat, libvint::IStage* stage);
+  // The tournament's seat view for `seat`, built from "playerCommonConfig" on
+  // "tablePlayerPos<seat>"; null without the factory or when it cannot be built.
+  std::shared_ptr<ITndPokerTablePlayerContainer> CreateTournamentPlayerContainer(int32_t seat, libvint::IStage* stage);
   virtual void ConfigurePlayerContainers(int32_t seatCount);
   virtual void UpdatePlayerContainers();
   virtual void OnDistributeTimer();

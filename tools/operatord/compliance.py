@@ -9,6 +9,11 @@ reply, the reality-check endpoint of the jurisdiction service, the
   client's jurisdiction service POSTs its reality checks to
   /poker/token/getrcinfo; its "jurisdictionService" asks for a check before
   every buy-in of a Dutch player.
+- --french-compliance-bar makes the double's own jurisdiction ("fr") one
+  that requires the French compliance bar ("complianceBarRequiredJurisdiction",
+  the band's "complianceBarHeightRatio" 0.06), and names the double's
+  responsible-gaming page (GET /web/compliance-fr.html) as the bar's link
+  "frComplianceInfo" (demo mode: TND_DEMO_DOUBLE_OPTIONS=--french-compliance-bar).
 - POST /control/rcinfo {"status": 200, "reply": {...}} sets what that
   endpoint answers (by default a record with session, deposit and balance
   limits and the time played, "status": "ok").
@@ -25,6 +30,24 @@ import threading
 NOTIFY_COMPONENT = "notify@poker.localhost"
 STATUS_COMPONENT = "status@poker.localhost"
 REQUEST_PATH = "/poker/token/getrcinfo"
+PAGE_PATH = "/web/compliance-fr.html"
+BAR_JURISDICTION = "fr"
+BAR_HEIGHT_RATIO = 0.06
+
+_PAGE = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Jouer responsable</title>
+<style>
+body { margin: 0; padding: 24px 40px; background: #DCE8F5; font: 16px sans-serif; color: #1C2A3A; }
+h1 { margin: 0 0 16px; font-size: 32px; color: #1F4E8C; }
+p { max-width: 640px; }
+button { padding: 10px 24px; border: 0; background: #1F4E8C; color: #FFFFFF; font-size: 16px; }
+</style></head><body>
+<h1>Jouer responsable</h1>
+<p>Jouer comporte des risques : endettement, isolement, d&eacute;pendance.</p>
+<p>Pour &ecirc;tre aid&eacute;, appelez le 09 74 75 13 13 (appel non surtax&eacute;).</p>
+<button id="close" onclick="if (typeof closeWebView === 'function') { closeWebView(); }">Fermer</button>
+</body></html>
+"""
 
 DEMO_BALANCE = {"eur": 123450, "currency": "EUR", "currencyrate": 1, "odamount": 2500}
 
@@ -60,6 +83,8 @@ def _state(double):
 
 def add_arguments(parser):
     parser.add_argument("--jurisdiction", help="the login replies' jurisdiction code (the double's own: fr)")
+    parser.add_argument("--french-compliance-bar", action="store_true",
+                        help="the double's own jurisdiction requires the French compliance bar")
 
 
 def configure(double):
@@ -68,10 +93,15 @@ def configure(double):
         _state(double).jurisdiction = double.options.jurisdiction
 
 
-def extend_configuration(configuration, base):
+def extend_configuration(double, configuration, base):
     # The replay endpoint lives under the same link.
     configuration.setdefault("pokercapi", base)
-    configuration["jurisdictionService"] = {"mandatoryRealityCheckBeforeBuyIn": ["NL"]}
+    service = {"mandatoryRealityCheckBeforeBuyIn": ["NL"]}
+    if double.options.french_compliance_bar:
+        service["complianceBarRequiredJurisdiction"] = [BAR_JURISDICTION]
+        service["complianceBarHeightRatio"] = BAR_HEIGHT_RATIO
+        configuration["frComplianceInfo"] = {"url": base + PAGE_PATH, "title": "Jouer responsable"}
+    configuration["jurisdictionService"] = service
 
 
 def on_login(double, ticket):
@@ -105,7 +135,10 @@ def extend_session(double, reply):
 
 
 def serve(handler, double, method, path):
-    """The reality-check endpoint; False for any other path."""
+    """The reality-check endpoint and the bar's page; False for any other path."""
+    if path == PAGE_PATH and method == "GET":
+        handler.reply(200, _PAGE.encode(), "text/html; charset=utf-8")
+        return True
     if path != REQUEST_PATH or method != "POST":
         return False
     state = _state(double)

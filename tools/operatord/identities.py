@@ -40,7 +40,7 @@ DEFAULT_STATE = {
     "registrationErrors": [],
     "createErrors": [],
     "profile": {
-        "alias": "Player One", "avatarid": 1, "identities": [["Player One", 1]],
+        "alias": "RiverMara", "avatarid": 1, "identities": [["RiverMara", 1]],
         "avatars": list(range(1, 13)), "locked": [], "new": [], "creationsLeft": 2, "blockedUntil": 0,
     },
 }
@@ -78,6 +78,21 @@ def _state(double):
             double.identity_state["enabled"] = True
             double.identity_state["registrationTickets"] = ["demo"]
     return double.identity_state
+
+
+def current_alias(double):
+    """The alias the client holds for the player: the identity state's while
+    it is on, else the one the served profile reply gives; empty when that
+    reply has none. The dealer seats the hero under it."""
+    with double.lock:
+        state = _state(double)
+        if state["enabled"]:
+            return str(state["profile"]["alias"])
+        profile = (double.payloads.get("getplayerprofile") or {}).get("profile")
+    try:
+        return str(profile[0][0])
+    except (TypeError, IndexError, KeyError):
+        return ""
 
 
 def control(double, handler, method, name, body):

@@ -14,9 +14,12 @@ served at /login/<road>:
 - wait: a page that gives no ticket (the client's second start may add a
   query to it);
 - openurl: the page asks the client to open https, http, file and javascript
-  addresses in the system browser, then calls the ticket function.
+  addresses in the system browser, then calls the ticket function;
+- demo: the player's own login page: a "Log in" button that, once the client
+  has bound the ticket function, hands over the ticket "demo".
 
-The client's "loginpage" configuration key names one of them (tests set it).
+The client's "loginpage" configuration key names one of them (tests set it;
+`--login-page` names the demo page, as demo mode does).
 """
 import secrets
 
@@ -29,7 +32,29 @@ function whenBound(run) {
 }
 """
 
+DEMO_TICKET = "demo"
+
+# Its colours are the ones tests look for: the page's background, the button
+# and, once the client has bound the ticket function, the button's frame.
+_DEMO_PAGE = """<style>
+html, body { margin: 0; height: 100%; background: #1B2A38; overflow: hidden; font-family: sans-serif; }
+#title { position: absolute; left: 0; right: 0; top: 18%; text-align: center; font-size: 44px; color: #F0F0F0; }
+#login { position: absolute; left: 50%; top: 45%; width: 320px; height: 96px; margin-left: -160px;
+  background: #E8B030; color: #1B2A38; font-size: 36px; line-height: 96px; text-align: center;
+  border: 8px solid #1B2A38; box-sizing: border-box; cursor: pointer; }
+#login.bound { border-color: #40B0E0; }
+</style>
+<div id="title">Morvik Poker</div><div id="login">Log in</div>
+<script>""" + _WAIT_FOR_FUNCTION + """
+whenBound(function () {
+  var button = document.getElementById('login');
+  button.className = 'bound';
+  button.addEventListener('click', function () { zuzorEdeveLoginWithTicket('""" + DEMO_TICKET + """'); });
+});
+</script>"""
+
 PAGES = {
+    "/login/demo": _DEMO_PAGE,
     "/login/element": "<div id=\"clientTicket\">" + TICKET + "</div>",
     "/login/function": "<script>" + _WAIT_FOR_FUNCTION
     + "whenBound(function () { zuzorEdeveLoginWithTicket('" + TICKET + "'); zuzorEdeveLoginWithTicket('"

@@ -52,6 +52,7 @@ import mtt_knockouts
 import notifications
 import replays
 import session_endings
+import startup_failures
 import sng_tables
 import sng_lobby
 import table_services
@@ -319,6 +320,7 @@ class OperatorDouble:
     def __init__(self, folder, options):
         self.folder = folder
         self.options = options
+        self.startup_failure = getattr(options, "startup_failure", None) or ""
         self.journal = Journal()
         self.prosody = Prosody(folder)
         self.tokens = {}
@@ -348,12 +350,18 @@ class OperatorDouble:
             "cashGamesAutoTopUpExcludedJurisdictions": [],
             "clientVersions": {"minimum": "1.0.0", "latest": "1.0.0", "downloadUrl": base + "/download"},
         }
+        if self.options.login_page:
+            configuration["loginpage"] = base + "/login/demo"
+        startup_failures.extend_configuration(self, configuration, base)
         if self.options.new_feature_balloon:
             # The operator's switch of the lobby's new-feature balloon.
             configuration["showLobbyNewFeatureInfoBalloon"] = True
+        if self.options.one_window:
+            # Tables open tabbed in the lobby's window instead of windows of their own.
+            configuration["oneWindowMode"] = True
         client_services.extend_configuration(configuration, base)
         notifications.extend_configuration(configuration)
-        compliance.extend_configuration(configuration, base)
+        compliance.extend_configuration(self, configuration, base)
         lobby_lists.extend_configuration(self, configuration, base)
         replays.extend_configuration(configuration, base)
         web_pages.extend_configuration(self, configuration, base)
@@ -429,6 +437,13 @@ class OperatorDouble:
         action = command["action"]
         with self.lock:
             payload = copy.deepcopy(self.payloads.get(action, {}))
+        params = command.get("params")
+        if action == "leave" and isinstance(params, dict) and isinstance(payload, dict):
+            # The answer names the table left, as the server's does: an answer
+            # without an instance is every table's.
+            for key in ("instance", "tid"):
+                if key in params:
+                    payload.setdefault(key, params[key])
         self.components.send_body(component, client, {"tags": [action, "ok"], "payLoad": payload})
 
     def send_to_client(self, from_jid, body, to_jid=""):
@@ -596,6 +611,8 @@ def make_handler(double):
             return True
 
         def serve(self, method, path, body):
+            if startup_failures.serve(double, self, path):
+                return
             if path == "/config" and method == "GET":
                 with double.lock:
                     self.reply_json(200, double.configuration)
@@ -689,6 +706,8 @@ def make_handler(double):
                 ended = session_endings.end_session(double, request.get("how"), request.get("player", "u1"),
                                                      XMPP_DOMAIN, CLIENT_RESOURCE)
                 self.reply_json(200 if ended else 400, {"ok": ended})
+            elif startup_failures.control(double, self, method, name, body):
+                pass
             elif table_services.control(double, self, method, name, query, body):
                 pass
             elif jackpot_extras.control(double, self, method, name, body):
@@ -770,6 +789,11 @@ def main():
     parser.add_argument("--verbose", action="store_true")
     parser.add_argument("--new-feature-balloon", action="store_true",
                         help="the configuration switches the lobby's new-feature balloon on")
+    parser.add_argument("--login-page", action="store_true",
+                        help="the configuration's login page is the double's demo page (demo mode)")
+    startup_failures.add_arguments(parser)
+    parser.add_argument("--one-window", action="store_true",
+                        help="the configuration switches the client's one-window mode on")
     table_services.add_arguments(parser)
     identities.add_arguments(parser)
     compliance.add_arguments(parser)

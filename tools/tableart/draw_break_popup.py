@@ -28,12 +28,19 @@ def rounded(width, height, radius):
     return inside
 
 
+# Drawn at the popup's own size: stretched from a small picture, the edge
+# and its corners grew a hand wide and ran under the texts near them.
+PANEL_WIDTH, PANEL_HEIGHT = 560, 360
+PANEL_RADIUS = 16
+EDGE = 3
+
+
 def panel(x, y):
     """A rounded panel with a 3 px light edge."""
-    if not rounded(64, 64, 10)(x, y):
+    if not rounded(PANEL_WIDTH, PANEL_HEIGHT, PANEL_RADIUS)(x, y):
         return CLEAR
-    inner = rounded(58, 58, 7)
-    if 3 <= x < 61 and 3 <= y < 61 and inner(x - 3, y - 3):
+    inner = rounded(PANEL_WIDTH - 2 * EDGE, PANEL_HEIGHT - 2 * EDGE, PANEL_RADIUS - EDGE)
+    if EDGE <= x < PANEL_WIDTH - EDGE and EDGE <= y < PANEL_HEIGHT - EDGE and inner(x - EDGE, y - EDGE):
         return PANEL
     return PANEL_EDGE
 
@@ -81,7 +88,7 @@ def pay_jump(x, y):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_png(os.path.join(OUT, "break_panel.png"), 64, 64, panel)
+    write_png(os.path.join(OUT, "break_panel.png"), PANEL_WIDTH, PANEL_HEIGHT, panel)
     write_png(os.path.join(OUT, "break_exit.png"), 32, 32, exit_button)
     write_png(os.path.join(OUT, "break_page_stats.png"), 48, 48, page_button((50, 70, 110, 255), "bars"))
     write_png(os.path.join(OUT, "break_page_stats_on.png"), 48, 48, page_button((30, 136, 229, 255), "bars"))

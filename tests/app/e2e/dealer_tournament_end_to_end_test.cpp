@@ -75,6 +75,13 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   std::string breakPlayersLeft;
   std::string breakLeader;
   std::string breakShown;
+  // His own standing at the break: stack against the average, share of the field, stack in big blinds.
+  std::string breakOwnAverage;
+  std::string breakOwnShare;
+  std::string breakOwnBigBlinds;
+  platform::SRect breakOwnAverageRect{};
+  platform::SRect breakGameTypeRect{};
+  std::string breakStake;
   int32_t breakFilledAt = -1;
   platform::SRect breakCounterRect{};
   platform::gpu::SRgbaImage breakPicture;
@@ -180,6 +187,16 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
               breakCounter = counter;
               breakPlayersLeft = left;
               breakLeader = leader;
+              breakOwnAverage = ShownText(*table, "mttStatsYourStackComparedToAverageValue");
+              breakOwnShare = ShownText(*table, "mttStatsTopPercentOfFieldValue");
+              breakOwnBigBlinds = ShownText(*table, "mttStatsYourStackInBBValue");
+              const CX11ClientRun::SShown average =
+                  CX11ClientRun::FindShownOn(*table, "mttStatsYourStackComparedToAverageValue");
+              if (average.stage != nullptr) run.ClientRectOfObject(average.stage, average.object, breakOwnAverageRect);
+              const CX11ClientRun::SShown gameType =
+                  CX11ClientRun::FindShownOn(*table, kBreakPopup + std::string("TextGameTypeInfo"));
+              if (gameType.stage != nullptr) run.ClientRectOfObject(gameType.stage, gameType.object, breakGameTypeRect);
+              breakStake = ShownText(*table, kBreakPopup + std::string("TextGameStakeInfo"));
               breakPicture = run.ReadWindow(shown.stage->GetWindow());
             }
           }
@@ -251,6 +268,19 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   EXPECT_FALSE(breakLeader.empty());
   // A break this short counts down in the colour of its last minute.
   EXPECT_GT(CountNear(breakPicture, 0xFF, 0x3D, 0x00, 60, breakCounterRect), 60) << "the countdown is drawn";
+  // His own lines: the popup finds him among the standings by his profile's alias.
+  EXPECT_GT(std::atof(breakOwnAverage.c_str()), 0.0) << "his stack against the average: \"" << breakOwnAverage << "\"";
+  EXPECT_GT(std::atoi(breakOwnShare.c_str()), 0) << "his share of the field: \"" << breakOwnShare << "\"";
+  EXPECT_GT(std::atoi(breakOwnBigBlinds.c_str()), 0) << "his stack in big blinds: \"" << breakOwnBigBlinds << "\"";
+  EXPECT_GT(CountNear(breakPicture, 0x81, 0xC7, 0x84, 60, breakOwnAverageRect), 20)
+      << "his stack against the average is drawn";
+  // The game type sits on the panel's dark inside, off its light edge, away from the table's information line.
+  ASSERT_GT(breakGameTypeRect.Width(), 0) << "no game type on the break popup";
+  EXPECT_GT(CountNear(breakPicture, 0xB0, 0xBE, 0xC5, 40, breakGameTypeRect), 10) << "the game type is drawn";
+  EXPECT_EQ(CountNear(breakPicture, 90, 130, 190, 30, breakGameTypeRect), 0)
+      << "the game type lies on the panel's edge";
+  // Under it, the tournament's name.
+  EXPECT_EQ(breakStake, "Dealer Turbo");
   // Every seat began with the lobby's 3,000 chips, which its seat showed as such.
   ASSERT_GT(firstStart.Count(), 0u);
   for (const auto& stack : firstStart.GetVector()) {

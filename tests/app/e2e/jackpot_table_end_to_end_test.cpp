@@ -85,7 +85,6 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDecline
   // The waiting screen's gold title while it is up, and the frame count at
   // which the first level began.
   platform::SRect waitingTitle{};
-  int32_t level0At = -1;
   int32_t lotteryStateAtResult = -1;
   int32_t playPresses = 0;
   bool popupClosed = false;
@@ -186,10 +185,11 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDecline
         }
         if (state > 3) return fail("the first level passed unseen (state " + std::to_string(state) + ")");
         if (state != 3) return false;
-        // The window is read once a frame of the first level has been drawn.
-        if (level0At < 0) level0At = run.Client().Frames();
-        if (run.Client().Frames() - level0At < 3) return false;
+        // The window is read as soon as the X server shows a frame of the
+        // first level: its items leave by the clock, and a loaded machine
+        // draws few frames while they do.
         libvint::IStage* game = table->GetGameStage();
+        if (!run.ServerShowsAFrameSince(game->GetWindow())) return false;
         drawItems.clear();
         game->GetStageObject().Lock();
         for (int32_t i = 0; i < 7; ++i) {

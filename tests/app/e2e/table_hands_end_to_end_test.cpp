@@ -179,6 +179,23 @@ std::string ShownHandText(CX11ClientRun& run, TSeat& seat, platform::SRect& rect
   return parts->handStrengthText->GetText().c_str();
 }
 
+// How many pixels of the rectangle the faces of the seat's hole cards cover.
+int32_t CoveredByFaces(CX11ClientRun& run, TSeat& seat, const platform::SRect& area) {
+  const tndpokerlib::SPlayerContainerParams* parts = seat.GetParts();
+  if (parts == nullptr) return 0;
+  int32_t covered = 0;
+  for (const auto& card : parts->holeCards) {
+    platform::SRect face;
+    if (!card || !card->GetFaceImage().IsVisible() ||
+        !run.ClientRectOfObject(parts->stage, &card->GetFaceImage(), face))
+      continue;
+    const int32_t width = std::min(face.right, area.right) - std::max(face.left, area.left);
+    const int32_t height = std::min(face.bottom, area.bottom) - std::max(face.top, area.top);
+    if (width > 0 && height > 0) covered += width * height;
+  }
+  return covered;
+}
+
 // The shown object of that name on one of the table's stages, with its stage.
 libvint::IDisplayObject* FindShown(TTable& table, const std::string& name, libvint::IStage*& stage) {
   std::vector<libvint::IStage*> stages;
@@ -313,6 +330,8 @@ struct SHandSeen {
   double farthestAlong = 0;
   std::string winnerText;
   int32_t winnerTextPixels = 0;
+  // The most of the winner's hand name his shown cards covered.
+  int32_t winnerTextUnderCards = 0;
   bool resultKeptTwoSeconds = false;
 };
 
@@ -357,6 +376,7 @@ bool ShownArea(CX11ClientRun& run, TTable& table, const std::string& name, int32
 // clicks: in each hand the X server must show the hero's cards and the
 // opponents' backs, the hero's turn timer shortening, and at the showdown
 // the pot and its label until the chips move, then the winner's hand name
+// (clear of his shown cards)
 // and the pot's chips at the winner's seat, kept until the next hand.
 TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-hands", std::to_string(kHands),
@@ -656,6 +676,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         if (!text.empty()) {
           now.winnerText = text;
           now.winnerTextPixels = std::max(now.winnerTextPixels, CountNear(picture, 0xF6, 0x6F, 0x02, 24, textRect));
+          now.winnerTextUnderCards = std::max(now.winnerTextUnderCards, CoveredByFaces(run, *bob, textRect));
         }
         // Once landed, before his plate gathers them.
         if (!moving && seatShown)
@@ -721,6 +742,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
     EXPECT_EQ(hand.chipsAtPot, 0) << "the pot gave its chips away";
     EXPECT_EQ(hand.winnerText, "Pair of queens");
     EXPECT_GT(hand.winnerTextPixels, 8) << "the winner's hand name in the win colour";
+    EXPECT_EQ(hand.winnerTextUnderCards, 0) << "his shown cards lie over his hand name";
     EXPECT_TRUE(hand.resultKeptTwoSeconds);
   }
 }

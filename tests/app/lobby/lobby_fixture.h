@@ -172,6 +172,7 @@ class CLobbyFixture : public ::testing::Test {
     };
     context.openTablesCount = [this] { return m_openTables; };
     context.oneWindowMode = [this]() -> ITalmirLobbyOneWindowMode* { return m_oneWindow ? &m_oneWindowMode : nullptr; };
+    context.destroyOneWindowMode = [this] { m_journal.Add("destroy one-window mode"); };
     context.logoutUser = [this] { m_journal.Add("logout user"); };
     context.logoutXmpp = [this](bool send, bool close) {
       m_journal.Add(std::string("logout xmpp ") + (send ? "1" : "0") + (close ? "1" : "0"));
@@ -206,6 +207,7 @@ class CLobbyFixture : public ::testing::Test {
     };
     context.clientId = [] { return TTndString<char>("zuzoredeve_desktop-linux_3.59.2"); };
     context.launchMode = [] { return 0; };
+    context.jurisdiction = [this] { return m_jurisdiction; };
     context.deviceKind = [] { return 1; };
     context.newInstanceId = [](const char* prefix) { return TTndString<char>(prefix) + "000001"; };
     return context;
@@ -268,6 +270,7 @@ class CLobbyFixture : public ::testing::Test {
   tndpokerlib::CTndServerMessageRegistry m_serverMessages;
   CFakeOneWindowMode m_oneWindowMode{m_journal};
   bool m_oneWindow = false;
+  tndpokerlib::ITndPokerJurisdictionService* m_jurisdiction = nullptr;
   int64_t m_openTables = 0;
   // Runs inside the context's table opening, as the making of a table's window does.
   std::function<void()> m_onOpenTable;

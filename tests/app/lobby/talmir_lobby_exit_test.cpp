@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/common/app_message_ids.h"
 #include "tests/app/lobby/lobby_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -68,6 +72,29 @@ TEST_F(TalmirLobbyExitTest, YesLogsOutHidesTheStagesAndClosesOnceTheLobbyIsTheLa
   EXPECT_THAT(Posted(), ElementsAre("108196 null"));
   m_lobby->OnMessage(StageObject(), tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CTndVariant());
   EXPECT_THAT(m_journal.Take(), Contains("destroy 42 unlocked"));
+}
+
+// In one-window mode the mode manager's stages would keep the application
+// window open after the lobby's: the lobby's close deletes the manager first.
+TEST_F(TalmirLobbyExitTest, TheLobbysCloseDeletesTheOneWindowModeManagerBeforeTheLobbyGoes) {
+  for (const bool oneWindow : {false, true}) {
+    SCOPED_TRACE(oneWindow ? "one window" : "windows of their own");
+    m_oneWindow = oneWindow;
+    ASSERT_NO_FATAL_FAILURE(StartLobby());
+    LogIn();
+    m_lobby->OnMessage(StageObject(), tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CTndVariant());
+    const std::vector<std::string> lines = m_journal.Take();
+    const auto manager = std::find(lines.begin(), lines.end(), "destroy one-window mode");
+    const auto lobby = std::find(lines.begin(), lines.end(), "destroy 42 unlocked");
+    ASSERT_NE(lobby, lines.end());
+    if (oneWindow) {
+      EXPECT_LT(manager, lobby);
+    } else {
+      EXPECT_EQ(manager, lines.end());
+    }
+    m_lobby.reset();
+    m_journal.Take();
+  }
 }
 
 TEST_F(TalmirLobbyExitTest, NoClearsTheExitAndNothingIsAskedWithOnlyTheLoginPageUp) {

@@ -103,7 +103,7 @@ TEST_F(Lumora20EngineTest, TheAmbientLoopPlaysWhileShownAndTheLobbyIsInFront) {
   Send(110197);
   EXPECT_TRUE(Silent()) << "hidden: nothing starts";
 
-  SwitchSounds("soundsLumora", false);
+  SwitchSounds("lumoraSounds", false);
   ASSERT_TRUE(m_page->Show(true));
   EXPECT_EQ(-1, m_page->GetAmbientSoundId()) << "the fast cash sounds are off";
   EXPECT_TRUE(Silent());

@@ -231,11 +231,11 @@ TEST_F(TriDoraSelectorPageTest, ASelectionRequestMovesTheSliderToTheRequestedLev
 
 TEST_F(TriDoraSelectorPageTest, TheAmbientLoopFollowsTheSoundsSwitchAndTheGameModules) {
   MakeSubPage();
-  SwitchSounds("soundsTridora", false);
+  SwitchSounds("tridoraSounds", false);
   ASSERT_TRUE(m_subPage->Show(true));
   EXPECT_EQ(-1, m_subPage->GetAmbientSoundHandle()) << "jackpot sounds are off";
   EXPECT_TRUE(Silent());
-  SwitchSounds("soundsTridora", true);
+  SwitchSounds("tridoraSounds", true);
   ToSubPage(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED, CTndVariant(true));
   EXPECT_GT(m_subPage->GetAmbientSoundHandle(), 0);
   EXPECT_TRUE(Plays("tridora_lobby_ambient"));

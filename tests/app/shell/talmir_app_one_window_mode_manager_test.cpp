@@ -79,17 +79,28 @@ class TalmirAppOneWindowModeManagerTest : public nativetest::CNativeEngineTest {
   }
 
   // The client's container as the process-wide one, with only the tiling
-  // manager's factory, brought to the lobby's start.
-  void StartLobby(bool forceOneWindowMode) {
+  // manager's factory, brought to the lobby's start; with a client
+  // configuration, initialised with it first (no data store, no web views).
+  void StartLobby(bool forceOneWindowMode, const char* configuration = nullptr) {
+    // Once: a second registration of the GUID is refused.
     TalmirRegisterTilingManager(m_factories);
     CTalmirPokerManager::SParts parts;
     parts.mainWindow = [this] { return m_main; };
     parts.forceOneWindowMode = forceOneWindowMode;
+    parts.createDataStore = [] { return nullptr; };
+    parts.startWebViews = [] { return true; };
+    parts.stopWebViews = [] {};
     m_container = std::make_shared<CTalmirPokerManager>(m_factories, std::move(parts));
     tndpokerlib::TndReleasePokerServiceContainer();
     tndpokerlib::TndSetPokerServiceContainerFactory([this] { return m_container; });
     ASSERT_EQ(tndpokerlib::TndGetPokerServiceContainer(), m_container);
+    if (configuration != nullptr) ASSERT_TRUE(m_container->Initialize(jsontest::ParseJson(configuration)));
     m_container->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOBBY_STARTED, CTndVariant());
+  }
+  void StopContainer() {
+    m_container->Shutdown();
+    m_container.reset();
+    tndpokerlib::TndReleasePokerServiceContainer();
   }
   tndpokerlib::ITndPokerLibService* TilingManager() {
     tndpokerlib::ITndPokerLibService* service = nullptr;
@@ -127,6 +138,33 @@ TEST_F(TalmirAppOneWindowModeManagerTest, TheForcedPathKeepsTheModeManagerWithTh
   m_container->DestroyOneWindowModeManager();
   EXPECT_EQ(m_container->GetOneWindowModeManager(), nullptr);
   EXPECT_EQ(m_main->GetStagesCount(), stages) << "its stages go with it";
+}
+
+// The client configuration's "oneWindowMode" switches the mode on: the
+// container keeps the manager, its window limit becomes the manager's four.
+TEST_F(TalmirAppOneWindowModeManagerTest, TheConfigurationsOneWindowModeKeepsTheManagerAndItsTableLimit) {
+  struct SCase {
+    const char* configuration;
+    bool kept;
+  };
+  const SCase cases[] = {
+      {"{}", false},
+      {R"({"oneWindowMode": false})", false},
+      {R"({"oneWindowMode": "true"})", false},
+      {R"({"oneWindowMode": true})", true},
+      {R"({"oneWindowMode": 1})", true},
+  };
+  const uint32_t stages = m_main->GetStagesCount();
+  for (const SCase& each : cases) {
+    SCOPED_TRACE(each.configuration);
+    ASSERT_NO_FATAL_FAILURE(StartLobby(false, each.configuration));
+    EXPECT_EQ(m_container->GetOneWindowModeManager() != nullptr, each.kept);
+    EXPECT_EQ(tndpokerlib::TndGetMaxAppWindows(), each.kept ? 4 : 21);
+    EXPECT_EQ(dynamic_cast<tndpokerlib::CTndPokerOneWindowTilingManager*>(TilingManager()) != nullptr, each.kept);
+    EXPECT_EQ(m_main->GetStagesCount(), each.kept ? stages + 5 : stages);
+    StopContainer();
+    EXPECT_EQ(m_main->GetStagesCount(), stages) << "the container's end takes the stages";
+  }
 }
 
 TEST_F(TalmirAppOneWindowModeManagerTest, ItAddsTheWebViewsStageBetweenTheWorkAndModalStages) {

@@ -61,6 +61,9 @@ class CSoundsDouble : public libvint::ISoundsManagerInternal {
     m_journal.push_back(m_name + " volume " + std::to_string(static_cast<int>(volume * 100)));
   }
   int64_t PlaySound(const TTndString<char>&, bool, float, int64_t, libvint::TSoundCompletion) override { return -1; }
+  int64_t PlayGroupSound(const TTndString<char>&, const TTndString<char>&, bool, float, int64_t) override { return -1; }
+  void SetGroupVolume(const TTndString<char>&, float) override {}
+  float GetGroupVolume(const TTndString<char>&) const override { return 1.0f; }
   bool StopSound(int64_t) override { return false; }
   bool SetSoundVolume(int64_t, float) override { return false; }
   bool SetSoundLooping(int64_t, bool) override { return false; }

@@ -61,3 +61,30 @@ TEST(CSoundMixerTest, PausedVoicesKeepTheirPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group's volume multiplies its voices' own, for voices of the group only,
+// whether they were added before or after it was set.
+TEST(CSoundMixerTest, AGroupsVolumeScalesOnlyItsVoices) {
+  CSoundMixer mixer;
+  EXPECT_EQ(mixer.GetGroupVolume("deal"), 1.0f) << "a group never set plays at full volume";
+  mixer.Add(Samples({1000, 1000}), 0.5f, true, "deal");
+  mixer.Add(Samples({10, 10}), 1.0f, true);
+  std::vector<int16_t> out(2);
+  std::vector<uint64_t> ended;
+  struct SCase {
+    float groupVolume;
+    int16_t expected;
+  };
+  for (const SCase& level : {SCase{0.5f, 260}, SCase{0.0f, 10}, SCase{1.0f, 510}, SCase{-1.0f, 10}}) {
+    mixer.SetGroupVolume("deal", level.groupVolume);
+    mixer.Mix(out.data(), 1, ended);
+    EXPECT_EQ(out[0], level.expected) << level.groupVolume;
+  }
+  mixer.Add(Samples({1000, 1000}), 1.0f, true, "deal");
+  mixer.Mix(out.data(), 1, ended);
+  EXPECT_EQ(out[0], 10) << "a voice added later joins its group's volume";
+}
+
+}  // namespace

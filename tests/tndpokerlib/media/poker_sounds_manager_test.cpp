@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <functional>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,7 @@ class CPokerSoundsManagerTest : public mediatest::CMediaEngineTest {
     CTndVariant configuration;
     configuration.SetKey(CTndPokerSoundsManager::kConfigSection, section);
     m_sounds->SetUserSettings(&m_settings);
+    m_sounds->SetLocalSettings(&m_local);
     ASSERT_TRUE(m_sounds->Init(configuration));
     m_window->AddMessageCallback(m_sounds);
     ASSERT_TRUE(PassUntil([&] { return Assets()->GetSound("ambient_loop") != nullptr && !Assets()->IsLoading(); }));
@@ -78,6 +82,7 @@ class CPokerSoundsManagerTest : public mediatest::CMediaEngineTest {
       std::make_shared<platform::CCaptureSoundOutput::SStore>();
   libvint::CSoundsManagerBase* m_mixer = nullptr;
   tndpokerlib::CTndCommonDBUserLocalSettingsTable m_settings{tndpokerlib::STndDataStoreContext{}};
+  tndpokerlib::CTndCommonDBUserLocalSettingsTable m_local{tndpokerlib::STndDataStoreContext{}};
   std::shared_ptr<CTndPokerSoundsManager> m_sounds = std::make_shared<CTndPokerSoundsManager>();
 };
 
@@ -113,9 +118,9 @@ TEST_F(CPokerSoundsManagerTest, PlaysAreGatedBySettingsGroupsAndReadiness) {
   const std::vector<SCase> cases = {
       {"click", nullptr, false, [&] { return m_sounds->PlayClick(); }, true},
       {"muted", "soundsMuted", true, [&] { return m_sounds->PlayClick(); }, false},
-      {"click group off", "soundsClick", false, [&] { return m_sounds->PlayClick(); }, false},
-      {"other groups stay on", "soundsClick", false, [&] { return m_sounds->PlayDealSound(nullptr); }, true},
-      {"alerts off", "soundsAlerts", false, [&] { return m_sounds->PlayAlertShort(); }, false},
+      {"click group off", "buttonClickSounds", false, [&] { return m_sounds->PlayClick(); }, false},
+      {"other groups stay on", "buttonClickSounds", false, [&] { return m_sounds->PlayDealSound(nullptr); }, true},
+      {"alerts off", "alertSounds", false, [&] { return m_sounds->PlayAlertShort(); }, false},
       {"unknown group", nullptr, false,
        [&] { return m_sounds->PlayInGroup("lumora20", "click", nullptr, false, -1, 1.0f, false); }, false},
       {"sound outside its group", nullptr, false,
@@ -128,13 +133,13 @@ TEST_F(CPokerSoundsManagerTest, PlaysAreGatedBySettingsGroupsAndReadiness) {
        [&] { return m_sounds->PlayFeatureSound("2", "ambient_loop", nullptr, true, -1, 1.0f, false); }, false},
       {"table sounds off", "soundsTable", false,
        [&] { return m_sounds->PlayTableSound("chipsmove", nullptr, false, -1, 1.0f, false); }, false},
-      {"jackpot-format sounds off", "soundsTridora", false,
+      {"jackpot-format sounds off", "tridoraSounds", false,
        [&] { return m_sounds->PlayTriDoraSound("ambient_loop", nullptr, true, -1, 1.0f, false); }, false},
       {"not initialised", nullptr, false, [&] { return uninitialised.PlayClick(); }, false},
   };
   for (const SCase& gate : cases) {
     SCOPED_TRACE(gate.why);
-    for (const char* key : {"soundsMuted", "soundsClick", "soundsAlerts", "soundsTable", "soundsTridora"}) {
+    for (const char* key : {"soundsMuted", "buttonClickSounds", "alertSounds", "soundsTable", "tridoraSounds"}) {
       m_settings.RemoveValue(key);
     }
     if (gate.setting != nullptr) m_settings.SetValue(gate.setting, CTndVariant(gate.value));
@@ -162,7 +167,7 @@ TEST_F(CPokerSoundsManagerTest, SettingsChangesPostMutedAndJackpotSoundMessages)
   EXPECT_EQ(m_sounds->PlayNotificationSound(nullptr), -1);
 
   ChangeSetting("soundsMuted", true);
-  ChangeSetting("soundsTridora", false);
+  ChangeSetting("tridoraSounds", false);
   ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED));
   EXPECT_FALSE(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED)[0].data.ToBool());
   EXPECT_EQ(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED).size(), 1u)
@@ -209,6 +214,104 @@ TEST_F(CPokerSoundsManagerTest, ASoundEndsWithTheStageItFollows) {
   EXPECT_TRUE(m_mixer->HasSound(unbound)) << "a sound without a stage plays on";
   EXPECT_TRUE(m_sounds->StopSound(unbound));
   EXPECT_TRUE(IsSilent(Mix(100)));
+}
+
+}  // namespace
+
+namespace {
+
+// The groups' volumes and switches as the engine's mixer applies them, on a
+// definition whose groups carry their own volumes.
+TEST_F(CPokerSoundsManagerTest, GroupVolumesAndSwitchesScaleWhatTheMixerPlays) {
+  m_sounds->Shutdown();
+  CTndVariant groups;
+  for (const auto& [name, setting, volume] :
+       {std::tuple{"full", "fullSounds", 1.0}, std::tuple{"half", "halfSounds", 0.5},
+        std::tuple{"silent", "silentSounds", 0.0}, std::tuple{"other", "otherSounds", 1.0}}) {
+    CTndVariant group;
+    group.SetKey("setting", setting);
+    group.SetKey("volume", CTndVariant().SetDouble(volume));
+    CTndVariant sounds;
+    sounds.PushBack(CTndVariant(name == std::string("other") ? "click" : "ambient_loop"));
+    group.SetKey("sounds", sounds);
+    groups.SetKey(name, group);
+  }
+  CTndVariant section;
+  section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin"));
+  section.SetKey("assetPath", AssetFile("media/"));
+  section.SetKey("groups", groups);
+  CTndVariant configuration;
+  configuration.SetKey(CTndPokerSoundsManager::kConfigSection, section);
+  ASSERT_TRUE(m_sounds->Init(configuration));
+  const std::vector<int16_t>& loop = Assets()->GetSound("ambient_loop")->GetSamples();
+
+  struct SCase {
+    const char* group;
+    float scale;
+  };
+  for (const SCase& level : {SCase{"full", 1.0f}, SCase{"half", 0.5f}, SCase{"silent", 0.0f}}) {
+    SCOPED_TRACE(level.group);
+    const int64_t handle = m_sounds->PlayGroupSound(level.group, "ambient_loop", nullptr, true, -1, 1.0f, false);
+    ASSERT_GT(handle, 0) << "a group at volume 0 still plays";
+    const std::vector<int16_t> mix = Mix(50);
+    ASSERT_GE(loop.size(), mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) {
+      ASSERT_EQ(mix[i], static_cast<int16_t>(std::lround(loop[i] * level.scale))) << "sample " << i;
+    }
+    EXPECT_TRUE(m_sounds->StopSound(handle));
+  }
+
+  // Settings that change while the sounds play reach the mixer at once.
+  const int64_t full = m_sounds->PlayGroupSound("full", "ambient_loop", nullptr, true, -1, 1.0f, false);
+  ASSERT_GT(full, 0);
+  EXPECT_FALSE(IsSilent(Mix(50)));
+  ChangeSetting("fullSounds", false);
+  EXPECT_TRUE(PassUntil([&] { return IsSilent(Mix(20)); })) << "a group switched off plays nothing";
+  EXPECT_EQ(m_sounds->PlayGroupSound("full", "ambient_loop", nullptr, true, -1, 1.0f, false), -1);
+  EXPECT_GT(m_sounds->PlayGroupSound("other", "click", nullptr, false, -1, 1.0f, false), 0);
+  EXPECT_FALSE(IsSilent(Mix(50))) << "the other groups play on";
+  ChangeSetting("fullSounds", true);
+  EXPECT_TRUE(PassUntil([&] { return !IsSilent(Mix(20)); })) << "the looping sound comes back";
+
+  ChangeSetting("soundsMuted", true);
+  ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED));
+  EXPECT_TRUE(IsSilent(Mix(50))) << "muting silences what plays";
+  ChangeSetting("soundsMuted", false);
+  ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED, 2));
+  EXPECT_FALSE(IsSilent(Mix(50)));
+  EXPECT_TRUE(m_sounds->StopSound(full));
+}
+
+}  // namespace
+
+namespace {
+
+// The master volume of this machine's settings (0 to 100) scales the whole
+// mix, the sounds that play as it changes included.
+TEST_F(CPokerSoundsManagerTest, TheMasterVolumeSettingScalesThePlayingMix) {
+  const std::vector<int16_t>& loop = Assets()->GetSound("ambient_loop")->GetSamples();
+  const int64_t ambient = m_sounds->PlayGroupSound("ambient", "ambient_loop", nullptr, true, -1, 1.0f, false);
+  ASSERT_GT(ambient, 0);
+  size_t played = Mix(20).size();
+  struct SCase {
+    int32_t setting;
+    float scale;
+  };
+  for (const SCase& level : {SCase{50, 0.5f}, SCase{0, 0.0f}, SCase{100, 1.0f}, SCase{250, 1.0f}}) {
+    SCOPED_TRACE(level.setting);
+    m_local.SetValue("masterVolume", CTndVariant().SetInt64(level.setting));
+    CTndVariant changed;
+    changed.SetKey("masterVolume", level.setting);
+    m_boss->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED, changed);
+    ASSERT_TRUE(PassUntil([&] { return m_mixer->GetMasterVolume() == level.scale; }));
+    const std::vector<int16_t> mix = Mix(20);
+    ASSERT_GE(loop.size(), played + mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) {
+      ASSERT_EQ(mix[i], static_cast<int16_t>(std::lround(loop[played + i] * level.scale))) << "sample " << i;
+    }
+    played += mix.size();
+  }
+  EXPECT_TRUE(m_sounds->StopSound(ambient));
 }
 
 }  // namespace

@@ -172,8 +172,8 @@ TEST_F(TablesManagerTest, TheTwentySecondTableIsRefused) {
   EXPECT_EQ(21u, m_manager->GetMaxTablesCount());
 }
 
-// One-window mode never exists in the client; its manager's double shows
-// that its maximum and count rule the limit when it does.
+// The one-window mode manager's double: its maximum and count rule the
+// limit while it exists.
 class COneWindowDouble : public ITndPokerAppOneWindowModeManager {
  public:
   int64_t GetMaxActiveTables() override { return 2; }
@@ -212,6 +212,13 @@ TEST_F(TablesManagerTest, TheOneWindowModeManagerRulesTheLimitWhenItExists) {
   EXPECT_FALSE(m_manager->RenameTable("a", "b2")) << "the new id is taken";
   EXPECT_EQ((std::vector<std::string>{"a", "b2"}), oneWindow.active);
   Close("a");
+  EXPECT_EQ((std::vector<std::string>{"b2"}), oneWindow.active);
+  // The container deleted the manager (the lobby's end): tables opened and
+  // closed later reach it no more, and the limit is the tables manager's own.
+  m_oneWindow = nullptr;
+  EXPECT_EQ(21u, m_manager->GetMaxTablesCount());
+  OpenReady(kTndOpenKindCash, R"({"cashGameId": 5, "instance": "c"})");
+  Close("c");
   EXPECT_EQ((std::vector<std::string>{"b2"}), oneWindow.active);
   m_manager->Shutdown();
   m_manager.reset();

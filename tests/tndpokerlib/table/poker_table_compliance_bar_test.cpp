@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/istage.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
+#include "tndpokerlib/shell/poker_lib_app.h"
 
 namespace tabletest {
 namespace {
@@ -35,6 +37,12 @@ class CJurisdictionDouble : public tndpokerlib::ITndPokerJurisdictionService {
 
   std::atomic<bool> active{true};
   std::atomic<bool> onTables{true};
+};
+
+// The application object whose operating mode the tables read.
+class CModeApp : public tndpokerlib::CTndPokerLibApp {
+ public:
+  bool Initialize() override { return true; }
 };
 
 class PokerTableComplianceBarTest : public CTableHandTest {
@@ -88,6 +96,28 @@ TEST_F(PokerTableComplianceBarTest, NoBarWhenTheJurisdictionKeepsItOffTableWindo
     ASSERT_TRUE(table) << c.name;
     EXPECT_FALSE(m_bar) << c.name;
     EXPECT_EQ(GameViewport(*table).top, 0) << c.name;
+    table.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
+  }
+}
+
+// The reduced tables of operating mode 1 build no jurisdiction bar; the
+// others build theirs.
+TEST_F(PokerTableComplianceBarTest, TheJurisdictionBarIsLeftOutInOperatingModeOne) {
+  int32_t made = 0;
+  tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+  factories.jurisdictionBar = [&made](tndpokerlib::ITndPokerTable&) {
+    ++made;
+    return std::make_shared<CRecordingView<tndpokerlib::ITndAppCommonUIView>>();
+  };
+  tndpokerlib::TndSetTableControlFactories(factories);
+  CModeApp app;
+  for (const auto& [mode, bars] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    app.SetAppMode(mode);
+    made = 0;
+    std::shared_ptr<CHandTable> table = OpenHandTable(ScriptTable());
+    ASSERT_TRUE(table) << "mode " << mode;
+    EXPECT_EQ(made, bars) << "mode " << mode;
     table.reset();
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
   }

@@ -805,11 +805,12 @@ TEST_F(OneWindowModeManagerTest, TheStripIsDrawnAboveTheCurrentTable) {
   const auto isFelt = [](const std::array<uint8_t, 3>& rgb) { return rgb[1] > 100 && rgb[0] < 80 && rgb[2] < 80; };
   platform::CHeadlessWindowSystem::SFrame frame;
   // The work stage takes the table's 960 x 540 viewport at its own size: the
-  // landscape strip (400 x 48 at the top left) covers (0..400, 0..48).
+  // landscape strip (400 x 48 at the top, 110 from the left, clear of the
+  // menu buttons there) covers (110..510, 0..48).
   const bool drawn = PassUntil([&] {
     frame = m_system.FrameOf(m_main->GetNativeHandle()).value_or(platform::CHeadlessWindowSystem::SFrame{});
     if (frame.width != 960 || frame.height != 540) return false;
-    return isFelt(pixel(frame, 480, 400)) && !isFelt(pixel(frame, 100, 12)) && isFelt(pixel(frame, 100, 60));
+    return isFelt(pixel(frame, 480, 400)) && !isFelt(pixel(frame, 200, 12)) && isFelt(pixel(frame, 200, 60));
   });
   platform::gpu::SRgbaImage image;
   image.width = frame.width;
@@ -819,11 +820,12 @@ TEST_F(OneWindowModeManagerTest, TheStripIsDrawnAboveTheCurrentTable) {
       (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "one_window_mode.png").string(),
       image));
   ASSERT_TRUE(drawn) << "the table's stage with the strip above it";
-  const auto bar = pixel(frame, 100, 12);
+  const auto bar = pixel(frame, 200, 12);
   EXPECT_LT(bar[0], 60);
   EXPECT_LT(bar[1], 60) << "the strip's dark background, not the felt below";
-  EXPECT_TRUE(isFelt(pixel(frame, 100, 60))) << "the felt below the strip";
-  EXPECT_FALSE(isFelt(pixel(frame, 390, 40))) << "the strip's far corner";
+  EXPECT_TRUE(isFelt(pixel(frame, 200, 60))) << "the felt below the strip";
+  EXPECT_TRUE(isFelt(pixel(frame, 60, 12))) << "the felt left of the strip, where the menu button goes";
+  EXPECT_FALSE(isFelt(pixel(frame, 500, 40))) << "the strip's far corner";
   EXPECT_TRUE(isFelt(pixel(frame, 600, 12))) << "the felt right of the strip";
   m_mode->RemoveActiveTable("felt");
 }

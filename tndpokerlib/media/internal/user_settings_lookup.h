@@ -13,4 +13,10 @@ inline ITndCommonDBUserSettingsTable* FindUserSettings() {
                                                   kUserSettingsTableGuid);
 }
 
+// The same for this machine's settings table.
+inline ITndCommonDBUserSettingsTable* FindLocalSettings() {
+  return FindTable<ITndCommonDBUserSettingsTable>(TndGetPokerServiceContainer()->GetDataStore(),
+                                                  kLocalSettingsTableGuid);
+}
+
 }  // namespace tndpokerlib::media

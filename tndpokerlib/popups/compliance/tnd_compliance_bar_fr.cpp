@@ -18,7 +18,9 @@ CTndComplianceBarFr::~CTndComplianceBarFr() {
 }
 
 bool CTndComplianceBarFr::Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant&) {
-  if (!root || root->GetStage() == nullptr) return false;
+  // An owner hands its stage's root when its layout lacks the bar: showing
+  // and hiding that would take the whole stage with it.
+  if (!root || root->GetStage() == nullptr || TndIsStageRoot(root.get())) return false;
   m_name = root->GetName();
   m_stage = root->GetStage();
   return true;
@@ -31,6 +33,8 @@ void CTndComplianceBarFr::AttachToStage(libvint::IStage* stage) {
   m_records.Bind(stage, [&](SRecord& record) {
     record.root = TndFindStageChild(stage, m_name, "");
     if (record.root == nullptr) return false;
+    // A link: the touch goes to the bar, whatever its children are.
+    record.root->SetTouchable(true);
     if (const auto listener = TndGetPokerManagerEventListener()) record.root->AddEventListener(listener);
     record.companion = TndFindStageChild(stage, m_name, "ContainerFake");
     return true;

@@ -697,6 +697,8 @@ void CAdvTablesTabControl::UpdateItemView(size_t index) {
     Visible(slot.addTable, false);
   } else {
     if (slot.highlight != nullptr) slot.highlight->SetColor(m_colors[item.active ? kColorActive : kColorNormal]);
+    // The strip takes its tabs' clicks itself, whatever the definition says.
+    if (slot.tab != nullptr) slot.tab->SetTouchable(true);
     if (item.table != nullptr) {
       UpdateTableTab(item, slot);
     } else if (!item.promotionGameId.empty()) {

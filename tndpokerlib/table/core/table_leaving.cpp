@@ -2,6 +2,7 @@
 
 #include "libvint/animation/delayed_call.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -11,6 +12,7 @@
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
+#include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -25,6 +27,12 @@ namespace {
 
 // How long the notice of leaving a sit-and-go queue waits for the server.
 constexpr int32_t kLeavingQueueTimeoutMs = 10000;
+
+// The ticket a queue entry was joined with is free again once it is cancelled.
+void ReleaseQueueTicket(const TTndString<char>& instance) {
+  auto* tickets = FindTable<ITndPokerDBTournamentTicketsTable>(TndGetPokerDataStore(), kTournamentTicketsTableGuid);
+  if (tickets != nullptr) tickets->UnmarkTicket(instance);
+}
 
 bool IsStageShown(libvint::IStage* stage) { return stage != nullptr && stage->IsActive(); }
 
@@ -85,6 +93,8 @@ void CTndTableLeaving::OnConfirmedGameExitRequest(bool loggedOut) {
   if (m_table.m_closing) return;
   std::unique_lock lock(m_table.GetModuleMutex());
   if (m_table.m_closing) return;
+  libvint::TndEngineLog(TTndString<char>::Format("[CTndTableLeaving::OnConfirmedGameExitRequest] %s closes%s",
+                                                 m_table.GetInstanceId().c_str(), loggedOut ? " (logged out)" : ""));
   if (m_table.m_parameters && !m_table.m_parameters->instance.empty() && !m_table.m_left) {
     const ITndPokerTable::CPokerTableParameters& parameters = *m_table.m_parameters;
     if (parameters.tableId != 0) {
@@ -99,6 +109,7 @@ void CTndTableLeaving::OnConfirmedGameExitRequest(bool loggedOut) {
       CTndVariant none;
       none.SetType(CTndVariant::TYPE_VECTOR);
       TndSendJoinSngQueues(none, parameters.instance, "", CTndVariant(), CTndObject());
+      ReleaseQueueTicket(parameters.instance);
       if (!loggedOut) {
         // A server that never confirms must not keep the table on its notice.
         m_table.ShowTableMessageBox("", "table.leavingQueue", 0, nullptr, {}, "", kLeavingQueueTimeoutMs);

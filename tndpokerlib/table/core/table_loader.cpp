@@ -374,6 +374,9 @@ void CTndTableLoader::OnTableLoaded() {
 }
 
 void CTndTableLoader::ReleaseTableControls() {
+  // Hidden while its stage lives: the module's component list outlives the
+  // stages, and a shown bar's last owner would touch them when it goes.
+  if (m_table.m_complianceBar) m_table.m_complianceBar->Show(false);
   m_table.m_seatViews.clear();
   m_table.m_potViews.clear();
   m_table.m_cardsContainer.reset();

@@ -13,6 +13,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
+#include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
@@ -223,6 +224,9 @@ void CTndTableSeats::CreateInfoCtrl(libvint::IStage* stage) {
 
 void CTndTableSeats::CreateJurisdictionBar(libvint::IStage* stage) {
   if (m_table.m_jurisdictionBar || !m_table.m_factories.jurisdictionBar) return;
+  // The reduced tables of operating mode 1 carry no jurisdiction bar.
+  const CTndPokerLibApp* app = CTndPokerLibApp::GetPokerLibApp();
+  if (app != nullptr && app->GetAppMode() == 1) return;
   std::shared_ptr<ITndAppCommonUIView> bar = m_table.m_factories.jurisdictionBar(m_table);
   const std::shared_ptr<libvint::IDisplayObject> root = stage->GetStageObject().GetSharedPtr();
   if (!bar || !root || !bar->Create(root, m_table.DefinitionVariant())) return;

@@ -25,6 +25,7 @@
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
+#include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/seats/poker_table_players_waiting_screen.h"
 #include "tndpokerlib/controls/stage_lock.h"
 
@@ -163,6 +164,21 @@ void CCashGameTableLibBase::OnTableLoaded() {
     m_dailySpecialEventId = m_dailySpecials->AddLeaderboardWatcher(parameters->instance, parameters->cashGameId);
   }
   CTndPokerTableBase::OnTableLoaded();
+  // After the load, whose game type resolution resets the information line.
+  UpdateStakeLine();
+}
+
+void CCashGameTableLibBase::UpdateStakeLine() {
+  std::shared_ptr<const CPokerTableParameters> parameters = GetTableParameters();
+  auto* cashGames = FindTable<ITndPokerDBCashGamesTable>(TndGetPokerDataStore(), kCashGamesTableGuid);
+  std::shared_ptr<ITndPokerTableInfoCtrl> info = InfoCtrl();
+  __SCashGameDBTableRecord__ record;
+  if (!parameters || parameters->cashGameId <= 0 || cashGames == nullptr || !info ||
+      !cashGames->GetCashGame(static_cast<uint32_t>(parameters->cashGameId), record)) {
+    return;
+  }
+  CTndStageLock lock(GetUILayoutStage());
+  info->SetStakeText(record.name);
 }
 
 void CCashGameTableLibBase::BuildModalStage(libvint::IStage* stage) {

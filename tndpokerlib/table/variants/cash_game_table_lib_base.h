@@ -85,6 +85,8 @@ class CCashGameTableLibBase : public CTndPokerTableBase {
   virtual bool TryAutoTopUp();
   virtual void OnFirstBuyInAccepted(const CTndVariant& payload);
   virtual void RememberLastPlayed();
+  // The information line's stake: the cash game's name, as the waiting screen names it.
+  void UpdateStakeLine();
 
   // Builds the popup on the modal stage's "cashGameBuyInPopup", adds it to
   // the modal stage's controls and the window's callbacks and keeps it;

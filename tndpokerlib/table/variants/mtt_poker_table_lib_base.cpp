@@ -263,19 +263,8 @@ void CMttPokerTableLibBase::BuildModalStage(libvint::IStage* stage) {
 
 std::shared_ptr<ITndPokerTablePlayerContainer> CMttPokerTableLibBase::CreatePlayerContainer(int32_t seat,
                                                                                             libvint::IStage* stage) {
-  const STndTableControlFactories& factories = Factories();
-  if (!factories.mttPlayerContainer) return CTndPokerTableBase::CreatePlayerContainer(seat, stage);
-  std::shared_ptr<ITndPokerTablePlayerContainer> view = factories.mttPlayerContainer(*this);
-  const CTndVariant& definition = DefinitionVariant();
-  const CTndVariant* common = MemberPointer(definition, "playerCommonConfig");
-  if (!view || stage == nullptr || common == nullptr) return nullptr;
-  // The seat finds its parts by the paths of the common configuration.
-  if (auto seatView = std::dynamic_pointer_cast<ITndPokerTableSeatView>(view)) seatView->Build(*common);
-  const TTndString<char> name = TTndString<char>::Format("tablePlayerPos%d", seat);
-  CTndStageLock lock(stage);
-  const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared(name.c_str());
-  if (!root || !view->Create(root, definition)) return nullptr;
-  return view;
+  if (!Factories().mttPlayerContainer) return CTndPokerTableBase::CreatePlayerContainer(seat, stage);
+  return CreateTournamentPlayerContainer(seat, stage);
 }
 
 void CMttPokerTableLibBase::OnTableLoaded() {

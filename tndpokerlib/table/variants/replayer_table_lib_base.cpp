@@ -398,6 +398,15 @@ void CReplayerTableLibBase::PostHandBountiesOnce() {
                    *member);
 }
 
+std::shared_ptr<ITndPokerTablePlayerContainer> CReplayerTableLibBase::CreatePlayerContainer(int32_t seat,
+                                                                                            libvint::IStage* stage) {
+  const std::shared_ptr<const CPokerTableParameters> parameters = GetTableParameters();
+  if (parameters && parameters->mttTournamentId != 0) {
+    if (auto view = CreateTournamentPlayerContainer(seat, stage)) return view;
+  }
+  return CTndPokerTableBase::CreatePlayerContainer(seat, stage);
+}
+
 void CReplayerTableLibBase::RefreshTableView() {
   CTndPokerTableBase::RefreshTableView();
   PostHandBountiesOnce();

@@ -96,6 +96,8 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   void BuildGameStage(libvint::IStage* stage) override;
   void BuildUIStage(libvint::IStage* stage) override;
   void RefreshTableView() override;
+  // A tournament hand's seats are the tournament's seat views.
+  std::shared_ptr<ITndPokerTablePlayerContainer> CreatePlayerContainer(int32_t seat, libvint::IStage* stage) override;
   // Then gives the hero back the cards an earlier step showed, when the
   // applied step has none.
   void UpdateGameState(const CTndObject& message) override;

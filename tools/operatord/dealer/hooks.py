@@ -30,6 +30,7 @@ import random
 import threading
 import time
 
+import identities
 import lobby_lists
 import replays
 import sng_lobby
@@ -73,9 +74,8 @@ class Session:
         self.tournaments = {}
 
     def hero_name(self):
-        with self.double.lock:
-            profile = self.double.payloads.get("getplayerprofile") or {}
-        return profile.get("alias") or "hero"
+        # The client knows its own seat and statistics by its profile's alias.
+        return identities.current_alias(self.double) or "hero"
 
     def next_hand_id(self):
         with self.lock:

@@ -23,7 +23,7 @@ class FakeDouble:
         self.options = parser.parse_args(["--dealer", "--fast", "--seed", str(seed),
                                           "--turn-seconds", str(turn_seconds)])
         self.lock = threading.Lock()
-        self.payloads = {"getplayerprofile": {"alias": "hero"}}
+        self.payloads = {"getplayerprofile": {"profile": [["hero", 1], [["hero", 1]]]}}
         self.sent = []
         self.changed = threading.Condition()
         self.hero = hero

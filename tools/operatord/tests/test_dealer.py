@@ -9,6 +9,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import dealer_fixture  # noqa: E402
+import identities  # noqa: E402
+import operatord  # noqa: E402
 from dealer import cards  # noqa: E402
 from dealer import hooks  # noqa: E402
 from dealer import game  # noqa: E402
@@ -148,6 +150,40 @@ def calling_station(allowed, payload):
     if 1 in allowed:
         return ("bet", allowed[3][1]) if 3 in allowed and payload["hid"] % 3 == 0 else ("check", 0)
     return ("call", allowed[2][1]) if 2 in allowed else ("fold", 0)
+
+
+class HeroNameTest(unittest.TestCase):
+    """The hero sits under the alias the client's profile holds, so that it knows its own seat."""
+
+    def test_the_hero_takes_the_profile_s_alias(self):
+        served = operatord.DEFAULT_PAYLOADS["getplayerprofile"]
+        cases = [
+            ("the served profile", {"getplayerprofile": served}, None, "RiverMara"),
+            ("the identity state's", {"getplayerprofile": served}, {"alias": "Renamed"}, "Renamed"),
+            ("a profile reply without one", {"getplayerprofile": {}}, None, "hero"),
+            ("no profile reply", {}, None, "hero"),
+        ]
+        for label, payloads, profile, expected in cases:
+            with self.subTest(label):
+                double = dealer_fixture.FakeDouble()
+                double.payloads = payloads
+                if profile is not None:
+                    state = identities._state(double)
+                    state["enabled"] = True
+                    state["profile"].update(profile)
+                self.assertEqual(hooks.Session(double).hero_name(), expected)
+
+    def test_the_hero_s_seat_and_stored_hand_carry_the_alias(self):
+        double = dealer_fixture.FakeDouble()
+        double.payloads = {"getplayerprofile": operatord.DEFAULT_PAYLOADS["getplayerprofile"]}
+        table = dealer_fixture.open_table(double)
+        started = double.wait(lambda d: d.bodies("finished"), 30)
+        table.post("leave", {})
+        table.join(5)
+        self.assertTrue(started)
+        names = double.bodies("init")[0]["payLoad"]["c"][0].split("|")
+        self.assertIn("RiverMara", names)
+        self.assertNotIn("hero", names)
 
 
 class DealerTableTest(unittest.TestCase):

@@ -40,5 +40,14 @@ TEST_F(ComplianceBarFrTest, TheBarAndItsCompanionShowAndHideTogether) {
   EXPECT_FALSE(lone->IsVisible());
 }
 
+// A layout without the bar gives the owner its stage's root, which the bar
+// refuses rather than show and hide the whole stage with it.
+TEST_F(ComplianceBarFrTest, TheStageRootIsRefused) {
+  tndpokerlib::CTndComplianceBarFr bar;
+  EXPECT_FALSE(bar.Create(m_stage->GetStageObject().GetSharedPtr(), CTndVariant()));
+  EXPECT_FALSE(bar.Show(true));
+  EXPECT_TRUE(m_stage->GetStageObject().IsVisible());
+}
+
 }  // namespace
 }  // namespace compliancetest

@@ -398,6 +398,9 @@ TEST_F(CTabStripTest, ClicksPostWhatTheManagerSwitchesTo) {
   m_strip->SetPokerTableItemActiveStatus("A", true);
   m_strip->SetRestoreTablesItemVisible(true);
   ASSERT_EQ(Tabs(), "H A* M + R");
+  // The window's hit test finds touchable objects only: every tab in use is one.
+  ASSERT_NE(m_strip->GetLayout(), nullptr);
+  for (size_t tab = 0; tab < 5; ++tab) EXPECT_TRUE(m_strip->GetLayout()->tabs[tab].tab->IsTouchable()) << tab;
   Posted();
   Pointer(514, 1, 10, 10);
   Pointer(514, 2, 10, 10);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -68,10 +69,16 @@ class CTablePopupsX11Test : public CActionsX11Test {
   void ClickUntil(CActionsTable& table, libvint::IStage* stage, const char* name, uint32_t id) {
     platform::SPoint point;
     ASSERT_TRUE(PassUntil([&] { return ScreenPointOf(stage, name, 0.5f, 0.5f, point); })) << name;
-    int passes = 0;
+    // Again now and then: a touch may first close the popup shown before. By
+    // the clock, not by passes: passes run fast while a loaded X server has
+    // yet to deliver the last click, and a second press of the chat button
+    // would close its popup again.
+    auto next = std::chrono::steady_clock::now();
     ASSERT_TRUE(PassUntil([&] {
-      // Again now and then: a touch may first close the popup shown before.
-      if (passes++ % 25 == 0) Click(point);
+      if (std::chrono::steady_clock::now() >= next) {
+        Click(point);
+        next = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      }
       return table.Count(id) > 0;
     })) << name;
   }
@@ -113,15 +120,19 @@ TEST_F(CTablePopupsX11Test, TheExitAndChatButtonsOpenTheirPopupsInTheWindow) {
                         CTndVariant(0));
   ClickUntil(*table, game, "pokerTableChatOpenButton", 109418);
   if (HasFatalFailure()) return;
+  // The popup's panel shows in the window: the table shows it after it handled
+  // the button's message, a few frames later on a loaded machine.
+  const auto chatShown = [&] {
+    ui->GetStageObject().Lock();
+    auto* chatPanel = dynamic_cast<libvint::CDisplayObject*>(ui->FindObjectByName("tableChatPopup"));
+    const bool shown = chatPanel != nullptr && chatPanel->IsVisible();
+    ui->GetStageObject().Unlock();
+    return shown;
+  };
+  EXPECT_TRUE(PassUntil(chatShown));
   const auto chat = ReadWindow();
   ASSERT_GT(chat.width, 0);
   Keep(chat, "table_chat_popup_x11.png");
-  // The popup's panel is shown in the window.
-  ui->GetStageObject().Lock();
-  auto* chatPanel = dynamic_cast<libvint::CDisplayObject*>(ui->FindObjectByName("tableChatPopup"));
-  const bool shown = chatPanel != nullptr && chatPanel->IsVisible();
-  ui->GetStageObject().Unlock();
-  EXPECT_TRUE(shown);
 }
 
 }  // namespace

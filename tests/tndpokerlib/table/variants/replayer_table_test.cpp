@@ -343,6 +343,48 @@ TEST_F(ReplayerTableTest, LocalHandOpensAtItsEndStoppedAndPlayRunsToTheEnd) {
   EXPECT_TRUE(table->StepsRanOnTheMessageThread()) << "the juggler's call only posts";
 }
 
+// A tournament hand is replayed on the tournament's seat views, built from
+// the definition's common seat configuration; other hands keep plain seats.
+TEST_F(ReplayerTableTest, ATournamentHandIsReplayedOnTournamentSeatViews) {
+  auto tournamentSeats = std::make_shared<std::vector<std::shared_ptr<CRecordingSeatView>>>();
+  tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+  factories.mttPlayerContainer = [tournamentSeats](tndpokerlib::ITndPokerTable&) {
+    auto seat = std::make_shared<CRecordingSeatView>();
+    tournamentSeats->push_back(seat);
+    return seat;
+  };
+  tndpokerlib::TndSetTableControlFactories(factories);
+  const struct {
+    uint64_t hand;
+    uint64_t tournament;
+    bool tournamentSeats;
+    const char* why;
+  } cases[] = {
+      {9301, 0, false, "a cash hand: the core's seat views"},
+      {9302, 77, true, "a tournament hand: the tournament's seat views"},
+  };
+  for (const auto& c : cases) {
+    tournamentSeats->clear();
+    m_doubles->seats.clear();
+    StoreScriptedHand(c.hand);
+    const auto table = OpenReplayer(c.hand, "", [&](ITndPokerTable::CPokerTableParameters& parameters) {
+      if (c.tournament == 0) return;
+      parameters.cashGameId = 0;
+      parameters.mttTournamentId = c.tournament;
+    });
+    ASSERT_TRUE(table) << c.why;
+    ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); })) << c.why;
+    // Views are made until one finds no seat position: count the placed ones.
+    const auto placed = [](const std::vector<std::shared_ptr<CRecordingSeatView>>& seats) {
+      return std::count_if(seats.begin(), seats.end(),
+                           [](const auto& seat) { return seat->GetRootObject() != nullptr; });
+    };
+    EXPECT_EQ(placed(*tournamentSeats) > 0, c.tournamentSeats) << c.why;
+    EXPECT_EQ(placed(m_doubles->seats) == 0, c.tournamentSeats) << c.why;
+    for (const auto& seat : *tournamentSeats) EXPECT_TRUE(seat->built) << "built from the common seat configuration";
+  }
+}
+
 TEST_F(ReplayerTableTest, StepsAndGoTosMoveOverTheShownSteps) {
   // Two skipped steps end the hand.
   StoreScriptedHand(9002, {"pturn", "manualtb"});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
+#include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace tabletest {
@@ -250,6 +251,36 @@ TEST_F(SngPokerTableTest, AnUnconfirmedLeaveOfTheQueueClosesTheTableWhenItsNotic
   table->OnTableMessageBoxTimeout();
   table.reset();
   EXPECT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; }));
+}
+
+// The ticket a queue entry was bought with is the player's again once the
+// entry is cancelled, whether the table waits for the server or logs out.
+TEST_F(SngPokerTableTest, LeavingTheQueueGivesBackTheTicketItWasJoinedWith) {
+  void* found = nullptr;
+  ASSERT_TRUE(m_db->QueryTable(tndpokerlib::kTournamentTicketsTableGuid, &found));
+  auto* tickets = dynamic_cast<tndpokerlib::CTndPokerDBTournamentTicketsTable*>(
+      static_cast<tndpokerlib::ITndPokerDBTournamentTicketsTable*>(found));
+  ASSERT_NE(tickets, nullptr);
+  tickets->ApplyTickets(ParseJson(R"({"tourtickets": [[55, "T55", 4102444800, 500, {"trnids": [], "tags": ["SNG"]},
+                                                      "active", 77]]})"),
+                        false);
+  const auto free = [&] { return tickets->GetTickets(0, -1, ParseJson(R"(["SNG"])"), false, true).size(); };
+  ASSERT_EQ(free(), 1u);
+  for (const bool loggedOut : {false, true}) {
+    SCOPED_TRACE(loggedOut ? "logging out" : "leaving");
+    const std::string instance = loggedOut ? "sg0000f2" : "sg0000f1";
+    std::shared_ptr<CTestSngTable> table = OpenSngTable(R"({"sngId": 301, "instance": ")" + instance + R"("})");
+    ASSERT_TRUE(table);
+    {
+      const std::lock_guard lock(table->GetModuleMutex());
+      table->JoinSngQueue(CTndVariant(55));
+    }
+    EXPECT_EQ(free(), 0u) << "the ticket is held by the queue entry";
+    FromTable(*table, R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": ")" + instance +
+                          R"(", "queues": [[301, 1, 6, 2]]}})");
+    table->OnConfirmedGameExitRequest(loggedOut);
+    EXPECT_EQ(free(), 1u) << "the cancelled entry no longer holds it";
+  }
 }
 
 TEST_F(SngPokerTableTest, AnEmptyNoticeAfterLeavingTheQueueClosesTheTable) {

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/lobby/lobby_messages.h"
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/json_variant.h"
+#include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
+#include "tndpokerlib/poker_message_ids.h"
+
+namespace {
+
+using jsontest::ParseJson;
+
+// The double's demo login page (tools/operatord/login_pages.py): its
+// background, its button, and the button's frame once the client has bound
+// the page's login function; the button's middle in fractions of the page.
+constexpr uint8_t kPageBackground[] = {0x1B, 0x2A, 0x38};
+constexpr uint8_t kPageButton[] = {0xE8, 0xB0, 0x30};
+constexpr uint8_t kPageBound[] = {0x40, 0xB0, 0xE0};
+
+// The slide menu's row of the action, or -1 while the menu shows none.
+int32_t MenuRowOf(libvint::CListView& list, int32_t wanted) {
+  auto provider = std::dynamic_pointer_cast<tndpokerlib::CTndGenericSlideMenuDataProvider>(list.GetDataProvider());
+  for (int32_t i = 0; provider != nullptr && i < provider->GetCount(); ++i) {
+    int32_t action = -1;
+    bool broadcast = false;
+    TTndString<char> link;
+    if (provider->GetItemAction(i, action, broadcast, link) && action == wanted) return i;
+  }
+  return -1;
+}
+
+// The player plays at a table, logs out through the slide menu and the
+// lobby's question, meets the operator's login page in the lobby's window,
+// logs in with the page's button and reaches a table again; twice in one
+// run, every step a real click.
+TEST(LobbyReloginX11EndToEndTest, ThePlayerLogsOutAndInAgainTwiceAndReachesATableEachTime) {
+  CX11ClientRun run({"--dealer", "--fast", "--login-page"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 6 * CLobbyClientRun::kMaxFrames;
+  enum { kTable, kMenu, kEntry, kQuestion, kLoggedOut, kPage, kLoggingIn, kDone } phase = kTable;
+  int32_t since = 0;
+  int32_t logouts = 0;
+  int32_t tables = 0;
+  bool timedOut = false;
+  auto opener = std::make_unique<e2etest::CCashTableOpener>(run);
+  platform::gpu::SRgbaImage loginPicture;
+  platform::SRect page{};
+  const auto next = [&](auto following) {
+    phase = following;
+    since = run.Client().Frames();
+  };
+  const auto overstayed = [&](int32_t frames) { return timedOut = run.Client().Frames() - since > frames; };
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr) return false;
+    switch (phase) {
+      case kTable:
+        if (!opener->Step(lobby)) return opener->Waited() > 900 && (timedOut = true);
+        ++tables;
+        // The table's window opens over the lobby's: moved beside it, as a
+        // player drags it, so that the clicks below reach the lobby.
+        if (const auto table = opener->Table()) {
+          libvint::IWindow* main = CLobbyClientRun::MainWindow();
+          libvint::IStage* stage = table->GetActiveStage();
+          libvint::IWindow* window = stage == nullptr ? nullptr : stage->GetWindow();
+          if (window != nullptr && main != nullptr)
+            window->SetPosition(main->GetPosition().x + main->GetClientWidth() + 16, main->GetPosition().y);
+        }
+        if (logouts == 2) {
+          next(kDone);
+          return true;
+        }
+        next(kMenu);
+        return false;
+      case kMenu:
+        if (!run.ClickShown(lobby->GetMainStage(), "lobbyMainMenuButton")) return overstayed(300);
+        next(kEntry);
+        return false;
+      case kEntry: {
+        auto* list = dynamic_cast<libvint::CListView*>(
+            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
+        const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_LOGOUT_QUESTION);
+        if (row < 0 || (run.Client().Frames() - since) % 30 != 29) return overstayed(300);
+        // The entry sits below the menu's fold: the wheel brings it up.
+        if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition())) {
+          platform::SPoint middle;
+          if (run.ScreenPointOf(lobby->GetModalStage(), "lobbyMainSlideMenuList", 0.5f, 0.5f, middle))
+            run.Wheel(middle, -3);
+          return overstayed(300);
+        }
+        next(kQuestion);
+        return false;
+      }
+      case kQuestion:
+        // The question names the open table; its first button logs out.
+        if (!run.ClickShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept")) {
+          if (CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList") != nullptr &&
+              run.Client().Frames() - since > 60)
+            next(kEntry);
+          return overstayed(300);
+        }
+        next(kLoggedOut);
+        return false;
+      case kLoggedOut:
+        if (lobby->IsLoggedIn()) return overstayed(300);
+        ++logouts;
+        next(kPage);
+        return false;
+      case kPage: {
+        libvint::IStage* stage = lobby->GetWebLoginStage();
+        const bool pageShown = stage != nullptr && stage->IsActive() && stage->GetWindow() != nullptr &&
+                               run.ClientRectOf(stage, "operatorWebPage", page);
+        if ((run.Client().Frames() - since) % 10 != 9) return false;
+        libvint::IWindow* window = pageShown ? stage->GetWindow() : CLobbyClientRun::MainWindow();
+        loginPicture = run.ReadWindow(window);
+        if (!pageShown) return overstayed(450);
+        const int32_t area = page.Width() * page.Height();
+        const bool bound = CountNear(loginPicture, kPageBound[0], kPageBound[1], kPageBound[2], 3, page) > 3000;
+        if (CountNear(loginPicture, kPageBackground[0], kPageBackground[1], kPageBackground[2], 3, page) < area / 2 ||
+            !bound)
+          return overstayed(900);
+        // The table closed with the session.
+        EXPECT_TRUE(e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().empty());
+        platform::SPoint point;
+        const float fy = (0.45f * static_cast<float>(page.Height()) + 48.0f) / static_cast<float>(page.Height());
+        if (!run.ScreenPointOf(stage, "operatorWebPage", 0.5f, fy, point)) return overstayed(900);
+        run.Click(point);
+        next(kLoggingIn);
+        return false;
+      }
+      case kLoggingIn:
+        if (!lobby->IsLoggedIn()) return overstayed(600);
+        opener = std::make_unique<e2etest::CCashTableOpener>(run);
+        next(kTable);
+        return false;
+      case kDone:
+        return true;
+    }
+    return false;
+  });
+  const std::string log = run.Client().Log();
+  if (!loginPicture.pixels.empty()) {
+    std::cout << "the lobby's window after the log-out: "
+              << CX11ClientRun::SavePng("relogin_login_road.png", loginPicture) << "\n";
+  }
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(timedOut) << "phase " << phase << ", logouts " << logouts << ", tables " << tables << "\n" << log;
+  ASSERT_EQ(phase, kDone) << "phase " << phase << ", logouts " << logouts << ", tables " << tables << "\n" << log;
+  EXPECT_EQ(logouts, 2);
+  EXPECT_EQ(tables, 3);
+  ASSERT_FALSE(loginPicture.pixels.empty());
+  EXPECT_GT(CountNear(loginPicture, kPageButton[0], kPageButton[1], kPageButton[2], 3, page), 320 * 96 / 2)
+      << "the page's button";
+  // Three logins at the platform, the first with the start ticket, the two
+  // others with the ticket the page handed over.
+  COperatorDouble& operatorDouble = run.Client().Double();
+  const CTndVariant logins = ParseJson(operatorDouble.Received("kind=http&path=/poker/gettoken", 3));
+  ASSERT_EQ(logins.Count(), 3u);
+  for (const auto& login : logins.GetVector()) {
+    EXPECT_EQ(jsontest::Member(ParseJson(jsontest::Member(*login, "body").ToString().c_str()), "ticket").ToString(),
+              "demo");
+  }
+  EXPECT_EQ(ParseJson(operatorDouble.Received("kind=xmpp&action=logout", 2)).Count(), 2u);
+  EXPECT_EQ(ParseJson(operatorDouble.Received("kind=http&path=/login/demo", 2)).Count(), 2u);
+}
+
+}  // namespace

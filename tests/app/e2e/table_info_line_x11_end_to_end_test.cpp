@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/text_field.h"
+#include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/x11_client_run.h"
+
+namespace {
+
+// The frames a changed text takes to reach the window.
+constexpr int32_t kDrawnFrames = 10;
+
+// The player opens a cash table from the lobby by clicks: the table's
+// information line names the game's stake beside its type, drawn where the
+// window shows it, and the two texts keep apart.
+TEST(TableInfoLineX11EndToEndTest, ACashTableShowsItsStakeBesideTheGameType) {
+  CX11ClientRun run;
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  e2etest::CCashTableOpener opener(run);
+  bool opened = false;
+  int32_t filledAt = -1;
+  std::string stake;
+  std::string gameType;
+  platform::SRect stakeRect{};
+  platform::SRect typeRect{};
+  platform::gpu::SRgbaImage picture;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (!opened) {
+      if (opener.Waited() > 1800) return true;
+      opened = opener.Step(lobby);
+      return false;
+    }
+    const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = opener.Table();
+    if (!table) return true;
+    const int32_t frames = run.Client().Frames();
+    if (frames > 6000) return true;
+    CX11ClientRun::SShown shownStake;
+    CX11ClientRun::SShown shownType;
+    {
+      const std::lock_guard lock(table->GetModuleMutex());
+      shownStake = CX11ClientRun::FindShownOn(*table, "textGameStakeInfo");
+      shownType = CX11ClientRun::FindShownOn(*table, "textGameTypeInfo");
+      const auto* field = dynamic_cast<const libvint::CTextField*>(shownStake.object);
+      const auto* type = dynamic_cast<const libvint::CTextField*>(shownType.object);
+      stake = field != nullptr ? field->GetText().c_str() : "";
+      gameType = type != nullptr ? type->GetText().c_str() : "";
+    }
+    if (gameType.empty()) return false;
+    if (filledAt < 0) filledAt = frames;
+    // The stake comes with the loaded table; a table without one is read a while later.
+    if (frames - filledAt < (stake.empty() ? 300 : kDrawnFrames)) return false;
+    if (!run.ClientRectOfObject(shownType.stage, shownType.object, typeRect)) return false;
+    if (shownStake.object != nullptr) run.ClientRectOfObject(shownStake.stage, shownStake.object, stakeRect);
+    picture = run.ReadWindow(shownType.stage->GetWindow());
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GT(picture.width, 0) << run.Client().Log();
+  std::cout << "cash table: " << CX11ClientRun::SavePng("table_info_line_stake.png", picture) << "\n";
+  // The double's second cash game.
+  EXPECT_EQ(stake, "Hold'em NL 0.50/1");
+  EXPECT_GT(CountNear(picture, 230, 236, 245, 40, stakeRect), 40) << "the stake is drawn";
+  EXPECT_GE(stakeRect.left, typeRect.right) << "the stake lies beside the game type";
+}
+
+}  // namespace
