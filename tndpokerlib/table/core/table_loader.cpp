@@ -25,6 +25,8 @@ namespace {
 
 using TndRecord::MemberPointer;
 
+constexpr const char* kComplianceBarName = "complianceBarFr";
+
 void AppendAll(CTndVariant& list, const CTndVariant* extra) {
   if (extra == nullptr || extra->GetType() != CTndVariant::TYPE_VECTOR) return;
   if (list.GetType() != CTndVariant::TYPE_VECTOR) list.SetType(CTndVariant::TYPE_VECTOR, true);
@@ -228,6 +230,11 @@ void CTndTableLoader::BuildAdditionalStages() {
 }
 
 void CTndTableLoader::BuildModalStage(libvint::IStage* stage) {
+  // Definitions cannot hide an object: the compliance bar stays hidden
+  // until its view shows it for a jurisdiction that asks for it.
+  if (auto* bar = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(kComplianceBarName))) {
+    bar->SetVisible(false);
+  }
   m_table.CreateFullScreenMsgBox(stage);
   if (std::shared_ptr<ITndAppCommonUIView> menu = m_table.CreateSlideMenu(stage)) {
     m_table.m_slideMenu = menu;
@@ -306,7 +313,7 @@ void CTndTableLoader::UpdateComplianceBar() {
   if (!m_table.m_complianceBar) {
     m_table.m_complianceBar =
         m_table.m_popupViews->MakeView(&STndTableControlFactories::complianceBar, m_table.GetModalStage(),
-                                       "complianceBarFr", CTndPokerTableBase::kComponentModal);
+                                       kComplianceBarName, CTndPokerTableBase::kComponentModal);
   }
   if (m_table.m_complianceBar) m_table.m_complianceBar->Show(true);
 }
