@@ -137,7 +137,7 @@ TEST(LobbyWindowX11EndToEndTest, UnderAWindowManagerTheLobbyFillsItsTitledWindow
   EXPECT_LT(BlackIn(shot.picture, right), 12 * height / 10) << "a black strip along the right edge";
   EXPECT_LT(BlackIn(shot.picture, bottom), 12 * width / 10) << "a black strip along the bottom edge";
 
-  EXPECT_EQ(shot.alias, "Player One") << "the profile's alias beside the avatar";
+  EXPECT_EQ(shot.alias, "RiverMara") << "the double's profile alias beside the avatar";
   EXPECT_TRUE(Inside(shot.aliasRect, shot.identityBox)) << "the name lies in the identity box";
   EXPECT_GT(CountNear(shot.picture, 255, 255, 255, 40, shot.aliasRect), 40) << "the name is drawn";
 
