@@ -366,7 +366,10 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   std::unique_ptr<IRenderSupport> m_renderSupport;
   // Monotonic nanoseconds of the previous frame; Resume writes it too.
   std::atomic<int64_t> m_lastFrameNs = 0;
-  // Render thread only.
+  // Render thread only. When the window last showed a frame: an unchanged
+  // frame is shown again now and then, for a window whose pixels the
+  // display lost meanwhile (uncovered, or mapped after the frame came).
+  int64_t m_lastShownNs = 0;
   int64_t m_statisticsStartNs = 0;
   int32_t m_statisticsFrameCount = 0;
   float m_lastShownFrameRate = 0.0f;

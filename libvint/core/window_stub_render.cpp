@@ -27,6 +27,7 @@ namespace {
 constexpr uint32_t kRenderStop = 1u << 0;
 constexpr int64_t kRenderPauseNs = 51'000'000;
 constexpr int64_t kStatisticsWindowNs = 1'000'000'000;
+constexpr int64_t kReshowUnchangedNs = 1'000'000'000;
 constexpr int64_t kNsPerMs = 1'000'000;
 constexpr int32_t kMinFrameRate = 1;
 constexpr int32_t kMaxFrameRate = 60;
@@ -107,13 +108,20 @@ void CWindowStub::DrawFrame(int64_t elapsedMs) {
     const SRect viewport = GetViewportRect();
     driver->SetViewport(viewport.left, viewport.top, viewport.right, viewport.bottom, true);
   }
-  if (!driver->BeginFrame(true, true, true)) return;
+  if (!driver->BeginTrackedFrame()) return;
   void* const window = static_cast<IWindow*>(this);
   DispatchEventWith("eventRenderFrameStarts", false, window);
   m_renderSupport->ResetFrame();
   DrawStages(elapsedMs);
   m_renderSupport->FlushBatch();
+  const bool changed = driver->FinishTrackedFrame();
   DispatchEventWith("eventRenderFrameFinished", false, window);
+  const int64_t nowNs = platform::clock::MonotonicNs();
+  if (!changed && nowNs - m_lastShownNs < kReshowUnchangedNs) {
+    driver->ReleaseIdleResources();
+    return;
+  }
+  m_lastShownNs = nowNs;
   driver->Present();
 }
 

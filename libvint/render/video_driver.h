@@ -85,6 +85,13 @@ class IVideoDriver {
   // Presents the frame without waiting for the display, then releases idle
   // resources; false when the driver has no swap chain.
   virtual bool Present() = 0;
+  // BeginFrame(true, true, true) for a frame drawn only where it differs
+  // from the last frame begun this way; FinishTrackedFrame ends it.
+  virtual bool BeginTrackedFrame() = 0;
+  // Draws what differs of the frame BeginTrackedFrame began; false when
+  // nothing does, so that the window shows the frame already and it need
+  // not be presented (a Present shows the last frame again).
+  virtual bool FinishTrackedFrame() = 0;
 
   // A texture filled from `pixels` (null fills it with zeros) in an engine
   // pixel format: 5 RGBA (bytes R, G, B, A), 6 BGRA, 0 and 1 8-bit alpha.

@@ -138,6 +138,14 @@ bool CVideoDriverStub::BeginFrame(bool clearColour, bool clearDepth, bool clearS
   return true;
 }
 
+bool CVideoDriverStub::BeginTrackedFrame() {
+  if (!m_device || m_renderTarget) return BeginFrame(true, true, true);
+  m_device->BeginTrackedFrame();
+  return true;
+}
+
+bool CVideoDriverStub::FinishTrackedFrame() { return !m_device || m_device->FinishTrackedFrame(); }
+
 bool CVideoDriverStub::Present() {
   if (!m_device || !m_device->Present()) return false;
   ShowFrontBuffer();
@@ -309,6 +317,8 @@ bool CVideoDriverStub::SetRenderTarget(ITexture* renderTexture) {
   if (!m_device) return false;
   auto* texture = dynamic_cast<CDriverTexture*>(renderTexture);
   if (renderTexture && (!texture || !texture->GetSurface())) return false;
+  // The draws into the texture read what the frame drew so far.
+  if (renderTexture) m_device->StopTracking();
   if (m_renderTarget) {
     m_renderTarget->Resolve();
   } else {
@@ -324,6 +334,7 @@ ITexture* CVideoDriverStub::GetRenderTarget() const { return m_renderTarget.get(
 
 void CVideoDriverStub::ClearRenderTarget(float red, float green, float blue, float alpha) {
   if (!m_device) return;
+  m_device->StopTracking();
   platform::gpu::CSurface& target = m_device->GetRenderTarget();
   target.ClearColour({red, green, blue, alpha});
   target.ClearDepth(1.0f);

@@ -47,6 +47,11 @@ class CVideoDriverStub : public IVideoDriver {
   // buffer when there is one; always true.
   bool BeginFrame(bool clearColour, bool clearDepth, bool clearStencil) override;
   bool Present() override;
+  // Tracks the frame's draws on the device when it draws to the back buffer;
+  // a render texture set or the back buffer cleared meanwhile ends the
+  // tracking, and the frame is drawn whole.
+  bool BeginTrackedFrame() override;
+  bool FinishTrackedFrame() override;
 
   // The defaults repeat IVideoDriver's, for callers that hold a concrete driver.
   std::shared_ptr<ITexture> CreateTexture(const void* pixels, int32_t width, int32_t height, uint32_t pixelFormat,

@@ -45,6 +45,8 @@ struct SBlendState {
   EBlendFactor srcAlpha = EBlendFactor::One;
   EBlendFactor destAlpha = EBlendFactor::Zero;
   uint8_t writeMask = kWriteAll;
+
+  bool operator==(const SBlendState&) const = default;
 };
 
 enum class EStencilMode : uint8_t {
@@ -67,6 +69,8 @@ struct SDepthStencilState {
   EStencilMode stencil = EStencilMode::Off;
   uint8_t stencilReference = 0;
   uint8_t stencilWriteReference = 0;
+
+  bool operator==(const SDepthStencilState&) const = default;
 };
 
 enum class ECullMode : uint8_t { None, Front, Back };
@@ -77,6 +81,8 @@ struct SRasterizerState {
   ECullMode cull = ECullMode::None;
   bool frontCounterClockwise = false;
   bool scissor = false;
+
+  bool operator==(const SRasterizerState&) const = default;
 };
 
 enum class ETextureFilter : uint8_t { Nearest, Bilinear };
@@ -84,6 +90,8 @@ enum class ETextureFilter : uint8_t { Nearest, Bilinear };
 // Addressing is always clamp to edge.
 struct SSamplerState {
   ETextureFilter filter = ETextureFilter::Bilinear;
+
+  bool operator==(const SSamplerState&) const = default;
 };
 
 }  // namespace platform::gpu

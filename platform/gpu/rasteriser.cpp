@@ -612,7 +612,8 @@ const uint8_t* CRasteriser::MakeSourceChunk(int32_t x, int32_t y, uint32_t count
       const STexelWalk walk{RoundToInt64(m_texelX.At(cx, cy) * kWalkScale),
                             RoundToInt64(m_texelY.At(cx, cy) * kWalkScale), RoundToInt64(m_texelX.dx * kWalkScale),
                             RoundToInt64(m_texelY.dx * kWalkScale)};
-      SampleTexelSpan(*m_texture, m_filter, walk, m_modulation, count, m_pixels);
+      (m_state.scalarSpans ? SampleTexelSpanScalar : SampleTexelSpan)(*m_texture, m_filter, walk, m_modulation, count,
+                                                                      m_pixels);
       return m_pixels;
     }
     case ESource::RowProgram: {

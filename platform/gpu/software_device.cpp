@@ -8,6 +8,7 @@
 
 #include "platform/gpu/band_pool.h"
 #include "platform/gpu/internal/rasteriser.h"
+#include "platform/gpu/internal/recorded_draw.h"
 #include "platform/gpu/internal/texture_sampler.h"
 
 namespace platform::gpu {
@@ -164,6 +165,7 @@ bool CSoftwareDevice::BeginDraw() {
   const SRect viewport = m_viewport.IsEmpty() ? targetRect : m_viewport;
   SRect region = Intersect(targetRect, viewport);
   if (m_rasterizer.scissor) region = Intersect(region, m_scissor);
+  if (!m_frameClip.IsEmpty()) region = Intersect(region, m_frameClip);
   if (region.IsEmpty()) return false;
 
   m_resources.vertexConstants = m_vertexConstants;
@@ -171,7 +173,7 @@ bool CSoftwareDevice::BeginDraw() {
   for (uint32_t unit = 0; unit < kTextureUnitCount; ++unit) {
     CTextureSampler& sampler = (*m_bound)[unit];
     if (m_textures[unit]) {
-      sampler.Bind(m_textures[unit]->GetImage(), m_samplers[unit]);
+      sampler.Bind(m_replayImages ? (*m_replayImages)[unit] : m_textures[unit]->GetImage(), m_samplers[unit]);
     } else {
       sampler.Unbind();
     }
@@ -193,6 +195,7 @@ bool CSoftwareDevice::BeginDraw() {
   state.blend = m_blend;
   state.depthStencil = m_depthStencil;
   state.rasterizer = m_rasterizer;
+  state.scalarSpans = m_scalarSpans;
   if (m_rasteriser->Begin(state)) return true;
   EndDraw();
   return false;
@@ -388,6 +391,7 @@ uint32_t CSoftwareDevice::SlotBands(const CRasteriser& rasteriser, uint32_t slot
 }
 
 void CSoftwareDevice::DrawTriangles(uint32_t firstVertex, uint32_t vertexCount) {
+  if (m_tracking) return RecordDraw(EDrawKind::Triangles, firstVertex, vertexCount);
   if (vertexCount < 3 || !BeginDraw()) return;
   TransformVertices(firstVertex, vertexCount);
   const auto indexAt = [&](uint32_t corner) { return firstVertex + corner; };
@@ -402,6 +406,7 @@ void CSoftwareDevice::DrawTriangles(uint32_t firstVertex, uint32_t vertexCount) 
 }
 
 void CSoftwareDevice::DrawIndexedTriangles(uint32_t indexCount, uint32_t firstIndex) {
+  if (m_tracking) return RecordDraw(EDrawKind::IndexedTriangles, firstIndex, indexCount);
   if (!m_indices || firstIndex >= m_indexCount) return;
   const uint32_t available = static_cast<uint32_t>(std::min<size_t>(indexCount, m_indexCount - firstIndex));
   if (available < 3 || !BeginDraw()) return;
@@ -444,6 +449,7 @@ void CSoftwareDevice::DrawSlot(CRasteriser& rasteriser, uint32_t slot, uint32_t 
 }
 
 void CSoftwareDevice::DrawLines(uint32_t firstVertex, uint32_t vertexCount) {
+  if (m_tracking) return RecordDraw(EDrawKind::Lines, firstVertex, vertexCount);
   if (vertexCount < 2 || !BeginDraw()) return;
   TransformVertices(firstVertex, vertexCount);
   for (uint32_t i = 0; i + 2 <= m_transformedCount; i += 2) {
@@ -457,7 +463,12 @@ void CSoftwareDevice::DrawLines(uint32_t firstVertex, uint32_t vertexCount) {
 
 bool CSoftwareDevice::Present() {
   if (!m_hasSwapChain) return false;
-  std::swap(m_back, m_front);
+  // A tracked frame that changed nothing is in the front buffer already.
+  if (!m_frameUnchanged) {
+    std::swap(m_back, m_front);
+    m_hasLastFrame = m_trackedFramePending;
+  }
+  m_trackedFramePending = false;
   ++m_presentedFrames;
   return true;
 }
@@ -466,6 +477,9 @@ bool CSoftwareDevice::AllocateBuffers(int32_t width, int32_t height) {
   CSurface back;
   CSurface front;
   if (!back.Resize(width, height) || !front.Resize(width, height)) return false;
+  m_hasLastFrame = false;
+  m_trackedFramePending = false;
+  m_frameUnchanged = false;
   m_back = std::move(back);
   m_front = std::move(front);
   return true;

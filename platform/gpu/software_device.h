@@ -18,6 +18,8 @@ namespace platform::gpu {
 class CRasteriser;
 class CTextureSampler;
 struct SRasterState;
+struct SRecordedDraw;
+enum class EDrawKind : uint8_t;
 
 // The software device that stands in for a Direct3D device and the swap chain
 // of one window: a back buffer the frame is drawn into, a front buffer that
@@ -27,7 +29,9 @@ struct SRasterState;
 // over enough pixels is split into horizontal bands drawn on the shared
 // CBandPool, pixel for pixel what one thread draws. One thread draws and
 // presents (the window's render thread); the device takes no lock, only the
-// textures are shared with other threads.
+// textures are shared with other threads. A tracked frame (BeginTrackedFrame)
+// is drawn only where it differs from the last one, and not at all when
+// nothing differs.
 //   CSoftwareDevice device; device.CreateSwapChain(800, 600);
 //   device.SetProgram(program); device.SetVertexBuffer(vertices, size, 40);
 //   device.DrawTriangles(0, 6); device.Present();
@@ -106,6 +110,9 @@ class CSoftwareDevice {
   // default is the band pool's thread count.
   void SetBandCount(uint32_t count);
   uint32_t GetBandCount() const { return m_bandCount; }
+  // Samples textures with the plain scalar span loops, whose bytes the
+  // vector ones give, so that the two can be measured side by side.
+  void SetScalarSpans(bool scalar) { m_scalarSpans = scalar; }
 
   // Shows the back buffer without waiting for the display: it becomes the
   // front buffer and the former front buffer is drawn into next. False
@@ -113,6 +120,29 @@ class CSoftwareDevice {
   bool Present();
   // Frames presented since the swap chain was created.
   uint64_t GetPresentedFrameCount() const { return m_presentedFrames; }
+
+  // Starts a tracked frame on the back buffer, cleared whole (colour to
+  // opaque black, depth to 1, stencil to 0): the draws that follow are kept
+  // with every input they read, not drawn, until FinishTrackedFrame.
+  void BeginTrackedFrame();
+  bool IsTracking() const { return m_tracking; }
+  // Compares the frame's draws with the last tracked frame's. When they are
+  // the same, draws nothing and answers false: the front buffer still holds
+  // the frame. Otherwise draws the bounds of the draws that differ (their
+  // union, every draw clipped to it) over a copy of the front buffer, the
+  // whole frame when there is no last frame to compare with (the first, one
+  // after a resize or after an untracked frame), and answers true: present it.
+  bool FinishTrackedFrame();
+  // Draws what the tracked frame kept so far as a whole frame and draws from
+  // then on when called: a frame that renders to a texture reads its draws'
+  // pixels before it ends. The next tracked frame is drawn whole.
+  void StopTracking();
+  // The surface holding the frame just finished, before it is presented: the
+  // back buffer, or the front buffer when the tracked frame changed nothing.
+  const CSurface& GetFinishedFrame() const { return m_frameUnchanged ? m_front : m_back; }
+  // What the last tracked frame drew: the whole back buffer, the union of
+  // what differed, or nothing (empty) when nothing did.
+  const SRect& GetTrackedDamage() const { return m_trackedDamage; }
 
  private:
   // Both buffers at the size, or nothing changed when the size is refused.
@@ -146,6 +176,20 @@ class CSoftwareDevice {
   // buffer holds.
   void TransformVertices(uint32_t first, uint32_t count);
   void EndDraw();
+  // Keeps the draw with the bound inputs in the tracked frame: vertices
+  // [first, first + count), or for IndexedTriangles `count` indices from `first`.
+  void RecordDraw(EDrawKind kind, uint32_t first, uint32_t count);
+  // Draws a kept draw with its inputs; the device's own are put back after.
+  void Replay(const SRecordedDraw& draw);
+  void ReplayAll(size_t count);
+  // The pixels corners [firstCorner, endCorner) of a kept draw's list may
+  // change on the back buffer; empty when they draw nothing.
+  SRect DrawBounds(const SRecordedDraw& draw, uint32_t firstCorner, uint32_t endCorner) const;
+  // The bounds of the primitives that differ between two draws alike in all
+  // but their vertices, in both.
+  SRect ChangedPrimitivesBounds(const SRecordedDraw& current, const SRecordedDraw& last) const;
+  // The union of the bounds of the draws that differ between the frames.
+  SRect Damage() const;
   // Hands `triangleCount` triangles to the rasteriser; vertexAt(corner) gives
   // the output for corner n of the list, null for one that cannot be read,
   // which skips its triangle.
@@ -197,6 +241,24 @@ class CSoftwareDevice {
   size_t m_indexCount = 0;
   uint64_t m_presentedFrames = 0;
 
+  // The tracked frame's draws (the first m_recordCount; the records are kept
+  // for their storage) and the last tracked frame's, which the front buffer
+  // holds when m_hasLastFrame.
+  bool m_tracking = false;
+  bool m_hasLastFrame = false;
+  // A changed tracked frame was drawn and waits to be presented.
+  bool m_trackedFramePending = false;
+  bool m_frameUnchanged = false;
+  std::vector<SRecordedDraw> m_records;
+  size_t m_recordCount = 0;
+  std::vector<SRecordedDraw> m_lastRecords;
+  size_t m_lastRecordCount = 0;
+  // While a kept draw is drawn: its images, taken instead of the textures'
+  // current ones, and the damage every draw is clipped to (empty: none).
+  const std::array<std::shared_ptr<const STextureImage>, kTextureUnitCount>* m_replayImages = nullptr;
+  SRect m_frameClip;
+  SRect m_trackedDamage;
+
   // Per draw: the texture images in use, the resources handed to programs,
   // the vertex stage's outputs for vertices from m_transformedFirst, and the
   // rasteriser.
@@ -226,6 +288,7 @@ class CSoftwareDevice {
   uint32_t m_transformedCount = 0;
   std::unique_ptr<SRasterState> m_drawState;
   uint32_t m_bandCount = 1;
+  bool m_scalarSpans = false;
   // Draws unbanded draws (each band has its thread's own).
   std::unique_ptr<CRasteriser> m_rasteriser;
 };

@@ -12,6 +12,9 @@ namespace platform::gpu {
 
 namespace {
 
+// One texel in walk positions (32 fraction bits).
+constexpr int64_t kWalkTexel = int64_t{1} << 32;
+
 // The 24.8 texel coordinate of a walk position, rounded.
 inline int32_t Coordinate8(int64_t position) { return static_cast<int32_t>((position + (int64_t{1} << 23)) >> 24); }
 
@@ -62,6 +65,28 @@ void NearestSpan(const STextureImage& image, STexelWalk walk, const SModulation&
     } else {
       for (int c = 0; c < 4; ++c) out[i * 4 + c] = static_cast<uint8_t>(rgba[c]);
     }
+  }
+}
+
+// The texel column (or row) whose centre is nearest a walk position, as NearestSpan finds it.
+inline int32_t NearestTexel(int64_t position) { return (Coordinate8(position) + 128) >> 8; }
+
+// Pixel i's nearest texel lies inside the image, so needs no clamping.
+inline bool NearestInside(const STextureImage& image, const STexelWalk& walk, uint32_t i) {
+  const int32_t x = NearestTexel(walk.x + walk.stepX * i);
+  const int32_t y = NearestTexel(walk.y + walk.stepY * i);
+  return x >= 0 && x < image.width && y >= 0 && y < image.height;
+}
+
+// Texel `index` as the R, G, B, A bytes of one pixel.
+template <bool kAlphaOnly>
+inline uint32_t TexelBits(const uint8_t* texels, size_t index) {
+  if constexpr (kAlphaOnly) {
+    return 0x00ffffffu | (uint32_t{texels[index]} << 24);
+  } else {
+    uint32_t bits = 0;
+    std::memcpy(&bits, texels + index * 4, 4);
+    return bits;
   }
 }
 
@@ -306,6 +331,101 @@ void ModulateRun(const SModulation& modulation, uint32_t count, uint8_t* pixels)
     }
   }
 }
+// Unmodulated nearest pixels [first, end) of the walk, whose texels lie
+// inside the image: along a row from the row's texels (a walk of one texel
+// a pixel is a copy), any other walk four pixels to a store.
+template <bool kAlphaOnly>
+void NearestRun(const STextureImage& image, const STexelWalk& walk, uint32_t first, uint32_t end, uint8_t* out) {
+  const uint8_t* texels = image.texels.data();
+  const auto width = static_cast<size_t>(image.width);
+  int64_t wx = walk.x + walk.stepX * first;
+  int64_t wy = walk.y + walk.stepY * first;
+  const auto next = [&] {
+    const size_t index = static_cast<size_t>(NearestTexel(wy)) * width + static_cast<size_t>(NearestTexel(wx));
+    wx += walk.stepX;
+    wy += walk.stepY;
+    return TexelBits<kAlphaOnly>(texels, index);
+  };
+  if (walk.stepY == 0 && first < end) {
+    const uint8_t* row = texels + static_cast<size_t>(NearestTexel(wy)) * width * (kAlphaOnly ? 1 : 4);
+    if (!kAlphaOnly && walk.stepX == kWalkTexel) {
+      std::memcpy(out + static_cast<size_t>(first) * 4, row + static_cast<size_t>(NearestTexel(wx)) * 4,
+                  static_cast<size_t>(end - first) * 4);
+      return;
+    }
+    // NearestTexel in one step: (position + 2^23 + 2^31) >> 32.
+    constexpr int64_t kRound = (int64_t{1} << 23) + (int64_t{1} << 31);
+    uint8_t* at = out + static_cast<size_t>(first) * 4;
+    for (uint32_t i = first; i < end; ++i, wx += walk.stepX, at += 4) {
+      const uint32_t bits = TexelBits<kAlphaOnly>(row, static_cast<size_t>((wx + kRound) >> 32));
+      std::memcpy(at, &bits, 4);
+    }
+    return;
+  }
+  uint32_t i = first;
+  for (; i + 4 <= end; i += 4) {
+    const auto a = static_cast<int32_t>(next());
+    const auto b = static_cast<int32_t>(next());
+    const auto c = static_cast<int32_t>(next());
+    const auto d = static_cast<int32_t>(next());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(i) * 4), _mm_set_epi32(d, c, b, a));
+  }
+  for (; i < end; ++i) {
+    const uint32_t bits = next();
+    std::memcpy(out + static_cast<size_t>(i) * 4, &bits, 4);
+  }
+}
+
+// Pixels times the colour in place, as Modulate16 rounds them, four pixels
+// at a time: a channel times its 16.16 factor stays below 2^24, so the
+// float products and sums are exact.
+void ModulateRunExact(const SModulation& modulation, uint32_t count, uint8_t* pixels) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 factors =
+      _mm_setr_ps(static_cast<float>(modulation.channel[0]), static_cast<float>(modulation.channel[1]),
+                  static_cast<float>(modulation.channel[2]), static_cast<float>(modulation.channel[3]));
+  const __m128 half = _mm_set1_ps(32768.0f);
+  const __m128 scale = _mm_set1_ps(1.0f / 65536.0f);
+  // One pixel's four channels, from 32-bit lanes to 32-bit lanes.
+  const auto times = [&](__m128i channels) {
+    const __m128 product = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(channels), factors), half);
+    return _mm_cvttps_epi32(_mm_mul_ps(product, scale));
+  };
+  uint32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(pixels + static_cast<size_t>(i) * 4);
+    const __m128i p = _mm_loadu_si128(at);
+    const __m128i low = _mm_unpacklo_epi8(p, zero);
+    const __m128i high = _mm_unpackhi_epi8(p, zero);
+    const __m128i first = _mm_packs_epi32(times(_mm_unpacklo_epi16(low, zero)), times(_mm_unpackhi_epi16(low, zero)));
+    const __m128i second =
+        _mm_packs_epi32(times(_mm_unpacklo_epi16(high, zero)), times(_mm_unpackhi_epi16(high, zero)));
+    _mm_storeu_si128(at, _mm_packus_epi16(first, second));
+  }
+  for (; i < count; ++i) {
+    for (int c = 0; c < 4; ++c) {
+      uint8_t& value = pixels[static_cast<size_t>(i) * 4 + c];
+      value = Modulate16(uint32_t{value} << 16, modulation.channel[c]);
+    }
+  }
+}
+
+// NearestSpan's bytes: the pixels whose texels need clamping, at the ends
+// of the straight walk, one at a time, and the run between in NearestRun.
+template <bool kAlphaOnly, bool kModulate>
+void NearestSpanVector(const STextureImage& image, const STexelWalk& walk, const SModulation& modulation,
+                       uint32_t count, uint8_t* out) {
+  const auto single = [&](uint32_t i) {
+    const STexelWalk at{walk.x + walk.stepX * i, walk.y + walk.stepY * i, walk.stepX, walk.stepY};
+    NearestSpan<kAlphaOnly, kModulate>(image, at, modulation, 1, out + static_cast<size_t>(i) * 4);
+  };
+  uint32_t first = 0;
+  while (first < count && !NearestInside(image, walk, first)) single(first++);
+  uint32_t end = count;
+  while (end > first && !NearestInside(image, walk, end - 1)) single(--end);
+  NearestRun<kAlphaOnly>(image, walk, first, end, out);
+  if constexpr (kModulate) ModulateRunExact(modulation, end - first, out + static_cast<size_t>(first) * 4);
+}
 #endif
 
 // Alpha pixels [first, end) of the walk, whose taps lie inside the image:
@@ -334,8 +454,7 @@ void BilinearRunAlpha(const STextureImage& image, const STexelWalk& walk, uint32
 
 // Whether a run of RGBA8 pixels is a row walk BilinearRowWalkRgba takes.
 inline bool IsRowWalk(const STexelWalk& walk, uint32_t first, uint32_t end) {
-  constexpr int64_t kTexel = int64_t{1} << 32;
-  return walk.stepY == 0 && walk.stepX <= kTexel && walk.stepX >= -kTexel && end - first >= 8;
+  return walk.stepY == 0 && walk.stepX <= kWalkTexel && walk.stepX >= -kWalkTexel && end - first >= 8;
 }
 
 template <bool kAlphaOnly, bool kModulate, bool kVector>
@@ -376,6 +495,9 @@ template <bool kAlphaOnly, bool kModulate, bool kVector>
 void SampleSpan(const STextureImage& image, ETextureFilter filter, const STexelWalk& walk,
                 const SModulation& modulation, uint32_t count, uint8_t* out) {
   if (filter == ETextureFilter::Nearest) {
+#if defined(__SSE2__)
+    if constexpr (kVector) return NearestSpanVector<kAlphaOnly, kModulate>(image, walk, modulation, count, out);
+#endif
     NearestSpan<kAlphaOnly, kModulate>(image, walk, modulation, count, out);
   } else {
     BilinearSpan<kAlphaOnly, kModulate, kVector>(image, walk, modulation, count, out);

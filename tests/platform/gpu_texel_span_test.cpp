@@ -61,6 +61,8 @@ struct SWalkCase {
 // and every other kind, inside the image and over its edges.
 const SWalkCase kWalkCases[] = {
     {"one texel a pixel on the centres", 40, 9, 3.5, 4.5, 1, 0, 30},
+    {"one texel a pixel between the centres", 40, 9, 3.0, 4.0, 1, 0, 41},
+    {"one texel a pixel from left of the image", 40, 9, -2.5, 4.5, 1, 0, 45},
     {"scaled up twice", 40, 9, 0.25, 2.3, 0.5, 0, 70},
     {"scaled up by an odd factor", 97, 5, 1.1, 1.9, 0.37, 0, 200},
     {"scaled up from left of the image to right of it", 23, 6, -4.2, 3.1, 0.29, 0, 120},

@@ -36,6 +36,8 @@ struct SRasterState {
   SBlendState blend;
   SDepthStencilState depthStencil;
   SRasterizerState rasterizer;
+  // Texels sampled by SampleTexelSpanScalar, for measuring the vector loops.
+  bool scalarSpans = false;
 };
 
 // Turns primitives of vertex-stage outputs into pixels: clipping, culling,

@@ -173,7 +173,7 @@ void CLobbyClientRun::OnFrameFinished(libvint::IWindow* window) {
   if (window == nullptr || !m_pictureWanted.compare_exchange_strong(wanted, nullptr)) return;
   const auto* driver = dynamic_cast<const libvint::CVideoDriverStub*>(window->GetVideoDriver());
   if (driver == nullptr || driver->GetDevice() == nullptr) return;
-  platform::gpu::SRgbaImage frame = driver->GetDevice()->GetBackBuffer().ReadBack();
+  platform::gpu::SRgbaImage frame = driver->GetDevice()->GetFinishedFrame().ReadBack();
   const std::lock_guard lock(m_mutex);
   m_picture = std::move(frame);
   m_pictureTaken = true;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,7 @@ class CFrameProbe : public CDisplayObject {
 class CRefusingDriver : public libvint::CVideoDriverDirectX11 {
  public:
   bool BeginFrame(bool, bool, bool) override { return false; }
+  bool BeginTrackedFrame() override { return false; }
 };
 
 CTndVariant MoveRecord(int32_t x, int32_t y) {
@@ -123,7 +125,7 @@ TEST_F(WindowStubRenderTest, DrawsTheActiveStagesBetweenTheTwoFrameEventsAndPres
   EXPECT_THAT(*m_log,
               ElementsAre("eventRenderFrameStarts", "main:advance 16", "main:render", "eventRenderFrameFinished",
                           "eventRenderFrameStarts", "main:advance 17", "main:render", "eventRenderFrameFinished"));
-  EXPECT_EQ(Presented(), 2u);
+  EXPECT_EQ(Presented(), 1u) << "the second frame drew what the window shows";
   void* const window = static_cast<IWindow*>(&m_window);
   EXPECT_THAT(m_eventData, ElementsAre(window, window, window, window));
   EXPECT_EQ(m_window.GetJuggler()->GetElapsedTime(), 33);
@@ -169,10 +171,11 @@ TEST_F(WindowStubRenderTest, ASizeRecordResizesThroughTheNativeWindowAndPausesFr
   EXPECT_THAT(m_window.m_resizes, ElementsAre(libvint::SSize{1280, 720}));
   // The record was handled inside that frame, which then still drew.
   EXPECT_EQ(Presented(), 1u);
+  const auto drawn = [this] { return std::count(m_log->begin(), m_log->end(), "eventRenderFrameFinished"); };
   FrameAfterMs(50);
-  EXPECT_EQ(Presented(), 1u);
+  EXPECT_EQ(drawn(), 1);
   FrameAfterMs(1);
-  EXPECT_EQ(Presented(), 2u);
+  EXPECT_EQ(drawn(), 2);
 }
 
 TEST_F(WindowStubRenderTest, StagesAreSortedByZOrderThenCreationBeforeTheNextDrawnFrame) {
@@ -481,6 +484,60 @@ TEST_F(WindowStubStageViewportTest, AStageOverTheWholeClientAreaDrawsAsOneGivenN
   ASSERT_EQ(whole.width, 800);
   EXPECT_TRUE(whole.pixels == without.pixels);
   EXPECT_NE(At(whole, 100, 200), kBlack) << "the stages drew";
+}
+
+TEST_F(WindowStubStageViewportTest, AFrameWithNothingChangedPresentsNothingAndAChangeShowsAsDrawnWhole) {
+  const auto presented = [this] { return m_window.Driver()->GetDevice()->GetPresentedFrameCount(); };
+  CStage* main = AsStage(m_window.GetMainStage());
+  Prepare(main, {}, 800, 600);
+  AddQuad(main, {0, 0, 800, 600}, 0xFF0000FF);
+  const std::shared_ptr<libvint::CQuad> moving = AddQuad(main, {100, 100, 200, 200}, 0xFFFF0000);
+  const platform::gpu::SRgbaImage first = Frame();
+  ASSERT_EQ(presented(), 1u);
+  for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(Frame().pixels == first.pixels);
+  EXPECT_EQ(presented(), 1u) << "the window shows the frame already";
+
+  main->Lock();
+  moving->SetPosition(300, 250);
+  main->Unlock();
+  const platform::gpu::SRgbaImage moved = Frame();
+  EXPECT_EQ(presented(), 2u);
+  ExpectAreas(moved, kBlue, {{100, 100, 200, 200}});
+  ExpectAreas(moved, kRed, {{300, 250, 400, 350}});
+  CFakeApp app;
+  CTestWindow whole{&app};
+  ASSERT_TRUE(whole.AttachDriver());
+  ASSERT_TRUE(whole.Create());
+  whole.Show(true);
+  CStage* wholeMain = AsStage(whole.GetMainStage());
+  Prepare(wholeMain, {}, 800, 600);
+  AddQuad(wholeMain, {0, 0, 800, 600}, 0xFF0000FF);
+  AddQuad(wholeMain, {300, 250, 400, 350}, 0xFFFF0000);
+  m_clock.AdvanceMs(16);
+  whole.RenderFrame();
+  EXPECT_TRUE(whole.Driver()->GetDevice()->GetFrontBuffer().ReadBack().pixels == moved.pixels)
+      << "the same bytes as the frame drawn whole";
+  whole.Destroy();
+
+  // Unchanged for a second: shown again, for a display that lost it.
+  m_clock.AdvanceMs(1000);
+  EXPECT_TRUE(Frame().pixels == moved.pixels);
+  EXPECT_EQ(presented(), 3u);
+}
+
+// A filter renders to a texture within the frame: such frames are drawn whole.
+TEST_F(WindowStubStageViewportTest, FramesWithAFilterAreDrawnWholeEveryTime) {
+  CStage* main = AsStage(m_window.GetMainStage());
+  Prepare(main, {}, 400, 300);
+  const std::shared_ptr<libvint::CQuad> blurred = AddQuad(main, {100, 100, 200, 200}, 0xFFFFFFFF);
+  main->Lock();
+  blurred->SetFilter(libvint::CBlurFilter::Create(4.0f, 4.0f));
+  main->Unlock();
+  AddQuad(main, {0, 0, 50, 50}, 0xFFFF0000);
+  const platform::gpu::SRgbaImage first = Frame();
+  EXPECT_EQ(At(first, 300, 300), kWhite) << "the blurred quad's middle, at two pixels a unit";
+  EXPECT_TRUE(Frame().pixels == first.pixels);
+  EXPECT_EQ(m_window.Driver()->GetDevice()->GetPresentedFrameCount(), 2u);
 }
 
 }  // namespace

@@ -65,6 +65,13 @@ class PokerTableComplianceBarTest : public CTableHandTest {
     return table.GetGameStage()->GetViewportRect();
   }
 
+  // The bar the table's definition carries, hidden there.
+  static bool ShowsDefinitionsBar(CHandTable& table) {
+    const std::lock_guard lock(table.GetModuleMutex());
+    const libvint::IDisplayObject* bar = table.GetModalStage()->FindObjectByName("complianceBarFr");
+    return bar != nullptr && bar->IsVisible();
+  }
+
   std::shared_ptr<CJurisdictionDouble> m_jurisdiction = std::make_shared<CJurisdictionDouble>();
   std::shared_ptr<CRecordingView<tndpokerlib::ITndAppCommonUIView>> m_bar;
 };
@@ -96,6 +103,7 @@ TEST_F(PokerTableComplianceBarTest, NoBarWhenTheJurisdictionKeepsItOffTableWindo
     ASSERT_TRUE(table) << c.name;
     EXPECT_FALSE(m_bar) << c.name;
     EXPECT_EQ(GameViewport(*table).top, 0) << c.name;
+    EXPECT_FALSE(ShowsDefinitionsBar(*table)) << c.name << ": the definition's bar stays hidden over the table";
     table.reset();
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
   }

@@ -24,6 +24,8 @@ namespace {
 
 using TndRecord::MemberPointer;
 
+constexpr const char* kComplianceBarName = "complianceBarFr";
+
 void AppendAll(CTndVariant& list, const CTndVariant* extra) {
   if (extra == nullptr || extra->GetType() != CTndVariant::TYPE_VECTOR) return;
   if (list.GetType() != CTndVariant::TYPE_VECTOR) list.SetType(CTndVariant::TYPE_VECTOR, true);
@@ -300,7 +302,7 @@ void CTndTableLoader::UpdateComplianceBar() {
   if (!m_table.m_complianceBar) {
     m_table.m_complianceBar =
         m_table.m_popupViews->MakeView(&STndTableControlFactories::complianceBar, m_table.GetModalStage(),
-                                       "complianceBarFr", CTndPokerTableBase::kComponentModal);
+                                       kComplianceBarName, CTndPokerTableBase::kComponentModal);
   }
   if (m_table.m_complianceBar) m_table.m_complianceBar->Show(true);
 }

@@ -19,6 +19,7 @@
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
+#include "libvint/core/event_listener.h"
 #include "libvint/core/idevice.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/core/istage.h"
@@ -537,21 +538,26 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
     m_clock.Release();
   }
 
+  // Frames the window finished drawing; one that changed nothing is not
+  // presented, the window showing it already.
   uint64_t FrameCount() {
-    const std::optional<SFrame> frame = m_system.FrameOf(m_window->GetNativeHandle());
-    return frame ? frame->count : 0;
+    if (!m_finishedListener) {
+      m_finishedListener = libvint::CEventListener::Create("eventRenderFrameFinished",
+                                                           [this](libvint::IEvent*) { m_finishedFrames.fetch_add(1); });
+      m_window->AddEventListener(m_finishedListener);
+    }
+    return m_finishedFrames.load();
   }
   // A frame whose step began after this call (the one under way may have
-  // read the clock before it).
+  // read the clock before it), as the window shows it: the frame after it
+  // finishes once it was presented.
   SFrame NextFrame() {
-    const uint64_t after = FrameCount() + 2;
-    SFrame frame;
-    EXPECT_TRUE(PassUntil([&] {
-      frame = m_system.FrameOf(m_window->GetNativeHandle()).value_or(SFrame{});
-      return frame.count >= after;
-    })) << "no frame drawn";
-    return frame;
+    const uint64_t after = FrameCount() + 3;
+    EXPECT_TRUE(PassUntil([&] { return FrameCount() >= after; })) << "no frame drawn";
+    return m_system.FrameOf(m_window->GetNativeHandle()).value_or(SFrame{});
   }
+  std::shared_ptr<libvint::CEventListener> m_finishedListener;
+  std::atomic<uint64_t> m_finishedFrames{0};
   // Time moves by `ms`, applied by the next frame.
   void Step(int64_t ms) {
     m_clock.AdvanceMs(ms);

@@ -64,7 +64,7 @@ class CMttTableFrames {
     if (!m_wanted) return;
     const auto* driver = dynamic_cast<const libvint::CVideoDriverStub*>(m_window->GetVideoDriver());
     if (driver == nullptr || driver->GetDevice() == nullptr) return;
-    m_picture = driver->GetDevice()->GetBackBuffer().ReadBack();
+    m_picture = driver->GetDevice()->GetFinishedFrame().ReadBack();
     m_wanted = false;
     m_taken = true;
   }
