@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <typeinfo>
 
 #include "app/lobby/talmir_lobby.h"
@@ -27,6 +30,11 @@ constexpr int32_t kResizeFrames = 150;
 // Fades and slides run their course before a picture.
 constexpr int32_t kSettleFrames = 45;
 constexpr int32_t kSizedFrames = 20;
+// A sized screen is photographed once its objects kept their places for
+// these frames (a list lays its rows out again some frames after a resize),
+// or as it is after kMovingFrames.
+constexpr int32_t kStillFrames = 10;
+constexpr int32_t kMovingFrames = 150;
 // Where windows go that are not photographed.
 constexpr platform::SPoint kAside{3000, 0};
 
@@ -59,6 +67,30 @@ void DumpTree(std::ostream& out, libvint::IStage& stage, const libvint::CDisplay
     const std::string name = child->GetName().c_str();
     DumpTree(out, stage, *child, path + "/" + (name.empty() ? "#" + std::to_string(i) : name));
   }
+}
+
+// Where each shown object of the window lies, one line an object.
+std::string LayoutOf(libvint::IWindow* window) {
+  std::ostringstream out;
+  for (libvint::IStage* stage : CGalleryScene::StagesOf(window)) {
+    auto* root = dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject());
+    if (root == nullptr) continue;
+    root->Lock();
+    std::vector<const libvint::CDisplayObject*> pending = {root};
+    while (!pending.empty()) {
+      const libvint::CDisplayObject* object = pending.back();
+      pending.pop_back();
+      if (!object->IsVisible()) continue;
+      libvint::SRect bounds{};
+      object->GetBounds(&stage->GetStageObject(), bounds);
+      out << bounds.left << "," << bounds.top << "," << bounds.right << "," << bounds.bottom << "\n";
+      for (int32_t i = 0; i < object->GetNumChildren(); ++i) {
+        if (const libvint::CDisplayObject* child = object->GetChildObjectAt(i)) pending.push_back(child);
+      }
+    }
+    root->Unlock();
+  }
+  return out.str();
 }
 
 }  // namespace
@@ -148,6 +180,7 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
       // A window that keeps another size is photographed as it is.
       const bool ready = m_sizedAt >= 0 ? frames - m_sizedAt >= kSizedFrames : waited >= kResizeFrames;
       if (!ready) return false;
+      if (!IsStill(window, frames)) return false;
       Shoot(screen, window);
       if (++m_size < GallerySizes(screen.window).size()) {
         Present(window, GallerySizes(screen.window)[m_size]);
@@ -208,6 +241,20 @@ void CGalleryRun::Present(libvint::IWindow* window, const platform::SSize& clien
   system.Place(window->GetNativeHandle(), platform::SPoint{0, 0}, platform::SSize{outer.Width(), outer.Height()});
   system.Raise(window->GetNativeHandle(), true);
   m_sizedAt = -1;
+  m_readyAt = -1;
+}
+
+bool CGalleryRun::IsStill(libvint::IWindow* window, int32_t frames) {
+  if (m_readyAt < 0) {
+    m_readyAt = frames;
+    m_layout.clear();
+  }
+  std::string layout = LayoutOf(window);
+  if (layout != m_layout) {
+    m_layout = std::move(layout);
+    m_stillSince = frames;
+  }
+  return frames - m_stillSince >= kStillFrames || frames - m_readyAt >= kMovingFrames;
 }
 
 void CGalleryRun::Shoot(const SGalleryScreen& screen, libvint::IWindow* window) {

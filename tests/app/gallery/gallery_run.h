@@ -69,6 +69,9 @@ class CGalleryRun {
   // Puts the window at the top left of the screen, in front, the others aside.
   void Present(libvint::IWindow* window, const platform::SSize& client);
   void Shoot(const SGalleryScreen& screen, libvint::IWindow* window);
+  // Whether the window's objects have kept their places for a while, or
+  // have moved for too long to wait on.
+  bool IsStill(libvint::IWindow* window, int32_t frames);
   void WriteTree(const std::string& path, libvint::IWindow* window);
   void Next(EPhase phase);
 
@@ -86,6 +89,11 @@ class CGalleryRun {
   size_t m_size = 0;
   // The frame at which the window had the size asked for; -1 before.
   int32_t m_sizedAt = -1;
+  // The frame at which the sized window was first ready to be photographed,
+  // its objects' places then and the frame since which they kept them.
+  int32_t m_readyAt = -1;
+  std::string m_layout;
+  int32_t m_stillSince = 0;
   std::unique_ptr<CClickCrawler> m_crawler;
   SGalleryOutcome m_outcome;
 };
