@@ -35,7 +35,7 @@ class IdentityQuickSelectorTest : public testing::CIdentityViewsTest {
   }
   // The player is "Player One", one of `identities`.
   void Open(const std::string& identities, int32_t maxIdentities) {
-    Identity(R"({"profile": {"alias": "Player One", "identities": )" + identities + "}}");
+    Identity(R"({"profile": {"alias": "RiverMara", "identities": )" + identities + "}}");
     ASSERT_NO_FATAL_FAILURE(Connect(maxIdentities));
     auto root = AddTree("identityQuickSelector");
     m_selector = std::make_shared<CTndPokerLobbyIdentityQuickSelector>();
