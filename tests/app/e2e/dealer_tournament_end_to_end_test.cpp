@@ -270,7 +270,7 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   EXPECT_GT(std::atoi(breakPlayersLeft.c_str()), 1) << breakPlayersLeft;
   EXPECT_FALSE(breakLeader.empty());
   // A break this short counts down in the colour of its last minute.
-  EXPECT_GT(CountNear(breakPicture, 0xFF, 0x3D, 0x00, 60, breakCounterRect), 60) << "the countdown is drawn";
+  EXPECT_GT(CountNear(breakPicture, 0xFF, 0x6E, 0x40, 60, breakCounterRect), 60) << "the countdown is drawn";
   // His own lines: the popup finds him among the standings by his profile's alias.
   EXPECT_GT(std::atof(breakOwnAverage.c_str()), 0.0) << "his stack against the average: \"" << breakOwnAverage << "\"";
   EXPECT_GT(std::atoi(breakOwnShare.c_str()), 0) << "his share of the field: \"" << breakOwnShare << "\"";
