@@ -45,7 +45,7 @@ FIRST_TABLE = 5001
 FIRST_HAND = 700001
 FAST_CASH_FLAG = 4
 # The commands besides a turn's that a dealer table answers itself.
-TABLE_COMMANDS = ("sitout", "sitin", "leave", "ping", "hello", "mttrebuy", "mttaddon")
+TABLE_COMMANDS = ("sitout", "sitin", "leave", "ping", "hello", "mttrebuy", "mttaddon", "manualtb")
 BOT_NAMES = ["alice", "bob", "carol", "dave", "erin", "frank", "grace", "heidi", "ivan", "judy", "mallory",
              "oscar"]
 # A cash table's rake: a share of each pot that saw a flop, up to a cap in big blinds.
@@ -61,7 +61,7 @@ class Session:
         self.double = double
         self.enabled = options.dealer
         self.seed = options.seed
-        self.pace = dealer_table.Pace(options.fast, options.turn_seconds)
+        self.pace = dealer_table.Pace(options.fast, options.turn_seconds, options.time_bank_seconds)
         self.bot_names = BOT_NAMES
         self.lock = threading.Lock()
         self.changed = threading.Condition(self.lock)
@@ -154,6 +154,8 @@ def add_arguments(parser):
     parser.add_argument("--seed", type=int, default=None, help="the dealer's random seed: a repeatable session")
     parser.add_argument("--fast", action="store_true", help="no think times and no pauses at dealer tables")
     parser.add_argument("--turn-seconds", type=int, default=15, help="the time a player has for a turn")
+    parser.add_argument("--time-bank-seconds", type=int, default=30,
+                        help="each player's time bank: the seconds his \"manualtb\" may add to one of his turns")
     parser.add_argument("--mtt-start-delay", type=float, default=5.0,
                         help="seconds between the registration for the dealer's tournament and its start")
     parser.add_argument("--mtt-entrants", type=int, default=18, help="the players of the dealer's tournament")

@@ -96,8 +96,8 @@ class Entrant(dealer_table.Seat):
     """A tournament player: his seat with the rebuys and add-ons he bought and the chips due at his next
     hand."""
 
-    def __init__(self, name, avatar, stack, hero=False):
-        super().__init__(name, avatar, stack, hero)
+    def __init__(self, name, avatar, stack, hero=False, time_bank=0):
+        super().__init__(name, avatar, stack, hero, time_bank)
         self.rebuys = 0
         self.addons = 0
         self.chips_due = 0
@@ -140,11 +140,12 @@ class Tournament:
     def seat_players(self, hero_name):
         """Every entrant at a table of its own, the hero among them; the list of the tables' seats."""
         count = -(-self.entrants // self.seat_count)
-        players = [Entrant(hero_name, 1, self.stack, hero=True)]
+        bank = self.session.pace.time_bank_seconds
+        players = [Entrant(hero_name, 1, self.stack, hero=True, time_bank=bank)]
         names = self.session.bot_names
         for index in range(1, self.entrants):
             name = names[index % len(names)] + ("" if index < len(names) else str(index // len(names) + 1))
-            players.append(Entrant(name, 501 + index % 6, self.stack))
+            players.append(Entrant(name, 501 + index % 6, self.stack, time_bank=bank))
         self.rng.shuffle(players)
         self.tables = [[None] * self.seat_count for _ in range(count)]
         for index, player in enumerate(players):

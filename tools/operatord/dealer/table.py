@@ -6,11 +6,14 @@ The table greets the client ("hello"/"init", the client's "hello",
 "blinds", "deal", "pturn"/"act" for every turn, "flop", "turn", "river",
 "showcards" at a showdown and "finished" with the winners of every pot.
 The hero's turn waits for his "fold", "check", "call" or "bet" with the
-turn's "hid" and "aid"; when the turn's time runs out the table checks or
-folds for him and sits him out. Bots act after a think time. "sitout",
+turn's "hid" and "aid". While his time bank holds seconds the turn is
+followed by "manualtb", and his "manualtb" for that turn extends it by the
+bank with a time-bank "pturn"; when the turn's time runs out the table checks
+or folds for him and sits him out. Bots act after a think time. "sitout",
 "sitin", "buyin" (a top-up) and "leave" are handled between the turns.
 """
 
+import math
 import queue
 import threading
 import time
@@ -32,9 +35,10 @@ POLL_S = 0.2
 class Pace:
     """The table's waits; all of them zero but the hero's turn with --fast."""
 
-    def __init__(self, fast, turn_seconds):
+    def __init__(self, fast, turn_seconds, time_bank_seconds=0):
         self.fast = fast
         self.turn_seconds = turn_seconds
+        self.time_bank_seconds = time_bank_seconds
 
     def think(self, rng):
         return 0 if self.fast else rng.uniform(0.5, 2.0)
@@ -49,8 +53,20 @@ class Pace:
         return 0.1 if self.fast else 4.0
 
 
+class HeroTurn:
+    """The hero's open turn: its hand and action ids, its monotonic deadline, his allowed actions and the bank
+    seconds added to it."""
+
+    def __init__(self, hid, aid, deadline, allowed):
+        self.hid = hid
+        self.aid = aid
+        self.deadline = deadline
+        self.allowed = allowed
+        self.banked = 0
+
+
 class Seat:
-    def __init__(self, name, avatar, stack, hero=False):
+    def __init__(self, name, avatar, stack, hero=False, time_bank=0):
         self.name = name
         self.avatar = avatar
         self.stack = stack
@@ -59,6 +75,8 @@ class Seat:
         self.sit_out_next = False
         self.sitting_in = hero
         self.top_up = 0
+        # Seconds a turn of his may still be extended by.
+        self.time_bank = time_bank
 
 
 class Table(threading.Thread):
@@ -101,6 +119,9 @@ class Table(threading.Thread):
         self.turn = None
         self.held = False
         self.timeouts = 0
+        # "manualtb" commands the table did not take: no bank left, a second one, another turn or hand.
+        self.refused_time_banks = 0
+        self.open_turn = None
         # Tournament tables deal a sitting-out hero in: his blinds are posted and his turns folded.
         self.deals_sitting_out = False
         self.seat_bots(bot_count)
@@ -112,7 +133,7 @@ class Table(threading.Thread):
         self.rng.shuffle(free)
         for index, seat in enumerate(sorted(free[:count])):
             name = self.session.bot_names[(seat + self.tid) % len(self.session.bot_names)]
-            self.seats[seat] = Seat(name, 501 + seat, self.bot_buy_in())
+            self.seats[seat] = Seat(name, 501 + seat, self.bot_buy_in(), time_bank=self.pace.time_bank_seconds)
             self.bought_in += self.seats[seat].stack
 
     def bot_buy_in(self):
@@ -123,7 +144,7 @@ class Table(threading.Thread):
     def seat_hero(self, stack):
         free = [s for s in range(self.rules.seats) if self.seats[s] is None]
         seat = free[len(free) // 2]
-        self.seats[seat] = Seat(self.session.hero_name(), 1, stack, hero=True)
+        self.seats[seat] = Seat(self.session.hero_name(), 1, stack, hero=True, time_bank=self.pace.time_bank_seconds)
         self.hero_seat = seat
         self.bought_in += stack
 
@@ -168,11 +189,14 @@ class Table(threading.Thread):
         self.seat_hero(max(low, min(high, amount)))
         return True
 
-    def wait_for(self, wanted, seconds=None):
-        """Handles the client's commands until one is wanted (True), the time runs out or the table closes."""
-        deadline = None if seconds is None else time.monotonic() + seconds
+    def wait_for(self, wanted, seconds=None, until=None):
+        """Handles the client's commands until one is wanted (True), the time runs out or the table closes.
+        `until` gives the monotonic deadline afresh at every poll, for a turn that may be extended."""
+        if until is None and seconds is not None:
+            deadline = time.monotonic() + seconds
+            until = lambda: deadline  # noqa: E731
         while not self.closed:
-            left = POLL_S if deadline is None else min(POLL_S, deadline - time.monotonic())
+            left = POLL_S if until is None else min(POLL_S, until() - time.monotonic())
             if left <= 0:
                 return False
             try:
@@ -194,6 +218,9 @@ class Table(threading.Thread):
         hero = self.hero()
         if action == "leave":
             self.closed = True
+            return True
+        if action == "manualtb" and hero:
+            self.use_time_bank(params)
             return True
         if action == "sitout" and hero:
             mode = params.get("sitoutmode", 1)
@@ -428,36 +455,61 @@ class Table(threading.Thread):
 
     def hero_turn(self, options):
         """The hero's command for this turn, or the server's check or fold when his time ran out."""
-        if self.hero().sitting_out:
+        hero = self.hero()
+        if hero.sitting_out:
             return ("check", 0) if options["check"] else ("fold", 0)
-        self.hand_message("pturn", [self.hero_seat, self.pace.turn_seconds, 0, self.allowed_list(options)])
-        hid, aid = self.hid, self.aid
+        allowed = self.allowed_list(options)
+        self.hand_message("pturn", [self.hero_seat, self.pace.turn_seconds, 0, allowed])
+        turn = HeroTurn(self.hid, self.aid, time.monotonic() + self.pace.turn_seconds, allowed)
         chosen = []
         with self.lock:
             # What the hero may do, for tests that check the amounts he sends against his range.
-            self.turn = {"hid": hid, "aid": aid, "bet": self.hand.players[self.hero_seat].bet,
+            self.turn = {"hid": turn.hid, "aid": turn.aid, "bet": self.hand.players[self.hero_seat].bet,
                          "call": options["call"], "raise": options["raise"] and list(options["raise"]),
-                         "presets": options["presets"], "bigBlind": self.rules.big_blind}
+                         "presets": options["presets"], "bigBlind": self.rules.big_blind, "timeBank": 0}
+        if hero.time_bank > 0:
+            self.hand_message("manualtb")
+        self.open_turn = turn
 
         def answered(action, params):
-            if action not in HAND_ACTIONS or params.get("hid") != hid or params.get("aid") != aid:
+            if action not in HAND_ACTIONS or params.get("hid") != turn.hid or params.get("aid") != turn.aid:
                 return False
             cost = params.get("cost")
             chosen.append((action, cost if isinstance(cost, int) else 0))
             return True
-        answered_in_time = self.wait_for(answered, self.pace.turn_seconds)
+        answered_in_time = self.wait_for(answered, until=lambda: turn.deadline)
+        self.open_turn = None
         with self.lock:
             self.turn = None
         if answered_in_time:
+            # What he left of his bank stays in it.
+            hero.time_bank += min(turn.banked, max(0, int(turn.deadline - time.monotonic())))
             return chosen[0]
         if self.closed:
             return "fold", 0
         # Timed out: the server acts for him and sits him out from the next hand.
-        hero = self.hero()
         hero.sit_out_next = True
         self.timeouts += 1
         self.send(self.table_address, ["sitout", "ok"], {"instance": self.instance, "sitoutmode": 1})
         return ("check", 0) if options["check"] else ("fold", 0)
+
+    def use_time_bank(self, params):
+        """The hero's "manualtb": his whole bank is added to his open turn, told by a time-bank "pturn" whose
+        seconds are all he has left; the hand actions then answer that pturn's action id. A second request
+        finds the bank empty."""
+        hero = self.hero()
+        turn = self.open_turn
+        if turn is None or hero.time_bank <= 0 or params.get("hid") != turn.hid or params.get("aid") != turn.aid:
+            self.refused_time_banks += 1
+            return
+        turn.banked = hero.time_bank
+        hero.time_bank = 0
+        seconds = max(0, math.ceil(turn.deadline - time.monotonic())) + turn.banked
+        self.hand_message("pturn", [self.hero_seat, seconds, 1, turn.allowed])
+        turn.aid = self.aid
+        turn.deadline = time.monotonic() + seconds
+        with self.lock:
+            self.turn.update({"aid": turn.aid, "timeBank": seconds})
 
     def finish(self, moves):
         hand = self.hand
@@ -540,6 +592,7 @@ class Table(threading.Thread):
             return {"tid": self.tid, "instance": self.instance, "game": self.game["id"], "hid": self.hid,
                     "handsPlayed": self.hands_played, "heroSeat": self.hero_seat, "closed": self.closed,
                     "inHand": self.hand is not None, "turn": self.turn, "held": self.held,
-                    "timeouts": self.timeouts,
+                    "timeouts": self.timeouts, "refusedTimeBanks": self.refused_time_banks,
+                    "timeBanks": [seat.time_bank if seat else None for seat in self.seats],
                     "names": [seat.name if seat else None for seat in self.seats], "stacks": self.stacks(),
                     "boughtIn": self.bought_in, "rake": self.rake, "hands": list(self.log)}

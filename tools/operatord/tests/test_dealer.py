@@ -4,6 +4,7 @@ import os
 import random
 import sys
 import threading
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -290,6 +291,94 @@ class DealerTableTest(unittest.TestCase):
         self.assertTrue(all(1 <= s["seat"] <= 6 for s in record["seats"]))
         won = sum(a["amount"] for a in record["actions"] if a["action"] == "win")
         self.assertEqual(won + record["game"]["rake"], record["game"]["pot"])
+
+
+class TimeBankTest(unittest.TestCase):
+    """The hero's "manualtb" at his first turn, on a one-second turn and a two-second bank."""
+
+    TURN_SECONDS = 1
+    BANK_SECONDS = 2
+
+    def play_first_turn(self, bank, on_turn, on_bank_turn=None):
+        """Plays until the hero's first action; `on_turn` (ids of his turn, ids of the last bot turn) and
+        `on_bank_turn` (ids of the time-bank turn) give the commands he sends. Returns the hand messages up to
+        his action, the seconds his turn lasted and the table."""
+        tables, opened, bot_turn = [], [], []
+
+        def hero(double, from_jid, body):
+            payload = body["payLoad"]
+            if not tables or "p" not in payload or opened and opened[0] == "done":
+                return
+            hero_seat = payload["p"][1]
+            if body["tags"] == ["pturn"] and payload["d"][0] != hero_seat:
+                bot_turn[:] = [{"hid": payload["hid"], "aid": payload["c"][9]}]
+            elif body["tags"] == ["pturn"] and payload["d"][2] == 0:
+                opened.append(time.monotonic())
+                for action, params in on_turn({"hid": payload["hid"], "aid": payload["c"][9]}, bot_turn[:1]):
+                    tables[0].post(action, params)
+            elif body["tags"] == ["pturn"] and on_bank_turn:
+                for action, params in on_bank_turn({"hid": payload["hid"], "aid": payload["c"][9]}):
+                    tables[0].post(action, params)
+            elif body["tags"] == ["act"] and payload["d"][0] == hero_seat and opened:
+                opened[:] = ["done", time.monotonic() - opened[0]]
+        double = dealer_fixture.FakeDouble(seed=4, hero=hero, turn_seconds=self.TURN_SECONDS, time_bank=bank)
+        tables.append(dealer_fixture.open_table(double))
+        self.assertTrue(double.wait(lambda d: opened[:1] == ["done"], 30))
+        tables[0].post("leave", {})
+        tables[0].join(5)
+        messages = []
+        for body in double.bodies():
+            messages.append(body)
+            if body["tags"] == ["act"] and body["payLoad"]["d"][0] == tables[0].hero_seat:
+                break
+        return messages, opened[1], tables[0]
+
+    def test_the_bank_extends_only_his_own_current_turn_once(self):
+        ask = lambda ids: ("manualtb", dict(ids))  # noqa: E731
+        check_or_fold = lambda ids: [("check", dict(ids, cost=0)), ("fold", dict(ids, cost=0))]  # noqa: E731
+        cases = [
+            # name, bank, hero's commands at his turn, at his time-bank turn, extended, refused, timed out
+            ("taken", 2, lambda turn, bot: [ask(turn)], None, True, 0, True),
+            ("a second request", 2, lambda turn, bot: [ask(turn), ask(turn)], lambda bank: [ask(bank)],
+             True, 2, True),
+            ("an earlier action id", 2, lambda turn, bot: [ask(dict(turn, aid=turn["aid"] - 1))], None, False, 1,
+             True),
+            ("another hand", 2, lambda turn, bot: [ask(dict(turn, hid=turn["hid"] + 1))], None, False, 1, True),
+            ("a bot's turn", 2, lambda turn, bot: [ask(ids) for ids in bot], None, False, 1, True),
+            ("an empty bank", 0, lambda turn, bot: [ask(turn)], None, False, 1, True),
+            ("answered in the bank", 2, lambda turn, bot: [ask(turn)], check_or_fold, True, 0, False),
+        ]
+        for name, bank, on_turn, on_bank_turn, extended, refused, timed_out in cases:
+            with self.subTest(case=name):
+                messages, lasted, table = self.play_first_turn(bank, on_turn, on_bank_turn)
+                hero_turns = [m["payLoad"]["d"] for m in messages
+                              if m["tags"] == ["pturn"] and m["payLoad"]["d"][0] == table.hero_seat]
+                self.assertEqual([t[2] for t in hero_turns], [0, 1] if extended else [0])
+                tags = [m["tags"][0] for m in messages]
+                announced = tags.index("pturn", len(tags) - 1 - tags[::-1].index("deal"))
+                self.assertEqual("manualtb" in tags, bank > 0)
+                if bank:
+                    # Announced right after his turn opens, so the client shows the button then.
+                    hero_open = max(i for i, m in enumerate(messages) if m["tags"] == ["pturn"]
+                                    and m["payLoad"]["d"][:3] == [table.hero_seat, self.TURN_SECONDS, 0])
+                    self.assertEqual(tags[hero_open + 1], "manualtb")
+                    self.assertLess(announced, hero_open + 1)
+                snapshot = table.snapshot()
+                self.assertEqual(snapshot["refusedTimeBanks"], refused)
+                self.assertEqual(snapshot["timeouts"], 1 if timed_out else 0)
+                if extended:
+                    bank_turn = hero_turns[1]
+                    self.assertEqual(bank_turn[1], self.TURN_SECONDS + bank, "what is left of the turn and the bank")
+                    self.assertEqual(bank_turn[3], hero_turns[0][3], "the same actions stay allowed")
+                if extended and timed_out:
+                    self.assertGreater(lasted, self.TURN_SECONDS + bank - 0.5)
+                    self.assertEqual(snapshot["timeBanks"][table.hero_seat], 0)
+                if not extended:
+                    self.assertLess(lasted, self.TURN_SECONDS + 0.9)
+                    self.assertEqual(snapshot["timeBanks"][table.hero_seat], bank)
+                if not timed_out:
+                    self.assertGreaterEqual(snapshot["timeBanks"][table.hero_seat], bank - 1,
+                                            "what he did not use stays in his bank")
 
 
 class FastCashTableTest(unittest.TestCase):

@@ -135,10 +135,12 @@ TEST_F(CTableChromeDrawTest, TimeBankInformationBorderAndTilingGridDrawnFromTheA
   const auto frame = Frame();
   controlstest::CControlsTest::Keep(frame, "table_chrome.png");
 
-  // The time-bank button's amber disc, its red badge and the countdown.
-  EXPECT_TRUE(Near(At(frame, 1290 + 32, 1004 + 8), 0xFFFFB300)) << "the button's ring";
-  EXPECT_TRUE(Near(At(frame, 1290 + 56, 1008), 0xFFD32F2F)) << "the badge";
-  EXPECT_TRUE(HasDrawnPixels(frame, 1290 + 74, 1000 + 16, 1290 + 174, 1000 + 56)) << "the countdown";
+  // The time-bank button's amber disc, its red badge and the countdown, left of the hero's seat.
+  constexpr int32_t kLeft = 620;
+  constexpr int32_t kTop = 1010;
+  EXPECT_TRUE(Near(At(frame, kLeft + 32, kTop + 4 + 8), 0xFFFFB300)) << "the button's ring";
+  EXPECT_TRUE(Near(At(frame, kLeft + 56, kTop + 8), 0xFFD32F2F)) << "the badge";
+  EXPECT_TRUE(HasDrawnPixels(frame, kLeft + 74, kTop + 16, kLeft + 174, kTop + 56)) << "the countdown";
   // The information line's texts and the replayer button's light disc.
   EXPECT_TRUE(HasDrawnPixels(frame, 16, 84, 456, 110)) << "this hand";
   EXPECT_TRUE(HasDrawnPixels(frame, 16, 112, 456, 138)) << "the last hand";

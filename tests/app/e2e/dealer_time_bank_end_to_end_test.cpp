@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
+#include "platform/window_system.h"
+#include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/dealer_table_checks.h"
+#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/json_variant.h"
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+
+namespace {
+
+using e2etest::DealerTable;
+using jsontest::Member;
+using jsontest::ParseJson;
+using TClock = std::chrono::steady_clock;
+
+constexpr int32_t kTurnSeconds = 4;
+constexpr int32_t kBankSeconds = 6;
+constexpr const char* kButton = "manualTimebankContainerButton";
+constexpr const char* kContainer = "manualTimebankContainer";
+constexpr const char* kCountdown = "manualTimebankContainerTimerText";
+
+// The countdown's amber, as the table's definition colours it, right of the
+// button where the countdown shows; -1 while the button is not laid out.
+int32_t CountdownPixels(CX11ClientRun& run, libvint::IStage* stage, const platform::gpu::SRgbaImage& picture) {
+  platform::SRect area;
+  if (!run.ClientRectOf(stage, kContainer, area)) return -1;
+  // The button takes the container's left 74 of 180 units.
+  area.left += (area.right - area.left) * 74 / 180;
+  return CountNear(picture, 0xFF, 0xE0, 0x82, 24, area);
+}
+
+std::string ShownCountdown(tndpokerlib::CCashGameTableLibBase& table) {
+  const std::lock_guard lock(table.GetModuleMutex());
+  const auto* field = dynamic_cast<const libvint::CTextField*>(CX11ClientRun::FindShownOn(table, kCountdown).object);
+  return field == nullptr ? std::string() : std::string(field->GetText().c_str());
+}
+
+// The player sits at a dealer cash table and, at his first turn, clicks the
+// time-bank button the table shows him. The dealer gets "manualtb" for that
+// turn, the button counts the bank down in amber, and the turn lasts past its
+// first limit; once the bank has run out too the dealer acts for him.
+TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTableCountsItDown) {
+  CX11ClientRun run({"--tournaments", "0", "--dealer", "--fast", "--seed", "7", "--cash-seat-delay", "0",
+                     "--turn-seconds", std::to_string(kTurnSeconds), "--time-bank-seconds",
+                     std::to_string(kBankSeconds)});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  run.Client().m_maxFrames = 6 * CLobbyClientRun::kMaxFrames;
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+
+  enum EPhase { kOpening, kBuyIn, kTurn, kRequested, kCounting, kExtended, kTimedOut, kTablesGone, kDone };
+  EPhase phase = kOpening;
+  e2etest::CCashTableOpener opener(run);
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
+  int32_t since = 0;
+  int64_t hid = -1;
+  TClock::time_point turnStart;
+  int32_t pixelsBefore = -1;
+  int32_t pixelsCounting = -1;
+  std::string countdownText;
+  double lastedPastLimit = 0;
+  CTndVariant manualtb;
+  platform::gpu::SRgbaImage before;
+  platform::gpu::SRgbaImage counting;
+  std::string failure;
+  const auto fail = [&](const std::string& why) {
+    failure = why;
+    std::cerr << "time bank: " << why << "\n" << operatorDouble.Control("GET", "dealer", "") << "\n";
+    return true;
+  };
+  const auto next = [&](EPhase to) {
+    phase = to;
+    since = run.Client().Frames();
+    return false;
+  };
+  const auto seconds = [&] { return std::chrono::duration<double>(TClock::now() - turnStart).count(); };
+
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
+    if (phase > kOpening && phase < kTablesGone && !table) return fail("the table went");
+    const int32_t waited = phase == kOpening ? opener.Waited() : run.Client().Frames() - since;
+    if (waited > 1200) return fail("phase " + std::to_string(phase) + " timed out");
+    switch (phase) {
+      case kOpening:
+        if (!opener.Step(lobby)) return false;
+        tableModule = opener.Table();
+        return next(kBuyIn);
+      case kBuyIn: {
+        const CTndVariant dealer = DealerTable(operatorDouble);
+        const CTndVariant& seat = Member(dealer, "heroSeat");
+        if (seat.GetType() != CTndVariant::TYPE_EMPTY && seat.ToInt64() >= 0) return next(kTurn);
+        if (waited % 15 == 14) run.ClickShownOn(*table, "cashGameBuyInPopupButtonBuyIn");
+        return false;
+      }
+      case kTurn: {
+        const CTndVariant dealer = DealerTable(operatorDouble);
+        const CTndVariant& turn = Member(dealer, "turn");
+        if (turn.GetType() != CTndVariant::TYPE_MAP) return false;
+        if (hid < 0) {
+          hid = Member(turn, "hid").ToInt64();
+          turnStart = TClock::now();
+        }
+        const CX11ClientRun::SShown button = CX11ClientRun::FindShownOn(*table, kButton);
+        if (button.stage == nullptr) {
+          if (seconds() > kTurnSeconds - 1) return fail("no time-bank button at the player's turn");
+          return false;
+        }
+        if (!run.ServerShowsTheChange(button.stage->GetWindow())) return false;
+        before = run.ReadWindow(button.stage->GetWindow());
+        pixelsBefore = CountdownPixels(run, button.stage, before);
+        if (!run.ClickShownOn(*table, kButton)) return fail("the time-bank button could not be clicked");
+        return next(kRequested);
+      }
+      case kRequested: {
+        const CTndVariant received = ParseJson(operatorDouble.Received("kind=xmpp&action=manualtb"));
+        if (received.Count() == 0) return false;
+        manualtb = *received.GetVector()[0];
+        return next(kCounting);
+      }
+      case kCounting: {
+        const CX11ClientRun::SShown text = CX11ClientRun::FindShownOn(*table, kCountdown);
+        if (text.stage == nullptr) {
+          if (seconds() > kTurnSeconds + 1) return fail("no countdown once the time bank was asked for");
+          return false;
+        }
+        if (!run.ServerShowsTheChange(text.stage->GetWindow())) return false;
+        countdownText = ShownCountdown(*table);
+        counting = run.ReadWindow(text.stage->GetWindow());
+        pixelsCounting = CountdownPixels(run, text.stage, counting);
+        return next(kExtended);
+      }
+      case kExtended: {
+        const CTndVariant dealer = DealerTable(operatorDouble);
+        const CTndVariant& turn = Member(dealer, "turn");
+        // The extended turn; a later turn of his in the hand has no bank.
+        if (turn.GetType() == CTndVariant::TYPE_MAP && Member(turn, "hid").ToInt64() == hid &&
+            Member(turn, "timeBank").ToInt64() > 0) {
+          lastedPastLimit = seconds() - kTurnSeconds;
+          return false;
+        }
+        // The dealer counts the time-out just after it closes the turn.
+        if (Member(dealer, "timeouts").ToInt64() < 1) return false;
+        if (Member(dealer, "timeouts").ToInt64() > 1) return fail("more turns timed out than the extended one");
+        if (seconds() < kTurnSeconds + kBankSeconds - 1) return fail("the bank ran out early");
+        const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
+        if (board.stage == nullptr) return fail("the table is not shown");
+        platform::Windows().Post(board.stage->GetWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+        return next(kTimedOut);
+      }
+      case kTimedOut:
+        if (ParseJson(operatorDouble.Received("kind=xmpp&action=leave")).Count() > 0) return next(kTablesGone);
+        if (table && waited % 30 == 29) run.ClickShownOn(*table, "tableMsgBoxButton0");
+        return false;
+      case kTablesGone:
+        if (!e2etest::ListedModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return false;
+        platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+        return next(kDone);
+      case kDone:
+        if (lobby != nullptr && waited % 30 == 29) run.ClickShownOn(*lobby, "appFullScreenMsgBoxAccept");
+        return false;
+    }
+    return false;
+  });
+  if (before.width > 0) std::cout << CX11ClientRun::SavePng("time_bank_before_click.png", before) << "\n";
+  if (counting.width > 0) std::cout << CX11ClientRun::SavePng("time_bank_counting.png", counting) << "\n";
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(exitCode, 0);
+  const CTndVariant& params = Member(manualtb, "params");
+  EXPECT_EQ(Member(params, "hid").ToInt64(), hid);
+  EXPECT_GT(Member(params, "aid").ToInt64(), 0);
+  EXPECT_EQ(pixelsBefore, 0) << "no countdown before the click";
+  EXPECT_GT(pixelsCounting, 8) << "the countdown " << countdownText << " shows in amber";
+  EXPECT_FALSE(countdownText.empty());
+  EXPECT_GT(lastedPastLimit, 1.0) << "the turn went on past its first " << kTurnSeconds << " s";
+}
+
+}  // namespace
