@@ -89,7 +89,8 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
 
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
-    if (phase > kOpening && phase < kTablesGone && !table) return fail("the table went");
+    // Once the close is asked for, the table may go before the leave is seen.
+    if (phase > kOpening && phase < kTimedOut && !table) return fail("the table went");
     const int32_t waited = phase == kOpening ? opener.Waited() : run.Client().Frames() - since;
     if (waited > 1200) return fail("phase " + std::to_string(phase) + " timed out");
     switch (phase) {
@@ -161,6 +162,7 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
       }
       case kTimedOut:
         if (ParseJson(operatorDouble.Received("kind=xmpp&action=leave")).Count() > 0) return next(kTablesGone);
+        // The table may close before the double has read its leave.
         if (table && waited % 30 == 29) run.ClickShownOn(*table, "tableMsgBoxButton0");
         return false;
       case kTablesGone:

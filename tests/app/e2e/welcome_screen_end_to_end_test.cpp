@@ -65,7 +65,8 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
     }
     if (phase == kWaitingForScreen) {
       libvint::CDisplayObject* screen = Named(modal, "lobbyWelcomeScreen");
-      if (screen == nullptr || !screen->IsVisible() || run.Frames() - since < 60) return run.Frames() - since > 600;
+      if (screen == nullptr || !screen->IsVisible()) return run.Frames() - since > 600;
+      places.clear();
       modal->GetStageObject().Lock();
       for (const char* name :
            {"lobbyWelcomeScreenAccordionCtrl", "lobbyWelcomeScreenButtonNextPage", "lobbyWelcomeScreenButtonClose"}) {
@@ -74,11 +75,13 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
         places.push_back(bounds);
       }
       modal->GetStageObject().Unlock();
+      // The pages are laid out some frames after the screen shows.
+      if (places[0].right <= places[0].left) return run.Frames() - since > 600;
       phase = kWaitingForPicture;
-      run.RequestPicture();
       return false;
     }
-    return run.HasPicture();
+    // A frame drawn after the one that laid the pages out.
+    return run.DrewSinceAsked();
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_EQ(phase, kWaitingForPicture) << run.Log();
