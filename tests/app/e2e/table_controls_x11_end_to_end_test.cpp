@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -402,6 +403,7 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
   platform::gpu::SRgbaImage infoGonePicture;
   platform::gpu::SRgbaImage rebuyPicture;
   int32_t escPresses = 0;
+  std::chrono::steady_clock::time_point infoClicked;
   const auto next = [&](EPhase to) {
     phase = to;
     since = run.Client().Frames();
@@ -452,7 +454,10 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
         // The information button: the side bar's first place that shows a
         // button (the HUD switch, which would come first, is not offered).
         const CX11ClientRun::SShown bar = CX11ClientRun::FindShownOn(*table, "tableButtonsSideBarContainer");
-        if (bar.object == nullptr || waited % 30 != 29) return false;
+        // Again by the clock: a loaded X server may still hold the last
+        // click, and a second one would close the popup it opens.
+        if (bar.object == nullptr || std::chrono::steady_clock::now() - infoClicked < std::chrono::seconds(3))
+          return false;
         bar.stage->GetStageObject().Lock();
         auto* places = dynamic_cast<libvint::CDisplayObject*>(bar.object)->GetChildObjectAt(0);
         libvint::CDisplayObject* place = nullptr;
@@ -461,7 +466,9 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
         }
         bar.stage->GetStageObject().Unlock();
         platform::SPoint point;
-        if (place != nullptr && run.ScreenPointOfObject(bar.stage, place, 0.5f, 0.5f, point)) run.Click(point);
+        if (place == nullptr || !run.ScreenPointOfObject(bar.stage, place, 0.5f, 0.5f, point)) return false;
+        run.Click(point);
+        infoClicked = std::chrono::steady_clock::now();
         return false;
       }
       case kInfoShows: {

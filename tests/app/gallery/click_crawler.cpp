@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int32_t kWatchFrames = 8;
+constexpr int32_t kLongestWatchFrames = 90;
 constexpr int32_t kRestoreFrames = 450;
 // Frames between the tries to close what came over the screen, and after
 // which the screen is taken as it is when the row's step finds it.
@@ -384,23 +385,28 @@ void CClickCrawler::ClickNext() {
 }
 
 void CClickCrawler::Judge() {
-  const STarget& target = m_targets[m_next++];
-  std::string answer;
+  const STarget& target = m_targets[m_next];
   for (uint32_t id : m_messages->Take()) {
-    if (Answers(id) && m_idleMessages.count(id) == 0)
-      answer += (answer.empty() ? "message " : ", ") + std::to_string(id);
+    if (Answers(id) && m_idleMessages.count(id) == 0) m_answers.push_back(id);
   }
+  std::string answer;
+  for (uint32_t id : m_answers) answer += (answer.empty() ? "message " : ", ") + std::to_string(id);
   const size_t records = DoubleRecords();
   if (records > m_records) answer += std::string(answer.empty() ? "" : "; ") + "the double received a command";
   const bool changed = Differ(m_signature, Signature(), false);
   if (changed) answer += std::string(answer.empty() ? "" : "; ") + "the screen changed";
+  const std::string reason = answer.empty() ? InertReason(m_screen, target.path) : std::string();
+  // A loaded X server may deliver the click late: an unexplained silence is
+  // watched longer before it counts.
+  if (answer.empty() && reason.empty() && m_frames < kLongestWatchFrames) return;
+  ++m_next;
+  m_answers.clear();
   if (!answer.empty()) {
     m_findings.push_back({m_screen, target.path, answer, false});
     // The screen may have gone: brought back before the next click.
     Next(changed || records > m_records ? EPhase::kRestore : EPhase::kSettle);
     return;
   }
-  const std::string reason = InertReason(m_screen, target.path);
   if (reason.empty()) {
     m_findings.push_back({m_screen, target.path, "nothing answered; under the pointer: " + TakersOf(target), true});
   } else {

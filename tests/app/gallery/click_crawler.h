@@ -114,6 +114,8 @@ class CClickCrawler {
   std::vector<STarget> m_targets;
   size_t m_next = 0;
   std::set<uint32_t> m_idleMessages;
+  // What the clicked control's window answered so far.
+  std::vector<uint32_t> m_answers;
   // The objects whose state changed in the wait before the latest click.
   std::set<std::string> m_volatile;
   // The screen before the latest click.

@@ -180,7 +180,9 @@ TEST_P(GalleryCheckTest, TheCleanScreensPassTheLayoutCheckAndAnswerEveryClick) {
   for (const SCrawlFinding& finding : outcome.crawl) {
     std::cout << finding.screen << " " << finding.path << ": " << finding.answer << "\n";
     if (finding.answer.rfind("not clicked", 0) != 0) ++clicked;
-    if (finding.silent) ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.answer;
+    if (finding.silent) {
+      ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.answer;
+    }
   }
   const bool crawled = std::any_of(screens.begin(), screens.end(), [](const SCleanScreen* s) { return s->crawled; });
   if (crawled) EXPECT_GT(clicked, 0U) << "the crawl clicked nothing";
