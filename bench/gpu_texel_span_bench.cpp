@@ -8,6 +8,7 @@
 #include "platform/gpu/builtin_program_io.h"
 #include "platform/gpu/cpu_program_table.h"
 #include "platform/gpu/software_device.h"
+#include "tests/support/noise_pixels.h"
 
 namespace {
 
@@ -22,18 +23,6 @@ using platform::gpu::SSpriteVertex;
 constexpr int32_t kWidth = 1008;
 constexpr int32_t kHeight = 728;
 
-std::vector<uint8_t> Noise(size_t bytes) {
-  std::vector<uint8_t> pixels(bytes);
-  uint32_t seed = 2463534242u;
-  for (uint8_t& byte : pixels) {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    byte = static_cast<uint8_t>(seed >> 24);
-  }
-  return pixels;
-}
-
 // A window of a picture sampled from its nearest texels, its vector span
 // loops and the scalar ones side by side in one run on one device: ratio is
 // vector time over scalar time. Args: the picture's scale in 1/256 texels a
@@ -45,8 +34,9 @@ void BM_NearestWindowVectorAgainstScalar(benchmark::State& state) {
   const bool tinted = state.range(1) != 0;
   const bool alpha = state.range(2) != 0;
   const int32_t side = 2048;
-  const auto texture = CTexture::Create(side, side, alpha ? ETextureFormat::A8 : ETextureFormat::RGBA8,
-                                        Noise(static_cast<size_t>(side) * side * (alpha ? 1 : 4)).data());
+  const auto texture =
+      CTexture::Create(side, side, alpha ? ETextureFormat::A8 : ETextureFormat::RGBA8,
+                       pixeltest::NoisePixels(static_cast<size_t>(side) * side * (alpha ? 1 : 4), 2463534242u).data());
   CSoftwareDevice device;
   device.CreateSwapChain(kWidth, kHeight);
   device.SetBandCount(1);

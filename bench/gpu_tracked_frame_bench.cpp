@@ -8,6 +8,7 @@
 #include "platform/gpu/builtin_program_io.h"
 #include "platform/gpu/cpu_program_table.h"
 #include "platform/gpu/software_device.h"
+#include "tests/support/noise_pixels.h"
 
 namespace {
 
@@ -23,25 +24,15 @@ using platform::gpu::SSpriteVertex;
 constexpr int32_t kWidth = 1008;
 constexpr int32_t kHeight = 728;
 
-std::vector<uint8_t> Noise(size_t bytes) {
-  std::vector<uint8_t> pixels(bytes);
-  uint32_t seed = 88172645u;
-  for (uint8_t& byte : pixels) {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    byte = static_cast<uint8_t>(seed >> 24);
-  }
-  return pixels;
-}
-
 // A lobby-like frame: a background over the window, then panels and icons
 // in batches of sprites, as the render support hands them over.
 class CLobbyFrame {
  public:
   CLobbyFrame()
-      : m_background(CTexture::Create(512, 512, ETextureFormat::RGBA8, Noise(512 * 512 * 4).data())),
-        m_icons(CTexture::Create(256, 256, ETextureFormat::RGBA8, Noise(256 * 256 * 4).data())) {}
+      : m_background(
+            CTexture::Create(512, 512, ETextureFormat::RGBA8, pixeltest::NoisePixels(512 * 512 * 4, 88172645u).data())),
+        m_icons(CTexture::Create(256, 256, ETextureFormat::RGBA8,
+                                 pixeltest::NoisePixels(256 * 256 * 4, 88172645u).data())) {}
 
   // `moved` shifts one small icon by a pixel.
   void Draw(CSoftwareDevice& device, bool moved) {

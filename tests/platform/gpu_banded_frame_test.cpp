@@ -12,6 +12,7 @@
 #include "platform/gpu/cpu_program_table.h"
 #include "platform/gpu/software_device.h"
 #include "tests/platform/gpu_draw_fixture.h"
+#include "tests/support/noise_pixels.h"
 
 namespace platform::gpu {
 namespace {
@@ -107,18 +108,7 @@ class CBandedFrame {
   }
 
  private:
-  static std::vector<uint8_t> Noise(size_t bytes) {
-    std::vector<uint8_t> out(bytes);
-    uint32_t seed = 88172645u;
-    for (size_t i = 0; i < bytes; ++i) {
-      seed ^= seed << 13;
-      seed ^= seed >> 17;
-      seed ^= seed << 5;
-      // Every eighth texel byte 0 or 255, the alpha values with paths of their own.
-      out[i] = static_cast<uint8_t>(i % 8 == 3 ? ((seed >> 9) & 1) * 255 : seed >> 24);
-    }
-    return out;
-  }
+  static std::vector<uint8_t> Noise(size_t bytes) { return pixeltest::NoisePixels(bytes, 88172645u, true); }
 
   uint32_t Next() {
     m_seed ^= m_seed << 13;

@@ -15,28 +15,16 @@
 #include "platform/gpu/texture.h"
 #include "tests/platform/gpu_draw_fixture.h"
 #include "tests/platform/gpu_test_texture.h"
+#include "tests/support/noise_pixels.h"
 
 namespace platform::gpu {
 namespace {
 
 bool SameBits(const SFloat4& a, const SFloat4& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
-// Bytes that differ from texel to texel and channel to channel, so that a
-// read of the wrong texel, channel or weight shows.
-std::vector<uint8_t> NoisePixels(int32_t width, int32_t height, int32_t bytesPerTexel) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(width * height * bytesPerTexel));
-  uint32_t seed = 2463534242u;
-  for (uint8_t& byte : pixels) {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    byte = static_cast<uint8_t>(seed >> 24);
-  }
-  return pixels;
-}
-
 CTextureSampler NoiseSampler(int32_t width, int32_t height, ETextureFormat format, ETextureFilter filter) {
-  const std::vector<uint8_t> pixels = NoisePixels(width, height, format == ETextureFormat::A8 ? 1 : 4);
+  const std::vector<uint8_t> pixels =
+      pixeltest::NoisePixels(static_cast<size_t>(width * height * (format == ETextureFormat::A8 ? 1 : 4)), 2463534242u);
   CTextureSampler sampler;
   sampler.Bind(CTexture::Create(width, height, format, pixels.data())->GetImage(), {filter});
   return sampler;
@@ -281,7 +269,8 @@ TEST_F(GpuBlurProgramTest, DrawsWhatThePixelFunctionDraws) {
     int32_t height;
   };
   for (const SSize size : {SSize{kWidth, kHeight}, SSize{19, 30}}) {
-    const std::vector<uint8_t> pixels = NoisePixels(size.width, size.height, 4);
+    const std::vector<uint8_t> pixels =
+        pixeltest::NoisePixels(static_cast<size_t>(size.width * size.height * 4), 2463534242u);
     const auto texture = CTexture::Create(size.width, size.height, ETextureFormat::RGBA8, pixels.data());
     for (const ETextureFilter filter : {ETextureFilter::Bilinear, ETextureFilter::Nearest}) {
       for (const SFloat4 texels : {SFloat4{1, 0, 2, 0}, SFloat4{0, 1, 0, 2}, SFloat4{0.6f, 0, 1.2f, 0}}) {

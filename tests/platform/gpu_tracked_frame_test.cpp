@@ -10,6 +10,7 @@
 #include "platform/gpu/cpu_program_table.h"
 #include "platform/gpu/software_device.h"
 #include "tests/platform/gpu_draw_fixture.h"
+#include "tests/support/noise_pixels.h"
 
 namespace platform::gpu {
 namespace {
@@ -51,16 +52,7 @@ struct SScene {
   int32_t height = kHeight;
 };
 
-std::vector<uint8_t> Noise(size_t bytes, uint32_t seed) {
-  std::vector<uint8_t> out(bytes);
-  for (size_t i = 0; i < bytes; ++i) {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    out[i] = static_cast<uint8_t>(i % 8 == 3 ? ((seed >> 9) & 1) * 255 : seed >> 24);
-  }
-  return out;
-}
+std::vector<uint8_t> Noise(size_t bytes, uint32_t seed) { return pixeltest::NoisePixels(bytes, seed, true); }
 
 // Draws scenes the same way on any device, so that a tracked frame can be
 // compared byte for byte with the scene drawn whole.
