@@ -162,14 +162,14 @@ def seat_tree(index):
 # amount on a dark tag, 32 units high like the seats' texts. The root is as
 # wide as the chips, so that its middle is where the chips land; the tag
 # stands out of it on either side.
-def chip_stack(name, extra=""):
+def chip_stack(name, extra="", resize=1):
     return f"""        {{
           type: "framelayout", name: "{name}", layout_width: 40, layout_height: 48, layout_gravity: "left|top"{extra}
           children: [
             {{
               type: "framelayout", layout_width: 150, layout_height: 42, layout_marginLeft: 44, layout_gravity: "left|center_vertical"
               layout_background: [51, 51, 51]
-              children: [{{ {TEXT}, font_size: 32, tag: {{ resizeFactor: 1 }},
+              children: [{{ {TEXT}, font_size: 32, tag: {{ resizeFactor: {resize} }},
                            layout_width: "match_parent", layout_height: "match_parent", layout_marginLeft: 8 }}]
             }},
             {{ type: "chipstackrenderer", layout_width: 40, layout_height: 40, layout_gravity: "left|center_vertical" }},
@@ -182,6 +182,8 @@ POT_PLACES = [(924, 600), (604, 670), (814, 670), (1024, 670), (1234, 670),
               (604, 726), (814, 726), (1024, 726), (1234, 726)]
 
 
+# The equity box keeps its 44 units in a smaller window: its percentage
+# grows by less than the window shrinks, so that the box still holds it.
 def overlay(index):
     name = "tablePlayerPos%d" % index
     return chip_stack(name + "PotStack") + f"""
@@ -194,7 +196,7 @@ def overlay(index):
 #else
             {{ type: "image", texture: "table/seat_equity", scaletype: "fitxy", layout_width: 110, layout_height: 44 }},
             {{ type: "text", font: "DejaVuSans", color: 4278190080, font_size: 30, align: "hcenter", layout_width: 110,
-              layout_height: 44, tag: {{ resizeFactor: 1 }} }},
+              layout_height: 44, tag: {{ resizeFactor: 0.3 }} }},
 #endif
           ]
         }},
@@ -204,7 +206,9 @@ def overlay(index):
 
 def pot(index):
     x, y = POT_PLACES[index]
-    return chip_stack("tablePot%d" % index, f",\n          layout_marginLeft: {x}, layout_marginTop: {y}")
+    # A pot's amount runs to more digits than a bet's: it grows less in a
+    # smaller window, so that its fitted plate still holds it.
+    return chip_stack("tablePot%d" % index, f",\n          layout_marginLeft: {x}, layout_marginTop: {y}", 0.5)
 
 
 SEAT_MARKS = ("        // The seat roots (draw_seats.py --write).", "        // End of the seat roots.")

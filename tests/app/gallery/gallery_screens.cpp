@@ -6,6 +6,10 @@
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
+#include "tests/app/gallery/cash_hand_route.h"
+#include "tests/app/gallery/jackpot_turn_route.h"
+#include "tests/app/gallery/sng_table_route.h"
+#include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
 
 namespace {
@@ -218,6 +222,10 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        },
        nullptr},
       TournamentTableRoute(),
+      SngTableRoute(),
+      CashHandRoute(),
+      JackpotTurnRoute(),
+      TournamentHandRoute(),
       {"knockouts",
        {"--tournaments", "0", "--mtt-knockouts", "--mtt-knockouts-delay", "0"},
        {

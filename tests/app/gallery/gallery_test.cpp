@@ -82,9 +82,11 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 // is crawled where its controls are new to the list: the cash page's two
 // dozen would take the suite half a minute more, the jackpot buy-in popup's
 // are the sit-and-go popup's, and `scripts/gallery --crawl` clicks every
-// screen's. The tournament table's notice and break stay off the list: the
-// hero's folded cards lie over his name there. The jackpot draw stays off
-// too: the felt's prize lies under the lottery that covers it.
+// screen's. The tournament table's break stays off the list: tiled, its
+// popup's panel lies over the previous hand's number. The jackpot draw stays
+// off too: the felt's prize lies under the lottery that covers it. The
+// sit-and-go table waiting is not crawled: its strip's second item opens a
+// window of its own, which the route's next step would take for the table.
 struct SCleanScreen {
   std::string route;
   std::string screen;
@@ -118,7 +120,18 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"mtt-table", "mtt-table-waiting", true},
       {"mtt-table", "mtt-table-hero-turn", false},
       {"mtt-table", "mtt-table-rebuy", false},
+      {"mtt-table", "mtt-table-notice", false},
       {"mtt-table", "mtt-table-addon", false},
+      {"sng-table", "sng-table-waiting", false},
+      {"sng-table", "sng-table-hero-turn", false},
+      {"sng-table", "sng-table-result", false},
+      {"cash-hand", "cash-hand-all-in", false},
+      {"cash-hand", "cash-hand-showdown", false},
+      {"cash-hand", "cash-hand-result", false},
+      {"jackpot-turn", "jackpot-table-hero-turn", false},
+      {"mtt-hand", "mtt-table-all-in", false},
+      {"mtt-hand", "mtt-table-showdown", false},
+      {"mtt-hand", "mtt-table-result", false},
   };
   return screens;
 }

@@ -415,6 +415,7 @@ void CLayoutCheck::CheckTableParts(const std::vector<SStageMapping>& mappings) {
       std::vector<libvint::CDisplayObject*> drawn;
       CollectDrawn(*part.object, 1.0f, drawn);
       for (libvint::CDisplayObject* piece : drawn) placed.rect = Union(placed.rect, WindowRect(mappings[i], *piece));
+      if (part.projected) placed.rect = StageToWindow(mappings[i], part.stageRect);
       if (placed.rect.IsEmpty()) placed.rect = WindowRect(mappings[i], *part.object);
       (part.kind == ETablePart::kActionPanel ? panels : guarded).push_back(placed);
     }
@@ -438,6 +439,10 @@ void CLayoutCheck::Report(const std::string& path, const std::string& rule, cons
 platform::SRect CLayoutCheck::WindowRect(const SStageMapping& mapping, const libvint::CDisplayObject& object) {
   libvint::SRect bounds{};
   object.GetBounds(&mapping.stage->GetStageObject(), bounds);
+  return StageToWindow(mapping, bounds);
+}
+
+platform::SRect CLayoutCheck::StageToWindow(const SStageMapping& mapping, const libvint::SRect& bounds) {
   const auto x = [&](int32_t at) { return mapping.left + static_cast<int32_t>(std::lround(at * mapping.scaleX)); };
   const auto y = [&](int32_t at) { return mapping.top + static_cast<int32_t>(std::lround(at * mapping.scaleY)); };
   return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};

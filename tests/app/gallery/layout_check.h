@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "libvint/core/rect.h"
 #include "platform/gpu/rgba_image.h"
 #include "platform/screen_geometry.h"
 
@@ -28,8 +29,8 @@ struct SLayoutCheckContext {
   // may go down to 10 px there.
   bool tiled = false;
   // A table: its key texts (names, stacks, bets, the pot, the action
-  // captions, a seat's own texts) need 14 px, and the action panel must leave the seats and
-  // the players' cards free.
+  // captions, a seat's own texts) need 14 px, and the action panel must leave the seats,
+  // the players' cards and the board free.
   bool table = false;
 };
 
@@ -45,9 +46,9 @@ struct SLayoutCheckContext {
 //   contrast       text pixels under 4.5:1 against the pixels around them;
 //   caption-centre a button's label (its caption with the button's own
 //                  texts) more than 2 px off the button's centre;
-//   panel-overlap  on a table, the action panel over a seat or a player's
-//                  cards (the board is drawn in a 3D scene without objects
-//                  to place);
+//   panel-overlap  on a table, the action panel over a seat, a player's
+//                  cards or a board card (where the 3D scene's camera
+//                  draws it);
 //   raw-text       a raw language id or a placeholder ("n/a", "{0}", ...).
 // A text that a later stage draws over (a popup's stage, its shade) is not
 // checked: the screen behind the popup is a gallery screen of its own. On
@@ -109,6 +110,7 @@ class CLayoutCheck {
 
   // The object's stage bounds in window pixels.
   static platform::SRect WindowRect(const SStageMapping& mapping, const libvint::CDisplayObject& object);
+  static platform::SRect StageToWindow(const SStageMapping& mapping, const libvint::SRect& bounds);
   // The piece's place in window pixels as the clipping objects between it
   // and `top` (both included) cut it: a list's row scrolled out draws nothing.
   static platform::SRect ClippedRect(const SStageMapping& mapping, libvint::CDisplayObject& piece,

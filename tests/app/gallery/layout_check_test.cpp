@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "libvint/display/3d_scene_display_object.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/widgets/button.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/folders.h"
 #include "tests/libvint/display/text_field_fixture.h"
+#include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/controls/spine_animation.h"
 
 namespace {
@@ -334,6 +336,49 @@ TEST_F(LayoutCheckTest, OnATableTheActionPanelOverASeatIsReported) {
       EXPECT_EQ(findings[0].path, "s0/tableBetGroup");
       EXPECT_NE(findings[0].figure.find("tablePlayerPos3"), std::string::npos) << findings[0].figure;
     }
+  }
+}
+
+// A board card is drawn by its scene's camera: one on the plane z = 0 lies
+// where its position says, one further back shrinks towards the scene's
+// middle. The panel is checked against where the card shows.
+TEST_F(LayoutCheckTest, OnATableTheActionPanelOverABoardCardIsReported) {
+  struct SCase {
+    int32_t cardZ;
+    int32_t panelX;
+    bool reported;
+  };
+  // The scene's camera stands 103.9 px before it: at z 100 the card at x 260
+  // shows 201 to 221 px wide, at z 0 it covers 240 to 280.
+  const SCase cases[] = {
+      {0, 200, false},
+      {0, 230, true},
+      {100, 230, false},
+      {100, 200, true},
+  };
+  for (const SCase& c : cases) {
+    m_stage->RemoveChildren(1);
+    auto scene = std::make_shared<libvint::C3DSceneDisplayObject>();
+    scene->SetName("tableCardsScene");
+    scene->SetSize(320, 120);
+    auto card = std::make_shared<CTndPokerPlayingCard3D>();
+    card->SetSize3D({20.0f, 28.0f, 1.0f});
+    card->SetPosition3D(260, 60, c.cardZ);
+    scene->AddChild(card);
+    m_stage->AddChild(scene);
+    std::shared_ptr<libvint::CQuad> panel = ColouredQuad(c.panelX, 0, 30, 120, 0xFF205020);
+    panel->SetName("tableBetGroup");
+    m_stage->AddChild(panel);
+    const std::vector<SLayoutFinding> findings = Check({"fixture", false, true});
+    const std::string what =
+        "card at z " + std::to_string(c.cardZ) + ", panel at " + std::to_string(c.panelX) + ": " + Describe(findings);
+    if (!c.reported) {
+      EXPECT_TRUE(findings.empty()) << what;
+      continue;
+    }
+    ASSERT_EQ(Rules(findings), std::vector<std::string>{"panel-overlap"}) << what;
+    EXPECT_EQ(findings[0].path, "s0/tableBetGroup") << what;
+    EXPECT_NE(findings[0].figure.find("s0/tableCardsScene/#0"), std::string::npos) << what;
   }
 }
 

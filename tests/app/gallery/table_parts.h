@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "libvint/core/rect.h"
 #include "platform/screen_geometry.h"
 
 namespace libvint {
@@ -11,19 +12,22 @@ class CDisplayObject;
 
 // The parts of a table the action panel must leave free, and the panel.
 // The players' cards stand for the hero's: the panel covers none of them.
-enum class ETablePart { kActionPanel, kSeatPlate, kPlayerCards };
+enum class ETablePart { kActionPanel, kSeatPlate, kPlayerCards, kBoardCard };
 
 // One shown part of a table's stage: what it is, the object, its path from
 // the stage (as the layout check names paths) and, once placed, its
-// rectangle in window pixels.
+// rectangle in window pixels. A board card has no box of its own: its
+// place on the stage is where its scene's camera draws it.
 struct STablePart {
   ETablePart kind = ETablePart::kActionPanel;
   libvint::CDisplayObject* object = nullptr;
   std::string path;
   platform::SRect rect;
+  bool projected = false;
+  libvint::SRect stageRect;
 };
 
 // The shown table parts under the root, known by their objects' names
 // (table_parts.cpp holds the names, one row a part) or, for the players'
-// cards, by their type. The stage locked.
+// and the board's cards, by their type. The stage locked.
 std::vector<STablePart> FindTableParts(libvint::CDisplayObject& root);

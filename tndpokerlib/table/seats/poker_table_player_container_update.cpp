@@ -8,6 +8,7 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/controls/poker_player_turn_timer.h"
@@ -429,7 +430,15 @@ void CTndPokerTablePlayerContainer::LayoutHoleCards() {
       dy += jitter(m_jitter);
     }
     card.SetTablePosition(dx, dy);
-    if (i < parts.cardImages.size()) TndViewMoveTo(*parts.cardImages[i], at.x, at.y);
+    if (i < parts.cardImages.size()) {
+      // The flat picture is placed by its corner: centred on the card's place,
+      // where the card's own face lies, not half a card lower over the plate.
+      libvint::CImage& image = *parts.cardImages[i];
+      const libvint::CLayoutParams* params = image.GetLayoutParams();
+      const int32_t halfWidth = params != nullptr ? params->m_layoutWidth / 2 : 0;
+      const int32_t halfHeight = params != nullptr ? params->m_layoutHeight / 2 : 0;
+      TndViewMoveTo(image, at.x - halfWidth, at.y - halfHeight);
+    }
     libvint::SPoint revealed;
     if (seatshared::ReadPoint(TndRecord::MemberPointer(*entry, "card_revealed_offset"), revealed)) {
       card.SetRevealedPosition(revealed.x, revealed.y);

@@ -62,7 +62,7 @@ TEST_F(Lumora20EquityBoxTest, TheFirstAieValuesSetTheBarsAtOnceWithTheLeaderColo
   EXPECT_FLOAT_EQ(ClipOf(*hero), 0.625f);
   EXPECT_FLOAT_EQ(ClipOf(*other), 0.375f);
   EXPECT_EQ(FillOf(*other), 4280191205u | 0xFF000000u) << "the leader's colour";
-  EXPECT_EQ(FillOf(*hero), 4284900966u | 0xFF000000u);
+  EXPECT_EQ(FillOf(*hero), 4288716960u | 0xFF000000u);
   EXPECT_FALSE(Box(*m_seats[2])->IsShown()) << "an empty seat has no equity";
 
   const auto frame = Drawn();

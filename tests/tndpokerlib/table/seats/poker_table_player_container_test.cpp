@@ -593,7 +593,7 @@ TEST_F(CPlayerContainerTest, EquityBoxesFollowTheBoardForwardWithTheLeaderColour
   EXPECT_EQ(text(hero)->GetText(), "31%");
   EXPECT_EQ(text(other)->GetText(), "70%");
   EXPECT_EQ(image(other)->GetColor() & 0xFFFFFF, 4280191205u & 0xFFFFFF) << "the leader's colour";
-  EXPECT_EQ(image(hero)->GetColor() & 0xFFFFFF, 4284900966u & 0xFFFFFF);
+  EXPECT_EQ(image(hero)->GetColor() & 0xFFFFFF, 4288716960u & 0xFFFFFF);
   // The flop: the model's equity moves to street 1, the box when the flop is dealt.
   Feed(
       GameState("flop", Nine({{1, "[2,2,0,0,0,0,0,0,0]"}, {5, "\"ahkd|qsqh|||||||\""}, {13, "1"}}), "\"aie\":[80,20]"));
@@ -780,6 +780,42 @@ TEST_F(CPlayerContainerTest, ASeatThatOutlivesItsWindowEndsWithoutItsJuggler) {
   ASSERT_TRUE(m_seats[0]->IsTurnAlertPending());
   window.Close();
   m_seats.clear();
+}
+
+// The hero's folded cards stay as flat pictures where his cards lay: over
+// the card's own face, clear of his name and stack on the plate below.
+TEST_F(CPlayerContainerTest, TheHerosFoldedCardsLieWhereHisCardsLayAboveHisName) {
+  MakeSeats("9");
+  Feed(GameState("init", Nine()));
+  Feed(HeroDeal("ahkd"));
+  m_juggler.AdvanceTime(1000);
+  m_stage->RequestLayout();
+  Frame();
+  const SPlayerContainerParams& hero = Parts(0);
+  ASSERT_EQ(hero.cardImages.size(), 2u);
+  std::vector<libvint::SRect> faces;
+  for (const auto& card : hero.holeCards) {
+    libvint::SRect face{};
+    ASSERT_GT(card->GetNumChildren(), 2);
+    card->GetChildObjectAt(2)->GetBounds(m_stage.get(), face);
+    faces.push_back(face);
+  }
+  Feed(GameState("act", Nine({{1, "[3,1,1,1,1,1,1,1,1]"}}), "\"d\":[0,0,0]"));
+  Feed(GameState("pturn", Nine({{1, "[3,1,1,1,1,1,1,1,1]"}}), "\"d\":[2,15,0]"));
+  m_juggler.AdvanceTime(1000);
+  m_stage->RequestLayout();
+  Frame();
+  libvint::SRect name{};
+  hero.aliasText->GetBounds(m_stage.get(), name);
+  for (size_t i = 0; i < hero.cardImages.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(hero.cardImages[i]->IsVisible()) << "the folded hero's flat card";
+    libvint::SRect flat{};
+    hero.cardImages[i]->GetBounds(m_stage.get(), flat);
+    EXPECT_NEAR(flat.left, faces[i].left, 1);
+    EXPECT_NEAR(flat.top, faces[i].top, 1);
+    EXPECT_LE(flat.bottom, name.top) << "the card over the name";
+  }
 }
 
 // Leaving landscape for portrait through the device seam: the seat on the

@@ -1,0 +1,82 @@
+#include "tests/app/gallery/cash_hand_route.h"
+
+#include <memory>
+
+#include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/dealer_table_checks.h"
+#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/gallery/dealer_play.h"
+#include "tests/app/gallery/gallery_scene.h"
+#include "tests/support/json_variant.h"
+#include "tests/support/operator_double.h"
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+
+namespace {
+
+using jsontest::Member;
+
+// The frames the table's opening, and the hands until one is called, may take.
+constexpr int32_t kOpenFrames = 1800;
+constexpr int32_t kPlayFrames = 7200;
+
+// What the route's steps keep between frames: made anew at its first step.
+struct SRouteState {
+  std::unique_ptr<e2etest::CCashTableOpener> opener;
+  CDealerPlay play;
+};
+
+SRouteState& State() {
+  static SRouteState state;
+  return state;
+}
+
+// The second cash game's table, its buy-in taken at the offer's amount,
+// then all in at his turns until the hand is all in before the river.
+bool AllIn(CGalleryScene& scene) {
+  SRouteState& state = State();
+  if (scene.First()) {
+    state = SRouteState();
+    state.opener = std::make_unique<e2etest::CCashTableOpener>(scene.Run());
+  }
+  if (!state.opener->Step(scene.Lobby())) return false;
+  if (scene.TableShown("cashGameBuyInPopupButtonBuyIn") != nullptr) {
+    if (scene.Every(30)) scene.ClickTable("cashGameBuyInPopupButtonBuyIn");
+    return false;
+  }
+  if (CDealerPlay::AllInShown(scene)) return true;
+  state.play.Step(scene, CDealerPlay::EStyle::kAllIn);
+  return false;
+}
+
+// The board runs out: the winner's seat names his hand.
+// Out of the way from here on (check, else fold) until a hand is shown
+// down to another player's win: his seat names his hand.
+bool Showdown(CGalleryScene& scene) {
+  if (CDealerPlay::ShowdownShown()) return true;
+  State().play.Step(scene, CDealerPlay::EStyle::kCheckFold);
+  return false;
+}
+
+// The dealer holds the next hand and the seats show its stacks: the pot went to the winner.
+bool Result(CGalleryScene& scene) {
+  if (!scene.Every(15)) return false;
+  const CTndVariant table = CDealerPlay::Table(scene);
+  if (!Member(table, "held").ToBool() || Member(table, "turn").GetType() == CTndVariant::TYPE_MAP) return false;
+  const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> module =
+      e2etest::FirstListedModuleOf<tndpokerlib::CCashGameTableLibBase>();
+  if (!module) return false;
+  return e2etest::StackDifferences(*module, Member(table, "stacks")).empty();
+}
+
+}  // namespace
+
+SGalleryRoute CashHandRoute() {
+  return {"cash-hand",
+          {"--tournaments", "0", "--dealer", "--seed", "3", "--turn-seconds", "60", "--cash-seat-delay", "0"},
+          {
+              {"cash-hand-all-in", EGalleryWindow::kTable, AllIn, kOpenFrames + kPlayFrames},
+              {"cash-hand-showdown", EGalleryWindow::kTable, Showdown, kPlayFrames},
+              {"cash-hand-result", EGalleryWindow::kTable, Result},
+          },
+          [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};
+}
