@@ -106,7 +106,7 @@ def main():
     write_png(os.path.join(OUT, "lobby_top_bar.png"), 8, 8, lambda x, y: TOP_BAR + (255,))
     write_png(os.path.join(OUT, "lobby_bottom_bar.png"), 8, 32, bottom_bar)
     write_picture(os.path.join(OUT, "lobby_logotype.png"), 320, 96, logotype)
-    write_png(os.path.join(OUT, "lobby_menu_button.png"), 48, 48, menu_button)
+    write_png(os.path.join(OUT, "lobby_menu_button.png"), 48, 48, menu_button, scale=2)
     write_picture(os.path.join(OUT, "lobby_dashboard_icon.png"), 80, 80, rounded_square(DASHBOARD))
     write_picture(os.path.join(OUT, "lobby_promotions_icon.png"), 80, 80, rounded_square(PROMOTIONS))
     write_picture(os.path.join(OUT, "lobby_settings_icon.png"), 80, 80, rounded_square(SETTINGS))
