@@ -99,7 +99,9 @@ const SKind kKinds[] = {
     {"cairo",
      "lobbyart/draw_lobby_screen.py",
      {{"the logotype's rounded end", "lobby/lobby_logotype.png", {0, 0, 48, 96}},
-      {"the logotype's diamond", "lobby/lobby_logotype.png", {64, 24, 56, 72}}}},
+      {"the logotype's diamond", "lobby/lobby_logotype.png", {64, 24, 56, 72}},
+      {"the settings gear", "lobby/lobby_settings_icon.png", {30, 30, 40, 40}},
+      {"the promotions star", "lobby/lobby_promotions_icon.png", {50, 80, 30, 30}}}},
 };
 
 TEST_F(PictureEdgesTest, EdgesAreSmoothAndTheCommittedPicturesAreTheScriptsOwn) {
