@@ -25,23 +25,23 @@ MID = SIZE / 2
 
 
 def house(x, y):
-    cx = x + 0.5 - MID
-    roof = 8 <= y <= 23 and abs(cx) <= (y - 8) * 1.15 + 0.5
-    body = 22 <= y <= 40 and 11 <= x <= 36 and not (29 <= y and 20 <= x <= 27)
+    cx = x - MID
+    roof = 8 <= y < 24 and abs(cx) <= (y - 8) * 1.15 + 0.5
+    body = 22 <= y < 41 and 11 <= x < 37 and not (29 <= y and 20 <= x < 28)
     return WHITE if roof or body else CLEAR
 
 
 def plus(x, y):
-    d = math.hypot(x + 0.5 - MID, y + 0.5 - MID)
+    d = math.hypot(x - MID, y - MID)
     ring = 19 <= d <= 22
-    cross = (abs(x + 0.5 - MID) <= 2.5 and abs(y + 0.5 - MID) <= 11) or (
-        abs(y + 0.5 - MID) <= 2.5 and abs(x + 0.5 - MID) <= 11)
+    cross = (abs(x - MID) <= 2.5 and abs(y - MID) <= 11) or (
+        abs(y - MID) <= 2.5 and abs(x - MID) <= 11)
     return GOLD if ring or cross else CLEAR
 
 
 def spinner(frame):
     def pixel(x, y):
-        dx, dy = x + 0.5 - MID, y + 0.5 - MID
+        dx, dy = x - MID, y - MID
         d = math.hypot(dx, dy)
         if not 13 <= d <= 19:
             return CLEAR
@@ -51,8 +51,8 @@ def spinner(frame):
 
 
 def loading(x, y):
-    top = ((x + 0.5 - MID) / 20) ** 2 + ((y + 0.5 - 20) / 9) ** 2 <= 1
-    dots = any(math.hypot(x + 0.5 - cx, y + 0.5 - 38) <= 3 for cx in (14, 24, 34))
+    top = ((x - MID) / 20) ** 2 + ((y - 20) / 9) ** 2 <= 1
+    dots = any(math.hypot(x - cx, y - 38) <= 3 for cx in (14, 24, 34))
     return WHITE if top or dots else CLEAR
 
 

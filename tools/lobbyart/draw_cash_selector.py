@@ -62,7 +62,7 @@ def info(x, y):
     # A white disc with a cut-out "i".
     if math.hypot(x - 11.5, y - 11.5) > 11:
         return CLEAR
-    if 10 <= x <= 13 and (5 <= y <= 7 or 10 <= y <= 18):
+    if 10 <= x < 14 and (5 <= y < 8 or 10 <= y < 19):
         return CLEAR
     return WHITE + (255,)
 

@@ -93,13 +93,13 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "compliance_panel.png"), 64, 64, header_panel(64, 64, 12))
     write_png(os.path.join(OUT, "compliance_button.png"), 48, 16, framed(48, 16, BUTTON, BUTTON_EDGE))
-    write_png(os.path.join(OUT, "compliance_close.png"), 24, 24, cross(24))
+    write_png(os.path.join(OUT, "compliance_close.png"), 24, 24, cross(24), scale=2)
     write_png(os.path.join(OUT, "balance_plate.png"), 32, 16, framed(32, 16, PLATE, PANEL_EDGE, 1))
-    write_png(os.path.join(OUT, "balance_eye_open.png"), 24, 24, eye(24, False))
-    write_png(os.path.join(OUT, "balance_eye_closed.png"), 24, 24, eye(24, True))
+    write_png(os.path.join(OUT, "balance_eye_open.png"), 24, 24, eye(24, False), scale=2)
+    write_png(os.path.join(OUT, "balance_eye_closed.png"), 24, 24, eye(24, True), scale=2)
     write_png(os.path.join(OUT, "balance_opened_arrow.png"), 16, 8, arrow(16, 8))
     write_png(os.path.join(OUT, "balance_popup_panel.png"), 64, 64, header_panel(64, 64, 10))
-    write_png(os.path.join(OUT, "compliance_ring.png"), 48, 48, ring(48))
+    write_png(os.path.join(OUT, "compliance_ring.png"), 48, 48, ring(48), scale=2)
     return 0
 
 

@@ -44,8 +44,8 @@ def arrow(x, y):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_png(os.path.join(OUT, "lobby_mail_icon.png"), 32, 32, envelope)
-    write_png(os.path.join(OUT, "lobby_balloon.png"), 64, 32, balloon)
+    write_png(os.path.join(OUT, "lobby_mail_icon.png"), 32, 32, envelope, scale=2)
+    write_png(os.path.join(OUT, "lobby_balloon.png"), 64, 32, balloon, scale=3)
     write_png(os.path.join(OUT, "lobby_balloon_arrow.png"), 16, 12, arrow)
     return 0
 

@@ -4,12 +4,15 @@
 The top bar and the bottom bar, the main-menu button and the message box's
 panel are computed pixel by pixel; the pictures with curved or slanted edges
 (the logotype, a gold plate with a red diamond, the bottom bar's button
-icons and the message box's two answer buttons, a check and a cross) are
-drawn anti-aliased with cairo at twice the size of the box they are shown
-in. Each is written as an RGBA PNG. The colours are flat inside each shape so
-that drawing tests can find them in a read-back picture. Run it again after
+icons, each a white sign on a plate of its own colour: the dashboard's four
+tiles, the promotions' star and the settings' gear, and the message box's
+two answer buttons, a check and a cross) are drawn anti-aliased with cairo
+at twice the size of the box they are shown in. Each is written as an RGBA
+PNG. The colours are flat inside each shape so that drawing tests can find
+them in a read-back picture. Run it again after
 changing a drawing and commit its output beside it.
 """
+import math
 import os
 import sys
 
@@ -63,13 +66,45 @@ def menu_button(x, y):
     return CLEAR
 
 
-def rounded_square(shade, size=80, radius=18):
+def bottom_bar_icon(shade, sign):
+    # An 80 x 80 plate with rounded corners and a white sign over its middle.
     def draw(context):
-        rounded_rectangle(context, 0, 0, size, size, radius)
+        rounded_rectangle(context, 0, 0, 80, 80, 18)
         colour(context, shade)
+        context.fill()
+        colour(context, WHITE)
+        context.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+        sign(context)
         context.fill()
 
     return draw
+
+
+def tiles(context):
+    # The dashboard: four tiles of a board.
+    for left in (19, 43):
+        for top in (19, 43):
+            rounded_rectangle(context, left, top, 18, 18, 4)
+
+
+def star(context):
+    # The promotions: a five-pointed star.
+    for point in range(10):
+        radius = 26 if point % 2 == 0 else 11
+        angle = -math.pi / 2 + point * math.pi / 5
+        context.line_to(40 + radius * math.cos(angle), 42 + radius * math.sin(angle))
+    context.close_path()
+
+
+def gear(context):
+    # The settings: a wheel of eight teeth with a hole through its hub.
+    teeth = 8
+    for tooth in range(teeth):
+        middle = tooth * 2 * math.pi / teeth
+        context.arc(40, 40, 27, middle - 0.17, middle + 0.17)
+        context.arc(40, 40, 19, middle + 0.36, middle + 2 * math.pi / teeth - 0.36)
+    context.close_path()
+    disc(context, 40, 40, 9)
 
 
 def answer_disc(shade, mark):
@@ -106,10 +141,10 @@ def main():
     write_png(os.path.join(OUT, "lobby_top_bar.png"), 8, 8, lambda x, y: TOP_BAR + (255,))
     write_png(os.path.join(OUT, "lobby_bottom_bar.png"), 8, 32, bottom_bar)
     write_picture(os.path.join(OUT, "lobby_logotype.png"), 320, 96, logotype)
-    write_png(os.path.join(OUT, "lobby_menu_button.png"), 48, 48, menu_button)
-    write_picture(os.path.join(OUT, "lobby_dashboard_icon.png"), 80, 80, rounded_square(DASHBOARD))
-    write_picture(os.path.join(OUT, "lobby_promotions_icon.png"), 80, 80, rounded_square(PROMOTIONS))
-    write_picture(os.path.join(OUT, "lobby_settings_icon.png"), 80, 80, rounded_square(SETTINGS))
+    write_png(os.path.join(OUT, "lobby_menu_button.png"), 48, 48, menu_button, scale=2)
+    write_picture(os.path.join(OUT, "lobby_dashboard_icon.png"), 80, 80, bottom_bar_icon(DASHBOARD, tiles))
+    write_picture(os.path.join(OUT, "lobby_promotions_icon.png"), 80, 80, bottom_bar_icon(PROMOTIONS, star))
+    write_picture(os.path.join(OUT, "lobby_settings_icon.png"), 80, 80, bottom_bar_icon(SETTINGS, gear))
     write_png(os.path.join(OUT, "lobby_box_panel.png"), 8, 8, lambda x, y: BOX_PANEL + (255,))
     write_picture(os.path.join(OUT, "lobby_box_accept.png"), 96, 96, answer_disc(ACCEPT, check))
     write_picture(os.path.join(OUT, "lobby_box_refuse.png"), 96, 96, answer_disc(REFUSE, cross))

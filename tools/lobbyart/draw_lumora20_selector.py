@@ -31,7 +31,7 @@ def arrow(pointing_left):
     def pixel(x, y):
         column = 47 - x if pointing_left else x
         half = (47 - abs(2 * y - 47)) / 2.0
-        return ARROW + (255,) if 10 <= column <= 10 + half * 1.1 and 6 <= y <= 41 else CLEAR
+        return ARROW + (255,) if 10 <= column <= 10 + half * 1.1 and 6 <= y < 42 else CLEAR
 
     return pixel
 

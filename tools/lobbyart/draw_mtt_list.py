@@ -26,7 +26,7 @@ CLEAR = (0, 0, 0, 0)
 
 
 def mark(test):
-    return lambda x, y: WHITE if test(x + 0.5, y + 0.5) else CLEAR
+    return lambda x, y: WHITE if test(x, y) else CLEAR
 
 
 def star(filled):

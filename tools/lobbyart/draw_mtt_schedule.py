@@ -28,10 +28,10 @@ def mark(test):
 
 
 DRAWINGS = {
-    "mtt_schedule_sort_arrow.png": lambda x, y: 4 <= y <= 12 and abs(x - 8) <= (12 - y) * 0.75,
-    "mtt_schedule_chevron.png": lambda x, y: 3 <= x <= 13 and 0 <= y - 4 - (6 - abs(x - 8)) * 0.9 < 2.6,
+    "mtt_schedule_sort_arrow.png": lambda x, y: 4 <= y < 13 and abs(x - 8) <= (12 - y) * 0.75,
+    "mtt_schedule_chevron.png": lambda x, y: 3 <= x < 14 and 0 <= y - 4 - (6 - abs(x - 8)) * 0.9 < 2.6,
     "mtt_schedule_search.png": lambda x, y: 3.5 < math.hypot(x - 6.5, y - 6.5) < 5.5
-    or (abs((x - 11) - (y - 11)) < 1.8 and 9.5 <= x <= 15 and 9.5 <= y <= 15),
+    or (abs((x - 11) - (y - 11)) < 1.8 and 9.5 <= x < 16 and 9.5 <= y < 16),
     "mtt_schedule_knockout.png": lambda x, y: math.hypot(x - 8, y - 8) < 7
     and not (abs(x - y) < 1.5 or abs(x + y - 16) < 1.5),
 }

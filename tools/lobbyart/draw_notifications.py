@@ -144,14 +144,14 @@ def main():
     write_png(os.path.join(OUT, "notifications_icon_ticket.png"), 48, 48, disc(48, TICKET, ticket_mark))
     write_png(os.path.join(OUT, "notifications_icon_promo.png"), 48, 48, disc(48, PROMO, promo_mark))
     write_png(os.path.join(OUT, "notifications_icon_info.png"), 48, 48, disc(48, INFO, info_mark))
-    write_png(os.path.join(OUT, "notifications_open.png"), 32, 32, chevron)
+    write_png(os.path.join(OUT, "notifications_open.png"), 32, 32, chevron, scale=2)
     write_png(os.path.join(OUT, "notifications_banner.png"), 8, 8, flat(BANNER))
-    write_png(os.path.join(OUT, "notifications_close.png"), 32, 32, cross)
+    write_png(os.path.join(OUT, "notifications_close.png"), 32, 32, cross, scale=2)
     write_png(os.path.join(OUT, "rating_star.png"), 64, 64, star(STAR_OFF))
     write_png(os.path.join(OUT, "rating_star_on.png"), 64, 64, star(STAR_ON))
-    write_png(os.path.join(OUT, "rating_yes.png"), 32, 48, button(HEADER))
-    write_png(os.path.join(OUT, "rating_yes_off.png"), 32, 48, button(ROW_EDGE))
-    write_png(os.path.join(OUT, "rating_no.png"), 32, 48, button(ROW))
+    write_png(os.path.join(OUT, "rating_yes.png"), 32, 48, button(HEADER), scale=2)
+    write_png(os.path.join(OUT, "rating_yes_off.png"), 32, 48, button(ROW_EDGE), scale=2)
+    write_png(os.path.join(OUT, "rating_no.png"), 32, 48, button(ROW), scale=2)
     return 0
 
 

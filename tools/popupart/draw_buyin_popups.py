@@ -67,7 +67,7 @@ def coin(x, y):
         return CLEAR
     if d > 12.5 ** 2:
         return (184, 134, 11, 255)
-    if 13 <= x <= 18 and 7 <= y <= 24:
+    if 13 <= x < 19 and 7 <= y < 25:
         return (255, 248, 200, 255)
     return (240, 196, 40, 255)
 
@@ -78,7 +78,7 @@ def ticket(x, y):
     # Notches on both ends, a perforation down the middle.
     if (x - 0) ** 2 + (y - 16) ** 2 < 25 or (x - 31) ** 2 + (y - 16) ** 2 < 25:
         return CLEAR
-    if x == 21 and y % 4 < 2:
+    if 21 <= x < 22 and y % 4 < 2:
         return (250, 230, 200, 255)
     return (229, 57, 53, 255)
 

@@ -2,7 +2,7 @@
 """Draws the pictures of the hero's action panel into assets/table/.
 
 Standard library only: the action buttons (rounded plates with a light rim,
-120 x 40, stretched to their places): red for fold, blue for check and call,
+120 x 40 written at twice that size, stretched to their places): red for fold, blue for check and call,
 green for bet and raise, grey for the bet entry's small buttons and the
 keypad's keys; the keypad's dark ground, the check box's square with its
 tick and the bet slider's knob, a filled disc (both white, so that their
@@ -34,9 +34,9 @@ RADIUS = 10
 def inside_rounded(x, y, width, height, radius, inset):
     left, top = inset, inset
     right, bottom = width - inset, height - inset
-    cx = min(max(x + 0.5, left + radius), right - radius)
-    cy = min(max(y + 0.5, top + radius), bottom - radius)
-    return (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= radius * radius
+    cx = min(max(x, left + radius), right - radius)
+    cy = min(max(y, top + radius), bottom - radius)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
 
 
 def plate(color):
@@ -59,9 +59,9 @@ def check_pixel(x, y, size=24):
     # A square outline, and a tick inside it.
     if x < 2 or y < 2 or x >= size - 2 or y >= size - 2:
         return (255, 255, 255, 255)
-    if 6 <= x <= 10 and abs(y - (x + 6)) <= 1.5:
+    if 6 <= x < 11 and abs(y - (x + 6)) <= 1.5:
         return (255, 255, 255, 255)
-    if 10 <= x <= 18 and abs(y - (26 - x)) <= 1.5:
+    if 10 <= x < 19 and abs(y - (26 - x)) <= 1.5:
         return (255, 255, 255, 255)
     return CLEAR
 
@@ -69,7 +69,7 @@ def check_pixel(x, y, size=24):
 def knob_pixel(x, y, size=32):
     # A disc with a soft edge: the coverage of the pixel by the circle.
     r = size / 2
-    d = ((x + 0.5 - r) ** 2 + (y + 0.5 - r) ** 2) ** 0.5
+    d = ((x - r) ** 2 + (y - r) ** 2) ** 0.5
     alpha = max(0.0, min(1.0, r - d))
     return (255, 255, 255, round(255 * alpha)) if alpha > 0 else CLEAR
 
@@ -77,7 +77,7 @@ def knob_pixel(x, y, size=32):
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, color in PLATES.items():
-        write_png(os.path.join(OUT, name + ".png"), WIDTH, HEIGHT, plate(color))
+        write_png(os.path.join(OUT, name + ".png"), WIDTH, HEIGHT, plate(color), scale=2)
     write_png(os.path.join(OUT, "action_panel.png"), 64, 64, panel_pixel)
     write_png(os.path.join(OUT, "action_check.png"), 24, 24, check_pixel)
     write_png(os.path.join(OUT, "action_knob.png"), 32, 32, knob_pixel)

@@ -32,7 +32,7 @@ TIP = (60, 50, 40, 255)
 
 def tag_pixel(color):
     def pixel(x, y, size=20):
-        d2 = (x + 0.5 - size / 2) ** 2 + (y + 0.5 - size / 2) ** 2
+        d2 = (x - size / 2) ** 2 + (y - size / 2) ** 2
         if d2 > (size / 2 - 0.5) ** 2:
             return CLEAR
         if d2 > (size / 2 - 2.5) ** 2:
@@ -44,9 +44,9 @@ def tag_pixel(color):
 
 
 def notes_pixel(x, y):
-    if x < 2 or x > 13 or y < 1 or y > 14:
+    if x < 2 or x >= 14 or y < 1 or y >= 15:
         return CLEAR
-    if y in (5, 8, 11) and 4 <= x <= 11:
+    if any(row <= y < row + 1 for row in (5, 8, 11)) and 4 <= x < 12:
         return LINE
     return SHEET
 

@@ -55,7 +55,7 @@ def ticket(x, y):
         return CLEAR
     if math.hypot(x - 2, y - 20) < 5 or math.hypot(x - 45, y - 20) < 5:
         return CLEAR
-    if x in (14, 15) and y % 4 < 2:
+    if 14 <= x < 16 and y % 4 < 2:
         return (120, 60, 0, 255)
     return (255, 170, 40, 255)
 
@@ -142,8 +142,8 @@ def background(x, y):
 
 
 def main():
-    write_png(os.path.join(OUT, "lottery_item.png"), 128, 128, disc(128, 6))
-    write_png(os.path.join(OUT, "lottery_highlight.png"), 144, 144, ring(144, 10))
+    write_png(os.path.join(OUT, "lottery_item.png"), 128, 128, disc(128, 6), scale=2)
+    write_png(os.path.join(OUT, "lottery_highlight.png"), 144, 144, ring(144, 10), scale=2)
     write_png(os.path.join(OUT, "lottery_ticket.png"), 48, 40, ticket)
     write_png(os.path.join(OUT, "lottery_waiting_panel.png"), 64, 64, panel(64, 64))
     write_png(os.path.join(OUT, "lottery_player_waiting.png"), 96, 96, placeholder((110, 110, 120, 255)))

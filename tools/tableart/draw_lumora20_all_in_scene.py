@@ -47,9 +47,9 @@ def logo(x, y):
         if math.hypot(x - (x0 + t * (x1 - x0)), y - (y0 + t * (y1 - y0))) < 7:
             return white
     # S: three bars and two sides.
-    if 110 <= x <= 160 and (24 <= y <= 36 or 54 <= y <= 66 or 84 <= y <= 96):
+    if 110 <= x < 161 and (24 <= y < 37 or 54 <= y < 67 or 84 <= y < 97):
         return white
-    if (110 <= x <= 122 and 24 <= y <= 66) or (148 <= x <= 160 and 54 <= y <= 96):
+    if (110 <= x < 123 and 24 <= y < 67) or (148 <= x < 161 and 54 <= y < 97):
         return white
     return (200, 30, 40, 255)
 

@@ -22,8 +22,8 @@ def rounded_bar(width, height, colour):
     radius = height / 2
 
     def pixel(x, y):
-        cx = min(max(x + 0.5, radius), width - radius)
-        if math.hypot(x + 0.5 - cx, y + 0.5 - radius) > radius:
+        cx = min(max(x, radius), width - radius)
+        if math.hypot(x - cx, y - radius) > radius:
             return CLEAR
         return colour
     return pixel
@@ -70,8 +70,8 @@ def main():
     write_png(os.path.join(OUT, "lumora20_bar_track.png"), 128, 16, rounded_bar(128, 16, (30, 34, 44, 255)))
     write_png(os.path.join(OUT, "lumora20_sensei_fill.png"), 128, 8, rounded_bar(128, 8, (255, 196, 0, 255)))
     write_png(os.path.join(OUT, "lumora20_sensei_marker.png"), 16, 16, marker(16))
-    write_png(os.path.join(OUT, "lumora20_big_pot_burst.png"), 160, 160, coin_burst(160))
-    write_png(os.path.join(OUT, "lumora20_big_pot_banner.png"), 256, 64, banner(256, 64))
+    write_png(os.path.join(OUT, "lumora20_big_pot_burst.png"), 160, 160, coin_burst(160), scale=2)
+    write_png(os.path.join(OUT, "lumora20_big_pot_banner.png"), 256, 64, banner(256, 64), scale=2)
 
 
 if __name__ == "__main__":

@@ -126,7 +126,7 @@ def badges():
               and math.hypot(x - 11.5, y - 11.5) <= 10 else CLEAR)
     # A ticket: bounties paid in tournament tickets.
     write_png(os.path.join(OUT, "bounty_ticket_icon.png"), 24, 24,
-              lambda x, y: GREEN if 2 <= x <= 21 and 6 <= y <= 17 and not disc(x, y, 2, 11.5, 3)
+              lambda x, y: GREEN if 2 <= x < 22 and 6 <= y < 18 and not disc(x, y, 2, 11.5, 3)
               and not disc(x, y, 21, 11.5, 3) else CLEAR)
     write_png(os.path.join(OUT, "jppko_badge_background.png"), 64, 28, rounded(64, 28, 10, WHITE))
     write_png(os.path.join(OUT, "jppko_badge_icon.png"), 20, 20,
@@ -137,7 +137,7 @@ def badges():
               "O": ["111", "101", "101", "101", "111"]}
 
     def text(x, y):
-        cell_x, cell_y = x // 4, y // 4
+        cell_x, cell_y = int(x // 4), int(y // 4)
         letter, column = divmod(cell_x, 4)
         if letter > 2 or column > 2 or cell_y > 4:
             return CLEAR

@@ -42,7 +42,7 @@ def rounded(x, y, width, height, radius):
 def disc(colour, inner=None):
     def pixel(x, y, size=24):
         r = size / 2
-        d2 = (x + 0.5 - r) ** 2 + (y + 0.5 - r) ** 2
+        d2 = (x - r) ** 2 + (y - r) ** 2
         if d2 > r * r:
             return CLEAR
         if inner and inner(x, y):
@@ -52,15 +52,15 @@ def disc(colour, inner=None):
 
 
 def pause(x, y):
-    return 8 <= y <= 15 and (8 <= x <= 10 or 13 <= x <= 15)
+    return 8 <= y < 16 and (8 <= x < 11 or 13 <= x < 16)
 
 
 def dealer(x, y):
-    return 7 <= x <= 16 and 10 <= y <= 13
+    return 7 <= x < 17 and 10 <= y < 14
 
 
 def plus(x, y):
-    return (10 <= x <= 13 and 5 <= y <= 18) or (5 <= x <= 18 and 10 <= y <= 13)
+    return (10 <= x < 14 and 5 <= y < 19) or (5 <= x < 19 and 10 <= y < 14)
 
 
 def box_pixel(x, y, width=32, height=16, radius=5):
@@ -70,8 +70,8 @@ def box_pixel(x, y, width=32, height=16, radius=5):
 def arrow_pixel(x, y, size=16):
     # An upward arrow: a triangle over a stem.
     if y < 8:
-        return WHITE if abs(x + 0.5 - size / 2) <= y else CLEAR
-    return WHITE if 6 <= x <= 9 else CLEAR
+        return WHITE if abs(x - size / 2) <= y else CLEAR
+    return WHITE if 6 <= x < 10 else CLEAR
 
 
 def draw():
@@ -80,7 +80,7 @@ def draw():
     write_png(os.path.join(OUT, "seat_disconnected.png"), 24, 24, disc(RED))
     write_png(os.path.join(OUT, "seat_dealer.png"), 24, 24, disc(WHITE, dealer))
     write_png(os.path.join(OUT, "seat_rebuy.png"), 24, 24, disc(WHITE, plus))
-    write_png(os.path.join(OUT, "seat_equity.png"), 32, 16, box_pixel)
+    write_png(os.path.join(OUT, "seat_equity.png"), 32, 16, box_pixel, scale=4)
     write_png(os.path.join(OUT, "seat_reveal_hint.png"), 16, 16, arrow_pixel)
 
 

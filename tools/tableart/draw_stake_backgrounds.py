@@ -36,8 +36,8 @@ def felt(width, height, ground, colour, line):
     half_h = height / 2 - 8
 
     def pixel(x, y):
-        u = (x + 0.5 - width / 2) / half_w
-        v = (y + 0.5 - height / 2) / half_h
+        u = (x - width / 2) / half_w
+        v = (y - height / 2) / half_h
         d = u * u + v * v
         if d > 1.0:
             return ground

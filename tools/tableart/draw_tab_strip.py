@@ -22,25 +22,25 @@ SIZE = 24
 
 
 def house(x, y):
-    roof = y >= 3 and y <= 11 and abs(x + 0.5 - 12) <= (y - 3) * 1.1 + 0.5
-    body = 11 <= y <= 20 and 5 <= x <= 18 and not (14 <= y and 10 <= x <= 13)
+    roof = y >= 3 and y < 12 and abs(x - 12) <= (y - 3) * 1.1 + 0.5
+    body = 11 <= y < 21 and 5 <= x < 19 and not (14 <= y and 10 <= x < 14)
     return WHITE if roof or body else CLEAR
 
 
 def play(x, y):
-    return WHITE if 6 <= x <= 19 and abs(y + 0.5 - 12) <= (19 - x) * 0.55 else CLEAR
+    return WHITE if 6 <= x < 20 and abs(y - 12) <= (19 - x) * 0.55 else CLEAR
 
 
 def ring(x, y):
-    d = math.hypot(x + 0.5 - 12, y + 0.5 - 12)
+    d = math.hypot(x - 12, y - 12)
     gap = x >= 12 and y < 9
     return WHITE if 6 <= d <= 9 and not gap else CLEAR
 
 
 def eye(x, y):
-    u = (x + 0.5 - 12) / 10.0
-    v = (y + 0.5 - 12) / 6.0
-    d = math.hypot(x + 0.5 - 12, y + 0.5 - 12)
+    u = (x - 12) / 10.0
+    v = (y - 12) / 6.0
+    d = math.hypot(x - 12, y - 12)
     if d <= 3:
         return WHITE
     if u * u + v * v <= 1 and d > 4.5:
@@ -49,11 +49,11 @@ def eye(x, y):
 
 
 def plus(x, y):
-    return WHITE if (10 <= x <= 13 and 4 <= y <= 19) or (10 <= y <= 13 and 4 <= x <= 19) else CLEAR
+    return WHITE if (10 <= x < 14 and 4 <= y < 20) or (10 <= y < 14 and 4 <= x < 20) else CLEAR
 
 
 def chevron(x, y):
-    return WHITE if abs(abs(x + 0.5 - 12) - (y - 6)) <= 1.5 and 6 <= y <= 16 else CLEAR
+    return WHITE if abs(abs(x - 12) - (y - 6)) <= 1.5 and 6 <= y < 17 else CLEAR
 
 
 def main():

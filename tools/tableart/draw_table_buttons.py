@@ -23,8 +23,8 @@ STRIKE = (210, 40, 40, 255)
 
 def in_bubble(x, y, inset=0.0):
     # An ellipse over the upper part and a small tail at the lower left.
-    u = (x + 0.5 - 28) / (25 - inset)
-    v = (y + 0.5 - 24) / (19 - inset)
+    u = (x - 28) / (25 - inset)
+    v = (y - 24) / (19 - inset)
     if u * u + v * v <= 1.0:
         return True
     return 10 + inset <= x <= 22 - inset and 38 <= y <= 50 - inset and x - 10 <= 50 - y

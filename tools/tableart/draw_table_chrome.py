@@ -87,7 +87,7 @@ def replayer_pixel(x, y, size=32):
     if d > c:
         return CLEAR
     # A triangle pointing right inside the disc.
-    if 11 <= x <= 22 and abs(y - c) <= (x - 11) * -0.55 + 7:
+    if 11 <= x < 23 and abs(y - c) <= (x - 11) * -0.55 + 7:
         return DARK
     return LIGHT
 
@@ -123,14 +123,14 @@ def exit_pixel(x, y, size=64):
     if edge:
         return edge
     # The door: an open frame on the left, its gap where the arrow leaves.
-    door = 18 <= x <= 34 and 16 <= y <= 47
-    inner = 22 <= x <= 34 and 20 <= y <= 43
-    if door and not inner and not (x >= 31 and 26 <= y <= 37):
+    door = 18 <= x < 35 and 16 <= y < 48
+    inner = 22 <= x < 35 and 20 <= y < 44
+    if door and not inner and not (x >= 31 and 26 <= y < 38):
         return WHITE
     # The arrow: a shaft from the door's middle to a head pointing right.
-    if 26 <= x <= 40 and abs(y - c) <= 2.5:
+    if 26 <= x < 41 and abs(y - c) <= 2.5:
         return WHITE
-    if 38 <= x <= 48 and abs(y - c) <= 48 - x:
+    if 38 <= x < 49 and abs(y - c) <= 48 - x:
         return WHITE
     return RED
 
@@ -140,7 +140,7 @@ def menu_pixel(x, y, size=64):
     if edge:
         return edge
     for top in (20, 29, 38):
-        if 18 <= x <= 45 and top <= y <= top + 5:
+        if 18 <= x < 46 and top <= y <= top + 5:
             return BAR
     return LIGHT
 

@@ -9,8 +9,9 @@ stacked pause signs; leave: an arrow out of a door), the side bar's buttons
 amber; the HUD switch: three bars, grey and highlighted green), the chat
 popup's buttons (mute: a crossed speaker, unmute: a speaker with waves,
 close: a cross, 24 x 24), the emote's speech bubble (120 x 80) and the
-lost connection's sign (a struck-through signal, 64 x 64). Run it
-again after changing a drawing and commit its output beside it.
+lost connection's sign (a struck-through signal, 64 x 64, written at twice
+that size: the table shows it larger). Run it again after changing a
+drawing and commit its output beside it.
 """
 import math
 import os
@@ -64,7 +65,7 @@ def leave_pixel(x, y):
     if in_rect(x, y, 12, 14, 24, 18):
         return WHITE
     # The arrow's head, pointing right.
-    if 22 <= x <= 29 and abs(y - 15.5) <= (29 - x) * 0.9:
+    if 22 <= x < 30 and abs(y - 15.5) <= (29 - x) * 0.9:
         return WHITE
     return CLEAR
 
@@ -92,13 +93,13 @@ def hud_pixel(color):
 
 
 def speaker(x, y):
-    return in_rect(x, y, 3, 9, 8, 15) or (8 <= x <= 12 and abs(y - 11.5) <= (x - 8) + 2.5)
+    return in_rect(x, y, 3, 9, 8, 15) or (8 <= x < 13 and abs(y - 11.5) <= (x - 8) + 2.5)
 
 
 def mute_pixel(x, y):
     if speaker(x, y):
         return WHITE
-    if 14 <= x <= 21 and 8 <= y <= 15 and (abs((x - 14) - (y - 8)) <= 1 or abs((x - 14) - (15 - y)) <= 1):
+    if 14 <= x < 22 and 8 <= y < 16 and (abs((x - 14) - (y - 8)) <= 1 or abs((x - 14) - (15 - y)) <= 1):
         return RED
     return CLEAR
 
@@ -108,13 +109,13 @@ def unmute_pixel(x, y):
         return WHITE
     for radius in (5, 9):
         d = math.hypot(x - 11, y - 11.5)
-        if x > 13 and abs(d - radius) <= 0.9:
+        if x >= 14 and abs(d - radius) <= 0.9:
             return WHITE
     return CLEAR
 
 
 def close_pixel(x, y):
-    if 4 <= x <= 19 and 4 <= y <= 19 and (abs(x - y) <= 1.2 or abs(x - (23 - y)) <= 1.2):
+    if 4 <= x < 20 and 4 <= y < 20 and (abs(x - y) <= 1.2 or abs(x - (23 - y)) <= 1.2):
         return WHITE
     return CLEAR
 
@@ -128,7 +129,7 @@ def bubble_pixel(x, y):
     d = math.hypot(x - cx, y - cy)
     if y <= bottom and d <= radius:
         return (60, 70, 90, 255) if d > radius - 2 else (250, 250, 245, 240)
-    if 68 <= y <= 79 and 18 <= x <= 18 + (79 - y):
+    if 68 <= y < 80 and 18 <= x <= 18 + (79 - y):
         return (250, 250, 245, 240)
     return CLEAR
 
@@ -136,7 +137,7 @@ def bubble_pixel(x, y):
 def disconnected_pixel(x, y):
     # The connection's signal, a dot under three arcs opening upwards, struck
     # through by a red bar from the top left to the bottom right (64 x 64).
-    if abs((x - 32) - (y - 32)) <= 3.5 and 8 <= x <= 56:
+    if abs((x - 32) - (y - 32)) <= 3.5 and 8 <= x < 57:
         return RED
     d = math.hypot(x - 32, y - 50)
     if d <= 5:
@@ -162,10 +163,11 @@ def main():
         ("chat_unmute.png", 24, 24, unmute_pixel),
         ("chat_close.png", 24, 24, close_pixel),
         ("emote_bubble.png", 120, 80, bubble_pixel),
-        ("disconnected.png", 64, 64, disconnected_pixel),
     ]
     for name, width, height, pixel in pictures:
         write_png(os.path.join(OUT, name), width, height, pixel)
+    # Shown at one and a half times its box over the table.
+    write_png(os.path.join(OUT, "disconnected.png"), 64, 64, disconnected_pixel, scale=2)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,9 @@
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/itext_field.h"
+#include "libvint/display/query_kind.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -117,6 +120,70 @@ TEST(LobbyPicturesX11EndToEndTest, TheLogotypeAndTheCashierChipHaveSmoothEdges) 
                                            << logotype.Width() << "x" << logotype.Height();
   EXPECT_LT(chipError, kMostMeanError) << "the chip at " << chip.left << "," << chip.top << " " << chip.Width() << "x"
                                        << chip.Height();
+}
+
+std::string TextOf(libvint::IStage* stage, libvint::IDisplayObject* object) {
+  auto* display = dynamic_cast<libvint::CDisplayObject*>(object);
+  if (display == nullptr) return {};
+  stage->GetStageObject().Lock();
+  auto* field = static_cast<libvint::ITextField*>(display->QueryKind(libvint::kQueryKindTextField));
+  std::string text = field != nullptr ? field->GetText().c_str() : "";
+  stage->GetStageObject().Unlock();
+  return text;
+}
+
+// The bottom bar's promotions button (the one the demo's lobby shows) shows
+// its icon, a white star on its magenta plate, over its caption in white on
+// the bar; a click on the caption is a click on the button and opens the
+// bar's context menu.
+TEST(LobbyPicturesX11EndToEndTest, TheBottomBarButtonShowsItsIconOverItsCaption) {
+  CX11ClientRun run;
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  int32_t since = -1;
+  platform::gpu::SRgbaImage picture;
+  platform::SRect icon{};
+  platform::SRect caption{};
+  std::string text;
+  bool clicked = false;
+  bool opened = false;
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IWindow* window = CLobbyClientRun::MainWindow();
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    if (since < 0) since = frames;
+    if (clicked) {
+      opened = CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") != nullptr;
+      return opened || frames - since > 1200;
+    }
+    if (frames - since < 30) return false;
+    if (!run.ServerShowsTheChange(window) && frames - since < 600) return false;
+    if (!run.ClientRectOf(stage, "lobbyOpenPromotionsButtonImage", icon) ||
+        !run.ClientRectOf(stage, "lobbyOpenPromotionsButtonCaption", caption))
+      return frames - since > 600;
+    text = TextOf(stage, CX11ClientRun::FindShownObject(stage, "lobbyOpenPromotionsButtonCaption"));
+    picture = run.ReadWindow(window);
+    platform::SPoint point{};
+    if (!run.ScreenPointOf(stage, "lobbyOpenPromotionsButtonCaption", 0.5f, 0.5f, point)) return true;
+    run.Click(point);
+    clicked = true;
+    return false;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GT(picture.width, 0) << run.Client().Log();
+  std::cout << "bottom bar: " << CX11ClientRun::SavePng("lobby_bottom_bar_button.png", picture) << "\n";
+  EXPECT_EQ(text, "Promotions");
+  ASSERT_GT(icon.Width(), 20);
+  EXPECT_GE(caption.top, icon.bottom - 2) << "the caption lies under the icon";
+  EXPECT_GT(caption.Width(), icon.Width() / 2) << "the caption is a word, not an empty field";
+  const int32_t iconPixels = icon.Width() * icon.Height();
+  EXPECT_GT(CountNear(picture, 216, 27, 96, 3, icon), iconPixels / 2) << "the plate";
+  EXPECT_GT(CountNear(picture, 255, 255, 255, 8, icon), iconPixels / 20) << "the star";
+  const int32_t captionPixels = caption.Width() * caption.Height();
+  EXPECT_GT(CountNear(picture, 255, 255, 255, 95, caption), captionPixels / 20) << "the caption's letters";
+  EXPECT_GT(CountNear(picture, 30, 58, 95, 3, caption), captionPixels / 3) << "the bar around them";
+  EXPECT_TRUE(opened) << run.Client().Log();
 }
 
 }  // namespace

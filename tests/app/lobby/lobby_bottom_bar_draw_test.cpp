@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "libvint/core/lang_localizer.h"
+#include "libvint/core/localizer_lookup.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/display/itext_field.h"
+#include "libvint/display/query_kind.h"
 #include "platform/gpu/png_writer.h"
 #include "tests/app/lobby/hidden_records.h"
 #include "tests/libvint/display/asset_set_fixture.h"
@@ -24,19 +28,41 @@ struct SBarSize {
 // there. The casino, promotion-package, notifications and mailbox places
 // get a test plate of their colour under their own content (the first two
 // have none: their views fill them). The settings icon's grey is also the
-// identity box's edit marks.
+// identity box's edit marks. A button with an icon and a caption fills its
+// icon's part of its place with the icon's plate.
 struct SPlace {
   const char* name;
   SPixel colour;
   bool plate;
   bool alsoInTheBox = false;
+  const char* icon = nullptr;
+  const char* caption = nullptr;
+  const char* captionText = nullptr;
 };
 
 constexpr SPlace kPlaces[] = {
     {"identityQuickSelectorCurrentIdentityContainer", {0x20, 0x28, 0x33, 255}, false},
-    {"lobbyOpenDashboardViewButton", {0, 150, 136, 255}, false},
-    {"lobbyOpenPromotionsButton", {216, 27, 96, 255}, false},
-    {"lobbyOpenSettingsButton", {158, 158, 158, 255}, false, true},
+    {"lobbyOpenDashboardViewButton",
+     {0, 150, 136, 255},
+     false,
+     false,
+     "lobbyOpenDashboardViewButtonImage",
+     "lobbyOpenDashboardViewButtonCaption",
+     "Dashboard"},
+    {"lobbyOpenPromotionsButton",
+     {216, 27, 96, 255},
+     false,
+     false,
+     "lobbyOpenPromotionsButtonImage",
+     "lobbyOpenPromotionsButtonCaption",
+     "Promotions"},
+    {"lobbyOpenSettingsButton",
+     {158, 158, 158, 255},
+     false,
+     true,
+     "lobbyOpenSettingsButtonImage",
+     "lobbyOpenSettingsButtonCaption",
+     "Settings"},
     {"lobbyOpenCasinoLobbyButton", {255, 0, 255, 255}, true},
     {"lobbyOpenPromotionPackageOverlayButton", {0, 255, 255, 255}, true},
     {"lobbyOpenNotificationsListPopupButton", {255, 128, 0, 255}, true},
@@ -46,6 +72,9 @@ constexpr SPlace kPlaces[] = {
 bool Near(const SPixel& p, const SPixel& colour) {
   return std::abs(p.r - colour.r) <= 3 && std::abs(p.g - colour.g) <= 3 && std::abs(p.b - colour.b) <= 3;
 }
+
+// Small white letters over the bar are mostly their smoothed edges.
+bool Light(const SPixel& p) { return p.r >= 160 && p.g >= 160 && p.b >= 160; }
 
 bool Inside(const libvint::SRect& area, int32_t x, int32_t y) {
   return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
@@ -74,6 +103,8 @@ class LobbyBottomBarDrawTest : public CAssetSetTest, public ::testing::WithParam
     for (const char* kind : {"fonts", "textures"}) lists.SetKey(kind, *lobby.GetOrAdd(kind));
     ASSERT_TRUE(LoadAssetLists(lists));
     libvint::TndSetAssetsManagerOverride(m_assets.get());
+    ASSERT_TRUE(m_texts.LoadFile(AssetPath("lobby/language/en_US.txt").c_str(), "en_US", false));
+    libvint::TndSetLocalizerOverride(&m_texts);
     m_creator.RegisterBuiltInTypes();
     const tndpokerlib::CTndStageLock lock(m_stage.get());
     lobbytest::AddLobbyLayers(*m_stage, m_creator, lobby);
@@ -93,6 +124,7 @@ class LobbyBottomBarDrawTest : public CAssetSetTest, public ::testing::WithParam
     m_stage->RequestLayout();
   }
   void TearDown() override {
+    libvint::TndSetLocalizerOverride(nullptr);
     libvint::TndSetAssetsManagerOverride(nullptr);
     CAssetSetTest::TearDown();
   }
@@ -121,7 +153,13 @@ class LobbyBottomBarDrawTest : public CAssetSetTest, public ::testing::WithParam
     return bounds;
   }
 
+  std::string TextOf(const char* name) {
+    auto* field = static_cast<libvint::ITextField*>(Named(name)->QueryKind(libvint::kQueryKindTextField));
+    return field != nullptr ? field->GetText().c_str() : "";
+  }
+
   libvint::CDisplayObjectsCreator m_creator;
+  libvint::CLangLocalizer m_texts;
 };
 
 // Each of the bar's seven buttons and the identity box has a place of its
@@ -162,9 +200,39 @@ TEST_P(LobbyBottomBarDrawTest, EveryButtonAndTheIdentityBoxHaveAPlaceOfTheirOwn)
       }
     }
     // A plate shows around its content; an icon or the box fills most of it.
-    const int32_t pixels = (area.right - area.left) * (area.bottom - area.top);
+    const libvint::SRect filled = kPlaces[i].icon != nullptr ? BoundsOf(kPlaces[i].icon) : area;
+    const int32_t pixels = (filled.right - filled.left) * (filled.bottom - filled.top);
     EXPECT_GT(inside, kPlaces[i].plate ? pixels / 8 : pixels / 2) << kPlaces[i].name << " drawn in its place";
     EXPECT_EQ(outside, 0) << kPlaces[i].name << " drawn outside its place";
+  }
+}
+
+// The dashboard, promotions and settings buttons each show a white sign on
+// their icon's plate, and under the icon their caption, in white letters on
+// the bar, inside the button.
+TEST_P(LobbyBottomBarDrawTest, TheMiddleButtonsShowTheirSignsOverTheirCaptions) {
+  Frame();
+  const platform::gpu::SRgbaImage frame = Frame();
+  const SPixel white{255, 255, 255, 255};
+  for (const SPlace& place : kPlaces) {
+    if (place.caption == nullptr) continue;
+    SCOPED_TRACE(place.name);
+    ASSERT_NE(Named(place.caption), nullptr);
+    const libvint::SRect button = BoundsOf(place.name);
+    const libvint::SRect icon = BoundsOf(place.icon);
+    const libvint::SRect caption = BoundsOf(place.caption);
+    EXPECT_EQ(TextOf(place.caption), place.captionText);
+    EXPECT_GE(caption.top, icon.bottom);
+    EXPECT_TRUE(caption.left >= button.left && caption.right <= button.right && caption.bottom <= button.bottom);
+    EXPECT_GT(caption.right - caption.left, (icon.right - icon.left) / 2) << "the caption holds a word";
+    int32_t sign = 0;
+    for (int32_t y = icon.top; y < icon.bottom; ++y)
+      for (int32_t x = icon.left; x < icon.right; ++x) sign += Near(PixelAt(frame, x, y), white) ? 1 : 0;
+    EXPECT_GT(sign, (icon.right - icon.left) * (icon.bottom - icon.top) / 20) << "the sign";
+    int32_t letters = 0;
+    for (int32_t y = caption.top; y < caption.bottom; ++y)
+      for (int32_t x = caption.left; x < caption.right; ++x) letters += Light(PixelAt(frame, x, y)) ? 1 : 0;
+    EXPECT_GT(letters, (caption.right - caption.left) * (caption.bottom - caption.top) / 20) << "the letters";
   }
 }
 
