@@ -115,8 +115,8 @@ TEST(JackpotTableLayoutX11EndToEndTest, TheBlindsPanelKeepsClearOfTheTopLeftButt
           return true;
         }
         libvint::IStage* ui = table->GetUILayoutStage();
-        // A second for the revealed table's frames.
-        if (waited < 30 || !run.ServerShowsTheChange(ui->GetWindow())) return false;
+        // A second for the revealed table's frames, then one the X server shows.
+        if (waited < 30 || !run.ServerShowsAFrameSince(ui->GetWindow())) return false;
         if (!run.ClientRectOf(ui, "jpsngBlindsPanel", panel)) {
           if (waited < 600) return false;
           picture = run.ReadWindow(ui->GetWindow());
