@@ -157,8 +157,6 @@ TEST(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClicks
         platform::SRect rect;
         if (menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.left >= 0) {
           sized.back().menuOpened = true;
-          // The same button shuts it again.
-          run.ClickShownOn(*table, "tableMainMenuButton");
           return next(kMenuShut);
         }
         // Pressed again only once a slide would have ended.
@@ -170,7 +168,14 @@ TEST(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClicks
         platform::SRect rect;
         const bool open =
             menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.right > 0;
-        if (open && waited < 120) return false;
+        if (open) {
+          // Shut with Esc, as a player does, once its slide would have
+          // ended: the next size must find it shut, or its click would
+          // prove nothing.
+          if (waited % 45 == 44) run.PressKey("Escape");
+          if (waited > 600) failure = "the menu stayed open";
+          return waited > 600;
+        }
         ++index;
         return next(kResize);
       }
