@@ -67,7 +67,11 @@ TEST(TableInfoLineX11EndToEndTest, ACashTableShowsItsStakeBesideTheGameType) {
   std::cout << "cash table: " << CX11ClientRun::SavePng("table_info_line_stake.png", picture) << "\n";
   // The double's second cash game.
   EXPECT_EQ(stake, "Hold'em NL 0.50/1");
-  EXPECT_GT(CountNear(picture, 230, 236, 245, 40, stakeRect), 40) << "the stake is drawn";
+  // Its own light grey, or that grey under the waiting screen's shade while
+  // the table waits for players (0xB0101820 over it).
+  const int32_t drawn =
+      CountNear(picture, 230, 236, 245, 40, stakeRect) + CountNear(picture, 82, 90, 98, 24, stakeRect);
+  EXPECT_GT(drawn, 40) << "the stake is drawn";
   EXPECT_GE(stakeRect.left, typeRect.right) << "the stake lies beside the game type";
 }
 

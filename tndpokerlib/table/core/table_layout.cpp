@@ -27,28 +27,34 @@ void Unlock(libvint::IStage* stage) {
   if (stage != nullptr) stage->GetStageObject().Unlock();
 }
 
-// Gives the stage the size and viewport of `viewport` and asks for a layout.
-void FitStage(libvint::IStage* stage, const libvint::SRect& viewport) {
-  auto* root = dynamic_cast<libvint::CDisplayObject*>(stage);
-  if (root == nullptr) return;
-  root->Lock();
-  root->SetSize(viewport.right - viewport.left, viewport.bottom - viewport.top);
-  stage->SetViewportRect(viewport);
-  stage->RequestStageLayout();
-  root->Unlock();
+// A stage fitted to a designed ratio lays its tree out in the largest part
+// of its size with that ratio: its ratio becomes the shape it is given, so
+// that the table's tree fills the window the viewport computation allowed
+// instead of leaving the rest of it undrawn. The designed size stays.
+void FollowShape(libvint::IStage* stage, int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0 || stage->GetScaleFactor() <= 0.0f) return;
+  const bool locked = stage->IsLocked();
+  stage->SetLocked(false);
+  stage->SetScaleFactor(static_cast<float>(width) / static_cast<float>(height));
+  stage->SetLocked(locked);
 }
 
 // The stage lays its tree out in `width` x `height` stage units shown in
-// `viewport`; a locked stage keeps its designed size and ratio, so the stage
-// units are what follows the window's shape.
+// `viewport`.
 void SizeStage(libvint::IStage* stage, int32_t width, int32_t height, const libvint::SRect& viewport) {
   auto* root = dynamic_cast<libvint::CDisplayObject*>(stage);
   if (root == nullptr) return;
   root->Lock();
   root->SetSize(width, height);
+  FollowShape(stage, width, height);
   stage->SetViewportRect(viewport);
   stage->RequestStageLayout();
   root->Unlock();
+}
+
+// Gives the stage the size and viewport of `viewport` and asks for a layout.
+void FitStage(libvint::IStage* stage, const libvint::SRect& viewport) {
+  SizeStage(stage, viewport.right - viewport.left, viewport.bottom - viewport.top, viewport);
 }
 
 void ShowStage(libvint::IStage* stage, bool show) {

@@ -18,6 +18,8 @@ using tndpokerlib::CDigitalDigitCell;
 using tndpokerlib::CTridoraBlindsPanel;
 
 constexpr int64_t kNow = 1'800'000'000;
+// The panel's top edge on its 800 x 600 stage.
+constexpr int32_t kPanelTop = 212;
 constexpr uint32_t kColorOff = 0xFF607D8B;
 constexpr uint32_t kRed = 0xFFFF1744;
 constexpr uint32_t kAmber = 0xFFFFC400;
@@ -99,19 +101,20 @@ TEST_F(CBlindsPanelTest, BlindsInWholeUnitsAndTheCountdownToTheNextLevel) {
   EXPECT_EQ(Text("CurrentBBText"), "50") << "a record without \"bb\" leaves the big blind";
   const platform::gpu::SRgbaImage frame = LockedFrame();
   Keep(frame, "jackpot_blinds_panel.png");
-  // The "0205" digits in the green of more than 30 s: the cells' lit sticks.
+  // The "0205" digits in the green of more than 30 s: the cells' lit sticks
+  // (the panel's top lies kPanelTop down, under the table's top-left buttons).
   int32_t green = 0;
-  for (int32_t y = 44; y < 104; ++y) {
+  for (int32_t y = kPanelTop + 28; y < kPanelTop + 88; ++y) {
     for (int32_t x = 186; x < 326; ++x) {
       const SPixel pixel = PixelAt(frame, x, y);
       green += pixel.g > 200 && pixel.r > 80 && pixel.r < 160 && pixel.b < 60;
     }
   }
   EXPECT_GT(green, 100) << "lit sticks in the countdown colour";
-  const SPixel unlit = PixelAt(frame, 203, 76);
+  const SPixel unlit = PixelAt(frame, 203, kPanelTop + 60);
   EXPECT_LT(unlit.g, 200) << "the middle stick of the first 0 is unlit";
   int32_t white = 0;
-  for (int32_t y = 44; y < 78; ++y) {
+  for (int32_t y = kPanelTop + 28; y < kPanelTop + 62; ++y) {
     for (int32_t x = 24; x < 170; ++x) white += PixelAt(frame, x, y).r > 200 && PixelAt(frame, x, y).b > 200;
   }
   EXPECT_GT(white, 40) << "the blinds' texts";

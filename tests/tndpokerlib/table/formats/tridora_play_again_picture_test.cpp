@@ -249,11 +249,12 @@ TEST_F(TridoraPlayAgainOverTheTablePictureTest, TheDialogsDimmingCoversTheTableB
   const platform::gpu::SRgbaImage bare = Draw("tridora_play_again_over_table_bare.png");
   // Outside the dialog's panel, where the drawn stage laid them out: the exit
   // button (top right), the main-menu button (top left) and the blinds
-  // panel's frame.
+  // panel's frame at its left edge (the dialog covers the panel's right part
+  // on this 800 x 600 stage).
   const std::vector<std::pair<const char*, std::pair<int32_t, int32_t>>> places = {
       {"the exit button", Inside("tndPokerTableExitButton", 0.5f, 0.5f)},
       {"the main-menu button", Inside("tableMainMenuButton", 0.5f, 0.5f)},
-      {"the blinds panel", Inside("jpsngBlindsPanel", 0.5f, 0.02f)},
+      {"the blinds panel", Inside("jpsngBlindsPanel", 0.005f, 0.5f)},
   };
   tndpokerlib::STournamentPlayAgainParams params;
   params.place = 2;
