@@ -23,6 +23,8 @@ class CFuzzRows : public libvint::CTndListDataProviderBase {
  public:
   int32_t GetCount() override { return static_cast<int32_t>(m_sizes.size()); }
   int32_t GetItemId(int32_t position) override { return position ^ m_idSalt; }
+  // Salted ids are not positions: the list searches them.
+  int32_t FindItemIdPosition(int32_t) override { return kPositionUnknown; }
   bool AreAllItemsEnabled() override { return m_disabledEvery == 0; }
   bool IsEnabled(int32_t position) override { return m_disabledEvery == 0 || position % m_disabledEvery != 0; }
   int32_t GetViewTypeCount() override { return 3; }

@@ -60,17 +60,25 @@ CTndVariant CLobbyGamesSelectorGamesListDataProvider::GetItem(int32_t position) 
   return row ? *row : CTndVariant();
 }
 
-int32_t CLobbyGamesSelectorGamesListDataProvider::GetItemId(int32_t position) {
-  std::lock_guard<std::recursive_mutex> lock(m_lock);
-  TndVariantPtr row = RowAt(position);
+int32_t CLobbyGamesSelectorGamesListDataProvider::IdOf(const TndVariantPtr& row) {
   if (!row || !IsMap(*row)) return -1;
   const CTndVariant* id = MemberPointer(*row, "id");
   if (id == nullptr || !TndRecord::IsConvertible(*id)) return -1;
   return id->ToInt32();
 }
 
+int32_t CLobbyGamesSelectorGamesListDataProvider::GetItemId(int32_t position) { return IdOf(RowAt(position)); }
+
+int32_t CLobbyGamesSelectorGamesListDataProvider::FindItemIdPosition(int32_t itemId) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  return m_ids.Find(itemId);
+}
+
 int32_t CLobbyGamesSelectorGamesListDataProvider::FindIndexById(int32_t id) {
   std::lock_guard<std::recursive_mutex> lock(m_lock);
+  const int32_t indexed = m_ids.Find(id);
+  if (indexed != kPositionUnknown) return indexed;
+  // Several rows carry the id: the first.
   for (int32_t i = 0; i < m_rowCount; ++i)
     if (GetItemId(i) == id) return i;
   return -1;
@@ -80,6 +88,7 @@ void CLobbyGamesSelectorGamesListDataProvider::SetRows(std::vector<TndVariantPtr
   std::lock_guard<std::recursive_mutex> lock(m_lock);
   m_rows.swap(rows);
   m_rowCount = static_cast<int32_t>(m_rows.size());
+  m_ids.Rebuild(m_rowCount, [this](int32_t position) { return IdOf(m_rows[static_cast<size_t>(position)]); });
 }
 
 void CLobbyGamesSelectorGamesListDataProvider::ReadPatterns(const CTndVariant& record, __SChildPatterns__& out) {

@@ -7,6 +7,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "libvint/widgets/item_id_index.h"
 #include "libvint/widgets/tnd_list_data_provider_base.h"
 
 namespace libvint {
@@ -42,6 +43,7 @@ class CLobbyGamesSelectorGamesListDataProvider : public libvint::CTndListDataPro
   int32_t GetCount() override;
   CTndVariant GetItem(int32_t position) override;
   int32_t GetItemId(int32_t position) override;
+  int32_t FindItemIdPosition(int32_t itemId) override;
   std::shared_ptr<libvint::CDisplayObject> GetView(
       int32_t position, const std::shared_ptr<libvint::CDisplayObject>& convertView) override;
 
@@ -69,6 +71,7 @@ class CLobbyGamesSelectorGamesListDataProvider : public libvint::CTndListDataPro
   static void ReadPatterns(const CTndVariant& record, __SChildPatterns__& out);
   libvint::CDisplayObjectsCreator* Creator() const;
   TndVariantPtr RowAt(int32_t position);
+  static int32_t IdOf(const TndVariantPtr& row);
 
   CTndVariant m_portraitItem;
   CTndVariant m_landscapeItem;
@@ -78,6 +81,7 @@ class CLobbyGamesSelectorGamesListDataProvider : public libvint::CTndListDataPro
   std::vector<__SChildPatterns__> m_childPatterns;
   std::vector<TndVariantPtr> m_rows;
   int32_t m_rowCount = 0;
+  libvint::CItemIdIndex m_ids;
   std::recursive_mutex m_lock;
   libvint::CDisplayObjectsCreator* m_creatorOverride = nullptr;
   int32_t m_initialOrientation = 2;

@@ -131,6 +131,13 @@ void SetIcon(libvint::CDisplayObject* view, const std::vector<int64_t>& path, co
   element->SetColor(color);
 }
 
+// The list's item id of a row: its tournament id, none without one.
+int32_t ItemIdOf(const tndpokerlib::TndTournamentRecordPtr& row) {
+  const CTndVariant* id = row ? MemberPointer(*row, "trid") : nullptr;
+  const uint64_t trid = id != nullptr ? id->ToUInt64() : 0;
+  return trid != 0 ? static_cast<int32_t>(trid) : libvint::CListView::kNoItemId;
+}
+
 // "%d", as the favourites keys are written.
 TTndString<char> IdKey(int64_t id) { return TTndString<char>::Format("%d", static_cast<int>(id)); }
 
@@ -228,6 +235,28 @@ CTndVariant CLobbyGamesSelectorMttListDataProvider::GetItem(int32_t position) {
 int32_t CLobbyGamesSelectorMttListDataProvider::GetItemId(int32_t position) {
   const uint64_t id = GetTournamentIdAt(position);
   return id != 0 ? static_cast<int32_t>(id) : libvint::CListView::kNoItemId;
+}
+
+int32_t CLobbyGamesSelectorMttListDataProvider::FindItemIdPosition(int32_t itemId) {
+  CStageLock lock(m_owner);
+  const int32_t pinnedShown = ShownPinnedCount();
+  int32_t pinned = m_pinnedIds.Find(itemId);
+  if (pinned >= pinnedShown) pinned = -1;
+  const int32_t row = m_rowIds.Find(itemId);
+  if (pinned == kPositionUnknown || row == kPositionUnknown || (pinned >= 0 && row >= 0)) return kPositionUnknown;
+  if (pinned >= 0) return PositionOfIndex(pinned);
+  if (row < 0) return -1;
+  const int32_t count = static_cast<int32_t>(m_rows.size());
+  return PositionOfIndex(pinnedShown + (m_ascending.load() ? row : count - 1 - row));
+}
+
+int32_t CLobbyGamesSelectorMttListDataProvider::PositionOfIndex(int32_t index) const {
+  return m_expandedIndex >= 0 && index > m_expandedIndex ? index + 1 : index;
+}
+
+void CLobbyGamesSelectorMttListDataProvider::IndexRows(const TRows& rows, libvint::CItemIdIndex& ids) {
+  ids.Rebuild(static_cast<int32_t>(rows.size()),
+              [&rows](int32_t place) { return ItemIdOf(rows[static_cast<size_t>(place)]); });
 }
 
 int32_t CLobbyGamesSelectorMttListDataProvider::GetViewTypeCount() { return TrailingCount() != 0 ? 3 : 2; }
@@ -590,6 +619,11 @@ bool CLobbyGamesSelectorMttListDataProvider::Rebuild() {
   if (!SortRows(rows) || StopRequested()) return stopped();
   TRows& result = ApplyFilters(rows, filtered) ? filtered : rows;
   if (StopRequested()) return stopped();
+  // Indexed here, not under the stage lock the publication takes.
+  libvint::CItemIdIndex pinnedIds;
+  libvint::CItemIdIndex rowIds;
+  IndexRows(pinned, pinnedIds);
+  IndexRows(result, rowIds);
   // A page without a stage publishes nothing, but the next request may find one.
   const std::shared_ptr<libvint::CDisplayObject> stage = m_owner != nullptr ? m_owner->GetListStage() : nullptr;
   if (!stage) return true;
@@ -600,9 +634,12 @@ bool CLobbyGamesSelectorMttListDataProvider::Rebuild() {
     stage->Unlock();
     return stopped();
   }
+  if (reorder) IndexRows(result, rowIds);
   m_pinned.swap(pinned);
   m_pinnedCount = static_cast<int32_t>(m_pinned.size());
   m_rows.swap(result);
+  m_pinnedIds = std::move(pinnedIds);
+  m_rowIds = std::move(rowIds);
   RestoreExpandedRow();
   NotifyDataSetChanged();
   stage->Unlock();
@@ -662,20 +699,24 @@ bool CLobbyGamesSelectorMttListDataProvider::SetSortOrder(int32_t column, bool a
   if (column != m_sortColumn.load()) {
     m_sortColumn = column;
     SortRows(m_rows);
+    IndexRows(m_rows, m_rowIds);
   } else if (column == 5) {
     SortRows(m_rows);
+    IndexRows(m_rows, m_rowIds);
   }
   return true;
 }
 
 void CLobbyGamesSelectorMttListDataProvider::RefreshTournament(uint64_t id) {
   if (id == 0 || m_tournaments == nullptr) return;
-  for (TRows* list : {&m_pinned, &m_rows}) {
+  for (auto [list, ids] : {std::pair(&m_pinned, &m_pinnedIds), std::pair(&m_rows, &m_rowIds)}) {
     for (tndpokerlib::TndTournamentRecordPtr& record : *list) {
       if (record->Listing().rowId != id) continue;
       CTndVariant fresh;
-      if (m_tournaments->GetTournament(id, fresh))
-        record = std::make_shared<const tndpokerlib::CTndTournamentRecord>(std::move(fresh));
+      if (!m_tournaments->GetTournament(id, fresh)) return;
+      const int32_t before = ItemIdOf(record);
+      record = std::make_shared<const tndpokerlib::CTndTournamentRecord>(std::move(fresh));
+      if (ItemIdOf(record) != before) IndexRows(*list, *ids);
       return;
     }
   }

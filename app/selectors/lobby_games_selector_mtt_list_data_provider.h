@@ -14,6 +14,7 @@
 #include "app/selectors/lobby_selector_services.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "libvint/widgets/item_id_index.h"
 #include "libvint/widgets/tnd_list_data_provider_base.h"
 #include "platform/sync.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
@@ -109,6 +110,7 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   int32_t GetCount() override;
   CTndVariant GetItem(int32_t position) override;
   int32_t GetItemId(int32_t position) override;
+  int32_t FindItemIdPosition(int32_t itemId) override;
   bool HasStableIds() override { return true; }
   std::shared_ptr<libvint::CDisplayObject> GetView(
       int32_t position, const std::shared_ptr<libvint::CDisplayObject>& convertView) override;
@@ -217,6 +219,9 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   int32_t ShownPinnedCount() const { return PinnedShown() ? m_pinnedCount : 0; }
   int32_t TrailingCount() const;
   int32_t CountLocked() const;
+  // The list position of the index'th row counted without the details row.
+  int32_t PositionOfIndex(int32_t index) const;
+  static void IndexRows(const TRows& rows, libvint::CItemIdIndex& ids);
   const CTndVariant& TemplateFor(int32_t viewType) const;
   void ReadColors(const CTndVariant& colors);
   void ReadTextures(const CTndVariant& textures);
@@ -265,6 +270,11 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   std::array<SMttExpandedRowChildPaths, 2> m_expandedPaths;
   TRows m_rows;
   TRows m_pinned;
+  // The item ids of m_rows and m_pinned by their place there (not by list
+  // position: the order, the pinned rows shown and the details row change
+  // positions without changing the rows).
+  libvint::CItemIdIndex m_rowIds;
+  libvint::CItemIdIndex m_pinnedIds;
   // The rows of stopped rebuilds; the worker's own, freed when it next wakes for work.
   std::vector<TRows> m_discarded;
   // Guards the dynamic filter and the favourites.

@@ -13,6 +13,7 @@ namespace libvint {
 namespace {
 
 constexpr int64_t kSyncSearchBudgetNs = 101000000;
+constexpr int32_t kSyncSearchClockStride = 1024;
 
 int32_t ExactlyOf(int32_t size) { return MeasureSpec::MakeMeasureSpec(std::max(size, 0), MeasureSpec::EXACTLY); }
 
@@ -643,9 +644,12 @@ int32_t CListView::FindSyncPositionById(int32_t seed, int32_t count) const {
   int32_t low = seed;
   int32_t high = seed;
   bool upNext = false;
-  for (;;) {
+  for (int32_t visited = 1;; ++visited) {
     if (m_dataProvider->GetItemId(seed) == m_syncItemId) return seed;
-    if (platform::clock::MonotonicNs() - startNs >= kSyncSearchBudgetNs) return kNoPosition;
+    // Reading the clock costs as much as comparing a row: the budget is
+    // looked at once per stride, which overshoots it by a stride at most.
+    if (visited % kSyncSearchClockStride == 0 && platform::clock::MonotonicNs() - startNs >= kSyncSearchBudgetNs)
+      return kNoPosition;
     const bool hitLow = low == 0;
     const bool hitHigh = high == count - 1;
     if (hitLow && hitHigh) return kNoPosition;

@@ -14,10 +14,12 @@ class CDisplayObjectsCreator;
 
 // The base of the client's list providers: it keeps the observers (weakly,
 // in registration order) and answers the common defaults: the id is the
-// position, ids are stable, one view type 0, every item enabled, an empty
-// item. A provider derives from it, implements GetCount and GetView, guards
-// its rows with a mutex of its own and, with the stage that shows its lists
-// locked, changes them and calls NotifyDataSetChanged.
+// position (so the position of an id is the id itself), ids are stable, one
+// view type 0, every item enabled, an empty item. A provider that gives ids
+// of its own answers FindItemIdPosition too. A provider derives from it,
+// implements GetCount and GetView, guards its rows with a mutex of its own
+// and, with the stage that shows its lists locked, changes them and calls
+// NotifyDataSetChanged.
 //   rows.push_back(row); provider->NotifyDataSetChanged();
 class CTndListDataProviderBase : public IListDataProvider {
  public:
@@ -29,6 +31,7 @@ class CTndListDataProviderBase : public IListDataProvider {
   void UnregisterDataObserver(const std::shared_ptr<IDataObserver>& observer) override;
   CTndVariant GetItem(int32_t position) override;
   int32_t GetItemId(int32_t position) override { return position; }
+  int32_t FindItemIdPosition(int32_t itemId) override { return itemId >= 0 && itemId < GetCount() ? itemId : -1; }
   bool HasStableIds() override { return true; }
   int32_t GetViewTypeCount() override { return 1; }
   int32_t GetItemViewType(int32_t /*position*/) override { return 0; }

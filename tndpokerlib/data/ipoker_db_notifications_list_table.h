@@ -33,6 +33,9 @@ class ITndPokerDBNotificationsListTable {
   virtual int32_t GetUnreadCount() = 0;
   // 0 for an index out of range.
   virtual int32_t GetNotificationId(int32_t index) = 0;
+  // The index of the record with that id, from an index kept with the
+  // records: -1 when none has it, -2 when several do.
+  virtual int32_t FindNotificationIndex(int32_t id) = 0;
   // Empty for an index out of range.
   virtual std::shared_ptr<const SNotificationsListRecord> GetNotification(int32_t index) = 0;
   // A vector of the int32 ids of the unread records, in list order.

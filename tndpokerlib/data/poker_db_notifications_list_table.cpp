@@ -52,6 +52,11 @@ int32_t CTndPokerDBNotificationsListTable::GetNotificationId(int32_t index) {
   return record == nullptr ? 0 : record->id;
 }
 
+int32_t CTndPokerDBNotificationsListTable::FindNotificationIndex(int32_t id) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_ids.Find(id);
+}
+
 std::shared_ptr<const ITndPokerDBNotificationsListTable::SNotificationsListRecord>
 CTndPokerDBNotificationsListTable::GetNotification(int32_t index) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -73,6 +78,7 @@ void CTndPokerDBNotificationsListTable::Clear() {
   m_unreadCount = 0;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_records.clear();
+  m_ids.Clear();
 }
 
 void CTndPokerDBNotificationsListTable::ApplyNotifications(const CTndVariant& payload) {
@@ -85,6 +91,8 @@ void CTndPokerDBNotificationsListTable::ApplyNotifications(const CTndVariant& pa
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_records.swap(records);
+    m_ids.Rebuild(static_cast<int32_t>(m_records.size()),
+                  [this](int32_t index) { return m_records[static_cast<size_t>(index)]->id; });
   }
   Post(m_listUpdatedId, CTndVariant());
 }

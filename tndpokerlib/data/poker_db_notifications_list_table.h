@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "libvint/widgets/item_id_index.h"
 #include "tndpokerlib/data/ipoker_db_notifications_list_table.h"
 
 namespace tndpokerlib {
@@ -27,6 +28,7 @@ class CTndPokerDBNotificationsListTable : public ITndPokerDBNotificationsListTab
   int32_t GetCount() override;
   int32_t GetUnreadCount() override { return m_unreadCount; }
   int32_t GetNotificationId(int32_t index) override;
+  int32_t FindNotificationIndex(int32_t id) override;
   std::shared_ptr<const SNotificationsListRecord> GetNotification(int32_t index) override;
   CTndVariant GetUnreadNotificationIds() override;
 
@@ -43,6 +45,7 @@ class CTndPokerDBNotificationsListTable : public ITndPokerDBNotificationsListTab
   std::function<bool()> m_sendGetNotisCount;
   std::recursive_mutex m_mutex;
   std::vector<std::shared_ptr<const SNotificationsListRecord>> m_records;
+  libvint::CItemIdIndex m_ids;
   std::atomic<int32_t> m_totalCount{0};
   std::atomic<int32_t> m_unreadCount{0};
   int32_t m_listUpdatedId = 0;

@@ -8,6 +8,7 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "tests/libvint/widgets/item_id_search.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 
 namespace {
@@ -95,6 +96,30 @@ TEST_F(GamesListDataProviderTest, RowsAnswerCountItemsAndIds) {
   EXPECT_EQ(0, m_provider->FindIndexById(7)) << "the first";
   EXPECT_EQ(3, m_provider->FindIndexById(12));
   EXPECT_EQ(-1, m_provider->FindIndexById(99));
+}
+
+TEST_F(GamesListDataProviderTest, TheIdIndexFollowsEveryNewSetOfRows) {
+  const std::vector<int32_t> probes = {-1, 0, 5, 7, 9, 12, 30, 99};
+  struct SStep {
+    const char* change;
+    const char* rows;
+    // FindIndexById: the first row with the id.
+    int32_t firstSeven;
+  };
+  const SStep steps[] = {
+      {"empty", "[]", -1},
+      {"games added", R"([{"id": 5}, {"id": 7}, {"id": 9}])", 1},
+      {"one removed", R"([{"id": 5}, {"id": 9}])", -1},
+      {"moved", R"([{"id": 9}, {"id": 12}, {"id": 7}, {"id": 5}])", 2},
+      {"a duplicated id", R"([{"id": 7}, {"id": 9}, {"id": 7}])", 0},
+      {"rows without ids", R"([{"gameName": "x"}, 3, {"id": "12"}, {"id": 7}, {}])", 3},
+      {"emptied", "[]", -1},
+  };
+  for (const SStep& step : steps) {
+    m_provider->Give(step.rows);
+    listtest::ExpectIndexMatchesRows(*m_provider, probes, step.change);
+    EXPECT_EQ(step.firstSeven, m_provider->FindIndexById(7)) << step.change;
+  }
 }
 
 TEST_F(GamesListDataProviderTest, ItemViewsShowTheRowInTheSelectionsColours) {

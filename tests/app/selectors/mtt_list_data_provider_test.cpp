@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <set>
 #include <string>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "app/selectors/lobby_mtt_list_sort.h"
 #include "foundation/record_members.h"
 #include "tests/app/selectors/mtt_list_fixture.h"
+#include "tests/libvint/widgets/item_id_search.h"
 
 namespace mtttest {
 namespace {
@@ -393,6 +395,60 @@ TEST_F(MttListSmallTest, PositionsViewTypesAndParityFollowThePinnedRowsTheDetail
   EXPECT_EQ(0u, m_provider->GetTournamentIdAt(99));
   EXPECT_EQ(3, m_provider->GetViewTypeCount());
   m_stage->Unlock();
+}
+
+// The index of the rows' ids answers the position a walk over the rows
+// finds, whatever moves them: the details row, the order, rebuilds that add
+// and remove tournaments, two tournaments on one item id, a filter that
+// hides the pinned rows.
+TEST_F(MttListSmallTest, TheIdIndexFollowsTheRowsThroughEveryKindOfChange) {
+  ASSERT_NO_FATAL_FAILURE(MakeProvider(R"({"useMttLevel3Data": true})", true));
+  const std::vector<int32_t> probes = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 99};
+  const auto expect = [&](const char* change, const char* positions) {
+    EXPECT_EQ(positions, Positions()) << change;
+    m_stage->Lock();
+    listtest::ExpectIndexMatchesRows(*m_provider, probes, change);
+    m_stage->Unlock();
+  };
+  const auto locked = [this](const std::function<void()>& change) {
+    m_stage->Lock();
+    change();
+    m_stage->Unlock();
+  };
+  expect("before the first rebuild", "t");
+  AddFive();
+  AddPinned();
+  ASSERT_NO_FATAL_FAILURE(Publish());
+  expect("published", "6 7 1 2 3 4 5 t");
+  locked([this] { m_provider->ToggleExpandedAt(4); });
+  expect("a details row", "6 7 1 2 3 d 4 5 t");
+  locked([this] { m_provider->ToggleExpandedAt(0); });
+  expect("a details row under a pinned row", "6 d 7 1 2 3 4 5 t");
+  locked([this] { m_provider->SetSortOrder(0, false); });
+  expect("descending", "6 7 5 4 3 2 1 t");
+  locked([this] { m_provider->ToggleExpandedAt(3); });
+  expect("a details row, descending", "6 7 5 4 d 3 2 1 t");
+  locked([this] { m_provider->SetSortOrder(5, true); });
+  expect("another column", "6 7 1 2 3 4 5 t");
+  Add(R"({"trid": 8, "time": )" + std::to_string(kNow + 300) + "}");
+  Remove(2);
+  ASSERT_NO_FATAL_FAILURE(Publish());
+  expect("one added and one removed", "6 7 1 3 4 5 8 t");
+  // 2^32 + 3 shows as item id 3, as tournament 3 does.
+  Add(R"({"trid": 4294967299, "time": )" + std::to_string(kNow + 9000) + "}");
+  ASSERT_NO_FATAL_FAILURE(Publish());
+  expect("two tournaments on one item id", "6 7 1 3 4 5 8 4294967299 t");
+  // A filter hides the pinned rows at once; its rebuild, held until they
+  // were looked at, brings them back among the others.
+  std::promise<void> looked;
+  std::shared_future<void> lookedAt = looked.get_future().share();
+  m_provider->m_onBuild = [lookedAt] { lookedAt.wait(); };
+  const int32_t seen = m_window.Count(GM_TNDPOKER_MTT_LIST_REFRESHED);
+  ASSERT_TRUE(m_provider->SetFilter(ParseJson(R"({"tname": "t"})"), false));
+  expect("a filter, before its rebuild", "1 3 4 5 8 4294967299 t");
+  looked.set_value();
+  ASSERT_TRUE(m_window.WaitFor(GM_TNDPOKER_MTT_LIST_REFRESHED, seen + 1));
+  expect("a filter, rebuilt", "1 3 4 5 6 7 8 4294967299 t");
 }
 
 TEST_F(MttListSmallTest, ARebuildKeepsTheExpandedTournamentWhereItMovesAndReleasesItWhenItGoes) {

@@ -84,6 +84,10 @@ int32_t CTndPokerNotificationsListPopupListDataProvider::GetItemId(int32_t posit
   return m_list != nullptr ? m_list->GetNotificationId(position) : 0;
 }
 
+int32_t CTndPokerNotificationsListPopupListDataProvider::FindItemIdPosition(int32_t itemId) {
+  return m_list != nullptr ? m_list->FindNotificationIndex(itemId) : -1;
+}
+
 void CTndPokerNotificationsListPopupListDataProvider::ReadPaths(const CTndVariant& tag) {
   m_iconPath = PathOf(tag, "patternWidget");
   m_subjectPath = PathOf(tag, "patternTextSubject");

@@ -30,6 +30,7 @@ class CTndPokerNotificationsListPopupListDataProvider : public libvint::CTndList
 
   int32_t GetCount() override;
   int32_t GetItemId(int32_t position) override;
+  int32_t FindItemIdPosition(int32_t itemId) override;
   bool HasStableIds() override { return false; }
   std::shared_ptr<libvint::CDisplayObject> GetView(
       int32_t position, const std::shared_ptr<libvint::CDisplayObject>& convertView) override;

@@ -8,6 +8,7 @@
 #include "libvint/animation/juggler.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/libvint/widgets/item_id_search.h"
 #include "tests/tndpokerlib/popups/notifications/notifications_fixture.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -120,6 +121,53 @@ TEST_F(NotificationsListPopupTest, OpeningRequestsTheListAndAcknowledgesOnlyTheU
   const size_t settled = SettledAcks();
   m_popup->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, CTndVariant());
   EXPECT_EQ(SettledAcks(), settled);
+}
+
+// The provider answers a notification's row from the table's index of ids
+// through every new inbox; the list's selected notification follows it to
+// its new row.
+TEST_F(NotificationsListPopupTest, TheRowOfANotificationIdFollowsEveryInbox) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ClickRow(2);
+  struct SStep {
+    const char* change;
+    const char* inbox;
+    int32_t selectedPosition;
+  };
+  const SStep steps[] = {
+      {"one added in front", R"([["promo", 104, [9, 9, 0], 1, {"ph": []}, 1700000100],
+          ["ticket", 103, [7, 7, 0], 1, {"ph": []}, 1700000000],
+          ["promo", 102, [9, 9, 0], 1, {"ph": []}, 1699990000],
+          ["tournament", 101, [5, 5, 0], 1, {"ph": []}, 1699900000]])",
+       3},
+      {"others removed", R"([["promo", 102, [9, 9, 0], 1, {"ph": []}, 1699990000],
+          ["tournament", 101, [5, 5, 0], 1, {"ph": []}, 1699900000]])",
+       1},
+      {"moved", R"([["tournament", 101, [5, 5, 0], 1, {"ph": []}, 1699900000],
+          ["promo", 102, [9, 9, 0], 1, {"ph": []}, 1699990000],
+          ["sng", 100, [3, 3, 0], 1, {"ph": []}, 1699800000]])",
+       0},
+      {"a duplicated id", R"([["promo", 102, [9, 9, 0], 1, {"ph": []}, 1699990000],
+          ["tournament", 101, [5, 5, 0], 1, {"ph": []}, 1699900000],
+          ["sng", 100, [3, 3, 0], 1, {"ph": []}, 1699800000],
+          ["tournament", 101, [5, 5, 0], 1, {"ph": []}, 1699900000]])",
+       1},
+  };
+  auto provider = m_popup->GetDataProvider();
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(step.change);
+    ASSERT_NO_FATAL_FAILURE(Inbox(step.inbox));
+    const size_t updates = m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED).size();
+    ASSERT_TRUE(TndSendGetNotis(20));
+    ASSERT_TRUE(WaitForStorePosts(VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, updates + 1));
+    m_popup->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED, CTndVariant());
+    Layout();
+    m_stage->Lock();
+    listtest::ExpectIndexMatchesRows(*provider, {0, 99, 100, 101, 102, 103, 104}, step.change);
+    EXPECT_EQ(step.selectedPosition, List()->GetSelectedPosition());
+    EXPECT_EQ(101, List()->GetSelectedItemId());
+    m_stage->Unlock();
+  }
 }
 
 // Rows: the language texts of subject and body with the placeholders, the
