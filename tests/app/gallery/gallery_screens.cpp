@@ -6,6 +6,11 @@
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
+#include "tests/app/gallery/lobby_popups_route.h"
+#include "tests/app/gallery/replayer_route.h"
+#include "tests/app/gallery/startup_route.h"
+#include "tests/app/gallery/table_popups_route.h"
+#include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
 
 namespace {
@@ -225,6 +230,12 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"knockout-reveal", EWindow::kTable, KnockoutReveal},
        },
        nullptr},
+      StartupNoticeRoute(),
+      StartupFailureRoute(),
+      LobbyPopupsRoute(),
+      TablePopupsRoute(),
+      TimeBankRoute(),
+      ReplayerRoute(),
   };
   return routes;
 }

@@ -84,7 +84,10 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 // are the sit-and-go popup's, and `scripts/gallery --crawl` clicks every
 // screen's. The tournament table's notice and break stay off the list: the
 // hero's folded cards lie over his name there. The jackpot draw stays off
-// too: the felt's prize lies under the lottery that covers it.
+// too: the felt's prize lies under the lottery that covers it. So does the
+// table's chat: it lies half over the action panel's preset buttons and the
+// info line. The lobby's popups other than the messages are not crawled: a
+// crawl's click behind a popup opens a table window over the lobby.
 struct SCleanScreen {
   std::string route;
   std::string screen;
@@ -119,6 +122,22 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"mtt-table", "mtt-table-hero-turn", false},
       {"mtt-table", "mtt-table-rebuy", false},
       {"mtt-table", "mtt-table-addon", false},
+      {"startup", "startup-notice", false},
+      {"startup", "logout-question", false},
+      {"startup", "login-page", false},
+      {"startup-failure", "startup-no-configuration", false},
+      {"lobby-popups", "balance-popup", false},
+      {"lobby-popups", "notifications-inbox", false},
+      {"lobby-popups", "about-box", false},
+      {"lobby-popups", "messages", true},
+      {"table-popups", "table-menu", true},
+      {"table-popups", "table-hand-rankings", true},
+      {"table-popups", "table-leave-menu", false},
+      {"table-popups", "table-leave-question", false},
+      {"time-bank", "table-time-bank", true},
+      {"time-bank", "table-time-bank-counting", false},
+      {"replayer", "replayer", false},
+      {"replayer", "replayer-hand-end", true},
   };
   return screens;
 }
