@@ -230,10 +230,11 @@ void CTndPokerTableChipStackBase::FitPlate() {
   if (!m_set->label->MeasureText(m_set->label->GetText(), request)) return;
   const int32_t holderX = m_set->labelHolder ? m_set->labelHolder->GetX() : 0;
   const auto padding = static_cast<int32_t>(std::trunc(holderX * -1.8));
-  const int32_t width = std::max(request.bounds.right - request.bounds.left - padding, m_config->plateWidth);
-  // Kept through the parent's next layout pass, which sets the layout width again.
+  const int32_t width = request.bounds.right - request.bounds.left - padding;
+  // The parent's next layout pass sets the layout width again: never less
+  // than the designed one, wider where the label needs it.
   if (libvint::CLayoutParams* params = m_set->plate->GetLayoutParams(); params != nullptr && params->m_layoutWidth > 0)
-    params->m_layoutWidth = width;
+    params->m_layoutWidth = std::max(width, m_config->plateWidth);
   m_set->plate->SetWidth(width);
 }
 

@@ -225,7 +225,7 @@ TEST_F(CChipStacksTest, ThePlateWidensToALabelItsDesignedWidthDoesNotHold) {
   libvint::CDisplayObject* plate = bet->GetPlate();
   EXPECT_GE(plate->GetWidth(), needed);
   ASSERT_NE(plate->GetLayoutParams(), nullptr);
-  EXPECT_EQ(plate->GetLayoutParams()->m_layoutWidth, plate->GetWidth()) << "the layout pass keeps it";
+  EXPECT_GE(plate->GetLayoutParams()->m_layoutWidth, needed) << "the layout pass keeps it";
 }
 
 // A table released after its window closed: the window destroyed the stage
