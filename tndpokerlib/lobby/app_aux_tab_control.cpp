@@ -229,7 +229,8 @@ void CAppAuxTabControl::UpdateItems() {
     if (IsTournamentTable()) {
       if (objects->items[0].image != nullptr) objects->items[0].image->SetTextureByName(m_tournamentHomeTexture);
     } else {
-      offers = !m_table->IsObserving();
+      // A replayer's hand has no game to open another table of.
+      offers = !m_table->IsObserving() && !m_table->IsReplayer();
       if (offers && parameters && parameters->cashGameId > 0) {
         if (!m_tableAssigned) m_tableAssigned = parameters->tableId != 0;
         offers = m_tableAssigned;

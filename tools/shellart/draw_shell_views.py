@@ -23,7 +23,8 @@ BAR = (40, 70, 120)
 BAR_LINE = (20, 36, 64)
 CLOSE = (200, 40, 40)
 WHITE = (255, 255, 255)
-BUTTON = (76, 175, 80)
+# Dark enough for the white captions to keep 4.5:1 on it.
+BUTTON = (46, 125, 50)
 SPINNER_HEAD = (255, 193, 7)
 SPINNER_DOTS = 8
 

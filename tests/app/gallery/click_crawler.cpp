@@ -196,6 +196,14 @@ class CClickCrawler::CMessageLog : public libvint::IWindowMessageCallback {
   std::set<uint32_t> m_ids;
 };
 
+bool CClickCrawler::IsOpen(const libvint::IWindow* window) {
+  libvint::IEngineWindows* windows = EngineWindows();
+  for (uint64_t i = 0; windows != nullptr && i < windows->GetWindowsCount(); ++i) {
+    if (windows->GetWindowAt(i) == window) return true;
+  }
+  return false;
+}
+
 CClickCrawler::CClickCrawler(CX11ClientRun& run, std::string screen, libvint::IWindow* window, bool keepState)
     : m_run(run),
       m_screen(std::move(screen)),
@@ -212,6 +220,12 @@ CClickCrawler::~CClickCrawler() {
 
 bool CClickCrawler::Step(const std::function<bool(int32_t waited)>& reach) {
   ++m_frames;
+  // A click may close the crawled window (a table's leave): the crawl ends with it.
+  if (m_phase != EPhase::kDone && !IsOpen(m_window)) {
+    m_findings.push_back({m_screen, "", "the crawl ended: its window closed", false});
+    Next(EPhase::kDone);
+    return true;
+  }
   switch (m_phase) {
     case EPhase::kCollect:
       Collect();

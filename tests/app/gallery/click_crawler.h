@@ -72,6 +72,8 @@ class CClickCrawler {
   // Each shown object of the windows by its path: its selection and text.
   using TSignature = std::map<std::string, std::string>;
 
+  // Whether the engine still has the window.
+  static bool IsOpen(const libvint::IWindow* window);
   void Collect();
   bool Restore(const std::function<bool(int32_t waited)>& reach);
   void StartIdle();

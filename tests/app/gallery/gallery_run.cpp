@@ -129,11 +129,15 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
   m_lobby = lobby;
   const int32_t waited = m_run->Client().Frames() - m_since;
   if (m_phase == EPhase::kLogin) {
-    if (lobby == nullptr || !lobby->IsLoggedIn() || !m_run->Client().StartupDestroyed()) return false;
+    const bool started = lobby != nullptr && lobby->IsLoggedIn() && m_run->Client().StartupDestroyed();
+    if (!started && !m_route.beforeLogin) return false;
     StartScreen(0);
     return m_phase == EPhase::kDone;
   }
-  if (lobby != nullptr && !lobby->IsLoggedIn()) m_outcome.loggedOut = true;
+  // A route that begins before the login may log in and out by its own
+  // steps; a crawl's click must not.
+  const bool watched = m_phase == EPhase::kCrawl || !m_route.beforeLogin;
+  if (watched && lobby != nullptr && !lobby->IsLoggedIn()) m_outcome.loggedOut = true;
   const SGalleryScreen& screen = m_route.screens[m_screen];
   CGalleryScene scene(*m_run, lobby, waited, m_phase == EPhase::kReach && !m_stepped);
   if (m_phase == EPhase::kReach) m_stepped = true;

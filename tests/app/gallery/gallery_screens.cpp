@@ -8,7 +8,12 @@
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/cash_hand_route.h"
 #include "tests/app/gallery/jackpot_turn_route.h"
+#include "tests/app/gallery/lobby_popups_route.h"
+#include "tests/app/gallery/replayer_route.h"
 #include "tests/app/gallery/sng_table_route.h"
+#include "tests/app/gallery/startup_route.h"
+#include "tests/app/gallery/table_popups_route.h"
+#include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
 
@@ -233,6 +238,12 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"knockout-reveal", EWindow::kTable, KnockoutReveal},
        },
        nullptr},
+      StartupNoticeRoute(),
+      StartupFailureRoute(),
+      LobbyPopupsRoute(),
+      TablePopupsRoute(),
+      TimeBankRoute(),
+      ReplayerRoute(),
   };
   return routes;
 }

@@ -26,12 +26,15 @@ struct SGalleryScreen {
 
 // One client run against the operator double started with these options;
 // its screens are reached in order. `prepare` drives the double's control
-// endpoints before the client starts.
+// endpoints before the client starts. A route `beforeLogin` reaches its
+// first screen from the client's first frame, the start-up's, and its steps
+// may log the player in and out; the others begin in the logged-in lobby.
 struct SGalleryRoute {
   std::string name;
   std::vector<std::string> doubleArguments;
   std::vector<SGalleryScreen> screens;
   std::function<void(COperatorDouble& operatorDouble)> prepare;
+  bool beforeLogin = false;
 };
 
 // Every screen the gallery reaches, by route.

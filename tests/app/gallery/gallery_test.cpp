@@ -84,9 +84,12 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 // are the sit-and-go popup's, and `scripts/gallery --crawl` clicks every
 // screen's. The tournament table's break stays off the list: tiled, its
 // popup's panel lies over the previous hand's number. The jackpot draw stays
-// off too: the felt's prize lies under the lottery that covers it. The
-// sit-and-go table waiting is not crawled: its strip's second item opens a
-// window of its own, which the route's next step would take for the table.
+// off too: the felt's prize lies under the lottery that covers it. So does the
+// table's chat: it lies half over the action panel's preset buttons and the
+// info line. The sit-and-go table waiting is not crawled: its strip's second
+// item opens a window of its own, which the route's next step would take for
+// the table. The lobby's popups other than the messages are not crawled: a
+// crawl's click behind a popup opens a table window over the lobby.
 struct SCleanScreen {
   std::string route;
   std::string screen;
@@ -132,6 +135,22 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"mtt-hand", "mtt-table-all-in", false},
       {"mtt-hand", "mtt-table-showdown", false},
       {"mtt-hand", "mtt-table-result", false},
+      {"startup", "startup-notice", false},
+      {"startup", "logout-question", false},
+      {"startup", "login-page", false},
+      {"startup-failure", "startup-no-configuration", false},
+      {"lobby-popups", "balance-popup", false},
+      {"lobby-popups", "notifications-inbox", false},
+      {"lobby-popups", "about-box", false},
+      {"lobby-popups", "messages", true},
+      {"table-popups", "table-menu", true},
+      {"table-popups", "table-hand-rankings", true},
+      {"table-popups", "table-leave-menu", false},
+      {"table-popups", "table-leave-question", false},
+      {"time-bank", "table-time-bank", true},
+      {"time-bank", "table-time-bank-counting", false},
+      {"replayer", "replayer", false},
+      {"replayer", "replayer-hand-end", true},
   };
   return screens;
 }

@@ -27,6 +27,9 @@ const std::vector<SInertControl>& InertControls() {
       // picture posts nothing (another player's opens the seat's history).
       {std::regex("^(cash-table-(hero-turn|buyin-popup)|fast-cash-hero-turn)$"), std::regex("/tablePlayerPos0/#0/#0$"),
        "the hero's own plate posts nothing"},
+      // The replayer and the time-bank table show the hero at the first place too.
+      {std::regex("^(replayer(-hand-end)?|table-time-bank(-counting)?)$"), std::regex("/tablePlayerPos0/#0/#0$"),
+       "the hero's own plate posts nothing"},
       // At the hero's first turn the smallest raise is 200 on a pot of 300:
       // half the pot gives that same smallest raise, which the entry shows,
       // and from there the minus button has no lower amount to step to.
@@ -36,6 +39,9 @@ const std::vector<SInertControl>& InertControls() {
       // The deposit button opens the configuration's "pokercashierdeposit"
       // link, which the double names only when started with --deposit-page.
       {std::regex(".*"), std::regex("/lobbyDepositQuickButton$"), "the configuration names no deposit page"},
+      // The double's messages page shows its text where the crawl clicks
+      // the page, no link.
+      {std::regex("^messages$"), std::regex("/operatorWebPage$"), "the page's middle holds no link"},
       // The buy-in popups open with their first number of games selected.
       {std::regex("^(jackpot|sng)-buyin-popup$"), std::regex("/(tridora|sng)BuyInPopupSelectGames0$"),
        "the first number of games is the one selected"},

@@ -27,7 +27,7 @@ constexpr int32_t kWidth = 480;
 constexpr int32_t kHeight = 320;
 constexpr SPixel kPanel{28, 40, 64, 255};
 constexpr SPixel kGold{255, 193, 7, 255};
-constexpr SPixel kButton{76, 175, 80, 255};
+constexpr SPixel kButton{46, 125, 50, 255};
 
 int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
   int32_t count = 0;

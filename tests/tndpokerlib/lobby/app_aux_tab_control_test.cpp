@@ -26,7 +26,9 @@ using tndpokerlib::CAppAuxTabControl;
 class CStripTable : public seatstest::CViewsTestTable {
  public:
   std::shared_ptr<const CPokerTableParameters> GetTableParameters() const override { return parameters; }
+  bool IsReplayer() const override { return replayer; }
   std::shared_ptr<CPokerTableParameters> parameters = std::make_shared<CPokerTableParameters>();
+  bool replayer = false;
 };
 
 // The tables manager double that also counts the tables loading and the
@@ -131,6 +133,7 @@ TEST_F(CAuxTabTest, ItemsFollowTheTablesAndTheTableKind) {
     bool waits;   // its animation plays
     bool offers;  // its another-table mark shows
     bool loadingMark;
+    bool replayer = false;
   };
   const SCase cases[] = {
       {"a seated cash table offers another", 7, 0, 0, false, 900, 0, 1, true, false, true, false},
@@ -140,6 +143,7 @@ TEST_F(CAuxTabTest, ItemsFollowTheTablesAndTheTableKind) {
       {"a rail table waits without the mark", 7, 0, 0, true, 900, 1, 1, true, true, false, false},
       {"every table open hides the status", 0, 12, 0, false, 0, 2, 21, false, false, false, false},
       {"a tournament table offers none", 0, 0, 55, false, 0, 0, 1, false, false, false, false},
+      {"a replayer has no game to offer", 0, 0, 0, false, 0, 0, 1, false, false, false, false, true},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,6 +153,7 @@ TEST_F(CAuxTabTest, ItemsFollowTheTablesAndTheTableKind) {
     m_table.parameters->mttTournamentId = c.tournamentId;
     m_table.parameters->rail = c.rail;
     m_table.parameters->tableId = c.tableId;
+    m_table.replayer = c.replayer;
     m_tables->loading = c.loading;
     m_tables->openTables = c.open;
     m_strip = Make(CAppAuxTabControl::kTableMode);

@@ -20,6 +20,9 @@ namespace tndpokerlib {
 
 namespace {
 
+// A label's measure takes no bound from its field's box.
+constexpr int32_t kUnboundedLabel = 4096;
+
 std::shared_ptr<libvint::CDisplayObject> ChildOf(const std::shared_ptr<libvint::CDisplayObject>& parent,
                                                  int32_t index) {
   if (!parent || index >= parent->GetNumChildren()) return nullptr;
@@ -88,6 +91,7 @@ void CTndPokerTableChipStackBase::LoadDisplaySet(const std::shared_ptr<libvint::
       config->labelDistance = set->plate->GetX();
       const libvint::CLayoutParams* params = set->plate->GetLayoutParams();
       config->plateHeight = params != nullptr ? params->m_layoutHeight : 0;
+      config->plateWidth = params != nullptr ? params->m_layoutWidth : 0;
     }
   }
   m_set = set;
@@ -218,10 +222,20 @@ void CTndPokerTableChipStackBase::SetLabel(const TTndString<char>& text) {
 
 void CTndPokerTableChipStackBase::FitPlate() {
   if (!m_set || !m_set->plate || !m_set->plateIsLayout || m_set->plate->GetWidth() == 0 || !m_set->label) return;
-  const libvint::SRect bounds = m_set->label->GetTextBounds();
+  // Measured unbounded: the field's own box is the plate's old width, which
+  // a grown font or a longer amount no longer fits in.
+  libvint::STextMeasureRequest request;
+  request.width = kUnboundedLabel;
+  request.height = kUnboundedLabel;
+  if (!m_set->label->MeasureText(m_set->label->GetText(), request)) return;
   const int32_t holderX = m_set->labelHolder ? m_set->labelHolder->GetX() : 0;
   const auto padding = static_cast<int32_t>(std::trunc(holderX * -1.8));
-  m_set->plate->SetWidth(bounds.right - bounds.left - padding);
+  const int32_t width = request.bounds.right - request.bounds.left - padding;
+  // The parent's next layout pass sets the layout width again: never less
+  // than the designed one, wider where the label needs it.
+  if (libvint::CLayoutParams* params = m_set->plate->GetLayoutParams(); params != nullptr && params->m_layoutWidth > 0)
+    params->m_layoutWidth = std::max(width, m_config->plateWidth);
+  m_set->plate->SetWidth(width);
 }
 
 void CTndPokerTableChipStackBase::SetLabelSide(bool left) {

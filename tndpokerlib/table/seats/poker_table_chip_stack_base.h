@@ -91,8 +91,10 @@ class CTndPokerTableChipStackBase : public libvint::IWindowMessageCallback {
     int32_t labelDistance = 32;
     bool labelOnLeft = false;
     uint16_t fontSize = 0;
-    // The plate's designed height, which grows with the font.
+    // The plate's designed height, which grows with the font, and its
+    // designed width, which a longer label widens.
     int32_t plateHeight = 0;
+    int32_t plateWidth = 0;
     float resizeFactor = 0.0f;
     // The seat's bet only.
     libvint::SPoint chipsPosition;

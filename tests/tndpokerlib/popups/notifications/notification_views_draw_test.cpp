@@ -38,6 +38,7 @@ constexpr int32_t kHeight = 800;
 // tools/lobbyart/draw_notifications.py
 constexpr SPixel kHeader{0, 121, 107, 255};
 constexpr SPixel kRow{38, 50, 72, 255};
+constexpr SPixel kPanel{28, 37, 54, 255};
 constexpr SPixel kTicket{255, 160, 0, 255};
 constexpr SPixel kPromo{171, 71, 188, 255};
 constexpr SPixel kGold{255, 193, 7, 255};
@@ -168,11 +169,14 @@ TEST_F(NotificationViewsDrawTest, TheOpenInboxUnderTheHighlightedButton) {
                 ->GetText(),
             "Notifications");
   EXPECT_EQ(CountIn(closed, header, kHeader), 0) << "hidden before it opens";
-  // Half way down, 320 pixels above its place: its header is still above the
-  // clipping area and the last row shows at the area's top.
+  // The inbox ends above the bottom bar (y 640). Half way down, 260 pixels
+  // above its place: its header is still above the clipping area and its
+  // three rows end at y 316.
   EXPECT_EQ(CountIn(sliding, {360, 0, 1120, 800}, kHeader), 0) << "clipped above y 120";
   EXPECT_GT(CountIn(sliding, {360, 120, 1120, 256}, kRow), 760 * 100 / 2);
-  EXPECT_EQ(CountIn(sliding, {360, 260, 1120, 800}, kRow), 0);
+  EXPECT_EQ(CountIn(sliding, {360, 320, 1120, 800}, kRow), 0);
+  EXPECT_GT(CountIn(frame, {360, 600, 1120, 640}, kPanel), 760 * 40 / 2) << "the panel down to the bottom bar";
+  EXPECT_EQ(CountIn(frame, {360, 640, 1120, 800}, kPanel), 0) << "the bottom bar stays free";
   for (int32_t row = 0; row < 3; ++row) {
     const int32_t top = 192 + 128 * row;
     EXPECT_GT(CountIn(frame, {360, top, 1120, top + 128}, kRow), 760 * 128 / 3) << row;

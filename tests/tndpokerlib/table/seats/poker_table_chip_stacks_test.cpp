@@ -201,6 +201,33 @@ TEST_F(CChipStacksTest, SeatStackCases) {
   }
 }
 
+// A label the plate's designed width does not hold, a long amount in a font
+// grown for a small table, widens the plate so that the whole label shows,
+// and the width holds through the next layout pass.
+TEST_F(CChipStacksTest, ThePlateWidensToALabelItsDesignedWidthDoesNotHold) {
+  ASSERT_NO_FATAL_FAILURE(LoadFontAndPictures({}));
+  const auto bet =
+      Stack<CTndPokerTableChipStackPlayer>("tablePlayerPos2PotStack", 0, 0, "{resizeFactor: 1}, font: \"DejaVuSans\"");
+  bet->SetAmount(123456789);
+  m_stage->RequestLayout();
+  Frame();
+  bet->SetScaleFactor(0.5f);
+  m_stage->RequestLayout();
+  Frame();
+  libvint::CTextField* label = bet->GetLabel();
+  ASSERT_NE(label, nullptr);
+  libvint::STextMeasureRequest request;
+  request.width = 4096;
+  request.height = 4096;
+  ASSERT_TRUE(label->MeasureText(label->GetText(), request));
+  const int32_t needed = label->GetX() + request.bounds.right - request.bounds.left;
+  ASSERT_GT(needed, 60) << "the label outgrows the designed plate";
+  libvint::CDisplayObject* plate = bet->GetPlate();
+  EXPECT_GE(plate->GetWidth(), needed);
+  ASSERT_NE(plate->GetLayoutParams(), nullptr);
+  EXPECT_GE(plate->GetLayoutParams()->m_layoutWidth, needed) << "the layout pass keeps it";
+}
+
 // A table released after its window closed: the window destroyed the stage
 // and its juggler while a bet's label popped on it. What the stack does
 // afterwards, and its end, touch neither (under AddressSanitizer, no use

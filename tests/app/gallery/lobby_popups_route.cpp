@@ -1,0 +1,83 @@
+#include "tests/app/gallery/lobby_popups_route.h"
+
+#include <memory>
+
+#include "app/lobby/in_app_web_browser_game_module.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tests/app/gallery/gallery_scene.h"
+#include "tests/app/gallery/popup_steps.h"
+
+namespace {
+
+constexpr const char* kBalancePopup = "lobbyBalanceWidgetPopup";
+constexpr const char* kInbox = "lobbyNotificationsListPopup";
+constexpr const char* kAboutBox = "appAboutPopup";
+// The slide menu's row of the player's messages, under the cashier and "What's new".
+constexpr int32_t kMessagesRow = 2;
+// The double's messages page (mailbox_page.py) has this ground.
+constexpr uint8_t kMailboxGround[] = {0xDC, 0xE8, 0xF5};
+
+bool BalancePopup(CGalleryScene& scene) {
+  if (LobbyShows(scene, kBalancePopup)) return true;
+  if (scene.Every(30)) scene.Click(scene.Main(), "lobbyBalanceWidget");
+  return false;
+}
+
+bool Inbox(CGalleryScene& scene) {
+  if (!CloseLobbyPopup(scene, kBalancePopup, "lobbyBalanceWidget")) return false;
+  if (LobbyShows(scene, kInbox)) return true;
+  if (scene.Every(30)) scene.Click(scene.Main(), "lobbyOpenNotificationsListPopupButton");
+  return false;
+}
+
+bool AboutBox(CGalleryScene& scene) {
+  if (!CloseLobbyPopup(scene, kInbox, "lobbyOpenNotificationsListPopupButton")) return false;
+  return SlideMenuObject(scene, "lobbySlideMenuMenuItemAction", kAboutBox);
+}
+
+// The page has loaded once its ground fills half of its view.
+bool MailboxSeen(CGalleryScene& scene) {
+  const auto browser = e2etest::FirstListedModuleOf<CInAppWebBrowserGameModule>();
+  libvint::IStage* stage = browser ? browser->GetActiveStage() : nullptr;
+  platform::SRect page{};
+  if (stage == nullptr || stage->GetWindow() == nullptr || !scene.Run().ClientRectOf(stage, "operatorWebPage", page))
+    return false;
+  const platform::gpu::SRgbaImage picture = scene.Run().ReadWindow(stage->GetWindow());
+  return CountNear(picture, kMailboxGround[0], kMailboxGround[1], kMailboxGround[2], 3, page) >
+         page.Width() * page.Height() / 2;
+}
+
+bool Messages(CGalleryScene& scene) {
+  if (scene.Shown(scene.Modal(), kAboutBox)) {
+    if (scene.Every(30)) scene.Click(scene.Modal(), "aboutCloseButton");
+    return false;
+  }
+  if (CGalleryScene::TableWindow() != nullptr) return scene.Every(10) && MailboxSeen(scene);
+  auto* menu =
+      dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Modal(), "lobbyMainSlideMenuList"));
+  if (menu == nullptr) {
+    if (scene.Every(30)) scene.Click(scene.Main(), "lobbyMainMenuButton");
+    return false;
+  }
+  if (scene.Every(30))
+    scene.Click(scene.Modal(), "lobbyMainSlideMenuList", kMessagesRow - menu->GetFirstShownPosition());
+  return false;
+}
+
+}  // namespace
+
+SGalleryRoute LobbyPopupsRoute() {
+  return {"lobby-popups",
+          {"--tournaments", "0"},
+          {
+              {"balance-popup", EGalleryWindow::kLobby, BalancePopup},
+              {"notifications-inbox", EGalleryWindow::kLobby, Inbox},
+              {"about-box", EGalleryWindow::kLobby, AboutBox},
+              {"messages", EGalleryWindow::kTable, Messages},
+          },
+          nullptr};
+}
