@@ -2,7 +2,7 @@
 """Draws the pictures of the hero's action panel into assets/table/.
 
 Standard library only: the action buttons (rounded plates with a light rim,
-120 x 40 written at twice that size, stretched to their places): red for fold, blue for check and call,
+120 x 40, stretched to their places): red for fold, blue for check and call,
 green for bet and raise, grey for the bet entry's small buttons and the
 keypad's keys; the keypad's dark ground, the check box's square with its
 tick and the bet slider's knob, a filled disc (both white, so that their
@@ -77,7 +77,7 @@ def knob_pixel(x, y, size=32):
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, color in PLATES.items():
-        write_png(os.path.join(OUT, name + ".png"), WIDTH, HEIGHT, plate(color), scale=2)
+        write_png(os.path.join(OUT, name + ".png"), WIDTH, HEIGHT, plate(color))
     write_png(os.path.join(OUT, "action_panel.png"), 64, 64, panel_pixel)
     write_png(os.path.join(OUT, "action_check.png"), 24, 24, check_pixel)
     write_png(os.path.join(OUT, "action_knob.png"), 32, 32, knob_pixel)
