@@ -36,7 +36,6 @@
 #include "tndpokerlib/table/core/table_server_replies.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
-#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
@@ -541,29 +540,10 @@ std::shared_ptr<ITndPokerTablePlayerContainer> CTndPokerTableBase::CreatePlayerC
 }
 std::shared_ptr<ITndPokerTablePlayerContainer> CTndPokerTableBase::CreateTournamentPlayerContainer(
     int32_t seat, libvint::IStage* stage) {
-  if (!m_factories.mttPlayerContainer) return nullptr;
-  std::shared_ptr<ITndPokerTablePlayerContainer> view = m_factories.mttPlayerContainer(*this);
-  const CTndVariant definition = DefinitionVariant();
-  const CTndVariant* common = MemberPointer(definition, "playerCommonConfig");
-  if (!view || stage == nullptr || common == nullptr) return nullptr;
-  // The seat finds its parts by the paths of the common configuration.
-  if (auto seatView = std::dynamic_pointer_cast<ITndPokerTableSeatView>(view)) seatView->Build(*common);
-  const TTndString<char> name = TTndString<char>::Format("tablePlayerPos%d", seat);
-  CTndStageLock lock(stage);
-  const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared(name.c_str());
-  if (!root || !view->Create(root, definition)) return nullptr;
-  return view;
+  return m_seats->CreateTournamentPlayerContainer(seat, stage);
 }
 void CTndPokerTableBase::ConfigurePlayerContainers(int32_t seatCount) { m_seats->ConfigurePlayerContainers(seatCount); }
-
-void CTndPokerTableBase::ApplyPlayerSeatConfig(int32_t tableSize) {
-  int32_t seatCount = m_gameState ? static_cast<int32_t>(m_gameState->GetSeatCount()) : 0;
-  if (seatCount <= 0) seatCount = m_requestedSeatCount;
-  if (seatCount <= 0) seatCount = tableSize;
-  if (seatCount <= 0) return;
-  CTndStageLock lock(GetGameStage());
-  ConfigurePlayerContainers(seatCount);
-}
+void CTndPokerTableBase::ApplyPlayerSeatConfig(int32_t tableSize) { m_seats->ApplyPlayerSeatConfig(tableSize); }
 void CTndPokerTableBase::UpdatePlayerContainers() { m_seats->UpdatePlayerContainers(); }
 void CTndPokerTableBase::RefreshPlayerAmounts() { m_seats->RefreshPlayerAmounts(); }
 int64_t* CTndPokerTableBase::UpdatePots(int64_t* total) { return m_seats->UpdatePots(total); }

@@ -518,10 +518,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   bool RecordLastPlayedGame(const TTndString<char>& key, int32_t gameId) { return RememberLastPlayedGame(key, gameId); }
   void ShowJackpotPromoNudge() { ShowJpManiaNudge(); }
   void CreatePlayerContainers(int32_t seatCount) { ConfigurePlayerContainers(seatCount); }
-  // A watch or replay table lays its seats out again from "playerSeatConfig"
-  // for the seat count it knows: the game state's, else the last one laid
-  // out, else `tableSize` (the table size its game is played at). Nothing
-  // while none is known.
+  // A watch or replay table's seats laid out again (see CTndTableSeats).
   void ApplyPlayerSeatConfig(int32_t tableSize);
   bool IsOwnSender(libvint::IDisplayObject* sender) { return IsOwnStage(sender); }
   // A table variant's window message: nothing while closing or from another

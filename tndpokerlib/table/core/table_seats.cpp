@@ -13,6 +13,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
@@ -260,17 +261,38 @@ void CTndTableSeats::ShowSeatHistory(int32_t seat) {
 
 std::shared_ptr<ITndPokerTablePlayerContainer> CTndTableSeats::CreatePlayerContainer(int32_t seat,
                                                                                      libvint::IStage* stage) {
-  if (!m_table.m_factories.playerContainer || stage == nullptr) return nullptr;
+  return BuildSeatView(m_table.m_factories.playerContainer, seat, stage, false);
+}
+
+std::shared_ptr<ITndPokerTablePlayerContainer> CTndTableSeats::CreateTournamentPlayerContainer(int32_t seat,
+                                                                                               libvint::IStage* stage) {
+  return BuildSeatView(m_table.m_factories.mttPlayerContainer, seat, stage, true);
+}
+
+std::shared_ptr<ITndPokerTablePlayerContainer> CTndTableSeats::BuildSeatView(
+    const std::function<std::shared_ptr<ITndPokerTablePlayerContainer>(ITndPokerTable&)>& factory, int32_t seat,
+    libvint::IStage* stage, bool lockStage) {
+  if (!factory || stage == nullptr) return nullptr;
   const CTndVariant definition = m_table.DefinitionVariant();
   const CTndVariant* common = MemberPointer(definition, "playerCommonConfig");
   if (common == nullptr) return nullptr;
-  std::shared_ptr<ITndPokerTablePlayerContainer> view = m_table.m_factories.playerContainer(m_table);
+  std::shared_ptr<ITndPokerTablePlayerContainer> view = factory(m_table);
   if (!view) return nullptr;
   if (auto seatView = std::dynamic_pointer_cast<ITndPokerTableSeatView>(view)) seatView->Build(*common);
+  const CTndStageLock lock(lockStage ? stage : nullptr);
   const std::shared_ptr<libvint::IDisplayObject> root =
       stage->FindObjectByNameShared(TTndString<char>::Format("tablePlayerPos%d", seat));
   if (!root || !view->Create(root, definition)) return nullptr;
   return view;
+}
+
+void CTndTableSeats::ApplyPlayerSeatConfig(int32_t tableSize) {
+  int32_t seatCount = m_table.m_gameState ? static_cast<int32_t>(m_table.m_gameState->GetSeatCount()) : 0;
+  if (seatCount <= 0) seatCount = m_table.m_requestedSeatCount;
+  if (seatCount <= 0) seatCount = tableSize;
+  if (seatCount <= 0) return;
+  CTndStageLock lock(m_table.GetGameStage());
+  m_table.ConfigurePlayerContainers(seatCount);
 }
 
 void CTndTableSeats::ConfigurePlayerContainers(int32_t seatCount) {

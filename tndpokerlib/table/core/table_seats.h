@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ class IStage;
 namespace tndpokerlib {
 
 class CTndPokerTableBase;
+class ITndPokerTable;
 class ITndPokerTablePlayerContainer;
 class ITndPokerTableSeatView;
 
@@ -38,7 +40,13 @@ class CTndTableSeats {
   void CreateHandHistoryPopup(libvint::IStage* stage);
   void ShowSeatHistory(int32_t seat);
   std::shared_ptr<ITndPokerTablePlayerContainer> CreatePlayerContainer(int32_t seat, libvint::IStage* stage);
+  std::shared_ptr<ITndPokerTablePlayerContainer> CreateTournamentPlayerContainer(int32_t seat, libvint::IStage* stage);
   void ConfigurePlayerContainers(int32_t seatCount);
+  // Lays the seats out again from "playerSeatConfig" for the seat count the
+  // table knows: the game state's, else the last one laid out, else
+  // `tableSize` (the table size its game is played at); nothing while none
+  // is known.
+  void ApplyPlayerSeatConfig(int32_t tableSize);
   void UpdatePlayerContainers();
   void RefreshPlayerAmounts();
   int64_t* UpdatePots(int64_t* total);
@@ -61,6 +69,12 @@ class CTndTableSeats {
   // Takes the pots' places as laid out now into the list the seats share:
   // the places read when the stage was built precede its first layout pass.
   void RefreshPotPositions();
+  // A seat view the factory makes, built from "playerCommonConfig" on
+  // "tablePlayerPos<seat>" (under the stage's lock when the caller holds
+  // none); null when it cannot be built.
+  std::shared_ptr<ITndPokerTablePlayerContainer> BuildSeatView(
+      const std::function<std::shared_ptr<ITndPokerTablePlayerContainer>(ITndPokerTable&)>& factory, int32_t seat,
+      libvint::IStage* stage, bool lockStage);
   // The seat view that shows the server seat (bounty lists are by server seat).
   std::shared_ptr<ITndPokerTableSeatView> SeatViewOfServerSeat(int32_t serverSeat) const;
 
