@@ -72,7 +72,7 @@ bool Result(CGalleryScene& scene) {
 
 SGalleryRoute CashHandRoute() {
   return {"cash-hand",
-          {"--tournaments", "0", "--dealer", "--seed", "3", "--turn-seconds", "60", "--cash-seat-delay", "0"},
+          {"--tournaments", "0", "--dealer", "--fast", "--seed", "3", "--turn-seconds", "60", "--cash-seat-delay", "0"},
           {
               {"cash-hand-all-in", EGalleryWindow::kTable, AllIn, kOpenFrames + kPlayFrames},
               {"cash-hand-showdown", EGalleryWindow::kTable, Showdown, kPlayFrames},

@@ -62,7 +62,7 @@ bool Result(CGalleryScene& scene) {
 
 SGalleryRoute TournamentHandRoute() {
   return {"mtt-hand",
-          {"--tournaments", "4", "--dealer", "--seed", "7", "--mtt-start-delay", "1", "--turn-seconds", "60",
+          {"--tournaments", "4", "--dealer", "--fast", "--seed", "7", "--mtt-start-delay", "1", "--turn-seconds", "60",
            "--mtt-entrants", "3", "--mtt-break-seconds", "1"},
           {
               {"mtt-table-all-in", EGalleryWindow::kTable, AllIn, kStartFrames},
