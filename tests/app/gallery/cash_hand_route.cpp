@@ -43,19 +43,12 @@ bool AllIn(CGalleryScene& scene) {
     if (scene.Every(30)) scene.ClickTable("cashGameBuyInPopupButtonBuyIn");
     return false;
   }
-  if (CDealerPlay::AllInShown(scene)) return true;
-  state.play.Step(scene, CDealerPlay::EStyle::kAllIn);
-  return false;
+  return state.play.PlayToAllIn(scene);
 }
 
-// The board runs out: the winner's seat names his hand.
 // Out of the way from here on (check, else fold) until a hand is shown
 // down to another player's win: his seat names his hand.
-bool Showdown(CGalleryScene& scene) {
-  if (CDealerPlay::ShowdownShown()) return true;
-  State().play.Step(scene, CDealerPlay::EStyle::kCheckFold);
-  return false;
-}
+bool Showdown(CGalleryScene& scene) { return State().play.PlayToShowdown(scene); }
 
 // The dealer holds the next hand and the seats show its stacks: the pot went to the winner.
 bool Result(CGalleryScene& scene) {

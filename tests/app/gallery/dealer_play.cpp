@@ -89,3 +89,15 @@ bool CDealerPlay::ShowdownShown() {
   }
   return false;
 }
+
+bool CDealerPlay::PlayToAllIn(CGalleryScene& scene) {
+  if (AllInShown(scene)) return true;
+  Step(scene, EStyle::kAllIn);
+  return false;
+}
+
+bool CDealerPlay::PlayToShowdown(CGalleryScene& scene) {
+  if (ShowdownShown()) return true;
+  Step(scene, EStyle::kCheckFold);
+  return false;
+}

@@ -27,6 +27,11 @@ class CDealerPlay {
   // A hand has been shown down and another player won it: his seat names
   // his hand (the hero's own seat names none).
   static bool ShowdownShown();
+  // All in at every turn until the table shows an all-in; true once it does.
+  bool PlayToAllIn(CGalleryScene& scene);
+  // Out of the way (check, else fold) until a hand is shown down to another
+  // player's win; true once it is.
+  bool PlayToShowdown(CGalleryScene& scene);
 
  private:
   void Answer(CGalleryScene& scene, const CTndVariant& turn, EStyle style);

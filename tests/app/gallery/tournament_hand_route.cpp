@@ -38,18 +38,12 @@ bool AllIn(CGalleryScene& scene) {
     state.registered = state.registration->Step(scene.Lobby());
     return false;
   }
-  if (CDealerPlay::AllInShown(scene)) return true;
-  state.play.Step(scene, CDealerPlay::EStyle::kAllIn);
-  return false;
+  return state.play.PlayToAllIn(scene);
 }
 
 // Out of the way from here on (check, else fold) until a hand is shown
 // down to another player's win: his seat names his hand.
-bool Showdown(CGalleryScene& scene) {
-  if (CDealerPlay::ShowdownShown()) return true;
-  State().play.Step(scene, CDealerPlay::EStyle::kCheckFold);
-  return false;
-}
+bool Showdown(CGalleryScene& scene) { return State().play.PlayToShowdown(scene); }
 
 // All in at every turn on to his end: the dialog tells his place.
 bool Result(CGalleryScene& scene) {
