@@ -11,6 +11,7 @@ from its control endpoints:
   "lotteryDetails" object), when there is one, follows from the same address
   as the draw report {"tags": ["notify", "tour"], "payLoad": {"instance",
   "type": "jpsngextra", "lotteryDetails": draw}}.
+A dealer jackpot table (dealer/jackpot.py) answers its own "jpsngextra".
 The scripted jackpot game itself (queue countdown, hello with the lottery,
 the draws and an error reply) is tests/data/jackpot/jackpot_sng.jsonl; the
 commands are in the journal like every other one.

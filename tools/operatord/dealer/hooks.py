@@ -19,6 +19,11 @@ for a join, the client's commands to its tables and its control route.
   `--mtt-start-delay` seconds later it starts with `--mtt-entrants`
   players, the hero at one of its tables; "removePlayer" before then takes
   him off; once that tournament is over he may register for it again;
+- the jackpot sit-and-go offers extra draws after its first draw (see
+  jackpot.py) for `--jackpot-extra-seconds` (10; 0: no offer): the cash
+  ones are charged to the session's balance (lobby_lists.BALANCE at the
+  start, pushed as "notify"/"balance" after each charge), a ticket is taken
+  off the "gettourtickets" list;
 - GET /control/dealer: every table's seats, stacks, rake, chips bought in
   and its last hands; POST /control/dealer {"hold": true} makes the tables
   wait before each hand until {"deal": true} deals one hand at each (or
@@ -45,7 +50,7 @@ FIRST_TABLE = 5001
 FIRST_HAND = 700001
 FAST_CASH_FLAG = 4
 # The commands besides a turn's that a dealer table answers itself.
-TABLE_COMMANDS = ("sitout", "sitin", "leave", "ping", "hello", "mttrebuy", "mttaddon", "manualtb")
+TABLE_COMMANDS = ("sitout", "sitin", "leave", "ping", "hello", "mttrebuy", "mttaddon", "manualtb", "jpsngextra")
 BOT_NAMES = ["alice", "bob", "carol", "dave", "erin", "frank", "grace", "heidi", "ivan", "judy", "mallory",
              "oscar"]
 # A cash table's rake: a share of each pot that saw a flop, up to a cap in big blinds.
@@ -70,6 +75,8 @@ class Session:
         self.next_hid = FIRST_HAND
         self.hold = False
         self.deals = {}
+        # The hero's cash in cents, which the jackpot's extra draws are charged to.
+        self.balance = lobby_lists.BALANCE["eur"]
         # The hero's dealer tournaments by id: the timer of its start while it is due, then its table.
         self.tournaments = {}
 
@@ -141,6 +148,25 @@ class Session:
         return {"hold": self.hold, "tables": [t.snapshot() for t in tables]}
 
 
+    def charge(self, cents):
+        """Takes the cents from the hero's balance; the new balance, or None when it is short."""
+        with self.lock:
+            if cents > self.balance:
+                return None
+            self.balance -= cents
+            return self.balance
+
+    def take_ticket(self, ticket_id, value):
+        """Takes the hero's listed ticket of this id worth at least the value off his tickets; False without one."""
+        with self.double.lock:
+            listed = self.double.payloads.get("gettourtickets", {}).get("tourtickets", [])
+            kept = [t for t in listed if not (t[0] == ticket_id and t[3] >= value and t[5] == "active")]
+            if len(kept) == len(listed):
+                return False
+            self.double.payloads["gettourtickets"] = dict(self.double.payloads["gettourtickets"], tourtickets=kept)
+        return True
+
+
 def session_of(double):
     with double.lock:
         if not hasattr(double, "dealer"):
@@ -161,6 +187,8 @@ def add_arguments(parser):
     parser.add_argument("--mtt-entrants", type=int, default=18, help="the players of the dealer's tournament")
     parser.add_argument("--mtt-break-seconds", type=int, default=None,
                         help="the length of the dealer's tournament breaks (20; 1 with --fast)")
+    parser.add_argument("--jackpot-extra-seconds", type=int, default=10,
+                        help="how long the dealer's jackpot sit-and-go offers its extra draws (0: no offer)")
 
 
 def cash_game(game_id):

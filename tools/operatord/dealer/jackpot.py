@@ -11,7 +11,23 @@ generator. The first hand waits for the show ("totalIntroTime", shorter with
 --fast). The hero's end is "leave" as at the sit-and-go, with the drawn
 prizes: "TOURWIN" for the winner, "TOURFINISH" for a paid second or third,
 "ELIMINATED" else.
+
+After the draw's show the table offers extra draws ("extraAvailable",
+"extraScreenTime", "maximumExtraTimes", "maximumExtraMultiplier" in the
+greeting's details) and deals its first hand only once the offer is
+settled. The client's "jpsngextra" with "extra" true is charged at the
+buy-in (cash from the session's balance, or the ticket of "ticketId"),
+answered "jpsngextra"/"ok" and followed by a new draw, "notify"/"tour" of
+type "jpsngextra" with the details again, "extraTimes" counted, the drawn
+mode last in "eliminationOrder", its prize added to "totalPrizes", and
+offered again while under the maximum. "extra" false, the offer's time run
+out or a last extra drawn go on to the game; a request it cannot honour
+(no extra left, the offer over, a ticket it cannot take: "EXTRA_NOT_ALLOWED";
+too little cash: "INSUFFICIENT_FUNDS") is answered "jpsngextra"/"error" and
+ends the offer, as the client closes it then.
 """
+
+import time
 
 from dealer import sng
 
@@ -26,6 +42,12 @@ LEVEL_HANDS = 3
 SHOW_MS = {"firstScreenTime": 4000, "secondScreenTime": 2000, "thirdScreenTime": 2000, "totalIntroTime": 9000}
 FAST_SHOW_MS = {"firstScreenTime": 1000, "secondScreenTime": 500, "thirdScreenTime": 500, "totalIntroTime": 2500}
 TABLE_TYPE_JACKPOT = 3
+MAXIMUM_EXTRA_TIMES = 2
+# The client may show the offer a little after the show's planned end and answer a little after its countdown.
+OFFER_SLACK_S = 3.0
+# How long the last extra's draw stays on the screen before the first hand.
+LAST_DRAW_S = 3.0
+NOTIFY_COMPONENT = "notify@poker.localhost"
 
 
 def prize_table(buy_in, multiplier):
@@ -39,14 +61,36 @@ def prize_table(buy_in, multiplier):
                                        for place, amount in enumerate(shares, start=1)]}
 
 
-def draw(rng, buy_in, fast):
-    """The lottery details of one game: the modes, the drawn one last in the elimination order."""
-    weights = [chances for _, chances in MULTIPLIERS]
-    drawn = rng.choices(range(len(MULTIPLIERS)), weights=weights)[0]
+def combined_prizes(buy_in, multipliers):
+    """The prize description of several drawn modes together: their values and their places' prizes summed."""
+    places = {}
+    for multiplier in multipliers:
+        for entry in prize_table(buy_in, multiplier)["prizes"]:
+            places[entry["first"]] = places.get(entry["first"], 0) + entry["prize"]["value"]
+    return {"value": buy_in * sum(multipliers),
+            "prizes": [{"prize": {"value": places[place]}, "first": place, "last": place} for place in sorted(places)]}
+
+
+def elimination_order(rng, drawn):
+    """Every mode once in a shuffled order, the drawn one last."""
     others = [index for index in range(len(MULTIPLIERS)) if index != drawn]
     rng.shuffle(others)
+    return others + [drawn]
+
+
+def drawn_mode(rng):
+    return rng.choices(range(len(MULTIPLIERS)), weights=[chances for _, chances in MULTIPLIERS])[0]
+
+
+def draw(rng, buy_in, fast, extra_seconds=0):
+    """The lottery details of one game: the modes, the drawn one last in the elimination order, and the offer of
+    extra draws when it is open for some seconds."""
+    drawn = drawn_mode(rng)
     modes = [prize_table(buy_in, multiplier) for multiplier, _ in MULTIPLIERS]
-    details = {"modeList": modes, "eliminationOrder": others + [drawn], "extraAvailable": False,
+    details = {"modeList": modes, "eliminationOrder": elimination_order(rng, drawn),
+               "extraAvailable": extra_seconds > 0, "extraTimes": 0, "extraScreenTime": extra_seconds,
+               "maximumExtraTimes": MAXIMUM_EXTRA_TIMES if extra_seconds > 0 else 0,
+               "maximumExtraMultiplier": MULTIPLIERS[-1][0],
                "totalPrizes": modes[drawn], "colorCode": "FF203040;FFFFFFFF", "background": 12}
     details.update(FAST_SHOW_MS if fast else SHOW_MS)
     return details
@@ -58,15 +102,20 @@ class JackpotSitAndGo(sng.SitAndGo):
 
     def __init__(self, session, join, game, rules, rng):
         super().__init__(session, join, game, rules, rng)
-        self.lottery = draw(rng, game["buyin_amount"], session.pace.fast)
+        self.lottery = draw(rng, game["buyin_amount"], session.pace.fast, session.double.options.jackpot_extra_seconds)
         self.seating = dict(self.seating)
         greeting = dict(self.seating.get("greeting", {}))
         greeting.update({"lotteryactive": True, "lotteryrunning": 0, "lotteryDetails": self.lottery})
         self.seating["greeting"] = greeting
         self.shown_draw = False
+        # The multipliers drawn: the first draw's, then one per extra.
+        self.drawn = [MULTIPLIERS[self.lottery["eliminationOrder"][-1]][0]]
+        self.offering = False
+        self.offer_deadline = 0.0
+        self.extra_answers = []
 
     def drawn_multiplier(self):
-        return MULTIPLIERS[self.lottery["eliminationOrder"][-1]][0]
+        return self.drawn[0]
 
     def prize_cents(self, place):
         for entry in self.lottery["totalPrizes"]["prizes"]:
@@ -76,12 +125,96 @@ class JackpotSitAndGo(sng.SitAndGo):
 
     def before_hand(self):
         if not self.shown_draw:
-            # The client stages the draw before the first hand.
+            # The client stages the draw, and the offer after it, before the first hand.
             self.shown_draw = True
-            self.pause(self.lottery["totalIntroTime"] / 1000.0)
+            self.settle_offer()
         super().before_hand()
+
+    def greet(self):
+        # The offer is open from the greeting: the client may answer as soon as its draw's show ends.
+        if self.lottery["extraAvailable"]:
+            self.offering = True
+            self.offer_deadline = (time.monotonic() + self.lottery["totalIntroTime"] / 1000.0 +
+                                   self.lottery["extraScreenTime"] + OFFER_SLACK_S)
+        return super().greet()
+
+    def settle_offer(self):
+        if not self.offering:
+            self.pause(self.lottery["totalIntroTime"] / 1000.0)
+            return
+        self.wait_for(lambda action, _: action == "jpsngextra" and not self.offering, until=lambda: self.offer_deadline)
+        self.offering = False
+
+    def handle(self, action, params):
+        if action != "jpsngextra":
+            return super().handle(action, params)
+        if not self.offering:
+            return self.refuse_extra("EXTRA_NOT_ALLOWED")
+        if self.answer_extra(params):
+            self.offering = False
+        # Left to the offer's wait once it is settled.
+        return self.offering
+
+    def answer_extra(self, params):
+        """Answers the client's choice at the offer; True once the offer is settled."""
+        if params.get("extra") is not True:
+            self.reply_extra("ok", None)
+            return True
+        if len(self.drawn) - 1 >= self.lottery["maximumExtraTimes"]:
+            return self.refuse_extra("EXTRA_NOT_ALLOWED")
+        refusal = self.pay_extra(params)
+        if refusal:
+            return self.refuse_extra(refusal)
+        self.reply_extra("ok", None)
+        self.draw_extra()
+        return False
+
+    def pay_extra(self, params):
+        """Takes the extra's price at the buy-in; the error code when it cannot."""
+        price = self.game["buyin_amount"]
+        if params.get("buyInType") == "ticket":
+            taken = isinstance(params.get("ticketId"), int) and self.session.take_ticket(params["ticketId"], price)
+            return None if taken else "EXTRA_NOT_ALLOWED"
+        balance = self.session.charge(price)
+        if balance is None:
+            return "INSUFFICIENT_FUNDS"
+        pushed = {"eur": balance, "native": balance, "currency": "EUR", "currencyrate": 1}
+        self.send(NOTIFY_COMPONENT, ["notify", "balance"], {"balance": pushed})
+        return None
+
+    def draw_extra(self):
+        drawn = drawn_mode(self.rng)
+        self.drawn.append(MULTIPLIERS[drawn][0])
+        details = dict(self.lottery)
+        extra_times = len(self.drawn) - 1
+        details.update({"eliminationOrder": elimination_order(self.rng, drawn), "extraTimes": extra_times,
+                        "extraAvailable": extra_times < self.lottery["maximumExtraTimes"],
+                        "totalPrizes": combined_prizes(self.game["buyin_amount"], self.drawn)})
+        with self.lock:
+            self.lottery = details
+        self.send(self.table_address, ["notify", "tour"],
+                  {"instance": self.instance, "tid": self.tid, "type": "jpsngextra", "lotteryDetails": details})
+        # The client shows the draw, then offers again or shows the last one before the game.
+        shown = details["totalIntroTime"] / 1000.0
+        wait = shown + details["extraScreenTime"] + OFFER_SLACK_S if details["extraAvailable"] else shown + LAST_DRAW_S
+        self.offer_deadline = time.monotonic() + wait
+
+    def refuse_extra(self, code):
+        self.reply_extra("error", code)
+        return True
+
+    def reply_extra(self, status, code):
+        payload = {"instance": self.instance, "tid": self.tid}
+        if code:
+            payload["errorcode"] = code
+        with self.lock:
+            self.extra_answers.append(code or status)
+        self.send(self.table_address, ["jpsngextra", status], payload)
 
     def snapshot(self):
         snapshot = super().snapshot()
-        snapshot.update({"multiplier": self.drawn_multiplier(), "prizePool": self.lottery["totalPrizes"]["value"]})
+        with self.lock:
+            snapshot.update({"multiplier": self.drawn_multiplier(), "prizePool": self.lottery["totalPrizes"]["value"],
+                             "extras": self.drawn[1:], "extraAnswers": list(self.extra_answers),
+                             "offering": self.offering, "balance": self.session.balance})
         return snapshot

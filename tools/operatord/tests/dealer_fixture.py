@@ -17,11 +17,12 @@ from dealer import table as dealer_table  # noqa: E402
 class FakeDouble:
     """What a dealer table uses of the double: its options, payloads, lock and sending."""
 
-    def __init__(self, seed=7, turn_seconds=15, hero=None, time_bank=30):
+    def __init__(self, seed=7, turn_seconds=15, hero=None, time_bank=30, extra_seconds=0):
         parser = argparse.ArgumentParser()
         hooks.add_arguments(parser)
         self.options = parser.parse_args(["--dealer", "--fast", "--seed", str(seed),
-                                          "--turn-seconds", str(turn_seconds), "--time-bank-seconds", str(time_bank)])
+                                          "--turn-seconds", str(turn_seconds), "--time-bank-seconds", str(time_bank),
+                                          "--jackpot-extra-seconds", str(extra_seconds)])
         self.lock = threading.Lock()
         self.payloads = {"getplayerprofile": {"profile": [["hero", 1], [["hero", 1]]]}}
         self.sent = []

@@ -540,6 +540,146 @@ class JackpotTest(unittest.TestCase):
         self.assertEqual(double.replays.hands[inits[0]["payLoad"]["hid"]]["game"]["tournamentType"], "JPSNG")
 
 
+def offer_answering_hero(choices):
+    """A hero who answers each open offer of extra draws with the next of the choices (params of "jpsngextra",
+    None: no answer) and plays his turns as a calling station."""
+    hero, tables = answering_hero(calling_station)
+    left = list(choices)
+
+    def answering(double, from_jid, body):
+        payload = body["payLoad"]
+        offered = body["tags"] == ["hello", "init"] or (body["tags"] == ["notify", "tour"] and
+                                                         payload.get("type") == "jpsngextra")
+        if offered and payload["lotteryDetails"]["extraAvailable"] and left:
+            choice = left.pop(0)
+            # The greeting may come before the table is known to the test.
+            table = hooks.session_of(double).table_of(from_jid)
+            if choice is not None:
+                table.post("jpsngextra", dict(choice, tid=payload.get("tid"), instance=payload["instance"]))
+            return
+        hero(double, from_jid, body)
+    return answering, tables
+
+
+BUY = {"extra": True, "buyInType": "real"}
+DECLINE = {"extra": False, "buyInType": "real"}
+
+
+def play_offer(test, choices, extra_seconds=300, tickets=None, balance=None):
+    """A dealer jackpot game whose offer the hero answers with the choices, played to his end; the double and
+    the tags of what it sent in order."""
+    hero, tables = offer_answering_hero(choices)
+    double = dealer_fixture.FakeDouble(seed=4, hero=hero, extra_seconds=extra_seconds)
+    if tickets is not None:
+        double.payloads["gettourtickets"] = {"tourtickets": tickets}
+    if balance is not None:
+        hooks.session_of(double).balance = balance
+    tables.append(dealer_fixture.open_jackpot(double))
+    test.assertTrue(double.wait(lambda d: d.bodies("leave"), 60), "the game is played to the hero's end")
+    tables[0].join(5)
+    return double, tables[0]
+
+
+def order_of(double):
+    """The tags sent, in order, with the type of a tournament notice."""
+    return [b["tags"] + ([b["payLoad"]["type"]] if b["tags"] == ["notify", "tour"] else []) for _, b in double.sent]
+
+
+def extra_draws(double):
+    return [b["payLoad"]["lotteryDetails"] for b in double.bodies("notify")
+            if b["tags"] == ["notify", "tour"] and b["payLoad"].get("type") == "jpsngextra"]
+
+
+class JackpotExtraTest(unittest.TestCase):
+    """The offer of extra draws after the jackpot's first draw, settled before the first hand."""
+
+    def test_the_greeting_offers_the_extras_only_when_the_offer_has_seconds(self):
+        for seconds, offered, times in [(10, True, 2), (0, False, 0)]:
+            with self.subTest(seconds=seconds):
+                details = jackpot.draw(random.Random(3), 100, True, seconds)
+                self.assertEqual((details["extraAvailable"], details["extraScreenTime"],
+                                  details["maximumExtraTimes"], details["maximumExtraMultiplier"],
+                                  details["extraTimes"]), (offered, seconds, times, 1000, 0))
+
+    def test_bought_extras_are_charged_drawn_and_added_to_the_prizes_up_to_the_maximum(self):
+        double, table = play_offer(self, [BUY, BUY])
+        draws = extra_draws(double)
+        self.assertEqual([(d["extraTimes"], d["extraAvailable"]) for d in draws], [(1, True), (2, False)])
+        snapshot = table.snapshot()
+        drawn = [snapshot["multiplier"]] + snapshot["extras"]
+        self.assertEqual(len(drawn), 3)
+        for details, multiplier in zip(draws, drawn[1:]):
+            order = details["eliminationOrder"]
+            self.assertEqual(sorted(order), list(range(len(jackpot.MULTIPLIERS))))
+            self.assertEqual(jackpot.MULTIPLIERS[order[-1]][0], multiplier, "the drawn mode comes last")
+            for key in ("extraScreenTime", "maximumExtraTimes", "maximumExtraMultiplier", "modeList",
+                        "totalIntroTime"):
+                self.assertIn(key, details)
+        self.assertEqual(draws[-1]["totalPrizes"]["value"], 100 * sum(drawn))
+        self.assertEqual(sum(e["prize"]["value"] for e in draws[-1]["totalPrizes"]["prizes"]), 100 * sum(drawn))
+        self.assertEqual(snapshot["prizePool"], 100 * sum(drawn))
+        # Each extra is charged at the buy-in of 1.00 and the new balance pushed.
+        pushed = [b["payLoad"]["balance"]["eur"] for b in double.bodies("notify") if b["tags"] == ["notify", "balance"]]
+        self.assertEqual(pushed, [100000 - 100, 100000 - 200])
+        self.assertEqual(snapshot["balance"], 100000 - 200)
+        self.assertEqual(replies(double, "jpsngextra"), ["ok", "ok"])
+        order = order_of(double)
+        self.assertLess(order.index(["notify", "tour", "jpsngextra"]), order.index(["init"]))
+        self.assertLess(len(order) - 1 - order[::-1].index(["notify", "tour", "jpsngextra"]), order.index(["init"]),
+                        "the first hand waits for the last draw")
+        # The hero's end pays from the prizes of every draw.
+        leave = double.bodies("leave")[0]["payLoad"]
+        paid = {e["first"]: e["prize"]["value"] for e in draws[-1]["totalPrizes"]["prizes"]}
+        self.assertEqual(leave["phs"][1], "\u20ac%.2f" % (paid.get(int(leave["phs"][0]), 0) / 100.0))
+
+    def test_a_decline_or_a_refusal_ends_the_offer_and_the_game_starts(self):
+        listed = [7009, "Jackpot 1.00", 4102444800, 100, {"trnids": [], "tags": ["jackpot"]}, "active", 1767000000]
+        used = [7010, "Jackpot 1.00", 4102444800, 100, {"trnids": [], "tags": ["jackpot"]}, "used", 1767000000]
+        ticket = {"extra": True, "buyInType": "ticket"}
+        cases = [
+            # (the hero's answers, extra draws made, the answers, the balance at the end, tickets left)
+            ("decline", [DECLINE], 0, ["ok"], 100000, None),
+            ("buy then decline", [BUY, DECLINE], 1, ["ok", "ok"], 99900, None),
+            ("too little cash", [BUY], 0, ["INSUFFICIENT_FUNDS"], 50, None),
+            ("a listed ticket", [dict(ticket, ticketId=7009), DECLINE], 1, ["ok", "ok"], 100000, [7010]),
+            ("an unknown ticket", [dict(ticket, ticketId=7001)], 0, ["EXTRA_NOT_ALLOWED"], 100000, [7009, 7010]),
+            ("a used ticket", [dict(ticket, ticketId=7010)], 0, ["EXTRA_NOT_ALLOWED"], 100000, [7009, 7010]),
+        ]
+        for name, choices, draws, answers, balance, tickets_left in cases:
+            with self.subTest(name):
+                # The offer stays open for minutes: the game starts on the answer, not on the offer's end.
+                double, table = play_offer(self, choices, tickets=[listed, used],
+                                           balance=50 if balance == 50 else None)
+                self.assertEqual(len(extra_draws(double)), draws)
+                snapshot = table.snapshot()
+                self.assertEqual(snapshot["extraAnswers"], answers)
+                self.assertEqual(snapshot["balance"], balance)
+                if answers[-1] != "ok":
+                    errors = [b["payLoad"] for b in double.bodies("jpsngextra") if b["tags"][1] == "error"]
+                    self.assertEqual([e["errorcode"] for e in errors], answers[-1:])
+                    self.assertEqual(errors[0]["instance"], "jp000001")
+                if tickets_left is not None:
+                    left = double.payloads["gettourtickets"]["tourtickets"]
+                    self.assertEqual([t[0] for t in left], tickets_left)
+                self.assertGreater(snapshot["handsPlayed"], 0)
+
+    def test_an_unanswered_offer_runs_out_and_a_late_or_extra_request_is_refused(self):
+        double, table = play_offer(self, [None], extra_seconds=3)
+        self.assertEqual(extra_draws(double), [])
+        self.assertGreater(table.snapshot()["handsPlayed"], 0)
+        # The offer is over once the game is on: a buy after it is refused.
+        hero, tables = offer_answering_hero([BUY, BUY])
+        double = dealer_fixture.FakeDouble(seed=4, hero=hero, extra_seconds=300)
+        tables.append(dealer_fixture.open_jackpot(double))
+        self.assertTrue(double.wait(lambda d: d.bodies("init"), 60))
+        tables[0].post("jpsngextra", dict(BUY, instance="jp000001"))
+        self.assertTrue(double.wait(lambda d: "error" in replies(d, "jpsngextra"), 20))
+        self.assertTrue(double.wait(lambda d: d.bodies("leave"), 60))
+        tables[0].join(5)
+        self.assertEqual(tables[0].snapshot()["extraAnswers"], ["ok", "ok", "EXTRA_NOT_ALLOWED"])
+        self.assertEqual(len(extra_draws(double)), 2)
+
+
 def check_or_fold(allowed, payload):
     return ("check", 0) if 1 in allowed else ("fold", 0)
 
