@@ -7,6 +7,7 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/cash_hand_route.h"
+#include "tests/app/gallery/jackpot_extra_route.h"
 #include "tests/app/gallery/jackpot_turn_route.h"
 #include "tests/app/gallery/lobby_popups_route.h"
 #include "tests/app/gallery/replayer_route.h"
@@ -230,6 +231,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       SngTableRoute(),
       CashHandRoute(),
       JackpotTurnRoute(),
+      JackpotExtraRoute(),
       TournamentHandRoute(),
       {"knockouts",
        {"--tournaments", "0", "--mtt-knockouts", "--mtt-knockouts-delay", "0"},

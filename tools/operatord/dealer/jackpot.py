@@ -148,7 +148,8 @@ class JackpotSitAndGo(sng.SitAndGo):
     def handle(self, action, params):
         if action != "jpsngextra":
             return super().handle(action, params)
-        if not self.offering:
+        if not self.offering or time.monotonic() > self.offer_deadline:
+            self.offering = False
             return self.refuse_extra("EXTRA_NOT_ALLOWED")
         if self.answer_extra(params):
             self.offering = False

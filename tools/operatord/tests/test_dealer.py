@@ -679,6 +679,24 @@ class JackpotExtraTest(unittest.TestCase):
         self.assertEqual(tables[0].snapshot()["extraAnswers"], ["ok", "ok", "EXTRA_NOT_ALLOWED"])
         self.assertEqual(len(extra_draws(double)), 2)
 
+    def test_a_held_table_refuses_a_buy_once_the_offer_s_time_is_over(self):
+        hero, tables = offer_answering_hero([None])
+        double = dealer_fixture.FakeDouble(seed=4, hero=hero, extra_seconds=300)
+        hooks.session_of(double).control({"hold": True})
+        tables.append(dealer_fixture.open_jackpot(double))
+        self.assertTrue(double.wait(lambda d: tables[0].held, 20), "the table waits to deal")
+        tables[0].post("jpsngextra", dict(BUY, instance="jp000001"))
+        self.assertTrue(double.wait(lambda d: extra_draws(d), 20), "bought while the offer is open")
+        # Its time over while the table is held: the offer's countdown has ended at the client too.
+        tables[0].offer_deadline = 0
+        tables[0].post("jpsngextra", dict(BUY, instance="jp000001"))
+        self.assertTrue(double.wait(lambda d: "error" in replies(d, "jpsngextra"), 20))
+        hooks.session_of(double).control({"hold": False})
+        self.assertTrue(double.wait(lambda d: d.bodies("leave"), 60))
+        tables[0].join(5)
+        self.assertEqual(tables[0].snapshot()["extraAnswers"], ["ok", "EXTRA_NOT_ALLOWED"])
+        self.assertEqual(tables[0].snapshot()["balance"], 100000 - 100)
+
 
 def check_or_fold(allowed, payload):
     return ("check", 0) if 1 in allowed else ("fold", 0)
