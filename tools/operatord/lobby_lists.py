@@ -11,7 +11,8 @@ DEFAULT_PAYLOADS into the double's own:
   are sng_lobby.py's);
 - every "getcashgames" (the tables manager asks for the lists at each login)
   is followed by the player's balance, a "notify"/"balance" push from the
-  notify component: 1,000.00 EUR, the funds a buy-in popup offers;
+  notify component: 1,000.00 EUR, the funds a buy-in popup offers, less
+  what the dealer's jackpot extras took (dealer/jackpot.py);
 
 - the cached tournament list: the served configuration's "tourupdates" names
   "/tourupdates/tournaments.json", a list of `--tournaments N` (5000 unless
@@ -120,11 +121,24 @@ def extend_configuration(double, configuration, base):
     configuration["tourupdates"] = base + TOURNAMENTS_PATH
 
 
+def balance_of(double):
+    """The player's balance: the dealer's session keeps what it has charged him."""
+    balance = dict(BALANCE)
+    session = getattr(double, "dealer", None)
+    if session is not None and session.enabled:
+        balance.update(eur=session.balance, native=session.balance)
+    return balance
+
+
+def push_balance(double, client):
+    double.send_to_client(NOTIFY_COMPONENT, {"tags": ["notify", "balance"], "payLoad": {"balance": balance_of(double)}},
+                          client)
+
+
 def on_command(double, component, client, command):
     """Pushes the balance after the lists' request; the double still answers it."""
     if command["action"] == "getcashgames":
-        double.send_to_client(NOTIFY_COMPONENT, {"tags": ["notify", "balance"], "payLoad": {"balance": BALANCE}},
-                              client)
+        push_balance(double, client)
 
 
 def serve(double, handler, method, path):

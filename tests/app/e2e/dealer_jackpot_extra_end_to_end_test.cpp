@@ -261,7 +261,7 @@ std::string FindingsText(const SOfferFrame& frame) {
   return text;
 }
 
-TEST(DealerJackpotExtraEndToEndTest, TwoBoughtExtrasAreDrawnAndThePricePaidShowsOverNoButton) {
+TEST(DealerJackpotExtraEndToEndTest, TwoBoughtExtrasAreDrawnAndThePricePaidOverlapsNoButton) {
   const SOfferRun run = PlayTheOffer(EChoice::kBuyTwice);
   if (run.failure.rfind("no X server", 0) == 0) TND_X11_UNAVAILABLE() << run.failure;
   ASSERT_EQ(run.failure, "");

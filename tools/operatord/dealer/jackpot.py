@@ -29,6 +29,7 @@ ends the offer, as the client closes it then.
 
 import time
 
+import lobby_lists
 from dealer import sng
 
 # (multiplier of the buy-in, chances in ten thousand); the big ones share the prize among the three places.
@@ -47,7 +48,6 @@ MAXIMUM_EXTRA_TIMES = 2
 OFFER_SLACK_S = 3.0
 # How long the last extra's draw stays on the screen before the first hand.
 LAST_DRAW_S = 3.0
-NOTIFY_COMPONENT = "notify@poker.localhost"
 
 
 def prize_table(buy_in, multiplier):
@@ -176,11 +176,9 @@ class JackpotSitAndGo(sng.SitAndGo):
         if params.get("buyInType") == "ticket":
             taken = isinstance(params.get("ticketId"), int) and self.session.take_ticket(params["ticketId"], price)
             return None if taken else "EXTRA_NOT_ALLOWED"
-        balance = self.session.charge(price)
-        if balance is None:
+        if self.session.charge(price) is None:
             return "INSUFFICIENT_FUNDS"
-        pushed = {"eur": balance, "native": balance, "currency": "EUR", "currencyrate": 1}
-        self.send(NOTIFY_COMPONENT, ["notify", "balance"], {"balance": pushed})
+        lobby_lists.push_balance(self.double, self.client)
         return None
 
     def draw_extra(self):

@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import dealer_fixture  # noqa: E402
 import identities  # noqa: E402
+import lobby_lists  # noqa: E402
 import operatord  # noqa: E402
 from dealer import cards  # noqa: E402
 from dealer import hooks  # noqa: E402
@@ -622,6 +623,9 @@ class JackpotExtraTest(unittest.TestCase):
         pushed = [b["payLoad"]["balance"]["eur"] for b in double.bodies("notify") if b["tags"] == ["notify", "balance"]]
         self.assertEqual(pushed, [100000 - 100, 100000 - 200])
         self.assertEqual(snapshot["balance"], 100000 - 200)
+        # The lists' next balance push says the same.
+        lobby_lists.on_command(double, "lists@poker.localhost", "u1@localhost/client", {"action": "getcashgames"})
+        self.assertEqual(double.bodies("notify")[-1]["payLoad"]["balance"]["eur"], 100000 - 200)
         self.assertEqual(replies(double, "jpsngextra"), ["ok", "ok"])
         order = order_of(double)
         self.assertLess(order.index(["notify", "tour", "jpsngextra"]), order.index(["init"]))
