@@ -102,7 +102,7 @@ void CAssetsManager::RemoveAll() {
 void CAssetsManager::Stop() {
   StopThreads();
   const std::lock_guard<std::mutex> lock(m_requestMutex);
-  // The controller left a running request without finishing it.
+  // The loader threads left a running request without finishing it.
   m_state = ERequestState::kIdle;
   m_openItems.clear();
   m_startPending = false;
@@ -352,7 +352,6 @@ bool CAssetsManager::QueueItem(int64_t requestId, SAssetItem item) {
 }
 
 void CAssetsManager::StartThreads() {
-  m_controllerThread = std::thread([this] { ControllerThreadProc(); });
   m_readThread = std::thread([this] { ReadThreadProc(); });
   m_decodeThread = std::thread([this] { DecodeThreadProc(); });
 }
@@ -364,16 +363,15 @@ void CAssetsManager::StopThreads() {
     m_cancelRequested = true;
   }
   m_requestChanged.notify_all();
-  m_readQueue.Close();
   m_decodeQueue.Close();
-  for (std::thread* thread : {&m_controllerThread, &m_readThread, &m_decodeThread}) {
+  for (std::thread* thread : {&m_readThread, &m_decodeThread}) {
     if (thread->joinable()) {
       thread->join();
     }
   }
 }
 
-void CAssetsManager::ControllerThreadProc() {
+void CAssetsManager::ReadThreadProc() {
   for (;;) {
     std::vector<SAssetItem> items;
     int64_t requestId = 0;
@@ -387,81 +385,103 @@ void CAssetsManager::ControllerThreadProc() {
       items.swap(m_openItems);
       requestId = m_requestId;
     }
-    const bool canceled = RunRequest(std::move(items));
+    std::vector<SAssetItem> toLoad = ItemsToLoad(std::move(items));
+    bool canceled = false;
     {
       const std::lock_guard<std::mutex> lock(m_requestMutex);
       if (m_stopping) {
         return;
       }
+      m_itemsInFlight = toLoad.size();
+      canceled = m_cancelRequested;
     }
-    Finish(requestId, canceled);
+    if (toLoad.empty()) {
+      Finish(requestId, canceled);
+      continue;
+    }
+    for (SAssetItem& item : toLoad) {
+      ReadItem(std::move(item));
+    }
   }
 }
 
-bool CAssetsManager::RunRequest(std::vector<SAssetItem> items) {
+std::vector<SAssetItem> CAssetsManager::ItemsToLoad(std::vector<SAssetItem> items) {
   std::vector<SAssetItem> toLoad;
-  {
-    const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
-    for (SAssetItem& item : items) {
-      if (!IsLoadedLocked(item) && !AliasLocked(item)) {
-        toLoad.push_back(std::move(item));
-      }
+  const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
+  for (SAssetItem& item : items) {
+    if (!IsLoadedLocked(item) && !AliasLocked(item)) {
+      toLoad.push_back(std::move(item));
     }
   }
-  {
-    const std::lock_guard<std::mutex> lock(m_requestMutex);
-    m_itemsInFlight = toLoad.size();
-  }
-  for (SAssetItem& item : toLoad) {
-    m_readQueue.Push(std::move(item));
-  }
-  std::unique_lock<std::mutex> lock(m_requestMutex);
-  m_requestChanged.wait(lock, [this] { return m_stopping || m_itemsInFlight == 0; });
-  return m_cancelRequested || m_stopping;
+  return toLoad;
 }
 
-void CAssetsManager::ReadThreadProc() {
-  while (std::optional<SAssetItem> item = m_readQueue.Pop()) {
-    if (IsCanceled()) {
-      ItemDone();
-      continue;
-    }
-    TTndString<char> error;
-    if (!CAssetDecoder::Read(*item, error)) {
-      TndEngineLog(TTndString<char>::Format("[CAssetsManager::ReadThreadProc] Failed to read %s '%s': %s",
-                                            TndAssetListName(item->kind), item->id.c_str(), error.c_str()));
-      ItemDone();
-      continue;
-    }
-    m_decodeQueue.Push(std::move(*item));
+void CAssetsManager::ReadItem(SAssetItem item) {
+  if (IsCanceled()) {
+    ItemDone();
+    return;
   }
+  TTndString<char> error;
+  if (!CAssetDecoder::Read(item, error)) {
+    TndEngineLog(TTndString<char>::Format("[CAssetsManager::ReadItem] Failed to read %s '%s': %s",
+                                          TndAssetListName(item.kind), item.id.c_str(), error.c_str()));
+    ItemDone();
+    return;
+  }
+  if (!DecodesOnReadThread(item)) {
+    m_decodesPending.fetch_add(1, std::memory_order_relaxed);
+    m_decodeQueue.Push(std::move(item));
+    return;
+  }
+  // A cancel during the read drops the item, as it does on the decode thread.
+  if (!IsCanceled()) {
+    DecodeAndPublish(item);
+  }
+  ItemDone();
+}
+
+bool CAssetsManager::DecodesOnReadThread(const SAssetItem& item) const {
+  // A hand-off costs tens of microseconds, about what decoding a picture of
+  // this size takes. An atlas reads and decodes its page while decoding.
+  constexpr size_t kSmallAssetBytes = 64 * 1024;
+  return item.kind != EAssetKind::kAtlas && item.bytes.size() <= kSmallAssetBytes &&
+         m_decodesPending.load(std::memory_order_acquire) == 0;
 }
 
 void CAssetsManager::DecodeThreadProc() {
   while (std::optional<SAssetItem> item = m_decodeQueue.Pop()) {
     if (!IsCanceled()) {
-      SLoadedAsset loaded;
-      TTndString<char> error;
-      if (CAssetDecoder::Decode(*item, *GetVideoDriver(), m_loaders, loaded, error)) {
-        const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
-        PublishLocked(*item, std::move(loaded));
-      } else {
-        TndEngineLog(TTndString<char>::Format("[CAssetsManager::DecodeThreadProc] Failed to load %s '%s': %s",
-                                              TndAssetListName(item->kind), item->id.c_str(), error.c_str()));
-      }
+      DecodeAndPublish(*item);
     }
+    m_decodesPending.fetch_sub(1, std::memory_order_release);
     ItemDone();
   }
 }
 
+void CAssetsManager::DecodeAndPublish(SAssetItem& item) {
+  SLoadedAsset loaded;
+  TTndString<char> error;
+  if (!CAssetDecoder::Decode(item, *GetVideoDriver(), m_loaders, loaded, error)) {
+    TndEngineLog(TTndString<char>::Format("[CAssetsManager::DecodeAndPublish] Failed to load %s '%s': %s",
+                                          TndAssetListName(item.kind), item.id.c_str(), error.c_str()));
+    return;
+  }
+  const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
+  PublishLocked(item, std::move(loaded));
+}
+
 void CAssetsManager::ItemDone() {
+  int64_t requestId = 0;
+  bool canceled = false;
   {
     const std::lock_guard<std::mutex> lock(m_requestMutex);
-    if (m_itemsInFlight > 0) {
-      --m_itemsInFlight;
+    if (m_itemsInFlight == 0 || --m_itemsInFlight > 0 || m_stopping) {
+      return;
     }
+    requestId = m_requestId;
+    canceled = m_cancelRequested;
   }
-  m_requestChanged.notify_all();
+  Finish(requestId, canceled);
 }
 
 bool CAssetsManager::IsCanceled() const {
@@ -471,6 +491,9 @@ bool CAssetsManager::IsCanceled() const {
 }
 
 void CAssetsManager::Finish(int64_t requestId, bool canceled) {
+  // Either loader thread may end a request, and the next one may start as
+  // soon as this one is idle: its end must not be told before this one's.
+  const std::lock_guard<std::mutex> finishLock(m_finishMutex);
   {
     const std::lock_guard<std::mutex> requestLock(m_requestMutex);
     m_state = ERequestState::kIdle;
