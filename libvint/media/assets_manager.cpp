@@ -399,8 +399,8 @@ void CAssetsManager::ReadThreadProc() {
       Finish(requestId, canceled);
       continue;
     }
-    for (SAssetItem& item : toLoad) {
-      ReadItem(std::move(item));
+    for (size_t index = 0; index < toLoad.size(); ++index) {
+      ReadItem(std::move(toLoad[index]), index + 1 == toLoad.size());
     }
   }
 }
@@ -416,7 +416,7 @@ std::vector<SAssetItem> CAssetsManager::ItemsToLoad(std::vector<SAssetItem> item
   return toLoad;
 }
 
-void CAssetsManager::ReadItem(SAssetItem item) {
+void CAssetsManager::ReadItem(SAssetItem item, bool last) {
   if (IsCanceled()) {
     ItemDone();
     return;
@@ -428,7 +428,7 @@ void CAssetsManager::ReadItem(SAssetItem item) {
     ItemDone();
     return;
   }
-  if (!DecodesOnReadThread(item)) {
+  if (!DecodesOnReadThread(item, last)) {
     m_decodesPending.fetch_add(1, std::memory_order_relaxed);
     m_decodeQueue.Push(std::move(item));
     return;
@@ -440,12 +440,16 @@ void CAssetsManager::ReadItem(SAssetItem item) {
   ItemDone();
 }
 
-bool CAssetsManager::DecodesOnReadThread(const SAssetItem& item) const {
+bool CAssetsManager::DecodesOnReadThread(const SAssetItem& item, bool last) const {
   // A hand-off costs tens of microseconds, about what decoding a picture of
-  // this size takes. An atlas reads and decodes its page while decoding.
+  // this size takes; on a loaded machine a sleeping thread may wake far
+  // later. An atlas reads its page while decoding. After the last read no
+  // read is left to run beside a decode.
   constexpr size_t kSmallAssetBytes = 64 * 1024;
-  return item.kind != EAssetKind::kAtlas && item.bytes.size() <= kSmallAssetBytes &&
-         m_decodesPending.load(std::memory_order_acquire) == 0;
+  if (m_decodesPending.load(std::memory_order_acquire) != 0) {
+    return false;
+  }
+  return last || (item.kind != EAssetKind::kAtlas && item.bytes.size() <= kSmallAssetBytes);
 }
 
 void CAssetsManager::DecodeThreadProc() {

@@ -42,10 +42,11 @@ inline constexpr uint32_t VRM_LIBVINT_ASSETS_CANCELED = 4100;
 // resource-loading video driver), texture atlases and their pictures, sounds,
 // fonts, bitmaps and memory files, each found by its id. Assets load in one
 // request at a time: open it, queue assets, start it. A read thread takes the
-// started request and reads its assets in order; it decodes small ones
-// itself, so that a request of small pictures crosses one hand-off, and hands
-// atlases and larger assets to a decode thread, so that the next read runs
-// beside their decoding. Assets are published in the request's order. The
+// started request and reads its assets in order; it decodes small ones and
+// the last one itself, so that a request of small pictures or of one picture
+// crosses one hand-off, and hands atlases and larger assets to a decode
+// thread, so that the next read runs beside their decoding. Assets are
+// published in the request's order. The
 // thread that ends the last asset posts 4099 (or 4100 when cancelled) to
 // every window and, on the main thread's next "next_frame", the manager
 // raises "complete" (or "canceled") with the request id as event data.
@@ -174,10 +175,11 @@ class CAssetsManager : public CEventDispatcher, public IAssetsManager {
   // The request's items that are neither loaded nor aliases of loaded files.
   std::vector<SAssetItem> ItemsToLoad(std::vector<SAssetItem> items);
   // Reads one item, then decodes it or hands it to the decode thread.
-  void ReadItem(SAssetItem item);
-  // Whether the read thread decodes an item it has read: a small one, and
-  // only while the decode thread holds none, so that items publish in order.
-  bool DecodesOnReadThread(const SAssetItem& item) const;
+  void ReadItem(SAssetItem item, bool last);
+  // Whether the read thread decodes an item it has read: a small one or the
+  // request's last, and only while the decode thread holds none, so that
+  // items publish in order.
+  bool DecodesOnReadThread(const SAssetItem& item, bool last) const;
   void DecodeAndPublish(SAssetItem& item);
   // Ends one item of the running request; the last one ends the request.
   void ItemDone();

@@ -614,41 +614,50 @@ class CThreadRecordingDriver : public libvint::CVideoDriverDirectX11 {
 };
 
 // Small pictures are decoded on the thread that reads them; a large one and
-// an atlas page on the other. A manager of its own on a driver that records
-// threads, posting to the engine's windows as the engine's does.
-TEST_F(CAssetsManagerTest, SmallPicturesAreDecodedWhereTheyAreReadLargeOnesBesideTheReads) {
+// an atlas page with more to read after them on the other, and a request's
+// last picture, large or not, where it was read. A manager of its own on a
+// driver that records threads, posting to the engine's windows as the
+// engine's does.
+TEST_F(CAssetsManagerTest, SmallAndLastPicturesAreDecodedWhereTheyAreReadLargeOnesBesideTheReads) {
   CTempDir folder;
   CThreadRecordingDriver driver;
   ASSERT_TRUE(driver.Init(&m_driverWindow, nullptr));
   CAssetsManager assets;
   ASSERT_TRUE(assets.Initialize(&driver));
   const std::string large = WriteNoisePng(folder, "large.png", 300, 200);
+  const std::string lone = WriteNoisePng(folder, "lone.png", 260, 200);
+  const std::string tail = WriteNoisePng(folder, "tail.png", 7, 7);
+  const auto load = [&](const std::vector<std::pair<EAssetKind, std::string>>& files, size_t messages) {
+    int64_t request = 0;
+    ASSERT_EQ(assets.BeginRequest(request), CAssetsManager::kRequestOpened);
+    for (const auto& [kind, file] : files) {
+      ASSERT_TRUE(assets.QueueAssetRecord(request, kind, Record(file, file)));
+    }
+    ASSERT_TRUE(assets.StartLoading());
+    ExpectPosted(messages, libvint::VRM_LIBVINT_ASSETS_LOADED, request);
+  };
 
-  int64_t request = 0;
-  ASSERT_EQ(assets.BeginRequest(request), CAssetsManager::kRequestOpened);
-  ASSERT_TRUE(assets.QueueTextureFromFile(request, DataPath("rgba_5x3.png").c_str(), "small", "", false, false, false));
-  ASSERT_TRUE(
-      assets.QueueTextureFromFile(request, DataPath("color_16x16.jpg").c_str(), "photo", "", false, false, false));
-  ASSERT_TRUE(assets.StartLoading());
-  ExpectPosted(1, libvint::VRM_LIBVINT_ASSETS_LOADED, request);
+  load({{EAssetKind::kTexture, DataPath("rgba_5x3.png")}, {EAssetKind::kTexture, DataPath("color_16x16.jpg")}}, 1);
   const std::thread::id reader = driver.ThreadOf(5);
   EXPECT_EQ(driver.ThreadOf(16), reader);
   EXPECT_NE(reader, std::thread::id());
   EXPECT_NE(reader, std::this_thread::get_id());
 
-  ASSERT_EQ(assets.BeginRequest(request), CAssetsManager::kRequestOpened);
-  ASSERT_TRUE(assets.QueueTextureFromFile(request, large.c_str(), "large", "", false, false, false));
-  ASSERT_TRUE(assets.QueueAssetRecord(request, EAssetKind::kAtlas, Record("shapes", DataPath("shapes.xml"))));
-  ASSERT_TRUE(assets.StartLoading());
-  ExpectPosted(2, libvint::VRM_LIBVINT_ASSETS_LOADED, request);
-  ASSERT_NE(assets.GetTextureAtlas("shapes"), nullptr);
+  load({{EAssetKind::kTexture, large}, {EAssetKind::kAtlas, DataPath("shapes.xml")}, {EAssetKind::kTexture, tail}}, 2);
+  const auto atlas = assets.GetTextureAtlas(DataPath("shapes.xml").c_str());
+  ASSERT_NE(atlas, nullptr);
   int32_t pageWidth = 0, pageHeight = 0;
-  assets.GetTextureAtlas("shapes")->GetPage()->GetSize(pageWidth, pageHeight);
+  atlas->GetPage()->GetSize(pageWidth, pageHeight);
   const std::thread::id decoder = driver.ThreadOf(300);
   EXPECT_NE(decoder, std::thread::id());
   EXPECT_NE(decoder, reader);
   EXPECT_EQ(driver.ThreadOf(pageWidth), decoder);
-  EXPECT_EQ(TexturePixels(assets.GetTexture("large")), DecodedAlone(large));
+  EXPECT_EQ(TexturePixels(assets.GetTexture(large.c_str())), DecodedAlone(large));
+  EXPECT_NE(assets.GetTexture(tail.c_str()), nullptr);
+
+  load({{EAssetKind::kTexture, lone}}, 3);
+  EXPECT_EQ(driver.ThreadOf(260), reader);
+  EXPECT_EQ(TexturePixels(assets.GetTexture(lone.c_str())), DecodedAlone(lone));
 }
 
 // Two ids of one request under one name: the one queued last is the one
