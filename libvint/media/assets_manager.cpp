@@ -104,6 +104,7 @@ void CAssetsManager::Stop() {
   const std::lock_guard<std::mutex> lock(m_requestMutex);
   // The loader threads left a running request without finishing it.
   m_state = ERequestState::kIdle;
+  m_loading.store(false, std::memory_order_release);
   m_openItems.clear();
   m_startPending = false;
 }
@@ -316,6 +317,7 @@ bool CAssetsManager::StartLoading() {
       return false;
     }
     m_state = ERequestState::kLoading;
+    m_loading.store(true, std::memory_order_release);
     m_startPending = true;
   }
   m_requestChanged.notify_all();
@@ -334,10 +336,7 @@ bool CAssetsManager::CancelLoading() {
   return true;
 }
 
-bool CAssetsManager::IsLoading() const {
-  const std::lock_guard<std::mutex> lock(m_requestMutex);
-  return m_state == ERequestState::kLoading;
-}
+bool CAssetsManager::IsLoading() const { return m_loading.load(std::memory_order_acquire); }
 
 bool CAssetsManager::QueueItem(int64_t requestId, SAssetItem item) {
   if (item.id.empty() || (item.file.empty() && !item.fromMemory)) {
@@ -501,6 +500,7 @@ void CAssetsManager::Finish(int64_t requestId, bool canceled) {
   {
     const std::lock_guard<std::mutex> requestLock(m_requestMutex);
     m_state = ERequestState::kIdle;
+    m_loading.store(false, std::memory_order_release);
     m_cancelRequested = false;
     const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
     for (const auto& [group, force] : m_queuedGroupRemovals) {

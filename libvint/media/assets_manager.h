@@ -214,6 +214,9 @@ class CAssetsManager : public CEventDispatcher, public IAssetsManager {
   mutable std::mutex m_requestMutex;
   std::condition_variable m_requestChanged;
   ERequestState m_state = ERequestState::kIdle;
+  // Whether m_state is kLoading, read without the lock: a caller polling
+  // IsLoading never holds up the loader threads' use of it.
+  std::atomic<bool> m_loading{false};
   int64_t m_lastRequestId = 0;
   int64_t m_requestId = 0;
   std::vector<SAssetItem> m_openItems;
