@@ -15,8 +15,6 @@ namespace libvint {
 
 namespace {
 
-constexpr uint32_t kPixelFormatRgba = 5;
-
 bool ReadWholeFile(const TTndString<char>& path, std::vector<uint8_t>& bytes, TTndString<char>& error) {
   CTndFile file(path, kTndFileRead | kTndFileBinary);
   if (!file.IsOpen()) {
@@ -42,9 +40,10 @@ std::shared_ptr<ITexture> MakeTexture(const std::vector<uint8_t>& bytes, const S
   if (!loaders.Load(bytes.data(), bytes.size(), bitmap, error)) {
     return nullptr;
   }
+  const int32_t width = bitmap.GetWidth();
+  const int32_t height = bitmap.GetHeight();
   std::shared_ptr<ITexture> texture =
-      driver.CreateTexture(bitmap.GetPixels(), bitmap.GetWidth(), bitmap.GetHeight(), kPixelFormatRgba, 0,
-                           item.smoothing, item.mipmaps, item.duplicate);
+      driver.CreateTextureFromRgba(bitmap.TakePixels(), width, height, item.smoothing, item.mipmaps, item.duplicate);
   if (texture == nullptr) {
     error = "the driver made no texture";
   }

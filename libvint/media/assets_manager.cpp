@@ -102,8 +102,9 @@ void CAssetsManager::RemoveAll() {
 void CAssetsManager::Stop() {
   StopThreads();
   const std::lock_guard<std::mutex> lock(m_requestMutex);
-  // The controller left a running request without finishing it.
+  // The loader threads left a running request without finishing it.
   m_state = ERequestState::kIdle;
+  m_loading.store(false, std::memory_order_release);
   m_openItems.clear();
   m_startPending = false;
 }
@@ -316,6 +317,7 @@ bool CAssetsManager::StartLoading() {
       return false;
     }
     m_state = ERequestState::kLoading;
+    m_loading.store(true, std::memory_order_release);
     m_startPending = true;
   }
   m_requestChanged.notify_all();
@@ -334,10 +336,7 @@ bool CAssetsManager::CancelLoading() {
   return true;
 }
 
-bool CAssetsManager::IsLoading() const {
-  const std::lock_guard<std::mutex> lock(m_requestMutex);
-  return m_state == ERequestState::kLoading;
-}
+bool CAssetsManager::IsLoading() const { return m_loading.load(std::memory_order_acquire); }
 
 bool CAssetsManager::QueueItem(int64_t requestId, SAssetItem item) {
   if (item.id.empty() || (item.file.empty() && !item.fromMemory)) {
@@ -352,7 +351,6 @@ bool CAssetsManager::QueueItem(int64_t requestId, SAssetItem item) {
 }
 
 void CAssetsManager::StartThreads() {
-  m_controllerThread = std::thread([this] { ControllerThreadProc(); });
   m_readThread = std::thread([this] { ReadThreadProc(); });
   m_decodeThread = std::thread([this] { DecodeThreadProc(); });
 }
@@ -364,16 +362,15 @@ void CAssetsManager::StopThreads() {
     m_cancelRequested = true;
   }
   m_requestChanged.notify_all();
-  m_readQueue.Close();
   m_decodeQueue.Close();
-  for (std::thread* thread : {&m_controllerThread, &m_readThread, &m_decodeThread}) {
+  for (std::thread* thread : {&m_readThread, &m_decodeThread}) {
     if (thread->joinable()) {
       thread->join();
     }
   }
 }
 
-void CAssetsManager::ControllerThreadProc() {
+void CAssetsManager::ReadThreadProc() {
   for (;;) {
     std::vector<SAssetItem> items;
     int64_t requestId = 0;
@@ -387,81 +384,107 @@ void CAssetsManager::ControllerThreadProc() {
       items.swap(m_openItems);
       requestId = m_requestId;
     }
-    const bool canceled = RunRequest(std::move(items));
+    std::vector<SAssetItem> toLoad = ItemsToLoad(std::move(items));
+    bool canceled = false;
     {
       const std::lock_guard<std::mutex> lock(m_requestMutex);
       if (m_stopping) {
         return;
       }
+      m_itemsInFlight = toLoad.size();
+      canceled = m_cancelRequested;
     }
-    Finish(requestId, canceled);
+    if (toLoad.empty()) {
+      Finish(requestId, canceled);
+      continue;
+    }
+    for (size_t index = 0; index < toLoad.size(); ++index) {
+      ReadItem(std::move(toLoad[index]), index + 1 == toLoad.size());
+    }
   }
 }
 
-bool CAssetsManager::RunRequest(std::vector<SAssetItem> items) {
+std::vector<SAssetItem> CAssetsManager::ItemsToLoad(std::vector<SAssetItem> items) {
   std::vector<SAssetItem> toLoad;
-  {
-    const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
-    for (SAssetItem& item : items) {
-      if (!IsLoadedLocked(item) && !AliasLocked(item)) {
-        toLoad.push_back(std::move(item));
-      }
+  const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
+  for (SAssetItem& item : items) {
+    if (!IsLoadedLocked(item) && !AliasLocked(item)) {
+      toLoad.push_back(std::move(item));
     }
   }
-  {
-    const std::lock_guard<std::mutex> lock(m_requestMutex);
-    m_itemsInFlight = toLoad.size();
-  }
-  for (SAssetItem& item : toLoad) {
-    m_readQueue.Push(std::move(item));
-  }
-  std::unique_lock<std::mutex> lock(m_requestMutex);
-  m_requestChanged.wait(lock, [this] { return m_stopping || m_itemsInFlight == 0; });
-  return m_cancelRequested || m_stopping;
+  return toLoad;
 }
 
-void CAssetsManager::ReadThreadProc() {
-  while (std::optional<SAssetItem> item = m_readQueue.Pop()) {
-    if (IsCanceled()) {
-      ItemDone();
-      continue;
-    }
-    TTndString<char> error;
-    if (!CAssetDecoder::Read(*item, error)) {
-      TndEngineLog(TTndString<char>::Format("[CAssetsManager::ReadThreadProc] Failed to read %s '%s': %s",
-                                            TndAssetListName(item->kind), item->id.c_str(), error.c_str()));
-      ItemDone();
-      continue;
-    }
-    m_decodeQueue.Push(std::move(*item));
+void CAssetsManager::ReadItem(SAssetItem item, bool last) {
+  if (IsCanceled()) {
+    ItemDone();
+    return;
   }
+  TTndString<char> error;
+  if (!CAssetDecoder::Read(item, error)) {
+    TndEngineLog(TTndString<char>::Format("[CAssetsManager::ReadItem] Failed to read %s '%s': %s",
+                                          TndAssetListName(item.kind), item.id.c_str(), error.c_str()));
+    ItemDone();
+    return;
+  }
+  if (!DecodesOnReadThread(item, last)) {
+    m_decodesPending.fetch_add(1, std::memory_order_relaxed);
+    m_decodeQueue.Push(std::move(item));
+    return;
+  }
+  // A cancel during the read drops the item, as it does on the decode thread.
+  if (!IsCanceled()) {
+    DecodeAndPublish(item);
+  }
+  ItemDone();
+}
+
+bool CAssetsManager::DecodesOnReadThread(const SAssetItem& item, bool last) const {
+  // A hand-off costs tens of microseconds, about what decoding a picture of
+  // this size takes; on a loaded machine a sleeping thread may wake far
+  // later. An atlas reads its page while decoding. After the last read no
+  // read is left to run beside a decode.
+  constexpr size_t kSmallAssetBytes = 64 * 1024;
+  if (m_decodesPending.load(std::memory_order_acquire) != 0) {
+    return false;
+  }
+  return last || (item.kind != EAssetKind::kAtlas && item.bytes.size() <= kSmallAssetBytes);
 }
 
 void CAssetsManager::DecodeThreadProc() {
   while (std::optional<SAssetItem> item = m_decodeQueue.Pop()) {
     if (!IsCanceled()) {
-      SLoadedAsset loaded;
-      TTndString<char> error;
-      if (CAssetDecoder::Decode(*item, *GetVideoDriver(), m_loaders, loaded, error)) {
-        const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
-        PublishLocked(*item, std::move(loaded));
-      } else {
-        TndEngineLog(TTndString<char>::Format("[CAssetsManager::DecodeThreadProc] Failed to load %s '%s': %s",
-                                              TndAssetListName(item->kind), item->id.c_str(), error.c_str()));
-      }
+      DecodeAndPublish(*item);
     }
+    m_decodesPending.fetch_sub(1, std::memory_order_release);
     ItemDone();
   }
 }
 
+void CAssetsManager::DecodeAndPublish(SAssetItem& item) {
+  SLoadedAsset loaded;
+  TTndString<char> error;
+  if (!CAssetDecoder::Decode(item, *GetVideoDriver(), m_loaders, loaded, error)) {
+    TndEngineLog(TTndString<char>::Format("[CAssetsManager::DecodeAndPublish] Failed to load %s '%s': %s",
+                                          TndAssetListName(item.kind), item.id.c_str(), error.c_str()));
+    return;
+  }
+  const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
+  PublishLocked(item, std::move(loaded));
+}
+
 void CAssetsManager::ItemDone() {
+  int64_t requestId = 0;
+  bool canceled = false;
   {
     const std::lock_guard<std::mutex> lock(m_requestMutex);
-    if (m_itemsInFlight > 0) {
-      --m_itemsInFlight;
+    if (m_itemsInFlight == 0 || --m_itemsInFlight > 0 || m_stopping) {
+      return;
     }
+    requestId = m_requestId;
+    canceled = m_cancelRequested;
   }
-  m_requestChanged.notify_all();
+  Finish(requestId, canceled);
 }
 
 bool CAssetsManager::IsCanceled() const {
@@ -471,9 +494,13 @@ bool CAssetsManager::IsCanceled() const {
 }
 
 void CAssetsManager::Finish(int64_t requestId, bool canceled) {
+  // Either loader thread may end a request, and the next one may start as
+  // soon as this one is idle: its end must not be told before this one's.
+  const std::lock_guard<std::mutex> finishLock(m_finishMutex);
   {
     const std::lock_guard<std::mutex> requestLock(m_requestMutex);
     m_state = ERequestState::kIdle;
+    m_loading.store(false, std::memory_order_release);
     m_cancelRequested = false;
     const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
     for (const auto& [group, force] : m_queuedGroupRemovals) {

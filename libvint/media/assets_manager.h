@@ -41,11 +41,16 @@ inline constexpr uint32_t VRM_LIBVINT_ASSETS_CANCELED = 4100;
 // The owner of the engine's loaded assets: textures (on the shared
 // resource-loading video driver), texture atlases and their pictures, sounds,
 // fonts, bitmaps and memory files, each found by its id. Assets load in one
-// request at a time: open it, queue assets, start it; a controller thread
-// hands the assets to a read thread and a decode thread, and when all are in
-// the manager posts 4099 (or 4100 when cancelled) to every window and, on the
-// main thread's next "next_frame", raises "complete" (or "canceled") with the
-// request id as event data. Lookups are safe from any thread while loading.
+// request at a time: open it, queue assets, start it. A read thread takes the
+// started request and reads its assets in order; it decodes small ones and
+// the last one itself, so that a request of small pictures or of one picture
+// crosses one hand-off, and hands atlases and larger assets to a decode
+// thread, so that the next read runs beside their decoding. Assets are
+// published in the request's order. The
+// thread that ends the last asset posts 4099 (or 4100 when cancelled) to
+// every window and, on the main thread's next "next_frame", the manager
+// raises "complete" (or "canceled") with the request id as event data.
+// Lookups are safe from any thread while loading.
 // A texture still held by someone when it is released is kept by a collector
 // until it is no longer used, then handed to the driver.
 //   int64_t request = 0;
@@ -165,12 +170,18 @@ class CAssetsManager : public CEventDispatcher, public IAssetsManager {
   bool QueueItem(int64_t requestId, SAssetItem item);
   void StartThreads();
   void StopThreads();
-  void ControllerThreadProc();
   void ReadThreadProc();
   void DecodeThreadProc();
-  // Loads a request's items and waits for them; true when it was cancelled.
-  bool RunRequest(std::vector<SAssetItem> items);
-  // Ends one item of the running request.
+  // The request's items that are neither loaded nor aliases of loaded files.
+  std::vector<SAssetItem> ItemsToLoad(std::vector<SAssetItem> items);
+  // Reads one item, then decodes it or hands it to the decode thread.
+  void ReadItem(SAssetItem item, bool last);
+  // Whether the read thread decodes an item it has read: a small one or the
+  // request's last, and only while the decode thread holds none, so that
+  // items publish in order.
+  bool DecodesOnReadThread(const SAssetItem& item, bool last) const;
+  void DecodeAndPublish(SAssetItem& item);
+  // Ends one item of the running request; the last one ends the request.
   void ItemDone();
   bool IsCanceled() const;
   void Finish(int64_t requestId, bool canceled);
@@ -199,25 +210,31 @@ class CAssetsManager : public CEventDispatcher, public IAssetsManager {
   std::vector<std::pair<TTndString<char>, bool>> m_queuedGroupRemovals;
 
   // Guards the request state, the open request's items and the running
-  // request's count of items in flight. Taken before m_assetsMutex.
+  // request's count of items not yet ended. Taken before m_assetsMutex.
   mutable std::mutex m_requestMutex;
   std::condition_variable m_requestChanged;
   ERequestState m_state = ERequestState::kIdle;
+  // Whether m_state is kLoading, read without the lock: a caller polling
+  // IsLoading never holds up the loader threads' use of it.
+  std::atomic<bool> m_loading{false};
   int64_t m_lastRequestId = 0;
   int64_t m_requestId = 0;
   std::vector<SAssetItem> m_openItems;
   size_t m_itemsInFlight = 0;
-  // StartLoading handed a request to the controller, which has not taken it yet.
+  // StartLoading handed a request to the read thread, which has not taken it yet.
   bool m_startPending = false;
   bool m_cancelRequested = false;
   bool m_stopping = false;
 
+  // Held while a request ends, so that ends are told in the requests' order.
+  // Taken before m_requestMutex.
+  std::mutex m_finishMutex;
   std::mutex m_completionsMutex;
   std::vector<SCompletion> m_completions;
 
-  TWorkQueue<SAssetItem> m_readQueue;
   TWorkQueue<SAssetItem> m_decodeQueue;
-  std::thread m_controllerThread;
+  // Items handed to the decode thread and not yet published.
+  std::atomic<size_t> m_decodesPending{0};
   std::thread m_readThread;
   std::thread m_decodeThread;
 };

@@ -1,6 +1,7 @@
 #include "libvint/media/bitmap.h"
 
 #include <new>
+#include <utility>
 
 namespace libvint {
 
@@ -17,8 +18,9 @@ bool CBitmap::Allocate(int32_t width, int32_t height) {
     return false;
   }
   const size_t byteSize = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-  m_pixels.reset(new (std::nothrow) uint8_t[byteSize]);
-  if (m_pixels == nullptr) {
+  try {
+    m_pixels.resize(byteSize);
+  } catch (const std::bad_alloc&) {
     return false;
   }
   m_byteSize = byteSize;
@@ -28,10 +30,16 @@ bool CBitmap::Allocate(int32_t width, int32_t height) {
 }
 
 void CBitmap::Clear() {
-  m_pixels.reset();
+  m_pixels = {};
   m_byteSize = 0;
   m_width = 0;
   m_height = 0;
+}
+
+std::vector<uint8_t> CBitmap::TakePixels() {
+  std::vector<uint8_t> pixels = std::move(m_pixels);
+  Clear();
+  return pixels;
 }
 
 }  // namespace libvint

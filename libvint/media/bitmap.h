@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace libvint {
 
@@ -22,27 +22,31 @@ class CBitmap {
   // Whether a width and height make an image loaders may allocate.
   static bool IsAcceptableSize(int64_t width, int64_t height);
 
-  // Sizes the image, leaving its pixels unset for the loader to write (a
-  // loader that fails clears it); false, leaving it empty, for a size that
+  // Sizes the image, its pixels zero for the loader to write (a loader that
+  // fails clears it); false, leaving it empty, for a size that
   // IsAcceptableSize refuses or when memory runs out.
   bool Allocate(int32_t width, int32_t height);
   // Empties the image.
   void Clear();
+  // The pixels, moved out (a texture keeps them with no copy); the image is
+  // empty afterwards.
+  std::vector<uint8_t> TakePixels();
 
   bool IsEmpty() const { return m_byteSize == 0; }
   int32_t GetWidth() const { return m_width; }
   int32_t GetHeight() const { return m_height; }
   size_t GetPitch() const { return static_cast<size_t>(m_width) * 4; }
-  uint8_t* GetPixels() { return m_pixels.get(); }
-  const uint8_t* GetPixels() const { return m_pixels.get(); }
-  uint8_t* GetRow(int32_t y) { return m_pixels.get() + GetPitch() * static_cast<size_t>(y); }
+  uint8_t* GetPixels() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+  const uint8_t* GetPixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+  uint8_t* GetRow(int32_t y) { return m_pixels.data() + GetPitch() * static_cast<size_t>(y); }
   size_t GetByteSize() const { return m_byteSize; }
 
  private:
   int32_t m_width = 0;
   int32_t m_height = 0;
-  // Not a vector: a vector would zero megabytes that the loader overwrites.
-  std::unique_ptr<uint8_t[]> m_pixels;
+  // A vector, so that a texture can take the decoded bytes instead of a
+  // copy: zeroing them costs a pass of writes, a copy a read and a write.
+  std::vector<uint8_t> m_pixels;
   size_t m_byteSize = 0;
 };
 

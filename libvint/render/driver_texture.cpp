@@ -32,6 +32,13 @@ std::shared_ptr<CDriverTexture> CDriverTexture::Create(const void* pixels, int32
   return std::shared_ptr<CDriverTexture>(new CDriverTexture(std::move(deviceTexture), pixelFormat, smoothing));
 }
 
+std::shared_ptr<CDriverTexture> CDriverTexture::CreateRgba(std::vector<uint8_t> pixels, int32_t width, int32_t height,
+                                                           bool smoothing) {
+  auto deviceTexture = platform::gpu::CTexture::CreateRgba(width, height, std::move(pixels));
+  if (!deviceTexture) return nullptr;
+  return std::shared_ptr<CDriverTexture>(new CDriverTexture(std::move(deviceTexture), 5, smoothing));
+}
+
 std::shared_ptr<CDriverTexture> CDriverTexture::CreateRenderTexture(int32_t width, int32_t height, bool smoothing) {
   auto surface = std::make_unique<platform::gpu::CSurface>();
   if (!surface->Resize(width, height)) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "libvint/render/texture.h"
 #include "platform/gpu/surface.h"
@@ -24,6 +25,11 @@ class CDriverTexture : public ITexture, public std::enable_shared_from_this<CDri
   // other than 0, 1, 5 and 6.
   static std::shared_ptr<CDriverTexture> Create(const void* pixels, int32_t width, int32_t height, uint32_t pixelFormat,
                                                 bool smoothing);
+  // An RGBA texture (format 5) whose image keeps `pixels` (width × height ×
+  // 4 bytes) with no copy; null for a side the device refuses or pixels of
+  // another length.
+  static std::shared_ptr<CDriverTexture> CreateRgba(std::vector<uint8_t> pixels, int32_t width, int32_t height,
+                                                    bool smoothing);
   // An RGBA texture with a surface of its size, all transparent black; null
   // for a side the device refuses.
   static std::shared_ptr<CDriverTexture> CreateRenderTexture(int32_t width, int32_t height, bool smoothing);

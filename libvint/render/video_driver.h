@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace libvint {
 
@@ -107,6 +108,13 @@ class IVideoDriver {
   virtual bool CreateTexture(std::shared_ptr<ITexture>& texture, const void* pixels, int32_t width, int32_t height,
                              uint32_t pixelFormat, uint32_t flags = 0, bool smoothing = false, bool mipmaps = false,
                              bool duplicate = false) = 0;
+  // An RGBA texture (format 5) that keeps `pixels`, width × height × 4 bytes
+  // top down, as its image instead of copying them: a decoded picture's
+  // bytes change hands once. Null as CreateTexture, and for pixels of
+  // another length. Any thread.
+  virtual std::shared_ptr<ITexture> CreateTextureFromRgba(std::vector<uint8_t> pixels, int32_t width, int32_t height,
+                                                          bool smoothing = false, bool mipmaps = false,
+                                                          bool duplicate = false) = 0;
   // Queues the texture, under the driver's lock, to be let go at the next
   // Present or ReleaseIdleResources; null is ignored. Any thread.
   virtual void ReleaseTexture(std::shared_ptr<ITexture> texture) = 0;

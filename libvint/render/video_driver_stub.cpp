@@ -175,6 +175,13 @@ bool CVideoDriverStub::CreateTexture(std::shared_ptr<ITexture>& texture, const v
   return texture != nullptr;
 }
 
+std::shared_ptr<ITexture> CVideoDriverStub::CreateTextureFromRgba(std::vector<uint8_t> pixels, int32_t width,
+                                                                  int32_t height, bool smoothing, bool /*mipmaps*/,
+                                                                  bool /*duplicate*/) {
+  if (!m_ready.load()) return nullptr;
+  return CDriverTexture::CreateRgba(std::move(pixels), width, height, smoothing);
+}
+
 void CVideoDriverStub::ReleaseTexture(std::shared_ptr<ITexture> texture) {
   if (!texture) return;
   const std::lock_guard<std::mutex> lock(m_releaseMutex);

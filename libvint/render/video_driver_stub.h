@@ -60,6 +60,9 @@ class CVideoDriverStub : public IVideoDriver {
   bool CreateTexture(std::shared_ptr<ITexture>& texture, const void* pixels, int32_t width, int32_t height,
                      uint32_t pixelFormat, uint32_t flags = 0, bool smoothing = false, bool mipmaps = false,
                      bool duplicate = false) override;
+  std::shared_ptr<ITexture> CreateTextureFromRgba(std::vector<uint8_t> pixels, int32_t width, int32_t height,
+                                                  bool smoothing = false, bool mipmaps = false,
+                                                  bool duplicate = false) override;
   void ReleaseTexture(std::shared_ptr<ITexture> texture) override;
   void SetTexture(uint32_t unit, ITexture* texture) override;
 

@@ -20,6 +20,18 @@ std::shared_ptr<CTexture> CTexture::Create(int32_t width, int32_t height, ETextu
   return texture;
 }
 
+std::shared_ptr<CTexture> CTexture::CreateRgba(int32_t width, int32_t height, std::vector<uint8_t> texels) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+  if (texels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return nullptr;
+  std::shared_ptr<CTexture> texture(new CTexture(width, height, ETextureFormat::RGBA8));
+  auto image = std::make_shared<STextureImage>();
+  image->width = width;
+  image->height = height;
+  image->texels = std::move(texels);
+  texture->m_image = std::move(image);
+  return texture;
+}
+
 CTexture::CTexture(int32_t width, int32_t height, ETextureFormat format)
     : m_width(width), m_height(height), m_format(format) {}
 

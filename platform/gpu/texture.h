@@ -40,6 +40,9 @@ class CTexture {
   // A texture filled from `pixels` (rows top down at the format's pitch), or
   // with zeros when `pixels` is null. Null for a side below 1 or above kMaxSide.
   static std::shared_ptr<CTexture> Create(int32_t width, int32_t height, ETextureFormat format, const void* pixels);
+  // An RGBA8 texture that keeps `texels` as its image, with no copy. Null
+  // for a side out of range or texels other than width × height × 4 bytes.
+  static std::shared_ptr<CTexture> CreateRgba(int32_t width, int32_t height, std::vector<uint8_t> texels);
 
   int32_t GetWidth() const { return m_width; }
   int32_t GetHeight() const { return m_height; }

@@ -73,6 +73,25 @@ TEST(GpuTexture, KeepsEveryFormatAsRgba) {
   EXPECT_EQ(fromBgra->GetFormat(), ETextureFormat::BGRA8);
 }
 
+// A decoded picture's bytes become the image itself: the same buffer, read
+// back as a copy of them would be; a buffer of the wrong size or a
+// side out of range makes no texture.
+TEST(GpuTexture, AdoptsRgbaBytesOfItsSizeWithoutACopy) {
+  std::vector<uint8_t> pixels = GridPixels();
+  const uint8_t* buffer = pixels.data();
+  const auto adopted = CTexture::CreateRgba(4, 2, std::move(pixels));
+  ASSERT_NE(adopted, nullptr);
+  EXPECT_EQ(adopted->GetImage()->texels.data(), buffer);
+  EXPECT_EQ(adopted->GetFormat(), ETextureFormat::RGBA8);
+  EXPECT_EQ(adopted->ReadBack().pixels, GridPixels());
+
+  EXPECT_EQ(CTexture::CreateRgba(4, 2, std::vector<uint8_t>(31)), nullptr);
+  EXPECT_EQ(CTexture::CreateRgba(4, 2, std::vector<uint8_t>(33)), nullptr);
+  EXPECT_EQ(CTexture::CreateRgba(0, 2, {}), nullptr);
+  EXPECT_EQ(CTexture::CreateRgba(CTexture::kMaxSide + 1, 1, std::vector<uint8_t>((CTexture::kMaxSide + 1) * 4)),
+            nullptr);
+}
+
 TEST(GpuTexture, TakesTheColourOfASurfaceOfItsSize) {
   CSurface surface;
   ASSERT_TRUE(surface.Resize(2, 1));

@@ -2,13 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,10 +25,12 @@
 #include "libvint/core/sounds_manager.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/bitmap.h"
+#include "libvint/media/bitmap_loaders.h"
 #include "libvint/media/font_face.h"
 #include "libvint/media/sound.h"
 #include "libvint/media/sub_texture.h"
 #include "libvint/media/texture_atlas.h"
+#include "libvint/render/driver_texture.h"
 #include "libvint/render/texture.h"
 #include "libvint/render/video_driver_directx10.h"
 #include "libvint/render/video_driver_directx11.h"
@@ -82,7 +89,7 @@ CTndVariant Record(const std::string& id, const std::string& file, const std::st
 // it holds a request in the middle of loading for as long as a test needs.
 class CReadGate {
  public:
-  explicit CReadGate(const CTempDir& folder) : m_path(folder.Path() + "gate.png") {
+  explicit CReadGate(const CTempDir& folder, const std::string& name = "gate.png") : m_path(folder.Path() + name) {
     EXPECT_EQ(mkfifo(m_path.c_str(), 0600), 0);
   }
   ~CReadGate() { Open(); }
@@ -464,6 +471,343 @@ TEST_F(CAssetsManagerTest, BrokenFilesAreLoggedAndSkipped) {
   const auto lines = log.Lines();
   ASSERT_EQ(lines.size(), 3u);
   for (const std::string& line : lines) EXPECT_EQ(line.rfind("[CAssetsManager::", 0), 0u) << line;
+}
+
+// Noise, which neither PNG nor JPEG compresses: a picture of these sides
+// makes a file far larger than the read thread decodes itself.
+std::vector<uint8_t> NoisePixels(int32_t width, int32_t height, int channels) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * channels);
+  uint32_t noise = 2463534242u;
+  for (uint8_t& byte : pixels) {
+    noise ^= noise << 13;
+    noise ^= noise >> 17;
+    noise ^= noise << 5;
+    byte = static_cast<uint8_t>(noise >> 24);
+  }
+  return pixels;
+}
+
+std::string WriteNoisePng(const CTempDir& folder, const std::string& name, int32_t width, int32_t height) {
+  const std::vector<uint8_t> pixels = NoisePixels(width, height, 4);
+  const std::string path = folder.Path() + name;
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr));
+  return path;
+}
+
+std::string WriteNoiseJpeg(const CTempDir& folder, const std::string& name, int32_t side) {
+  const std::vector<uint8_t> pixels = NoisePixels(side, side, 3);
+  const std::string path = folder.Path() + name;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  EXPECT_NE(file, nullptr);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr error;
+  cinfo.err = jpeg_std_error(&error);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, file);
+  cinfo.image_width = static_cast<JDIMENSION>(side);
+  cinfo.image_height = static_cast<JDIMENSION>(side);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<uint8_t*>(&pixels[static_cast<size_t>(cinfo.next_scanline) * side * 3]);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::fclose(file);
+  return path;
+}
+
+// What the engine's decoders make of a file on their own: the pixels a
+// texture loaded from it must hold.
+std::vector<uint8_t> DecodedAlone(const std::string& path) {
+  libvint::CBitmapLoaders loaders;
+  loaders.RegisterBuiltInLoaders();
+  const std::vector<uint8_t> bytes = mediatest::ReadFile(path);
+  libvint::CBitmap bitmap;
+  TTndString<char> error;
+  EXPECT_TRUE(loaders.Load(bytes.data(), bytes.size(), bitmap, error)) << path << ": " << error.c_str();
+  const uint8_t* pixels = bitmap.GetPixels();
+  return pixels == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(pixels, pixels + bitmap.GetByteSize());
+}
+
+std::vector<uint8_t> TexturePixels(const std::shared_ptr<ITexture>& texture) {
+  auto* base = texture == nullptr ? nullptr : dynamic_cast<libvint::CDriverTexture*>(texture->GetBaseTexture());
+  return base == nullptr ? std::vector<uint8_t>() : base->GetDeviceTexture()->ReadBack().pixels;
+}
+
+// Waits until a loader thread opens the gate's pipe, which lets it read the
+// pipe as an empty file: the test knows the loader has got that far.
+bool WaitForLoaderAt(CReadGate& gate) {
+  const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int writer = open(gate.Path().c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) {
+      close(writer);
+      return true;
+    }
+    if (errno != ENXIO) return false;
+    std::this_thread::yield();
+  }
+  return false;
+}
+
+// Pictures small and large, of every format, one request each way round:
+// each texture holds what the decoders make of its file alone, wherever it
+// was decoded and whichever pictures came before it.
+TEST_F(CAssetsManagerTest, EveryPictureHoldsWhatItsDecoderMakesOfItAlone) {
+  CTempDir folder;
+  const std::vector<std::string> files = {DataPath("rgba_5x3.png"),       WriteNoisePng(folder, "noise.png", 256, 192),
+                                          DataPath("color_16x16.jpg"),    WriteNoiseJpeg(folder, "noise.jpg", 480),
+                                          DataPath("palette8_16x16.bmp"), DataPath("dxt5_16x16.dds"),
+                                          DataPath("gray_16x16.jpg")};
+  ASSERT_GT(mediatest::ReadFile(files[1]).size(), 128u * 1024);
+  ASSERT_GT(mediatest::ReadFile(files[3]).size(), 128u * 1024);
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "large first" : "small first");
+    const int64_t request = Begin();
+    for (size_t i = 0; i < files.size(); ++i) {
+      const size_t index = reversed ? files.size() - 1 - i : i;
+      ASSERT_TRUE(m_assets->QueueTextureFromFile(
+          request, files[index].c_str(), ("picture" + std::to_string(index)).c_str(), "pictures", false, false, false));
+    }
+    ASSERT_TRUE(LoadAndWait(request, reversed ? 2 : 1));
+    for (size_t index = 0; index < files.size(); ++index) {
+      const std::vector<uint8_t> expected = DecodedAlone(files[index]);
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(TexturePixels(m_assets->GetTexture(("picture" + std::to_string(index)).c_str())), expected)
+          << files[index];
+    }
+    m_assets->RemoveGroupResourcesByName("pictures", true);
+  }
+}
+
+// Records on which thread each texture is made, by its width.
+class CThreadRecordingDriver : public libvint::CVideoDriverDirectX11 {
+ public:
+  std::shared_ptr<ITexture> CreateTextureFromRgba(std::vector<uint8_t> pixels, int32_t width, int32_t height,
+                                                  bool smoothing, bool mipmaps, bool duplicate) override {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_threads[width] = std::this_thread::get_id();
+    }
+    return CVideoDriverDirectX11::CreateTextureFromRgba(std::move(pixels), width, height, smoothing, mipmaps,
+                                                        duplicate);
+  }
+  std::thread::id ThreadOf(int32_t width) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_threads[width];
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::map<int32_t, std::thread::id> m_threads;
+};
+
+// Small pictures are decoded on the thread that reads them; a large one and
+// an atlas page with more to read after them on the other, and a request's
+// last picture, large or not, where it was read. A manager of its own on a
+// driver that records threads, posting to the engine's windows as the
+// engine's does.
+TEST_F(CAssetsManagerTest, SmallAndLastPicturesAreDecodedWhereTheyAreReadLargeOnesBesideTheReads) {
+  CTempDir folder;
+  CThreadRecordingDriver driver;
+  ASSERT_TRUE(driver.Init(&m_driverWindow, nullptr));
+  CAssetsManager assets;
+  ASSERT_TRUE(assets.Initialize(&driver));
+  const std::string large = WriteNoisePng(folder, "large.png", 300, 200);
+  const std::string lone = WriteNoisePng(folder, "lone.png", 260, 200);
+  const std::string tail = WriteNoisePng(folder, "tail.png", 7, 7);
+  const auto load = [&](const std::vector<std::pair<EAssetKind, std::string>>& files, size_t messages) {
+    int64_t request = 0;
+    ASSERT_EQ(assets.BeginRequest(request), CAssetsManager::kRequestOpened);
+    for (const auto& [kind, file] : files) {
+      ASSERT_TRUE(assets.QueueAssetRecord(request, kind, Record(file, file)));
+    }
+    ASSERT_TRUE(assets.StartLoading());
+    ExpectPosted(messages, libvint::VRM_LIBVINT_ASSETS_LOADED, request);
+  };
+
+  load({{EAssetKind::kTexture, DataPath("rgba_5x3.png")}, {EAssetKind::kTexture, DataPath("color_16x16.jpg")}}, 1);
+  const std::thread::id reader = driver.ThreadOf(5);
+  EXPECT_EQ(driver.ThreadOf(16), reader);
+  EXPECT_NE(reader, std::thread::id());
+  EXPECT_NE(reader, std::this_thread::get_id());
+
+  load({{EAssetKind::kTexture, large}, {EAssetKind::kAtlas, DataPath("shapes.xml")}, {EAssetKind::kTexture, tail}}, 2);
+  const auto atlas = assets.GetTextureAtlas(DataPath("shapes.xml").c_str());
+  ASSERT_NE(atlas, nullptr);
+  int32_t pageWidth = 0, pageHeight = 0;
+  atlas->GetPage()->GetSize(pageWidth, pageHeight);
+  const std::thread::id decoder = driver.ThreadOf(300);
+  EXPECT_NE(decoder, std::thread::id());
+  EXPECT_NE(decoder, reader);
+  EXPECT_EQ(driver.ThreadOf(pageWidth), decoder);
+  EXPECT_EQ(TexturePixels(assets.GetTexture(large.c_str())), DecodedAlone(large));
+  EXPECT_NE(assets.GetTexture(tail.c_str()), nullptr);
+
+  load({{EAssetKind::kTexture, lone}}, 3);
+  EXPECT_EQ(driver.ThreadOf(260), reader);
+  EXPECT_EQ(TexturePixels(assets.GetTexture(lone.c_str())), DecodedAlone(lone));
+}
+
+// Two ids of one request under one name: the one queued last is the one
+// kept, though the large picture before it takes far longer to decode.
+TEST_F(CAssetsManagerTest, AssetsArePublishedInTheirRequestsOrder) {
+  CTempDir folder;
+  const std::string large = WriteNoisePng(folder, "large.png", 512, 512);
+  const int64_t request = Begin();
+  ASSERT_TRUE(m_assets->QueueTextureFromFile(request, large.c_str(), "picture", "", false, false, false));
+  ASSERT_TRUE(QueueTexture(request, "rgba_5x3.png", "picture"));
+  ASSERT_TRUE(m_assets->QueueTextureFromFile(request, large.c_str(), "other", "", false, false, false));
+  ASSERT_TRUE(QueueTexture(request, "color_16x16.jpg", "other"));
+  ASSERT_TRUE(LoadAndWait(request, 1));
+  EXPECT_EQ(TexturePixels(m_assets->GetTexture("picture")), DecodedAlone(DataPath("rgba_5x3.png")));
+  EXPECT_EQ(TexturePixels(m_assets->GetTexture("other")), DecodedAlone(DataPath("color_16x16.jpg")));
+}
+
+// A large picture read while the decode thread is held on an atlas's page,
+// then cancelled, is dropped undecoded; what loaded before stays.
+TEST_F(CAssetsManagerTest, ACancelBetweenReadAndDecodeDropsTheReadPicture) {
+  CLogLines log;
+  m_boss->SetExternalLog(&log);
+  CTempDir folder;
+  CReadGate page(folder, "page.png");
+  CReadGate last(folder, "last.png");
+  const std::string atlas =
+      folder.WriteFile("held.xml",
+                       "<TextureAtlas imagePath=\"page.png\"><SubTexture name=\"dot\" x=\"0\" y=\"0\" width=\"1\" "
+                       "height=\"1\"/></TextureAtlas>");
+  const std::string large = WriteNoisePng(folder, "large.png", 256, 256);
+  const int64_t request = Begin();
+  ASSERT_TRUE(QueueTexture(request, "rgba_5x3.png", "before"));
+  ASSERT_TRUE(m_assets->QueueAssetRecord(request, EAssetKind::kAtlas, Record("held", atlas)));
+  ASSERT_TRUE(m_assets->QueueTextureFromFile(request, large.c_str(), "large", "", false, false, false));
+  ASSERT_TRUE(m_assets->QueueTextureFromFile(request, last.Path().c_str(), "last", "", false, false, false));
+  ASSERT_TRUE(m_assets->StartLoading());
+  // At the last file the read thread has read the large picture, which waits
+  // behind the atlas whose page holds the decode thread.
+  ASSERT_TRUE(WaitForLoaderAt(last));
+  EXPECT_NE(m_assets->GetTexture("before"), nullptr);
+  EXPECT_TRUE(m_assets->CancelLoading());
+  page.Open();
+  ExpectPosted(1, libvint::VRM_LIBVINT_ASSETS_CANCELED, request);
+  m_boss->SetExternalLog(nullptr);
+  EXPECT_NE(m_assets->GetTexture("before"), nullptr);
+  EXPECT_EQ(m_assets->GetTexture("large"), nullptr);
+  EXPECT_EQ(m_assets->GetTexture("last"), nullptr);
+  EXPECT_EQ(m_assets->GetTextureAtlas("held"), nullptr);
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.find("'held'"), line.find('\'')) << "only the atlas, whose page was empty, may fail: " << line;
+  }
+  ASSERT_TRUE(FramesUntil([&] { return !m_events.empty(); }));
+  EXPECT_EQ(m_events, std::vector<std::string>{"canceled " + std::to_string(request)});
+}
+
+// Pictures that fail to decode, small (on the read thread) and large (on the
+// decode thread), are logged once each and skipped; the request still loads.
+TEST_F(CAssetsManagerTest, PicturesThatFailToDecodeAreLoggedAndSkippedOnEitherThread) {
+  CTempDir folder;
+  std::vector<uint8_t> largePng = mediatest::ReadFile(WriteNoisePng(folder, "source.png", 256, 256));
+  std::vector<uint8_t> largeJpeg = mediatest::ReadFile(WriteNoiseJpeg(folder, "source.jpg", 480));
+  std::vector<uint8_t> smallPng = mediatest::ReadData("rgba_5x3.png");
+  // Damaged past their headers: the decoders fail midway.
+  for (std::vector<uint8_t>* bytes : {&largePng, &smallPng}) {
+    for (size_t i = bytes->size() / 2; i < bytes->size() / 2 + 16; ++i) (*bytes)[i] ^= 0x5a;
+  }
+  largeJpeg.resize(largeJpeg.size() / 2);
+  const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    return folder.WriteFile(name, std::string(bytes.begin(), bytes.end()));
+  };
+  const std::vector<std::pair<std::string, std::string>> broken = {{"small", write("small.png", smallPng)},
+                                                                   {"large", write("large.png", largePng)},
+                                                                   {"photo", write("photo.jpg", largeJpeg)}};
+  CLogLines log;
+  m_boss->SetExternalLog(&log);
+  const int64_t request = Begin();
+  for (const auto& [id, path] : broken) {
+    ASSERT_TRUE(m_assets->QueueTextureFromFile(request, path.c_str(), id.c_str(), "", false, false, false));
+    ASSERT_TRUE(QueueTexture(request, "color_16x16.jpg", "after-" + id));
+  }
+  ASSERT_TRUE(LoadAndWait(request, 1));
+  m_boss->SetExternalLog(nullptr);
+  const auto lines = log.Lines();
+  EXPECT_EQ(lines.size(), broken.size());
+  for (const auto& [id, path] : broken) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(m_assets->GetTexture(id.c_str()), nullptr);
+    EXPECT_NE(m_assets->GetTexture(("after-" + id).c_str()), nullptr);
+    size_t mentions = 0;
+    for (const std::string& line : lines) mentions += line.find("'" + id + "'") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(mentions, 1u);
+  }
+  ASSERT_TRUE(FramesUntil([&] { return !m_events.empty(); }));
+  EXPECT_EQ(m_events, std::vector<std::string>{"complete " + std::to_string(request)});
+}
+
+// Two windows' threads load requests as fast as the manager takes them,
+// small and large pictures in turn: each request ends once, posted to both
+// windows in the order the requests ran, and its picture is whole.
+TEST_F(CAssetsManagerTest, ManyRequestsFromTwoWindowsEachEndOnceInTheirOrder) {
+  CTempDir folder;
+  const std::string large = WriteNoisePng(folder, "large.png", 200, 200);
+  const std::vector<uint8_t> largePixels = DecodedAlone(large);
+  const std::vector<uint8_t> smallPixels = DecodedAlone(DataPath("rgba_5x3.png"));
+  constexpr int kRequestsEach = 24;
+  std::mutex startedMutex;
+  std::vector<int64_t> started;
+  const auto load = [&](int window) {
+    const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
+    for (int index = 0; index < kRequestsEach; ++index) {
+      int64_t request = 0;
+      while (m_assets->BeginRequest(request) != CAssetsManager::kRequestOpened) {
+        if (std::chrono::steady_clock::now() > deadline) return;
+        std::this_thread::yield();
+      }
+      const std::string id = "w" + std::to_string(window) + "-" + std::to_string(index);
+      const std::string file = index % 2 == 0 ? DataPath("rgba_5x3.png") : large;
+      m_assets->QueueTextureFromFile(request, file.c_str(), id.c_str(), "many", false, false, false);
+      {
+        // Recorded before the start, so that the order is the one the requests ran in.
+        const std::lock_guard<std::mutex> lock(startedMutex);
+        started.push_back(request);
+      }
+      m_assets->StartLoading();
+    }
+  };
+  std::thread first(load, 0);
+  std::thread second(load, 1);
+  first.join();
+  second.join();
+  ASSERT_EQ(started.size(), 2u * kRequestsEach);
+  for (size_t window = 0; window < 2; ++window) {
+    const auto messages = Window(window).WaitFor(started.size());
+    ASSERT_EQ(messages.size(), started.size()) << "window " << window;
+    for (size_t i = 0; i < messages.size(); ++i) {
+      EXPECT_EQ(messages[i].id, libvint::VRM_LIBVINT_ASSETS_LOADED);
+      EXPECT_EQ(messages[i].data.ToInt64(), started[i]) << "window " << window << ", message " << i;
+    }
+  }
+  EXPECT_FALSE(m_assets->IsLoading());
+  for (int window = 0; window < 2; ++window) {
+    for (int index = 0; index < kRequestsEach; ++index) {
+      const std::string id = "w" + std::to_string(window) + "-" + std::to_string(index);
+      EXPECT_EQ(TexturePixels(m_assets->GetTexture(id.c_str())), index % 2 == 0 ? smallPixels : largePixels) << id;
+    }
+  }
+  ASSERT_TRUE(FramesUntil([&] { return m_events.size() >= started.size(); }));
+  std::vector<std::string> expected;
+  for (const int64_t request : started) expected.push_back("complete " + std::to_string(request));
+  EXPECT_EQ(m_events, expected);
 }
 
 }  // namespace
