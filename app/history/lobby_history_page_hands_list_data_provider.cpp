@@ -123,7 +123,7 @@ void CLobbyHistoryPageHandsListDataProvider::SetStage(const std::shared_ptr<libv
 
 std::shared_ptr<libvint::CDisplayObject> CLobbyHistoryPageHandsListDataProvider::Stage() const {
   const std::lock_guard<std::mutex> lock(m_stageMutex);
-  return m_stage;
+  return m_stage.lock();
 }
 
 void CLobbyHistoryPageHandsListDataProvider::DetachOwner() {

@@ -145,7 +145,8 @@ class CLobbyHistoryPageHandsListDataProvider
   TTndString<char> m_cardDeck;
   TTndString<char> m_baseUrl;
   mutable std::mutex m_stageMutex;
-  std::shared_ptr<libvint::CDisplayObject> m_stage;
+  // Weakly: the stage's tree holds the list view, which holds this list.
+  std::weak_ptr<libvint::CDisplayObject> m_stage;
   // Guards the rows while no stage is set.
   std::recursive_mutex m_ownLock;
 };

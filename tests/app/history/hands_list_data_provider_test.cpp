@@ -94,7 +94,7 @@ TEST_F(HandsListDataProviderTest, FetchesADayPageAfterPageWithTheSameMembersApar
   EXPECT_EQ(row.winnings, -250) << "end stack 150 minus start stack 400";
   EXPECT_EQ(row.instance, "t11");
   ASSERT_TRUE(m_list->GetRow(4, row));
-  EXPECT_EQ(row.cards, (std::vector<TTndString<char>>{"Ah", "Kd", "Q"}));
+  EXPECT_EQ(row.cards, (std::vector<TTndString<char>>{"ah", "kd", "q"}));
   // Eight rows above the landscape minimum of five: the empty bottom item follows.
   EXPECT_EQ(m_list->GetCount(), 9);
   EXPECT_EQ(m_list->GetItemViewType(8), 1);
@@ -147,7 +147,7 @@ TEST_F(HandsListDataProviderTest, SortsByPotAndWinningsAndReadsAscendingFromTheE
 TEST_F(HandsListDataProviderTest, RefreshOfTodayMergesNewHandsWithoutDuplicates) {
   const uint64_t today = tndpokerlib::TndUserDayStart(static_cast<uint64_t>(m_now.load()));
   auto hand = [today](uint64_t hid) {
-    return "[" + std::to_string(hid) + ", 100, " + std::to_string(today + hid) + ", 10, 0, 11, \"t\", \"AhKd\", 50]";
+    return "[" + std::to_string(hid) + ", 100, " + std::to_string(today + hid) + ", 10, 0, 11, \"t\", \"ahkd\", 50]";
   };
   SetReply(kHands, R"({"status": "ok", "hands": [)" + hand(2005) + "," + hand(2004) + "," + hand(2003) + "," +
                        hand(2002) + "," + hand(2001) + R"(], "refs": {"11": "0.05/0.10"}})");
@@ -220,8 +220,8 @@ TEST_F(HandsListDataProviderTest, ATransferFailureReportsAFailure) {
 }
 
 TEST_F(HandsListDataProviderTest, AServerRepeatingItsNextHandIdIsStopped) {
-  SetReply(kHands, R"({"status": "ok", "hands": [[600, 1, 2, 3, 4, 5, "t", "AhKd", 6]], "nexthid": 500})");
-  SetReply(kHands, R"({"status": "ok", "hands": [[500, 1, 2, 3, 4, 5, "t", "AhKd", 6]], "nexthid": 500})", "500");
+  SetReply(kHands, R"({"status": "ok", "hands": [[600, 1, 2, 3, 4, 5, "t", "ahkd", 6]], "nexthid": 500})");
+  SetReply(kHands, R"({"status": "ok", "hands": [[500, 1, 2, 3, 4, 5, "t", "ahkd", 6]], "nexthid": 500})", "500");
   ASSERT_TRUE(m_list->ApplyFilters(Filters(kDay, 0)));
   ASSERT_TRUE(m_owner.WaitForFinished(2));
 
@@ -257,7 +257,7 @@ TEST_F(HandsListDataProviderTest, ASlowReplyAfterACancelChangesAndSendsNothing) 
     const size_t asked = static_cast<size_t>(2 * round + 1);
     ASSERT_EQ(Requests(kHands, asked).size(), asked);
     m_list->CancelRequest();
-    SetReply(kHands, R"({"status": "ok", "hands": [[7, 1, 2, 3, 4, 5, "t", "AhKd", 6]]})");
+    SetReply(kHands, R"({"status": "ok", "hands": [[7, 1, 2, 3, 4, 5, "t", "ahkd", 6]]})");
     ASSERT_TRUE(m_list->ApplyFilters(Filters(day + 86400, 0)));
     ASSERT_TRUE(m_owner.WaitForFinished(static_cast<size_t>(round + 1)));
     Mark(key);

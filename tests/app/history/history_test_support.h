@@ -64,24 +64,24 @@ class CListOwner : public ILobbyHistoryHandsListOwner {
 };
 
 // A logged-in data store whose "pokercapi" link points at a path of the
-// loopback server's canned replies, and the HTTP pool.
-class CHistoryServerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// loopback server's canned replies (one path per test), and the HTTP pool.
+class CHistoryServer {
+ public:
+  void Start() {
     ASSERT_TRUE(m_server.IsRunning());
-    m_store = std::make_unique<tndpokerlib::CTalmirDB>(m_harness.Context());
-    m_store->OnMessage(
+    store = std::make_unique<tndpokerlib::CTalmirDB>(m_harness.Context());
+    store->OnMessage(
         nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
         ParseJson(std::string(R"({"status": "ok", "xmpp": {"username": "p42", "password": ")") + kToken + R"("}})"));
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     m_path = std::string("history_") + info->test_suite_name() + "_" + info->name();
     SetLink(m_server.Url("/canned/" + m_path));
   }
-  void TearDown() override { m_pool->Shutdown(); }
+  void Stop() { pool->Shutdown(); }
 
   void SetLink(const std::string& url) {
-    auto* config = tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(m_store.get(),
-                                                                                   tndpokerlib::kAppConfigTableGuid);
+    auto* config =
+        tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(store.get(), tndpokerlib::kAppConfigTableGuid);
     CTndVariant link;
     link.SetString(url.c_str());
     config->SetValue("pokercapi", link);
@@ -89,9 +89,9 @@ class CHistoryServerTest : public ::testing::Test {
 
   SLobbyHistoryServices Services() {
     SLobbyHistoryServices services;
-    services.selector.store = m_store.get();
-    services.selector.serverNowSeconds = [this] { return m_now.load(); };
-    services.pool = m_pool.get();
+    services.selector.store = store.get();
+    services.selector.serverNowSeconds = [this] { return now.load(); };
+    services.pool = pool.get();
     services.languageCode = [] { return TTndString<char>("en_US"); };
     return services;
   }
@@ -116,13 +116,34 @@ class CHistoryServerTest : public ::testing::Test {
   }
   void Mark(const std::string& key) { ASSERT_EQ("marked\n", HttpCall(m_server.Url("/mark/" + key))); }
 
+  std::unique_ptr<tndpokerlib::CTalmirDB> store;
+  std::shared_ptr<tndpokerlib::CHttpListenerPoolService> pool =
+      std::make_shared<tndpokerlib::CHttpListenerPoolService>();
+  std::atomic<int64_t> now{1790000000};
+
+ private:
   CTestHttpServer m_server;
   tndpokerlib::testing::CDataStoreHarness m_harness;
-  std::unique_ptr<tndpokerlib::CTalmirDB> m_store;
-  std::shared_ptr<tndpokerlib::CHttpListenerPoolService> m_pool =
-      std::make_shared<tndpokerlib::CHttpListenerPoolService>();
-  std::atomic<int64_t> m_now{1790000000};
   std::string m_path;
+};
+
+class CHistoryServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_history.Start()); }
+  void TearDown() override { m_history.Stop(); }
+
+  SLobbyHistoryServices Services() { return m_history.Services(); }
+  void SetLink(const std::string& url) { m_history.SetLink(url); }
+  void SetReply(const char* endpoint, const std::string& body, const std::string& hid = "", int status = 200,
+                const std::string& hold = "") {
+    m_history.SetReply(endpoint, body, hid, status, hold);
+  }
+  std::vector<CTndVariant> Requests(const char* endpoint, size_t count) { return m_history.Requests(endpoint, count); }
+  void Mark(const std::string& key) { m_history.Mark(key); }
+
+  CHistoryServer m_history;
+  std::shared_ptr<tndpokerlib::CHttpListenerPoolService>& m_pool = m_history.pool;
+  std::atomic<int64_t>& m_now = m_history.now;
 };
 
 }  // namespace historytest
