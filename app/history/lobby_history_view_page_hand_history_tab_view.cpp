@@ -848,6 +848,11 @@ void CLobbyHistoryViewPageHandHistoryTabView::CopyDetails() {
 
 void CLobbyHistoryViewPageHandHistoryTabView::OpenReplayer() {
   if (m_currentHand.handId == 0) return;
+  if (libvint::CBoss* boss = libvint::CBoss::FindInstance())
+    boss->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE, ReplayerRequest());
+}
+
+CTndVariant CLobbyHistoryViewPageHandHistoryTabView::ReplayerRequest() const {
   CTndVariant request;
   request.SetKey("handId", TndRecord::UInt64Value(m_currentHand.handId));
   auto* history = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBHandHistoryTable>(m_services.selector.store,
@@ -859,6 +864,5 @@ void CLobbyHistoryViewPageHandHistoryTabView::OpenReplayer() {
   CTndVariant specific;
   specific.SetKey("replayerOpenFrom", CTndVariant("history"));
   request.SetKey("specific", specific);
-  if (libvint::CBoss* boss = libvint::CBoss::FindInstance())
-    boss->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE, request);
+  return request;
 }

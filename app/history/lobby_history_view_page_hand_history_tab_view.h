@@ -72,6 +72,9 @@ class CLobbyHistoryViewPageHandHistoryTabView
   bool SetSortColumn(int32_t column);
   int32_t FindSortColumn(int32_t sortKey) const;
 
+  // The record of 111195 for the current hand: the replayer is asked for it
+  // from the local hand history ("instanceId") when that holds the hand.
+  CTndVariant ReplayerRequest() const;
   // For the tests and the page: the day shown (local midnight in UTC seconds).
   uint64_t GetSelectedDay() const { return m_selectedDay; }
   const std::shared_ptr<CLobbyHistoryPageHandsListDataProvider>& GetHandsProvider() const { return m_hands; }

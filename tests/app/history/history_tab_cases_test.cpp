@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/object.h"
+#include "foundation/record_members.h"
+#include "tests/app/history/history_page_fixture.h"
+#include "tndpokerlib/data/ipoker_db_hand_history_table.h"
+#include "tndpokerlib/poker_message_ids.h"
+
+namespace historytest {
+namespace {
+
+class HistoryTabCasesTest : public CHistoryPageTest {};
+
+TEST_F(HistoryTabCasesTest, CreationFailsWithoutWhatThePageNeeds) {
+  struct SCase {
+    const char* what;
+    const char* creationData;
+    const char* parent;
+    bool definitions;
+  } cases[] = {
+      {"no container prefix", R"({"handHistoryContainerDefPrefix": "historyHandsTab"})", "historySubPageContainer",
+       true},
+      {"empty container prefix", R"({"pageContainerDefPrefix": ""})", "historySubPageContainer", true},
+      {"no parent", R"({"pageContainerDefPrefix": "historyPage"})", nullptr, true},
+      {"no definitions", R"({"pageContainerDefPrefix": "historyPage"})", "historySubPageContainer", false},
+  };
+  for (const SCase& each : cases) {
+    CLobbyHistoryViewPageBase page(Services());
+    page.SetPageData(ParseJson(each.creationData));
+    auto parent = each.parent != nullptr ? m_stage->FindObjectByNameShared(each.parent) : nullptr;
+    EXPECT_FALSE(page.Create(parent, each.definitions ? m_definitions : CTndVariant())) << each.what;
+  }
+  CLobbyHistoryViewPageBase page(Services());
+  page.SetPageData(CreationData());
+  ASSERT_TRUE(page.Create(Container(), m_definitions));
+  EXPECT_FALSE(page.Create(Container(), m_definitions)) << "created twice";
+}
+
+TEST_F(HistoryTabCasesTest, ATabWithoutAListPrefixStaysInertAndThePageStillShows) {
+  m_page = std::make_unique<CLobbyHistoryViewPageBase>(Services());
+  m_page->SetPageData(ParseJson(R"({"pageContainerDefPrefix": "historyPage",
+                                    "handHistoryContainerDefPrefix": "historyHandsTab"})"));
+  ASSERT_TRUE(m_page->Create(Container(), m_definitions));
+  EXPECT_TRUE(m_page->Show(true));
+  ASSERT_NE(Tab(), nullptr) << "kept although its creation failed";
+  EXPECT_FALSE(Tab()->IsShown());
+  EXPECT_EQ(Named("historyHandsTabHandsList"), nullptr) << "no layout built";
+  EXPECT_EQ(Send(nullptr, tndpokerlib::VRM_TNDPOKERLIB_CARD_DECK_CHANGED), -1);
+  EXPECT_FALSE(m_page->Show(true)) << "a second show";
+}
+
+TEST_F(HistoryTabCasesTest, ShowDataChoosesTheTableTypeOfTheRequestAndOfItsText) {
+  struct SCase {
+    int32_t tableType;
+    const char* text;
+  } cases[] = {{1, "Tournaments"}, {2, "Sit & Go"}, {3, "Jackpot Sit & Go"}};
+  size_t asked = 0;
+  for (const SCase& each : cases) {
+    ResetPage();
+    ShowListed(each.tableType);
+    EXPECT_EQ(TextOf("historyHandsTabFilterTextTableTypeSelector"), each.text);
+    asked += 3;
+    const std::vector<CTndVariant> sent = m_history.Requests(kHands, asked);
+    ASSERT_EQ(sent.size(), asked);
+    EXPECT_EQ(TndRecord::Member(sent.back(), "tabletype").ToInt32(), each.tableType);
+  }
+}
+
+TEST_F(HistoryTabCasesTest, HeaderClicksSortAndASecondClickTurnsTheDirection) {
+  ShowListed();
+  auto firstIds = [this](size_t count) {
+    std::vector<uint64_t> ids;
+    SHistoryHandRecord row;
+    for (int32_t i = 0; i < static_cast<int32_t>(count) && Tab()->GetHandsProvider()->GetRow(i, row); ++i)
+      ids.push_back(row.handId);
+    return ids;
+  };
+  EXPECT_EQ(Click("historyHandsTabHeaderSortableColumn1"), 0);
+  EXPECT_EQ(firstIds(3), (std::vector<uint64_t>{1004, 1008, 1006})) << "pot, largest first";
+  EXPECT_FALSE(Visible("historyHandsTabColumnSortOrderIndicator0"));
+  EXPECT_TRUE(Visible("historyHandsTabColumnSortOrderIndicator1"));
+  Click("historyHandsTabHeaderSortableColumn1");
+  EXPECT_EQ(firstIds(3), (std::vector<uint64_t>{1007, 1003, 1005})) << "pot, smallest first";
+  Click("historyHandsTabHeaderSortableColumn2");
+  EXPECT_EQ(firstIds(2), (std::vector<uint64_t>{1008, 1007})) << "another column keeps the direction";
+
+  // Choosing a day goes back to the newest hand first.
+  m_history.SetReply(kHands, R"({"status": "ok", "hands": []})");
+  Send(nullptr, GM_TNDPOKER_HISTORY_DATE_SELECTED, TndRecord::UInt64Value(kDay - 86400));
+  EXPECT_EQ(TextOf("historyHandsTabFilterDayText"), "14.07.2026");
+  const std::vector<CTndVariant> sent = m_history.Requests(kHands, 4);
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(TndRecord::Member(sent[3], "stime").ToUInt64(), kDay - 86400);
+  EXPECT_TRUE(Visible("historyHandsTabColumnSortOrderIndicator0"));
+  EXPECT_FALSE(Visible("historyHandsTabColumnSortOrderIndicator2"));
+}
+
+TEST_F(HistoryTabCasesTest, TheReplayerIsAskedByTheTableTypesKeyAndTheLocalHand) {
+  struct SCase {
+    int32_t tableType;
+    bool local;
+    const char* gameKey;
+  } cases[] = {// The local table keeps a hand once it has it: the cases without it come first.
+               {0, false, "cashgameId"},
+               {2, false, "sngTournamentId"},
+               {1, true, "mttTournamentId"},
+               {-1, true, "sngTournamentId"}};
+  auto* history = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBHandHistoryTable>(m_history.store.get(),
+                                                                                   tndpokerlib::kHandHistoryTableGuid);
+  ASSERT_NE(history, nullptr);
+  ServeDetails(1009);
+  for (const SCase& each : cases) {
+    ResetPage();
+    ShowListed(each.tableType);
+    if (each.local) {
+      const CTndVariant init = ParseJson(R"({"tags": ["init"], "payLoad": {"hid": 1009, "p": ["t11", 2, 3]}})");
+      history->AddHandMessage(CTndObject(&init.GetMap()));
+    }
+    OpenRow(0);
+    ASSERT_TRUE(WaitForDetailsOf(1009));
+    const CTndVariant request = Tab()->ReplayerRequest();
+    EXPECT_EQ(TndRecord::Member(request, "handId").ToUInt64(), 1009u);
+    EXPECT_EQ(TndRecord::Member(request, each.gameKey).ToUInt64(), 11u) << each.tableType;
+    EXPECT_EQ(TndRecord::Text(TndRecord::Member(TndRecord::Member(request, "specific"), "replayerOpenFrom")),
+              "history");
+    const CTndVariant* instance = TndRecord::MemberPointer(request, "instanceId");
+    EXPECT_EQ(instance != nullptr, each.local) << each.tableType;
+    if (instance != nullptr) EXPECT_EQ(TndRecord::Text(*instance), "rpt11");
+    EXPECT_EQ(Visible("historyHandsTabDetailsViewButtonOpenReplayer"), each.local)
+        << "without serialized hands only a local hand replays";
+  }
+}
+
+TEST_F(HistoryTabCasesTest, ADisconnectionWhileHiddenStartsTheNextShowFromToday) {
+  ShowListed();
+  m_history.SetReply(kHands, R"({"status": "ok", "hands": []})");
+  Send(nullptr, GM_TNDPOKER_HISTORY_DATE_SELECTED, TndRecord::UInt64Value(kDay - 86400));
+  ASSERT_EQ(m_history.Requests(kHands, 4).size(), 4u);
+  ASSERT_TRUE(m_page->Show(false));
+  Tab()->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
+  EXPECT_EQ(Tab()->GetSelectedDay(), 0u);
+  m_history.SetReply(kHands, DataFile("gethands_day_page1.json"));
+  ASSERT_TRUE(m_page->Show(true));
+  EXPECT_EQ(TextOf("historyHandsTabFilterDayText"), "15.07.2026") << "today again";
+}
+
+TEST_F(HistoryTabCasesTest, AnOrientationChangeKeepsTheOpenDetails) {
+  ShowListed();
+  ServeDetails(1008);
+  OpenRow(1);
+  ASSERT_TRUE(WaitForDetailsOf(1008));
+  m_page->SetOrientation(2);
+  EXPECT_FALSE(Named("historyPage")->IsVisible());
+  m_page->Resize(2, m_stage.get());
+  EXPECT_TRUE(Named("historyPage")->IsVisible());
+  EXPECT_TRUE(Visible("historyHandsTabHandDetailsView"));
+  EXPECT_EQ(TextOf("historyHandsTabDetailsViewTextDetails"), "Hand #1008");
+  EXPECT_FALSE(Visible("historyHandsTabHandsList"));
+}
+
+}  // namespace
+}  // namespace historytest
