@@ -59,7 +59,60 @@ void ReadRefs(const CTndVariant& refs, SHistoryHandsReply& reply) {
   }
 }
 
+bool ParseBody(const TTndString<char>& body, CTndObject& parsed) {
+  try {
+    tnddefparser::CTndDefinitionParser2 parser(body.c_str(), static_cast<int>(body.size()));
+    return parser.Parse(parsed);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+template <class TNumber>
+bool ReadMember(const CTndObject& record, const char* key, TNumber& out) {
+  const CTndVariant* value = MemberPointer(record, key);
+  if (value == nullptr) return false;
+  out = 0;
+  TndRecord::ReadNumber(value, out);
+  return true;
+}
+
 }  // namespace
+
+void SHistoryHandDetailsReply::ApplyTo(SHistoryHandRecord& target) const {
+  if (hasEndStack) target.endStack = hand.endStack;
+  if (hasStartStack) target.startStack = hand.startStack;
+  if (hasPot) target.pot = hand.pot;
+  if (hasHandId) target.handId = hand.handId;
+  if (hasTime) target.time = hand.time;
+  if (hasInstance) target.instance = hand.instance;
+  if (hasCards) target.cards = hand.cards;
+  target.winnings = TndHandWinnings(target.endStack, target.startStack);
+}
+
+bool TndParseHistoryHandDetailsReply(const TTndString<char>& body, SHistoryHandDetailsReply& reply) {
+  reply = SHistoryHandDetailsReply();
+  CTndObject parsed;
+  if (!ParseBody(body, parsed)) return false;
+  reply.status = TndRecord::TextOf(MemberPointer(parsed, "status"));
+  reply.errorCode = TndRecord::TextOf(MemberPointer(parsed, "errorcode"));
+  reply.hasEndStack = ReadMember(parsed, "endstack", reply.hand.endStack);
+  reply.hasStartStack = ReadMember(parsed, "startstack", reply.hand.startStack);
+  reply.hasPot = ReadMember(parsed, "totalpot", reply.hand.pot);
+  reply.hasHandId = ReadMember(parsed, "hid", reply.hand.handId);
+  reply.hasTime = ReadMember(parsed, "stime", reply.hand.time);
+  const CTndVariant* instance = MemberPointer(parsed, "instance");
+  reply.hasInstance = instance != nullptr;
+  reply.hand.instance = TndRecord::TextOf(instance);
+  const CTndVariant* cards = MemberPointer(parsed, "hcards");
+  reply.hasCards = cards != nullptr;
+  // In the order of the text, as the list shows them.
+  reply.hand.cards = TndSplitHandCards(TndRecord::TextOf(cards));
+  const CTndVariant* text = MemberPointer(parsed, "hh");
+  reply.hasText = text != nullptr;
+  reply.text = TndRecord::TextOf(text);
+  return true;
+}
 
 std::vector<TTndString<char>> TndSplitHandCards(const TTndString<char>& text) {
   std::vector<TTndString<char>> cards;
@@ -67,15 +120,14 @@ std::vector<TTndString<char>> TndSplitHandCards(const TTndString<char>& text) {
   return cards;
 }
 
+int64_t TndHandWinnings(int64_t endStack, int64_t startStack) {
+  return static_cast<int64_t>(static_cast<uint64_t>(endStack) - static_cast<uint64_t>(startStack));
+}
+
 bool TndParseHistoryHandsReply(const TTndString<char>& body, SHistoryHandsReply& reply) {
   reply = SHistoryHandsReply();
   CTndObject parsed;
-  try {
-    tnddefparser::CTndDefinitionParser2 parser(body.c_str(), static_cast<int>(body.size()));
-    if (!parser.Parse(parsed)) return false;
-  } catch (const std::exception&) {
-    return false;
-  }
+  if (!ParseBody(body, parsed)) return false;
   const CTndVariant* status = MemberPointer(parsed, "status");
   if (status == nullptr) return true;
   reply.hasStatus = true;

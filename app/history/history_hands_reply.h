@@ -31,3 +31,31 @@ struct SHistoryHandsReply {
 
 // False for a body that does not parse (the reply is then empty: no status).
 bool TndParseHistoryHandsReply(const TTndString<char>& body, SHistoryHandsReply& reply);
+
+// A "gethanddetails" reply read into plain data on the HTTP worker; the tab
+// applies it to its hand under the stage lock.
+struct SHistoryHandDetailsReply {
+  // "ok", "error", or what else the body held there (empty without one).
+  TTndString<char> status;
+  TTndString<char> errorCode;
+  // The members present replace the hand's fields.
+  SHistoryHandRecord hand;
+  bool hasEndStack = false;
+  bool hasStartStack = false;
+  bool hasPot = false;
+  bool hasHandId = false;
+  bool hasTime = false;
+  bool hasInstance = false;
+  bool hasCards = false;
+  bool hasText = false;
+  TTndString<char> text;
+
+  // The present members written into `hand`, its winnings recomputed.
+  void ApplyTo(SHistoryHandRecord& target) const;
+};
+
+// False for a body that does not parse (the reply is then empty: no status).
+bool TndParseHistoryHandDetailsReply(const TTndString<char>& body, SHistoryHandDetailsReply& reply);
+
+// End stack minus start stack, wrapping instead of overflowing on hostile values.
+int64_t TndHandWinnings(int64_t endStack, int64_t startStack);

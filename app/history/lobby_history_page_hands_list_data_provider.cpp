@@ -35,7 +35,6 @@ using TndRecord::MemberPointer;
 
 constexpr const char* kLogScope = "CLobbyHistoryPageHandsListDataProvider";
 constexpr const char* kJsonHeader = "Content-Type: application/json";
-constexpr size_t kPoolGrowth = 100;
 // Indices into the item definitions: landscape row, landscape empty bottom
 // item, portrait row, portrait empty bottom item.
 constexpr int32_t kLandscapeItem = 0;
@@ -134,22 +133,22 @@ void CLobbyHistoryPageHandsListDataProvider::DetachOwner() {
 }
 
 bool CLobbyHistoryPageHandsListDataProvider::HasEmptyBottomItem() {
-  return IsMap(ItemDefinition(1)) && m_minRecords >= 0 && static_cast<int32_t>(m_shown.size()) > m_minRecords;
+  return IsMap(ItemDefinition(1)) && m_minRecords >= 0 && static_cast<int32_t>(m_rows.Shown().size()) > m_minRecords;
 }
 
 int32_t CLobbyHistoryPageHandsListDataProvider::GetCount() {
   const CRowsLock lock(*this);
-  return static_cast<int32_t>(m_shown.size()) + (HasEmptyBottomItem() ? 1 : 0);
+  return static_cast<int32_t>(m_rows.Shown().size()) + (HasEmptyBottomItem() ? 1 : 0);
 }
 
 int32_t CLobbyHistoryPageHandsListDataProvider::GetShownRowCount() {
   const CRowsLock lock(*this);
-  return static_cast<int32_t>(m_shown.size());
+  return static_cast<int32_t>(m_rows.Shown().size());
 }
 
 int32_t CLobbyHistoryPageHandsListDataProvider::GetItemViewType(int32_t position) {
   const CRowsLock lock(*this);
-  return IsMap(ItemDefinition(1)) && position == static_cast<int32_t>(m_shown.size()) ? 1 : 0;
+  return IsMap(ItemDefinition(1)) && position == static_cast<int32_t>(m_rows.Shown().size()) ? 1 : 0;
 }
 
 const CTndVariant& CLobbyHistoryPageHandsListDataProvider::ItemDefinition(int32_t viewType) const {
@@ -271,25 +270,20 @@ void CLobbyHistoryPageHandsListDataProvider::Clear() {
 }
 
 void CLobbyHistoryPageHandsListDataProvider::ClearRows() {
-  m_buyInLabels.clear();
-  m_buyInGames.clear();
-  m_shown.clear();
-  m_labelCounter = 0;
+  m_rows.Clear();
   m_buyInFilter = 0;
-  m_poolCount = 0;
   m_cursor = 0;
-  m_newestHandId = 0;
   m_refresh = false;
 }
 
 std::map<TTndString<char>, int32_t> CLobbyHistoryPageHandsListDataProvider::GetBuyIns() {
   const CRowsLock lock(*this);
-  return m_buyInLabels;
+  return m_rows.BuyIns();
 }
 
 int32_t CLobbyHistoryPageHandsListDataProvider::GetBuyInCount() {
   const CRowsLock lock(*this);
-  return static_cast<int32_t>(m_buyInLabels.size());
+  return static_cast<int32_t>(m_rows.BuyIns().size());
 }
 
 bool CLobbyHistoryPageHandsListDataProvider::SetSelectedRow(int32_t position) {
@@ -306,66 +300,22 @@ bool CLobbyHistoryPageHandsListDataProvider::SetSortOrder(int32_t column, bool a
   m_ascending = ascending;
   if (column != m_sortColumn) {
     m_sortColumn = column;
-    SortRows(m_shown);
+    m_rows.Sort(m_sortColumn);
   }
   return true;
 }
 
 bool CLobbyHistoryPageHandsListDataProvider::GetRow(int32_t position, SHistoryHandRecord& row) {
   const CRowsLock lock(*this);
-  const int32_t count = static_cast<int32_t>(m_shown.size());
+  const int32_t count = static_cast<int32_t>(m_rows.Shown().size());
   if (position < 0 || position >= count) return false;
-  row = *m_shown[static_cast<size_t>(m_ascending ? count - 1 - position : position)];
+  row = *m_rows.Shown()[static_cast<size_t>(m_ascending ? count - 1 - position : position)];
   return true;
-}
-
-SHistoryHandRecord* CLobbyHistoryPageHandsListDataProvider::AllocateRow() {
-  const CRowsLock lock(*this);
-  if (m_poolCount == m_pool.size()) m_pool.resize(m_pool.size() + kPoolGrowth);
-  std::unique_ptr<SHistoryHandRecord>& slot = m_pool[m_poolCount++];
-  if (slot) {
-    slot->Reset();
-  } else {
-    slot = std::make_unique<SHistoryHandRecord>();
-  }
-  return slot.get();
 }
 
 void CLobbyHistoryPageHandsListDataProvider::ApplyBuyInFilter() {
   const CRowsLock lock(*this);
-  m_shown.clear();
-  const std::set<uint64_t>* games = nullptr;
-  if (m_buyInFilter != 0) {
-    const auto found = m_buyInGames.find(m_buyInFilter);
-    if (found == m_buyInGames.end()) return;
-    games = &found->second;
-  }
-  m_shown.reserve(m_poolCount);
-  for (size_t i = 0; i < m_poolCount; ++i) {
-    SHistoryHandRecord* row = m_pool[i].get();
-    if (games == nullptr || games->count(row->gameId) != 0) m_shown.push_back(row);
-  }
-  SortRows(m_shown);
-}
-
-void CLobbyHistoryPageHandsListDataProvider::SortRows(std::vector<SHistoryHandRecord*>& rows) const {
-  auto byKey = [&rows](auto key) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [key](const SHistoryHandRecord* a, const SHistoryHandRecord* b) { return key(*a) > key(*b); });
-  };
-  switch (m_sortColumn) {
-    case 0:
-      byKey([](const SHistoryHandRecord& row) { return row.time; });
-      break;
-    case 1:
-      byKey([](const SHistoryHandRecord& row) { return row.pot; });
-      break;
-    case 2:
-      byKey([](const SHistoryHandRecord& row) { return row.winnings; });
-      break;
-    default:
-      break;
-  }
+  m_rows.ApplyBuyInFilter(m_buyInFilter, m_sortColumn);
 }
 
 std::shared_ptr<libvint::CDisplayObject> CLobbyHistoryPageHandsListDataProvider::GetView(
@@ -378,8 +328,8 @@ std::shared_ptr<libvint::CDisplayObject> CLobbyHistoryPageHandsListDataProvider:
   std::shared_ptr<libvint::CDisplayObject> view = convertView;
   if (!view && IsFilledRecord(ItemDefinition(viewType))) view = creator->CreateFromDefinition(ItemDefinition(viewType));
   if (!view || viewType == 1) return view;
-  const int32_t count = static_cast<int32_t>(m_shown.size());
-  DrawRow(*view, position, *m_shown[static_cast<size_t>(m_ascending ? count - 1 - position : position)]);
+  const int32_t count = static_cast<int32_t>(m_rows.Shown().size());
+  DrawRow(*view, position, *m_rows.Shown()[static_cast<size_t>(m_ascending ? count - 1 - position : position)]);
   return view;
 }
 
@@ -425,7 +375,7 @@ TTndString<char> CLobbyHistoryPageHandsListDataProvider::Locale() {
 }
 
 bool CLobbyHistoryPageHandsListDataProvider::SendRequest(uint64_t handId) {
-  if (m_pages >= kMaxPages || m_poolCount >= static_cast<size_t>(kMaxHands)) {
+  if (m_pages >= kMaxPages || m_rows.Count() >= static_cast<size_t>(kMaxHands)) {
     EndListing();
     return false;
   }
@@ -494,33 +444,8 @@ void CLobbyHistoryPageHandsListDataProvider::OnHttpOperationFailed(tndpokerlib::
 }
 
 void CLobbyHistoryPageHandsListDataProvider::ApplyReply(const SHistoryHandsReply& reply) {
-  size_t added = 0;
-  const uint64_t newestBefore = m_newestHandId;
-  for (auto hand = reply.hands.rbegin(); m_refresh && hand != reply.hands.rend(); ++hand) {
-    if (m_poolCount >= static_cast<size_t>(kMaxHands)) break;
-    size_t at = 0;
-    if (hand->handId <= newestBefore) {
-      while (at < m_poolCount && m_pool[at]->handId > hand->handId) ++at;
-      if (at == m_poolCount || m_pool[at]->handId == hand->handId) continue;
-    }
-    SHistoryHandRecord* row = AllocateRow();
-    *row = *hand;
-    // The new record sits at the end of the used slots: move it into place.
-    std::rotate(m_pool.begin() + static_cast<std::ptrdiff_t>(at),
-                m_pool.begin() + static_cast<std::ptrdiff_t>(m_poolCount - 1),
-                m_pool.begin() + static_cast<std::ptrdiff_t>(m_poolCount));
-    ++added;
-  }
-  for (size_t i = 0; !m_refresh && i < reply.hands.size() && m_poolCount < static_cast<size_t>(kMaxHands); ++i) {
-    *AllocateRow() = reply.hands[i];
-    ++added;
-  }
-  if (m_poolCount != 0) m_newestHandId = m_pool[0]->handId;
-  for (const auto& [gameId, label] : reply.refs) {
-    auto found = m_buyInLabels.find(label);
-    if (found == m_buyInLabels.end()) found = m_buyInLabels.emplace(label, ++m_labelCounter).first;
-    m_buyInGames[found->second].insert(gameId);
-  }
+  const size_t added = m_refresh ? m_rows.Merge(reply.hands, kMaxHands) : m_rows.Append(reply.hands, kMaxHands);
+  m_rows.AddRefs(reply.refs);
   if (reply.handEntries == 0 || added != 0 || !reply.refs.empty()) {
     ApplyBuyInFilter();
     NotifyDataSetChanged();
@@ -537,11 +462,11 @@ void CLobbyHistoryPageHandsListDataProvider::FollowUp(const SHistoryHandsReply& 
   uint64_t next = reply.nextHandId;
   if (m_refresh && added < reply.handEntries) {
     // A refresh that adds nothing has met the hands already held.
-    if (added == 0 || m_poolCount == 0) {
+    if (added == 0 || m_rows.Count() == 0) {
       EndListing();
       return;
     }
-    next = m_pool[m_poolCount - 1]->handId;
+    next = m_rows.OldestHandId();
   } else {
     m_cursor = next;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/history/history_hand_record.h"
+#include "app/history/history_hand_rows.h"
 #include "app/history/lobby_history_services.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
@@ -89,9 +90,7 @@ class CLobbyHistoryPageHandsListDataProvider
   };
   class CRowsLock;
 
-  SHistoryHandRecord* AllocateRow();
   void ApplyBuyInFilter();
-  void SortRows(std::vector<SHistoryHandRecord*>& rows) const;
   void ClearRows();
   bool HasEmptyBottomItem();
   const CTndVariant& ItemDefinition(int32_t viewType) const;
@@ -125,14 +124,8 @@ class CLobbyHistoryPageHandsListDataProvider
   int32_t m_listingTableType = -1;
   bool m_ascending = false;
   int32_t m_sortColumn = 0;
-  std::vector<std::unique_ptr<SHistoryHandRecord>> m_pool;
-  std::vector<SHistoryHandRecord*> m_shown;
-  std::map<TTndString<char>, int32_t> m_buyInLabels;
-  std::map<int32_t, std::set<uint64_t>> m_buyInGames;
-  int32_t m_labelCounter = 0;
-  size_t m_poolCount = 0;
+  CHistoryHandRows m_rows;
   uint64_t m_cursor = 0;
-  uint64_t m_newestHandId = 0;
   bool m_refresh = false;
   // The "hid" of the request under way (0: from the newest) and the pages
   // asked in this listing.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/common/app_message_ids.h"
+#include "app/history/history_hands_reply.h"
 #include "app/history/lobby_history_page_hands_list_data_provider.h"
 #include "app/history/lobby_history_view_page_base.h"
 #include "foundation/defparser/definition_parser2.h"
@@ -65,17 +66,6 @@ TTndString<char> TimeText(const char* format, uint64_t localSeconds) {
   char text[32] = {};
   strftime(text, sizeof(text), format, &parts);
   return text;
-}
-
-// A body that does not parse reads as an empty record.
-CTndVariant ParseReply(const TTndString<char>& text) {
-  CTndObject parsed;
-  try {
-    tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-    if (parser.Parse(parsed)) return CTndVariant(parsed.GetEntries());
-  } catch (const std::exception&) {
-  }
-  return CTndVariant();
 }
 
 libvint::ITextField* TextFieldOf(libvint::CDisplayObject* object) {
@@ -712,7 +702,8 @@ bool CLobbyHistoryViewPageHandHistoryTabView::SendDetailsRequest(const CTndObjec
 void CLobbyHistoryViewPageHandHistoryTabView::OnHttpOperationCompleted(tndpokerlib::CTndHttpListener2* client,
                                                                        int32_t httpStatus) {
   // Read on the worker; the hand and the objects change under the stage lock.
-  const CTndVariant record = httpStatus == 200 ? ParseReply(client->GetResponseBody()) : CTndVariant();
+  SHistoryHandDetailsReply reply;
+  if (httpStatus == 200) TndParseHistoryHandDetailsReply(client->GetResponseBody(), reply);
   libvint::CDisplayObject* stage = StageObject();
   if (stage == nullptr) return;
   const libvint::CTreeLock lock(*stage);
@@ -723,27 +714,18 @@ void CLobbyHistoryViewPageHandHistoryTabView::OnHttpOperationCompleted(tndpokerl
     ShowError(false);
     return;
   }
-  const TTndString<char> status = Text(Member(record, "status"));
-  if (status == "error") {
-    ShowError(Text(Member(record, "errorcode")) == "HAND_NOT_FOUND");
+  if (reply.status == "error") {
+    ShowError(reply.errorCode == "HAND_NOT_FOUND");
     return;
   }
   // Without "status" nothing else would end the wait: it reads as an error.
-  if (status != "ok") {
+  if (reply.status != "ok") {
     ShowError(false);
     return;
   }
-  if (MemberPointer(record, "endstack")) m_currentHand.endStack = TndRecord::Int64Member(record, "endstack");
-  if (MemberPointer(record, "startstack")) m_currentHand.startStack = TndRecord::Int64Member(record, "startstack");
-  if (MemberPointer(record, "totalpot")) m_currentHand.pot = TndRecord::Int64Member(record, "totalpot");
-  if (MemberPointer(record, "hid")) m_currentHand.handId = TndRecord::UInt64Member(record, "hid");
-  if (MemberPointer(record, "stime")) m_currentHand.time = TndRecord::UInt64Member(record, "stime");
-  if (const CTndVariant* instance = MemberPointer(record, "instance")) m_currentHand.instance = Text(*instance);
-  // In the order of the text, as the list shows them.
-  if (const CTndVariant* cards = MemberPointer(record, "hcards")) m_currentHand.cards = TndSplitHandCards(Text(*cards));
-  m_currentHand.winnings = m_currentHand.endStack - m_currentHand.startStack;
-  if (const CTndVariant* text = MemberPointer(record, "hh")) {
-    m_detailsText = Text(*text);
+  reply.ApplyTo(m_currentHand);
+  if (reply.hasText) {
+    m_detailsText = reply.text;
     ShowDetails();
   }
   HideWaiting();

@@ -129,7 +129,9 @@ TEST_F(HistoryTabCasesTest, TheReplayerIsAskedByTheTableTypesKeyAndTheLocalHand)
               "history");
     const CTndVariant* instance = TndRecord::MemberPointer(request, "instanceId");
     EXPECT_EQ(instance != nullptr, each.local) << each.tableType;
-    if (instance != nullptr) EXPECT_EQ(TndRecord::Text(*instance), "rpt11");
+    if (instance != nullptr) {
+      EXPECT_EQ(TndRecord::Text(*instance), "rpt11");
+    }
     EXPECT_EQ(Visible("historyHandsTabDetailsViewButtonOpenReplayer"), each.local)
         << "without serialized hands only a local hand replays";
   }
