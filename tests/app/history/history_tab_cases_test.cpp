@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,12 +9,95 @@
 #include "foundation/record_members.h"
 #include "tests/app/history/history_page_fixture.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
+#include "tndpokerlib/net/user_time_zone.h"
+#include "tndpokerlib/net/user_time_zone_settings.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace historytest {
 namespace {
 
 class HistoryTabCasesTest : public CHistoryPageTest {};
+
+// The user's zone as the settings table would keep it.
+class CZoneSettings : public tndpokerlib::ITndUserTimeZoneSettings {
+ public:
+  bool GetValue(const TTndString<char>& key, CTndVariant& value) override {
+    const auto found = values.find(key);
+    if (found == values.end()) return false;
+    value = found->second;
+    return true;
+  }
+  void SetValue(const TTndString<char>& key, const CTndVariant& value) override { values[key] = value; }
+  void SetValues(const CTndVariant& merged) override {
+    for (const auto& [key, value] : merged.GetMap()) values[key] = *value;
+  }
+  std::map<std::string, CTndVariant> values;
+};
+
+// The first show's day on the server's clock, around midnight and on the
+// days of a daylight-saving change: the text is the local date, the request
+// asks for that date's local midnight.
+TEST_F(HistoryTabCasesTest, TheFirstShowListsTheLocalDayOfTheUsersZone) {
+  CZoneSettings settings;
+  tndpokerlib::TndSetUserTimeZoneSettingsSource([&settings] { return &settings; });
+  struct SCase {
+    const char* zone;
+    int64_t now;
+    const char* text;
+    uint64_t dayStart;
+  } cases[] = {
+      {"Europe/Copenhagen", 1774738740, "28.03.2026", 1774652400},
+      {"Europe/Copenhagen", 1774738800, "29.03.2026", 1774738800},
+      {"Europe/Copenhagen", 1774785600, "29.03.2026", 1774738800},
+      {"America/New_York", 1793505540, "31.10.2026", 1793419200},
+      {"America/New_York", 1793505600, "01.11.2026", 1793505600},
+      {"America/New_York", 1793563200, "01.11.2026", 1793505600},
+  };
+  size_t asked = 0;
+  m_history.SetReply(kHands, R"({"status": "ok", "hands": []})");
+  for (const SCase& each : cases) {
+    tndpokerlib::TndSetUserTimeZone(each.zone);
+    m_history.now = each.now;
+    ResetPage();
+    m_page = std::make_unique<CLobbyHistoryViewPageBase>(Services());
+    m_page->SetPageData(CreationData());
+    ASSERT_TRUE(m_page->Create(Container(), m_definitions));
+    ASSERT_TRUE(m_page->Show(true));
+    EXPECT_EQ(TextOf("historyHandsTabFilterDayText"), each.text) << each.zone << " " << each.now;
+    const std::vector<CTndVariant> sent = m_history.Requests(kHands, ++asked);
+    ASSERT_EQ(sent.size(), asked);
+    EXPECT_EQ(TndRecord::Member(sent.back(), "stime").ToUInt64(), each.dayStart) << each.zone << " " << each.now;
+  }
+  ResetPage();
+  tndpokerlib::TndSetUserTimeZoneSettingsSource(nullptr);
+  tndpokerlib::TndResetUserTimeZone();
+}
+
+TEST_F(HistoryTabCasesTest, AFailedListingShowsTheErrorAndAHideDuringOneIsSilent) {
+  m_history.SetReply(kHands, "{}", "", 500);
+  m_page = std::make_unique<CLobbyHistoryViewPageBase>(Services());
+  m_page->SetPageData(CreationData());
+  ASSERT_TRUE(m_page->Create(Container(), m_definitions));
+  ASSERT_TRUE(m_page->Show(true));
+  ASSERT_TRUE(tndpokerlib::testing::WaitUntil(
+      [&] { return TextOf("historyHandsTabWaitingText") == "An error occurred.\nClick to continue."; }));
+  Click("historyHandsTabWaitingContainer");
+  EXPECT_FALSE(Visible("historyHandsTabWaitingContainer"));
+
+  // Another day, whose reply is held until the page has hidden. The first
+  // idle client is the one the listing takes.
+  m_history.SetReply(kHands, DataFile("gethands_day_page1.json"), "", 200, "hidden-page");
+  const tndpokerlib::CTndHttpListener2* slow = m_history.pool->GetListener().get();
+  Send(nullptr, GM_TNDPOKER_HISTORY_DATE_SELECTED, TndRecord::UInt64Value(kDay - 86400));
+  EXPECT_EQ(TextOf("historyHandsTabWaitingText"), "Retrieving your hands...");
+  ASSERT_EQ(m_history.Requests(kHands, 2).size(), 2u);
+  ASSERT_TRUE(m_page->Show(false));
+  m_history.Mark("hidden-page");
+  // The held reply has been read once the pool hands that client out again.
+  ASSERT_TRUE(tndpokerlib::testing::WaitUntil([&] { return m_history.pool->GetListener().get() == slow; }));
+  EXPECT_NE(TextOf("historyHandsTabWaitingText"), "An error occurred.\nClick to continue.");
+  EXPECT_EQ(Tab()->GetHandsProvider()->GetShownRowCount(), 0) << "the held page was dropped";
+}
 
 TEST_F(HistoryTabCasesTest, CreationFailsWithoutWhatThePageNeeds) {
   struct SCase {
