@@ -22,6 +22,3 @@ struct SHistoryHandRecord {
   // Every number 0, the texts and the cards empty (hand id 0: no hand).
   void Reset() { *this = SHistoryHandRecord(); }
 };
-
-// "AhKd" as {"Ah", "Kd"}; a last single character is a code of its own.
-std::vector<TTndString<char>> TndSplitHandCards(const TTndString<char>& text);

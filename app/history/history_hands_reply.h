@@ -29,6 +29,9 @@ struct SHistoryHandsReply {
   uint64_t nextHandId = 0;
 };
 
+// "ahkd" as {"ah", "kd"}; a last single character is a code of its own.
+std::vector<TTndString<char>> TndSplitHandCards(const TTndString<char>& text);
+
 // False for a body that does not parse (the reply is then empty: no status).
 bool TndParseHistoryHandsReply(const TTndString<char>& body, SHistoryHandsReply& reply);
 
