@@ -8,7 +8,9 @@
 #include "foundation/object.h"
 #include "foundation/record_members.h"
 #include "tests/app/history/history_page_fixture.h"
+#include "libvint/display/stage.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
+#include "tndpokerlib/services/ipoker_hand_history_export_service.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/net/user_time_zone_settings.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -246,6 +248,59 @@ TEST_F(HistoryTabCasesTest, AnOrientationChangeKeepsTheOpenDetails) {
   EXPECT_TRUE(Visible("historyHandsTabHandDetailsView"));
   EXPECT_EQ(TextOf("historyHandsTabDetailsViewTextDetails"), "Hand #1008");
   EXPECT_FALSE(Visible("historyHandsTabHandsList"));
+}
+
+// The export service as the page asks it: whether download requests exist.
+class CExportsAvailable : public tndpokerlib::ITndPokerHandHistoryExportService {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  bool Init(const CTndVariant&) override { return true; }
+  void Shutdown() override {}
+  bool Start() override { return true; }
+  bool Stop() override { return true; }
+  bool IsHandHistoryFeederEnabled() override { return false; }
+  bool IsStoringHandsLocally() override { return false; }
+  TTndString<char> GetAutomaticExportFolder() override { return {}; }
+  bool AreDownloadRequestsEnabled() override { return true; }
+  TTndString<char> GetManualExportFolder() override { return {}; }
+  bool CanRequestExport() override { return false; }
+  bool RequestExport(const TTndString<char>&, uint64_t, uint64_t) override { return false; }
+  void GetExports(std::vector<tndpokerlib::SHandHistoryExport>&) override {}
+  bool DownloadExport(int32_t) override { return false; }
+  bool GetDownloadProgress(int32_t, std::pair<int64_t, int64_t>&) override { return false; }
+  TTndString<char> GetLocalPathForExportUrl(const TTndString<char>&) override { return {}; }
+};
+
+// With exports the header of tab buttons shows; a stage built after the tabs
+// (the page moved to a second window) finds its own buttons, and a click is
+// matched against the current stage's buttons only.
+TEST_F(HistoryTabCasesTest, TabButtonsBelongToTheStageTheyWereBuiltOn) {
+  CExportsAvailable exports;
+  SLobbyHistoryServices services = Services();
+  services.exports = &exports;
+  m_page = std::make_unique<CLobbyHistoryViewPageBase>(services);
+  m_page->SetPageData(CreationData());
+  ASSERT_TRUE(m_page->Create(Container(), m_definitions));
+  ASSERT_TRUE(m_page->Show(true));
+  EXPECT_TRUE(Visible("historyPageTabButtonsHeader"));
+  libvint::CDisplayObject* firstButton = Named("historyPageHandHistoryTabButton");
+  ASSERT_NE(firstButton, nullptr);
+  EXPECT_TRUE(firstButton->IsSelected());
+
+  auto second = std::make_shared<libvint::CStage>(nullptr);
+  second->SetSize(900, 560);
+  second->AddChild(m_creator.CreateFromDefinition(*m_definitions.GetOrAdd("screen")));
+  m_page->SetOrientation(2);
+  m_page->Resize(2, second.get());
+  auto* secondButton =
+      dynamic_cast<libvint::CDisplayObject*>(second->FindObjectByName("historyPageHandHistoryTabButton"));
+  ASSERT_NE(secondButton, nullptr);
+  EXPECT_NE(secondButton, firstButton);
+  EXPECT_TRUE(secondButton->IsSelected()) << "its record found its own button";
+  EXPECT_EQ(Send(firstButton, platform::kMsgLeftButtonUp), -1) << "the other stage's button";
+  EXPECT_EQ(Send(secondButton, platform::kMsgLeftButtonUp), 0);
+  EXPECT_EQ(m_page->GetCurrentTab(), 0);
+  ResetPage();
 }
 
 }  // namespace
