@@ -120,5 +120,24 @@ TEST_F(HistoryPageTest, ATabDestroyedDuringItsDetailsRequestIsNeverCalledBack) {
   ASSERT_TRUE(tndpokerlib::testing::WaitUntil([&] { return m_history.pool->GetListener().get() == slow; }));
 }
 
+TEST_F(HistoryPageTest, TheSeparatedLayoutKeepsTheListBesideTheDetails) {
+  CTndVariant* tab = m_definitions.GetOrAdd("historyHandsTabLandscape");
+  CTndVariant tag;
+  tag.SetKey("separatedHandHistoryDetailsView", CTndVariant(true));
+  tab->SetKey("tag", tag);
+  ShowListed();
+  m_history.SetReply(kDetails,
+                     R"({"status": "ok", "hid": 1008, "stime": 1784074800, "startstack": 1000, "endstack": 400,)"
+                     R"( "totalpot": 1200, "instance": "t12", "hcards": "qsqc", "hh": "Hand #1008"})",
+                     "1008");
+  OpenRow(1);
+  ASSERT_TRUE(WaitForDetailsOf(1008));
+  EXPECT_TRUE(Visible("historyHandsTabHandsList"));
+  EXPECT_TRUE(Visible("historyHandsTabHandItemContainer"));
+  Lay();
+  const platform::gpu::SRgbaImage frame = Frame();
+  ASSERT_TRUE(platform::gpu::WritePngFile(PicturePath("history_hand_details.png"), frame));
+}
+
 }  // namespace
 }  // namespace historytest
