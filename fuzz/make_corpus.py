@@ -687,6 +687,19 @@ def seeds_hh_export_list():
     return seeds
 
 
+def seeds_history_replies():
+    """Byte 0 even: a "gethands" body; odd: a "gethanddetails" body."""
+    hands = [b"\x00" + read(path) for path in files("tests/data/history/gethands_*.json")]
+    hands += [b"\x00" + l for l in literals_of(["tests/app/history/*_test.cpp"]) if l.startswith(b'{"status"')]
+    hands += [b"\x00{\"status\": \"ok\", \"hands\": [[1, 9223372036854775807, 2, 3, 4, 5, \"t\", \"ahkdq\", -9223372036854775808]],"
+              b" \"refs\": {\"5\": \"x\"}, \"nexthid\": 1}"]
+    details = [b"\x01" + l for l in literals_of(["tests/app/history/*_test.cpp"]) if l.startswith(b'{"status"')]
+    details += [b'\x01{"status": "ok", "hid": 1009, "stime": 1784075400, "startstack": 1000, "endstack": 1250,'
+                b' "totalpot": 300, "instance": "t11", "hcards": "ahkd", "hh": "Hand #1009"}',
+                b'\x01{"status": "error", "errorcode": "HAND_NOT_FOUND"}', b"\x01{}", b"\x01not json"]
+    return hands + details
+
+
 def seeds_reality_check_reply():
     compliance = operatord_module("compliance")
     reply = compliance.default_rcinfo()
@@ -754,6 +767,7 @@ def targets(rdfc):
         "hand_history_fuzz": seeds_hand_history,
         "hh_export_list_fuzz": seeds_hh_export_list,
         "hhfeed_fuzz": seeds_hhfeed,
+        "history_replies_fuzz": seeds_history_replies,
         "http_cache_headers_fuzz": seeds_http_cache_headers,
         "hud_reply_fuzz": seeds_hud_reply,
         "instance_gate_fuzz": seeds_instance_gate,

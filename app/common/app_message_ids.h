@@ -14,8 +14,11 @@ inline constexpr uint32_t GM_TNDPOKER_SHOW_RG_INTERVENTION = 208295;
 inline constexpr uint32_t GM_TNDPOKER_BANNERS_CAROUSEL_NOTICE = 209196;
 inline constexpr uint32_t GM_TNDPOKER_BIOMETRIC_AUTH_USE_SETTINGS_NEEDS_CONFIRMATION = 210192;
 inline constexpr uint32_t GM_TNDPOKER_PLAY_CASH_GAME_TICKET = 210200;
+// The hand-history tab's listing request ended without an error (posted from its stage).
+inline constexpr uint32_t GM_TNDPOKER_HH_HANDS_REQUEST_FINISHED = 210201;
 inline constexpr uint32_t GM_TNDPOKER_HISTORY_CALENDAR_POPUP_SHOWN = 210202;
 inline constexpr uint32_t GM_TNDPOKER_HISTORY_CALENDAR_POPUP_HIDDEN = 210203;
+inline constexpr uint32_t GM_TNDPOKER_HISTORY_DATE_SELECTED = 210204;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_HISTORY_CALENDAR_POPUP = 210205;
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_LIST_RESTORE = 210209;
 // Posted to the owner's window after each published rebuild, {"refreshed": true}.
@@ -58,6 +61,7 @@ inline constexpr uint32_t GM_TNDPOKER_LOBBY_DASHBOARD_BUTTON_CLICKED = 210320;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_SETTINGS_BUTTON_CLICKED = 210321;
 inline constexpr uint32_t GM_TNDPOKER_HISTORY_TABLE_TYPE_POPUP_SHOWN = 210322;
 inline constexpr uint32_t GM_TNDPOKER_HISTORY_TABLE_TYPE_POPUP_HIDDEN = 210323;
+inline constexpr uint32_t GM_TNDPOKER_HISTORY_TABLE_TYPE_SELECTED = 210324;
 inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_ACTION = 210331;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_SECOND_POPUP_OPEN = 210337;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_SECOND_POPUP_TOGGLE = 210339;

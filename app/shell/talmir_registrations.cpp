@@ -30,6 +30,7 @@
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "browser/web_view_creators.h"
+#include "app/history/lobby_history_view_page_base.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/game_modules_manager.h"
@@ -98,6 +99,8 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndSetTableControlFactories(tableViews);
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
+  // Their hand-history page.
+  RegisterHistoryPages();
   // The container's views the lobby builds itself.
   TalmirRegisterLobbyChildViews(TalmirGetLobbySDIContainerChildViews());
   // The lobby filter language decides which asset lists the modules load.

@@ -51,6 +51,9 @@ struct CTndHttpListener2::SWorkerState {
   std::thread::id workerId;
   uint64_t callbackRequestId = 0;
   bool running = false;
+  // From taking a request until its callback has returned: the pool hands
+  // such a client to nobody, since the callback may still send on it.
+  bool busy = false;
   bool destroyed = false;
 };
 
@@ -265,10 +268,13 @@ void CTndHttpListener2::WorkerMain(std::shared_ptr<SWorkerState> state, CTndHttp
       request = std::move(state->queue.front());
       state->queue.pop_front();
       state->running = true;
+      state->busy = true;
       state->abortRunning = request.cancelled;
       state->callbackRequestId = request.requestId;
     }
     owner->RunRequest(request);
+    const std::lock_guard<std::mutex> lock(state->mutex);
+    state->busy = false;
   }
 }
 
@@ -331,7 +337,7 @@ void CTndHttpListener2::ReleaseFromHolder() {
 
 bool CTndHttpListener2::TakeForReuse(const SHttpListenerSettings& settings) {
   const std::lock_guard<std::mutex> lock(m_state->mutex);
-  if (m_heldByUser || m_state->running || !m_state->queue.empty()) {
+  if (m_heldByUser || m_state->running || m_state->busy || !m_state->queue.empty()) {
     return false;
   }
   m_heldByUser = true;

@@ -13,8 +13,8 @@ inline constexpr const char* kHttpListenerPoolServiceGuid = "84593804-c401-4c60-
 // The pool every HTTP user takes its clients from. A client handed out
 // belongs to the caller for as long as any copy of the pointer lives; once
 // the last copy goes, the client makes no more callbacks (so that a freed
-// holder is never called), finishes the requests it has and then goes back
-// to the pool.
+// holder is never called), finishes the requests it has and a callback
+// already under way, and only then goes back to the pool.
 //   IHttpListenerPoolService* pool = nullptr;
 //   TndQueryPokerService(kHttpListenerPoolServiceGuid, &pool);
 //   std::shared_ptr<CTndHttpListener2> client = pool->GetListener();

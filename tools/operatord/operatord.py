@@ -36,6 +36,7 @@ import slixmpp
 import buyins
 import cash_tables
 import fast_cash
+import hand_history
 import client_services
 import compliance
 import identities
@@ -650,6 +651,8 @@ def make_handler(double):
                 return
             if replays.serve(double, self, method, path, body):
                 return
+            if hand_history.serve(double, self, method, path, body):
+                return
             with double.lock:
                 served = double.files.get(path)
             if served is None:
@@ -739,6 +742,8 @@ def make_handler(double):
                 pass
             elif replays.control(double, self, method, name, body):
                 pass
+            elif hand_history.control(double, self, method, name, body):
+                pass
             elif dealer.control(double, self, method, name, body):
                 pass
             elif name == "tokens":
@@ -795,6 +800,7 @@ def main():
     parser.add_argument("--one-window", action="store_true",
                         help="the configuration switches the client's one-window mode on")
     table_services.add_arguments(parser)
+    hand_history.add_arguments(parser)
     identities.add_arguments(parser)
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)

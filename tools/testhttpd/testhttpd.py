@@ -46,15 +46,27 @@ class Canned:
         self._requests = {}
         self._changed = threading.Condition()
 
-    def set_reply(self, path, status, body, hold):
+    def set_reply(self, path, status, body, hold, when="", equals=""):
         with self._changed:
-            self._replies[path] = (status, body, hold)
+            self._replies.setdefault(path, {})[(when, equals)] = (status, body, hold)
 
     def take(self, path, record):
         with self._changed:
             self._requests.setdefault(path, []).append(record)
             self._changed.notify_all()
-            return self._replies.get(path)
+            replies = self._replies.get(path, {})
+            for (when, equals), reply in replies.items():
+                if when and self._member_text(record["body"], when) == equals:
+                    return reply
+            return replies.get(("", ""))
+
+    @staticmethod
+    def _member_text(body, name):
+        try:
+            value = json.loads(body).get(name, "")
+        except (ValueError, AttributeError):
+            return ""
+        return value if isinstance(value, str) else json.dumps(value)
 
     def wait(self, path, count, timeout_seconds):
         with self._changed:
@@ -306,7 +318,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def serve_canned_reply(self, path):
         hold = self.query.get("hold", [""])[0]
-        self.server.canned.set_reply(path, self.query_int("status", 200), self.request_body, hold)
+        when = self.query.get("when", [""])[0]
+        equals = self.query.get("equals", [""])[0]
+        self.server.canned.set_reply(path, self.query_int("status", 200), self.request_body, hold, when, equals)
         self.reply(200, b"set\n")
 
     def serve_canned_requests(self, path):

@@ -159,6 +159,28 @@ TEST_F(HttpListenerPoolServiceTest, AnAbortedAndReleasedClientNeverCallsBack) {
   EXPECT_TRUE(recorder.Calls().empty());
 }
 
+// A holder that lets its client go while the client's completion still runs
+// (a cancel from another thread) must not see that client handed to someone
+// else: the callback could still send on it.
+TEST_F(HttpListenerPoolServiceTest, AClientInsideItsCallbackIsNotHandedOutAgain) {
+  CTestGate reached;
+  CTestGate release;
+  CHttpListenerPoolService pool;
+  std::shared_ptr<CTndHttpListener2> client = pool.GetListener();
+  CTndHttpListener2* busy = client.get();
+  client->SetCompletedCallback([&reached, &release](CTndHttpListener2*, int32_t) {
+    reached.Open();
+    release.Wait();
+  });
+  ASSERT_TRUE(client->Get(Url("/status/200")));
+  ASSERT_TRUE(reached.Wait());
+  client.reset();
+
+  std::shared_ptr<CTndHttpListener2> other = pool.GetListener();
+  EXPECT_NE(other.get(), busy) << "handed out while its callback runs";
+  release.Open();
+}
+
 TEST_F(HttpListenerPoolServiceTest, ShutdownAbortsHeldClientsAndEndsHandingOut) {
   CHttpCallRecorder recorder;
   CTestGate reached;

@@ -1,0 +1,95 @@
+"""The double's hand-history endpoints over the hands replays.py keeps: a day
+listed in pages that chain to its end, the stacks, cards and labels of each
+hand, the details of one hand and the token check."""
+
+import copy
+import os
+import sys
+import threading
+import types
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+
+import hand_history  # noqa: E402
+import replays  # noqa: E402
+
+DAY = 1767000000 - 1767000000 % 86400
+
+
+class FakeDouble:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.tokens = {"p1": "secret"}
+        self.options = types.SimpleNamespace(hand_history=True)
+
+
+def request(**members):
+    return dict({"playerid": "p1", "tandutoken": "secret", "locale": "en_US"}, **members)
+
+
+class HandHistoryTest(unittest.TestCase):
+    def setUp(self):
+        self.double = FakeDouble()
+        state = replays.state_of(self.double)
+        # 120 more hands of the stored cash hand on the same day, one a minute.
+        for i in range(120):
+            hand = copy.deepcopy(replays.SCRIPTED_HAND)
+            hand["game"]["timestamp"] = DAY + 3600 + 60 * i
+            state.hands[10000 + i] = hand
+
+    def list_day(self, **members):
+        pages = []
+        hid = None
+        while True:
+            asked = request(stime=DAY, **members)
+            if hid is not None:
+                asked["hid"] = hid
+            page = hand_history.hands_reply(self.double, asked)
+            pages.append(page)
+            if "nexthid" not in page:
+                return pages
+            hid = page["nexthid"]
+
+    def test_pages_chain_newest_first_to_the_last_hand(self):
+        pages = self.list_day(tabletype=0)
+        self.assertEqual([len(page["hands"]) for page in pages], [50, 50, 22]), "120 hands and the two stored cash hands"
+        ids = [hand[0] for page in pages for hand in page["hands"]]
+        self.assertEqual(ids, sorted(ids, reverse=True))
+        self.assertEqual(len(set(ids)), len(ids), "the inclusive hid repeats no hand")
+        self.assertIn(9001, ids)
+        self.assertIn(31337, ids)
+
+    def test_a_hand_carries_the_heros_stacks_cards_and_label(self):
+        hand = next(h for page in self.list_day() for h in page["hands"] if h[0] == 9001)
+        hid, end, time, pot, _, game, instance, cards, start = hand
+        self.assertEqual((start, pot, game, instance, cards), (10000, 700, 101, "t101", "ahkd"))
+        self.assertLess(end, start, "the scripted hero loses the hand")
+        self.assertEqual(self.list_day()[0]["refs"], {"101": "0.50/1.00"})
+
+    def test_other_days_and_table_types_are_empty(self):
+        self.assertEqual(hand_history.hands_reply(self.double, request(stime=DAY + 86400)),
+                         {"status": "ok", "hands": []})
+        self.assertEqual(hand_history.hands_reply(self.double, request(stime=DAY, tabletype=1))["hands"], [])
+
+    def test_details_answer_one_hand_or_not_found(self):
+        details = hand_history.details_reply(self.double, request(hid=9001))
+        self.assertEqual(details["status"], "ok")
+        self.assertEqual(details["hcards"], "ahkd")
+        self.assertIn("Hand #9001", details["hh"])
+        self.assertIn("Dealt to hero [Ah Kd]", details["hh"])
+        self.assertEqual(hand_history.details_reply(self.double, request(hid="77")),
+                         {"status": "error", "errorcode": "HAND_NOT_FOUND"})
+        self.assertEqual(hand_history.details_reply(self.double, request(hid="9001"))["hid"], 9001,
+                         "a typed id arrives as text")
+
+    def test_a_repeating_server_keeps_the_asked_hid(self):
+        state = hand_history.state_of(self.double)
+        state.repeat_next_hid = True
+        page = hand_history.hands_reply(self.double, request(stime=DAY, hid=10050))
+        self.assertEqual(page["nexthid"], 10050)
+
+
+if __name__ == "__main__":
+    unittest.main()
