@@ -57,6 +57,8 @@ TEST(XmppStanzaGateTest, PassesTheStreamAndStanzasUpToTheLimitWholeAndDropsLarge
        kHeader + small + kHeader + selfClosed + "</stream:stream>",
        kHeader + small + kHeader + selfClosed + "</stream:stream>",
        {}},
+      {"text between stanzas passes up to the limit", kHeader + "stray" + small, kHeader + "stray" + small, {}},
+      {"longer text between stanzas is dropped", kHeader + std::string(300, 't') + small, kHeader + small, {{300, ""}}},
       {"a large stanza without a sender",
        kHeader + "<message>" + std::string(300, 'y') + "</message>" + small,
        kHeader + small,

@@ -46,6 +46,12 @@ void CXmppStanzaGate::Take(char c, std::string& out) {
   switch (m_state) {
     case EState::Text:
       if (c != '<') {
+        // Only blanks belong between stanzas: other text is held, and
+        // bounded, as a stanza is.
+        if (!m_pending && m_depth >= 1 && !IsSpace(c)) {
+          m_pending = true;
+          m_tagText.clear();
+        }
         if (m_pending) {
           Keep(c);
         } else {
@@ -53,6 +59,8 @@ void CXmppStanzaGate::Take(char c, std::string& out) {
         }
         return;
       }
+      // Text held between stanzas ends where the next tag begins.
+      if (m_pending && !m_inStanza && m_depth <= 1) FinishStanza(out);
       if (!m_pending) {
         m_pending = true;
         m_tagText.clear();
