@@ -183,7 +183,7 @@ bool TndDeleteFileAbs(const char* path) {
 }
 
 bool TndGetFileMd5(const TTndString<char>& path, TTndString<char>& md5) {
-  CTndFile file(path, kTndFileRead | kTndFileBinary);
+  CTndFile file(path, kTndFileRead | kTndFileBinary | kTndFileRegularOnly);
   if (!file.IsOpen()) return false;
   std::unique_ptr<EVP_MD_CTX, SDigestContextDeleter> context(EVP_MD_CTX_new());
   if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) return false;

@@ -358,8 +358,14 @@ TTndString<char> CTndFormatAmount::Integer(int64_t value) const {
   return Printf(m_integer.c_str(), static_cast<long long>(value));
 }
 
+// A negative amount's sign leads the whole text: before the unit where the
+// pattern puts it first ("-€0.01"), before the number where the unit follows
+// it ("-0,01 €"), never between the unit and the number.
 TTndString<char> CTndFormatAmount::PutInto(const Text& pattern, const Text& text) {
-  return Text::ReplacePlaceholders(pattern, {{"amount", text}});
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!negative || pattern.find("{amount}") == Text::npos)
+    return Text::ReplacePlaceholders(pattern, {{"amount", text}});
+  return "-" + Text::ReplacePlaceholders(pattern, {{"amount", Text(text.substr(1))}});
 }
 
 }  // namespace libvint

@@ -60,7 +60,8 @@ void CheckFileKeysTaken(const uint8_t* data, size_t size, const CTndVariant& val
   file.ReadBinary(in);
   if (file.GetType() != CTndVariant::TYPE_MAP) std::abort();
   for (const auto& [key, value] : file.GetMap()) {
-    if (key.size() > 4 && value != nullptr && !values.HasKey(key.c_str())) std::abort();
+    // Looked up whole: a damaged file's key may hold a zero byte.
+    if (key.size() > 4 && value != nullptr && !values.HasKey(key)) std::abort();
   }
 }
 

@@ -80,7 +80,8 @@ enum class EKeyRead { Read, Missing, Unusable };
 // no secret, and a damaged one is refused rather than replaced, which
 // would make every stored text unreadable.
 EKeyRead ReadKey(const std::string& keyFile, TKey& key) {
-  const CDescriptor file(::open(keyFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  // Non-blocking, so that a FIFO in the key's place is refused, not waited on.
+  const CDescriptor file(::open(keyFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) return errno == ENOENT ? EKeyRead::Missing : EKeyRead::Unusable;
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() ||

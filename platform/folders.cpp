@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <vector>
+
+#include "platform/fs.h"
 
 namespace platform::folders {
 
@@ -79,9 +81,21 @@ std::optional<std::string> ExpandDocumentsValue(const std::string& value, const 
   return std::nullopt;
 }
 
+// The file as text, or nothing: a FIFO in its place is not waited on, and a
+// file far larger than any desktop writes is not read.
+std::string ReadUserDirs(const std::string& path) {
+  constexpr size_t kMaxUserDirsBytes = 64 * 1024;
+  fs::CHandle file = fs::CHandle::OpenRegular(path, fs::Access::Read, fs::Disposition::OpenExisting);
+  uint64_t size = 0;
+  if (!file.IsValid() || !file.Size(size) || size > kMaxUserDirsBytes) return std::string();
+  std::string text(static_cast<size_t>(size), '\0');
+  text.resize(file.Read(text.data(), text.size()));
+  return text;
+}
+
 std::optional<std::string> ConfiguredDocumentsFolder(const std::string& home) {
   const std::string configHome = AbsoluteVariable("XDG_CONFIG_HOME").value_or(home + "/.config");
-  std::ifstream file(configHome + "/user-dirs.dirs");
+  std::istringstream file(ReadUserDirs(configHome + "/user-dirs.dirs"));
   std::optional<std::string> folder;
   std::string line;
   // As when the shell reads the file, the last setting wins.

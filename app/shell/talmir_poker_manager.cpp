@@ -54,6 +54,25 @@ bool FlagOf(const CTndVariant& record, const char* key) {
   return record.TryGet(key, &value) && value->GetType() != CTndVariant::TYPE_STRING && value->ToBool();
 }
 
+// The XMPP settings the client configuration may change: "xmppConfiguration"
+// {"maxMessageBodyBytes": n}; a missing or unusable value keeps the default.
+tndpokerlib::SXmppConnectionSettings XmppSettingsOf(const CTndVariant& configuration) {
+  tndpokerlib::SXmppConnectionSettings settings;
+  CTndVariant* section = nullptr;
+  CTndVariant* limit = nullptr;
+  if (!configuration.TryGet("xmppConfiguration", &section) || !section->TryGet("maxMessageBodyBytes", &limit)) {
+    return settings;
+  }
+  if (!limit->IsNumber() || limit->ToDouble() < 1 || limit->ToDouble() > 1e15) {
+    libvint::TndEngineLog(
+        "[CTalmirPokerManager::CreateXmppConnectionManager] maxMessageBodyBytes is not a size: "
+        "the default limit stays");
+    return settings;
+  }
+  settings.maxBodyBytes = static_cast<size_t>(limit->ToInt64());
+  return settings;
+}
+
 libvint::IWindow* EngineMainWindow() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   if (boss == nullptr || !boss->IsInitialized()) return nullptr;
@@ -156,6 +175,7 @@ void CTalmirPokerManager::CreateXmppConnectionManager() {
   std::shared_ptr<tndpokerlib::ITndPokerTokenData> session(store, table);
   auto manager = std::make_shared<tndpokerlib::CXmppConnectionManager>(
       std::make_shared<tndpokerlib::CTndEngineMessagePoster>(), session);
+  manager->SetConnectionSettings(XmppSettingsOf(GetAppServicesConfiguration()));
   tndpokerlib::CTalmirDB* rawStore = store.get();
   manager->SetFlashNotificationCounter([rawStore] { return rawStore->NextFlashNotificationId(); });
   {

@@ -53,15 +53,16 @@ std::string AssetPath(const TTndString<char>& name) {
   return std::string(CacheRoot().c_str()) + "assets/" + name.c_str();
 }
 
+// A stored list of a few kilobytes: a FIFO in its place is not waited on, and
+// a file far larger is not read.
 bool ReadText(const std::string& path, TTndString<char>& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char buffer[8192];
-  size_t n = 0;
-  text.clear();
-  while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, n);
-  std::fclose(file);
-  return true;
+  constexpr uint64_t kMaxStoredListBytes = 16 * 1024 * 1024;
+  CTndFile file(path.c_str(), kTndFileRead | kTndFileBinary | kTndFileRegularOnly);
+  if (!file.IsOpen()) return false;
+  const uint64_t size = file.GetSize64();
+  if (size > kMaxStoredListBytes) return false;
+  text.resize(static_cast<size_t>(size));
+  return file.Read(text.data(), static_cast<uint32_t>(size)) == size;
 }
 
 bool WriteWhole(const std::string& path, const TTndString<char>& bytes) {

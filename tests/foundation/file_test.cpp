@@ -1,6 +1,7 @@
 #include "foundation/file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -288,6 +289,15 @@ TEST_F(CTndFileTest, Md5MatchesTheRfc1321TestSuite) {
 TEST_F(CTndFileTest, Md5OfAMissingFileLeavesTheResultAlone) {
   TTndString<char> md5 = "previous";
   EXPECT_FALSE(TndGetFileMd5("cache:app:/none.bin", md5));
+  EXPECT_EQ(md5, "previous");
+}
+
+TEST_F(CTndFileTest, Md5OfAFifoFailsAtOnce) {
+  Put(CacheRoot(), "kept.bin", "x");
+  const std::string fifo = std::string(CacheRoot()) + "fifo.bin";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  TTndString<char> md5 = "previous";
+  EXPECT_FALSE(TndGetFileMd5("cache:/fifo.bin", md5)) << "nobody writes it: reading would wait for ever";
   EXPECT_EQ(md5, "previous");
 }
 

@@ -45,39 +45,39 @@ TEST(FormatAmount, DefaultsFormatEveryKind) {
   ExpectCases(CTndFormatAmount(), {
                                       {123456, 0, "$1234.56"},
                                       {123400, 0, "$1234"},
-                                      {-200, 0, "$-2"},
-                                      {-250, 0, "$-2.50"},
+                                      {-200, 0, "-$2"},
+                                      {-250, 0, "-$2.50"},
                                       {0, 0, "$0"},
                                       {5, 0, "$0.05"},
                                       {123456789, 1, "$1,234,567.89"},
                                       {100000000, 1, "$1,000,000"},
-                                      {-50, 1, "$-0.50"},
+                                      {-50, 1, "-$0.50"},
                                       {123456, 2, "$1234"},
-                                      {-199, 2, "$-1"},
+                                      {-199, 2, "-$1"},
                                       {100000000, 3, "$1,000,000"},
                                       {99900, 3, "$999"},
                                       {100050, 3, "$1,000"},
-                                      {-123456789, 3, "$-1,234,567"},
+                                      {-123456789, 3, "-$1,234,567"},
                                       {250000, 4, "$2.5K"},
                                       {100000, 4, "$1K"},
                                       {99900, 4, "$999"},
-                                      {-500000, 4, "$-5000"},
+                                      {-500000, 4, "-$5000"},
                                       {250050, 4, "$2500.50"},
                                       {123400, 5, "$1234.00"},
-                                      {-150, 5, "$-1.50"},
-                                      {-50, 5, "$-0.50"},
+                                      {-150, 5, "-$1.50"},
+                                      {-50, 5, "-$0.50"},
                                       {12345678901, 5, "$123456789.01"},
-                                      {-50, 6, "$-0.50"},
+                                      {-50, 6, "-$0.50"},
                                       {99999, 6, "$999.99"},
                                       {100000001, 6, "$1,000,000.01"},
-                                      {-100000, 6, "$-1,000.00"},
+                                      {-100000, 6, "-$1,000.00"},
                                       {-123456, 7, "$(1,234.56)"},
                                       {-50, 7, "$(0.50)"},
                                       {50, 7, "$0.50"},
                                       {-100000000, 7, "$(1,000,000.00)"},
                                       {50, 8, "$0.50"},
                                       {12300, 8, "$123"},
-                                      {-50, 8, "$-0.50"},
+                                      {-50, 8, "-$0.50"},
                                       {1234567, 9, "1234567"},
                                       {-5, 9, "-5"},
                                       {999, 10, "999"},
@@ -114,11 +114,11 @@ TEST(FormatAmount, UnknownKindGivesEmptyText) {
 
 TEST(FormatAmount, ExtremeAmountsKeepEveryDigit) {
   ExpectCases(CTndFormatAmount(), {
-                                      {kMin, 0, "$-92233720368547758.08"},
-                                      {kMin, 1, "$-92,233,720,368,547,758.08"},
-                                      {kMin, 2, "$-92233720368547758"},
-                                      {kMin, 3, "$-92,233,720,368,547,758"},
-                                      {kMin, 4, "$-92233720368547758.08"},
+                                      {kMin, 0, "-$92233720368547758.08"},
+                                      {kMin, 1, "-$92,233,720,368,547,758.08"},
+                                      {kMin, 2, "-$92233720368547758"},
+                                      {kMin, 3, "-$92,233,720,368,547,758"},
+                                      {kMin, 4, "-$92233720368547758.08"},
                                       {kMin, 7, "$(92,233,720,368,547,758.08)"},
                                       {kMin, 9, "-9223372036854775808"},
                                       {kMin, 10, "-9,223,372,036,854,775,808"},
@@ -144,6 +144,48 @@ TEST(FormatAmount, ConfiguredTemplatesShapeGroupsCentsAndCredits) {
                                  });
 }
 
+// The sign of a negative amount leads: before the unit where the pattern
+// puts the unit first, before the number where the unit follows it; never
+// between them. Accounting amounts keep their parentheses instead.
+TEST(FormatAmount, TheSignLeadsTheUnitOrTheNumberWhicheverComesFirst) {
+  const CTndFormatAmount::Settings english = {{"currency", "€{amount}"}};
+  const CTndFormatAmount::Settings german = {
+      {"currency", "{amount} €"}, {"long_cents", ",%02d"}, {"long_thousands", ".%03d%s"}};
+  const CTndFormatAmount::Settings danish = {
+      {"currency", "{amount} kr."}, {"long_cents", ",%02d"}, {"long_thousands", ".%03d%s"}};
+  const CTndFormatAmount::Settings swiss = {{"currency", "CHF {amount}"}, {"long_thousands", "'%03d%s"}};
+  const struct {
+    const char* locale;
+    const CTndFormatAmount::Settings& settings;
+    std::vector<SCase> cases;
+  } locales[] = {
+      {"en",
+       english,
+       {{-1, 1, "-€0.01"},
+        {1, 1, "€0.01"},
+        {0, 1, "€0"},
+        {-150, 0, "-€1.50"},
+        {-123456789012, 1, "-€1,234,567,890.12"},
+        {123456789012, 1, "€1,234,567,890.12"},
+        {-500000, 4, "-€5000"},
+        {-50, 7, "€(0.50)"},
+        {kMin, 1, "-€92,233,720,368,547,758.08"}}},
+      {"de",
+       german,
+       {{-1, 1, "-0,01 €"},
+        {1, 1, "0,01 €"},
+        {-123456789012, 1, "-1.234.567.890,12 €"},
+        {-200, 0, "-2 €"},
+        {-50, 7, "(0,50) €"}}},
+      {"da", danish, {{-1, 6, "-0,01 kr."}, {-100000, 6, "-1.000,00 kr."}, {100000, 6, "1.000,00 kr."}}},
+      {"de-CH", swiss, {{-1, 1, "-CHF 0.01"}, {-123456789, 1, "-CHF 1'234'567.89"}, {123456789, 3, "CHF 1'234'567"}}},
+  };
+  for (const auto& entry : locales) {
+    SCOPED_TRACE(entry.locale);
+    ExpectCases(Configured(entry.settings), entry.cases);
+  }
+}
+
 TEST(FormatAmount, PlaceholdersOtherThanAmountStayAndAMissingOneDropsTheNumber) {
   EXPECT_EQ(Configured({{"currency", "{symbol}{amount}"}}).Format(123456, 0), "{symbol}1234.56");
   EXPECT_EQ(Configured({{"currency", "n/a"}}).Format(123456, 0), "n/a");
@@ -164,7 +206,7 @@ TEST(FormatAmount, SubunitTemplateWrapsAmountsBelowOneUnit) {
                                                               {50, 9, "50"},
                                                               {150, 0, "$1.50"},
                                                               {100, 0, "$1"},
-                                                              {-50, 0, "$-0.50"},
+                                                              {-50, 0, "-$0.50"},
                                                               {0, 0, "$0"},
                                                           });
 }

@@ -147,6 +147,11 @@ TEST_F(DataProtectionTest, RefusesKeyFilesThatAreNotPrivateOrWhole) {
   std::filesystem::create_symlink(KeyFile(), link);
   EXPECT_FALSE(Protect(link, "x", out)) << "links are not followed";
 
+  const std::string fifo = m_folder.Path() + "user/fifo.dat";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(Unprotect(fifo, text, bytes)) << "a FIFO is refused, not waited on";
+  EXPECT_FALSE(Protect(fifo, "x", out));
+
   EXPECT_FALSE(Unprotect(m_folder.Path() + "missing/key.dat", text, bytes));
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "missing")) << "unprotecting makes no key";
   EXPECT_FALSE(Protect("", "x", out));

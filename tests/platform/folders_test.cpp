@@ -1,6 +1,7 @@
 #include "platform/folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +103,15 @@ TEST_F(CSystemFoldersTest, DocumentsRootFollowsUserDirs) {
     WriteUserDirs(c.text);
     EXPECT_EQ(platform::folders::UserDocumentsRoot(), c.expected) << c.text;
   }
+}
+
+TEST_F(CSystemFoldersTest, AUserDirsFifoOrOversizedFileKeepsTheDefault) {
+  const std::string path = m_tree.Path() + "config/user-dirs.dirs";
+  WriteUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n" + std::string(70 * 1024, '#'));
+  EXPECT_EQ(platform::folders::UserDocumentsRoot(), Home() + "/Documents") << "far larger than a desktop writes";
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(platform::folders::UserDocumentsRoot(), Home() + "/Documents") << "a FIFO is not waited on";
 }
 
 TEST_F(CSystemFoldersTest, UserDirsIsReadFromTheHomeConfigWithoutXdgConfigHome) {

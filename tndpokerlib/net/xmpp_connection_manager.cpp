@@ -37,6 +37,11 @@ void CXmppConnectionManager::SetConnectionSettings(const SXmppConnectionSettings
   m_settings = settings;
 }
 
+SXmppConnectionSettings CXmppConnectionManager::GetConnectionSettings() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_settings;
+}
+
 void CXmppConnectionManager::SetFlashNotificationCounter(std::function<int64_t()> counter) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_flashCounter = std::move(counter);

@@ -33,6 +33,7 @@ class CXmppConnectionManager {
 
   // What every connection takes besides its account (delays, certificates).
   void SetConnectionSettings(const SXmppConnectionSettings& settings);
+  SXmppConnectionSettings GetConnectionSettings() const;
   // The data store's flash-notification counter, for the classifier.
   void SetFlashNotificationCounter(std::function<int64_t()> counter);
 

@@ -31,8 +31,9 @@ struct SXmppConnectionSettings {
   int32_t pingTimeoutMs = 15000;
   // An attempt that has not logged in after this long is given up.
   int32_t loginTimeoutMs = 30000;
-  // A message body over this many bytes is refused before it is read: a
-  // server (or a peer through it) cannot make the client grow without bound.
+  // A message body over this many bytes is refused: a server (or a peer
+  // through it) cannot make the client grow without bound. A stanza too
+  // large to hold such a body is dropped before gloox parses any of it.
   size_t maxBodyBytes = 4 * 1024 * 1024;
 };
 

@@ -752,6 +752,8 @@ void CTndPokerTablesManager::RouteHandMessage(const TMessage& message, const TTn
       if (auto table = found->second.table.lock()) deliveries.push_back({std::move(table), message});
     } else if (!StartsWith(instance, "rl")) {
       QueuePendingTableMessage(instance, message);
+    } else {
+      LogDroppedOnce("its rail table is not open", tag, instance);
     }
   }
   Deliver(deliveries);
@@ -780,17 +782,21 @@ void CTndPokerTablesManager::RouteTableMessage(const TMessage& message, const CT
       if (auto table = found->second.table.lock()) deliveries.push_back({std::move(table), message});
     } else if (StartsWith(instance, "rl")) {
       unknownRail = m_buyInsReceived && m_serverRecords.count(instance) == 0;
+      if (!unknownRail) LogDroppedOnce("its rail table is not open", tag, instance);
     } else {
       QueuePendingTableMessage(instance, message);
     }
   }
   Deliver(deliveries);
-  if (unknownRail) ReopenRailTable(instance, data);
+  if (unknownRail) ReopenRailTable(instance, data, tag);
 }
 
-void CTndPokerTablesManager::ReopenRailTable(const TTndString<char>& instance, const CTndVariant& data) {
-  if (!IsRailInstanceId(instance)) return;
-  if (static_cast<uint64_t>(GetOpenedTablesCount(false, false)) == GetMaxTablesCount()) return;
+void CTndPokerTablesManager::ReopenRailTable(const TTndString<char>& instance, const CTndVariant& data,
+                                             const TTndString<char>& tag) {
+  if (!IsRailInstanceId(instance)) return LogDroppedOnce("its instance is no rail table's name", tag, instance);
+  if (static_cast<uint64_t>(GetOpenedTablesCount(false, false)) == GetMaxTablesCount()) {
+    return LogDroppedOnce("no more tables may open to watch it", tag, instance);
+  }
   const CTndVariant& payLoad = Member(data, "payLoad");
   SServerTableRecord record;
   record.kind = kTndRecordKindRail;

@@ -204,7 +204,7 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
   // Caller holds m_tablesMutex.
   void QueuePendingTableMessage(const TTndString<char>& instanceId, const TMessage& message);
   void PurgeExpiredPendingMessages();
-  void ReopenRailTable(const TTndString<char>& instanceId, const CTndVariant& data);
+  void ReopenRailTable(const TTndString<char>& instanceId, const CTndVariant& data, const TTndString<char>& tag);
   int64_t FreeTables();
   void Post(uint32_t id, const CTndVariant& data);
   void Deliver(const std::vector<SDelivery>& deliveries);

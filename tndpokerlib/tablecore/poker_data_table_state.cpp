@@ -16,6 +16,16 @@ constexpr size_t kFullCompactState = 18;
 
 bool IsArray(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR; }
 
+// A position the server filled, with something other than null.
+bool IsPresent(const TndCompactStateMap& state, uint64_t position) {
+  const auto found = state.find(position);
+  return found != state.end() && found->second && found->second->GetType() != CTndVariant::TYPE_EMPTY;
+}
+
+TTndString<char> PositionName(uint64_t position) {
+  return TTndString<char>::Format("c[%llu]", static_cast<unsigned long long>(position));
+}
+
 // Numbers of any kind but bool.
 bool IsHeroSeatNumber(const CTndVariant* value) { return value != nullptr && value->IsNumber(); }
 
@@ -110,6 +120,7 @@ bool CTndPokerDataTableState::ReadNumber(const TndCompactStateMap& state, uint64
   TndVariantPtr found;
   if (!GetCompactValue(state, position, CTndVariant::TYPE_INT64, found) &&
       !GetCompactValue(state, position, CTndVariant::TYPE_DOUBLE, found)) {
+    if (IsPresent(state, position)) m_shortData.ReportWrongType(PositionName(position), "a number");
     return false;
   }
   value = found->ToInt64();
@@ -119,7 +130,18 @@ bool CTndPokerDataTableState::ReadNumber(const TndCompactStateMap& state, uint64
 const CTndVariant* CTndPokerDataTableState::ReadKind(const TndCompactStateMap& state, uint64_t position,
                                                      int32_t kind) const {
   TndVariantPtr found;
-  return GetCompactValue(state, position, kind, found) ? found.get() : nullptr;
+  if (GetCompactValue(state, position, kind, found)) return found.get();
+  if (IsPresent(state, position)) {
+    m_shortData.ReportWrongType(PositionName(position), kind == CTndVariant::TYPE_VECTOR ? "a list" : "a text");
+  }
+  return nullptr;
+}
+
+void CTndPokerDataTableState::CheckIsList(const CTndVariant* payLoad, const char* name) {
+  const CTndVariant* member = TndRecord::MemberPointer(payLoad, name);
+  if (member != nullptr && member->GetType() != CTndVariant::TYPE_EMPTY && !IsArray(member)) {
+    m_shortData.ReportWrongType(name, "a list");
+  }
 }
 
 void CTndPokerDataTableState::ReadHeroArray(const CTndVariant* heroArray, int32_t& heroSeat, uint32_t& offset) {
@@ -166,6 +188,7 @@ bool CTndPokerDataTableState::ParseMessage(const CTndObject& message, const TTnd
   CTndVariant* payLoad = nullptr;
   if (!message.GetPtr("payLoad", &payLoad) || payLoad->GetType() != CTndVariant::TYPE_MAP) return false;
 
+  for (const char* list : {"p", "c", "d"}) CheckIsList(payLoad, list);
   const CTndVariant* heroArray = TndRecord::MemberPointer(payLoad, "p");
   const bool heroPresent = IsArray(heroArray) && heroArray->Count() > 0;
   int32_t heroSeat = m_heroSeat;

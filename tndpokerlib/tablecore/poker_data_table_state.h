@@ -103,6 +103,8 @@ class CTndPokerDataTableState : public libvint::CEventDispatcher {
   void ReadHeroArray(const CTndVariant* heroArray, int32_t& heroSeat, uint32_t& offset);
   bool ReadNumber(const TndCompactStateMap& state, uint64_t position, int64_t& value) const;
   const CTndVariant* ReadKind(const TndCompactStateMap& state, uint64_t position, int32_t kind) const;
+  // Logs once that a present member of the payload is not a list.
+  void CheckIsList(const CTndVariant* payLoad, const char* name);
   void BuildPositions(const CTndVariant* payLoad, TndCompactStateMap& state);
   std::shared_ptr<CTndPokerTableTagData> MakeTagData(const TTndString<char>& tag, const CTndVariant* payLoad,
                                                      int32_t heroSeat);
@@ -144,7 +146,8 @@ class CTndPokerDataTableState : public libvint::CEventDispatcher {
   bool m_backgroundChanged = false;
   bool m_fastFold = false;
   bool m_shownCards = false;
-  CTndPokerTableShortDataLog m_shortData;
+  // Reading a state reports what it finds wrong: mutable for the const readers.
+  mutable CTndPokerTableShortDataLog m_shortData;
 };
 
 }  // namespace tndpokerlib

@@ -11,4 +11,10 @@ void CTndPokerTableShortDataLog::Report(const char* what, size_t entries) {
       what, entries));
 }
 
+void CTndPokerTableShortDataLog::ReportWrongType(const TTndString<char>& what, const char* wanted) {
+  if (!m_reported.insert("type " + what).second) return;
+  libvint::TndEngineLog(TTndString<char>::Format(
+      "[CTndPokerDataTableState::ParseMessage] \"%s\" is not %s: the table reads it as absent", what.c_str(), wanted));
+}
+
 }  // namespace tndpokerlib

@@ -23,6 +23,7 @@
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/in_app_web_browser_service.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -268,6 +269,30 @@ TEST_F(CTalmirPokerManagerTest, BuildsTheCurrencyFormatterFromItsConfigurationAn
   m_manager->Shutdown();
   EXPECT_EQ(m_manager->GetCurrencyFormatter(), nullptr);
   EXPECT_EQ(tndpokerlib::TndGetPokerCurrencyFormatter(), nullptr);
+}
+
+TEST_F(CTalmirPokerManagerTest, TakesTheXmppBodyLimitFromItsConfiguration) {
+  constexpr size_t kDefault = 4 * 1024 * 1024;
+  const struct {
+    const char* configuration;
+    size_t limit;
+  } cases[] = {
+      {R"({})", kDefault},
+      {R"({"xmppConfiguration": {}})", kDefault},
+      {R"({"xmppConfiguration": {"maxMessageBodyBytes": 65536}})", 65536},
+      {R"({"xmppConfiguration": {"maxMessageBodyBytes": "65536"}})", kDefault},
+      {R"({"xmppConfiguration": {"maxMessageBodyBytes": 0}})", kDefault},
+      {R"({"xmppConfiguration": {"maxMessageBodyBytes": -5}})", kDefault},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.configuration);
+    Make();
+    ASSERT_TRUE(m_manager->Initialize(CTndVariant(CTndObject(entry.configuration).GetEntries())));
+    ASSERT_NE(m_manager->GetXmppConnectionManager(), nullptr);
+    EXPECT_EQ(m_manager->GetXmppConnectionManager()->GetConnectionSettings().maxBodyBytes, entry.limit);
+    m_manager->Shutdown();
+    m_manager.reset();
+  }
 }
 
 TEST_F(CTalmirPokerManagerTest, AServiceDroppedDuringADeliveryGetsNothingMore) {

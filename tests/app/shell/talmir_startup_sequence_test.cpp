@@ -1,6 +1,7 @@
 #include "app/shell/talmir_startup_sequence.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -352,6 +353,32 @@ TEST_F(TalmirStartupSequenceTest, RemoteAssetsAreCheckedWrittenAndRecorded) {
   ASSERT_TRUE(RunUntilSettled());
   EXPECT_EQ(m_sequence->GetState(), EState::WaitingForLobby);
   EXPECT_EQ(RequestsTo("/ra/logo.png"), 1u);
+}
+
+// A FIFO left where the applied list or an asset is kept: the start-up reads
+// neither, fetches the list again and goes on to the lobby.
+TEST_F(TalmirStartupSequenceTest, FifosInPlaceOfTheAppliedListOrAnAssetAreNotWaitedOn) {
+  const std::string bytes = "remote picture bytes";
+  const std::string url = Serve("/ra/logo.png", bytes);
+  const std::string list =
+      "[{\"file\": \"shell/logo.png\", \"url\": \"" + url + "\", \"md5\": \"" + Md5(bytes) + "\"}]";
+  ASSERT_TRUE(m_double.SetConfiguration("{\"remoteAssets\": " + list + "}"));
+  StartSequence();
+  ASSERT_TRUE(RunUntilSettled());
+  ASSERT_EQ(m_sequence->GetState(), EState::WaitingForLobby);
+  for (const std::string& kept :
+       {CacheFile("assets/shell/logo.png"), CacheFile(CTalmirStartupSequence::kAppliedAssetsFile)}) {
+    SCOPED_TRACE(kept);
+    ASSERT_TRUE(std::filesystem::remove(kept));
+    ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0);
+    StartSequence();
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(m_sequence->GetState(), EState::WaitingForLobby);
+    std::filesystem::remove(kept);
+    StartSequence();
+    ASSERT_TRUE(RunUntilSettled());
+  }
+  EXPECT_EQ(ReadFile(CacheFile("assets/shell/logo.png")), bytes);
 }
 
 TEST_F(TalmirStartupSequenceTest, ARemoteAssetWithTheWrongChecksumIsNotWritten) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "foundation/variant.h"
+#include "libvint/core/boss.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/media/media_http_support.h"
@@ -38,6 +40,21 @@ std::vector<std::string> CachedFiles(const std::string& folder) {
   }
   return names;
 }
+
+// Counts the engine's log lines that hold a text while it lives.
+class CLogLines : public libvint::ILibVintaroExternalLog {
+ public:
+  CLogLines() { libvint::CBoss::GetInstance()->SetExternalLog(this); }
+  ~CLogLines() override { libvint::CBoss::GetInstance()->SetExternalLog(nullptr); }
+  void Log(const char* line) override { m_lines.emplace_back(line != nullptr ? line : ""); }
+  int CountContaining(const std::string& text) const {
+    return static_cast<int>(std::count_if(
+        m_lines.begin(), m_lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+  }
+
+ private:
+  std::vector<std::string> m_lines;
+};
 
 class CCachedFilesServiceTest : public testing::Test {
  protected:
@@ -194,6 +211,40 @@ TEST_F(CCachedFilesServiceTest, AFifoInTheIndexsPlaceIsNotWaitedOnAndIsReplaced)
   EXPECT_EQ(service->GetIndexCountForTests(), 0u);
   EXPECT_TRUE(std::filesystem::is_regular_file(index));
   EXPECT_EQ(ReadAll(index), "tndwebcache 1\n");
+}
+
+TEST_F(CCachedFilesServiceTest, ADamagedIndexIsLoggedOnceAndRebuiltEmpty) {
+  const std::string index = m_folder.Path() + CTndCachedFilesService::kIndexFileName;
+  const std::string url = "https://cdn.example/a.png";
+  const std::string good = "tndwebcache 1\n" + std::string(tndpokerlib::TndCachedFileNameForUrl(url)) +
+                           "\t\"e1\"\t99\t" + std::string(32, 'a') + "\t5\t" + url + "\n";
+  const struct {
+    const char* name;
+    std::string text;
+    bool fifo;
+    int damagedLines;
+  } cases[] = {
+      {"a good index", good, false, 0},
+      {"another header", "webcache 2\n", false, 1},
+      {"binary garbage", std::string("\x00\xff\x13tndwebcache 1\n", 17), false, 1},
+      {"a last line cut short", good.substr(0, good.size() - 4), false, 1},
+      {"a line with a field missing", "tndwebcache 1\nname\tetag\t99\n", false, 1},
+      {"a FIFO", "", true, 1},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    std::filesystem::remove(index);
+    if (entry.fifo) {
+      ASSERT_EQ(mkfifo(index.c_str(), 0600), 0);
+    } else {
+      std::ofstream(index, std::ios::binary) << entry.text;
+    }
+    CLogLines log;
+    auto service = MakeService();
+    EXPECT_EQ(log.CountContaining("[CTndCachedFilesService::Init] The cache index is damaged"), entry.damagedLines);
+    EXPECT_EQ(service->GetIndexCountForTests(), entry.damagedLines == 0 ? 1u : 0u);
+    if (entry.damagedLines > 0) EXPECT_EQ(ReadAll(index), "tndwebcache 1\n");
+  }
 }
 
 TEST_F(CCachedFilesServiceTest, ADamagedIndexOrFileIsRebuiltByDownloadingAgain) {

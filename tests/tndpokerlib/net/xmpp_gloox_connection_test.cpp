@@ -41,6 +41,10 @@ class CLogCapture : public libvint::ILibVintaroExternalLog {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_text;
   }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_text.clear();
+  }
 
  private:
   std::mutex m_mutex;
@@ -156,23 +160,65 @@ TEST_F(XmppGlooxConnectionTest, LogsInReportingEachStateAndSendsAndReceives) {
   EXPECT_EQ(Received()[0].body, R"({"tags":["hello","init"],"payLoad":{"tid":12}})");
 }
 
-TEST_F(XmppGlooxConnectionTest, ABodyOverTheLimitIsRefusedWithALogLineAndTheConnectionGoesOn) {
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(XmppGlooxConnectionTest, BodiesOverTheLimitAreRefusedWithOneLogLineEachAndTheConnectionGoesOn) {
   auto component = ConnectComponent();
   SXmppConnectionSettings settings = Settings();
   settings.maxBodyBytes = 4096;
   Open(settings);
   ASSERT_TRUE(WaitForLogins(1));
-  const std::string atLimit = R"({"tags":["hello"],"pad":")" + std::string(4096 - 27, 'a') + R"("})";
-  ASSERT_EQ(atLimit.size(), 4096u);
-  const std::string overLimit = R"({"tags":["hello"],"pad":")" + std::string(200000, 'b') + R"("})";
-  component->Send("t12@poker.localhost/table", kUserJid, overLimit);
+  auto body = [](char fill, size_t size) {
+    return R"({"tags":["hello"],"pad":")" + std::string(size - 27, fill) + R"("})";
+  };
+  const std::string atLimit = body('a', 4096);
+  // Over the limit but in a stanza gloox may parse; then one the stanza
+  // gate drops before parsing (it holds no more than 6 x 4096 + 64 KiB).
+  const std::string justOver = body('b', 4097);
+  const std::string farOver = body('c', 200000);
+  component->Send("t12@poker.localhost/table", kUserJid, justOver);
+  component->Send("t13@poker.localhost/table", kUserJid, farOver);
   component->Send("t12@poker.localhost/table", kUserJid, atLimit);
   ASSERT_TRUE(WaitForReceived(1));
-  EXPECT_EQ(Received()[0].body, atLimit) << "the over-limit body is dropped, the next one arrives";
-  EXPECT_NE(m_log.Text().find("refused a body of 200027 bytes from t12@poker.localhost/table (the limit is 4096)"),
-            std::string::npos)
-      << m_log.Text();
+  EXPECT_EQ(Received()[0].body, atLimit) << "the over-limit bodies are dropped, the next one arrives";
+  const std::string log = m_log.Text();
+  EXPECT_EQ(Count(log, "refused a body of 4097 bytes from t12@poker.localhost/table (the limit is 4096)"), 1u) << log;
+  EXPECT_EQ(Count(log, "refused a stanza of "), 1u) << log;
+  EXPECT_NE(log.find("from t13@poker.localhost/table (the limit is 90112)"), std::string::npos) << log;
+  EXPECT_EQ(log.find("refused a body of 200000"), std::string::npos) << log;
   EXPECT_EQ(m_connection->GetState(), XMPP_STATE_LOGGED_IN);
+}
+
+// Whatever carries the stream (plain, compressed, TLS), the gate sees the
+// stream itself and leaves it whole for gloox.
+void ExpectAStanzaOverTheGateDroppedAndTheNextKept(XmppGlooxConnectionTest& test, SXmppConnectionSettings settings) {
+  auto component = test.ConnectComponent();
+  settings.maxBodyBytes = 4096;
+  test.Open(settings);
+  ASSERT_TRUE(test.WaitForLogins(1)) << test.m_log.Text();
+  const std::string farOver = R"({"tags":["x"],"pad":")" + std::string(200000, 'd') + R"("})";
+  component->Send("t12@poker.localhost/table", kUserJid, farOver);
+  component->Send("t12@poker.localhost/table", kUserJid, R"({"tags":["hello"]})");
+  ASSERT_TRUE(test.WaitForReceived(1));
+  EXPECT_EQ(test.Received()[0].body, R"({"tags":["hello"]})");
+  EXPECT_EQ(Count(test.m_log.Text(), "refused a stanza of "), 1u) << test.m_log.Text();
+}
+
+TEST_F(XmppGlooxConnectionTest, TheStanzaGateKeepsAPlainAndACompressedStreamWhole) {
+  for (bool compression : {false, true}) {
+    SCOPED_TRACE(compression ? "compressed" : "plain");
+    SXmppConnectionSettings settings = Settings();
+    settings.compression = compression;
+    ExpectAStanzaOverTheGateDroppedAndTheNextKept(*this, settings);
+    EXPECT_EQ(m_server.LogText().find("Compression enabled for") != std::string::npos, compression);
+    m_connection.reset();
+    m_received.clear();
+    m_log.Clear();
+  }
 }
 
 TEST_F(XmppGlooxConnectionTest, CompressesTheStreamWhenAsked) {
@@ -367,6 +413,12 @@ TEST_F(XmppGlooxConnectionTlsTest, LogsInTrustingTheAuthorityTheSettingsName) {
   ASSERT_TRUE(component->WaitForMessages(1));
   EXPECT_EQ(component->Received()[0].body, R"({"action":"status"})");
   EXPECT_EQ(m_log.Text().find("refused the certificate"), std::string::npos);
+}
+
+TEST_F(XmppGlooxConnectionTlsTest, TheStanzaGateKeepsAnEncryptedStreamWhole) {
+  SXmppConnectionSettings settings = Settings();
+  settings.caCertificateFiles = {m_server.AuthorityFile().c_str()};
+  ExpectAStanzaOverTheGateDroppedAndTheNextKept(*this, settings);
 }
 
 TEST_F(XmppGlooxConnectionTlsTest, RefusesACertificateItCannotVerify) {

@@ -85,8 +85,8 @@ TEST_F(CurrencyFormatterTest, BuiltInDefaultsGiveTheSpecifiedTexts) {
       {"euro 250000 kind 4", formatter->FormatEuro(250000, 4), "€2.5K"},
       {"euro 300000000 kind 4", formatter->FormatEuro(300000000, 4), "€3M"},
       {"euro 12345 kind 4", formatter->FormatEuro(12345, 4), "€123.45"},
-      {"euro -150 kind 0", formatter->FormatEuro(-150, 0), "€-1.50"},
-      {"euro -50 kind 1", formatter->FormatEuro(-50, 1), "€-0.50"},
+      {"euro -150 kind 0", formatter->FormatEuro(-150, 0), "-€1.50"},
+      {"euro -50 kind 1", formatter->FormatEuro(-50, 1), "-€0.50"},
       {"credits 123456 kind 1", formatter->FormatCredits(123456, 1), "1,234.56"},
       {"native 123456 kind 1", formatter->FormatNative(123456, 1), "1,234.56 kr."},
       {"style 0", formatter->FormatAmount(123456, Formatter::kStyleMoney, false, false), "€1,234.56"},
@@ -99,7 +99,7 @@ TEST_F(CurrencyFormatterTest, BuiltInDefaultsGiveTheSpecifiedTexts) {
       {"style 7", formatter->FormatAmount(250000, Formatter::kStyleCompact, false, false), "2.5K"},
       {"style 3 without crowns", formatter->FormatAmount(1000, Formatter::kStyleMoneyWithNative, false, false), "€10"},
       {"style 5 without crowns", formatter->FormatAmount(1000, Formatter::kStyleNativeOnly, false, false), ""},
-      {"negative style 0", formatter->FormatAmount(-123456, 0, false, false), "€-1,234.56"},
+      {"negative style 0", formatter->FormatAmount(-123456, 0, false, false), "-€1,234.56"},
       {"negative style 7 is never compacted", formatter->FormatAmount(-250000, 7, false, false), "-2500"},
   };
   for (const SCase& c : cases) EXPECT_EQ(c.expected, c.text) << c.call;
@@ -110,7 +110,7 @@ TEST_F(CurrencyFormatterTest, ExtremeAmountsFormatWithoutOverflow) {
   constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
   EXPECT_EQ("€92,233,720,368,547,758.07", formatter->FormatEuro(kMax, 1));
-  EXPECT_EQ("€-92,233,720,368,547,758.08", formatter->FormatEuro(kMin, 1));
+  EXPECT_EQ("-€92,233,720,368,547,758.08", formatter->FormatEuro(kMin, 1));
   EXPECT_EQ("-92233720368547758.08", formatter->FormatAmount(kMin, Formatter::kStyleCompact, false, false));
   for (uint32_t style = 0; style <= 8; ++style) {
     for (int64_t amount : {kMin, kMax, int64_t{0}, int64_t{-1}}) {
@@ -253,7 +253,7 @@ TEST_F(CurrencyFormatterTest, SubunitTemplateServesOneToNinetyNineCents) {
     int64_t amount;
     const char* expected;
   };
-  const SCase cases[] = {{1, "1c"}, {99, "99c"}, {100, "€1"}, {0, "€0"}, {-5, "€-0.05"}, {150, "€1.50"}};
+  const SCase cases[] = {{1, "1c"}, {99, "99c"}, {100, "€1"}, {0, "€0"}, {-5, "-€0.05"}, {150, "€1.50"}};
   for (const SCase& c : cases) EXPECT_EQ(c.expected, formatter->FormatEuro(c.amount, 0)) << c.amount;
 }
 

@@ -416,7 +416,13 @@ TEST_F(TablesManagerTest, DroppedTableMessagesAreLoggedOnceForEachReason) {
     Receive(R"({"tags": ["tupdate"], "payLoad": {"instance": "", "n": 4}})");
     Receive(R"({"tags": ["tupdate"], "payLoad": [1, 2]})");
     Receive(Hand(std::string("gone\\n[CForged::Line] ") + std::string(100, 'x'), round), kHandJid);
+    Receive(Hand("rl5m9", round), kHandJid);
+    Receive(TableMessage("tupdate", "rl5m9", round));
   }
+  EXPECT_EQ(dropped("its rail table is not open"), 1) << "before the buy-ins reply, and its hands";
+  Receive(R"({"tags": ["getbuyins", "ok"], "payLoad": {"buyins": []}})", "status.poker.test");
+  for (int round = 0; round < 3; ++round) Receive(TableMessage("tupdate", "rl5x9", round));
+  EXPECT_EQ(dropped("its instance is no rail table's name"), 1);
   EXPECT_EQ(dropped("it names no table"), 1);
   EXPECT_EQ(dropped("its instance is no table's name"), 1);
   EXPECT_EQ(dropped("its payload is no record"), 1);

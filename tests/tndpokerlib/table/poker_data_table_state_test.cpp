@@ -380,6 +380,37 @@ TEST_F(CDataTableStateTest, ShortDataReadsAsAbsentAndIsLoggedOncePerTable) {
   EXPECT_EQ(log.CountContaining("Short \"act\""), 2);
 }
 
+// A member of another type than the table reads counts as absent, and each
+// such member is logged once per table however many messages carry it.
+TEST_F(CDataTableStateTest, MembersOfTheWrongTypeReadAsAbsentAndAreLoggedOncePerTable) {
+  CLogCapture log;
+  ASSERT_TRUE(Parse(GameState("act", Compact(6), "\"d\":[2]")));
+  const uint32_t seats = m_model.GetSeatCount();
+  const struct {
+    const char* member;
+    std::string body;
+  } cases[] = {
+      {"c[13]", GameState("act", Compact(6, {{13, "\"river\""}}), "\"d\":[2]")},
+      {"c[1]", GameState("act", Compact(6, {{1, "7"}}), "\"d\":[2]")},
+      {"c[7]", GameState("act", Compact(6, {{7, "[1]"}}), "\"d\":[2]")},
+      {"d", GameState("act", Compact(6), "\"d\":{\"seat\":2}")},
+      {"c", Body("act", R"("c":"6 seats","d":[2])")},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.member);
+    const std::string line = std::string("\"") + entry.member + "\" is not ";
+    for (int round = 0; round < 3; ++round) Parse(entry.body);
+    EXPECT_EQ(log.CountContaining(line), 1);
+  }
+  ASSERT_TRUE(Parse(GameState("act", Compact(6, {{8, "null"}}), "\"d\":[2]")));
+  EXPECT_EQ(m_model.GetStreet(), 0) << "a street that is no number changes nothing";
+  EXPECT_EQ(m_model.GetSeatCount(), seats);
+  EXPECT_EQ(log.CountContaining("is not "), 5) << "a null member is absent, not wrong";
+  CTndPokerDataTableState other;
+  ASSERT_TRUE(other.ParseMessage(m_source.Classify(GameState("act", Compact(6, {{13, "\"x\""}}), "\"d\":[2]")), "act"));
+  EXPECT_EQ(log.CountContaining("\"c[13]\" is not a number"), 2) << "a second table logs again";
+}
+
 TEST_F(CDataTableStateTest, MessagesWithoutTableStateChangeOnlyHeroAndRecord) {
   CEventCounter events;
   events.Listen(m_model, CTndPokerDataTableState::kPlayerTurnEvent);

@@ -4,9 +4,11 @@
 #include <gloox/message.h>
 #include <gloox/presence.h>
 
+#include <cstdint>
 #include <utility>
 
 #include "libvint/core/engine_log.h"
+#include "tndpokerlib/net/internal/xmpp_gated_client.h"
 #include "tndpokerlib/net/internal/xmpp_log_filter.h"
 #include "tndpokerlib/net/internal/xmpp_openssl_tls.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
@@ -60,12 +62,31 @@ const char* ConnectionErrorName(gloox::ConnectionError error) {
 
 bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
+// Room for the stanza around a body at the limit: the server may escape
+// every character of it (a quote becomes six), and the envelope's addresses.
+size_t StanzaLimit(size_t maxBodyBytes) {
+  constexpr size_t kEnvelopeBytes = 64 * 1024;
+  constexpr size_t kEscapeFactor = 6;
+  const size_t most = (SIZE_MAX - kEnvelopeBytes) / kEscapeFactor;
+  return maxBodyBytes > most ? SIZE_MAX : maxBodyBytes * kEscapeFactor + kEnvelopeBytes;
+}
+
+CXmppStanzaGate MakeGate(size_t maxBodyBytes) {
+  const size_t limit = StanzaLimit(maxBodyBytes);
+  return CXmppStanzaGate(limit, [limit](size_t bytes, const std::string& from) {
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CXmppGlooxConnection::Receive] refused a stanza of %zu bytes from %s (the limit is %zu)", bytes,
+        from.empty() ? "the server" : from.c_str(), limit));
+  });
+}
+
 }  // namespace
 
 CXmppGlooxSession::CXmppGlooxSession(const SXmppConnectionSettings& settings, SXmppGlooxSessionEvents events)
     : m_settings(settings), m_events(std::move(events)) {
   const SXmppAccount& account = m_settings.account;
-  m_client = std::make_unique<gloox::Client>(gloox::JID(UserJid(m_settings)), account.password);
+  m_client = std::make_unique<CXmppGatedClient>(gloox::JID(UserJid(m_settings)), account.password,
+                                                MakeGate(m_settings.maxBodyBytes));
   const TTndString<char> host = account.server.empty() ? account.domain : account.server;
   m_client->setServer(host);
   m_client->setPort(account.port);

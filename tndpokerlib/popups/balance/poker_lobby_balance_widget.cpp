@@ -1,8 +1,11 @@
 #include "tndpokerlib/popups/balance/poker_lobby_balance_widget.h"
 
+#include <algorithm>
+
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -16,7 +19,63 @@
 namespace tndpokerlib {
 
 namespace {
+
 constexpr uint32_t kClick = 514;
+// Unbounded: the amount's own width, not the field's box.
+constexpr int32_t kMeasureBox = 1 << 20;
+// "€1.23M": the amount's compact kind.
+constexpr int32_t kCompactAmountKind = 4;
+
+int32_t LayoutWidthOf(const libvint::CDisplayObject& object) {
+  const libvint::CLayoutParams* params = object.GetLayoutParams();
+  if (params != nullptr && params->m_layoutWidth > 0) return params->m_layoutWidth;
+  return object.GetWidth();
+}
+
+int32_t LeftMarginOf(const libvint::CDisplayObject& object) {
+  const libvint::CLayoutParams* params = object.GetLayoutParams();
+  return params != nullptr ? params->m_leftMargin : 0;
+}
+
+int32_t RightMarginOf(const libvint::CDisplayObject& object) {
+  const libvint::CLayoutParams* params = object.GetLayoutParams();
+  return params != nullptr ? params->m_rightMargin : 0;
+}
+
+// The width the amount may take: the plate's, less the text's margin on the
+// left and the same again beside the opened indicator on the right.
+int32_t TextRoom(const CTndPokerLobbyBalanceWidget::SParts& parts) {
+  const int32_t margin = LeftMarginOf(*parts.balanceText);
+  int32_t room = LayoutWidthOf(*parts.root) - 2 * margin;
+  if (parts.openedIndicator != nullptr)
+    room -= LayoutWidthOf(*parts.openedIndicator) + RightMarginOf(*parts.openedIndicator);
+  return room;
+}
+
+int32_t TextWidth(libvint::CTextField& field) {
+  libvint::STextMeasureRequest request;
+  request.width = kMeasureBox;
+  request.height = kMeasureBox;
+  if (!field.MeasureText(field.GetText(), request)) return 0;
+  return request.bounds.right - request.bounds.left;
+}
+
+// The largest size from the designed one down to `smallest` at which the
+// text fits; false, at `smallest`, when none does.
+bool ShrinkToFit(libvint::CTextField& field, uint16_t designed, uint16_t smallest, int32_t room) {
+  field.SetFontSize(designed);
+  int32_t width = TextWidth(field);
+  uint16_t size = designed;
+  while (width > room && size > smallest) {
+    // The width follows the size nearly in proportion: a guess, then steps.
+    const auto guess = static_cast<uint16_t>(static_cast<int64_t>(size) * room / width);
+    size = std::max<uint16_t>(smallest, std::min<uint16_t>(static_cast<uint16_t>(size - 1), guess));
+    field.SetFontSize(size);
+    width = TextWidth(field);
+  }
+  return width <= room;
+}
+
 }  // namespace
 
 bool TndIsBalanceShown(ITndCommonDBUserSettingsTable* settings) {
@@ -55,6 +114,8 @@ void CTndPokerLobbyBalanceWidget::BindLayout(libvint::IStage* stage) {
     if (const CTndVariant* use = TndRecord::MemberPointer(parts.root->GetTag(), "useShowBalanceSetting"))
       m_useShowBalanceSetting = use->ToBool();
     parts.balanceText = TndTextFieldOf(TndFindStageChild(stage, m_name, "BalanceText"));
+    if (parts.balanceText != nullptr && parts.designFontSize == 0)
+      parts.designFontSize = parts.balanceText->GetFontSize();
     parts.hiddenIndicator = TndFindStageChild(stage, m_name, "HiddenIndicator");
     parts.openedIndicator = TndFindStageChild(stage, m_name, "OpenedIndicator");
     return true;
@@ -101,6 +162,7 @@ void CTndPokerLobbyBalanceWidget::UpdateBalanceText() {
   const int64_t balance = m_balance != nullptr ? m_balance->GetEurAmount() : 0;
   if (show) {
     parts->balanceText->SetText(formatter != nullptr ? formatter->FormatEuro(balance, 0) : TTndString<char>());
+    FitBalanceText(*parts, balance);
   } else if (parts->hiddenIndicator == nullptr) {
     parts->balanceText->SetText("");
   }
@@ -108,6 +170,19 @@ void CTndPokerLobbyBalanceWidget::UpdateBalanceText() {
     parts->hiddenIndicator->SetVisible(!show);
     parts->balanceText->SetVisible(show);
   }
+}
+
+void CTndPokerLobbyBalanceWidget::FitBalanceText(SParts& parts, int64_t balance) {
+  libvint::CTextField& field = *parts.balanceText;
+  const int32_t room = TextRoom(parts);
+  if (parts.designFontSize == 0 || room <= 0 || field.GetText().empty()) return;
+  const auto smallest = static_cast<uint16_t>(std::max(1, parts.designFontSize / 2));
+  if (ShrinkToFit(field, parts.designFontSize, smallest, room)) return;
+  CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
+  if (formatter == nullptr) return;
+  // Whole units, which the compact form takes.
+  field.SetText(formatter->FormatEuro(balance / 100 * 100, kCompactAmountKind));
+  ShrinkToFit(field, parts.designFontSize, smallest, room);
 }
 
 void CTndPokerLobbyBalanceWidget::UpdateOpenedIndicator() {

@@ -18,7 +18,8 @@ namespace tndpokerlib {
 class ITndCommonDBUserSettingsTable;
 class ITndPokerDBBalanceTable;
 
-// The balance in the lobby header: the cash balance, or a hidden-balance
+// The balance in the lobby header: the cash balance (in a smaller font, or
+// compact, when it is too long for the plate), or a hidden-balance
 // indicator by the player's "showBalance" setting, and an indicator of
 // whether the balance popup is open; a click asks the lobby to open or close
 // the popup (111251, 111252). Shown while the player is connected. Made by
@@ -32,6 +33,8 @@ class CTndPokerLobbyBalanceWidget : public ITndAppCommonUIView, public libvint::
     libvint::CTextField* balanceText = nullptr;
     libvint::CDisplayObject* hiddenIndicator = nullptr;
     libvint::CDisplayObject* openedIndicator = nullptr;
+    // The text's font size as the layout gives it; a long amount shrinks from it.
+    uint16_t designFontSize = 0;
   };
 
   CTndPokerLobbyBalanceWidget();
@@ -46,6 +49,9 @@ class CTndPokerLobbyBalanceWidget : public ITndAppCommonUIView, public libvint::
   virtual void BindLayout(libvint::IStage* stage);
   virtual void UpdateBalanceText();
   virtual void UpdateOpenedIndicator();
+  // Fits the amount in the plate: a smaller font, down to half the designed
+  // size, and then the compact form of the amount.
+  void FitBalanceText(SParts& parts, int64_t balance);
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "libvint/animation/juggler.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/popups/buyin/buyin_double_fixture.h"
 #include "tests/tndpokerlib/popups/compliance/compliance_fixture.h"
@@ -92,6 +93,58 @@ TEST_F(BalanceViewsTest, TheWidgetShowsTheBalanceWhileConnectedAndAsksForThePopu
   Deliver(tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED);
   EXPECT_FALSE(Visible(kWidget));
   EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_HIDE_BALANCE_POPUP}));
+}
+
+// However long the amount, it stays inside the plate, clear of the opened
+// indicator: at the designed size while it fits, in a smaller font down to
+// half of it, then in the compact form.
+TEST_F(BalanceViewsTest, TheAmountFitsThePlateWhateverItsLength) {
+  MakeViews();
+  Deliver(tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED);
+  Lay();
+  auto* field = dynamic_cast<libvint::CTextField*>(Named("lobbyBalanceWidgetBalanceText"));
+  ASSERT_NE(field, nullptr);
+  const uint16_t designed = field->GetFontSize();
+  const int32_t plateRight = Named(kWidget)->GetWidth();
+  const int32_t indicatorLeft = Named("lobbyBalanceWidgetOpenedIndicator")->GetX();
+  ASSERT_GT(indicatorLeft, 0);
+  const struct {
+    int64_t eur;
+    const char* text;
+    bool smaller;
+  } cases[] = {
+      {123450, "€1234.50", false},
+      {-1, "-€0.01", false},
+      {123456789012, "€1234567890.12", true},
+      {-123456789012, "-€1234567890.12", true},
+      {9223372036854775807, "€92233720368547758.07", true},
+      {123450, "€1234.50", false},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.text);
+    Feed(R"({"tags": ["notify", "balance"], "payLoad": {"balance": {"eur": )" + std::to_string(entry.eur) +
+         R"(, "currency": "EUR"}}})");
+    Deliver(tndpokerlib::VRM_TNDPOKERLIB_DB_BALANCE_UPDATED);
+    Lay();
+    EXPECT_EQ(TextOf("lobbyBalanceWidgetBalanceText"), entry.text);
+    EXPECT_EQ(field->GetFontSize() < designed, entry.smaller) << field->GetFontSize();
+    EXPECT_GE(field->GetFontSize(), designed / 2);
+    const libvint::SRect text = field->GetTextBounds();
+    EXPECT_GE(field->GetX() + text.left, 0);
+    EXPECT_LE(field->GetX() + text.right, indicatorLeft) << "clear of the opened indicator";
+    EXPECT_LE(field->GetX() + text.right, plateRight);
+  }
+  // A plate too narrow for the smallest font takes the compact form.
+  libvint::CLayoutParams* plate = Named(kWidget)->GetLayoutParams();
+  ASSERT_NE(plate, nullptr);
+  plate->m_layoutWidth = 200;
+  plate->m_changed = true;
+  Named(kWidget)->RequestLayout();
+  Feed(R"({"tags": ["notify", "balance"], "payLoad": {"balance": {"eur": 123456789012, "currency": "EUR"}}})");
+  Deliver(tndpokerlib::VRM_TNDPOKERLIB_DB_BALANCE_UPDATED);
+  Lay();
+  EXPECT_EQ(TextOf("lobbyBalanceWidgetBalanceText"), "€1234.57M");
+  EXPECT_LE(field->GetX() + field->GetTextBounds().right, Named("lobbyBalanceWidgetOpenedIndicator")->GetX());
 }
 
 TEST_F(BalanceViewsTest, AWidgetWithoutHiddenIndicatorShowsTheAmountOrNothing) {

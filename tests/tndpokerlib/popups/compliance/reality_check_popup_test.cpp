@@ -89,7 +89,7 @@ TEST_F(RealityCheckPopupTest, TriggersShowTheTimeTheAmountsAndTheLimits) {
       {"the operator's win, loss and wager",
        R"({"operator": {"duration": 600, "winloss": {"currencycode": "DKK", "amount": -5000, "euramount": -670},
                         "wagered": {"currencycode": "DKK", "amount": 20000, "euramount": 2680}}})",
-       "You have played for 10 minutes", "Won or lost: €-6.70 (-50.00 DKK)  Wagered: €26.80 (200.00 DKK)", false, "",
+       "You have played for 10 minutes", "Won or lost: -€6.70 (-50.00 DKK)  Wagered: €26.80 (200.00 DKK)", false, "",
        0.0f, 0, ""},
       {"a daily limit with a quarter left", R"({"limits": {"session": {"daily": {"limit": 7200, "remaining": 1800}}}})",
        "", "Won: €0  Lost: €0", true, "2.0h", 0.75f, kRed, "30min"},
