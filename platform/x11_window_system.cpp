@@ -567,7 +567,7 @@ void CX11WindowSystem::ApplySizeHints(WindowId window) {
   }
   Send({window, kMsgGetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
   std::lock_guard lock(m_mutex);
-  const SWindow* w = FindLocked(window);
+  SWindow* w = FindLocked(window);
   if (w == nullptr) return;
   const SRect client = ClientLocked(*w);
   const SSize frame{w->outer.Width() - client.Width(), w->outer.Height() - client.Height()};
@@ -578,23 +578,43 @@ void CX11WindowSystem::ApplySizeHints(WindowId window) {
     least = {std::max(1, client.Width()), std::max(1, client.Height())};
     most = least;
   }
+  w->hintedLeast = least;
+  w->hintedMost = most;
+  WriteSizeHintsLocked(*w);
+  XFlush(m_display);
+}
+
+// The aspect binds a drag on the frame, as the system's own frame keeps it;
+// a size the program asks for is taken as asked. A window manager holds
+// every resize to the hint, so the hint spans the aspect and the shape last
+// asked for.
+void CX11WindowSystem::WriteSizeHintsLocked(const SWindow& w) {
+  if (!w.hintedLeast) return;
+  const SRect client = ClientLocked(w);
   XSizeHints* hints = XAllocSizeHints();
-  hints->flags = (w->positionGiven ? PPosition : 0) | PMinSize | PMaxSize | PWinGravity;
+  hints->flags = (w.positionGiven ? PPosition : 0) | PMinSize | PMaxSize | PWinGravity;
   hints->x = client.left;
   hints->y = client.top;
   hints->win_gravity = StaticGravity;
-  hints->min_width = least.width;
-  hints->min_height = least.height;
-  hints->max_width = most.width;
-  hints->max_height = most.height;
-  if (w->limits.aspect.width > 0 && w->limits.aspect.height > 0) {
+  hints->min_width = w.hintedLeast->width;
+  hints->min_height = w.hintedLeast->height;
+  hints->max_width = w.hintedMost.width;
+  hints->max_height = w.hintedMost.height;
+  const SSize aspect = w.limits.aspect;
+  if (aspect.width > 0 && aspect.height > 0) {
+    const SSize asked{std::max(1, client.Width()), std::max(1, client.Height())};
+    const bool narrower =
+        static_cast<int64_t>(asked.width) * aspect.height < static_cast<int64_t>(aspect.width) * asked.height;
+    const SSize low = narrower ? asked : aspect;
+    const SSize high = narrower ? aspect : asked;
     hints->flags |= PAspect;
-    hints->min_aspect.x = hints->max_aspect.x = w->limits.aspect.width;
-    hints->min_aspect.y = hints->max_aspect.y = w->limits.aspect.height;
+    hints->min_aspect.x = low.width;
+    hints->min_aspect.y = low.height;
+    hints->max_aspect.x = high.width;
+    hints->max_aspect.y = high.height;
   }
-  XSetWMNormalHints(m_display, w->xid, hints);
+  XSetWMNormalHints(m_display, w.xid, hints);
   XFree(hints);
-  XFlush(m_display);
 }
 
 void CX11WindowSystem::ApplyActivate(WindowId window) {
@@ -894,6 +914,9 @@ void CX11WindowSystem::PlacedLocked(WindowId window, bool moved) {
   w.configureSerial = NextRequest(m_display);
   const auto width = static_cast<unsigned>(std::max(1, client.Width()));
   const auto height = static_cast<unsigned>(std::max(1, client.Height()));
+  // The window manager reads the hints as it takes the request: the shape
+  // asked for is in them first.
+  if (w.visible) WriteSizeHintsLocked(w);
   if (moved) {
     XMoveResizeWindow(m_display, w.xid, client.left, client.top, width, height);
   } else {

@@ -91,6 +91,9 @@ class CX11WindowSystem final : public CWindowSystemCore {
     // The request of our latest move or resize.
     unsigned long configureSerial = 0;
     SSizeLimits limits;
+    // The client's least and largest size as WM_NORMAL_HINTS last gave them.
+    std::optional<SSize> hintedLeast;
+    SSize hintedMost{};
     // As the window manager last reported them.
     bool minimised = false;
     bool maximised = false;
@@ -136,6 +139,7 @@ class CX11WindowSystem final : public CWindowSystemCore {
   // Asks the handler for the size limits (36) and hands them to the window
   // manager; without the lock.
   void ApplySizeHints(WindowId window);
+  void WriteSizeHintsLocked(const SWindow& w);
 
   // Reads what the server has sent and turns it into queued items.
   void ReadServerEvents();

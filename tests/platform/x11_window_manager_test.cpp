@@ -299,6 +299,58 @@ TEST_F(X11WindowManagerTest, TheOuterRectangleIsTheClientAreaWithTheWindowManage
   })) << "a new outer position puts the frame there, the client area inside it";
 }
 
+// A window of a fixed aspect takes the client sizes the program asks for,
+// of that shape or another, while openbox holds a drag on its frame to the
+// shapes between the aspect and the size last asked for.
+TEST_F(X11WindowManagerTest, AWindowOfAFixedAspectTakesTheSizeAskedForUnderTheWindowManager) {
+  const WindowId window = OpenShown("Shaped");
+  const unsigned long xid = m_system->NativeWindow(window);
+  platform::SSizeLimits limits;
+  limits.aspect = {16, 9};
+  ASSERT_TRUE(m_system->SetSizeLimits(window, limits));
+  const auto serverSize = [&] {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_peer, xid, &attributes);
+    return platform::SSize{attributes.width, attributes.height};
+  };
+  const auto aspectHint = [&] {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(m_peer, xid, &hints, &supplied) == 0 || (hints.flags & PAspect) == 0) return std::string();
+    return std::to_string(hints.min_aspect.x) + ":" + std::to_string(hints.min_aspect.y) + "-" +
+           std::to_string(hints.max_aspect.x) + ":" + std::to_string(hints.max_aspect.y);
+  };
+  struct SCase {
+    platform::SSize client;
+    const char* hint;
+  };
+  const SCase cases[] = {
+      {{640, 400}, "640:400-16:9"},  // narrower than the aspect
+      {{640, 360}, "16:9-640:360"},  // the aspect itself
+      {{720, 360}, "16:9-720:360"},  // wider
+  };
+  for (const SCase& c : cases) {
+    // The outer size around the client area in the window manager's frame.
+    const auto facts = Facts(window);
+    ASSERT_TRUE(facts);
+    const platform::SSize outer{c.client.width + facts->outer.Width() - facts->client.Width(),
+                                c.client.height + facts->outer.Height() - facts->client.Height()};
+    ASSERT_TRUE(m_system->Place(window, std::nullopt, outer));
+    EXPECT_TRUE(WaitFor([&] {
+      const platform::SSize size = serverSize();
+      return size.width == c.client.width && size.height == c.client.height && aspectHint() == c.hint;
+    })) << c.client.width
+        << "x" << c.client.height << ": the server has " << serverSize().width << "x" << serverSize().height
+        << ", the hint " << aspectHint();
+  }
+  // A resize the window manager is asked for by another client, as by a
+  // drag, keeps to the hint: 720x600 is narrower than 16:9.
+  XResizeWindow(m_peer, xid, 720, 600);
+  XFlush(m_peer);
+  EXPECT_TRUE(WaitFor([&] { return serverSize().width == 720 && serverSize().height == 405; }))
+      << "the server has " << serverSize().width << "x" << serverSize().height;
+}
+
 // A window opened at no place of its own stays where the window manager put
 // it, although the system reads the window manager's frame and place only
 // after the window was placed, as a loaded main thread does, and although a

@@ -290,9 +290,12 @@ TEST_F(X11WindowSystemTest, NewSizeLimitsReachTheWindowManagerWithTheirAspect) {
   long supplied = 0;
   ASSERT_TRUE(XGetWMNormalHints(m_peer, m_system->NativeWindow(window), &hints, &supplied));
   EXPECT_EQ((platform::SSize{hints.min_width, hints.min_height}), least);
+  // The client area, narrower than 16:9, and the aspect bound the hint.
   ASSERT_TRUE(hints.flags & PAspect);
-  EXPECT_EQ(hints.min_aspect.x, 16);
-  EXPECT_EQ(hints.max_aspect.y, 9);
+  const platform::SRect client = m_system->Facts(window)->client;
+  EXPECT_EQ((platform::SSize{hints.min_aspect.x, hints.min_aspect.y}),
+            (platform::SSize{client.Width(), client.Height()}));
+  EXPECT_EQ((platform::SSize{hints.max_aspect.x, hints.max_aspect.y}), (platform::SSize{16, 9}));
   EXPECT_EQ(m_system->Facts(window)->limits.aspect.width, 16);
   EXPECT_FALSE(m_system->SetSizeLimits(window + 1000, limits));
   m_system->Close(window);

@@ -196,8 +196,15 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDecline
           SDrawItem item;
           const std::string name = "jpsng_lottery_level0_item" + std::to_string(i);
           auto* object = dynamic_cast<libvint::CDisplayObject*>(game->FindObjectByName(name.c_str()));
-          libvint::CDisplayObject* leaving = object != nullptr ? object->GetChildObjectAt(0) : nullptr;
-          libvint::CDisplayObject* circle = leaving != nullptr ? leaving->GetChildObjectAt(0) : nullptr;
+          // The item's leaving animation and its disc, found by name: the
+          // highlight ring lies before them, under the disc.
+          auto* leaving =
+              object != nullptr
+                  ? dynamic_cast<libvint::CDisplayObject*>(game->FindObjectByNameUnder("itemDisappear", object))
+                  : nullptr;
+          auto* circle = leaving != nullptr
+                             ? dynamic_cast<libvint::CDisplayObject*>(game->FindObjectByNameUnder("itemColor", leaving))
+                             : nullptr;
           if (circle != nullptr && run.ClientRectOf(game, name, item.rect)) {
             item.color = circle->GetColor();
             item.whole = leaving->IsVisible() && leaving->GetAlpha() >= 1.0f;

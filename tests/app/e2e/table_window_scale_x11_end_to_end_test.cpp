@@ -4,12 +4,14 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "platform/window_system.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/x11_client_run.h"
 
@@ -63,17 +65,38 @@ struct SSized {
   bool menuOpened = false;
 };
 
-// The player opens a cash table from the lobby by clicks and sizes its
-// window to the shapes a desktop gives it (on a server without a window
-// manager, which takes any shape; openbox would keep the window's 16:9
-// hint): the felt fills every one of them (no black bands right or
-// bottom), the waiting screen's "players on the waiting list" line keeps
-// clear of the information line's "Hold'em" and stake at the top left and
-// of its own game lines, the stake line clear of the player's picture, and
-// a click on the main-menu button, where the window shows it, opens the
-// slide menu at each size.
-TEST(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClicksLandWhereItShowsThem) {
-  CX11ClientRun run({"--tournaments", "0"}, {1920, 1080, false});
+// Where the window's sizes come from: on a server without a window manager
+// the server takes the shape the player drags the frame to; under openbox,
+// which holds a drag to the window's 16:9 aspect, the program asks for the
+// size (as the tiling and a remembered size do) and gets it as asked.
+struct SDesktopCase {
+  const char* name;
+  bool windowManager;
+};
+
+class TableWindowScaleX11EndToEndTest : public testing::TestWithParam<SDesktopCase> {};
+
+// Asks the window system for the window's client size, as the program does,
+// in the window manager's frame.
+void AskForClientSize(libvint::IWindow* window, const platform::SSize& size) {
+  platform::IWindowSystem& system = platform::Windows();
+  const std::optional<platform::SWindowFacts> facts = system.Facts(window->GetNativeHandle());
+  if (!facts) return;
+  const platform::SSize outer{size.width + facts->outer.Width() - facts->client.Width(),
+                              size.height + facts->outer.Height() - facts->client.Height()};
+  system.Place(window->GetNativeHandle(), std::nullopt, outer);
+}
+
+// The player opens a cash table from the lobby by clicks and its window
+// takes the shapes a desktop gives it: the felt fills every one of them
+// (no black bands right or bottom), the waiting screen's "players on the
+// waiting list" line keeps clear of the information line's "Hold'em" and
+// stake at the top left and of its own game lines, the stake line clear of
+// the player's picture, and a click on the main-menu button, where the
+// window shows it, opens the slide menu at each size.
+TEST_P(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClicksLandWhereItShowsThem) {
+  const bool windowManager = GetParam().windowManager;
+  CX11ClientRun run({"--tournaments", "0"}, {1920, 1080, windowManager});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
@@ -125,7 +148,11 @@ TEST(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClicks
         return false;
       case kResize:
         if (index == std::size(kSizes)) return true;
-        run.ResizeOnServer(window, kSizes[index]);
+        if (windowManager) {
+          AskForClientSize(window, kSizes[index]);
+        } else {
+          run.ResizeOnServer(window, kSizes[index]);
+        }
         sized.emplace_back();
         sized.back().size = kSizes[index];
         return next(kSettle);
@@ -209,5 +236,10 @@ TEST(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClicks
     EXPECT_TRUE(at.menuOpened) << "the click on the menu button";
   }
 }
+
+const SDesktopCase kDesktops[] = {{"NoWindowManager", false}, {"Openbox", true}};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TableWindowScaleX11EndToEndTest, testing::ValuesIn(kDesktops),
+                         [](const testing::TestParamInfo<SDesktopCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -37,6 +37,8 @@ constexpr int32_t kRestoreFrames = 450;
 // which the screen is taken as it is when the row's step finds it.
 constexpr int32_t kCloseFrames = 15;
 constexpr int32_t kLeftOpenFrames = 32;
+// And one whose close control was clicked.
+constexpr int32_t kClosingFrames = 90;
 constexpr int32_t kSettleFrames = 8;
 constexpr size_t kMostTargets = 60;
 constexpr float kInvisibleAlpha = 0.05f;
@@ -262,10 +264,18 @@ bool CClickCrawler::Restore(const std::function<bool(int32_t waited)>& reach) {
   }
   // What came over closes by its close control, else by the control that
   // opened it clicked again (a menu's button).
-  if (m_frames % kCloseFrames == kCloseFrames - 1 && !CloseWhatCameOver() && !m_clickedAgain) ClickAgain();
+  if (m_frames % kCloseFrames == kCloseFrames - 1) {
+    if (CloseWhatCameOver()) {
+      m_closeClicked = true;
+    } else if (!m_clickedAgain) {
+      ClickAgain();
+    }
+  }
   // A view that closes on a press on anything outside it (a seat's history)
-  // stays until the next click, which then reaches what it aims at.
-  if (found && m_frames >= kLeftOpenFrames) {
+  // stays until the next click, which then reaches what it aims at. One
+  // whose close control was clicked is given the time to close, as a popup
+  // over the controls still to be clicked would take their clicks.
+  if (found && m_frames >= (m_closeClicked ? kClosingFrames : kLeftOpenFrames)) {
     m_findings.back().answer += "; left open: " + FirstDifference(m_signature, Signature());
     Next(EPhase::kSettle);
     return false;
@@ -388,6 +398,7 @@ void CClickCrawler::ClickNext() {
     m_signature = Signature();
     m_records = DoubleRecords();
     m_clickedAgain = false;
+    m_closeClicked = false;
     m_tabBefore = -1;
     if (auto* strip = target.tab ? dynamic_cast<libvint::CListView*>(object->GetParent()) : nullptr)
       m_tabBefore = strip->GetSelectedPosition() - strip->GetFirstShownPosition();

@@ -124,6 +124,8 @@ class CClickCrawler {
   TSignature m_signature;
   // The latest click was made again to close what it opened.
   bool m_clickedAgain = false;
+  // What the latest click opened had its close control clicked.
+  bool m_closeClicked = false;
   // The strip's tab that was selected before the latest click on another
   // of its tabs, which brings its page back; -1 when there is none.
   int32_t m_tabBefore = -1;

@@ -167,9 +167,26 @@ bool FastCashShowdown(CGalleryScene& scene) {
   return scene.Waited() > 60 && scene.TableShown("bigAllInPreFlopScene") == nullptr;
 }
 
-bool TableOpen(CGalleryScene& scene) { return CGalleryScene::TableWindow() != nullptr && scene.Waited() > 90; }
+constexpr const char* kEliminationScene = "mttJpPkoEliminationScene";
+// The table's script, its three eliminations and their won amounts' count-ups.
+constexpr int32_t kKnockoutFrames = 3600;
 
-bool KnockoutReveal(CGalleryScene& scene) { return scene.TableShown("mttJpPkoEliminationScene") != nullptr; }
+// The table itself once the double's eliminations have played: their scene
+// showed and closed, so that no won amount is still counting up.
+bool KnockoutTable(CGalleryScene& scene) {
+  static bool eliminationShown = false;
+  if (scene.First()) eliminationShown = false;
+  if (CGalleryScene::TableWindow() == nullptr) return false;
+  const bool shown = scene.TableShown(kEliminationScene) != nullptr;
+  if (shown) eliminationShown = true;
+  return eliminationShown && !shown;
+}
+
+// The double plays the first elimination again.
+bool KnockoutReveal(CGalleryScene& scene) {
+  if (scene.First()) scene.Double().Control("POST", "mtt-knockouts", R"({"reveal": true})");
+  return scene.TableShown(kEliminationScene) != nullptr;
+}
 
 }  // namespace
 
@@ -236,7 +253,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       {"knockouts",
        {"--tournaments", "0", "--mtt-knockouts", "--mtt-knockouts-delay", "0"},
        {
-           {"knockout-table", EWindow::kTable, TableOpen},
+           {"knockout-table", EWindow::kTable, KnockoutTable, kKnockoutFrames},
            {"knockout-reveal", EWindow::kTable, KnockoutReveal},
        },
        nullptr},

@@ -82,14 +82,12 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 // is crawled where its controls are new to the list: the cash page's two
 // dozen would take the suite half a minute more, the jackpot buy-in popup's
 // are the sit-and-go popup's, and `scripts/gallery --crawl` clicks every
-// screen's. The tournament table's break stays off the list: tiled, its
-// popup's panel lies over the previous hand's number. The jackpot draw stays
-// off too: the felt's prize lies under the lottery that covers it. So does the
-// table's chat: it lies half over the action panel's preset buttons and the
-// info line. The sit-and-go table waiting is not crawled: its strip's second
+// screen's. The sit-and-go table waiting is not crawled: its strip's second
 // item opens a window of its own, which the route's next step would take for
 // the table. The lobby's popups other than the messages are not crawled: a
-// crawl's click behind a popup opens a table window over the lobby.
+// crawl's click behind a popup opens a table window over the lobby. Nor is
+// the table's chat: the clicks on the seats it lies over land on its pages,
+// and one on the hero's seat changes the table for the route's next steps.
 struct SCleanScreen {
   std::string route;
   std::string screen;
@@ -110,6 +108,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"jackpot", "jackpot-page", true},
       {"jackpot", "jackpot-buyin-popup", false},
       {"jackpot", "jackpot-table-waiting", false},
+      {"jackpot", "jackpot-table-draw", false},
       {"jackpot", "jackpot-table-result", false},
       {"cash", "cash-page", false},
       {"cash", "cash-table-waiting", true},
@@ -119,12 +118,14 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"fast-cash", "fast-cash-hero-turn", true},
       {"fast-cash", "fast-cash-all-in", false},
       {"fast-cash", "fast-cash-showdown", false},
+      {"knockouts", "knockout-table", false},
       {"knockouts", "knockout-reveal", false},
       {"mtt-table", "mtt-table-waiting", true},
       {"mtt-table", "mtt-table-hero-turn", false},
       {"mtt-table", "mtt-table-rebuy", false},
       {"mtt-table", "mtt-table-notice", false},
       {"mtt-table", "mtt-table-addon", false},
+      {"mtt-table", "mtt-table-break", false},
       {"sng-table", "sng-table-waiting", false},
       {"sng-table", "sng-table-hero-turn", false},
       {"sng-table", "sng-table-result", false},
@@ -148,6 +149,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"lobby-popups", "messages", true},
       {"table-popups", "table-menu", true},
       {"table-popups", "table-hand-rankings", true},
+      {"table-popups", "table-chat", false},
       {"table-popups", "table-leave-menu", false},
       {"table-popups", "table-leave-question", false},
       {"time-bank", "table-time-bank", true},

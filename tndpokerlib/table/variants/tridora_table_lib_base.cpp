@@ -633,7 +633,7 @@ void CTridoraTableLibBase::ApplyLotteryDetails(const CTndVariant& details) {
     const uint32_t textColour = m_tableBackTextColor;
     m_backgroundLabels->SetTextColor(&textColour);
     m_backgroundLabels->SetTexts(m_prizeText, m_placesText, m_countText, m_prize.isTicket);
-    m_backgroundLabels->Show(true);
+    m_backgroundLabels->Show(!m_feltPrizeCovered);
   }
   if (std::shared_ptr<ITndPokerTableBackgroundCtrl> control = BackgroundCtrl()) {
     CTndStageLock lock(GetGameStage());
@@ -682,6 +682,7 @@ void CTridoraTableLibBase::OnHello(const CTndVariant& payload) {
     }
     OnBeforeLotteryStart();
     if (m_lottery) {
+      SetFeltPrizeCovered(true);
       CTndStageLock lock(GetGameStage());
       m_lottery->Start(*details);
     }
@@ -708,6 +709,7 @@ void CTridoraTableLibBase::OnBackgroundReady() {
     }
     remaining =
         std::clamp<int64_t>(remaining, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    SetFeltPrizeCovered(true);
     {
       CTndStageLock lock(GetGameStage());
       m_lottery->StartIntro(static_cast<int32_t>(remaining));
@@ -745,7 +747,15 @@ void CTridoraTableLibBase::OnPrizeStep(const CTndVariant& data) {
   PostTableMessage(VRM_TNDPOKERLIB_TRIDORA_LOTTERY_START_REQUEST);
 }
 
+void CTridoraTableLibBase::SetFeltPrizeCovered(bool covered) {
+  m_feltPrizeCovered = covered;
+  if (!m_backgroundLabels) return;
+  CTndStageLock lock(GetGameStage());
+  m_backgroundLabels->Show(!covered);
+}
+
 void CTridoraTableLibBase::RevealTable(uint32_t id) {
+  SetFeltPrizeCovered(false);
   if (libvint::IStage* game = GetGameStage()) {
     CTndStageLock lock(game);
     if (std::shared_ptr<ITndPokerTableBackgroundCtrl> control = BackgroundCtrl()) control->Show(true);

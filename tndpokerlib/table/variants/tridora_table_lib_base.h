@@ -285,6 +285,7 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   std::vector<int64_t> m_prizePerPlace;
   CTndVariant m_tableData;
   bool m_resumedAfterPause = false;
+  bool m_feltPrizeCovered = false;
   int64_t m_buyIn = 0;
   bool m_buyInPopupPending = true;
   int32_t m_celebrationFactor = 5;
@@ -324,6 +325,8 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   bool OnExtraFeatureReply(const CTndVariant& payload, const TTndString<char>& tag, const TTndString<char>& status);
   void RebuildTypeText();
   void SetWaitingTextShown(bool shown, const TTndString<char>* text = nullptr);
+  // The felt's prize hides while the draw's scene lies over the felt.
+  void SetFeltPrizeCovered(bool covered);
   void DropTournamentListener();
   void StartFrameStep();
   void StopFrameSteps() override;

@@ -107,9 +107,9 @@ TEST_F(CTablePopupsDrawTest, TheChatPopupShowsItsGroupsAndTheFirstPageWithItems)
   const auto frame = Settled();
   controlstest::CControlsTest::Keep(frame, "table_chat_popup.png");
 
-  // Centred above the bottom edge: 560 x 300, 80 up.
-  const int32_t left = (2048 - 560) / 2;
-  const int32_t top = 1152 - 80 - 300;
+  // At the bottom left corner, 8 in: 560 x 300.
+  const int32_t left = 8;
+  const int32_t top = 1152 - 8 - 300;
   EXPECT_TRUE(Near(At(frame, left + 190, top + 8), 0xFF141C28)) << "the panel";
   EXPECT_TRUE(HasBrightPixels(frame, left + 16, top + 16, left + 180, top + 16 + 4 * 44)) << "the group names";
   // The second row of the page: the two pictures of the group "All".

@@ -13,6 +13,7 @@
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
+#include "tndpokerlib/table/formats/itridora_table_background_labels.h"
 
 namespace {
 
@@ -203,6 +204,49 @@ TEST_F(CJackpotTableTest, AJoinedDrawPlaysWhatIsLeftOfItsIntroOnceTheBackgroundI
   }
   platform::clock::UseSystemSource();
   EXPECT_EQ(m_lotteryLog->Starts(), 0) << "never a fresh draw";
+}
+
+// The felt's prize lies under the draw's scene: hidden from the draw's start,
+// fresh or joined once the background is ready, to the reveal of the table;
+// a greeting without a draw shows it at once.
+TEST_F(CJackpotTableTest, TheFeltsPrizeHidesWhileTheDrawCoversTheFelt) {
+  const auto prizeShown = [](CTestTridoraTable& table) {
+    const std::lock_guard lock(table.GetModuleMutex());
+    return table.GetBackgroundLabels() && table.GetBackgroundLabels()->IsShown();
+  };
+  {
+    std::shared_ptr<CTestTridoraTable> table = OpenJackpotTable();
+    ASSERT_TRUE(table);
+    const std::string instance = table->GetInstanceId().c_str();
+    Deliver(*table, Hello(instance, false, 0, kDraw));
+    EXPECT_TRUE(prizeShown(*table)) << "no draw: the details show the prize";
+    CloseTable(table);
+  }
+  {
+    std::shared_ptr<CTestTridoraTable> table = OpenJackpotTable();
+    ASSERT_TRUE(table);
+    const std::string instance = table->GetInstanceId().c_str();
+    Deliver(*table, Hello(instance, true, 0, kDraw));
+    EXPECT_FALSE(prizeShown(*table)) << "a fresh draw";
+    PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED,
+                  CTndVariant(TTndString<char>(instance.c_str())));
+    EXPECT_TRUE(prizeShown(*table)) << "the table revealed";
+    CloseTable(table);
+  }
+  {
+    std::shared_ptr<CTestTridoraTable> table = OpenJackpotTable();
+    ASSERT_TRUE(table);
+    const std::string instance = table->GetInstanceId().c_str();
+    {
+      const std::lock_guard lock(table->GetModuleMutex());
+      table->SimulateResume();
+    }
+    Deliver(*table, Hello(instance, true, 4000, kDraw));
+    EXPECT_TRUE(prizeShown(*table)) << "waiting for the background";
+    PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);
+    EXPECT_FALSE(prizeShown(*table)) << "the joined draw's intro plays";
+    CloseTable(table);
+  }
 }
 
 // A draw whose extra the table cannot offer is declined once, at the prize
