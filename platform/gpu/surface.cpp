@@ -13,10 +13,12 @@ bool CSurface::Resize(int32_t width, int32_t height) {
   const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
   m_lentColour.reset();
   m_colour.assign(texels * 4, 0);
-  m_depth.assign(texels, 0.0f);
-  m_stencil.assign(texels, 0);
-  m_depthPending = false;
-  m_stencilPending = false;
+  std::vector<float>().swap(m_depth);
+  std::vector<uint8_t>().swap(m_stencil);
+  m_pendingDepth = 0.0f;
+  m_pendingStencil = 0;
+  m_depthPending = true;
+  m_stencilPending = true;
   m_width = width;
   m_height = height;
   return true;
@@ -62,13 +64,13 @@ void CSurface::ClearStencil(uint8_t stencil) {
 
 void CSurface::FillPendingDepth() const {
   if (!m_depthPending) return;
-  std::fill(m_depth.begin(), m_depth.end(), m_pendingDepth);
+  m_depth.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), m_pendingDepth);
   m_depthPending = false;
 }
 
 void CSurface::FillPendingStencil() const {
   if (!m_stencilPending) return;
-  std::fill(m_stencil.begin(), m_stencil.end(), m_pendingStencil);
+  m_stencil.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), m_pendingStencil);
   m_stencilPending = false;
 }
 

@@ -85,6 +85,47 @@ TEST(GpuSurface, APendingClearIsWhatTheNextReadOrDrawSees) {
   }
 }
 
+// The depth and stencil planes take memory only once a read or a draw uses
+// them, and a resize lets them go again.
+TEST(GpuSurface, HoldsTheDepthAndStencilPlanesOnlyOnceUsed) {
+  CSurface surface;
+  ASSERT_TRUE(surface.Resize(4, 3));
+  constexpr size_t kColour = 4 * 3 * 4;
+  EXPECT_EQ(surface.GetPlaneBytes(), kColour);
+  surface.ClearColour({1, 0, 0, 1});
+  surface.ClearDepth(0.5f);
+  surface.ClearStencil(2);
+  EXPECT_EQ(surface.GetPlaneBytes(), kColour);
+  EXPECT_EQ(surface.GetStencil(), std::vector<uint8_t>(12, 2));
+  EXPECT_EQ(surface.GetPlaneBytes(), kColour + 12);
+  EXPECT_EQ(surface.GetDepth(), std::vector<float>(12, 0.5f));
+  EXPECT_EQ(surface.GetPlaneBytes(), kColour + 12 + 12 * sizeof(float));
+  ASSERT_TRUE(surface.Resize(2, 2));
+  EXPECT_EQ(surface.GetPlaneBytes(), 16u);
+
+  // A 2D frame presented: neither buffer holds more than its colour; a
+  // depth-tested draw gives the back buffer its depth plane, not a stencil plane.
+  CSoftwareDevice device;
+  ASSERT_TRUE(device.CreateSwapChain(4, 2));
+  device.SetProgram(&ProbeProgram());
+  const SFloat4 red{1, 0, 0, 1};
+  const std::vector<SProbeVertex> quad = {{{-1, -1, 0.5f, 1}, red}, {{-1, 1, 0.5f, 1}, red}, {{1, 1, 0.5f, 1}, red},
+                                          {{-1, -1, 0.5f, 1}, red}, {{1, 1, 0.5f, 1}, red},  {{1, -1, 0.5f, 1}, red}};
+  device.SetVertexBuffer(quad.data(), quad.size() * sizeof(SProbeVertex), sizeof(SProbeVertex));
+  device.GetBackBuffer().ClearColour({0, 0, 0, 1});
+  device.GetBackBuffer().ClearDepth(1.0f);
+  device.DrawTriangles(0, 6);
+  ASSERT_TRUE(device.Present());
+  EXPECT_EQ(device.GetFrontBuffer().GetColourBytes(), Repeat({255, 0, 0, 255}, 8));
+  EXPECT_EQ(device.GetFrontBuffer().GetPlaneBytes(), 32u);
+  EXPECT_EQ(device.GetBackBuffer().GetPlaneBytes(), 32u);
+  device.SetDepthStencilState({true, true, EStencilMode::Off, 0, 0});
+  device.GetBackBuffer().ClearDepth(1.0f);
+  device.DrawTriangles(0, 6);
+  EXPECT_EQ(device.GetBackBuffer().GetPlaneBytes(), 32u + 8 * sizeof(float));
+  EXPECT_EQ(device.GetBackBuffer().GetDepth(), std::vector<float>(8, 0.5f));
+}
+
 TEST(GpuSoftwareDevice, HasNothingToDrawOrPresentBeforeTheSwapChain) {
   CSoftwareDevice device;
   EXPECT_FALSE(device.HasSwapChain());
