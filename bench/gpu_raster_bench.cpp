@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -211,41 +212,44 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// The same frame on one band and on four, one after the other in each
-// round, so that both sides see the same machine: the medians of their
-// frame times, four bands' over one band's (band_ratio), and the processor
-// time of every thread per four-band frame beside one band's.
+// The same frame on one band, on two and on four, one after the other in
+// each round, so that every side sees the same machine: the medians of
+// their frame times, each over one band's (two_ratio, four_ratio), and the
+// processor time of every thread per frame, each over one band's
+// (two_cpu_ratio, four_cpu_ratio).
 void RasterSpritesBandRatio(benchmark::State& state) {
-  CRasterScene one(kSpriteSide, kSpriteSide, ETextureFilter::Bilinear, 1);
-  CRasterScene four(kSpriteSide, kSpriteSide, ETextureFilter::Bilinear, 4);
+  constexpr uint32_t kBandCounts[] = {1, 2, 4};
+  std::vector<std::unique_ptr<CRasterScene>> scenes;
+  for (const uint32_t bands : kBandCounts) {
+    scenes.push_back(std::make_unique<CRasterScene>(kSpriteSide, kSpriteSide, ETextureFilter::Bilinear, bands));
+  }
   std::vector<SSpriteVertex> sprites;
   for (const auto& [x, y] : SpritePositions()) {
     AddQuad(&sprites, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kSpriteSide),
             static_cast<float>(y + kSpriteSide));
   }
-  std::vector<double> oneMs;
-  std::vector<double> fourMs;
-  double oneCpuMs = 0.0;
-  double fourCpuMs = 0.0;
-  const auto timed = [](CRasterScene& scene, const std::vector<SSpriteVertex>& vertices, double* cpuMs) {
-    const double cpuStart = ProcessCpuMs();
-    const auto start = std::chrono::steady_clock::now();
-    scene.Draw(vertices);
-    benchmark::DoNotOptimize(scene.Pixels());
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    *cpuMs += ProcessCpuMs() - cpuStart;
-    return ms;
-  };
+  std::vector<std::vector<double>> ms(std::size(kBandCounts));
+  std::vector<double> cpuMs(std::size(kBandCounts), 0.0);
   for (auto _ : state) {
-    oneMs.push_back(timed(one, sprites, &oneCpuMs));
-    fourMs.push_back(timed(four, sprites, &fourCpuMs));
+    for (size_t i = 0; i < scenes.size(); ++i) {
+      const double cpuStart = ProcessCpuMs();
+      const auto start = std::chrono::steady_clock::now();
+      scenes[i]->Draw(sprites);
+      benchmark::DoNotOptimize(scenes[i]->Pixels());
+      ms[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      cpuMs[i] += ProcessCpuMs() - cpuStart;
+    }
   }
   const auto rounds = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-  state.counters["one_band_ms"] = Median(oneMs);
-  state.counters["four_bands_ms"] = Median(fourMs);
-  state.counters["band_ratio"] = Median(fourMs) / Median(oneMs);
-  state.counters["one_band_cpu_ms"] = oneCpuMs / rounds;
-  state.counters["four_bands_cpu_ms"] = fourCpuMs / rounds;
+  static const char* const kNames[] = {"one", "two", "four"};
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    const std::string name = kNames[i];
+    state.counters[name + "_ms"] = Median(ms[i]);
+    state.counters[name + "_cpu_ms"] = cpuMs[i] / rounds;
+    if (i == 0) continue;
+    state.counters[name + "_ratio"] = Median(ms[i]) / Median(ms[0]);
+    state.counters[name + "_cpu_ratio"] = cpuMs[i] / cpuMs[0];
+  }
 }
 BENCHMARK(RasterSpritesBandRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -212,6 +212,19 @@ size_t CGlyphCache::GetPageBytes() const {
   return bytes;
 }
 
+size_t CGlyphCache::GetSharedPageBytes() {
+  std::vector<std::shared_ptr<CGlyphCache>> alive;
+  {
+    const std::lock_guard<std::mutex> lock(g_cachesMutex);
+    for (const auto& [key, cache] : Caches()) {
+      if (std::shared_ptr<CGlyphCache> held = cache.lock()) alive.push_back(std::move(held));
+    }
+  }
+  size_t bytes = 0;
+  for (const std::shared_ptr<CGlyphCache>& cache : alive) bytes += cache->GetPageBytes();
+  return bytes;
+}
+
 void CGlyphCache::Retire() {
   for (SPage& page : m_pages) {
     // Glyphs handed out from the page draw until the driver lets it go.

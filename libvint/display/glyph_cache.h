@@ -75,6 +75,8 @@ class CGlyphCache {
   // The bytes the pages take: the cache's copy of each and its texture's
   // texels, of the same size.
   size_t GetPageBytes() const;
+  // The page bytes of every cache Get keeps.
+  static size_t GetSharedPageBytes();
   uint16_t GetPixelSize() const { return m_pixelSize; }
   // Whether it holds the glyphs of that face and size for that driver.
   bool Serves(const CFontFace* face, uint16_t pixelSize, const IVideoDriver* driver) const {

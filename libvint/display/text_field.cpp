@@ -9,6 +9,7 @@
 
 #include "foundation/record_members.h"
 #include "foundation/numeric_cast.h"
+#include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
@@ -38,6 +39,16 @@ void PaintVertex(SRenderVertex& vertex, uint32_t argb) {
   vertex.red = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
   vertex.green = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
   vertex.blue = static_cast<float>(argb & 0xFF) / 255.0f;
+}
+
+// The driver a field's glyph pages go on: the shared loading driver when
+// there is one of the window's kind, whose textures every window draws (as
+// the assets' are), so that the windows share one cache of a face and size
+// instead of keeping one each; the window's own driver otherwise.
+IVideoDriver* GlyphPageDriver(IVideoDriver* window) {
+  const CBoss* boss = CBoss::FindInstance();
+  IVideoDriver* shared = boss != nullptr ? boss->GetVideoDriver() : nullptr;
+  return shared != nullptr && shared->GetType() == window->GetType() ? shared : window;
 }
 
 }  // namespace
@@ -299,8 +310,9 @@ std::vector<CTextField::SGlyphQuad> CTextField::BuildGlyphQuads(IVideoDriver* dr
   std::vector<SGlyphQuad> quads;
   const STextLayoutResult* const layout = GetLayout();
   if (!layout || !driver) return quads;
-  if (!m_glyphCache || !m_glyphCache->Serves(m_font.get(), m_layoutPixelSize, driver)) {
-    m_glyphCache = CGlyphCache::Get(m_font, m_layoutPixelSize, driver);
+  IVideoDriver* const pages = GlyphPageDriver(driver);
+  if (!m_glyphCache || !m_glyphCache->Serves(m_font.get(), m_layoutPixelSize, pages)) {
+    m_glyphCache = CGlyphCache::Get(m_font, m_layoutPixelSize, pages);
   }
   if (!m_glyphCache) return quads;
   CollectGlyphs(*m_glyphCache, *layout, quads);

@@ -23,6 +23,8 @@ using platform::gpu::SSpriteVertex;
 constexpr std::string_view kMaskProgram = "ShaderStencilRed2D";
 // ShaderSprite2D draws a vertex whose index lies outside 0-15 in its colour alone.
 constexpr float kNoTextureIndex = -1.0f;
+// The vertex buffer's first size, in quads; it doubles as batches need.
+constexpr int32_t kFirstVertexBufferQuads = 256;
 
 bool SameBlendFunc(const SBlendFunc& a, const SBlendFunc& b) {
   return a.srcColour == b.srcColour && a.destColour == b.destColour && a.srcAlpha == b.srcAlpha &&
@@ -331,7 +333,7 @@ SSpriteVertex CRenderSupport::ToClipSpace(const SRenderVertex& vertex, float tex
 
 void CRenderSupport::DrawQuads(IGPUProgram* program, const std::vector<SSpriteVertex>& vertices,
                                const std::vector<ITexture*>& textures) {
-  if (!EnsureBuffers()) return;
+  if (!EnsureBuffers(static_cast<int32_t>(vertices.size() / 4))) return;
   m_vertexBuffer->Update(vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(SSpriteVertex)));
   program->Begin();
   for (size_t unit = 0; unit < textures.size(); ++unit) {
@@ -347,14 +349,20 @@ void CRenderSupport::DrawQuads(IGPUProgram* program, const std::vector<SSpriteVe
   ++m_drawCount;
 }
 
-bool CRenderSupport::EnsureBuffers() {
-  if (!GetQuadIndexBuffer()) return false;
-  if (!m_vertexBuffer) {
-    m_vertexBuffer = m_videoDriver->CreateBuffer(kGPUBufferVertex, kGPUBufferDynamic, nullptr,
-                                                 static_cast<uint32_t>(kMaxBatchQuads) * 4 * sizeof(SSpriteVertex),
-                                                 sizeof(SSpriteVertex), 0);
-  }
-  return m_vertexBuffer != nullptr;
+bool CRenderSupport::EnsureBuffers(int32_t quads) {
+  if (!GetQuadIndexBuffer() || quads > kMaxBatchQuads) return false;
+  if (m_vertexBuffer && quads <= m_vertexBufferQuads) return true;
+  int32_t room = std::max(m_vertexBufferQuads, kFirstVertexBufferQuads);
+  while (room < quads) room *= 2;
+  room = std::min(room, kMaxBatchQuads);
+  std::shared_ptr<IGPUBufferObject> grown =
+      m_videoDriver->CreateBuffer(kGPUBufferVertex, kGPUBufferDynamic, nullptr,
+                                  static_cast<uint32_t>(room) * 4 * sizeof(SSpriteVertex), sizeof(SSpriteVertex), 0);
+  if (!grown) return false;
+  m_videoDriver->ReleaseBuffer(m_vertexBuffer);
+  m_vertexBuffer = std::move(grown);
+  m_vertexBufferQuads = room;
+  return true;
 }
 
 bool CRenderSupport::EnsurePerspectiveBuffers() {

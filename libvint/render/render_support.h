@@ -76,6 +76,9 @@ class CRenderSupport : public IRenderSupport {
   void AddDrawCalls(int64_t count) { m_drawCount += count; }
   // The quad count of each batch drawn since the last ResetFrame, in order.
   const std::vector<int32_t>& GetFrameBatchQuadCounts() const { return m_frameBatches; }
+  // The quads the vertex buffer has room for: the largest batch drawn so
+  // far, rounded up, and none before the first.
+  int32_t GetVertexBufferQuads() const { return m_vertexBufferQuads; }
 
   IVideoDriver* GetVideoDriver() const { return m_videoDriver; }
 
@@ -200,7 +203,10 @@ class CRenderSupport : public IRenderSupport {
   // the driver, one draw call.
   void DrawQuads(IGPUProgram* program, const std::vector<platform::gpu::SSpriteVertex>& vertices,
                  const std::vector<ITexture*>& textures);
-  bool EnsureBuffers();
+  // The index buffer, and a vertex buffer with room for `quads`: grown by
+  // doubling from a small one, since most windows' batches are far below
+  // kMaxBatchQuads (2.5 MiB of vertices a window at that size).
+  bool EnsureBuffers(int32_t quads);
   bool EnsurePerspectiveBuffers();
   // One draw of up to kMaxPerspectiveQuads quads with the model-view, view
   // and projection as the program's matrices.
@@ -246,6 +252,7 @@ class CRenderSupport : public IRenderSupport {
 
   std::shared_ptr<IGPUBufferObject> m_quadIndexBuffer;
   std::shared_ptr<IGPUBufferObject> m_vertexBuffer;
+  int32_t m_vertexBufferQuads = 0;
   std::shared_ptr<IGPUBufferObject> m_perspectiveBuffer;
 };
 

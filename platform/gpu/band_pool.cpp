@@ -1,17 +1,29 @@
 #include "platform/gpu/band_pool.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
+#include <climits>
 
 namespace platform::gpu {
 
 namespace {
 
-// Tells the processor this thread is spinning, so that it eases off.
-void SpinPause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free,
+              "a futex word is a plain 32-bit word");
+
+uint32_t* FutexWord(std::atomic<uint32_t>* word) { return reinterpret_cast<uint32_t*>(word); }
+
+// Sleeps unless the word has moved on from `seen`; may return early.
+void FutexWait(std::atomic<uint32_t>* word, uint32_t seen) {
+  syscall(SYS_futex, FutexWord(word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+
+// Wakes up to `count` threads asleep on the word, in one call.
+void FutexWake(std::atomic<uint32_t>* word, uint32_t count) {
+  syscall(SYS_futex, FutexWord(word), FUTEX_WAKE_PRIVATE, std::min<uint32_t>(count, INT_MAX), nullptr, nullptr, 0);
 }
 
 }  // namespace
@@ -22,6 +34,7 @@ CBandPool& CBandPool::GetInstance() {
 }
 
 CBandPool::CBandPool(uint32_t threads) : m_threadCount(std::max(threads, 1u)) {
+  m_queue.reserve(m_threadCount);
   m_workers.reserve(m_threadCount - 1);
   for (uint32_t i = 1; i < m_threadCount; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
 }
@@ -31,7 +44,8 @@ CBandPool::~CBandPool() {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_stopping = true;
   }
-  m_work.notify_all();
+  m_posted.fetch_add(1, std::memory_order_release);
+  FutexWake(&m_posted, UINT32_MAX);
   for (std::thread& worker : m_workers) worker.join();
 }
 
@@ -44,35 +58,37 @@ void CBandPool::Run(uint32_t count, const std::function<void(uint32_t)>& work) {
   SJob job;
   job.work = &work;
   job.count = count;
-  std::unique_lock<std::mutex> lock(m_mutex);
-  m_queue.push_back(&job);
-  // The first index is this thread's before a woken worker can take the
-  // lock, and it runs without taking the lock again.
-  const uint32_t first = Claim(&job);
-  lock.unlock();
-  // One worker, so that this thread starts at once: each worker that takes
-  // an index wakes the next while indices are left (waking them all at
-  // once was tried and started no part sooner here).
-  m_work.notify_one();
-  work(first);
-  job.done.fetch_add(1, std::memory_order_release);
-  lock.lock();
-  while (job.next < job.count) RunOne(&job, Claim(&job), lock, 0);
-  AwaitDone(&job, lock);
+  uint32_t index = 0;
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.push_back(&job);
+    // The first index is this thread's before any worker can take one.
+    index = Claim(&job);
+  }
+  // Every worker the job can use at once, in one call: a chain of wake-ups
+  // started the last part a few sleeping threads' wake-ups late.
+  m_posted.fetch_add(1, std::memory_order_release);
+  FutexWake(&m_posted, std::min<uint32_t>(count - 1, static_cast<uint32_t>(m_workers.size())));
+  for (;;) {
+    work(index);
+    job.done.fetch_add(1, std::memory_order_release);
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (job.next == job.count) break;
+    index = Claim(&job);
+  }
+  AwaitDone(job);
 }
 
-void CBandPool::AwaitDone(SJob* job, std::unique_lock<std::mutex>& lock) {
-  const auto finished = [&] { return job->done.load(std::memory_order_acquire) == job->count; };
+void CBandPool::AwaitDone(const SJob& job) {
+  const auto finished = [&] { return job.done.load(std::memory_order_acquire) == job.count; };
   if (finished()) return;
-  lock.unlock();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kWatchMicroseconds);
-  while (!finished() && std::chrono::steady_clock::now() < until) {
-    for (int i = 0; i < 64 && !finished(); ++i) SpinPause();
+  m_awaiting.fetch_add(1);
+  for (;;) {
+    const uint32_t seen = m_finished.load();
+    if (finished()) break;
+    FutexWait(&m_finished, seen);
   }
-  lock.lock();
-  // A worker counts its index, then takes the lock to notify: the count is
-  // seen here or the notification comes after the wait began.
-  m_done.wait(lock, finished);
+  m_awaiting.fetch_sub(1);
 }
 
 uint32_t CBandPool::Claim(SJob* job) {
@@ -81,24 +97,35 @@ uint32_t CBandPool::Claim(SJob* job) {
   return index;
 }
 
-void CBandPool::RunOne(SJob* job, uint32_t index, std::unique_lock<std::mutex>& lock, uint32_t wake) {
+void CBandPool::RunForJob(SJob* job, uint32_t index) {
   const uint32_t count = job->count;
-  lock.unlock();
-  for (uint32_t i = 0; i < wake; ++i) m_work.notify_one();
   (*job->work)(index);
-  const bool last = job->done.fetch_add(1, std::memory_order_acq_rel) + 1 == count;
-  lock.lock();
-  if (last) m_done.notify_all();
+  if (job->done.fetch_add(1) + 1 != count) return;
+  // The job may be gone from here on: its caller can see it done at once.
+  m_finished.fetch_add(1);
+  if (m_awaiting.load() != 0) FutexWake(&m_finished, UINT32_MAX);
 }
 
 void CBandPool::WorkerLoop() {
-  std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
-    m_work.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
-    if (m_stopping) return;
-    SJob* job = m_queue.front();
-    const uint32_t index = Claim(job);
-    RunOne(job, index, lock, m_queue.empty() ? 0 : 1);
+    // Read before the queue is looked at: a job posted after the look has
+    // moved the word on, and the wait returns at once.
+    const uint32_t seen = m_posted.load(std::memory_order_acquire);
+    SJob* job = nullptr;
+    uint32_t index = 0;
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_stopping) return;
+      if (!m_queue.empty()) {
+        job = m_queue.front();
+        index = Claim(job);
+      }
+    }
+    if (job) {
+      RunForJob(job, index);
+      continue;
+    }
+    FutexWait(&m_posted, seen);
   }
 }
 

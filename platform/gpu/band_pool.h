@@ -1,9 +1,7 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -39,30 +37,33 @@ class CBandPool {
     uint32_t count = 0;
     // Taken under the lock.
     uint32_t next = 0;
-    // Counted without the lock, so that the caller can watch it; a worker
-    // touches the job no more once it has counted its index.
+    // Counted without the lock; a worker touches the job no more once it
+    // has counted its index.
     std::atomic<uint32_t> done{0};
   };
 
   void WorkerLoop();
-  // Wakes `wake` workers once the lock is let go, runs index `index` of the
-  // job, then counts it done; the lock is held on entry and on return.
-  void RunOne(SJob* job, uint32_t index, std::unique_lock<std::mutex>& lock, uint32_t wake);
-  // Returns once every index of the caller's job is done: it watches the
-  // count for a short while (the last parts of a draw end close together,
-  // and a sleeping thread takes tens of microseconds to wake), then sleeps.
-  void AwaitDone(SJob* job, std::unique_lock<std::mutex>& lock);
-  // The next index of the job, taking the job off the queue with its last one.
+  // The next index of the job, taking the job off the queue with its last
+  // one; under the lock.
   uint32_t Claim(SJob* job);
-
-  static constexpr int kWatchMicroseconds = 50;
+  // Runs one index of a job taken off the queue by a worker, and counts it.
+  void RunForJob(SJob* job, uint32_t index);
+  // Sleeps until every index of the caller's job is done.
+  void AwaitDone(const SJob& job);
 
   const uint32_t m_threadCount;
   std::mutex m_mutex;
-  std::condition_variable m_work;
-  std::condition_variable m_done;
-  std::deque<SJob*> m_queue;
+  // Jobs with indices nobody has taken yet.
+  std::vector<SJob*> m_queue;
   bool m_stopping = false;
+  // What sleeping threads wait on: bumped when a job is posted (workers),
+  // and when a job's last index is done (callers). Futex words, each on
+  // its own line.
+  alignas(64) std::atomic<uint32_t> m_posted{0};
+  alignas(64) std::atomic<uint32_t> m_finished{0};
+  // Callers asleep on m_finished: a worker ending a job calls the kernel
+  // only when one may be.
+  alignas(64) std::atomic<uint32_t> m_awaiting{0};
   std::vector<std::thread> m_workers;
 };
 

@@ -10,13 +10,15 @@ namespace platform::gpu {
 
 bool CSurface::Resize(int32_t width, int32_t height) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
-  const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
   m_lentColour.reset();
-  m_colour.assign(texels * 4, 0);
-  m_depth.assign(texels, 0.0f);
-  m_stencil.assign(texels, 0);
-  m_depthPending = false;
-  m_stencilPending = false;
+  std::vector<uint8_t>().swap(m_colour);
+  std::vector<float>().swap(m_depth);
+  std::vector<uint8_t>().swap(m_stencil);
+  m_pendingDepth = 0.0f;
+  m_pendingStencil = 0;
+  m_colourPending = true;
+  m_depthPending = true;
+  m_stencilPending = true;
   m_width = width;
   m_height = height;
   return true;
@@ -25,6 +27,7 @@ bool CSurface::Resize(int32_t width, int32_t height) {
 void CSurface::ClearColour(const SFloat4& colour) {
   // Every byte is written: the lent ones are not needed back.
   m_lentColour.reset();
+  FillPendingColour();
   const uint8_t rgba[4] = {ToUnorm8(colour.x), ToUnorm8(colour.y), ToUnorm8(colour.z), ToUnorm8(colour.w)};
   if (rgba[0] == rgba[1] && rgba[0] == rgba[2] && rgba[0] == rgba[3]) {
     std::memset(m_colour.data(), rgba[0], m_colour.size());
@@ -39,6 +42,7 @@ void CSurface::ClearColour(const SFloat4& colour) {
 
 void CSurface::LendColour(const std::shared_ptr<STextureImage>& image, std::vector<uint8_t> spare) {
   if (m_lentColour) TakeBackColour();
+  FillPendingColour();
   spare.resize(m_colour.size());
   image->texels = std::move(m_colour);
   m_colour = std::move(spare);
@@ -48,6 +52,12 @@ void CSurface::LendColour(const std::shared_ptr<STextureImage>& image, std::vect
 void CSurface::TakeBackColour() const {
   std::memcpy(m_colour.data(), m_lentColour->texels.data(), m_colour.size());
   m_lentColour.reset();
+}
+
+void CSurface::FillPendingColour() const {
+  if (!m_colourPending) return;
+  m_colour.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4, 0);
+  m_colourPending = false;
 }
 
 void CSurface::ClearDepth(float depth) {
@@ -62,13 +72,13 @@ void CSurface::ClearStencil(uint8_t stencil) {
 
 void CSurface::FillPendingDepth() const {
   if (!m_depthPending) return;
-  std::fill(m_depth.begin(), m_depth.end(), m_pendingDepth);
+  m_depth.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), m_pendingDepth);
   m_depthPending = false;
 }
 
 void CSurface::FillPendingStencil() const {
   if (!m_stencilPending) return;
-  std::fill(m_stencil.begin(), m_stencil.end(), m_pendingStencil);
+  m_stencil.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), m_pendingStencil);
   m_stencilPending = false;
 }
 

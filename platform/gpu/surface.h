@@ -16,7 +16,9 @@ struct STextureImage;
 // plane, all of one size. A new surface has no pixels until it is resized.
 // Clearing the depth or stencil plane only notes the value: the plane is
 // filled when next read or drawn into, so that frames that never test depth
-// or stencil (2D ones) write neither. A surface copied into a texture hands
+// or stencil (2D ones) write neither. Every plane is allocated when first
+// used: a 2D window's buffers hold 4 bytes a pixel of their 9, and a
+// surface nothing draws into (the shared loading driver's swap chain) none. A surface copied into a texture hands
 // its colour bytes to the texture's image and takes them back (a copy) only
 // when next read or drawn into before a clear: render passes that clear
 // their target copy nothing. One thread uses a surface at a time
@@ -27,8 +29,9 @@ class CSurface {
   // The largest side a surface accepts, the texture limit of the Direct3D 11 class of device.
   static constexpr int32_t kMaxSide = 16384;
 
-  // Reallocates every plane at the size, filled with zeros. False, leaving
-  // the surface unchanged, when a side is below 1 or above kMaxSide.
+  // Takes the size and lets every plane go: each reads as zeros when next
+  // used. False, leaving the surface unchanged, when a side is below 1 or
+  // above kMaxSide.
   bool Resize(int32_t width, int32_t height);
 
   int32_t GetWidth() const { return m_width; }
@@ -41,6 +44,7 @@ class CSurface {
 
   const std::vector<uint8_t>& GetColourBytes() const {
     if (m_lentColour) TakeBackColour();
+    FillPendingColour();
     return m_colour;
   }
   const std::vector<float>& GetDepth() const {
@@ -55,6 +59,7 @@ class CSurface {
   // The planes for drawing: pixel (x, y) is at y·width + x (colour: 4 bytes each).
   uint8_t* GetColourData() {
     if (m_lentColour) TakeBackColour();
+    FillPendingColour();
     return m_colour.data();
   }
   float* GetDepthData() {
@@ -65,6 +70,9 @@ class CSurface {
     FillPendingStencil();
     return m_stencil.data();
   }
+
+  // The bytes the planes hold, each plane's only once used.
+  size_t GetPlaneBytes() const { return m_colour.size() + m_depth.size() * sizeof(float) + m_stencil.size(); }
 
   // A copy of the colour plane; empty before the first resize.
   SRgbaImage ReadBack() const { return {m_width, m_height, GetColourBytes()}; }
@@ -77,15 +85,18 @@ class CSurface {
 
  private:
   void TakeBackColour() const;
+  void FillPendingColour() const;
   void FillPendingDepth() const;
   void FillPendingStencil() const;
 
   int32_t m_width = 0;
   int32_t m_height = 0;
   mutable std::vector<uint8_t> m_colour;
+  // Not allocated since the last resize: all zeros.
+  mutable bool m_colourPending = false;
   // The image holding the colour plane's bytes, when they were lent.
   mutable std::shared_ptr<const STextureImage> m_lentColour;
-  // The planes as cleared last, filled on first use.
+  // The planes as cleared last, allocated and filled on first use.
   mutable std::vector<float> m_depth;
   mutable std::vector<uint8_t> m_stencil;
   mutable bool m_depthPending = false;

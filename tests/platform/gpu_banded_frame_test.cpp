@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -301,6 +304,29 @@ TEST(GpuBandPool, RunsEveryIndexOnceForConcurrentCallers) {
     });
   }
   for (std::thread& caller : callers) caller.join();
+}
+
+// With a thread for each, every part of a job is under way at once: here
+// each part waits for all of them to have started, which no part could if
+// one only started once another had ended. Jobs follow each other closely,
+// as a frame's draws do.
+TEST(GpuBandPool, StartsEveryPartOfAJobTogether) {
+  CBandPool pool(4);
+  for (int job = 0; job < 60; ++job) {
+    SCOPED_TRACE(testing::Message() << "job " << job);
+    std::mutex mutex;
+    std::condition_variable started;
+    uint32_t starts = 0;
+    uint32_t alone = 0;
+    pool.Run(4, [&](uint32_t) {
+      std::unique_lock<std::mutex> lock(mutex);
+      ++starts;
+      started.notify_all();
+      if (!started.wait_for(lock, std::chrono::seconds(10), [&] { return starts == 4; })) ++alone;
+    });
+    ASSERT_EQ(starts, 4u);
+    ASSERT_EQ(alone, 0u);
+  }
 }
 
 }  // namespace

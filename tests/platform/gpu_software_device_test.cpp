@@ -85,6 +85,55 @@ TEST(GpuSurface, APendingClearIsWhatTheNextReadOrDrawSees) {
   }
 }
 
+// A plane takes memory only once a read or a draw uses it, and a resize
+// lets them all go again.
+TEST(GpuSurface, HoldsEachPlaneOnlyOnceUsed) {
+  CSurface surface;
+  ASSERT_TRUE(surface.Resize(4, 3));
+  constexpr size_t kColour = 4 * 3 * 4;
+  EXPECT_EQ(surface.GetPlaneBytes(), 0u);
+  EXPECT_EQ(surface.GetColourBytes(), std::vector<uint8_t>(kColour, 0));
+  EXPECT_EQ(surface.GetPlaneBytes(), kColour);
+  surface.ClearColour({1, 0, 0, 1});
+  surface.ClearDepth(0.5f);
+  surface.ClearStencil(2);
+  EXPECT_EQ(surface.GetPlaneBytes(), kColour);
+  EXPECT_EQ(surface.GetStencil(), std::vector<uint8_t>(12, 2));
+  EXPECT_EQ(surface.GetPlaneBytes(), kColour + 12);
+  EXPECT_EQ(surface.GetDepth(), std::vector<float>(12, 0.5f));
+  EXPECT_EQ(surface.GetPlaneBytes(), kColour + 12 + 12 * sizeof(float));
+  ASSERT_TRUE(surface.Resize(2, 2));
+  EXPECT_EQ(surface.GetPlaneBytes(), 0u);
+  surface.ClearColour({0, 0, 1, 1});
+  EXPECT_EQ(surface.GetColourBytes(), Repeat({0, 0, 255, 255}, 4));
+  EXPECT_EQ(surface.GetPlaneBytes(), 16u);
+
+  // A 2D frame presented: the front buffer holds its colour only, the new
+  // back buffer (never drawn into) nothing; a depth-tested draw gives the
+  // back buffer its colour and depth planes, not a stencil plane.
+  CSoftwareDevice device;
+  ASSERT_TRUE(device.CreateSwapChain(4, 2));
+  EXPECT_EQ(device.GetBackBuffer().GetPlaneBytes() + device.GetFrontBuffer().GetPlaneBytes(), 0u);
+  device.SetProgram(&ProbeProgram());
+  const SFloat4 red{1, 0, 0, 1};
+  const std::vector<SProbeVertex> quad = {{{-1, -1, 0.5f, 1}, red}, {{-1, 1, 0.5f, 1}, red}, {{1, 1, 0.5f, 1}, red},
+                                          {{-1, -1, 0.5f, 1}, red}, {{1, 1, 0.5f, 1}, red},  {{1, -1, 0.5f, 1}, red}};
+  device.SetVertexBuffer(quad.data(), quad.size() * sizeof(SProbeVertex), sizeof(SProbeVertex));
+  device.GetBackBuffer().ClearColour({0, 0, 0, 1});
+  device.GetBackBuffer().ClearDepth(1.0f);
+  device.DrawTriangles(0, 6);
+  ASSERT_TRUE(device.Present());
+  EXPECT_EQ(device.GetFrontBuffer().GetColourBytes(), Repeat({255, 0, 0, 255}, 8));
+  EXPECT_EQ(device.GetFrontBuffer().GetPlaneBytes(), 32u);
+  EXPECT_EQ(device.GetBackBuffer().GetPlaneBytes(), 0u);
+  device.SetDepthStencilState({true, true, EStencilMode::Off, 0, 0});
+  device.GetBackBuffer().ClearDepth(1.0f);
+  device.DrawTriangles(0, 6);
+  EXPECT_EQ(device.GetBackBuffer().GetPlaneBytes(), 32u + 8 * sizeof(float));
+  EXPECT_EQ(device.GetBackBuffer().GetColourBytes(), Repeat({255, 0, 0, 255}, 8));
+  EXPECT_EQ(device.GetBackBuffer().GetDepth(), std::vector<float>(8, 0.5f));
+}
+
 TEST(GpuSoftwareDevice, HasNothingToDrawOrPresentBeforeTheSwapChain) {
   CSoftwareDevice device;
   EXPECT_FALSE(device.HasSwapChain());

@@ -7,9 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "libvint/core/boss.h"
+#include "libvint/display/stage.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/glyph_cache.h"
 #include "libvint/display/text_field.h"
+#include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
 #include "tests/libvint/display/text_field_fixture.h"
 
@@ -62,6 +65,49 @@ TEST_F(CTextFieldRenderTest, DrawsEachGlyphsCoverageInTheTextColour) {
   EXPECT_TRUE(GlyphDrawn(frame, a, 5, baseline, orange));
   EXPECT_TRUE(GlyphDrawn(frame, g, 5 + static_cast<int32_t>(std::lround(2 * a.advance)), baseline, orange));
   EXPECT_LT(g.top, g.height) << "the descender reaches below the baseline";
+}
+
+// With a shared loading driver the glyph pages go on it, as the assets'
+// textures do: a second window drawing the same text adds no page bytes and
+// shows it pixel for pixel as the first; without one each window keeps its own.
+TEST_F(CTextFieldRenderTest, WindowsShareTheGlyphPagesOnTheSharedDriver) {
+  CBoss* boss = CBoss::GetInstance();
+  const std::unique_ptr<CVideoDriverDirectX11> loading = MakeDriver(1, 1);
+  struct SRestore {
+    CBoss* boss;
+    ~SRestore() { boss->SetVideoDriver(nullptr); }
+  } restore{boss};
+  for (const bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "a shared driver" : "none");
+    boss->SetVideoDriver(shared ? loading.get() : nullptr);
+    const auto text = [&](CStage& stage) {
+      auto field = Field("Ag {c1}x");
+      field->SetSize(60, 24);
+      field->SetTextColors({0xFFFF0000});
+      stage.AddChild(field);
+      return field;
+    };
+    m_stage = std::make_shared<CStage>(nullptr);
+    m_stage->SetSize(m_windowWidth, m_windowHeight);
+    text(*m_stage);
+    const platform::gpu::SRgbaImage first = Frame();
+    const size_t bytes = CGlyphCache::GetSharedPageBytes();
+    ASSERT_GT(bytes, 0u);
+
+    const std::unique_ptr<CVideoDriverDirectX11> other = MakeDriver(m_windowWidth, m_windowHeight);
+    CRenderSupport support(other.get());
+    const auto stage = std::make_shared<CStage>(nullptr);
+    stage->SetSize(m_windowWidth, m_windowHeight);
+    text(*stage);
+    other->BeginFrame(true, true, true);
+    support.ResetFrame();
+    stage->Lock();
+    stage->Render(&support, 1.0f);
+    stage->Unlock();
+    support.FlushBatch();
+    EXPECT_EQ(other->GetDevice()->GetBackBuffer().ReadBack().pixels, first.pixels);
+    EXPECT_EQ(CGlyphCache::GetSharedPageBytes(), shared ? bytes : 2 * bytes);
+  }
 }
 
 TEST_F(CTextFieldRenderTest, ColourCodesAndTheFieldsAlphaTintTheGlyphs) {

@@ -212,6 +212,33 @@ TEST_F(RenderSupportTest, AFullBatchIsDrawnBeforeTheNextQuad) {
   EXPECT_EQ(m_support->GetFrameBatchQuadCounts(), (std::vector<int32_t>{CRenderSupport::kMaxBatchQuads, 1}));
 }
 
+// The vertex buffer grows with the largest batch instead of taking the
+// largest possible one at once: a later, longer batch still draws every
+// quad, its last one included.
+TEST_F(RenderSupportTest, TheVertexBufferGrowsWithTheLongestBatch) {
+  const auto red = Solid(kRed);
+  const auto blue = Solid(kBlue);
+  EXPECT_EQ(m_support->GetVertexBufferQuads(), 0);
+  Fill(0, 0, 1, 1, red.get());
+  m_support->FlushBatch();
+  const int32_t first = m_support->GetVertexBufferQuads();
+  EXPECT_GE(first, 1);
+  EXPECT_LE(first, 1024);
+  for (const int32_t quads : {first, 3 * first + 1, 3 * first + 1}) {
+    SCOPED_TRACE(quads);
+    m_support->ResetFrame();
+    m_driver->ClearRenderTarget(0, 0, 0, 1);
+    for (int32_t i = 0; i + 1 < quads; ++i) Fill(0, 0, 1, 1, red.get());
+    Fill(15, 7, 16, 8, blue.get());
+    m_support->FlushBatch();
+    EXPECT_EQ(m_support->GetFrameBatchQuadCounts(), std::vector<int32_t>{quads});
+    EXPECT_EQ(At(0, 0), kRed);
+    EXPECT_EQ(At(15, 7), kBlue);
+    EXPECT_GE(m_support->GetVertexBufferQuads(), quads);
+    EXPECT_LT(m_support->GetVertexBufferQuads(), CRenderSupport::kMaxBatchQuads);
+  }
+}
+
 TEST_F(RenderSupportTest, FlushingBeforeAControlsOwnDrawKeepsTheOrderOnScreen) {
   const auto red = Solid(kRed);
   const auto blue = Solid(kBlue);
