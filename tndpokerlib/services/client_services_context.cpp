@@ -53,6 +53,15 @@ STndClientServicesContext TndDefaultClientServicesContext(std::function<ITndPoke
                          int32_t assetId,
                          int32_t showTime) { return TndSendEmote(tableId, instance, address, assetId, showTime); };
   context.sendAchTrigger = [](const TTndString<char>& event) { return TndSendAchTrigger(event); };
+  context.sendGetOptIns = [] { return TndSendGetOptIns(); };
+  context.sendSelectOptIn = [](const TTndString<char>& category, bool choice) {
+    return TndSendSelectOptIn(category, choice);
+  };
+  context.sendGetBingoPromoHistory = [] { return TndSendGetBingoPromoHistory(); };
+  context.sendVerifyTokenStatus = [](const TTndString<char>& gameId, const TTndString<char>& instance, uint32_t sngId,
+                                     uint64_t tournamentId) {
+    return TndSendVerifyTokenStatus(gameId, instance, sngId, tournamentId);
+  };
   return context;
 }
 

@@ -49,6 +49,14 @@ struct STndClientServicesContext {
                      int32_t assetId, int32_t showTimeSeconds)>
       sendEmote;
   std::function<bool(const TTndString<char>& event)> sendAchTrigger;
+  // The promotions' commands: "getoptins", "selectoptin",
+  // "getbingopromohistory" and "verifytokenstatus".
+  std::function<bool()> sendGetOptIns;
+  std::function<bool(const TTndString<char>& category, bool choice)> sendSelectOptIn;
+  std::function<bool()> sendGetBingoPromoHistory;
+  std::function<bool(const TTndString<char>& gameId, const TTndString<char>& instance, uint32_t sngId,
+                     uint64_t tournamentId)>
+      sendVerifyTokenStatus;
 };
 
 // The engine's windows and the connection's senders, with `store`.
