@@ -17,6 +17,8 @@
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipromotion_provider.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_leaderboards.h"
 #include "tndpokerlib/promotions/providers/virtual_promo_promotion_provider_base.h"
 #include "tndpokerlib/services/server_value_readers.h"
 
@@ -83,9 +85,13 @@ void CPromotionsHelperService::RegisterFactories() {
 
 IPromotionProvider* CPromotionsHelperService::CreateNullProvider() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreateMissionsProvider() { return CreateNullProvider(); }
-IPromotionProvider* CPromotionsHelperService::CreateLeaderboardsProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateLeaderboardsProvider() {
+  return new CPromotionProviderLeaderboards(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateTridoraPromoProvider() { return CreateNullProvider(); }
-IPromotionProvider* CPromotionsHelperService::CreateBestHandsProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateBestHandsProvider() {
+  return new CPromotionProviderHighHandPromo(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreatePrizeDropProvider() { return CreateNullProvider(); }
 IPromotionProvider* CPromotionsHelperService::CreatePromoGamesProvider() { return CreateNullProvider(); }
 IPromotionProvider* CPromotionsHelperService::CreateDaysOfChristmasProvider() { return CreateNullProvider(); }
