@@ -17,6 +17,7 @@
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipromotion_provider.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_bingo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_leaderboards.h"
 #include "tndpokerlib/promotions/providers/virtual_promo_promotion_provider_base.h"
@@ -103,7 +104,7 @@ IPromotionProvider* CPromotionsHelperService::CreateDailySpecialsProvider() { re
 IPromotionProvider* CPromotionsHelperService::CreateVirtualPromoProvider() {
   return new CVirtualPromoPromotionProviderBase(m_context);
 }
-IPromotionProvider* CPromotionsHelperService::CreateBingoProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateBingoProvider() { return new CPromotionProviderBingo(m_context); }
 IPromotionProvider* CPromotionsHelperService::CreateSportsPredictorProvider() { return CreateNullProvider(); }
 IPromotionProvider* CPromotionsHelperService::CreateBonusTimeProvider() { return CreateNullProvider(); }
 
