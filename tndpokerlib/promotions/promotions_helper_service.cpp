@@ -18,6 +18,7 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipromotion_provider.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_bingo.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_bonus_time.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_leaderboards.h"
 #include "tndpokerlib/promotions/providers/virtual_promo_promotion_provider_base.h"
@@ -106,7 +107,9 @@ IPromotionProvider* CPromotionsHelperService::CreateVirtualPromoProvider() {
 }
 IPromotionProvider* CPromotionsHelperService::CreateBingoProvider() { return new CPromotionProviderBingo(m_context); }
 IPromotionProvider* CPromotionsHelperService::CreateSportsPredictorProvider() { return CreateNullProvider(); }
-IPromotionProvider* CPromotionsHelperService::CreateBonusTimeProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateBonusTimeProvider() {
+  return new CPromotionProviderBonusTime(m_context);
+}
 
 IPromotionProvider* CPromotionsHelperService::CreateProvider(const TTndString<char>& id, const CTndVariant& entry) {
   if (id.empty()) return nullptr;

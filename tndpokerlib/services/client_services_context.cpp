@@ -39,6 +39,7 @@ STndClientServicesContext TndDefaultClientServicesContext(std::function<ITndPoke
     libvint::CBoss* boss = libvint::CBoss::FindInstance();
     return boss ? boss->GetGameModulesManager() : nullptr;
   };
+  context.engineEvents = []() -> libvint::IEventDispatcher* { return libvint::CBoss::FindInstance(); };
   context.serverTimeSeconds = [] { return TndGetServerTime(); };
   context.serverMessages = [] { return TndGetServerMessageRegistry(); };
   context.findService = [](const char* guid) -> ITndPokerLibService* {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "libvint/core/event_dispatcher.h"
 #include "tests/tndpokerlib/data/promotion_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
@@ -44,6 +45,7 @@ class CPromotionsHubHarness {
     context.serverMessages = [this] { return &registry; };
     context.juggler = [this]() -> libvint::IJuggler* { return &data.juggler; };
     context.serverTimeSeconds = [this] { return now.load(); };
+    context.engineEvents = [this]() -> libvint::IEventDispatcher* { return &engineEvents; };
     context.findService = [this](const char* guid) -> ITndPokerLibService* {
       const std::string name = guid;
       if (name == kPromotionsHelperServiceGuid) return hub.get();
@@ -61,8 +63,8 @@ class CPromotionsHubHarness {
     context.sendGetBingoPromoHistory = [this] { return Record("getbingopromohistory"); };
     context.sendVerifyTokenStatus = [this](const TTndString<char>& gameId, const TTndString<char>& instance,
                                            uint32_t sngId, uint64_t tournamentId) {
-      return Record(std::string("verifytokenstatus ") + gameId.c_str() + " " + instance.c_str() + " " +
-                    std::to_string(sngId) + " " + std::to_string(tournamentId));
+      return sendSucceeds.load() && Record(std::string("verifytokenstatus ") + gameId.c_str() + " " + instance.c_str() +
+                                           " " + std::to_string(sngId) + " " + std::to_string(tournamentId));
     };
     return context;
   }
@@ -126,6 +128,10 @@ class CPromotionsHubHarness {
   CHttpListenerPoolService pool;
   std::unique_ptr<CTndDeeplinkService> deeplinks;
   std::atomic<bool> withDeeplinks{true};
+  // False: "verifytokenstatus" is not sent (no connection).
+  std::atomic<bool> sendSucceeds{true};
+  // Where "app_resume" is raised.
+  libvint::CEventDispatcher engineEvents;
   std::atomic<int64_t> now{1000};
   std::function<ITndPokerLibService*(const char*)> findOther;
   std::shared_ptr<CPromotionsHelperService> hub;
