@@ -39,6 +39,7 @@ import fast_cash
 import client_services
 import compliance
 import identities
+import promotions
 import jackpot_extras
 import jackpot_queues
 import jackpot_tables
@@ -367,6 +368,7 @@ class OperatorDouble:
         web_pages.extend_configuration(self, configuration, base)
         deposit_page.extend_configuration(self, configuration, base)
         mailbox_page.extend_configuration(configuration, base)
+        promotions.extend_configuration(self, configuration)
         return configuration
 
     def session(self, player):
@@ -385,6 +387,7 @@ class OperatorDouble:
             reply[key] = component_address(key)
         table_services.extend_session(self, reply, player)
         compliance.extend_session(self, reply)
+        promotions.extend_session(self, reply)
         return reply
 
     def login_reply(self, request):
@@ -429,6 +432,8 @@ class OperatorDouble:
         if client_services.answer_command(self, component, client, command):
             return
         if identities.answer_command(self, component, client, command):
+            return
+        if promotions.answer_command(self, component, client, command):
             return
         if notifications.answer_command(self, component, client, command):
             return
@@ -642,6 +647,8 @@ def make_handler(double):
                 return
             if identities.serve(self, path):
                 return
+            if promotions.serve(double, self, method, path):
+                return
             if table_services.serve(double, self, method, path, body):
                 return
             if compliance.serve(self, double, method, path):
@@ -722,6 +729,8 @@ def make_handler(double):
                 pass
             elif identities.control(double, self, method, name, body):
                 pass
+            elif promotions.control(double, self, method, name, body):
+                pass
             elif notifications.control(double, self, method, name, body):
                 pass
             elif compliance.control(double, self, method, name, body):
@@ -796,6 +805,9 @@ def main():
                         help="the configuration switches the client's one-window mode on")
     table_services.add_arguments(parser)
     identities.add_arguments(parser)
+    promotions.add_arguments(parser)
+    parser.add_argument("--showcase", action="store_true",
+                        help="every data set of the double at once (demo mode): --promotions")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
