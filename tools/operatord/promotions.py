@@ -14,7 +14,9 @@ With them on:
   virtual promotion, "besthand", "bingopromo" and "bonustime", and in
   "tokendata" "promopriority" and "bonusoptout": false (a bool turns the
   client's opt-in handling on);
-- "getoptins" at "achjid" answers the opt-in state below; "selectoptin"
+- "getoptins" at "achjid" first pushes "bingopromo" (two tiers around now:
+  the cash games 100-103 and a sit-and-go), then answers the opt-in state
+  below; "selectoptin"
   moves its category between "optableIn" and "optedIn" and confirms it;
   "getbingopromohistory" answers an empty history; "verifytokenstatus" at
   "promogamejid" answers {"instance", "token"}, or ["verifytokenstatus",
@@ -36,8 +38,8 @@ import time
 
 DEFAULT_STATE = {
     "enabled": False,
-    "optedIn": ["weekendRace"],
-    "optableIn": ["besthand", "bingopromo", "bonustime"],
+    "optedIn": ["weekendRace", "bingopromo"],
+    "optableIn": ["besthand", "bonustime"],
     "reOptableIn": [],
     "bonusoptout": False,
     "newbonusblock": False,
@@ -107,6 +109,16 @@ def extend_session(double, reply):
     reply["tokendata"]["promopriority"].update({"weekendRace": 5, "besthand": 10})
 
 
+def bingo_push():
+    """Two bingo tiers around now: the double's cash games and its sit-and-go."""
+    now = int(time.time())
+    return {"startingTime": now - 3600, "endingTime": now + 7 * 24 * 3600, "tiers": [
+        {"boardId": 101, "maxhands": 50, "dailycap": 3, "board": ["As", "Kd", "Qh", "Jc", "Ts", "9d", "8h", "7c", "6s"],
+         "cashgames": [100, 101, 102, 103], "patterns": [{"pattern": 7, "prize": [{"type": 2, "value": "500"}]}]},
+        {"boardId": 102, "maxhands": 20, "dailycap": 2, "sngs": [3001]},
+    ]}
+
+
 def _opt_ins(values):
     return {key: list(values[key]) for key in ("optedIn", "optableIn", "reOptableIn")} | {
         "bonusoptout": values["bonusoptout"], "newbonusblock": values["newbonusblock"]}
@@ -122,6 +134,8 @@ def answer_command(double, component, client, command):
     if action == "getoptins":
         with state.lock:
             payload = _opt_ins(state.values)
+        # The bingo promotion's boards come with the player's first look at the opt-ins.
+        double.components.send_body(component, client, {"tags": ["bingopromo"], "payLoad": bingo_push()})
         double.components.send_body(component, client, {"tags": ["getoptins", "ok"], "payLoad": payload})
         return True
     if action == "selectoptin":
