@@ -369,19 +369,28 @@ TEST_F(PromotionsHubBonusInfoTest, AFailedOrRefusedReplyLeavesTheStateAndStillAs
 
 TEST_F(PromotionsHubBonusInfoTest, AReplacedRequestsLateReplyIsDropped) {
   auto* hub = Hub();
-  Reply(R"({"status": "ok", "bonusoptout": true})", 200, "slow");
+  Reply(R"({"status": "ok", "bonusoptout": true})", 200, "first");
   hub->OnMessage(nullptr, VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, CTndVariant());
   ASSERT_NE("<failed>", HttpCall(m_server.Url("/canned-requests/capi/poker/token/getnlbonusinfo?count=1")));
-  Reply(R"({"status": "ok", "newbonusblock": true})");
-  Notify(hub);
-  EXPECT_EQ(3, hub->GetOptInState(""));
-  ASSERT_EQ("marked\n", HttpCall(m_server.Url("/mark/slow")));
+  Reply(R"({"status": "ok", "newbonusblock": true})", 200, "second");
+  hub->OnMessage(nullptr, VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, CTndVariant());
+  ASSERT_NE("<failed>", HttpCall(m_server.Url("/canned-requests/capi/poker/token/getnlbonusinfo?count=2")));
 
-  // A completion of a listener that is not the outstanding request changes nothing.
+  // While the second request is out, a completion of another listener changes nothing.
   std::shared_ptr<CTndHttpListener2> stale = m_h.pool.GetListener();
   hub->OnHttpOperationCompleted(stale.get(), 200);
   hub->OnHttpOperationFailed(stale.get(), 7, 0);
   EXPECT_TRUE(m_h.TakeSent().empty());
+
+  ASSERT_EQ("marked\n", HttpCall(m_server.Url("/mark/second")));
+  ASSERT_TRUE(m_h.WaitForSent(1));
+  EXPECT_EQ(std::vector<std::string>{"getoptins"}, m_h.TakeSent());
+  EXPECT_EQ(3, hub->GetOptInState(""));
+  ASSERT_EQ("marked\n", HttpCall(m_server.Url("/mark/first")));
+  // The first reply reached a listener nobody holds any more: one more round
+  // trip shows it changed nothing meanwhile.
+  Reply(R"({"status": "error"})");
+  Notify(hub);
   EXPECT_EQ(3, hub->GetOptInState(""));
 }
 
