@@ -88,6 +88,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_HH_EXPORT_STATE_CHANGED = 108745;
 inline constexpr uint32_t VRM_TNDPOKERLIB_HH_EXPORT_DOWNLOAD_PROGRESS = 108746;
 inline constexpr uint32_t VRM_TNDPOKERLIB_HH_EXPORT_REQUEST_FAILED = 108747;
 inline constexpr uint32_t VRM_TNDPOKERLIB_HH_EXPORT_COOLDOWN_OVER = 108748;
+// New bonus-time promotion data, or a changed broken game; empty payload.
+inline constexpr uint32_t VRM_TNDPOKERLIB_BONUS_TIME_PROMO_UPDATED = 108749;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SPORTS_PREDICTOR_UPDATED = 108750;
 // int32 leg index.
 inline constexpr uint32_t VRM_TNDPOKERLIB_SPORTS_PREDICTOR_PREDICTIONS_UPDATED = 108751;

@@ -57,6 +57,7 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/register_client_services.h"
+#include "tndpokerlib/promotions/register_promotions_framework.h"
 #include "tndpokerlib/services/register_table_services.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -180,6 +181,7 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
     return app != nullptr ? app->GetAppVersion() : TTndString<char>();
   };
   tndpokerlib::RegisterClientServices(clientServices, services);
+  tndpokerlib::RegisterPromotionsFramework(clientServices, services);
   TalmirRegisterUriSchemeService(services);
   TalmirRegisterShellServices(services);
   TalmirRegisterTilingManager(services);

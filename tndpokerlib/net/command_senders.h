@@ -109,8 +109,12 @@ bool TndSendLabGetData(const TTndString<char>& dataCategory, int32_t level);  //
 bool TndSendGetOptIns();                                                      // "achjid"
 bool TndSendSelectOptIn(const TTndString<char>& category, bool choice);       // "achjid"
 bool TndSendGetMissions();                                                    // "achjid"
-bool TndSendAchTrigger(const TTndString<char>& event);                        // "achjid"
-bool TndSendLobbySubscribe();                                                 // "cashmonjid"
+bool TndSendGetBingoPromoHistory();                                           // "achjid"
+// "promogamejid": the token of a jackpot table for a promotion game.
+bool TndSendVerifyTokenStatus(const TTndString<char>& gameId, const TTndString<char>& instance, uint32_t sngId,
+                              uint64_t tournamentId);
+bool TndSendAchTrigger(const TTndString<char>& event);  // "achjid"
+bool TndSendLobbySubscribe();                           // "cashmonjid"
 // Monitor connection, "monitorjid". False also for id 0; "type" only for "MTT" or "SNG".
 bool TndSendDetailsSubscribe(uint64_t tournamentId, const TTndString<char>& type);
 bool TndSendDetailsUnsubscribe(const CTndVariant& tournamentIds);

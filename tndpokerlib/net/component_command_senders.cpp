@@ -1,3 +1,4 @@
+#include "foundation/record_members.h"
 #include "tndpokerlib/net/action_request.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/internal/command_dispatch.h"
@@ -170,6 +171,18 @@ bool TndSendSelectOptIn(const TTndString<char>& category, bool choice) {
 }
 
 bool TndSendGetMissions() { return SendBare("getmissions", "achjid"); }
+
+bool TndSendGetBingoPromoHistory() { return SendBare("getbingopromohistory", "achjid"); }
+
+bool TndSendVerifyTokenStatus(const TTndString<char>& gameId, const TTndString<char>& instance, uint32_t sngId,
+                              uint64_t tournamentId) {
+  CTndObject params;
+  params.SetString("gameId", gameId);
+  params.SetString("instance", instance);
+  params.Set("sngid", TndRecord::UInt32Value(sngId));
+  params.SetUInt64("trid", tournamentId);
+  return SendToComponent("verifytokenstatus", params, "promogamejid");
+}
 
 bool TndSendAchTrigger(const TTndString<char>& event) {
   CTndObject params;

@@ -39,6 +39,7 @@ STndClientServicesContext TndDefaultClientServicesContext(std::function<ITndPoke
     libvint::CBoss* boss = libvint::CBoss::FindInstance();
     return boss ? boss->GetGameModulesManager() : nullptr;
   };
+  context.engineEvents = []() -> libvint::IEventDispatcher* { return libvint::CBoss::FindInstance(); };
   context.serverTimeSeconds = [] { return TndGetServerTime(); };
   context.serverMessages = [] { return TndGetServerMessageRegistry(); };
   context.findService = [](const char* guid) -> ITndPokerLibService* {
@@ -53,6 +54,15 @@ STndClientServicesContext TndDefaultClientServicesContext(std::function<ITndPoke
                          int32_t assetId,
                          int32_t showTime) { return TndSendEmote(tableId, instance, address, assetId, showTime); };
   context.sendAchTrigger = [](const TTndString<char>& event) { return TndSendAchTrigger(event); };
+  context.sendGetOptIns = [] { return TndSendGetOptIns(); };
+  context.sendSelectOptIn = [](const TTndString<char>& category, bool choice) {
+    return TndSendSelectOptIn(category, choice);
+  };
+  context.sendGetBingoPromoHistory = [] { return TndSendGetBingoPromoHistory(); };
+  context.sendVerifyTokenStatus = [](const TTndString<char>& gameId, const TTndString<char>& instance, uint32_t sngId,
+                                     uint64_t tournamentId) {
+    return TndSendVerifyTokenStatus(gameId, instance, sngId, tournamentId);
+  };
   return context;
 }
 

@@ -7,6 +7,7 @@
 
 namespace libvint {
 class CGameModulesManager;
+class IEventDispatcher;
 class IJuggler;
 class IWindow;
 }  // namespace libvint
@@ -49,6 +50,17 @@ struct STndClientServicesContext {
                      int32_t assetId, int32_t showTimeSeconds)>
       sendEmote;
   std::function<bool(const TTndString<char>& event)> sendAchTrigger;
+  // Where the engine's own events ("app_resume") are raised: the engine
+  // singleton in the client.
+  std::function<libvint::IEventDispatcher*()> engineEvents;
+  // The promotions' commands: "getoptins", "selectoptin",
+  // "getbingopromohistory" and "verifytokenstatus".
+  std::function<bool()> sendGetOptIns;
+  std::function<bool(const TTndString<char>& category, bool choice)> sendSelectOptIn;
+  std::function<bool()> sendGetBingoPromoHistory;
+  std::function<bool(const TTndString<char>& gameId, const TTndString<char>& instance, uint32_t sngId,
+                     uint64_t tournamentId)>
+      sendVerifyTokenStatus;
 };
 
 // The engine's windows and the connection's senders, with `store`.

@@ -40,6 +40,7 @@ import hand_history
 import client_services
 import compliance
 import identities
+import promotions
 import jackpot_extras
 import jackpot_queues
 import jackpot_tables
@@ -368,6 +369,7 @@ class OperatorDouble:
         web_pages.extend_configuration(self, configuration, base)
         deposit_page.extend_configuration(self, configuration, base)
         mailbox_page.extend_configuration(configuration, base)
+        promotions.extend_configuration(self, configuration)
         return configuration
 
     def session(self, player):
@@ -386,6 +388,7 @@ class OperatorDouble:
             reply[key] = component_address(key)
         table_services.extend_session(self, reply, player)
         compliance.extend_session(self, reply)
+        promotions.extend_session(self, reply)
         return reply
 
     def login_reply(self, request):
@@ -430,6 +433,8 @@ class OperatorDouble:
         if client_services.answer_command(self, component, client, command):
             return
         if identities.answer_command(self, component, client, command):
+            return
+        if promotions.answer_command(self, component, client, command):
             return
         if notifications.answer_command(self, component, client, command):
             return
@@ -643,6 +648,8 @@ def make_handler(double):
                 return
             if identities.serve(self, path):
                 return
+            if promotions.serve(double, self, method, path):
+                return
             if table_services.serve(double, self, method, path, body):
                 return
             if compliance.serve(self, double, method, path):
@@ -725,6 +732,8 @@ def make_handler(double):
                 pass
             elif identities.control(double, self, method, name, body):
                 pass
+            elif promotions.control(double, self, method, name, body):
+                pass
             elif notifications.control(double, self, method, name, body):
                 pass
             elif compliance.control(double, self, method, name, body):
@@ -802,6 +811,9 @@ def main():
     table_services.add_arguments(parser)
     hand_history.add_arguments(parser)
     identities.add_arguments(parser)
+    promotions.add_arguments(parser)
+    parser.add_argument("--showcase", action="store_true",
+                        help="every data set of the double at once (demo mode): --promotions")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)

@@ -6,7 +6,8 @@ Standard library only, 32 x 32 icons unless said otherwise: the options'
 icons (sit out: pause bars; next big blind: a ringed disc; every table: two
 stacked pause signs; leave: an arrow out of a door), the side bar's buttons
 (tournament information: an "i" disc, blue, and its highlighted form in
-amber; the HUD switch: three bars, grey and highlighted green), the chat
+amber; the HUD switch: three bars, grey and highlighted green; the bingo
+board: a purple disc holding a white three by three grid), the chat
 popup's buttons (mute: a crossed speaker, unmute: a speaker with waves,
 close: a cross, 24 x 24), the emote's speech bubble (120 x 80) and the
 lost connection's sign (a struck-through signal, 64 x 64, written at twice
@@ -29,6 +30,7 @@ AMBER = (255, 193, 7, 255)
 GREY = (120, 130, 140, 255)
 GREEN = (67, 160, 71, 255)
 RED = (229, 57, 53, 255)
+PURPLE = (142, 36, 170, 255)
 
 
 def in_rect(x, y, left, top, right, bottom):
@@ -88,6 +90,20 @@ def hud_pixel(color):
             if in_rect(x, y, left, top, left + 6, 28):
                 return color
         return CLEAR
+
+    return pixel
+
+
+def bingo_pixel(color):
+    def pixel(x, y):
+        d, c = disc_distance(x, y, 32)
+        if d > c:
+            return CLEAR
+        for left in (8, 14, 20):
+            for top in (8, 14, 20):
+                if in_rect(x, y, left, top, left + 4, top + 4):
+                    return WHITE
+        return color
 
     return pixel
 
@@ -159,6 +175,8 @@ def main():
         ("side_info_on.png", 32, 32, info_pixel(AMBER)),
         ("side_hud.png", 32, 32, hud_pixel(GREY)),
         ("side_hud_on.png", 32, 32, hud_pixel(GREEN)),
+        ("side_bingo.png", 32, 32, bingo_pixel(PURPLE)),
+        ("side_bingo_on.png", 32, 32, bingo_pixel(AMBER)),
         ("chat_mute.png", 24, 24, mute_pixel),
         ("chat_unmute.png", 24, 24, unmute_pixel),
         ("chat_close.png", 24, 24, close_pixel),

@@ -26,6 +26,10 @@
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/poker_service_factories.h"
+#include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/promotions/ipromotion_provider.h"
+#include "tndpokerlib/promotions/register_promotions_framework.h"
+#include "tndpokerlib/services/client_services_context.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
 namespace {
@@ -146,6 +150,29 @@ TEST_F(CTalmirPokerManagerTest, CreatesTheServicesOfEachTriggerInRegistrationOrd
   for (const char* guid : {"init-1", "init-2", "late", "config-1", "config-2", "language", "lobby"}) {
     EXPECT_TRUE(Has(guid)) << guid;
   }
+}
+
+TEST_F(CTalmirPokerManagerTest, TheHubsProvidersFindTheHubWhileTheLanguageStepMakesIt) {
+  tndpokerlib::STndClientServicesContext context;
+  context.store = [this]() { return m_manager->GetDataStore(); };
+  context.findService = [this](const char* guid) -> ITndPokerLibService* {
+    ITndPokerLibService* service = nullptr;
+    m_manager->QueryService(guid, &service);
+    return service;
+  };
+  tndpokerlib::RegisterPromotionsFramework(context, m_factories);
+  Make(false);
+  ASSERT_TRUE(m_manager->Initialize(tndpokerlib::testing::ParseJson(R"({"promotionsService": {"promotionProviders": [
+      {"id": "bingopromo", "icon": "bingo"}, {"id": "bonustime", "icon": "bonus"}]}})")));
+  EXPECT_FALSE(Has(tndpokerlib::kPromotionsHelperServiceGuid));
+  auto sender = std::make_shared<libvint::CDisplayObject>();
+  m_manager->OnMessage(sender.get(), GM_TNDPOKER_STARTUP_LOAD_LANGUAGE_FILES, CTndVariant());
+  ITndPokerLibService* service = nullptr;
+  ASSERT_TRUE(m_manager->QueryService(tndpokerlib::kPromotionsHelperServiceGuid, &service));
+  auto* hub = dynamic_cast<tndpokerlib::IPromotionsHelperService*>(service);
+  ASSERT_NE(hub, nullptr);
+  EXPECT_NE(hub->GetProvider("bingopromo", false), nullptr);
+  EXPECT_NE(hub->GetProvider("bonustime", false), nullptr);
 }
 
 TEST_F(CTalmirPokerManagerTest, AServiceIsFoundInItsOwnInitAndOneThatRefusesOrThrowsLeavesNoEntry) {

@@ -227,6 +227,8 @@ TEST_F(CommandSendersTest, EverySenderSendsItsExactRecordToItsTarget) {
        R"({"action":"selectoptin","params":{"optInCategory":"missions","optInChoice":true}})", "ach.poker.test"},
       {"getmissions", [&] { return TndSendGetMissions(); }, R"({"action":"getmissions","params":{}})",
        "ach.poker.test"},
+      {"getbingopromohistory", [&] { return TndSendGetBingoPromoHistory(); },
+       R"({"action":"getbingopromohistory","params":{}})", "ach.poker.test"},
       {"achtrigger", [&] { return TndSendAchTrigger("opened_lab"); },
        R"({"action":"achtrigger","params":{"event":"opened_lab"}})", "ach.poker.test"},
       {"lobby_subscribe", [&] { return TndSendLobbySubscribe(); }, R"({"action":"lobby_subscribe","params":{}})",

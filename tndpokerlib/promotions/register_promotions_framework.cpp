@@ -1,0 +1,15 @@
+#include "tndpokerlib/promotions/register_promotions_framework.h"
+
+#include <memory>
+
+#include "tndpokerlib/promotions/promotions_helper_service.h"
+
+namespace tndpokerlib {
+
+void RegisterPromotionsFramework(const STndClientServicesContext& context, CTndPokerServiceFactories& factories) {
+  // First of the trigger: the package and banner services look the hub up in their Init.
+  factories.Register(ETndServiceTrigger::StartupLanguageFiles, kPromotionsHelperServiceGuid,
+                     [context] { return std::make_shared<CPromotionsHelperService>(context); });
+}
+
+}  // namespace tndpokerlib

@@ -1,0 +1,203 @@
+"""The promotions at the test double: the hub's configuration and the
+player's opt-ins, off unless --promotions (or --showcase) switches them on,
+so that the other runs keep the double's plain answers.
+
+With them on:
+
+- the served configuration's "promotionsService" names one provider per
+  kind the client builds: a virtual promotion ("weekendRace"), "besthands",
+  "leaderboard", "bingopromo" and "bonustime", each with the change message
+  of its data table under "statusMessages", and the message ids on which the
+  hub asks for the bonus information again
+  ("listenNotifyMessageToRequestOptIns": the user settings' change);
+- the login reply carries "promoeligibility" windows around now for the
+  virtual promotion, "besthand", "bingopromo" and "bonustime", and in
+  "tokendata" "promopriority" and "bonusoptout": false (a bool turns the
+  client's opt-in handling on);
+- "getoptins" at "achjid" first pushes "bingopromo" (two tiers around now:
+  the cash games 100-103 and a sit-and-go), then answers the opt-in state
+  below; "selectoptin"
+  moves its category between "optableIn" and "optedIn" and confirms it;
+  "getbingopromohistory" answers an empty history; "verifytokenstatus" at
+  "promogamejid" answers {"instance", "token"}, or ["verifytokenstatus",
+  "error"] {"instance"} for an instance that begins with "error";
+- POST /poker/token/getnlbonusinfo (under "pokercapi", the double's own
+  address) answers {"status": "ok", "bonusoptout", "newbonusblock"} from the
+  state; POST /control/promotions {...} merges into the state:
+  "optedIn", "optableIn", "reOptableIn", "bonusoptout", "newbonusblock" and
+  "bonusInfo": "ok", "500", "malformed" or "slow" (held until
+  POST /control/promotions {"release": true}).
+
+Its scripts are tests/data/promotions/*.jsonl.
+"""
+
+import copy
+import json
+import threading
+import time
+
+DEFAULT_STATE = {
+    "enabled": False,
+    "optedIn": ["weekendRace", "bingopromo"],
+    "optableIn": ["besthand", "bonustime"],
+    "reOptableIn": [],
+    "bonusoptout": False,
+    "newbonusblock": False,
+    "bonusInfo": "ok",
+}
+PROMOGAME_COMPONENT = "promogame@poker.localhost"
+
+
+class State:
+    def __init__(self, enabled):
+        self.lock = threading.Lock()
+        self.values = copy.deepcopy(DEFAULT_STATE)
+        self.values["enabled"] = enabled
+        self.released = threading.Event()
+
+
+def add_arguments(parser):
+    parser.add_argument("--promotions", action="store_true",
+                        help="the configuration and the login carry the promotions of the hub's kinds")
+
+
+def _state(double):
+    with double.lock:
+        if not hasattr(double, "promotions"):
+            options = double.options
+            enabled = getattr(options, "promotions", False) or getattr(options, "showcase", False)
+            double.promotions = State(enabled)
+        return double.promotions
+
+
+def enabled(double):
+    state = _state(double)
+    with state.lock:
+        return state.values["enabled"]
+
+
+def extend_configuration(double, configuration):
+    """Adds the hub's section to the served configuration."""
+    if not enabled(double):
+        return
+    configuration["promotionsService"] = {
+        "listenNotifyMessageToRequestOptIns": [108694],
+        "promotionProviders": [
+            {"id": "weekendRace", "icon": "promo/weekend", "virtual": True, "promoTitle": "Weekend race",
+             "promoTitleNonMonetary": "Weekend race for points"},
+            {"id": "besthands", "icon": "promo/besthands", "promoTitle": "Best hands", "statusMessages": [108711]},
+            {"id": "leaderboard", "icon": "promo/leaderboard", "promoTitle": "Leaderboards",
+             "statusMessages": [108706], "subscribeUpdateListMessages": [], "unsubscribeUpdateListMessages": []},
+            {"id": "bingopromo", "icon": "promo/bingo", "promoTitle": "Poker bingo", "statusMessages": [108740]},
+            {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promotions.bonustime.%s.title"},
+        ],
+    }
+
+
+def extend_session(double, reply):
+    """Adds the promotions' windows and keys to a login reply."""
+    if not enabled(double):
+        return
+    now = int(time.time())
+    window = {"start": now - 3600, "stop": now + 7 * 24 * 3600}
+    reply["promoeligibility"].update({key: dict(window) for key in ("weekendRace", "besthand", "bingopromo",
+                                                                     "bonustime")})
+    state = _state(double)
+    with state.lock:
+        reply["tokendata"]["bonusoptout"] = state.values["bonusoptout"]
+        reply["tokendata"]["newbonusblock"] = state.values["newbonusblock"]
+    reply["tokendata"]["promopriority"].update({"weekendRace": 5, "besthand": 10})
+
+
+def bingo_push():
+    """Two bingo tiers around now: the double's cash games and its sit-and-go."""
+    now = int(time.time())
+    return {"startingTime": now - 3600, "endingTime": now + 7 * 24 * 3600, "tiers": [
+        {"boardId": 101, "maxhands": 50, "dailycap": 3, "board": ["As", "Kd", "Qh", "Jc", "Ts", "9d", "8h", "7c", "6s"],
+         "cashgames": [100, 101, 102, 103], "patterns": [{"pattern": 7, "prize": [{"type": 2, "value": "500"}]}]},
+        {"boardId": 102, "maxhands": 20, "dailycap": 2, "sngs": [3001]},
+    ]}
+
+
+def _opt_ins(values):
+    return {key: list(values[key]) for key in ("optedIn", "optableIn", "reOptableIn")} | {
+        "bonusoptout": values["bonusoptout"], "newbonusblock": values["newbonusblock"]}
+
+
+def answer_command(double, component, client, command):
+    """Answers the promotions' commands; False for every other one."""
+    if not enabled(double):
+        return False
+    state = _state(double)
+    action = command.get("action")
+    params = command.get("params") if isinstance(command.get("params"), dict) else {}
+    if action == "getoptins":
+        with state.lock:
+            payload = _opt_ins(state.values)
+        # The bingo promotion's boards come with the player's first look at the opt-ins.
+        double.components.send_body(component, client, {"tags": ["bingopromo"], "payLoad": bingo_push()})
+        double.components.send_body(component, client, {"tags": ["getoptins", "ok"], "payLoad": payload})
+        return True
+    if action == "selectoptin":
+        category = params.get("optInCategory")
+        choice = bool(params.get("optInChoice"))
+        with state.lock:
+            for key in ("optedIn", "optableIn", "reOptableIn"):
+                if category in state.values[key]:
+                    state.values[key].remove(category)
+            state.values["optedIn" if choice else "optableIn"].append(category)
+        double.components.send_body(component, client, {"tags": ["selectoptin", "ok"], "payLoad": {
+            "optInCategory": category, "optInChoice": choice}})
+        return True
+    if action == "getbingopromohistory":
+        double.components.send_body(component, client, {"tags": ["getbingopromohistory", "ok"],
+                                                        "payLoad": {"boards": []}})
+        return True
+    if action == "verifytokenstatus":
+        instance = params.get("instance", "")
+        if str(instance).startswith("error"):
+            body = {"tags": ["verifytokenstatus", "error"], "payLoad": {"instance": instance}}
+        else:
+            body = {"tags": ["verifytokenstatus", "ok"], "payLoad": {"instance": instance,
+                                                                     "token": "token-%s" % instance}}
+        double.components.send_body(component, client, body)
+        return True
+    return False
+
+
+def serve(double, handler, method, path):
+    """The bonus-information endpoint; False for every other path."""
+    if path != "/poker/token/getnlbonusinfo" or method != "POST" or not enabled(double):
+        return False
+    state = _state(double)
+    with state.lock:
+        mode = state.values["bonusInfo"]
+        reply = {"status": "ok", "bonusoptout": state.values["bonusoptout"],
+                 "newbonusblock": state.values["newbonusblock"]}
+    if mode == "slow":
+        state.released.wait(30)
+    if mode == "500":
+        handler.reply(500, b"failed\n", "text/plain")
+    elif mode == "malformed":
+        handler.reply(200, b'{"status": "ok", "bonusoptout": tr', "application/json")
+    else:
+        handler.reply_json(200, reply)
+    return True
+
+
+def control(double, handler, method, name, body):
+    """POST /control/promotions; False for every other control."""
+    if name != "promotions" or method != "POST":
+        return False
+    state = _state(double)
+    request = handler.json_body(body)
+    with state.lock:
+        if request.pop("release", False):
+            state.released.set()
+        for key, value in request.items():
+            state.values[key] = value
+        state.values["enabled"] = True
+        if state.values["bonusInfo"] == "slow":
+            state.released.clear()
+    handler.reply_json(200, {"ok": True})
+    return True
