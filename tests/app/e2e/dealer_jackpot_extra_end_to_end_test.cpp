@@ -11,9 +11,8 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
-#include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/dealer_table_checks.h"
-#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/jackpot_table_opener.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/layout_check.h"
 #include "tests/support/json_variant.h"
@@ -131,8 +130,9 @@ SOfferRun PlayTheOffer(EChoice choice) {
   run.Client().m_maxFrames = 20 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
 
-  enum EPhase { kLogin, kJackpotPage, kBuyInPopup, kTableOpens, kOffered, kDrawn, kFinal, kDeclined, kDone };
-  EPhase phase = kLogin;
+  enum EPhase { kTableOpens, kOffered, kDrawn, kFinal, kDeclined, kDone };
+  EPhase phase = kTableOpens;
+  e2etest::CJackpotTableOpener opener(run);
   int32_t since = 0;
   int32_t buys = 0;
   int32_t clickedAt = -1000;
@@ -165,36 +165,15 @@ SOfferRun PlayTheOffer(EChoice choice) {
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CTridoraTableLibBase> table = tableModule.lock();
     if (phase > kTableOpens && phase < kDone && !table) return fail("the table went");
-    const int32_t waited = run.Client().Frames() - since;
+    const int32_t waited = phase == kTableOpens ? opener.Waited() : run.Client().Frames() - since;
     if (waited > 1800) return fail("phase " + std::to_string(phase) + " timed out");
-    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
-    libvint::IStage* modal = lobby == nullptr ? nullptr : lobby->GetModalStage();
     libvint::IStage* ui = table ? table->GetUILayoutStage() : nullptr;
     bool shown = false;
     const int32_t offered = table ? offerPhase(*table, shown) : -1;
     switch (phase) {
-      case kLogin: {
-        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-        auto* menu =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
-        // "Tridora" is the main menu's fifth entry.
-        if (menu == nullptr || waited < 30 ||
-            !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", 4 - menu->GetFirstShownPosition()))
-          return false;
-        return next(kJackpotPage);
-      }
-      case kJackpotPage:
-        if (CX11ClientRun::FindShownObject(modal, "tridoraBuyInPopupButtonPlay") != nullptr) return next(kBuyInPopup);
-        if (waited % 30 == 29) run.ClickShown(main, "tridoraPlayPageButtonPlay");
-        return false;
-      case kBuyInPopup:
-        if (e2etest::FirstListedModuleOf<tndpokerlib::CTridoraTableLibBase>()) return next(kTableOpens);
-        if (waited % 30 == 29) run.ClickShown(modal, "tridoraBuyInPopupButtonPlay");
-        return false;
       case kTableOpens: {
-        const auto opened = e2etest::FirstListedModuleOf<tndpokerlib::CTridoraTableLibBase>();
-        if (!opened || opened->IsLoading()) return false;
-        tableModule = opened;
+        if (!opener.Step(lobby)) return false;
+        tableModule = opener.Table();
         return next(kOffered);
       }
       case kOffered: {

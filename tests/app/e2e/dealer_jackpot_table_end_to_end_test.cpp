@@ -10,9 +10,8 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
-#include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/dealer_table_checks.h"
-#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/jackpot_table_opener.h"
 #include "tests/app/e2e/steady_action_clicker.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
@@ -50,8 +49,9 @@ TEST(DealerJackpotTableEndToEndTest, TheDrawShowsBeforeTheFirstHandAndTheWinnerI
   ASSERT_TRUE(operatorDouble.IsRunning());
   ASSERT_NE(operatorDouble.Control("POST", "dealer", R"({"hold": true})").find("\"hold\": true"), std::string::npos);
 
-  enum EPhase { kLogin, kJackpotPage, kBuyInPopup, kTableOpens, kDraw, kPlaying, kResult, kDone };
-  EPhase phase = kLogin;
+  enum EPhase { kTableOpens, kDraw, kPlaying, kResult, kDone };
+  EPhase phase = kTableOpens;
+  e2etest::CJackpotTableOpener opener(run);
   int32_t since = 0;
   std::weak_ptr<tndpokerlib::CTridoraTableLibBase> tableModule;
   int64_t lastHand = -1;
@@ -111,34 +111,13 @@ TEST(DealerJackpotTableEndToEndTest, TheDrawShowsBeforeTheFirstHandAndTheWinnerI
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CTridoraTableLibBase> table = tableModule.lock();
     if (phase > kTableOpens && phase < kDone && !table) return fail("the table went");
-    const int32_t waited = run.Client().Frames() - since;
+    const int32_t waited = phase == kTableOpens ? opener.Waited() : run.Client().Frames() - since;
     if (waited > 900) return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
-    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
-    libvint::IStage* modal = lobby == nullptr ? nullptr : lobby->GetModalStage();
     switch (phase) {
-      case kLogin: {
-        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-        auto* menu =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
-        // "Tridora" is the main menu's fifth entry.
-        if (menu == nullptr || waited < 30 ||
-            !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", 4 - menu->GetFirstShownPosition()))
-          return false;
-        return next(kJackpotPage);
-      }
-      case kJackpotPage:
-        if (CX11ClientRun::FindShownObject(modal, "tridoraBuyInPopupButtonPlay") != nullptr) return next(kBuyInPopup);
-        if (waited % 30 == 29) run.ClickShown(main, "tridoraPlayPageButtonPlay");
-        return false;
-      case kBuyInPopup:
-        if (e2etest::FirstListedModuleOf<tndpokerlib::CTridoraTableLibBase>()) return next(kTableOpens);
-        if (waited % 30 == 29) run.ClickShown(modal, "tridoraBuyInPopupButtonPlay");
-        return false;
       case kTableOpens: {
-        const auto opened = e2etest::FirstListedModuleOf<tndpokerlib::CTridoraTableLibBase>();
-        if (!opened || opened->IsLoading()) return false;
+        if (!opener.Step(lobby)) return false;
         if (Member(DealerTable(operatorDouble), "heroSeat").GetType() == CTndVariant::TYPE_EMPTY) return false;
-        tableModule = opened;
+        tableModule = opener.Table();
         return next(kDraw);
       }
       case kDraw: {
