@@ -148,7 +148,11 @@ class CSettingsPageTest : public controlstest::CControlsTest {
       if (message.id == tndpokerlib::VRM_TNDPOKERLIB_TOGGLE_CHANGED) results.push_back(result);
     }
     const std::vector<tndpokerlib::testing::SPosted> posted = m_harness.poster.Posted();
-    for (size_t i = m_seenPosts; i < posted.size(); ++i) page.OnMessage(nullptr, posted[i].id, posted[i].data);
+    for (size_t i = m_seenPosts; i < posted.size(); ++i) {
+      page.OnMessage(nullptr, posted[i].id, posted[i].data);
+      for (libvint::IWindowMessageCallback* other : m_postsAlsoTo)
+        other->OnMessage(nullptr, posted[i].id, posted[i].data);
+    }
     m_seenPosts = posted.size();
     return results;
   }
@@ -180,6 +184,8 @@ class CSettingsPageTest : public controlstest::CControlsTest {
   std::shared_ptr<libvint::CDisplayObject> m_pages;
   std::shared_ptr<CWindowMessageQueue> m_queue = std::make_shared<CWindowMessageQueue>();
   size_t m_seenPosts = 0;
+  // Further receivers of the tables' posts, such as the sounds manager.
+  std::vector<libvint::IWindowMessageCallback*> m_postsAlsoTo;
 };
 
 }  // namespace settingstest
