@@ -136,16 +136,31 @@ class CSettingsPageTest : public controlstest::CControlsTest {
     hit->OnTouchBegin(buttontest::Pointer(x, y));
     hit->OnTouchEnd(buttontest::Pointer(x, y));
   }
+  // A click at a stage point, taken by the object under it or the first of
+  // its parents that handles it, as the window's input walk does.
+  void ClickAt(int32_t x, int32_t y) {
+    m_stage->RequestStageLayout();
+    Frame();
+    for (libvint::IDisplayObject* object = m_stage->FindObjectAtPoint(m_stage.get(), {x, y}); object != nullptr;
+         object = object->GetParent()) {
+      if (!object->OnTouchBegin(buttontest::Pointer(x, y))) continue;
+      object->OnTouchEnd(buttontest::Pointer(x, y));
+      return;
+    }
+    ADD_FAILURE() << "nothing takes a click at " << x << ", " << y;
+  }
 
   // Hands the page what reached the window and what the tables posted, as
   // the popup does; the table's posts are the ones since the last call.
-  // Answers the page's results for the window's 110218 messages.
-  std::vector<int32_t> Deliver(libvint::IWindowMessageCallback& page) {
+  // Answers the receiver's results for the window's messages of the id.
+  std::vector<int32_t> Deliver(libvint::IWindowMessageCallback& page,
+                               uint32_t resultsOf = tndpokerlib::VRM_TNDPOKERLIB_TOGGLE_CHANGED) {
     m_stage->PostMessage(kDelivered, CTndVariant());
     std::vector<int32_t> results;
     for (const auto& message : m_queue->TakeUntil(kDelivered)) {
       const int32_t result = page.OnMessage(message.sender, message.id, message.data);
-      if (message.id == tndpokerlib::VRM_TNDPOKERLIB_TOGGLE_CHANGED) results.push_back(result);
+      m_deliveredIds.push_back(message.id);
+      if (message.id == resultsOf) results.push_back(result);
     }
     const std::vector<tndpokerlib::testing::SPosted> posted = m_harness.poster.Posted();
     for (size_t i = m_seenPosts; i < posted.size(); ++i) {
@@ -184,6 +199,8 @@ class CSettingsPageTest : public controlstest::CControlsTest {
   std::shared_ptr<libvint::CDisplayObject> m_pages;
   std::shared_ptr<CWindowMessageQueue> m_queue = std::make_shared<CWindowMessageQueue>();
   size_t m_seenPosts = 0;
+  // The ids of the window's messages handed on so far.
+  std::vector<uint32_t> m_deliveredIds;
   // Further receivers of the tables' posts, such as the sounds manager.
   std::vector<libvint::IWindowMessageCallback*> m_postsAlsoTo;
 };
