@@ -92,7 +92,8 @@ void CSettingsTabbedViewPageBase::SelectDisplayObjects(libvint::IStage* stage, i
   if (!root) return;
   if (m_rootName.empty()) m_rootName = root->GetName();
   root->SetVisible(false);
-  container->AddChild(root);
+  // A new tree's own request stops at itself: the container's reaches the stage.
+  container->AddChild(root, true);
   std::unique_ptr<__SDisplayObjectsSet__> set = CreateDisplayObjectsSet();
   set->root = root;
   CollectNamed(*stage, root->GetTag(), "toggleObjs", set->toggleObjects);

@@ -74,9 +74,11 @@ std::shared_ptr<CDisplayObject> CSettingsTabbedViewTabCtrlDataProvider::GetView(
     background->SetColor(selected ? m_backgroundSelected : m_backgroundNormal);
   }
   if (CDisplayObject* icon = Child(*view, pattern.itemIcon)) {
-    if (auto* image = static_cast<libvint::IImage*>(icon->QueryKind(libvint::kQueryKindImage))) {
-      image->SetTextureByName(m_owner.GetPageEntries()[static_cast<size_t>(index)].icon);
-    }
+    // The strip asks again at every layout pass; setting the same picture
+    // again would ask for another pass, and so on at every frame.
+    const TTndString<char>& picture = m_owner.GetPageEntries()[static_cast<size_t>(index)].icon;
+    auto* image = static_cast<libvint::IImage*>(icon->QueryKind(libvint::kQueryKindImage));
+    if (image != nullptr && image->GetTextureName() != picture) image->SetTextureByName(picture);
     icon->SetColor(selected ? m_iconSelected : m_iconNormal);
   }
   return view;

@@ -27,6 +27,8 @@ void CTalmirLobbySettingsTabbedView::SelectDisplayObjects(libvint::IStage* stage
   if (set.root) return;
   const std::shared_ptr<libvint::CDisplayObject> root = m_wrapper.BuildPage(stage, orientation);
   if (!root) return;
+  // A new tree's own request stops at itself: its parent's reaches the stage.
+  if (auto* parent = dynamic_cast<libvint::CDisplayObject*>(root->GetParent())) parent->RequestLayout();
   // The popup's parts are named after the root it built.
   SetViewName(root->GetName());
   set.root = root;

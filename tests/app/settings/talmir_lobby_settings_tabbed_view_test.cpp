@@ -79,11 +79,13 @@ TEST_F(CLobbySettingsViewTest, TheLobbysViewBuildsTheAssetSetsPopupAndClosesThro
   m_stage->RequestStageLayout();
   Frame();
   const platform::gpu::SRgbaImage frame = Frame();
+  Frame();
+  EXPECT_FALSE(m_stage->IsLayoutRequested()) << "the shown popup lets the stage's layout settle";
   Keep(frame, "settings_lobby_media_page.png");
-  // The 720 x 520 frame is centred on the 800 x 600 stage: (40, 40).
-  const SPixel selectedTab = PixelAt(frame, 44, 44);
+  // The 720 x 430 frame is centred on the 800 x 600 stage: (40, 85).
+  const SPixel selectedTab = PixelAt(frame, 44, 89);
   EXPECT_EQ(selectedTab, (SPixel{0x45, 0x5A, 0x64, 0xFF})) << "the media tab, selected";
-  const SPixel page = PixelAt(frame, 400, 400);
+  const SPixel page = PixelAt(frame, 400, 500);
   EXPECT_EQ(page, (SPixel{0x1E, 0x1E, 0x1E, 0xFF})) << "the frame's ground under the page";
 
   Click("settingsPopupMediaPageToggleMute");
