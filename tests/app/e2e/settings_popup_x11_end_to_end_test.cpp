@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/idisplay_object.h"
@@ -73,6 +75,7 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
   bool titleShown = false;
   std::string received;
   std::string waiting;
+  int64_t volume = -1;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -129,7 +132,8 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
       return false;
     }
     if (phase == 3) {
-      if (StoredVolume() < 0) return frames - since > 600;
+      volume = StoredVolume();
+      if (volume < 0) return frames - since > 600;
       phase = 4;
       since = frames;
       return false;
@@ -147,6 +151,49 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
   EXPECT_TRUE(titleShown) << "the page title's letters";
   ASSERT_GE(phase, 4) << "phase " << phase << "\n" << run.Client().Log();
   EXPECT_NE(received.find(kMutedInBody), std::string::npos) << received;
+  EXPECT_GT(volume, 20);
+  EXPECT_LT(volume, 50) << "about 35 % of the travel";
+
+  // Started again on the same cache, then on a fresh one: the popup shows
+  // what was set; without the cache the mute comes from the operator and
+  // the volume is the default.
+  for (const bool fresh : {false, true}) {
+    SCOPED_TRACE(fresh ? "a fresh cache" : "the same cache");
+    if (fresh) {
+      const std::filesystem::path home = std::filesystem::path(run.Client().RuntimeFolder()).parent_path();
+      std::vector<std::filesystem::path> files;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "settings.dat" || name == "local.dat") files.push_back(entry.path());
+      }
+      EXPECT_EQ(files.size(), 2u) << "both settings files were written";
+      for (const auto& file : files) std::filesystem::remove(file);
+    }
+    bool opened = false;
+    bool muteShown = false;
+    int64_t sliderValue = -1;
+    run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+      if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+      libvint::IStage* stage = lobby->GetMainStage();
+      if (!opened) {
+        opened = run.ClickShown(stage, "lobbyOpenSettingsButton");
+        return false;
+      }
+      auto* mute = dynamic_cast<libvint::CDisplayObject*>(
+          CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageToggleMute"));
+      auto* slider = dynamic_cast<tndpokerlib::CSlider*>(
+          CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageSliderVolume"));
+      if (mute == nullptr || slider == nullptr) return run.Client().Frames() > 900;
+      stage->GetStageObject().Lock();
+      muteShown = mute->IsSelected();
+      sliderValue = slider->GetValue();
+      stage->GetStageObject().Unlock();
+      return muteShown || run.Client().Frames() > 900;
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(muteShown) << "the mute shows as set";
+    EXPECT_EQ(sliderValue, fresh ? 100 : volume);
+  }
 }
 
 }  // namespace
