@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "libvint/core/idisplay_object.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -194,6 +198,94 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
     EXPECT_TRUE(muteShown) << "the mute shows as set";
     EXPECT_EQ(sliderValue, fresh ? 100 : volume);
   }
+}
+
+// The slide menu's list once it has its rows; null before.
+libvint::CDisplayObject* MenuRows(const CX11ClientRun::SShown& menu) {
+  libvint::CDisplayObject* rows = nullptr;
+  const std::function<void(libvint::CDisplayObject*)> walk = [&](libvint::CDisplayObject* node) {
+    if (dynamic_cast<libvint::CListView*>(node) != nullptr && node->GetNumChildren() > 0) rows = node;
+    for (int32_t i = 0; rows == nullptr && i < node->GetNumChildren(); ++i) walk(node->GetChildObjectAt(i));
+  };
+  menu.stage->GetStageObject().Lock();
+  walk(dynamic_cast<libvint::CDisplayObject*>(menu.object));
+  menu.stage->GetStageObject().Unlock();
+  return rows;
+}
+
+// At a cash table opened by clicks from the lobby, the main menu's settings
+// entry opens the settings popup over the table, and its mute switches.
+TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTable) {
+  CX11ClientRun run;
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 3000;
+  e2etest::CCashTableOpener opener(run);
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
+  enum EPhase { kOpening, kMenu, kRow, kPopup, kMute, kDone };
+  EPhase phase = kOpening;
+  int32_t since = 0;
+  platform::gpu::SRgbaImage picture;
+  bool tabShown = false;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&](EPhase to) {
+      phase = to;
+      since = frames;
+      return false;
+    };
+    if (phase == kOpening) {
+      if (!opener.Step(lobby)) return opener.Waited() > 900;
+      tableModule = opener.Table();
+      return next(kMenu);
+    }
+    const auto table = tableModule.lock();
+    if (!table || frames - since > 900) return true;
+    switch (phase) {
+      case kMenu: {
+        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
+        platform::SRect rect;
+        if (menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.left >= 0) {
+          return next(kRow);
+        }
+        if ((frames - since) % 45 == 1) run.ClickShownOn(*table, "tableMainMenuButton");
+        return false;
+      }
+      case kRow: {
+        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
+        libvint::CDisplayObject* rows = menu.object == nullptr ? nullptr : MenuRows(menu);
+        if (rows == nullptr || rows->GetNumChildren() < 3) return false;
+        // The hand rankings, the tiling, then the settings.
+        platform::SPoint point;
+        if (!run.ScreenPointOfObject(menu.stage, rows->GetChildObjectAt(2), 0.5f, 0.5f, point)) return false;
+        run.Click(point);
+        return next(kPopup);
+      }
+      case kPopup: {
+        const CX11ClientRun::SShown pages = CX11ClientRun::FindShownOn(*table, "tableSettingsTabbedViewPagesContainer");
+        platform::SRect rect;
+        if (pages.object == nullptr || !run.ClientRectOfObject(pages.stage, pages.object, rect) ||
+            !run.ServerShowsTheChange(pages.stage->GetWindow())) {
+          return false;
+        }
+        picture = run.ReadWindow(pages.stage->GetWindow());
+        tabShown = IsNear(picture, rect.left + 6, rect.top - 90, 0x45, 0x5A, 0x64);
+        if (!run.ClickShownOn(*table, "settingsPopupMediaPageToggleMute")) return false;
+        return next(kMute);
+      }
+      case kMute:
+        if (!StoredTrue("soundsMuted")) return false;
+        return next(kDone);
+      default:
+        return true;
+    }
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_FALSE(picture.pixels.empty()) << "phase " << phase << "\n" << run.Client().Log();
+  std::cout << "the cash table's settings popup: " << CX11ClientRun::SavePng("settings_popup_table.png", picture)
+            << "\n";
+  EXPECT_TRUE(tabShown) << "the sounds tab, selected";
+  EXPECT_EQ(phase, kDone) << "the mute was not stored\n" << run.Client().Log();
 }
 
 }  // namespace
