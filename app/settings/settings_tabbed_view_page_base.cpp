@@ -94,6 +94,10 @@ void CSettingsTabbedViewPageBase::SelectDisplayObjects(libvint::IStage* stage, i
   root->SetVisible(false);
   // A new tree's own request stops at itself: the container's reaches the stage.
   container->AddChild(root, true);
+  AdoptRoot(stage, root);
+}
+
+void CSettingsTabbedViewPageBase::AdoptRoot(libvint::IStage* stage, const std::shared_ptr<CDisplayObject>& root) {
   std::unique_ptr<__SDisplayObjectsSet__> set = CreateDisplayObjectsSet();
   set->root = root;
   CollectNamed(*stage, root->GetTag(), "toggleObjs", set->toggleObjects);

@@ -81,6 +81,9 @@ class CSettingsTabbedViewPageBase : public libvint::IWindowMessageCallback, publ
  protected:
   // Makes the stage's record current, building it on first use.
   virtual void SelectDisplayObjects(libvint::IStage* stage, int32_t orientation);
+  // The stage's record made from a root already in its tree: the bound
+  // controls of its tag and the page's own objects; it becomes current.
+  void AdoptRoot(libvint::IStage* stage, const std::shared_ptr<libvint::CDisplayObject>& root);
   virtual void FindDisplayObjects(libvint::IStage* stage, __SDisplayObjectsSet__& set);
   virtual std::unique_ptr<__SDisplayObjectsSet__> CreateDisplayObjectsSet();
   // Sets every bound control from the tables; writes nothing meanwhile.
