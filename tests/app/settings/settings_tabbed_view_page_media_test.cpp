@@ -113,6 +113,7 @@ TEST_F(CSettingsMediaPageTest, MuteAndAlertsOnlySaveSilenceAndRestoreTheCategori
     const char* why;
     std::vector<std::string> off;
     std::vector<SStep> steps;
+    bool startMuted = false;
   };
   const std::vector<SCase> cases = {
       {"mute on and off with every category on",
@@ -132,11 +133,15 @@ TEST_F(CSettingsMediaPageTest, MuteAndAlertsOnlySaveSilenceAndRestoreTheCategori
        {},
        {{"settingsPopupMediaPageOnlyPlayAlerts", "000010000000", "111111111111", "alerts", 1},
         {"mediaToggleClicks", "100010000000", "111111111111", "alerts", 1}}},
+      {"mute off without saved copies switches every category on",
+       {"buttonClickSounds", "chipMovementSounds", "alertSounds"},
+       {{"settingsPopupMediaPageToggleMute", "111111111111", "------------", "", 2}},
+       true},
   };
   for (const SCase& start : cases) {
     SCOPED_TRACE(start.why);
     for (const char* key : Media::kSavedCategoryKeys) User()->RemoveValue(key);
-    User()->SetValue("soundsMuted", CTndVariant(false));
+    User()->SetValue("soundsMuted", CTndVariant(start.startMuted));
     User()->SetValue("onlyPlayAlerts", CTndVariant(false));
     StoreCategories(start.off);
     const auto page = MakePage();
