@@ -137,7 +137,8 @@ void CSettingsTabbedView::BuildPageEntries() {
     if (const CTndVariant* data = MemberPointer(record, "pageCreationData")) entry.creationData.DeepCopyFrom(*data);
     if (const CTndVariant* messages = MemberPointer(record, "messagesToShow")) {
       for (const TndVariantPtr& id : TndRecord::Elements(*messages)) {
-        if (id) m_messageMap[id->ToUInt32()] = entry.pageType;
+        // A text would make ToUInt32 throw: only numbers name messages.
+        if (id && id->IsNumber()) m_messageMap[id->ToUInt32()] = entry.pageType;
       }
     }
     m_entries.push_back(std::move(entry));

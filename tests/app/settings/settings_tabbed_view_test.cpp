@@ -33,7 +33,7 @@ std::string PopupDefinitions() {
         { pageType: 1, pageTitleLangId: "test.settings.general", icon: "ui/white",
           pageCreationData: { pageContainerDefPrefix: "generalPage" } },
         { pageType: 3, pageTitleLangId: "test.settings.help" },
-        { pageType: 8, pageTitleLangId: "test.settings.media", messagesToShow: [210990],
+        { pageType: 8, pageTitleLangId: "test.settings.media", messagesToShow: ["pages", 210990],
           pageCreationData: { pageContainerDefPrefix: "popupMediaPage" } },
         { pageType: 7, pageTitleLangId: "test.settings.betting", filter: { excludedLayoutTypes: [1] } },
         { pageType: 6, pageTitleLangId: "test.settings.language", filter: { excludedTableTypes: [4] } },
