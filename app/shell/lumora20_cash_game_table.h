@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
+
+class CSettingsTabbedView;
 
 // The client's fast cash table, made by the "lumora20CashGamesTable" factory
 // when a cash game is played at the fast format's tables, and owned by the
@@ -10,4 +14,10 @@ class CLumora20CashGameTable : public tndpokerlib::CLumora20CashGameTableLibBase
   static constexpr const char* kModuleName = "lumora20CashGamesTable";
 
   CLumora20CashGameTable() = default;
+
+ protected:
+  bool OnOpenSettings(const CTndVariant& data) override;
+
+ private:
+  std::shared_ptr<CSettingsTabbedView> m_settingsPopup;
 };

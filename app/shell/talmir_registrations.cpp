@@ -9,6 +9,7 @@
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/register_lobby_child_views.h"
+#include "app/settings/register_settings_views.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/lobby/talmir_lobby_identity_quick_selector.h"
 #include "app/lobby/web_login_ui.h"
@@ -104,6 +105,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   RegisterHistoryPages();
   // The container's views the lobby builds itself.
   TalmirRegisterLobbyChildViews(TalmirGetLobbySDIContainerChildViews());
+  RegisterSettingsViews(TalmirGetLobbySDIContainerChildViews());
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }

@@ -227,9 +227,9 @@ std::shared_ptr<libvint::CDisplayObject> CPromoViewTabControl::GetPageArrowView(
 std::shared_ptr<libvint::CDisplayObject> CPromoViewTabControl::GetItemView(
     int32_t index, bool selected, const std::shared_ptr<libvint::CDisplayObject>& reuse) {
   if (!m_provider) return {};
-  auto view = m_provider->GetView(index, selected, reuse);
-  if (view) view->SetVisible(false);
-  return view;
+  // Every view asked for is placed, which shows it: hiding it first would
+  // ask for another layout pass from inside this one, at every frame.
+  return m_provider->GetView(index, selected, reuse);
 }
 
 void CPromoViewTabControl::PlaceSlot(libvint::CDisplayObject& view, int32_t position, bool vertical) {

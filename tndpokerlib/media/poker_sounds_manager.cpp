@@ -78,6 +78,8 @@ bool CTndPokerSoundsManager::Init(const CTndVariant& configuration) {
     if (group && group->GetType() == CTndVariant::TYPE_STRING) m_features[feature] = group->GetStringRef();
   }
   m_mutedSetting = media::TextMember(sounds, "mutedSetting", "soundsMuted");
+  m_onlyAlertsSetting = media::TextMember(sounds, "onlyAlertsSetting", "onlyPlayAlerts");
+  m_alertsGroup = media::TextMember(sounds, "alertsGroup", "alerts");
   m_tableSetting = media::TextMember(sounds, "tableSetting", "");
   m_tridoraSetting = media::TextMember(sounds, "tridoraSetting", "");
   m_masterVolumeSetting = media::TextMember(sounds, "masterVolumeSetting", "masterVolume");
@@ -112,10 +114,12 @@ void CTndPokerSoundsManager::Shutdown() {
 
 bool CTndPokerSoundsManager::Start() {
   const bool muted = TruthOf(ReadSetting(m_mutedSetting), false);
+  const bool onlyAlerts = !m_onlyAlertsSetting.empty() && TruthOf(ReadSetting(m_onlyAlertsSetting), false);
   const bool tridora = m_tridoraSetting.empty() || TruthOf(ReadSetting(m_tridoraSetting), true);
   {
     const std::lock_guard lock(m_mutex);
     m_muted = muted;
+    m_onlyAlerts = onlyAlerts;
     m_tridoraOn = tridora;
   }
   ApplyGroupVolumes();
@@ -142,9 +146,8 @@ void CTndPokerSoundsManager::ApplyMasterVolume() const {
 void CTndPokerSoundsManager::ApplyGroupVolumes() const {
   libvint::ISoundsManager* sounds = EngineSounds();
   if (sounds == nullptr) return;
-  const bool muted = IsMuted();
   for (const auto& [name, group] : m_groups) {
-    sounds->SetGroupVolume(name, muted || !IsSwitchOn(group.setting) ? 0.0f : group.volume);
+    sounds->SetGroupVolume(name, !IsGroupAllowed(group.name) || !IsSwitchOn(group.setting) ? 0.0f : group.volume);
   }
 }
 
@@ -182,6 +185,9 @@ int32_t CTndPokerSoundsManager::OnMessage(libvint::IDisplayObject* sender, uint3
       mutedChanged = muted != m_muted;
       m_muted = muted;
     }
+    if (!m_onlyAlertsSetting.empty() && data.HasKey(m_onlyAlertsSetting)) {
+      m_onlyAlerts = TruthOf(media::Member(data, m_onlyAlertsSetting.c_str()), false);
+    }
     if (!m_tridoraSetting.empty() && data.HasKey(m_tridoraSetting)) {
       tridora = TruthOf(media::Member(data, m_tridoraSetting.c_str()), true);
       tridoraChanged = tridora != m_tridoraOn;
@@ -218,6 +224,17 @@ bool CTndPokerSoundsManager::IsMuted() const {
   return m_muted;
 }
 
+bool CTndPokerSoundsManager::IsOnlyPlayingAlerts() const {
+  const std::lock_guard lock(m_mutex);
+  return m_onlyAlerts;
+}
+
+bool CTndPokerSoundsManager::IsGroupAllowed(const TTndString<char>& group) const {
+  const std::lock_guard lock(m_mutex);
+  if (m_muted) return false;
+  return !m_onlyAlerts || group == m_alertsGroup;
+}
+
 const CTndPokerSoundsManager::SGroup* CTndPokerSoundsManager::FindGroup(const TTndString<char>& group) const {
   const auto found = m_groups.find(group);
   return found == m_groups.end() ? nullptr : &found->second;
@@ -232,7 +249,7 @@ const CTndPokerSoundsManager::SGroup* CTndPokerSoundsManager::GroupOfSound(const
 
 int64_t CTndPokerSoundsManager::PlayLoaded(const TTndString<char>& group, const TTndString<char>& sound, bool loop,
                                            int64_t waitHandle, float volume) const {
-  if (!m_initialized.load() || IsMuted()) return -1;
+  if (!m_initialized.load() || !IsGroupAllowed(group)) return -1;
   libvint::ISoundsManager* sounds = EngineSounds();
   libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
   if (sounds == nullptr || assets == nullptr || assets->GetSound(sound) == nullptr) return -1;

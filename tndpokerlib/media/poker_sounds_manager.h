@@ -32,12 +32,14 @@ inline constexpr const char* kTndPokerSoundsManagerGuid = "5cbdce98-eba8-432b-a9
 // Every play answers the engine's handle, or -1 without playing when the
 // manager is not initialised, the engine's sound is not ready or the sound
 // not loaded, the group, feature or sound is unknown or switched off, or
-// sounds are muted ("soundsMuted"). A sound played with a stage (or a display
+// sounds are muted ("soundsMuted"), or only alerts play ("onlyPlayAlerts")
+// and the sound is not of the alerts group. A sound played with a stage (or a display
 // object on one) is bound to that stage and ends when the stage is
 // destroyed. Each group plays as a group of the engine's mixer at the volume
 // its definition gives ("volume", 1 when absent), at 0 while it is switched
-// off or sounds are muted, so that a settings change reaches the sounds that
-// play. The container owns it; any thread.
+// off, sounds are muted or only alerts play and it is another group, so that
+// a settings change reaches the sounds that play. The container owns it; any
+// thread.
 class CTndPokerSoundsManager : public ITndPokerLibService {
  public:
   static constexpr const char* kConfigSection = "pokerSoundsManager";
@@ -104,6 +106,7 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   bool SetSoundLooping(int64_t handle, bool loop);
 
   bool IsMuted() const;
+  bool IsOnlyPlayingAlerts() const;
   bool IsInitialized() const { return m_initialized.load(); }
 
  private:
@@ -115,6 +118,8 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   };
 
   bool IsSwitchOn(const TTndString<char>& setting) const;
+  // Whether the group's sounds may play under the mute and alerts-only modes.
+  bool IsGroupAllowed(const TTndString<char>& group) const;
   // The table given by SetUserSettings, else the container's data store's.
   ITndCommonDBUserSettingsTable* Settings() const;
   CTndVariant ReadSetting(const TTndString<char>& key) const;
@@ -139,6 +144,8 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   std::map<std::string, SGroup> m_groups;
   std::map<std::string, std::string> m_features;
   TTndString<char> m_mutedSetting;
+  TTndString<char> m_onlyAlertsSetting;
+  TTndString<char> m_alertsGroup;
   TTndString<char> m_tableSetting;
   TTndString<char> m_tridoraSetting;
   TTndString<char> m_masterVolumeSetting;
@@ -147,6 +154,7 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   ITndCommonDBUserSettingsTable* m_settings = nullptr;
   ITndCommonDBUserSettingsTable* m_localSettings = nullptr;
   bool m_muted = false;
+  bool m_onlyAlerts = false;
   bool m_tridoraOn = true;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_loader;
 };

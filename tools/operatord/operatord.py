@@ -335,12 +335,29 @@ class OperatorDouble:
         self.payloads = copy.deepcopy(DEFAULT_PAYLOADS)
         self.players = {}
         self.player = None
+        # Each player's last "/poker/setsettings" settings, by "playerid".
+        self.player_settings = {}
         self.lock = threading.Lock()
         self.configuration = {}
         self.stopping = False
 
     def base_url(self):
         return "http://127.0.0.1:%d" % self.http_port
+
+    def store_settings(self, request):
+        """Keeps the settings of a "/poker/setsettings" body; False when it names no player or holds no object."""
+        player = str(request.get("playerid", ""))
+        settings = request.get("settings")
+        if not player or not isinstance(settings, dict):
+            return False
+        with self.lock:
+            self.player_settings[player] = copy.deepcopy(settings)
+        return True
+
+    def settings_of(self, request):
+        """What "/poker/getsettings" answers: the player's last stored settings, else none."""
+        with self.lock:
+            return copy.deepcopy(self.player_settings.get(str(request.get("playerid", "")), {}))
 
     def default_configuration(self):
         base = self.base_url()
@@ -627,9 +644,10 @@ def make_handler(double):
                 self.reply_json(200, double.login_reply(self.json_body(body)))
                 return
             if path == "/poker/getsettings":
-                self.reply_json(200, {"status": "ok", "settings": {}})
+                self.reply_json(200, {"status": "ok", "settings": double.settings_of(self.json_body(body))})
                 return
             if path == "/poker/setsettings":
+                double.store_settings(self.json_body(body))
                 self.reply_json(200, {"status": "ok"})
                 return
             if path.startswith("/links/") and path.endswith(".json"):

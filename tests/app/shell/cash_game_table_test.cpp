@@ -70,3 +70,46 @@ TEST_F(CashGameTableModuleTest, TheTablesManagerOpensTheClientsCashTableWhichJoi
 }
 
 }  // namespace
+
+namespace {
+
+// The table's settings entry (110192) opens the settings popup on the modal
+// stage with the sounds page; a lost connection hides it.
+TEST_F(CashGameTableModuleTest, TheSettingsEntryOpensThePopupOnTheModalStage) {
+  TalmirRegisterGameModules(*Modules());
+  m_tables = std::make_shared<CTalmirTablesManager>(
+      tndpokerlib::TndDefaultTableServicesContext([this] { return m_db.get(); }), [this] { return &m_events; });
+  ASSERT_TRUE(m_tables->Init(ParseJson("{}")));
+  m_tables->Start();
+  m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_tables);
+  ASSERT_EQ(m_tables->OpenTableByKind(tndpokerlib::kTndOpenKindCash,
+                                      ParseJson(R"({"cashGameId": 101, "instance": "cg000778"})")),
+            tndpokerlib::kTndOpenLoading);
+  std::shared_ptr<CCashGameTable> table;
+  ASSERT_TRUE(PassUntil([&] {
+    table = std::dynamic_pointer_cast<CCashGameTable>(m_tables->GetTableByInstance("cg000778"));
+    return table && table->GetBuyInPopup();
+  }));
+  libvint::IStage* modal = table->GetModalStage();
+  ASSERT_NE(modal, nullptr);
+  const auto visible = [&](const char* name) {
+    modal->GetStageObject().Lock();
+    libvint::IDisplayObject* object = modal->FindObjectByName(name);
+    const bool shown = object != nullptr && object->IsVisible();
+    modal->GetStageObject().Unlock();
+    return shown;
+  };
+  ASSERT_FALSE(visible("tableSettingsTabbedView"));
+  // As the menu's entry posts it, from its object.
+  auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetLandscapeStage());
+  ASSERT_NE(stage, nullptr);
+  const auto sender = std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this());
+  m_window->PostMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_OPEN_SETTINGS, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return visible("tableSettingsTabbedView") && visible("settingsMediaPage"); }));
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return !visible("tableSettingsTabbedView"); }));
+  m_window->PostMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_OPEN_SETTINGS, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return visible("tableSettingsTabbedView"); })) << "made once, shown again";
+}
+
+}  // namespace

@@ -315,3 +315,73 @@ TEST_F(CPokerSoundsManagerTest, TheMasterVolumeSettingScalesThePlayingMix) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sound modes as the settings page stores them: one merge of every
+// category, "soundsMuted" and "onlyPlayAlerts", announced as one change. What
+// the mixer then plays is what the player hears.
+TEST_F(CPokerSoundsManagerTest, MuteAndAlertsOnlyDecideWhatTheMixerPlays) {
+  const char* const categories[] = {
+      "buttonClickSounds", "chipMovementSounds", "cardMovementSounds", "tableActionSounds",
+      "lumoraSounds",      "notificationSounds", "tridoraSounds",      "mttITMBubbleAndCoinRainSounds"};
+  const auto store = [&](bool muted, bool onlyAlerts, bool alerts, bool others) {
+    CTndVariant record;
+    for (const char* key : categories) record.SetKey(key, others);
+    record.SetKey("alertSounds", alerts);
+    record.SetKey("soundsMuted", muted);
+    record.SetKey("onlyPlayAlerts", onlyAlerts);
+    m_settings.SetValues(record, false);
+    m_boss->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, record);
+  };
+  const int64_t ambient = m_sounds->PlayGroupSound("ambient", "ambient_loop", nullptr, true, -1, 1.0f, false);
+  ASSERT_GT(ambient, 0);
+  ASSERT_FALSE(IsSilent(Mix(20)));
+
+  struct SCase {
+    const char* why;
+    bool muted;
+    bool onlyAlerts;
+    bool alerts;
+    bool others;
+    bool alertPlays;
+    bool othersPlay;
+  };
+  // "restored" comes last: it stops the ambient loop.
+  const SCase cases[] = {
+      {"muted", true, false, false, false, false, false},
+      {"alerts only", false, true, true, false, true, false},
+      {"alerts only with every category left on", false, true, true, true, true, false},
+      {"muted with the alert switch left on", true, false, true, true, false, false},
+      {"restored", false, false, true, true, true, true},
+  };
+  for (const SCase& mode : cases) {
+    SCOPED_TRACE(mode.why);
+    store(mode.muted, mode.onlyAlerts, mode.alerts, mode.others);
+    ASSERT_TRUE(PassUntil(
+        [&] { return m_sounds->IsMuted() == mode.muted && m_sounds->IsOnlyPlayingAlerts() == mode.onlyAlerts; }));
+    EXPECT_EQ(IsSilent(Mix(20)), !mode.othersPlay) << "the ambient loop that already plays";
+    const int64_t click = m_sounds->PlayClick();
+    const int64_t jackpot = m_sounds->PlayTriDoraSound("ambient_loop", nullptr, true, -1, 1.0f, false);
+    EXPECT_EQ(click > 0, mode.othersPlay);
+    EXPECT_EQ(jackpot > 0, mode.othersPlay);
+    m_sounds->StopSound(click);
+    m_sounds->StopSound(jackpot);
+
+    if (mode.othersPlay) ASSERT_TRUE(m_sounds->StopSound(ambient)) << "so that the alert is heard alone";
+    const int64_t alert = m_sounds->PlayTurnAlert();
+    EXPECT_EQ(alert > 0, mode.alertPlays);
+    const std::vector<int16_t> mix = Mix(100);
+    if (!mode.alertPlays) {
+      EXPECT_TRUE(IsSilent(mix)) << "nothing is heard";
+      continue;
+    }
+    const std::vector<int16_t>& samples = Assets()->GetSound("alert")->GetSamples();
+    ASSERT_FALSE(samples.empty());
+    const size_t compared = std::min(mix.size(), samples.size());
+    for (size_t i = 0; i < compared; ++i) ASSERT_EQ(mix[i], samples[i]) << "sample " << i << ": the alert alone";
+    m_sounds->StopSound(alert);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "app/shell/lumora20_cash_game_table.h"
+
+#include "app/settings/settings_tabbed_view.h"
+#include "app/shell/table_settings_popup.h"
+
+bool CLumora20CashGameTable::OnOpenSettings(const CTndVariant& data) {
+  return TalmirOpenTableSettings(*this, DefinitionVariant(), m_settingsPopup, data);
+}

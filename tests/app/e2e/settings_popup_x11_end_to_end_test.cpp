@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/idisplay_object.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+#include "tndpokerlib/controls/slider.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+
+namespace {
+
+tndpokerlib::ITndCommonDBUserSettingsTable* SettingsTable(const char* guid) {
+  return tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(tndpokerlib::TndGetPokerDataStore(), guid);
+}
+
+bool StoredTrue(const char* key) {
+  auto* user = SettingsTable(tndpokerlib::kUserSettingsTableGuid);
+  CTndVariant value;
+  return user != nullptr && user->GetValue(key, value) && value.ToBool();
+}
+
+// The local master volume when a whole number is stored; -1 otherwise.
+int64_t StoredVolume() {
+  auto* local = SettingsTable(tndpokerlib::kLocalSettingsTableGuid);
+  CTndVariant value;
+  if (local == nullptr || !local->GetValue("masterVolume", value)) return -1;
+  return value.GetType() == CTndVariant::TYPE_INT64 ? value.ToInt64() : -1;
+}
+
+// The journal holds the request body as a JSON string: its quotes escaped.
+constexpr const char* kMutedInBody = "soundsMuted\\\":true";
+
+bool IsNear(const platform::gpu::SRgbaImage& picture, int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b) {
+  if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return false;
+  const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 4;
+  const auto near = [](uint8_t a, uint8_t b) { return a + 6 >= b && b + 6 >= a; };
+  return near(picture.pixels[at], r) && near(picture.pixels[at + 1], g) && near(picture.pixels[at + 2], b);
+}
+
+std::string PendingChain(libvint::IStage* stage) {
+  std::string chain = "pending:";
+  stage->GetStageObject().Lock();
+  for (libvint::IDisplayObject* node = stage->FindObjectByName("lobbySettingsPopupPagesContainer"); node != nullptr;
+       node = node->GetParent()) {
+    auto* shape = dynamic_cast<libvint::CDisplayObject*>(node);
+    chain += " [" + std::string(node->GetName().c_str()) + (shape && shape->IsLayoutRequested() ? " R" : "") +
+             (node->IsVisible() ? "" : " hidden") + "]";
+  }
+  stage->GetStageObject().Unlock();
+  return chain;
+}
+
+// Real clicks in the lobby: the bottom bar's settings button opens the
+// settings popup on its sounds page, the mute toggle and a drag of the
+// volume slider write the settings, the mute reaches the operator's
+// settings, and a second start on the same cache shows both as set.
+TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndTheVolume) {
+  CX11ClientRun run;
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 3000;
+  int32_t phase = 0;
+  int32_t since = 0;
+  platform::gpu::SRgbaImage picture;
+  bool tabShown = false;
+  bool titleShown = false;
+  std::string received;
+  std::string waiting;
+  int64_t volume = -1;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    if (phase == 0) {
+      if (!run.ClickShown(stage, "lobbyOpenSettingsButton")) return false;
+      phase = 1;
+      since = frames;
+      return false;
+    }
+    if (phase == 1) {
+      // The tab strip runs along the frame's top, 96 px above the pages' area.
+      platform::SRect pages{};
+      platform::SRect title{};
+      waiting = stage->FindObjectByName("lobbySettingsPopup") == nullptr                 ? "no popup"
+                : CX11ClientRun::FindShownObject(stage, "lobbySettingsPopup") == nullptr ? "the popup is hidden"
+                : CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageToggleMute") == nullptr ? "no mute"
+                : !run.ClientRectOf(stage, "lobbySettingsPopupPagesContainer", pages) ? PendingChain(stage)
+                : !run.ClientRectOf(stage, "lobbySettingsPopupTextPageTitle", title)  ? "no title rect"
+                                                                                      : "the server";
+      if (CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageToggleMute") == nullptr ||
+          !run.ClientRectOf(stage, "lobbySettingsPopupPagesContainer", pages) ||
+          !run.ClientRectOf(stage, "lobbySettingsPopupTextPageTitle", title) ||
+          !run.ServerShowsTheChange(stage->GetWindow())) {
+        return frames - since > 900;
+      }
+      picture = run.ReadWindow(stage->GetWindow());
+      tabShown = IsNear(picture, pages.left + 6, pages.top - 90, 0x45, 0x5A, 0x64);
+      for (int32_t y = title.top; y < title.bottom && !titleShown; ++y) {
+        for (int32_t x = title.left; x < title.left + 120 && !titleShown; ++x) {
+          titleShown = IsNear(picture, x, y, 0xFF, 0xFF, 0xFF);
+        }
+      }
+      if (!run.ClickShown(stage, "settingsPopupMediaPageToggleMute")) return true;
+      phase = 2;
+      since = frames;
+      return false;
+    }
+    if (phase == 2) {
+      if (!StoredTrue("soundsMuted")) return frames - since > 600;
+      platform::SPoint from{};
+      platform::SPoint to{};
+      // The thumb sits at the right end (100 without a stored volume); 35 % of its travel.
+      if (!run.ScreenPointOf(stage, "settingsPopupMediaPageSliderVolume", 0.96f, 0.5f, from) ||
+          !run.ScreenPointOf(stage, "settingsPopupMediaPageSliderVolume", 0.37f, 0.5f, to)) {
+        return true;
+      }
+      run.Press(from);
+      run.MoveTo({(from.x + to.x) / 2, from.y});
+      run.MoveTo(to);
+      run.Release(to);
+      phase = 3;
+      since = frames;
+      return false;
+    }
+    if (phase == 3) {
+      volume = StoredVolume();
+      if (volume < 0) return frames - since > 600;
+      phase = 4;
+      since = frames;
+      return false;
+    }
+    // The user settings reach the operator five seconds after the last change.
+    received = operatorDouble.Received("kind=http&path=/poker/setsettings", 1, 0);
+    if (received.find(kMutedInBody) == std::string::npos) return frames - since > 900;
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GE(phase, 1) << "the settings button was never clicked\n" << run.Client().Log();
+  ASSERT_FALSE(picture.pixels.empty()) << "the popup never showed: " << waiting << "\n" << run.Client().Log();
+  std::cout << "the lobby's settings popup: " << CX11ClientRun::SavePng("settings_popup_lobby.png", picture) << "\n";
+  EXPECT_TRUE(tabShown) << "the sounds tab, selected";
+  EXPECT_TRUE(titleShown) << "the page title's letters";
+  ASSERT_GE(phase, 4) << "phase " << phase << "\n" << run.Client().Log();
+  EXPECT_NE(received.find(kMutedInBody), std::string::npos) << received;
+  EXPECT_GT(volume, 20);
+  EXPECT_LT(volume, 50) << "about 35 % of the travel";
+
+  // Started again on the same cache, then on a fresh one: the popup shows
+  // what was set; without the cache the mute comes from the operator and
+  // the volume is the default.
+  for (const bool fresh : {false, true}) {
+    SCOPED_TRACE(fresh ? "a fresh cache" : "the same cache");
+    if (fresh) {
+      const std::filesystem::path home = std::filesystem::path(run.Client().RuntimeFolder()).parent_path();
+      std::vector<std::filesystem::path> files;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "settings.dat" || name == "local.dat") files.push_back(entry.path());
+      }
+      EXPECT_EQ(files.size(), 2u) << "both settings files were written";
+      for (const auto& file : files) std::filesystem::remove(file);
+    }
+    bool opened = false;
+    bool muteShown = false;
+    int64_t sliderValue = -1;
+    run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+      if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+      libvint::IStage* stage = lobby->GetMainStage();
+      if (!opened) {
+        opened = run.ClickShown(stage, "lobbyOpenSettingsButton");
+        return false;
+      }
+      auto* mute = dynamic_cast<libvint::CDisplayObject*>(
+          CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageToggleMute"));
+      auto* slider = dynamic_cast<tndpokerlib::CSlider*>(
+          CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageSliderVolume"));
+      if (mute == nullptr || slider == nullptr) return run.Client().Frames() > 900;
+      stage->GetStageObject().Lock();
+      muteShown = mute->IsSelected();
+      sliderValue = slider->GetValue();
+      stage->GetStageObject().Unlock();
+      return muteShown || run.Client().Frames() > 900;
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(muteShown) << "the mute shows as set";
+    EXPECT_EQ(sliderValue, fresh ? 100 : volume);
+  }
+}
+
+// The slide menu's list once it has its rows; null before.
+libvint::CDisplayObject* MenuRows(const CX11ClientRun::SShown& menu) {
+  libvint::CDisplayObject* rows = nullptr;
+  const std::function<void(libvint::CDisplayObject*)> walk = [&](libvint::CDisplayObject* node) {
+    if (dynamic_cast<libvint::CListView*>(node) != nullptr && node->GetNumChildren() > 0) rows = node;
+    for (int32_t i = 0; rows == nullptr && i < node->GetNumChildren(); ++i) walk(node->GetChildObjectAt(i));
+  };
+  menu.stage->GetStageObject().Lock();
+  walk(dynamic_cast<libvint::CDisplayObject*>(menu.object));
+  menu.stage->GetStageObject().Unlock();
+  return rows;
+}
+
+// At a cash table opened by clicks from the lobby, the main menu's settings
+// entry opens the settings popup over the table, and its mute switches.
+TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTable) {
+  CX11ClientRun run;
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 3000;
+  e2etest::CCashTableOpener opener(run);
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
+  enum EPhase { kOpening, kMenu, kRow, kPopup, kMute, kDone };
+  EPhase phase = kOpening;
+  int32_t since = 0;
+  platform::gpu::SRgbaImage picture;
+  bool tabShown = false;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&](EPhase to) {
+      phase = to;
+      since = frames;
+      return false;
+    };
+    if (phase == kOpening) {
+      if (!opener.Step(lobby)) return opener.Waited() > 900;
+      tableModule = opener.Table();
+      return next(kMenu);
+    }
+    const auto table = tableModule.lock();
+    if (!table || frames - since > 900) return true;
+    switch (phase) {
+      case kMenu: {
+        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
+        platform::SRect rect;
+        if (menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.left >= 0) {
+          return next(kRow);
+        }
+        if ((frames - since) % 45 == 1) run.ClickShownOn(*table, "tableMainMenuButton");
+        return false;
+      }
+      case kRow: {
+        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
+        libvint::CDisplayObject* rows = menu.object == nullptr ? nullptr : MenuRows(menu);
+        if (rows == nullptr || rows->GetNumChildren() < 3) return false;
+        // The hand rankings, the tiling, then the settings.
+        platform::SPoint point;
+        if (!run.ScreenPointOfObject(menu.stage, rows->GetChildObjectAt(2), 0.5f, 0.5f, point)) return false;
+        run.Click(point);
+        return next(kPopup);
+      }
+      case kPopup: {
+        const CX11ClientRun::SShown pages = CX11ClientRun::FindShownOn(*table, "tableSettingsTabbedViewPagesContainer");
+        platform::SRect rect;
+        if (pages.object == nullptr || !run.ClientRectOfObject(pages.stage, pages.object, rect) ||
+            !run.ServerShowsTheChange(pages.stage->GetWindow())) {
+          return false;
+        }
+        picture = run.ReadWindow(pages.stage->GetWindow());
+        tabShown = IsNear(picture, rect.left + 6, rect.top - 90, 0x45, 0x5A, 0x64);
+        if (!run.ClickShownOn(*table, "settingsPopupMediaPageToggleMute")) return false;
+        return next(kMute);
+      }
+      case kMute:
+        if (!StoredTrue("soundsMuted")) return false;
+        return next(kDone);
+      default:
+        return true;
+    }
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_FALSE(picture.pixels.empty()) << "phase " << phase << "\n" << run.Client().Log();
+  std::cout << "the cash table's settings popup: " << CX11ClientRun::SavePng("settings_popup_table.png", picture)
+            << "\n";
+  EXPECT_TRUE(tabShown) << "the sounds tab, selected";
+  EXPECT_EQ(phase, kDone) << "the mute was not stored\n" << run.Client().Log();
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "app/settings/talmir_lobby_settings_tabbed_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/common/app_message_ids.h"
+#include "app/lobby/lobby_sdi_container_child_views.h"
+#include "app/settings/register_settings_views.h"
+#include "app/settings/settings_tabbed_view_page_base.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/lang_localizer.h"
+#include "libvint/display/text_field.h"
+#include "tests/app/settings/settings_page_fixture.h"
+#include "tndpokerlib/controls/slider.h"
+#include "tndpokerlib/poker_message_ids.h"
+
+namespace {
+
+// The lobby's settings view on the asset set's lobby definition, under an
+// object named like the container's page area, as the container makes it.
+class CLobbySettingsViewTest : public settingstest::CSettingsPageTest {
+ protected:
+  void SetUp() override {
+    settingstest::CSettingsPageTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitionAssets("lobby/lobby-Desktop.rdf.bin", m_definitions,
+                                                 {{"fonts", "fonts"}, {"textures", "textures"}}));
+    ASSERT_TRUE(libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->LoadFile(
+        AssetFile("lobby/language/en_US.txt").c_str(), "en_US", true));
+    m_pageView = Creator().CreateFromDefinition(
+        widgettest::Def("{ type: \"framelayout\", name: \"lobbyMainSDIContainerPageView\","
+                        " layout_width: \"match_parent\", layout_height: \"match_parent\" }"));
+    m_stage->AddChild(m_pageView);
+  }
+  // The type-12 entry's creation data, as the definition gives it.
+  CTndVariant EntryCreationData() {
+    for (const TndVariantPtr& entry :
+         m_definitions.GetMap().at("lobbySDIContainerConfiguration")->GetMap().at("supportedViews")->GetVector()) {
+      if (entry->GetMap().at("viewType")->ToInt32() == 12) return *entry->GetMap().at("viewCreationData");
+    }
+    ADD_FAILURE() << "no entry of type 12";
+    return CTndVariant();
+  }
+
+  CTndVariant m_definitions;
+  std::shared_ptr<libvint::CDisplayObject> m_pageView;
+};
+
+// The registered type-12 view builds the asset set's popup in the page area
+// and shows the media page; the player's close asks the container with
+// 210319, a lost connection leaves it open.
+TEST_F(CLobbySettingsViewTest, TheLobbysViewBuildsTheAssetSetsPopupAndClosesThroughTheContainer) {
+  CLobbySDIContainerChildViews views;
+  RegisterSettingsViews(views);
+  const auto made = views.Make(CLobbySDIContainerChildViews::kSettingsViewType);
+  auto view = std::dynamic_pointer_cast<CTalmirLobbySettingsTabbedView>(made);
+  ASSERT_NE(view, nullptr);
+  view->SetViewCreationData(EntryCreationData());
+  ASSERT_TRUE(view->Create(m_pageView, m_definitions));
+  EXPECT_FALSE(view->Create(m_pageView, m_definitions)) << "created once";
+  view->SetViewShowData(CTndVariant());
+  ASSERT_TRUE(view->Show(true));
+  auto root = view->GetRootObject();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetName(), "lobbySettingsPopup");
+  EXPECT_EQ(root->GetParent(), m_pageView.get());
+  EXPECT_EQ(view->GetCurrentPageType(), 8);
+  auto* title = dynamic_cast<libvint::CTextField*>(m_stage->FindObjectByName("lobbySettingsPopupTextPageTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(std::string(title->GetText().c_str()), "Sounds");
+  auto* slider = dynamic_cast<tndpokerlib::CSlider*>(m_stage->FindObjectByName("settingsPopupMediaPageSliderVolume"));
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->GetMax(), 100);
+
+  m_stage->RequestStageLayout();
+  Frame();
+  const platform::gpu::SRgbaImage frame = Frame();
+  Frame();
+  EXPECT_FALSE(m_stage->IsLayoutRequested()) << "the shown popup lets the stage's layout settle";
+  Keep(frame, "settings_lobby_media_page.png");
+  // The 720 x 430 frame is centred on the 800 x 600 stage: (40, 85).
+  const SPixel selectedTab = PixelAt(frame, 44, 89);
+  EXPECT_EQ(selectedTab, (SPixel{0x45, 0x5A, 0x64, 0xFF})) << "the media tab, selected";
+  const SPixel page = PixelAt(frame, 400, 500);
+  EXPECT_EQ(page, (SPixel{0x1E, 0x1E, 0x1E, 0xFF})) << "the frame's ground under the page";
+
+  Click("settingsPopupMediaPageToggleMute");
+  Deliver(*made);
+  CTndVariant muted;
+  ASSERT_TRUE(User()->GetValue("soundsMuted", muted));
+  EXPECT_TRUE(muted.ToBool()) << "the asset set's mute toggle";
+
+  EXPECT_EQ(view->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant()), -1);
+  EXPECT_TRUE(view->IsShown()) << "the lobby's view stays open on a lost connection";
+  Click("lobbySettingsPopupButtonClose");
+  EXPECT_EQ(Deliver(*made, 514), std::vector<int32_t>{0});
+  Deliver(*made);
+  EXPECT_EQ(std::count(m_deliveredIds.begin(), m_deliveredIds.end(), GM_TNDPOKER_SETTINGS_VIEW_CLOSE), 1)
+      << "the container is asked to close it";
+  EXPECT_TRUE(view->IsShown()) << "and closes it itself";
+}
+
+}  // namespace
