@@ -112,24 +112,27 @@ TEST(LobbyControlsX11EndToEndTest, ARealClickOnEachLobbyControlAnswers) {
 }
 
 // The bottom bar shows no button whose view this client does not have (the
-// dashboard's and the settings'): a click on it would do nothing.
+// dashboard's): a click on it would do nothing. The settings' view is there.
 TEST(LobbyControlsX11EndToEndTest, TheBottomBarShowsNoButtonWithoutItsView) {
   CX11ClientRun run;
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   bool checked = false;
-  std::vector<std::string> shown;
+  bool dashboardShown = true;
+  bool settingsShown = false;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-    if (CX11ClientRun::FindShownObject(lobby->GetMainStage(), "lobbyOpenPromotionsButton") == nullptr) return false;
-    for (const char* name : {"lobbyOpenDashboardViewButton", "lobbyOpenSettingsButton"})
-      if (CX11ClientRun::FindShownObject(lobby->GetMainStage(), name) != nullptr) shown.emplace_back(name);
+    libvint::IStage* main = lobby->GetMainStage();
+    if (CX11ClientRun::FindShownObject(main, "lobbyOpenPromotionsButton") == nullptr) return false;
+    dashboardShown = CX11ClientRun::FindShownObject(main, "lobbyOpenDashboardViewButton") != nullptr;
+    settingsShown = CX11ClientRun::FindShownObject(main, "lobbyOpenSettingsButton") != nullptr;
     checked = true;
     return true;
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_TRUE(checked) << run.Client().Log();
-  EXPECT_TRUE(shown.empty()) << shown.front();
+  EXPECT_FALSE(dashboardShown);
+  EXPECT_TRUE(settingsShown);
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ constexpr SPixel kGround{14, 20, 30, 255};
 constexpr SPixel kPanel{22, 34, 56, 255};
 constexpr SPixel kPanelEdge{90, 130, 190, 255};
 constexpr int32_t kPopupLeft = (variantstest::kWidth - 560) / 2;
-constexpr int32_t kPopupTop = (variantstest::kHeight - 360) / 2;
+// Centred 88 px low, under the information line.
+constexpr int32_t kPopupTop = (variantstest::kHeight - 360) / 2 + 88;
 
 TEST_F(MttPokerTablePictureTest, TheBreakPopupOverTheTable) {
   LoadDefinition("mttPokerTable-Desktop.rdf.bin");

@@ -172,16 +172,16 @@ TEST_F(CTableChromeDrawTest, TheMainMenuDrawsTheEntriesItsFiltersLetThrough) {
   ASSERT_TRUE(menu->Show(true));
   m_juggler.AdvanceTime(1000);
   ASSERT_TRUE(menu->IsShown());
-  EXPECT_EQ(menu->GetDataProvider()->GetCount(), 3) << "rankings, tiling and full screen";
+  EXPECT_EQ(menu->GetDataProvider()->GetCount(), 4) << "rankings, tiling, settings and full screen";
   m_stage->RequestLayout();
   Frame();
   const auto frame = Frame();
   controlstest::CControlsTest::Keep(frame, "table_menu.png");
   EXPECT_TRUE(Near(At(frame, 400, 60), 0xFF141C28)) << "the menu's panel at the left edge";
-  for (int32_t row = 0; row < 3; ++row) {
+  for (int32_t row = 0; row < 4; ++row) {
     EXPECT_TRUE(HasDrawnPixels(frame, 24, 96 + row * 60 + 10, 400, 96 + row * 60 + 50)) << "entry " << row;
   }
-  EXPECT_FALSE(HasDrawnPixels(frame, 24, 96 + 3 * 60 + 10, 400, 96 + 3 * 60 + 50)) << "no fourth entry";
+  EXPECT_FALSE(HasDrawnPixels(frame, 24, 96 + 4 * 60 + 10, 400, 96 + 4 * 60 + 50)) << "no fifth entry";
   EXPECT_FALSE(Near(At(frame, 600, 60), 0xFF141C28)) << "the table beside the menu";
 }
 
