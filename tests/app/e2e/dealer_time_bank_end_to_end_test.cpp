@@ -188,4 +188,92 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
   EXPECT_GT(lastedPastLimit, 1.0) << "the turn went on past its first " << kTurnSeconds << " s";
 }
 
+// The player lets his turn run out: the dealer acts for him and sits him
+// out, and the table shows its sit-in button. A real click on it reaches
+// the dealer as "sitin", and the button goes once the dealer has sat him in.
+TEST(DealerTimeBankEndToEndTest, AfterATimedOutTurnTheSitInButtonSitsThePlayerIn) {
+  CX11ClientRun run({"--tournaments", "0", "--dealer", "--fast", "--seed", "7", "--cash-seat-delay", "0",
+                     "--turn-seconds", std::to_string(kTurnSeconds), "--time-bank-seconds", "0"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  run.Client().m_maxFrames = 6 * CLobbyClientRun::kMaxFrames;
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+
+  enum EPhase { kOpening, kBuyIn, kSatOut, kSittingIn, kSatIn, kLeaving, kTablesGone, kDone };
+  EPhase phase = kOpening;
+  e2etest::CCashTableOpener opener(run);
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
+  int32_t since = 0;
+  platform::gpu::SRgbaImage satOut;
+  size_t sitIns = 0;
+  std::string failure;
+  const auto fail = [&](const std::string& why) {
+    failure = why;
+    std::cerr << "sit in: " << why << "\n" << operatorDouble.Control("GET", "dealer", "") << "\n";
+    return true;
+  };
+  const auto next = [&](EPhase to) {
+    phase = to;
+    since = run.Client().Frames();
+    return false;
+  };
+
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
+    if (phase > kOpening && phase < kLeaving && !table) return fail("the table went");
+    const int32_t waited = phase == kOpening ? opener.Waited() : run.Client().Frames() - since;
+    if (waited > 1500) return fail("phase " + std::to_string(phase) + " timed out");
+    switch (phase) {
+      case kOpening:
+        if (!opener.Step(lobby)) return false;
+        tableModule = opener.Table();
+        return next(kBuyIn);
+      case kBuyIn: {
+        const CTndVariant dealer = DealerTable(operatorDouble);
+        const CTndVariant& seat = Member(dealer, "heroSeat");
+        if (seat.GetType() != CTndVariant::TYPE_EMPTY && seat.ToInt64() >= 0) return next(kSatOut);
+        if (waited % 15 == 14) run.ClickShownOn(*table, "cashGameBuyInPopupButtonBuyIn");
+        return false;
+      }
+      case kSatOut: {
+        // Nobody clicks at his turns: the first one that runs out sits him out.
+        const CX11ClientRun::SShown button = CX11ClientRun::FindShownOn(*table, "sit_in_button");
+        if (button.stage == nullptr || !run.ServerShowsTheChange(button.stage->GetWindow())) return false;
+        if (Member(DealerTable(operatorDouble), "timeouts").ToInt64() < 1)
+          return fail("a sit-in button before a time-out");
+        satOut = run.ReadWindow(button.stage->GetWindow());
+        if (!run.ClickShownOn(*table, "sit_in_button")) return fail("the sit-in button could not be clicked");
+        return next(kSittingIn);
+      }
+      case kSittingIn:
+        if (ParseJson(operatorDouble.Received("kind=xmpp&action=sitin")).Count() == 0) return false;
+        return next(kSatIn);
+      case kSatIn: {
+        if (CX11ClientRun::FindShownOn(*table, "sit_in_button").stage != nullptr) return false;
+        sitIns = ParseJson(operatorDouble.Received("kind=xmpp&action=sitin")).Count();
+        const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
+        if (board.stage == nullptr) return fail("the table is not shown");
+        platform::Windows().Post(board.stage->GetWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+        return next(kLeaving);
+      }
+      case kLeaving:
+        if (ParseJson(operatorDouble.Received("kind=xmpp&action=leave")).Count() > 0) return next(kTablesGone);
+        if (table && waited % 30 == 29) run.ClickShownOn(*table, "tableMsgBoxButton0");
+        return false;
+      case kTablesGone:
+        if (!e2etest::ListedModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return false;
+        platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+        return next(kDone);
+      case kDone:
+        if (lobby != nullptr && waited % 30 == 29) run.ClickShownOn(*lobby, "appFullScreenMsgBoxAccept");
+        return false;
+    }
+    return false;
+  });
+  if (satOut.width > 0) std::cout << CX11ClientRun::SavePng("sat_out_sit_in_button.png", satOut) << "\n";
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(sitIns, 1u) << "one click, one sitin";
+}
+
 }  // namespace

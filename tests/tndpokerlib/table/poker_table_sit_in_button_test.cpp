@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
@@ -25,10 +26,12 @@ class CSitOutPopupDouble : public CRecordingView<tndpokerlib::ITndAppCommonUIVie
   void DisableSitOut() override {}
   void ResetSitOut() override {}
   uint64_t GetTableId() override { return 0; }
-  void ApplySitOutOption(int32_t) override {}
+  void ApplySitOutOption(int32_t mode) override { m_appliedModes.push_back(mode); }
+  const std::vector<int32_t>& AppliedModes() const { return m_appliedModes; }
 
  private:
   bool m_ownButton;
+  std::vector<int32_t> m_appliedModes;
 };
 
 class PokerTableSitInButtonTest : public CTableHandTest {
@@ -68,6 +71,31 @@ TEST_F(PokerTableSitInButtonTest, TheTableShowsItsOwnSitInButtonOnlyWhenThePopup
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(shown, !popupHasOne);
   }
+}
+
+// A click on the table's own sit-in button sits the hero in through the
+// popup's sit-in operation (its option 0), as the popup's own button does.
+TEST_F(PokerTableSitInButtonTest, AClickOnTheTablesSitInButtonRunsThePopupsSitIn) {
+  std::shared_ptr<CSitOutPopupDouble> popup;
+  tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+  factories.leaveSitOutPopup = [&popup](tndpokerlib::ITndPokerTable&) {
+    popup = std::make_shared<CSitOutPopupDouble>(false);
+    return popup;
+  };
+  tndpokerlib::TndSetTableControlFactories(factories);
+  std::shared_ptr<CHandTable> table = OpenHandTable(ScriptTable());
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(popup);
+  libvint::IStage* ui = table->GetUILayoutStage();
+  ASSERT_NE(ui, nullptr);
+  ui->GetStageObject().Lock();
+  const std::shared_ptr<libvint::IDisplayObject> button = ui->FindObjectByNameShared("sit_in_button");
+  ui->GetStageObject().Unlock();
+  ASSERT_TRUE(button);
+  const int clicks = table->Returned(514);
+  m_window->PostMessage(button, 514, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return table->Returned(514) > clicks; }));
+  EXPECT_EQ(popup->AppliedModes(), std::vector<int32_t>{0});
 }
 
 }  // namespace

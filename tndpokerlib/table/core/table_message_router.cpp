@@ -14,6 +14,7 @@
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
+#include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/services/poker_tables_priority_queue.h"
 #include "tndpokerlib/table/core/table_layout.h"
@@ -554,6 +555,11 @@ int32_t CTndTableMessageRouter::OnClick(libvint::IDisplayObject* sender, uint32_
   }
   if (sender != nullptr && sender == m_table.m_rabbitHuntTouch.get()) {
     m_table.OnRabbitHuntTouch();
+    return 0;
+  }
+  if (sender != nullptr && m_table.m_sitInButton && sender == m_table.m_sitInButton.get()) {
+    if (auto* popup = dynamic_cast<ITndPokerTableSitOutUIHandler*>(m_table.m_leaveSitOutPopup.get()))
+      popup->ApplySitOutOption(0);
     return 0;
   }
   if (sender != nullptr && sender->GetName() == "tableMainMenuButton") {
