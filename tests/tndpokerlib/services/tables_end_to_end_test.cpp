@@ -74,6 +74,11 @@ class TablesEndToEndTest : public CTablesManagerTest {
   void TearDown() override {
     if (m_xmpp) m_xmpp->Shutdown();
     TndSetXmppConnectionManager(nullptr);
+    // As the client's quit does: a late open message may be inside the lobby
+    // stand-in, waiting for this thread to make its window; refusing that
+    // and ending the window threads first keeps the removals below from
+    // waiting on it for good.
+    Manager()->EndWindowThreads();
     if (m_lobby) m_window->RemoveMessageCallback(m_lobby);
     if (m_hub) m_window->RemoveMessageCallback(m_hub);
     if (m_manager) m_window->RemoveMessageCallback(m_manager);
