@@ -60,7 +60,9 @@ bool ListHolds(const CTndVariant* list, int32_t value) {
 
 CSettingsTabbedView::CSettingsTabbedView() : m_localizer(DefaultLocalizer()) {}
 
-CSettingsTabbedView::~CSettingsTabbedView() = default;
+CSettingsTabbedView::~CSettingsTabbedView() {
+  if (m_tabProvider) m_tabProvider->DetachOwner();
+}
 
 void CSettingsTabbedView::SetCreationData(const CTndVariant& data) { m_creationData.DeepCopyFrom(data); }
 

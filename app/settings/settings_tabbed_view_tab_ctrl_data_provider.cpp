@@ -37,7 +37,7 @@ CDisplayObject* Child(const CDisplayObject& root, const TTndString<char>& path) 
 
 CSettingsTabbedViewTabCtrlDataProvider::CSettingsTabbedViewTabCtrlDataProvider(const CSettingsTabbedView& owner,
                                                                                libvint::CDisplayObjectsCreator* creator)
-    : m_owner(owner), m_creator(creator) {}
+    : m_owner(&owner), m_creator(creator) {}
 
 void CSettingsTabbedViewTabCtrlDataProvider::RegisterDataObserver(
     const std::shared_ptr<libvint::IDataObserver>& observer) {
@@ -59,11 +59,18 @@ void CSettingsTabbedViewTabCtrlDataProvider::UnregisterDataObserver(
 }
 
 int32_t CSettingsTabbedViewTabCtrlDataProvider::GetCount() {
-  return static_cast<int32_t>(m_owner.GetPageEntries().size());
+  const std::lock_guard lock(m_mutex);
+  return m_owner != nullptr ? static_cast<int32_t>(m_owner->GetPageEntries().size()) : 0;
+}
+
+void CSettingsTabbedViewTabCtrlDataProvider::DetachOwner() {
+  const std::lock_guard lock(m_mutex);
+  m_owner = nullptr;
 }
 
 std::shared_ptr<CDisplayObject> CSettingsTabbedViewTabCtrlDataProvider::GetView(
     int32_t index, bool selected, const std::shared_ptr<CDisplayObject>& reuse) {
+  const std::lock_guard lock(m_mutex);
   if (m_creator == nullptr || index < 0 || index >= GetCount()) return nullptr;
   const int32_t slot = Slot();
   std::shared_ptr<CDisplayObject> view = reuse ? reuse : m_creator->CreateFromDefinition(m_items[slot]);
@@ -76,7 +83,7 @@ std::shared_ptr<CDisplayObject> CSettingsTabbedViewTabCtrlDataProvider::GetView(
   if (CDisplayObject* icon = Child(*view, pattern.itemIcon)) {
     // The strip asks again at every layout pass; setting the same picture
     // again would ask for another pass, and so on at every frame.
-    const TTndString<char>& picture = m_owner.GetPageEntries()[static_cast<size_t>(index)].icon;
+    const TTndString<char>& picture = m_owner->GetPageEntries()[static_cast<size_t>(index)].icon;
     auto* image = static_cast<libvint::IImage*>(icon->QueryKind(libvint::kQueryKindImage));
     if (image != nullptr && image->GetTextureName() != picture) image->SetTextureByName(picture);
     icon->SetColor(selected ? m_iconSelected : m_iconNormal);

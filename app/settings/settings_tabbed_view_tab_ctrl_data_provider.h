@@ -21,7 +21,9 @@ class CSettingsTabbedView;
 // that "childrenPatterns" names, and the previous / next arrows. Owned
 // (shared) by the popup, which outlives its use by the tab control; item
 // views are asked for on the thread that lays the strip out, with the stage
-// locked, so the entries cannot change meanwhile.
+// locked, so the entries cannot change meanwhile. The strip can outlive the
+// popup (the lobby goes while its stage still draws): the popup detaches
+// itself first, and a detached provider has no items.
 class CSettingsTabbedViewTabCtrlDataProvider : public tndpokerlib::IPromoViewTabControlDataProvider {
  public:
   // Where the coloured children of an item and the arrow's image sit.
@@ -48,6 +50,8 @@ class CSettingsTabbedViewTabCtrlDataProvider : public tndpokerlib::IPromoViewTab
   bool Initialize(const CTndVariant& configuration, const CTndVariant& definitions);
   // False when unchanged; otherwise the observers are told.
   bool SetOrientation(int32_t orientation);
+  // Any thread; waits for an item being made to be done.
+  void DetachOwner();
 
  private:
   // "prefixDef", the item and arrow definitions (the landscape ones
@@ -57,7 +61,7 @@ class CSettingsTabbedViewTabCtrlDataProvider : public tndpokerlib::IPromoViewTab
   static SChildrenPattern ReadChildrenPattern(const CTndVariant& record);
   int32_t Slot() const { return m_orientation == 2 ? 1 : 0; }
 
-  const CSettingsTabbedView& m_owner;
+  const CSettingsTabbedView* m_owner;
   libvint::CDisplayObjectsCreator* m_creator;
   std::recursive_mutex m_mutex;
   std::vector<std::weak_ptr<libvint::IDataObserver>> m_observers;

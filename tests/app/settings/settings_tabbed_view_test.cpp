@@ -272,4 +272,22 @@ TEST_F(CSettingsTabbedViewTest, ClosesByItsOwnControlsAndKeepsTheTabOverAnOrient
   EXPECT_EQ(Delivered(tndpokerlib::VRM_TNDPOKERLIB_SETTINGS_TABBED_VIEW_SHOWN), 2u);
 }
 
+// The lobby can go while its stage still draws: the strip keeps the
+// popup's provider, which then has no tabs instead of reading the popup.
+TEST_F(CSettingsTabbedViewTest, AStripThatOutlivesItsPopupLaysOutWithoutTabs) {
+  auto popup = MakePopup(true);
+  ASSERT_TRUE(popup->Show(true));
+  m_stage->RequestStageLayout();
+  Frame();
+  ASSERT_GT(Tabs()->GetNumChildren(), 0);
+  const auto provider = Tabs()->GetDataProvider();
+  ASSERT_NE(provider, nullptr);
+  popup.reset();
+  ASSERT_EQ(Tabs()->GetDataProvider(), provider) << "the strip still holds it";
+  EXPECT_EQ(provider->GetCount(), 0);
+  EXPECT_EQ(provider->GetView(0, true, nullptr), nullptr);
+  m_stage->RequestStageLayout();
+  Frame();
+}
+
 }  // namespace
