@@ -109,8 +109,8 @@ CSettingsTabbedViewPageGeneral::CreateDisplayObjectsSet() {
   return std::make_unique<__SGeneralPageDisplayObjectsSet__>();
 }
 
-CSettingsTabbedViewPageGeneral::__SGeneralPageDisplayObjectsSet__* CSettingsTabbedViewPageGeneral::GeneralSet() const {
-  return static_cast<__SGeneralPageDisplayObjectsSet__*>(const_cast<__SDisplayObjectsSet__*>(GetCurrentSet()));
+CSettingsTabbedViewPageGeneral::__SGeneralPageDisplayObjectsSet__* CSettingsTabbedViewPageGeneral::GeneralSet() {
+  return static_cast<__SGeneralPageDisplayObjectsSet__*>(CurrentSet());
 }
 
 void CSettingsTabbedViewPageGeneral::SelectDisplayObjects(libvint::IStage* stage, int32_t orientation) {
@@ -249,7 +249,7 @@ void CSettingsTabbedViewPageGeneral::OnHide() { OnFolderRowsLeft(); }
 
 bool CSettingsTabbedViewPageGeneral::IsOwnControl(const libvint::IDisplayObject* sender) const {
   if (CSettingsTabbedViewPageBase::IsOwnControl(sender)) return true;
-  const __SGeneralPageDisplayObjectsSet__* set = GeneralSet();
+  const auto* set = static_cast<const __SGeneralPageDisplayObjectsSet__*>(GetCurrentSet());
   if (set == nullptr || sender == nullptr) return false;
   return sender == set->fingerprintToggle.get() || sender == set->storeLocallyToggle.get();
 }

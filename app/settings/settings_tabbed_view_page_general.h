@@ -92,7 +92,7 @@ class CSettingsTabbedViewPageGeneral : public CSettingsTabbedViewPageBase,
   virtual void StartFolderPicker(const TTndString<char>& currentFolder, const TTndString<char>& key);
 
  private:
-  __SGeneralPageDisplayObjectsSet__* GeneralSet() const;
+  __SGeneralPageDisplayObjectsSet__* GeneralSet();
   void FindHandHistoryRows(libvint::IStage& stage, __SGeneralPageDisplayObjectsSet__& set);
   void FindSideExtraButtons(libvint::IStage& stage, __SGeneralPageDisplayObjectsSet__& set);
   void ShowConfiguredRows(libvint::IStage& stage);

@@ -473,10 +473,9 @@ TEST_F(CSettingsGeneralPageTest, APopupDestroyedDuringAPickLeavesTheAnswerNowher
   const std::shared_ptr<CFolderPick> late = m_picks[0].pick;
   m_picks.clear();
 
+  // The host's tree stays, and the page's tree in it: only the popup goes.
   ASSERT_TRUE(popup->Show(false));
   popup.reset();
-  m_stage->RemoveChildren(0, -1);
-  tree.reset();
   std::thread([late] { late->Complete({EFolderPickOutcome::kChosen, "/late"}); }).join();
   const size_t before = m_deliveredIds.size();
   CNoReceiver nobody;
