@@ -18,6 +18,9 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb.h"
 
+// After the rest: Xlib's macros clash with their names.
+#include <X11/Xlib.h>
+
 namespace {
 
 using platform::dialogs::CFolderPick;
@@ -185,6 +188,55 @@ TEST_F(CZenityPickerTest, CancelEndsTheDialogAndDropsTheCompletion) {
   }
   EXPECT_FALSE(std::filesystem::exists(entry));
   EXPECT_EQ(box.calls, 0);
+}
+
+// The machine's own zenity takes the arguments: its dialog maps on the
+// owner's display and stays until the pick is cancelled, which ends it
+// without an answer.
+TEST_F(CZenityPickerTest, TheMachinesZenityShowsItsDialogUntilCancelled) {
+  if (!std::filesystem::exists("/usr/bin/zenity")) GTEST_SKIP() << "zenity is not installed";
+  setenv("PATH", m_path.c_str(), 1);
+  const char* display = std::getenv("DISPLAY");
+  const std::string ownDisplay = display != nullptr ? display : "";
+  setenv("DISPLAY", s_xvfb->Name().c_str(), 1);
+  Display* peer = XOpenDisplay(s_xvfb->Name().c_str());
+  ASSERT_NE(peer, nullptr);
+  const auto viewable = [peer] {
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    int shown = 0;
+    if (XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count) == 0) return 0;
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(peer, children[i], &attributes) != 0 && attributes.map_state == IsViewable) ++shown;
+    }
+    if (children != nullptr) XFree(children);
+    return shown;
+  };
+  const platform::WindowId owner = m_system->Open({.titleUtf8 = "Lobby"});
+  const int before = viewable();
+  SResultBox box;
+  const auto pick = PickFolderAsync(owner, m_bin.Path(), box.Completion());
+  bool mapped = false;
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       !mapped && box.calls == 0 && std::chrono::steady_clock::now() < until;) {
+    mapped = viewable() > before;
+    std::this_thread::yield();
+  }
+  EXPECT_TRUE(mapped) << "no dialog came up";
+  EXPECT_EQ(box.calls, 0) << "zenity ended at once: it refused the arguments";
+  pick->Cancel();
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       viewable() > before && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(viewable(), before) << "the cancel ends the dialog";
+  EXPECT_EQ(box.calls, 0);
+  XCloseDisplay(peer);
+  setenv("DISPLAY", ownDisplay.c_str(), 1);
+  if (display == nullptr) unsetenv("DISPLAY");
 }
 
 }  // namespace
