@@ -409,6 +409,32 @@ TEST_F(CSettingsGeneralPageTest, APickedFolderIsStoredOnlyWhileThePageShows) {
   }
 }
 
+// Storing hands locally shows the folder row: the toggle writes the local
+// key the service reads, and the row follows it.
+TEST_F(CSettingsGeneralPageTest, StoringHandsLocallyShowsTheFolderRow) {
+  AddHandHistoryService();
+  if (HasFatalFailure()) return;
+  Local()->SetValue("settingStoreHHLocally", CTndVariant(true));
+  const auto page = MakePage();
+  ASSERT_TRUE(page->Show(true));
+  Deliver(*page);
+  ASSERT_TRUE(m_handHistory->IsStoringHandsLocally());
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "switched on" : "switched off");
+    const size_t before = m_harness.poster.Posted().size();
+    Click("settingsPopupgeneralPageToggleStoreHHLocally");
+    EXPECT_EQ(Deliver(*page), std::vector<int32_t>{0});
+    EXPECT_EQ(SettingsPostsSince(before), std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED});
+    CTndVariant stored;
+    ASSERT_TRUE(Local()->GetValue("settingStoreHHLocally", stored));
+    EXPECT_EQ(stored.GetType(), CTndVariant::TYPE_BOOL);
+    EXPECT_EQ(stored.ToBool(), on);
+    EXPECT_EQ(m_handHistory->IsStoringHandsLocally(), on) << "the service follows";
+    EXPECT_EQ(Visible("settingsPopupGeneralPageSelectHHLocalFolderContainer"), on);
+    EXPECT_TRUE(Visible("settingsPopupGeneralPageSelectHHExportsLocalFolderContainer")) << "exports stay";
+  }
+}
+
 // The rows that depend on a service or on the client configuration.
 TEST_F(CSettingsGeneralPageTest, RowsShowWhereTheirServiceOrConfigurationIs) {
   const auto page = MakePage();
