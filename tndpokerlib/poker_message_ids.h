@@ -130,6 +130,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_REGISTRATION_ERROR = 109004;
 inline constexpr uint32_t VRM_TNDPOKERLIB_STORE_LOGIN_CREDENTIALS = 109005;
 // The login page's "CASTGC" cookie (string), posted to every window once the page gave a ticket.
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_COOKIE = 109006;
+// The player's answer about biometric login (bool: on), posted without sender once the lobby asked him.
+inline constexpr uint32_t VRM_TNDPOKERLIB_BIOMETRIC_SETTING_CHANGED = 109007;
 inline constexpr uint32_t VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT = 109011;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED = 109012;
 // Posted by the monitor to itself on the main window: a changed tournament list was downloaded, and one more of its

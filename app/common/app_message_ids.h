@@ -82,3 +82,6 @@ inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_VIEW_HIDDEN = 210365
 // Posted to the main window by the lobby's lost-connection box: the login manager connects again with the session it
 // kept.
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_RECONNECT_REQUEST = 210366;
+// The folder dialog of the general settings page ended; posted by the page through its own tree to its window:
+// {"pick": the page's pick number, "key", "chosen": bool, "folder"}.
+inline constexpr uint32_t GM_TNDPOKER_SETTINGS_FOLDER_PICKED = 210390;

@@ -2,6 +2,7 @@
 
 #include "app/lobby/lobby_messages.h"
 #include "app/settings/settings_tabbed_view_page_base.h"
+#include "app/settings/settings_tabbed_view_page_general.h"
 #include "app/settings/settings_tabbed_view_page_media.h"
 #include "app/settings/settings_tabbed_view_tab_ctrl_data_provider.h"
 #include "foundation/record_members.h"
@@ -23,6 +24,7 @@ using TndRecord::MemberPointer;
 using TndRecord::TextOf;
 
 constexpr int32_t kPassed = -1;
+constexpr int32_t kGeneralPage = 1;
 constexpr int32_t kCardsPage = 2;
 constexpr int32_t kBackgroundsPage = 5;
 constexpr int32_t kMediaPage = 8;
@@ -168,6 +170,7 @@ CSettingsTabbedViewPageBase* CSettingsTabbedView::GetPage(int32_t pageType) cons
 
 std::shared_ptr<CSettingsTabbedViewPageBase> CSettingsTabbedView::CreatePage(const __SPageEntry__& entry) {
   std::shared_ptr<CSettingsTabbedViewPageBase> page;
+  if (entry.pageType == kGeneralPage) page = std::make_shared<CSettingsTabbedViewPageGeneral>();
   if (entry.pageType == kMediaPage) page = std::make_shared<CSettingsTabbedViewPageMedia>();
   if (!page || m_current == nullptr) return nullptr;
   const std::shared_ptr<CDisplayObject>& parent =

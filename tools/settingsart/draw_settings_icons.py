@@ -3,8 +3,10 @@
 
 Each icon is a white sign on a clear ground, drawn anti-aliased with cairo
 at twice the size it is shown in; the tab strip tints it (normal or
-selected). The media page's sign is a speaker with two sound waves. Run it
-again after changing a drawing and commit its output beside it.
+selected). The media page's sign is a speaker with two sound waves, the
+general page's a cog; the general page's radio buttons are a ring with a
+dot, tinted by their state. Run it again after changing a drawing and
+commit its output beside it.
 """
 import math
 import os
@@ -38,9 +40,38 @@ def speaker(context):
         context.stroke()
 
 
+def cog(context):
+    # Eight teeth around a wheel with a hole, in a 56 x 56 box.
+    colour(context, WHITE)
+    for tooth in range(8):
+        context.save()
+        context.translate(28, 28)
+        context.rotate(tooth * math.pi / 4)
+        context.rectangle(-5, -24, 10, 10)
+        context.restore()
+        context.fill()
+    context.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    context.arc(28, 28, 16, 0, 2 * math.pi)
+    context.new_sub_path()
+    context.arc(28, 28, 7, 0, 2 * math.pi)
+    context.fill()
+
+
+def radio(context):
+    # A ring and its dot, in a 24 x 24 box.
+    colour(context, WHITE)
+    context.set_line_width(2.5)
+    context.arc(12, 12, 10, 0, 2 * math.pi)
+    context.stroke()
+    context.arc(12, 12, 5, 0, 2 * math.pi)
+    context.fill()
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_picture(os.path.join(OUT, "settings_tab_media.png"), 56, 56, speaker)
+    write_picture(os.path.join(OUT, "settings_tab_general.png"), 56, 56, cog)
+    write_picture(os.path.join(OUT, "settings_radio.png"), 24, 24, radio)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -31,6 +32,12 @@ bool StoredTrue(const char* key) {
   return user != nullptr && user->GetValue(key, value) && value.ToBool();
 }
 
+bool StoredFalse(const char* key) {
+  auto* user = SettingsTable(tndpokerlib::kUserSettingsTableGuid);
+  CTndVariant value;
+  return user != nullptr && user->GetValue(key, value) && !value.ToBool();
+}
+
 // The local master volume when a whole number is stored; -1 otherwise.
 int64_t StoredVolume() {
   auto* local = SettingsTable(tndpokerlib::kLocalSettingsTableGuid);
@@ -41,6 +48,21 @@ int64_t StoredVolume() {
 
 // The journal holds the request body as a JSON string: its quotes escaped.
 constexpr const char* kMutedInBody = "soundsMuted\\\":true";
+constexpr const char* kJackpotExtraOffInBody = "enableTridoraExtraFeature\\\":false";
+// The general page's toggle the runs switch: on by its default.
+constexpr const char* kJackpotExtraToggle = "settingsPopupGeneralPageToggleJackpotExtra";
+
+// The pixels of the client rectangle that differ between two pictures of one window.
+int32_t Changed(const platform::gpu::SRgbaImage& a, const platform::gpu::SRgbaImage& b, const platform::SRect& area) {
+  int32_t count = 0;
+  for (int32_t y = area.top; y < area.bottom && y < a.height && y < b.height; y += 2) {
+    for (int32_t x = area.left; x < area.right && x < a.width && x < b.width; x += 2) {
+      const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+      count += std::equal(a.pixels.begin() + at, a.pixels.begin() + at + 3, b.pixels.begin() + at) ? 0 : 1;
+    }
+  }
+  return count;
+}
 
 bool IsNear(const platform::gpu::SRgbaImage& picture, int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b) {
   if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return false;
@@ -63,20 +85,24 @@ std::string PendingChain(libvint::IStage* stage) {
 }
 
 // Real clicks in the lobby: the bottom bar's settings button opens the
-// settings popup on its sounds page, the mute toggle and a drag of the
-// volume slider write the settings, the mute reaches the operator's
-// settings, and a second start on the same cache shows both as set.
+// settings popup on its general page, whose jackpot extra toggle switches;
+// the sounds tab shows the sounds page, where the mute toggle and a drag of
+// the volume slider write the settings; the toggles reach the operator's
+// settings, and a second start on the same cache shows all three as set.
 TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndTheVolume) {
   CX11ClientRun run;
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3000;
+  run.Client().m_maxFrames = 3600;
   int32_t phase = 0;
   int32_t since = 0;
+  platform::gpu::SRgbaImage general;
   platform::gpu::SRgbaImage picture;
-  bool tabShown = false;
+  platform::SRect pages{};
+  bool generalTabShown = false;
   bool titleShown = false;
+  bool tabShown = false;
   std::string received;
   std::string waiting;
   int64_t volume = -1;
@@ -84,41 +110,57 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
     const int32_t frames = run.Client().Frames();
-    if (phase == 0) {
-      if (!run.ClickShown(stage, "lobbyOpenSettingsButton")) return false;
-      phase = 1;
+    const auto next = [&](int32_t to) {
+      phase = to;
       since = frames;
       return false;
+    };
+    if (phase == 0) {
+      if (!run.ClickShown(stage, "lobbyOpenSettingsButton")) return false;
+      return next(1);
     }
     if (phase == 1) {
       // The tab strip runs along the frame's top, 96 px above the pages' area.
-      platform::SRect pages{};
       platform::SRect title{};
       waiting = stage->FindObjectByName("lobbySettingsPopup") == nullptr                 ? "no popup"
                 : CX11ClientRun::FindShownObject(stage, "lobbySettingsPopup") == nullptr ? "the popup is hidden"
-                : CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageToggleMute") == nullptr ? "no mute"
-                : !run.ClientRectOf(stage, "lobbySettingsPopupPagesContainer", pages) ? PendingChain(stage)
-                : !run.ClientRectOf(stage, "lobbySettingsPopupTextPageTitle", title)  ? "no title rect"
-                                                                                      : "the server";
-      if (CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageToggleMute") == nullptr ||
+                : CX11ClientRun::FindShownObject(stage, kJackpotExtraToggle) == nullptr  ? "no general page"
+                : !run.ClientRectOf(stage, "lobbySettingsPopupPagesContainer", pages)    ? PendingChain(stage)
+                : !run.ClientRectOf(stage, "lobbySettingsPopupTextPageTitle", title)     ? "no title rect"
+                                                                                         : "the server";
+      if (CX11ClientRun::FindShownObject(stage, kJackpotExtraToggle) == nullptr ||
           !run.ClientRectOf(stage, "lobbySettingsPopupPagesContainer", pages) ||
           !run.ClientRectOf(stage, "lobbySettingsPopupTextPageTitle", title) ||
           !run.ServerShowsTheChange(stage->GetWindow())) {
         return frames - since > 900;
       }
-      picture = run.ReadWindow(stage->GetWindow());
-      tabShown = IsNear(picture, pages.left + 6, pages.top - 90, 0x45, 0x5A, 0x64);
+      general = run.ReadWindow(stage->GetWindow());
+      generalTabShown = IsNear(general, pages.left + 6, pages.top - 90, 0x45, 0x5A, 0x64);
       for (int32_t y = title.top; y < title.bottom && !titleShown; ++y) {
         for (int32_t x = title.left; x < title.left + 120 && !titleShown; ++x) {
-          titleShown = IsNear(picture, x, y, 0xFF, 0xFF, 0xFF);
+          titleShown = IsNear(general, x, y, 0xFF, 0xFF, 0xFF);
         }
       }
-      if (!run.ClickShown(stage, "settingsPopupMediaPageToggleMute")) return true;
-      phase = 2;
-      since = frames;
-      return false;
+      if (!run.ClickShown(stage, kJackpotExtraToggle)) return true;
+      return next(2);
     }
     if (phase == 2) {
+      if (!StoredFalse("enableTridoraExtraFeature")) return frames - since > 600;
+      // The sounds tab, second in the strip.
+      if (!run.ClickShown(stage, "lobbySettingsPopupTabCtrl", 1)) return true;
+      return next(3);
+    }
+    if (phase == 3) {
+      if (CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageToggleMute") == nullptr ||
+          !run.ServerShowsTheChange(stage->GetWindow())) {
+        return frames - since > 900;
+      }
+      picture = run.ReadWindow(stage->GetWindow());
+      tabShown = IsNear(picture, pages.left + 150, pages.top - 90, 0x45, 0x5A, 0x64);
+      if (!run.ClickShown(stage, "settingsPopupMediaPageToggleMute")) return true;
+      return next(4);
+    }
+    if (phase == 4) {
       if (!StoredTrue("soundsMuted")) return frames - since > 600;
       platform::SPoint from{};
       platform::SPoint to{};
@@ -131,35 +173,41 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
       run.MoveTo({(from.x + to.x) / 2, from.y});
       run.MoveTo(to);
       run.Release(to);
-      phase = 3;
-      since = frames;
-      return false;
+      return next(5);
     }
-    if (phase == 3) {
+    if (phase == 5) {
       volume = StoredVolume();
       if (volume < 0) return frames - since > 600;
-      phase = 4;
-      since = frames;
-      return false;
+      return next(6);
     }
     // The user settings reach the operator five seconds after the last change.
     received = operatorDouble.Received("kind=http&path=/poker/setsettings", 1, 0);
-    if (received.find(kMutedInBody) == std::string::npos) return frames - since > 900;
+    if (received.find(kMutedInBody) == std::string::npos ||
+        received.find(kJackpotExtraOffInBody) == std::string::npos) {
+      return frames - since > 900;
+    }
     return true;
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_GE(phase, 1) << "the settings button was never clicked\n" << run.Client().Log();
-  ASSERT_FALSE(picture.pixels.empty()) << "the popup never showed: " << waiting << "\n" << run.Client().Log();
+  ASSERT_FALSE(general.pixels.empty()) << "the popup never showed: " << waiting << "\n" << run.Client().Log();
+  std::cout << "the lobby's settings popup, general page: "
+            << CX11ClientRun::SavePng("settings_popup_lobby_general.png", general) << "\n";
+  EXPECT_TRUE(generalTabShown) << "the general tab, selected";
+  EXPECT_TRUE(titleShown) << "the page title's letters";
+  ASSERT_GE(phase, 3) << "phase " << phase << "\n" << run.Client().Log();
+  ASSERT_FALSE(picture.pixels.empty()) << "the sounds page never showed\n" << run.Client().Log();
   std::cout << "the lobby's settings popup: " << CX11ClientRun::SavePng("settings_popup_lobby.png", picture) << "\n";
   EXPECT_TRUE(tabShown) << "the sounds tab, selected";
-  EXPECT_TRUE(titleShown) << "the page title's letters";
-  ASSERT_GE(phase, 4) << "phase " << phase << "\n" << run.Client().Log();
+  EXPECT_GT(Changed(general, picture, pages), 500) << "the pages' area shows the other page";
+  ASSERT_GE(phase, 6) << "phase " << phase << "\n" << run.Client().Log();
   EXPECT_NE(received.find(kMutedInBody), std::string::npos) << received;
+  EXPECT_NE(received.find(kJackpotExtraOffInBody), std::string::npos) << received;
   EXPECT_GT(volume, 20);
   EXPECT_LT(volume, 50) << "about 35 % of the travel";
 
   // Started again on the same cache, then on a fresh one: the popup shows
-  // what was set; without the cache the mute comes from the operator and
+  // what was set; without the cache the toggles come from the operator and
   // the volume is the default.
   for (const bool fresh : {false, true}) {
     SCOPED_TRACE(fresh ? "a fresh cache" : "the same cache");
@@ -173,14 +221,25 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
       EXPECT_EQ(files.size(), 2u) << "both settings files were written";
       for (const auto& file : files) std::filesystem::remove(file);
     }
-    bool opened = false;
+    int32_t step = 0;
+    bool extraShownOff = false;
     bool muteShown = false;
     int64_t sliderValue = -1;
     run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
       if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
       libvint::IStage* stage = lobby->GetMainStage();
-      if (!opened) {
-        opened = run.ClickShown(stage, "lobbyOpenSettingsButton");
+      if (step == 0) {
+        step = run.ClickShown(stage, "lobbyOpenSettingsButton") ? 1 : 0;
+        return false;
+      }
+      if (step == 1) {
+        auto* extra =
+            dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, kJackpotExtraToggle));
+        if (extra == nullptr) return run.Client().Frames() > 900;
+        stage->GetStageObject().Lock();
+        extraShownOff = !extra->IsSelected();
+        stage->GetStageObject().Unlock();
+        step = run.ClickShown(stage, "lobbySettingsPopupTabCtrl", 1) ? 2 : 1;
         return false;
       }
       auto* mute = dynamic_cast<libvint::CDisplayObject*>(
@@ -194,7 +253,8 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
       stage->GetStageObject().Unlock();
       return muteShown || run.Client().Frames() > 900;
     });
-    EXPECT_TRUE(opened);
+    EXPECT_GE(step, 2) << "the popup opened and its sounds tab was clicked";
+    EXPECT_TRUE(extraShownOff) << "the jackpot extra shows as switched off";
     EXPECT_TRUE(muteShown) << "the mute shows as set";
     EXPECT_EQ(sliderValue, fresh ? 100 : volume);
   }
@@ -214,7 +274,8 @@ libvint::CDisplayObject* MenuRows(const CX11ClientRun::SShown& menu) {
 }
 
 // At a cash table opened by clicks from the lobby, the main menu's settings
-// entry opens the settings popup over the table, and its mute switches.
+// entry opens the settings popup over the table on its general page; its
+// sounds tab shows the sounds page, whose mute switches.
 TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTable) {
   CX11ClientRun run;
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -222,10 +283,12 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
   run.Client().m_maxFrames = 3000;
   e2etest::CCashTableOpener opener(run);
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
-  enum EPhase { kOpening, kMenu, kRow, kPopup, kMute, kDone };
+  enum EPhase { kOpening, kMenu, kRow, kPopup, kSounds, kMute, kDone };
   EPhase phase = kOpening;
   int32_t since = 0;
   platform::gpu::SRgbaImage picture;
+  platform::gpu::SRgbaImage sounds;
+  platform::SRect pagesRect{};
   bool tabShown = false;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const int32_t frames = run.Client().Frames();
@@ -268,8 +331,18 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
             !run.ServerShowsTheChange(pages.stage->GetWindow())) {
           return false;
         }
+        if (CX11ClientRun::FindShownOn(*table, kJackpotExtraToggle).object == nullptr) return false;
         picture = run.ReadWindow(pages.stage->GetWindow());
+        pagesRect = rect;
         tabShown = IsNear(picture, rect.left + 6, rect.top - 90, 0x45, 0x5A, 0x64);
+        // The sounds tab, the second of the 720 px strip's 144 px tabs.
+        if (!run.ClickShownOn(*table, "tableSettingsTabbedViewTabCtrl", 0.3f)) return false;
+        return next(kSounds);
+      }
+      case kSounds: {
+        const CX11ClientRun::SShown mute = CX11ClientRun::FindShownOn(*table, "settingsPopupMediaPageToggleMute");
+        if (mute.object == nullptr || !run.ServerShowsTheChange(mute.stage->GetWindow())) return false;
+        sounds = run.ReadWindow(mute.stage->GetWindow());
         if (!run.ClickShownOn(*table, "settingsPopupMediaPageToggleMute")) return false;
         return next(kMute);
       }
@@ -282,9 +355,13 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_FALSE(picture.pixels.empty()) << "phase " << phase << "\n" << run.Client().Log();
-  std::cout << "the cash table's settings popup: " << CX11ClientRun::SavePng("settings_popup_table.png", picture)
-            << "\n";
-  EXPECT_TRUE(tabShown) << "the sounds tab, selected";
+  std::cout << "the cash table's settings popup: "
+            << CX11ClientRun::SavePng("settings_popup_table_general.png", picture) << "\n";
+  EXPECT_TRUE(tabShown) << "the general tab, selected";
+  ASSERT_FALSE(sounds.pixels.empty()) << "phase " << phase << "\n" << run.Client().Log();
+  std::cout << "its sounds page: " << CX11ClientRun::SavePng("settings_popup_table.png", sounds) << "\n";
+  EXPECT_TRUE(IsNear(sounds, pagesRect.left + 150, pagesRect.top - 90, 0x45, 0x5A, 0x64)) << "the sounds tab, selected";
+  EXPECT_GT(Changed(picture, sounds, pagesRect), 500) << "the pages' area shows the other page";
   EXPECT_EQ(phase, kDone) << "the mute was not stored\n" << run.Client().Log();
 }
 

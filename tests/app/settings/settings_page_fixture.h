@@ -151,7 +151,9 @@ class CSettingsPageTest : public controlstest::CControlsTest {
   }
 
   // Hands the page what reached the window and what the tables posted, as
-  // the popup does; the table's posts are the ones since the last call.
+  // the popup does; the table's posts are the ones since the last call, and
+  // reach the further receivers first (the main window's services, there
+  // before any popup).
   // Answers the receiver's results for the window's messages of the id.
   std::vector<int32_t> Deliver(libvint::IWindowMessageCallback& page,
                                uint32_t resultsOf = tndpokerlib::VRM_TNDPOKERLIB_TOGGLE_CHANGED) {
@@ -160,13 +162,14 @@ class CSettingsPageTest : public controlstest::CControlsTest {
     for (const auto& message : m_queue->TakeUntil(kDelivered)) {
       const int32_t result = page.OnMessage(message.sender, message.id, message.data);
       m_deliveredIds.push_back(message.id);
+      m_deliveredMessages.push_back(message);
       if (message.id == resultsOf) results.push_back(result);
     }
     const std::vector<tndpokerlib::testing::SPosted> posted = m_harness.poster.Posted();
     for (size_t i = m_seenPosts; i < posted.size(); ++i) {
-      page.OnMessage(nullptr, posted[i].id, posted[i].data);
       for (libvint::IWindowMessageCallback* other : m_postsAlsoTo)
         other->OnMessage(nullptr, posted[i].id, posted[i].data);
+      page.OnMessage(nullptr, posted[i].id, posted[i].data);
     }
     m_seenPosts = posted.size();
     return results;
@@ -201,6 +204,8 @@ class CSettingsPageTest : public controlstest::CControlsTest {
   size_t m_seenPosts = 0;
   // The ids of the window's messages handed on so far.
   std::vector<uint32_t> m_deliveredIds;
+  // The window's messages handed on so far, with their senders and payloads.
+  std::vector<CWindowMessageQueue::SMessage> m_deliveredMessages;
   // Further receivers of the tables' posts, such as the sounds manager.
   std::vector<libvint::IWindowMessageCallback*> m_postsAlsoTo;
 };

@@ -21,7 +21,8 @@ namespace {
 constexpr uint32_t kOpensMedia = 210990;
 constexpr int32_t kTableType = 4;
 
-// Tabs of page types 1, 3 and 8 for everyone; a betting tab (7) kept out of
+// Tabs of page types 1 (whose page cannot be made without its definition
+// prefix), 3 and 8 for everyone; a betting tab (7) kept out of
 // the lobby and a language tab (6) kept off tables of type 4; records the
 // factory refuses.
 std::string PopupDefinitions() {
@@ -30,8 +31,7 @@ std::string PopupDefinitions() {
       tabCtrlConfiguration: { prefixDef: "settingsTabs", childrenPatterns: [{}, { itemBackground: "0", itemIcon: "1" }],
                               colorItemBackgroundSelected: 0xFFE53212, colorItemBackgroundNormal: 0xFF333333 }
       supportedPages: [
-        { pageType: 1, pageTitleLangId: "test.settings.general", icon: "ui/white",
-          pageCreationData: { pageContainerDefPrefix: "generalPage" } },
+        { pageType: 1, pageTitleLangId: "test.settings.general", icon: "ui/white" },
         { pageType: 3, pageTitleLangId: "test.settings.help" },
         { pageType: 8, pageTitleLangId: "test.settings.media", messagesToShow: ["pages", 210990],
           pageCreationData: { pageContainerDefPrefix: "popupMediaPage" } },
@@ -151,7 +151,7 @@ TEST_F(CSettingsTabbedViewTest, TabsFollowTheHostsFiltersAndSelectPages) {
   const auto table = MakePopup(true);
   ASSERT_TRUE(table->Show(true));
   EXPECT_EQ(TabTypes(*table), (std::vector<int32_t>{1, 3, 8, 7}));
-  EXPECT_EQ(table->GetCurrentPageType(), -1) << "the general page is not made here: no page";
+  EXPECT_EQ(table->GetCurrentPageType(), -1) << "the general page cannot be made: no page";
   EXPECT_EQ(Title(), "Title general");
   ASSERT_NE(Tabs(), nullptr);
   EXPECT_EQ(Tabs()->GetDataProvider()->GetCount(), 4);

@@ -15,6 +15,7 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/text_field.h"
 #include "tests/app/settings/settings_page_fixture.h"
+#include "tndpokerlib/controls/promo_view_tab_control.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/poker_message_ids.h"
 
@@ -51,8 +52,9 @@ class CLobbySettingsViewTest : public settingstest::CSettingsPageTest {
 };
 
 // The registered type-12 view builds the asset set's popup in the page area
-// and shows the media page; the player's close asks the container with
-// 210319, a lost connection leaves it open.
+// and shows its first page, the general one; a click on the media tab shows
+// the media page; the player's close asks the container with 210319, a lost
+// connection leaves it open.
 TEST_F(CLobbySettingsViewTest, TheLobbysViewBuildsTheAssetSetsPopupAndClosesThroughTheContainer) {
   CLobbySDIContainerChildViews views;
   RegisterSettingsViews(views);
@@ -68,9 +70,50 @@ TEST_F(CLobbySettingsViewTest, TheLobbysViewBuildsTheAssetSetsPopupAndClosesThro
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->GetName(), "lobbySettingsPopup");
   EXPECT_EQ(root->GetParent(), m_pageView.get());
-  EXPECT_EQ(view->GetCurrentPageType(), 8);
+  EXPECT_EQ(view->GetCurrentPageType(), 1);
   auto* title = dynamic_cast<libvint::CTextField*>(m_stage->FindObjectByName("lobbySettingsPopupTextPageTitle"));
   ASSERT_NE(title, nullptr);
+  EXPECT_EQ(std::string(title->GetText().c_str()), "General");
+
+  m_stage->RequestStageLayout();
+  Frame();
+  const platform::gpu::SRgbaImage general = Frame();
+  Keep(general, "settings_lobby_general_page.png");
+  // The 720 x 430 frame is centred on the 800 x 600 stage: (40, 85); its
+  // tabs are 144 px wide, its pages' area starts 96 px below its top.
+  EXPECT_EQ(PixelAt(general, 44, 89), (SPixel{0x45, 0x5A, 0x64, 0xFF})) << "the general tab, selected";
+  EXPECT_EQ(PixelAt(general, 188, 89), (SPixel{0x2B, 0x2B, 0x2B, 0xFF})) << "the media tab, not selected";
+  EXPECT_FALSE(m_stage->FindObjectByName("settingsPopupGeneralPageFingerprintContainer")->IsVisible())
+      << "no biometrics on this machine";
+  Click("settingsPopupGeneralPageToggleJackpotExtra");
+  Deliver(*made);
+  CTndVariant extra;
+  ASSERT_TRUE(User()->GetValue("enableTridoraExtraFeature", extra));
+  EXPECT_EQ(extra.GetType(), CTndVariant::TYPE_BOOL);
+  EXPECT_FALSE(extra.ToBool()) << "shown on by its default, switched off by the click";
+  // A click on the second choice's label, taken by its radio button.
+  libvint::SRect choice;
+  m_stage->FindObjectByName("settingsPopupGeneralPageRadioButtonExtraButton1")->GetBounds(nullptr, choice);
+  ClickAt(choice.left + 60, (choice.top + choice.bottom) / 2);
+  Deliver(*made);
+  EXPECT_TRUE(dynamic_cast<libvint::CDisplayObject*>(
+                  m_stage->FindObjectByName("settingsPopupGeneralPageRadioButtonExtraButton1"))
+                  ->IsSelected());
+  CTndVariant sideBar;
+  ASSERT_TRUE(User()->GetValue("tableSideBarExtraButton", sideBar));
+  EXPECT_EQ(sideBar.ToInt32(), 1);
+
+  auto* tabs = dynamic_cast<tndpokerlib::CPromoViewTabControl*>(m_stage->FindObjectByName("lobbySettingsPopupTabCtrl"));
+  ASSERT_NE(tabs, nullptr);
+  m_stage->RequestStageLayout();
+  Frame();
+  const auto mediaTab = tabs->GetChildAt(1);
+  ASSERT_NE(mediaTab, nullptr);
+  libvint::SRect tab;
+  mediaTab->GetBounds(nullptr, tab);
+  ClickAt((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  Deliver(*made);
+  EXPECT_EQ(view->GetCurrentPageType(), 8);
   EXPECT_EQ(std::string(title->GetText().c_str()), "Sounds");
   auto* slider = dynamic_cast<tndpokerlib::CSlider*>(m_stage->FindObjectByName("settingsPopupMediaPageSliderVolume"));
   ASSERT_NE(slider, nullptr);
@@ -82,11 +125,15 @@ TEST_F(CLobbySettingsViewTest, TheLobbysViewBuildsTheAssetSetsPopupAndClosesThro
   Frame();
   EXPECT_FALSE(m_stage->IsLayoutRequested()) << "the shown popup lets the stage's layout settle";
   Keep(frame, "settings_lobby_media_page.png");
-  // The 720 x 430 frame is centred on the 800 x 600 stage: (40, 85).
-  const SPixel selectedTab = PixelAt(frame, 44, 89);
-  EXPECT_EQ(selectedTab, (SPixel{0x45, 0x5A, 0x64, 0xFF})) << "the media tab, selected";
+  EXPECT_EQ(PixelAt(frame, 188, 89), (SPixel{0x45, 0x5A, 0x64, 0xFF})) << "the media tab, selected";
+  EXPECT_EQ(PixelAt(frame, 44, 89), (SPixel{0x2B, 0x2B, 0x2B, 0xFF}));
   const SPixel page = PixelAt(frame, 400, 500);
   EXPECT_EQ(page, (SPixel{0x1E, 0x1E, 0x1E, 0xFF})) << "the frame's ground under the page";
+  int32_t changed = 0;
+  for (int32_t y = 181; y < 515; y += 2) {
+    for (int32_t x = 40; x < 760; x += 2) changed += PixelAt(frame, x, y) == PixelAt(general, x, y) ? 0 : 1;
+  }
+  EXPECT_GT(changed, 500) << "the page area shows the other page";
 
   Click("settingsPopupMediaPageToggleMute");
   Deliver(*made);

@@ -74,7 +74,7 @@ TEST_F(CashGameTableModuleTest, TheTablesManagerOpensTheClientsCashTableWhichJoi
 namespace {
 
 // The table's settings entry (110192) opens the settings popup on the modal
-// stage with the sounds page; a lost connection hides it.
+// stage with its first page, the general one; a lost connection hides it.
 TEST_F(CashGameTableModuleTest, TheSettingsEntryOpensThePopupOnTheModalStage) {
   TalmirRegisterGameModules(*Modules());
   m_tables = std::make_shared<CTalmirTablesManager>(
@@ -105,7 +105,7 @@ TEST_F(CashGameTableModuleTest, TheSettingsEntryOpensThePopupOnTheModalStage) {
   ASSERT_NE(stage, nullptr);
   const auto sender = std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this());
   m_window->PostMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_OPEN_SETTINGS, CTndVariant());
-  ASSERT_TRUE(PassUntil([&] { return visible("tableSettingsTabbedView") && visible("settingsMediaPage"); }));
+  ASSERT_TRUE(PassUntil([&] { return visible("tableSettingsTabbedView") && visible("settingsGeneralPage"); }));
   m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return !visible("tableSettingsTabbedView"); }));
   m_window->PostMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_OPEN_SETTINGS, CTndVariant());
