@@ -71,6 +71,14 @@ bool IsNear(const platform::gpu::SRgbaImage& picture, int32_t x, int32_t y, uint
   return near(picture.pixels[at], r) && near(picture.pixels[at + 1], g) && near(picture.pixels[at + 2], b);
 }
 
+// The strip's tab in its selected colour, found where the stage laid it out:
+// a table window can get another size than it asked for.
+bool SelectedTabShown(CX11ClientRun& run, const platform::gpu::SRgbaImage& picture, libvint::IStage* stage,
+                      const char* strip, int32_t tab) {
+  platform::SRect rect{};
+  return run.ClientRectOf(stage, strip, rect, tab) && IsNear(picture, rect.left + 4, rect.top + 4, 0x45, 0x5A, 0x64);
+}
+
 std::string PendingChain(libvint::IStage* stage) {
   std::string chain = "pending:";
   stage->GetStageObject().Lock();
@@ -135,7 +143,7 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
         return frames - since > 900;
       }
       general = run.ReadWindow(stage->GetWindow());
-      generalTabShown = IsNear(general, pages.left + 6, pages.top - 90, 0x45, 0x5A, 0x64);
+      generalTabShown = SelectedTabShown(run, general, stage, "lobbySettingsPopupTabCtrl", 0);
       for (int32_t y = title.top; y < title.bottom && !titleShown; ++y) {
         for (int32_t x = title.left; x < title.left + 120 && !titleShown; ++x) {
           titleShown = IsNear(general, x, y, 0xFF, 0xFF, 0xFF);
@@ -156,7 +164,7 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
         return frames - since > 900;
       }
       picture = run.ReadWindow(stage->GetWindow());
-      tabShown = IsNear(picture, pages.left + 150, pages.top - 90, 0x45, 0x5A, 0x64);
+      tabShown = SelectedTabShown(run, picture, stage, "lobbySettingsPopupTabCtrl", 1);
       if (!run.ClickShown(stage, "settingsPopupMediaPageToggleMute")) return true;
       return next(4);
     }
@@ -290,6 +298,7 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
   platform::gpu::SRgbaImage sounds;
   platform::SRect pagesRect{};
   bool tabShown = false;
+  bool soundsTabShown = false;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const int32_t frames = run.Client().Frames();
     const auto next = [&](EPhase to) {
@@ -334,7 +343,7 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
         if (CX11ClientRun::FindShownOn(*table, kJackpotExtraToggle).object == nullptr) return false;
         picture = run.ReadWindow(pages.stage->GetWindow());
         pagesRect = rect;
-        tabShown = IsNear(picture, rect.left + 6, rect.top - 90, 0x45, 0x5A, 0x64);
+        tabShown = SelectedTabShown(run, picture, pages.stage, "tableSettingsTabbedViewTabCtrl", 0);
         // The sounds tab, the second of the 720 px strip's 144 px tabs.
         if (!run.ClickShownOn(*table, "tableSettingsTabbedViewTabCtrl", 0.3f)) return false;
         return next(kSounds);
@@ -343,6 +352,7 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
         const CX11ClientRun::SShown mute = CX11ClientRun::FindShownOn(*table, "settingsPopupMediaPageToggleMute");
         if (mute.object == nullptr || !run.ServerShowsTheChange(mute.stage->GetWindow())) return false;
         sounds = run.ReadWindow(mute.stage->GetWindow());
+        soundsTabShown = SelectedTabShown(run, sounds, mute.stage, "tableSettingsTabbedViewTabCtrl", 1);
         if (!run.ClickShownOn(*table, "settingsPopupMediaPageToggleMute")) return false;
         return next(kMute);
       }
@@ -360,7 +370,7 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
   EXPECT_TRUE(tabShown) << "the general tab, selected";
   ASSERT_FALSE(sounds.pixels.empty()) << "phase " << phase << "\n" << run.Client().Log();
   std::cout << "its sounds page: " << CX11ClientRun::SavePng("settings_popup_table.png", sounds) << "\n";
-  EXPECT_TRUE(IsNear(sounds, pagesRect.left + 150, pagesRect.top - 90, 0x45, 0x5A, 0x64)) << "the sounds tab, selected";
+  EXPECT_TRUE(soundsTabShown) << "the sounds tab, selected";
   EXPECT_GT(Changed(picture, sounds, pagesRect), 500) << "the pages' area shows the other page";
   EXPECT_EQ(phase, kDone) << "the mute was not stored\n" << run.Client().Log();
 }
