@@ -64,16 +64,17 @@ STORED_HAND = {
 
 # Hand 9001, the scripted cash table's hand (scripts/cash_table.jsonl) as the
 # server keeps it: the hero in the big blind checks, bets 200 on the flop,
-# checks the turn and the river and loses to bob's pair of queens. Records
-# write a bet as "raise" (dealer/history.py), the only name the replayer reads.
+# checks the turn and the river and loses to bob's pair of queens. Written as
+# the records are (dealer/history.py): seats and the button counted from 1, a
+# bet as "raise", as the replayer reads them.
 SCRIPTED_HAND = {
     "screenName": "hero",
-    "game": {"gameId": 101, "seats": 6, "sb": 50, "bb": 100, "name": "Table 4711", "button": 0, "game": "holdem",
+    "game": {"gameId": 101, "seats": 6, "sb": 50, "bb": 100, "name": "Table 4711", "button": 1, "game": "holdem",
              "pot": 700, "rake": 0, "timestamp": 1767000000},
     "seats": [
-        {"seat": 0, "screenName": "alice", "avatarId": 501, "stack": 10000},
-        {"seat": 1, "screenName": "bob", "avatarId": 502, "stack": 10000},
-        {"seat": 2, "screenName": "hero", "avatarId": 503, "stack": 10000},
+        {"seat": 1, "screenName": "alice", "avatarId": 501, "stack": 10000},
+        {"seat": 2, "screenName": "bob", "avatarId": 502, "stack": 10000},
+        {"seat": 3, "screenName": "hero", "avatarId": 503, "stack": 10000},
     ],
     "actions": [
         {"action": "postsb", "screenName": "bob", "amount": 50},

@@ -56,6 +56,8 @@ class CHistoryWalk {
   std::string ReplayerInstance() const { return m_replayerInstance; }
   uint64_t ReplayedHand() const { return m_replayedHand; }
   const std::string& DetailsText() const { return m_detailsText; }
+  // The total pot the replayer shows at the hand's end.
+  const std::string& ReplayedPot() const { return m_replayedPot; }
 
  private:
   enum EPhase { kCashPage, kHistory, kRowDrawn, kDetails, kReplayer, kBoard, kDone };
@@ -86,6 +88,7 @@ class CHistoryWalk {
   std::weak_ptr<tndpokerlib::CReplayerTableLibBase> m_replayer;
   std::string m_replayerInstance;
   uint64_t m_replayedHand = 0;
+  std::string m_replayedPot;
   std::string m_detailsText;
   std::string m_failure;
 };
@@ -163,6 +166,8 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
         if (replayer->IsLoading() || !bar || !bar->IsStopped()) return false;
         m_replayerInstance = replayer->GetInstanceId().c_str();
         m_replayedHand = replayer->GetHandId();
+        m_replayedPot = TextOf(
+            dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownOn(*replayer, "tableTotalPotText").object));
       }
       const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*replayer, "tableCardsScene");
       if (board.stage == nullptr) return false;
@@ -333,6 +338,7 @@ TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAf
   EXPECT_EQ(walk.DetailsText().rfind("Hand #9001", 0), 0u) << walk.DetailsText();
   EXPECT_EQ(Count(operatorDouble, "kind=http&path=/poker/handhistory/gethanddetails"), 1u);
   EXPECT_EQ(walk.ReplayedHand(), 9001u);
+  EXPECT_NE(walk.ReplayedPot().find('7'), std::string::npos) << walk.ReplayedPot();
   EXPECT_EQ(walk.ReplayerInstance().rfind("rpt", 0), 0u) << walk.ReplayerInstance() << ": from the local history";
   EXPECT_EQ(Count(operatorDouble, kReplayPath), 0u) << "the local history holds the hand just played";
 
@@ -343,6 +349,7 @@ TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAf
   ASSERT_FALSE(again.Failed()) << again.Failure() << "\n" << run.Client().Log();
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(again.ReplayedHand(), 9001u);
+  EXPECT_NE(again.ReplayedPot().find('7'), std::string::npos) << again.ReplayedPot() << ": the hero's bet replayed too";
   EXPECT_EQ(again.ReplayerInstance(), "rp9001") << "not held locally";
   const CTndVariant replays = ParseJson(operatorDouble.Received(kReplayPath, 0, 0));
   ASSERT_EQ(replays.Count(), 1u);
