@@ -162,10 +162,10 @@ def keeping_hands(double, lines, game):
     """The script with each hand of `game` stored by the double once its "finished" is sent."""
     kept = []
     for line in lines:
-        kept.append(line)
         if is_hand_line(line, "finished"):
             hid = line["body"]["payLoad"]["hid"]
-            kept.append({"then": lambda hid=hid: replays.keep_scripted_hand(double, hid, game)})
+            line = dict(line, then=lambda hid=hid: replays.keep_scripted_hand(double, hid, game))
+        kept.append(line)
     return kept
 
 

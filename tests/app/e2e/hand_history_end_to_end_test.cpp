@@ -60,7 +60,7 @@ class CHistoryWalk {
   const std::string& ReplayedPot() const { return m_replayedPot; }
 
  private:
-  enum EPhase { kCashPage, kHistory, kRowDrawn, kDetails, kReplayer, kBoard, kDone };
+  enum EPhase { kCashPage, kHistory, kRowDrawn, kDetails, kDetailsDrawn, kReplayer, kBoard, kDone };
 
   bool Next(EPhase to) {
     m_phase = to;
@@ -78,6 +78,7 @@ class CHistoryWalk {
     return dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "historyHandsTabHandsList"));
   }
   bool CheckRow(libvint::IStage* main);
+  bool CheckDetails(libvint::IStage* main);
   bool CheckBoard(tndpokerlib::CReplayerTableLibBase& replayer);
 
   CX11ClientRun& m_run;
@@ -136,7 +137,7 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
           dynamic_cast<libvint::CDisplayObject*>(main->FindObjectByName("historyHandsTabDetailsViewTextDetails")));
       if (details != nullptr && !text.empty()) {
         m_detailsText = text;
-        return Next(kReplayer);
+        return Next(kDetailsDrawn);
       }
       if (waited % 30 == 0) {
         RaiseLobby();
@@ -144,6 +145,10 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
       }
       return false;
     }
+    case kDetailsDrawn:
+      if (!m_run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return false;
+      if (!CheckDetails(main)) return true;
+      return Next(kReplayer);
     case kReplayer: {
       const auto replayers = e2etest::ListedModulesOf<tndpokerlib::CReplayerTableLibBase>();
       if (!replayers.empty()) {
@@ -207,6 +212,21 @@ bool CHistoryWalk::CheckRow(libvint::IStage* main) {
   EXPECT_GT(CountNear(picture, 255, 255, 255, 8, cardsArea), 2 * 400) << "two white card faces";
   EXPECT_GT(CountNear(picture, 198, 40, 40, 30, cardsArea), 2 * 20) << "the red suits";
   EXPECT_GT(CountNear(picture, 255, 255, 255, 60, potArea), 20) << "the pot's digits";
+  return true;
+}
+
+bool CHistoryWalk::CheckDetails(libvint::IStage* main) {
+  auto* item = dynamic_cast<libvint::CDisplayObject*>(main->FindObjectByName("historyHandsTabHandItemContainer"));
+  libvint::CDisplayObject* cards = item != nullptr && item->GetNumChildren() > 1 ? item->GetChildObjectAt(1) : nullptr;
+  platform::SRect cardsArea;
+  if (cards == nullptr || !m_run.ClientRectOfObject(main, cards, cardsArea))
+    return !Fail("the details show no hand summary");
+  const platform::gpu::SRgbaImage picture = m_run.ReadWindow(CLobbyClientRun::MainWindow());
+  if (picture.width == 0) return !Fail("the lobby window cannot be read");
+  std::cout << "hand details: " << CX11ClientRun::SavePng("details_" + m_pictureName, picture) << "\n";
+  // The summary's two cards above the hand's text, as on its row.
+  EXPECT_GT(CountNear(picture, 255, 255, 255, 8, cardsArea), 2 * 400) << "two white card faces";
+  EXPECT_GT(CountNear(picture, 198, 40, 40, 30, cardsArea), 2 * 20) << "the red suits";
   return true;
 }
 

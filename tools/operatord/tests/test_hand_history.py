@@ -96,8 +96,9 @@ class HandHistoryTest(unittest.TestCase):
         lines = cash_tables.repeat_hand(cash_tables.script_lines("seated", "t1", 102), 2, 0)
         kept = cash_tables.keeping_hands(self.double, lines, 102)
         calls = [line for line in kept if "then" in line]
-        self.assertEqual(len(calls), 2, "one store after each hand's finished")
-        self.assertTrue(cash_tables.is_hand_line(kept[kept.index(calls[0]) - 1], "finished"))
+        self.assertEqual(len(kept), len(lines), "the script's lines keep their places")
+        self.assertEqual(len(calls), 2, "one store with each hand's finished")
+        self.assertTrue(all(cash_tables.is_hand_line(line, "finished") for line in calls))
         before = int(time.time())
         for call in calls:
             call["then"]()
