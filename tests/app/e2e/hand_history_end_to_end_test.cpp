@@ -60,7 +60,7 @@ class CHistoryWalk {
   const std::string& ReplayedPot() const { return m_replayedPot; }
 
  private:
-  enum EPhase { kCashPage, kHistory, kRowDrawn, kDetails, kDetailsDrawn, kReplayer, kBoard, kDone };
+  enum EPhase { kCashPage, kHistory, kRowDrawn, kDetails, kDetailsDrawn, kDetailsScrolled, kReplayer, kBoard, kDone };
 
   bool Next(EPhase to) {
     m_phase = to;
@@ -90,6 +90,7 @@ class CHistoryWalk {
   std::string m_replayerInstance;
   uint64_t m_replayedHand = 0;
   std::string m_replayedPot;
+  platform::SRect m_textArea{};
   std::string m_detailsText;
   std::string m_failure;
 };
@@ -145,10 +146,23 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
       }
       return false;
     }
-    case kDetailsDrawn:
+    case kDetailsDrawn: {
       if (!m_run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return false;
       if (!CheckDetails(main)) return true;
+      // The hand's text is longer than the view: the wheel scrolls it up.
+      platform::SPoint middle;
+      if (!m_run.ClientRectOf(main, "historyHandsTabDetailsViewTextDetails", m_textArea) ||
+          !m_run.ScreenPointOf(main, "historyHandsTabHandDetailsView", 0.5f, 0.6f, middle))
+        return Fail("the hand's text is not laid out");
+      m_run.Wheel(middle, -3);
+      return Next(kDetailsScrolled);
+    }
+    case kDetailsScrolled: {
+      platform::SRect area;
+      if (!m_run.ClientRectOf(main, "historyHandsTabDetailsViewTextDetails", area) || area.top >= m_textArea.top)
+        return false;
       return Next(kReplayer);
+    }
     case kReplayer: {
       const auto replayers = e2etest::ListedModulesOf<tndpokerlib::CReplayerTableLibBase>();
       if (!replayers.empty()) {
