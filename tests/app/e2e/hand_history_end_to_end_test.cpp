@@ -43,12 +43,12 @@ std::string TextOf(libvint::CDisplayObject* object) {
 
 // The history page's walk in one client run: from the logged-in lobby's cash
 // page to its history, the hand's row drawn (and checked), its details, and
-// the replayer opened from them at the hand's end with the board drawn. A
-// step at each frame; true once the replayer shows the board.
+// the replayer opened from them at the hand's end with the board drawn. Made
+// by the test and stepped at each frame on the client's main thread; true
+// once the replayer shows the board, or on a failure.
 class CHistoryWalk {
  public:
-  CHistoryWalk(CX11ClientRun& run, const std::string& pictureName)
-      : m_run(run), m_double(run.Client().Double()), m_pictureName(pictureName) {}
+  CHistoryWalk(CX11ClientRun& run, const std::string& pictureName) : m_run(run), m_pictureName(pictureName) {}
 
   bool Step(CTalmirLobby* lobby);
   bool Failed() const { return !m_failure.empty(); }
@@ -82,7 +82,6 @@ class CHistoryWalk {
   bool CheckBoard(tndpokerlib::CReplayerTableLibBase& replayer);
 
   CX11ClientRun& m_run;
-  COperatorDouble& m_double;
   std::string m_pictureName;
   EPhase m_phase = kCashPage;
   int32_t m_since = 0;
