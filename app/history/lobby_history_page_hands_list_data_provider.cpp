@@ -146,6 +146,11 @@ int32_t CLobbyHistoryPageHandsListDataProvider::GetShownRowCount() {
   return static_cast<int32_t>(m_rows.Shown().size());
 }
 
+bool CLobbyHistoryPageHandsListDataProvider::IsFetching() {
+  const CRowsLock lock(*this);
+  return m_listener != nullptr;
+}
+
 int32_t CLobbyHistoryPageHandsListDataProvider::GetItemViewType(int32_t position) {
   const CRowsLock lock(*this);
   return IsMap(ItemDefinition(1)) && position == static_cast<int32_t>(m_rows.Shown().size()) ? 1 : 0;

@@ -73,6 +73,9 @@ class CLobbyHistoryPageHandsListDataProvider
   bool GetRow(int32_t position, SHistoryHandRecord& row);
   // The rows shown (without the empty bottom item).
   int32_t GetShownRowCount();
+  // Whether a listing still holds its client (a page is asked for or on its
+  // way); a reply being handled has been handled when it answers.
+  bool IsFetching();
 
   // The stage whose lock guards the rows; the tab sets it on every stage change.
   void SetStage(const std::shared_ptr<libvint::CDisplayObject>& stage);

@@ -8,7 +8,6 @@
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/display_objects_creator.h"
 #include "libvint/display/tree_lock.h"
 #include "platform/window_messages.h"
 #include "tndpokerlib/controls/check_box2_frame.h"
@@ -30,15 +29,15 @@ libvint::CDisplayObject* CLobbyHistoryViewPageBase::StageObject() const {
 }
 
 libvint::IDisplayObject* CLobbyHistoryViewPageBase::GetPageObject() {
-  return m_current != nullptr ? m_current->root.get() : nullptr;
+  return Current() != nullptr ? Current()->root.get() : nullptr;
 }
 
 std::shared_ptr<libvint::IDisplayObject> CLobbyHistoryViewPageBase::GetRootObject() {
-  return m_current != nullptr ? m_current->root : nullptr;
+  return Current() != nullptr ? Current()->root : nullptr;
 }
 
 std::shared_ptr<libvint::CDisplayObject> CLobbyHistoryViewPageBase::GetTabContainer() const {
-  return m_current != nullptr ? m_current->tabContainer : nullptr;
+  return Current() != nullptr ? Current()->tabContainer : nullptr;
 }
 
 ILobbyHistoryViewPageTabView* CLobbyHistoryViewPageBase::GetTabView(int32_t index) const {
@@ -66,36 +65,22 @@ bool CLobbyHistoryViewPageBase::Create(const std::shared_ptr<libvint::IDisplayOb
 }
 
 void CLobbyHistoryViewPageBase::BuildLayout(libvint::IStage* stage, int32_t orientation) {
-  if (stage == nullptr) return;
-  if (auto found = m_layouts.find(stage); found != m_layouts.end()) {
-    m_current = found->second.get();
-    return;
-  }
-  m_current = nullptr;
-  const CTndVariant& definition =
-      TndRecord::Member(m_definitions, (m_containerPrefix + (orientation == 2 ? "Landscape" : "Portrait")).c_str());
+  if (stage == nullptr || m_layouts.Select(stage)) return;
   auto parent = std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(m_parentName));
-  libvint::CDisplayObjectsCreator* creator = m_services.selector.creator;
-  if (!TndRecord::IsMap(definition) || definition.Count() == 0 || !parent || creator == nullptr) return;
-  std::shared_ptr<libvint::CDisplayObject> root = creator->CreateFromDefinition(definition);
-  if (!root) return;
-  if (m_prefix.empty()) m_prefix = root->GetName();
-  root->SetVisible(false);
-  parent->AddChild(root, true);
-  auto layout = std::make_unique<__SDisplayObjectsSet__>();
-  layout->root = root;
-  m_current = layout.get();
-  m_layouts[stage] = std::move(layout);
+  __SDisplayObjectsSet__* layout =
+      m_layouts.Build(stage, m_definitions, m_containerPrefix, orientation, parent, m_services.selector.creator);
+  if (layout == nullptr) return;
+  const TTndString<char>& prefix = m_layouts.Prefix();
   // Every stage's record finds its own buttons, also for a stage built after the tabs.
-  FindTabButtons(stage, *m_current);
-  m_current->tabContainer = std::dynamic_pointer_cast<libvint::CDisplayObject>(
-      stage->FindObjectByNameUnderShared(m_prefix + "TabViewContainer", root.get()));
-  if (!m_current->tabContainer) return;
-  CreateTab(kHandHistoryTab, m_current->tabContainer);
-  libvint::IDisplayObject* header = stage->FindObjectByNameUnder(m_prefix + "TabButtonsHeader", root.get());
+  FindTabButtons(stage, *layout);
+  layout->tabContainer = std::dynamic_pointer_cast<libvint::CDisplayObject>(
+      stage->FindObjectByNameUnderShared(prefix + "TabViewContainer", layout->root.get()));
+  if (!layout->tabContainer) return;
+  CreateTab(kHandHistoryTab, layout->tabContainer);
+  libvint::IDisplayObject* header = stage->FindObjectByNameUnder(prefix + "TabButtonsHeader", layout->root.get());
   if (header == nullptr) return;
   if (auto* object = dynamic_cast<libvint::CDisplayObject*>(header)) object->SetVisible(!m_singleTab);
-  if (!m_singleTab) CreateTab(kDownloadRequestsTab, m_current->tabContainer);
+  if (!m_singleTab) CreateTab(kDownloadRequestsTab, layout->tabContainer);
 }
 
 void CLobbyHistoryViewPageBase::FindTabButtons(libvint::IStage* stage, __SDisplayObjectsSet__& layout) {
@@ -103,7 +88,7 @@ void CLobbyHistoryViewPageBase::FindTabButtons(libvint::IStage* stage, __SDispla
   const int32_t last = m_singleTab ? kHandHistoryTab : kDownloadRequestsTab;
   for (int32_t index = kHandHistoryTab; index <= last; ++index) {
     auto button = std::dynamic_pointer_cast<tndpokerlib::CCheckBox2Frame>(
-        stage->FindObjectByNameUnderShared(m_prefix + GetTabName(index) + "TabButton", layout.root.get()));
+        stage->FindObjectByNameUnderShared(m_layouts.Prefix() + GetTabName(index) + "TabButton", layout.root.get()));
     if (!button) continue;
     layout.tabButtons[index] = button;
     button->SetSelected(index == m_currentTab);
@@ -133,16 +118,16 @@ void CLobbyHistoryViewPageBase::SelectTab(int32_t index) {
     view->SetShowData(m_showData);
     view->Show(tabIndex == index);
   }
-  if (m_current == nullptr) return;
-  for (const auto& [buttonIndex, button] : m_current->tabButtons) button->SetSelected(buttonIndex == index);
+  if (Current() == nullptr) return;
+  for (const auto& [buttonIndex, button] : Current()->tabButtons) button->SetSelected(buttonIndex == index);
 }
 
 int32_t CLobbyHistoryViewPageBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
-  if (!m_shown || m_current == nullptr) return -1;
+  if (!m_shown || Current() == nullptr) return -1;
   if (id == platform::kMsgLeftButtonUp && sender != nullptr) {
     libvint::CDisplayObject* stage = StageObject();
     const libvint::CTreeLock lock(*stage);
-    for (const auto& [index, button] : m_current->tabButtons) {
+    for (const auto& [index, button] : Current()->tabButtons) {
       if (button.get() != sender) continue;
       SelectTab(index);
       return 0;
@@ -162,19 +147,19 @@ bool CLobbyHistoryViewPageBase::Show(bool show) {
   if (show) {
     BuildLayout(m_stage, m_services.selector.Orientation());
     // Without a layout the page stays hidden and touches no tab.
-    if (m_current == nullptr) return false;
+    if (Current() == nullptr) return false;
   }
   if (ILobbyHistoryViewPageTabView* view = GetTabView(m_currentTab)) {
     view->SetShowData(m_showData);
     view->Show(show);
   }
-  if (m_current != nullptr) m_current->root->SetVisible(show);
+  if (Current() != nullptr) Current()->root->SetVisible(show);
   m_shown = show;
   return true;
 }
 
 void CLobbyHistoryViewPageBase::SetOrientation(int32_t orientation, int32_t extra) {
-  if (m_current != nullptr && m_shown) m_current->root->SetVisible(false);
+  if (Current() != nullptr && m_shown) Current()->root->SetVisible(false);
   for (const auto& [index, view] : m_tabs) view->SetOrientation(orientation, extra);
 }
 
@@ -182,7 +167,7 @@ void CLobbyHistoryViewPageBase::Resize(int32_t orientation, libvint::IStage* sta
   m_stage = stage;
   if (m_shown) {
     BuildLayout(stage, orientation);
-    if (m_current != nullptr) m_current->root->SetVisible(true);
+    if (Current() != nullptr) Current()->root->SetVisible(true);
   }
   for (const auto& [index, view] : m_tabs) view->Resize(orientation, stage);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 
+#include "app/history/history_stage_layouts.h"
 #include "app/history/lobby_history_services.h"
 #include "app/selectors/lobby_game_selector_sub_page.h"
 #include "foundation/string.h"
@@ -68,11 +68,11 @@ class CLobbyHistoryViewPageBase : public ILobbyGameSelectorSubPage {
   };
 
   void FindTabButtons(libvint::IStage* stage, __SDisplayObjectsSet__& layout);
+  __SDisplayObjectsSet__* Current() const { return m_layouts.Current(); }
   libvint::CDisplayObject* StageObject() const;
 
   SLobbyHistoryServices m_services;
   TTndString<char> m_parentName;
-  TTndString<char> m_prefix;
   libvint::IStage* m_stage = nullptr;
   bool m_shown = false;
   CTndVariant m_definitions;
@@ -81,8 +81,7 @@ class CLobbyHistoryViewPageBase : public ILobbyGameSelectorSubPage {
   TTndString<char> m_containerPrefix;
   bool m_singleTab = true;
   int32_t m_currentTab = 0;
-  std::map<libvint::IStage*, std::unique_ptr<__SDisplayObjectsSet__>> m_layouts;
-  __SDisplayObjectsSet__* m_current = nullptr;
+  THistoryStageLayouts<__SDisplayObjectsSet__> m_layouts;
   std::unordered_map<int32_t, std::shared_ptr<ILobbyHistoryViewPageTabView>> m_tabs;
 };
 

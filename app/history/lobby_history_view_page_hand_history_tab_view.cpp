@@ -19,7 +19,6 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/display_objects_creator.h"
 #include "libvint/display/iimage.h"
 #include "libvint/display/image.h"
 #include "libvint/display/itext_field.h"
@@ -147,7 +146,7 @@ libvint::CDisplayObject* CLobbyHistoryViewPageHandHistoryTabView::StageObject() 
 }
 
 std::shared_ptr<libvint::IDisplayObject> CLobbyHistoryViewPageHandHistoryTabView::GetRootObject() {
-  return m_current != nullptr ? m_current->root : nullptr;
+  return Layout() != nullptr ? Layout()->root : nullptr;
 }
 
 TTndString<char> CLobbyHistoryViewPageHandHistoryTabView::Localized(const char* id) const {
@@ -172,28 +171,17 @@ bool CLobbyHistoryViewPageHandHistoryTabView::Create(const std::shared_ptr<libvi
 }
 
 void CLobbyHistoryViewPageHandHistoryTabView::BuildLayout(libvint::IStage* stage, int32_t orientation) {
-  if (stage == nullptr) return;
-  if (auto found = m_layouts.find(stage); found != m_layouts.end()) {
-    m_current = found->second.get();
-    return;
-  }
-  m_current = nullptr;
-  const CTndVariant& definition =
-      Member(m_definitions, (m_containerPrefix + (orientation == 2 ? "Landscape" : "Portrait")).c_str());
+  if (stage == nullptr || m_layouts.Select(stage)) return;
   std::shared_ptr<libvint::CDisplayObject> container = m_page != nullptr ? m_page->GetTabContainer() : nullptr;
-  libvint::CDisplayObjectsCreator* creator = m_services.selector.creator;
-  if (!TndRecord::IsMap(definition) || definition.Count() == 0 || !container || creator == nullptr) return;
-  std::shared_ptr<libvint::CDisplayObject> root = creator->CreateFromDefinition(definition);
-  if (!root) return;
-  if (m_prefix.empty()) m_prefix = root->GetName();
-  root->SetVisible(false);
-  container->AddChild(root, true);
-  auto objects = std::make_unique<SHistoryTabDisplayObjects>();
-  SHistoryTabDisplayObjects& o = *objects;
-  o.root = root;
+  SHistoryTabDisplayObjects* layout =
+      m_layouts.Build(stage, m_definitions, m_containerPrefix, orientation, container, m_services.selector.creator);
+  if (layout == nullptr) return;
+  SHistoryTabDisplayObjects& o = *layout;
+  const std::shared_ptr<libvint::CDisplayObject>& root = o.root;
+  const TTndString<char>& prefix = m_layouts.Prefix();
   auto find = [&](const char* word) {
     return std::dynamic_pointer_cast<libvint::CDisplayObject>(
-        stage->FindObjectByNameUnderShared(m_prefix + word, root.get()));
+        stage->FindObjectByNameUnderShared(prefix + word, root.get()));
   };
   auto findText = [&](const char* word) {
     auto object = find(word);
@@ -242,8 +230,6 @@ void CLobbyHistoryViewPageHandHistoryTabView::BuildLayout(libvint::IStage* stage
   o.tabControlPadding = find("TabControlPadding");
   if (m_services.exports != nullptr && m_services.exports->AreDownloadRequestsEnabled())
     SetVisible(o.tabControlPadding, true);
-  m_current = objects.get();
-  m_layouts[stage] = std::move(objects);
 }
 
 void CLobbyHistoryViewPageHandHistoryTabView::AttachLayoutListener(libvint::IStage* stage) {

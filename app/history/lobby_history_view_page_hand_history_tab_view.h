@@ -2,11 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "app/history/history_hand_record.h"
+#include "app/history/history_stage_layouts.h"
 #include "app/history/lobby_history_hands_list_owner.h"
 #include "app/history/lobby_history_services.h"
 #include "app/history/lobby_history_view_page_tab_view.h"
@@ -103,7 +103,7 @@ class CLobbyHistoryViewPageHandHistoryTabView
   int32_t NextLimit() const;
   void PostFromStage(uint32_t id, const CTndVariant& data);
   libvint::CDisplayObject* StageObject() const;
-  SHistoryTabDisplayObjects* Layout() const { return m_current; }
+  SHistoryTabDisplayObjects* Layout() const { return m_layouts.Current(); }
 
   CLobbyHistoryViewPageBase* m_page;
   SLobbyHistoryServices m_services;
@@ -113,10 +113,8 @@ class CLobbyHistoryViewPageHandHistoryTabView
   libvint::IStage* m_stage = nullptr;
   bool m_shown = false;
   TTndString<char> m_containerPrefix;
-  TTndString<char> m_prefix;
   CTndVariant m_tableTypes;
-  std::map<libvint::IStage*, std::unique_ptr<SHistoryTabDisplayObjects>> m_layouts;
-  SHistoryTabDisplayObjects* m_current = nullptr;
+  THistoryStageLayouts<SHistoryTabDisplayObjects> m_layouts;
   std::shared_ptr<CLobbyHistoryPageHandsListDataProvider> m_hands;
   std::shared_ptr<libvint::CEventListener> m_layoutListener;
   std::shared_ptr<tndpokerlib::CTndHttpListener2> m_detailsListener;

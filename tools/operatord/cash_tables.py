@@ -10,7 +10,8 @@ answers and its control endpoints:
 - after `--cash-seat-delay` seconds (2; the waiting screen stays up that
   long) the table script is played for that join: scripts/cash_table.jsonl
   (the greeting with "refid", the one-step offer, the client's "onestep",
-  the scripted hand, "leave") or, with `--cash-buyin seated`,
+  the scripted hand, "leave"; replays.py keeps each hand played to its end)
+  or, with `--cash-buyin seated`,
   scripts/cash_table_seated.jsonl (no offer: the hand's "init" seats the
   hero) or, with `--cash-buyin allin`, scripts/fast_cash_all_in.jsonl (seated
   as that one; alice and bob all in before the flop, the hero's call puts
@@ -41,6 +42,7 @@ import threading
 
 import fast_cash_tables
 import lobby_lists
+import replays
 from dealer import hooks as dealer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,6 +51,8 @@ TABLE_ADDRESS = "table-4711@poker.localhost"
 SCRIPTS = {"offer": os.path.join(HERE, "scripts", "cash_table.jsonl"),
            "seated": os.path.join(HERE, "scripts", "cash_table_seated.jsonl"),
            "allin": os.path.join(HERE, "scripts", "fast_cash_all_in.jsonl")}
+# The scripts whose hand is replays.SCRIPTED_HAND.
+SCRIPTED_HAND_SCRIPTS = ("offer", "seated")
 # Queue counts of the one "notify"/"queue": players queued, seats taken.
 QUEUED = 2
 TAKEN = 1
@@ -154,6 +158,17 @@ def with_thinking(lines, seconds):
     return thought
 
 
+def keeping_hands(double, lines, game):
+    """The script with each hand of `game` stored by the double once its "finished" is sent."""
+    kept = []
+    for line in lines:
+        if is_hand_line(line, "finished"):
+            hid = line["body"]["payLoad"]["hid"]
+            line = dict(line, then=lambda hid=hid: replays.keep_scripted_hand(double, hid, game))
+        kept.append(line)
+    return kept
+
+
 def seat(double, join):
     if dealer.deals(double, join["game"]):
         dealer.seat(double, join)
@@ -162,6 +177,8 @@ def seat(double, join):
     with state.lock:
         buyin, hands, pause, think = state.buyin, state.hands, state.pause, state.think
     lines = repeat_hand(script_lines(buyin, join["instance"], join["game"]), hands, pause)
+    if buyin in SCRIPTED_HAND_SCRIPTS:
+        lines = keeping_hands(double, lines, join["game"])
     double.play_lines(fast_cash_tables.lines_for(join, with_thinking(lines, think)))
 
 

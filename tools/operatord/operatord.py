@@ -192,7 +192,8 @@ class Prosody:
 class ScriptPlayer:
     """Replays one JSON-lines script: {"from": "table"|"hand"|JID, "body": {...}} lines are sent to
     the client, {"expect": {"to", "action", "params"}} lines wait for the client's command,
-    {"pause": S} lines wait S seconds (the server's pause between two hands)."""
+    {"pause": S} lines wait S seconds (the server's pause between two hands). A sent line may
+    carry "then": f (set by a module, never read from a file), called once it is sent."""
 
     def __init__(self, double, lines, addresses, timeout_seconds):
         self.double = double
@@ -226,6 +227,8 @@ class ScriptPlayer:
             self.position = index
             if "from" in line:
                 self.double.send_to_client(self._address(line["from"]), line.get("body", {}))
+                if "then" in line:
+                    line["then"]()
                 continue
             if "pause" in line:
                 time.sleep(float(line["pause"]))

@@ -15,6 +15,10 @@ HTTP serving and its control endpoints:
   cash game 101 in which the hero checks to a pair of queens; so are hand
   9001, the scripted cash table's, and hand 9301, the jackpot table's (of
   its first tournament, 890001), whose result dialog replays it;
+- every hand the scripted cash table plays to its end (scripts/cash_table.jsonl
+  and its seated form, hands 9001, 9002 ...) is stored again as hand 9001 is,
+  under its own id, with the game joined and the time it ended, so that the hand-history
+  listing finds it on the day it was played;
 - POST /control/replay {"hid", "hand"} stores a hand (an "hhjson" object);
   {"hid", "status", "body"} makes that hand's request answer the HTTP status
   with the body as it is (a status 500, an error record, a body that is not
@@ -25,6 +29,7 @@ HTTP serving and its control endpoints:
 import copy
 import json
 import threading
+import time
 
 REPLAY_PATH = "/poker/handhistory/gethandreplay"
 
@@ -59,15 +64,17 @@ STORED_HAND = {
 
 # Hand 9001, the scripted cash table's hand (scripts/cash_table.jsonl) as the
 # server keeps it: the hero in the big blind checks, bets 200 on the flop,
-# checks the turn and the river and loses to bob's pair of queens.
+# checks the turn and the river and loses to bob's pair of queens. Written as
+# the records are (dealer/history.py): seats and the button counted from 1, a
+# bet as "raise", as the replayer reads them.
 SCRIPTED_HAND = {
     "screenName": "hero",
-    "game": {"gameId": 101, "seats": 6, "sb": 50, "bb": 100, "name": "Table 4711", "button": 0, "game": "holdem",
+    "game": {"gameId": 101, "seats": 6, "sb": 50, "bb": 100, "name": "Table 4711", "button": 1, "game": "holdem",
              "pot": 700, "rake": 0, "timestamp": 1767000000},
     "seats": [
-        {"seat": 0, "screenName": "alice", "avatarId": 501, "stack": 10000},
-        {"seat": 1, "screenName": "bob", "avatarId": 502, "stack": 10000},
-        {"seat": 2, "screenName": "hero", "avatarId": 503, "stack": 10000},
+        {"seat": 1, "screenName": "alice", "avatarId": 501, "stack": 10000},
+        {"seat": 2, "screenName": "bob", "avatarId": 502, "stack": 10000},
+        {"seat": 3, "screenName": "hero", "avatarId": 503, "stack": 10000},
     ],
     "actions": [
         {"action": "postsb", "screenName": "bob", "amount": 50},
@@ -81,7 +88,7 @@ SCRIPTED_HAND = {
         {"action": "check", "screenName": "hero"},
         {"action": "street", "street": "flop", "cards": ["7c", "8d", "9h"]},
         {"action": "check", "screenName": "bob"},
-        {"action": "bet", "screenName": "hero", "amount": 200},
+        {"action": "raise", "screenName": "hero", "amount": 200},
         {"action": "fold", "screenName": "alice"},
         {"action": "call", "screenName": "bob", "amount": 200},
         {"action": "street", "street": "turn", "cards": ["2s"]},
@@ -148,6 +155,16 @@ def state_of(double):
         if not hasattr(double, "replays"):
             double.replays = State()
         return double.replays
+
+
+def keep_scripted_hand(double, hid, game):
+    """Stores the scripted cash table's hand, ended now at cash game `game`, as hand `hid`."""
+    hand = copy.deepcopy(SCRIPTED_HAND)
+    hand["game"]["timestamp"] = int(time.time())
+    hand["game"]["gameId"] = game
+    state = state_of(double)
+    with state.lock:
+        state.hands[hid] = hand
 
 
 def extend_configuration(configuration, base):

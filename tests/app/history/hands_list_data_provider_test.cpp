@@ -234,6 +234,74 @@ TEST_F(HandsListDataProviderTest, AServerRepeatingItsNextHandIdIsStopped) {
   EXPECT_EQ(Member(sent[2], "stime").ToUInt64(), kDay - 86400);
 }
 
+// Hands `first` down to `first - count + 1`, newest first, at one time, of game 11.
+std::string HandsFrom(uint64_t first, size_t count, uint64_t time) {
+  std::string hands;
+  for (size_t i = 0; i < count; ++i) {
+    if (i != 0) hands += ",";
+    hands += "[" + std::to_string(first - i) + ", 100, " + std::to_string(time) + ", 10, 0, 11, \"t\", \"ahkd\", 50]";
+  }
+  return hands;
+}
+
+std::string Page(const std::string& hands, uint64_t nextHandId) {
+  std::string page = R"({"status": "ok", "refs": {"11": "0.05/0.10"}, "hands": [)" + hands + "]";
+  if (nextHandId != 0) page += ", \"nexthid\": " + std::to_string(nextHandId);
+  return page + "}";
+}
+
+// A server that would go on answering is stopped, the listing then complete:
+// by a refresh whose page adds nothing, after 200 pages, at 20,000 hands.
+TEST_F(HandsListDataProviderTest, AListingStopsAtEachOfItsLimits) {
+  struct SPage {
+    std::string hid;
+    std::string body;
+  };
+  struct SCase {
+    const char* what;
+    uint64_t day;
+    std::vector<SPage> listing;
+    // Served to the same filters applied again once the listing ended.
+    std::vector<SPage> refresh;
+    size_t requests;
+    size_t reports;
+    int32_t rows;
+  };
+  const uint64_t today = tndpokerlib::TndUserDayStart(static_cast<uint64_t>(m_now.load()));
+  SCase held{"a refresh that adds nothing", today, {{"", Page(HandsFrom(3003, 3, today + 60), 0)}}, {}, 2, 2, 3};
+  // The held hands again, and a next page: asked for, it would bring the same.
+  held.refresh = {{"", Page(HandsFrom(3003, 3, today + 60), 3000)}, {"3001", Page(HandsFrom(3001, 1, today), 0)}};
+  // Pages of one hand each, each naming the next, 260 of them.
+  SCase pages{"200 pages", kDay, {}, {}, 200, 200, 200};
+  for (uint64_t hid = 5000; hid > 4740; --hid)
+    pages.listing.push_back({hid == 5000 ? "" : std::to_string(hid), Page(HandsFrom(hid, 1, kDay), hid - 1)});
+  // Pages of 8,000 hands: the third is taken only in part.
+  SCase hands{"20,000 hands", kDay + 86400, {}, {}, 3, 3, 20000};
+  for (uint64_t hid : {100000, 92000, 84000})
+    hands.listing.push_back({hid == 100000 ? "" : std::to_string(hid), Page(HandsFrom(hid, 8000, kDay), hid - 8000)});
+  hands.listing.push_back({"76000", Page(HandsFrom(76000, 10, kDay), 0)});
+
+  for (const SCase* each : {&held, &pages, &hands}) {
+    m_history.UsePath(std::string("_") + std::to_string(each->requests));
+    for (const SPage& page : each->listing) SetReply(kHands, page.body, page.hid);
+    CListOwner owner;
+    auto list = std::make_shared<CLobbyHistoryPageHandsListDataProvider>(&owner, Services());
+    ASSERT_TRUE(list->LoadDefinition(Definitions(), "historyHands"));
+    ASSERT_TRUE(list->ApplyFilters(Filters(each->day, 0))) << each->what;
+    if (!each->refresh.empty()) {
+      ASSERT_TRUE(owner.WaitForFinished(1)) << each->what;
+      for (const SPage& page : each->refresh) SetReply(kHands, page.body, page.hid);
+      EXPECT_FALSE(list->ApplyFilters(Filters(each->day, 0))) << each->what;
+    }
+    ASSERT_TRUE(owner.WaitForFinished(each->reports)) << each->what;
+    EXPECT_FALSE(list->IsFetching()) << each->what << ": no further page asked for";
+    EXPECT_EQ(Requests(kHands, each->requests).size(), each->requests) << each->what;
+    EXPECT_EQ(owner.Finished(), std::vector<bool>(each->reports, false)) << each->what;
+    EXPECT_EQ(list->GetShownRowCount(), each->rows) << each->what;
+    list->DetachOwner();
+  }
+}
+
 TEST_F(HandsListDataProviderTest, AListingWithHandIdFiltersIsIgnored) {
   CTndVariant search = Filters(kDay, 0);
   search.SetKey("handId", CTndVariant("1009"));

@@ -74,7 +74,13 @@ class CHistoryServer {
         nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
         ParseJson(std::string(R"({"status": "ok", "xmpp": {"username": "p42", "password": ")") + kToken + R"("}})"));
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_path = std::string("history_") + info->test_suite_name() + "_" + info->name();
+    m_basePath = std::string("history_") + info->test_suite_name() + "_" + info->name();
+    UsePath("");
+  }
+  // Replies and requests of a path of their own, for a case of a test; the
+  // link is read by the lists made afterwards.
+  void UsePath(const std::string& suffix) {
+    m_path = m_basePath + suffix;
     SetLink(m_server.Url("/canned/" + m_path));
   }
   void Stop() { pool->Shutdown(); }
@@ -124,6 +130,7 @@ class CHistoryServer {
  private:
   CTestHttpServer m_server;
   tndpokerlib::testing::CDataStoreHarness m_harness;
+  std::string m_basePath;
   std::string m_path;
 };
 

@@ -87,6 +87,12 @@ TEST_F(TablesManagerTest, OpensEveryKindAsConfigured) {
        "cash=5 sng=0 queued=0 mtt=0 sngt=0 table=0 hand=123 resume= rail=0 bg=0 mp=0"},
       {kTndOpenKindReplayer, R"({"handId": 124, "instanceId": "rp-own"})", 0, "rp-own", "replayerTable",
        "cash=0 sng=0 queued=0 mtt=0 sngt=0 table=0 hand=124 resume= rail=0 bg=0 mp=0"},
+      // The hand history's requests: the game under its table type's key, the
+      // instance of a hand the local history holds.
+      {kTndOpenKindReplayer, R"({"handId": 125, "instanceId": "rpt11", "mttTournamentId": 11})", 0, "rpt11",
+       "replayerTable", "cash=0 sng=0 queued=0 mtt=11 sngt=0 table=0 hand=125 resume= rail=0 bg=0 mp=0"},
+      {kTndOpenKindReplayer, R"({"handId": 126, "sngTournamentId": 12, "specific": {"replayerOpenFrom": "history"}})",
+       0, "rp126", "replayerTable", "cash=0 sng=0 queued=0 mtt=0 sngt=12 table=0 hand=126 resume= rail=0 bg=0 mp=0"},
       // Refusals.
       {kTndRecordKindRail, R"({"mttTournamentId": 1})", -1, "", "", ""},
       {kTndOpenKindCash, R"({"instance": "x"})", -1, "", "", ""},
@@ -121,7 +127,7 @@ TEST_F(TablesManagerTest, OpensEveryKindAsConfigured) {
     EXPECT_EQ(c.parameters, Describe(*module->GetTableParameters()));
     EXPECT_NE(0u, module->GetTableParameters()->moduleId);
   }
-  EXPECT_EQ(13, m_manager->GetLoadingTablesCount());
+  EXPECT_EQ(15, m_manager->GetLoadingTablesCount());
   EXPECT_EQ(0, m_manager->GetOpenedTablesCount(false, false));
   EXPECT_TRUE(m_manager->HasServerTableRecord("tt78")) << "an MTT request records its instance";
 }

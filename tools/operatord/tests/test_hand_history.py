@@ -6,12 +6,14 @@ import copy
 import os
 import sys
 import threading
+import time
 import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
+import cash_tables  # noqa: E402
 import hand_history  # noqa: E402
 import replays  # noqa: E402
 
@@ -89,6 +91,28 @@ class HandHistoryTest(unittest.TestCase):
         state.repeat_next_hid = True
         page = hand_history.hands_reply(self.double, request(stime=DAY, hid=10050))
         self.assertEqual(page["nexthid"], 10050)
+
+    def test_the_scripted_tables_hands_are_kept_on_the_day_they_end(self):
+        lines = cash_tables.repeat_hand(cash_tables.script_lines("seated", "t1", 102), 2, 0)
+        kept = cash_tables.keeping_hands(self.double, lines, 102)
+        calls = [line for line in kept if "then" in line]
+        self.assertEqual(len(kept), len(lines), "the script's lines keep their places")
+        self.assertEqual(len(calls), 2, "one store with each hand's finished")
+        self.assertTrue(all(cash_tables.is_hand_line(line, "finished") for line in calls))
+        before = int(time.time())
+        for call in calls:
+            call["then"]()
+        today = before - before % 86400
+        hands = [hand for page in self.list_day_of(today) for hand in page["hands"]]
+        self.assertEqual([hand[0] for hand in hands if hand[0] in (9001, 9002)], [9002, 9001])
+        self.assertTrue(all(hand[5] == 102 and hand[6] == "t102" for hand in hands if hand[0] in (9001, 9002)))
+        self.assertEqual(replays.reply(self.double, request(hid=9002))[0], 200)
+
+    def list_day_of(self, day):
+        pages = [hand_history.hands_reply(self.double, request(stime=day))]
+        while "nexthid" in pages[-1]:
+            pages.append(hand_history.hands_reply(self.double, request(stime=day, hid=pages[-1]["nexthid"])))
+        return pages
 
 
 if __name__ == "__main__":

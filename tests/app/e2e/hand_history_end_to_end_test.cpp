@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/itext_field.h"
+#include "libvint/display/query_kind.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "platform/window_messages.h"
+#include "platform/window_system.h"
+#include "tests/app/e2e/bet_amount_entry.h"
+#include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/json_variant.h"
+#include "tndpokerlib/table/poker_table_replay_ui.h"
+#include "tndpokerlib/table/variants/replayer_table_lib_base.h"
+
+namespace {
+
+using jsontest::Member;
+using jsontest::ParseJson;
+
+constexpr const char* kReplayPath = "kind=http&path=/poker/handhistory/gethandreplay";
+// The cash page's history sub-page: the fourth record of its pager strip.
+constexpr int32_t kHistoryStripItem = 3;
+
+size_t Count(COperatorDouble& operatorDouble, const std::string& filter) {
+  return ParseJson(operatorDouble.Received(filter, 0, 0)).Count();
+}
+
+std::string TextOf(libvint::CDisplayObject* object) {
+  auto* field =
+      object == nullptr ? nullptr : static_cast<libvint::ITextField*>(object->QueryKind(libvint::kQueryKindTextField));
+  return field == nullptr ? "" : field->GetText().c_str();
+}
+
+// The history page's walk in one client run: from the logged-in lobby's cash
+// page to its history, the hand's row drawn (and checked), its details, and
+// the replayer opened from them at the hand's end with the board drawn. Made
+// by the test and stepped at each frame on the client's main thread; true
+// once the replayer shows the board, or on a failure.
+class CHistoryWalk {
+ public:
+  CHistoryWalk(CX11ClientRun& run, const std::string& pictureName) : m_run(run), m_pictureName(pictureName) {}
+
+  bool Step(CTalmirLobby* lobby);
+  bool Failed() const { return !m_failure.empty(); }
+  const std::string& Failure() const { return m_failure; }
+  std::string ReplayerInstance() const { return m_replayerInstance; }
+  uint64_t ReplayedHand() const { return m_replayedHand; }
+  const std::string& DetailsText() const { return m_detailsText; }
+  // The total pot the replayer shows at the hand's end.
+  const std::string& ReplayedPot() const { return m_replayedPot; }
+
+ private:
+  enum EPhase { kCashPage, kHistory, kRowDrawn, kDetails, kDetailsDrawn, kDetailsScrolled, kReplayer, kBoard, kDone };
+
+  bool Next(EPhase to) {
+    m_phase = to;
+    m_since = m_run.Client().Frames();
+    return false;
+  }
+  bool Fail(const std::string& why) {
+    m_failure = "phase " + std::to_string(m_phase) + ": " + why + "; the lobby as shown: " +
+                CX11ClientRun::SavePng("failed_" + m_pictureName, m_run.ReadWindow(CLobbyClientRun::MainWindow()));
+    return true;
+  }
+  // The lobby on top: the table's and the replayer's windows may cover it.
+  static void RaiseLobby() { platform::Windows().Raise(CLobbyClientRun::MainWindow()->GetNativeHandle(), true); }
+  libvint::CListView* ShownList(libvint::IStage* main) const {
+    return dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "historyHandsTabHandsList"));
+  }
+  bool CheckRow(libvint::IStage* main);
+  bool CheckDetails(libvint::IStage* main);
+  bool CheckBoard(tndpokerlib::CReplayerTableLibBase& replayer);
+
+  CX11ClientRun& m_run;
+  std::string m_pictureName;
+  EPhase m_phase = kCashPage;
+  int32_t m_since = 0;
+  std::weak_ptr<tndpokerlib::CReplayerTableLibBase> m_replayer;
+  std::string m_replayerInstance;
+  uint64_t m_replayedHand = 0;
+  std::string m_replayedPot;
+  platform::SRect m_textArea{};
+  std::string m_detailsText;
+  std::string m_failure;
+};
+
+bool CHistoryWalk::Step(CTalmirLobby* lobby) {
+  libvint::IStage* main = lobby != nullptr ? lobby->GetMainStage() : nullptr;
+  const int32_t waited = m_run.Client().Frames() - m_since;
+  if (waited > 600) return Fail("timed out");
+  if (main == nullptr || !lobby->IsLoggedIn() || !m_run.Client().StartupDestroyed()) return false;
+  switch (m_phase) {
+    case kCashPage: {
+      // "Cash games" is the main menu's first entry; the cash page may show already.
+      auto* strip =
+          dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashSelectorPagePagerStrip"));
+      if (strip != nullptr) return Next(kHistory);
+      auto* menu =
+          dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
+      if (menu != nullptr && waited % 30 == 0) {
+        RaiseLobby();
+        m_run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition());
+      }
+      return false;
+    }
+    case kHistory: {
+      // The sub-page's first show lists the day: clicked a second apart until the row is there.
+      libvint::CListView* list = ShownList(main);
+      if (list != nullptr && list->GetDataProvider() && list->GetDataProvider()->GetCount() > 0 &&
+          list->GetNumChildren() > 0)
+        return Next(kRowDrawn);
+      auto* strip =
+          dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashSelectorPagePagerStrip"));
+      if (list == nullptr && strip != nullptr && waited % 30 == 0) {
+        RaiseLobby();
+        m_run.ClickShown(main, "cashSelectorPagePagerStrip", kHistoryStripItem - strip->GetFirstShownPosition());
+      }
+      return false;
+    }
+    case kRowDrawn:
+      if (!m_run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return false;
+      if (!CheckRow(main)) return true;
+      return Next(kDetails);
+    case kDetails: {
+      libvint::IDisplayObject* details = CX11ClientRun::FindShownObject(main, "historyHandsTabHandDetailsView");
+      const std::string text = TextOf(
+          dynamic_cast<libvint::CDisplayObject*>(main->FindObjectByName("historyHandsTabDetailsViewTextDetails")));
+      if (details != nullptr && !text.empty()) {
+        m_detailsText = text;
+        return Next(kDetailsDrawn);
+      }
+      if (waited % 30 == 0) {
+        RaiseLobby();
+        m_run.ClickShown(main, "historyHandsTabHandsList", 0);
+      }
+      return false;
+    }
+    case kDetailsDrawn: {
+      if (!m_run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return false;
+      if (!CheckDetails(main)) return true;
+      // The hand's text is longer than the view: the wheel scrolls it up.
+      platform::SPoint middle;
+      if (!m_run.ClientRectOf(main, "historyHandsTabDetailsViewTextDetails", m_textArea) ||
+          !m_run.ScreenPointOf(main, "historyHandsTabHandDetailsView", 0.5f, 0.6f, middle))
+        return Fail("the hand's text is not laid out");
+      m_run.Wheel(middle, -3);
+      return Next(kDetailsScrolled);
+    }
+    case kDetailsScrolled: {
+      platform::SRect area;
+      if (!m_run.ClientRectOf(main, "historyHandsTabDetailsViewTextDetails", area) || area.top >= m_textArea.top)
+        return false;
+      return Next(kReplayer);
+    }
+    case kReplayer: {
+      const auto replayers = e2etest::ListedModulesOf<tndpokerlib::CReplayerTableLibBase>();
+      if (!replayers.empty()) {
+        m_replayer = replayers.front();
+        return Next(kBoard);
+      }
+      if (waited % 30 == 0) {
+        RaiseLobby();
+        m_run.ClickShown(main, "historyHandsTabDetailsViewButtonOpenReplayer");
+      }
+      return false;
+    }
+    case kBoard: {
+      const auto replayer = m_replayer.lock();
+      if (!replayer) return Fail("the replayer went");
+      {
+        // The replayer's thread loads the hand and steps to its end under its lock.
+        const std::lock_guard lock(replayer->GetModuleMutex());
+        const auto bar = replayer->GetReplayBar();
+        if (replayer->IsLoading() || !bar || !bar->IsStopped()) return false;
+        m_replayerInstance = replayer->GetInstanceId().c_str();
+        m_replayedHand = replayer->GetHandId();
+        m_replayedPot = TextOf(
+            dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownOn(*replayer, "tableTotalPotText").object));
+      }
+      const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*replayer, "tableCardsScene");
+      if (board.stage == nullptr) return false;
+      platform::Windows().Raise(board.stage->GetWindow()->GetNativeHandle(), true);
+      if (!m_run.ServerShowsTheChange(board.stage->GetWindow())) return false;
+      if (!CheckBoard(*replayer)) return true;
+      return Next(kDone);
+    }
+    case kDone:
+      return true;
+  }
+  return false;
+}
+
+bool CHistoryWalk::CheckRow(libvint::IStage* main) {
+  libvint::CListView* list = ShownList(main);
+  libvint::CDisplayObject* row = list != nullptr ? list->GetChildObjectAt(0) : nullptr;
+  // The row's cards, pot and winnings (assets/lobby/history_records.rdfi).
+  libvint::CDisplayObject* cards = row != nullptr && row->GetNumChildren() > 4 ? row->GetChildObjectAt(2) : nullptr;
+  if (cards == nullptr) return !Fail("the row has no cards");
+  EXPECT_EQ(list->GetDataProvider()->GetCount(), 1) << "today's one hand";
+  EXPECT_NE(TextOf(row->GetChildObjectAt(3)).find("7"), std::string::npos)
+      << "pot " << TextOf(row->GetChildObjectAt(3));
+  // Lost: 3.00 of the 100.00 the hero sat with.
+  const std::string winnings = TextOf(row->GetChildObjectAt(4));
+  EXPECT_TRUE(winnings.rfind("-", 0) == 0 && winnings.find('3') != std::string::npos) << "winnings " << winnings;
+  platform::SRect cardsArea;
+  platform::SRect potArea;
+  if (!m_run.ClientRectOfObject(main, cards, cardsArea) ||
+      !m_run.ClientRectOfObject(main, row->GetChildObjectAt(3), potArea))
+    return !Fail("the row is not laid out");
+  const platform::gpu::SRgbaImage picture = m_run.ReadWindow(CLobbyClientRun::MainWindow());
+  if (picture.width == 0) return !Fail("the lobby window cannot be read");
+  std::cout << "history hands: " << CX11ClientRun::SavePng(m_pictureName, picture) << "\n";
+  // The ace of hearts and the king of diamonds (tools/cards/draw_cards.py):
+  // white faces with red pips.
+  EXPECT_GT(CountNear(picture, 255, 255, 255, 8, cardsArea), 2 * 400) << "two white card faces";
+  EXPECT_GT(CountNear(picture, 198, 40, 40, 30, cardsArea), 2 * 20) << "the red suits";
+  EXPECT_GT(CountNear(picture, 255, 255, 255, 60, potArea), 20) << "the pot's digits";
+  return true;
+}
+
+bool CHistoryWalk::CheckDetails(libvint::IStage* main) {
+  auto* item = dynamic_cast<libvint::CDisplayObject*>(main->FindObjectByName("historyHandsTabHandItemContainer"));
+  libvint::CDisplayObject* cards = item != nullptr && item->GetNumChildren() > 1 ? item->GetChildObjectAt(1) : nullptr;
+  platform::SRect cardsArea;
+  if (cards == nullptr || !m_run.ClientRectOfObject(main, cards, cardsArea))
+    return !Fail("the details show no hand summary");
+  const platform::gpu::SRgbaImage picture = m_run.ReadWindow(CLobbyClientRun::MainWindow());
+  if (picture.width == 0) return !Fail("the lobby window cannot be read");
+  std::cout << "hand details: " << CX11ClientRun::SavePng("details_" + m_pictureName, picture) << "\n";
+  // The summary's two cards above the hand's text, as on its row.
+  EXPECT_GT(CountNear(picture, 255, 255, 255, 8, cardsArea), 2 * 400) << "two white card faces";
+  EXPECT_GT(CountNear(picture, 198, 40, 40, 30, cardsArea), 2 * 20) << "the red suits";
+  return true;
+}
+
+bool CHistoryWalk::CheckBoard(tndpokerlib::CReplayerTableLibBase& replayer) {
+  const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(replayer, "tableCardsScene");
+  platform::SRect area;
+  if (board.object == nullptr || !m_run.ClientRectOfObject(board.stage, board.object, area))
+    return !Fail("the board is not laid out");
+  const platform::gpu::SRgbaImage picture = m_run.ReadWindow(board.stage->GetWindow());
+  if (picture.width == 0) return !Fail("the replayer's window cannot be read");
+  std::cout << "replayed board: " << CX11ClientRun::SavePng("replay_" + m_pictureName, picture) << "\n";
+  // The river's board 7c 8d 9h 2s 3c: five white faces, two red suits, three black.
+  EXPECT_GT(CountNear(picture, 255, 255, 255, 8, area), 5 * 600) << "five white faces";
+  EXPECT_GT(CountNear(picture, 198, 40, 40, 30, area), 2 * 40) << "the red suits";
+  EXPECT_GT(CountNear(picture, 17, 17, 17, 30, area), 3 * 40) << "the black suits";
+  return true;
+}
+
+// The player plays the scripted cash hand (seated at once: check, a bet of
+// 2.00 typed into the amount box, check, check), opens the cash page's
+// history by clicks: the hand's row shows its cards, pot and winnings, its
+// details the hand's text, and its replay button opens the replayer at the
+// hand's end from the local history. After a restart of the client the same
+// clicks replay it through the double's "gethandreplay". Real X11 windows
+// under Xvfb against the double (which keeps every hand it plays) and prosody.
+TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAfterARestart) {
+  CX11ClientRun run({"--tournaments", "0", "--hand-history", "--cash-buyin", "seated"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+
+  enum EPhase {
+    kOpening,
+    kCheckPreflop,
+    kBetFlop,
+    kBetSent,
+    kCheckTurn,
+    kCheckRiver,
+    kHandEnds,
+    kConfirmLeave,
+    kTablesGone,
+    kHistory
+  };
+  EPhase phase = kOpening;
+  e2etest::CCashTableOpener opener(run);
+  CBetAmountEntry entry(run);
+  CHistoryWalk walk(run, "history_hands.png");
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
+  std::string instance;
+  int32_t since = 0;
+  std::string failure;
+  const auto fail = [&](const std::string& why) {
+    failure = "phase " + std::to_string(phase) + ": " + why + "\n" + operatorDouble.ScriptStatus(0);
+    return true;
+  };
+  const auto next = [&](EPhase to) {
+    phase = to;
+    since = run.Client().Frames();
+    return false;
+  };
+  const auto acted = [&](const char* action, size_t count) {
+    return ParseJson(operatorDouble.Received(std::string("kind=xmpp&action=") + action, 0, 0)).Count() >= count;
+  };
+  int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
+    if (phase > kOpening && phase < kConfirmLeave && !table) return fail("the table went");
+    const int32_t waited = phase == kOpening ? opener.Waited() : run.Client().Frames() - since;
+    // The walk times its own steps.
+    if (waited > 600 && phase != kHistory) return fail("timed out");
+    switch (phase) {
+      case kOpening:
+        if (!opener.Step(lobby)) return false;
+        tableModule = opener.Table();
+        instance = opener.Table()->GetInstanceId().c_str();
+        return next(kCheckPreflop);
+      case kCheckPreflop:
+      case kCheckTurn:
+      case kCheckRiver: {
+        const size_t checks = phase == kCheckPreflop ? 1 : phase == kCheckTurn ? 2 : 3;
+        if (acted("check", checks))
+          return next(phase == kCheckPreflop ? kBetFlop : phase == kCheckTurn ? kCheckRiver : kHandEnds);
+        // A button pressed before it took its state does nothing: again a second later.
+        if (waited % 30 == 29) run.ClickShownOn(*table, "buttonTablePlayerActionCheck", 0.2f);
+        return false;
+      }
+      case kBetFlop:
+        if (CX11ClientRun::FindShownOn(*table, "buttonTablePlayerActionBet").object == nullptr) return false;
+        // An entry whose eighth of the range is the script's bet of 2.00.
+        entry.Start(CBetAmountEntry::EWay::kAmountBox, {100, 900, 0, 100, {}}, 0);
+        return next(kBetSent);
+      case kBetSent: {
+        if (acted("bet", 1)) return next(kCheckTurn);
+        const CBetAmountEntry::EState state = entry.Step(*table);
+        if (state == CBetAmountEntry::EState::kFailed) return fail(entry.Failure());
+        if (state == CBetAmountEntry::EState::kReady) run.ClickShownOn(*table, "buttonTablePlayerActionBet", 0.2f);
+        return false;
+      }
+      case kHandEnds:
+        // The script's last line waits for the leave: the hand has ended and is kept.
+        if (operatorDouble.ScriptStatus(0).find("\"running\"") == std::string::npos) return fail("the script ended");
+        if (waited < 60 || CX11ClientRun::FindShownOn(*table, "tableCardsScene").stage == nullptr) return false;
+        // The table's window would cover the lobby's: closed as the player
+        // closes it, it asks first and leaves once confirmed.
+        platform::Windows().Post(
+            CX11ClientRun::FindShownOn(*table, "tableCardsScene").stage->GetWindow()->GetNativeHandle(),
+            platform::kMsgClose, 0, 0);
+        return next(kConfirmLeave);
+      case kConfirmLeave:
+        if (!table || acted("leave", 1)) return next(kTablesGone);
+        if (waited % 30 == 29) run.ClickShownOn(*table, "tableMsgBoxButton0");
+        return false;
+      case kTablesGone:
+        if (!e2etest::ListedModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return false;
+        return next(kHistory);
+      case kHistory:
+        return walk.Step(lobby);
+    }
+    return false;
+  });
+  ASSERT_EQ(failure, "") << run.Client().Log();
+  ASSERT_FALSE(walk.Failed()) << walk.Failure() << "\n" << run.Client().Log();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(Count(operatorDouble, "kind=xmpp&action=leave"), 1u) << "the table was left as the player leaves it";
+  const CTndVariant listings = ParseJson(operatorDouble.Received("kind=http&path=/poker/handhistory/gethands", 0, 0));
+  ASSERT_GE(listings.Count(), 1u);
+  EXPECT_EQ(Member(ParseJson(Member(*listings.GetVector()[0], "body").ToString().c_str()), "tabletype").ToInt32(), 0)
+      << "the cash page lists cash hands";
+  EXPECT_EQ(walk.DetailsText().rfind("Hand #9001", 0), 0u) << walk.DetailsText();
+  EXPECT_EQ(Count(operatorDouble, "kind=http&path=/poker/handhistory/gethanddetails"), 1u);
+  EXPECT_EQ(walk.ReplayedHand(), 9001u);
+  EXPECT_NE(walk.ReplayedPot().find('7'), std::string::npos) << walk.ReplayedPot();
+  EXPECT_EQ(walk.ReplayerInstance().rfind("rpt", 0), 0u) << walk.ReplayerInstance() << ": from the local history";
+  EXPECT_EQ(Count(operatorDouble, kReplayPath), 0u) << "the local history holds the hand just played";
+
+  // The restart: the local history is gone, the double keeps the hand.
+  CHistoryWalk again(run, "history_hands_after_restart.png");
+  run.Client().m_maxFrames = run.Client().Frames() + 2 * CLobbyClientRun::kMaxFrames;
+  exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) { return again.Step(lobby); });
+  ASSERT_FALSE(again.Failed()) << again.Failure() << "\n" << run.Client().Log();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(again.ReplayedHand(), 9001u);
+  EXPECT_NE(again.ReplayedPot().find('7'), std::string::npos) << again.ReplayedPot() << ": the hero's bet replayed too";
+  EXPECT_EQ(again.ReplayerInstance(), "rp9001") << "not held locally";
+  const CTndVariant replays = ParseJson(operatorDouble.Received(kReplayPath, 0, 0));
+  ASSERT_EQ(replays.Count(), 1u);
+  const CTndVariant asked = ParseJson(Member(*replays.GetVector()[0], "body").ToString().c_str());
+  EXPECT_EQ(Member(asked, "hid").ToUInt64(), 9001u);
+  EXPECT_EQ(Member(asked, "source").ToString(), "history");
+}
+
+}  // namespace
