@@ -28,6 +28,12 @@ inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_FILTER_CHANGED = 210211;
 inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_SHOWN = 210221;
 inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_HIDDEN = 210222;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_ABOUT_POPUP = 210232;
+// The my-tickets view's shown and hidden messages (through its stage, empty payload), and its close request.
+inline constexpr uint32_t GM_TNDPOKER_SDI_TICKETS_VIEW_SHOWN = 210239;
+inline constexpr uint32_t GM_TNDPOKER_SDI_TICKETS_VIEW_HIDDEN = 210240;
+inline constexpr uint32_t GM_TNDPOKER_TICKETS_VIEW_ACTION = 210328;
+// The slide menu's "My tickets" entry; the container shows the tickets view for it.
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED = 210378;
 inline constexpr uint32_t GM_TNDPOKER_MTT_FAVORITE_ADDED = 210243;
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_SELECTION_CHANGED = 210244;
 inline constexpr uint32_t GM_TNDPOKER_PLAY_CASH_GAME_TICKET_REQUEST = 210256;
