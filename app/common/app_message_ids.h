@@ -88,3 +88,10 @@ inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_VIEW_HIDDEN = 210365
 // Posted to the main window by the lobby's lost-connection box: the login manager connects again with the session it
 // kept.
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_RECONNECT_REQUEST = 210366;
+// The bonus shop's filter selector popup (also the my-tickets view's): shown, hidden, and its default result message
+// (int64: the chosen id, -1 when a tap took the selection back).
+inline constexpr uint32_t GM_TNDPOKER_BONUS_SHOP_FILTER_POPUP_SHOWN = 210325;
+inline constexpr uint32_t GM_TNDPOKER_BONUS_SHOP_FILTER_POPUP_HIDDEN = 210326;
+inline constexpr uint32_t GM_TNDPOKER_SDI_VIEW_STEP_210327 = 210327;
+// The bonus shop's close request (its own close button and the cash-voucher page's); the lobby closes the view.
+inline constexpr uint32_t GM_TNDPOKER_BONUS_SHOP_ACTION = 210311;
