@@ -404,7 +404,11 @@ void CTalmirLobbySDITicketsView::PreselectCategory(int32_t type, const CTndVaria
   if (stage == nullptr) return;
   const libvint::CTreeLock lock(*stage);
   if (m_categories.empty()) BuildCategories();
-  if (FindCategory(type) == nullptr) return;
+  if (FindCategory(type) == nullptr) {
+    // A hidden view evaluates the availability filters again at its next show.
+    if (!m_shown) m_categories.clear();
+    return;
+  }
   if (!m_shown) {
     m_pendingCategoryType = type;
     Show(true);
@@ -604,9 +608,9 @@ int32_t CTalmirLobbySDITicketsView::OnMessage(libvint::IDisplayObject* sender, u
     const int32_t result = HandleOwnMessage(sender, id, data, handled);
     if (handled) return result;
     if (m_popup && m_popup->OnMessage(sender, id, data) == 0) return 0;
-    for (const auto& [type, page] : m_pages)
-      if (page->OnMessage(sender, id, data) == 0) return 0;
   }
+  for (const auto& [type, page] : m_pages)
+    if (page->OnMessage(sender, id, data) == 0) return 0;
   if (id == tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED) {
     m_pendingCategoryType = -1;
     m_model.SetCurrentCategoryType(-1);
