@@ -28,6 +28,12 @@ inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_FILTER_CHANGED = 210211;
 inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_SHOWN = 210221;
 inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_HIDDEN = 210222;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_ABOUT_POPUP = 210232;
+// The my-tickets view's shown and hidden messages (through its stage, empty payload), and its close request.
+inline constexpr uint32_t GM_TNDPOKER_SDI_TICKETS_VIEW_SHOWN = 210239;
+inline constexpr uint32_t GM_TNDPOKER_SDI_TICKETS_VIEW_HIDDEN = 210240;
+inline constexpr uint32_t GM_TNDPOKER_TICKETS_VIEW_ACTION = 210328;
+// The slide menu's "My tickets" entry; the container shows the tickets view for it.
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED = 210378;
 inline constexpr uint32_t GM_TNDPOKER_MTT_FAVORITE_ADDED = 210243;
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_SELECTION_CHANGED = 210244;
 inline constexpr uint32_t GM_TNDPOKER_PLAY_CASH_GAME_TICKET_REQUEST = 210256;
@@ -85,3 +91,10 @@ inline constexpr uint32_t GM_TNDPOKER_LOBBY_RECONNECT_REQUEST = 210366;
 // The folder dialog of the general settings page ended; posted by the page through its own tree to its window:
 // {"pick": the page's pick number, "key", "chosen": bool, "folder"}.
 inline constexpr uint32_t GM_TNDPOKER_SETTINGS_FOLDER_PICKED = 210390;
+// The bonus shop's filter selector popup (also the my-tickets view's): shown, hidden, and its default result message
+// (int64: the chosen id, -1 when a tap took the selection back).
+inline constexpr uint32_t GM_TNDPOKER_BONUS_SHOP_FILTER_POPUP_SHOWN = 210325;
+inline constexpr uint32_t GM_TNDPOKER_BONUS_SHOP_FILTER_POPUP_HIDDEN = 210326;
+inline constexpr uint32_t GM_TNDPOKER_SDI_VIEW_STEP_210327 = 210327;
+// The bonus shop's close request (its own close button and the cash-voucher page's); the lobby closes the view.
+inline constexpr uint32_t GM_TNDPOKER_BONUS_SHOP_ACTION = 210311;

@@ -100,6 +100,7 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
     const TTndString<char> name = action;
     if (name == "getplayerprofile") return tndpokerlib::TndSendGetPlayerProfile();
     if (name == "gettourtickets") return tndpokerlib::TndSendGetTourTickets();
+    if (name == "getcgtickets") return tndpokerlib::TndSendGetCgTickets();
     return false;
   };
   context.gameModulesCount = []() -> uint64_t {

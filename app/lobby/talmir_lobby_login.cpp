@@ -169,6 +169,8 @@ void CTalmirLobby::OnLoggedIn() {
     if (m_context.sendCommand) {
       m_context.sendCommand("getplayerprofile");
       m_context.sendCommand("gettourtickets");
+      // The my-tickets view lists the cash tickets too.
+      m_context.sendCommand("getcgtickets");
     }
   }
   CompleteStartup();

@@ -10,6 +10,7 @@
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/register_lobby_child_views.h"
 #include "app/settings/register_settings_views.h"
+#include "app/tickets/register_tickets_views.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/lobby/talmir_lobby_identity_quick_selector.h"
 #include "app/lobby/web_login_ui.h"
@@ -106,6 +107,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   // The container's views the lobby builds itself.
   TalmirRegisterLobbyChildViews(TalmirGetLobbySDIContainerChildViews());
   RegisterSettingsViews(TalmirGetLobbySDIContainerChildViews());
+  RegisterTicketsViews(TalmirGetLobbySDIContainerChildViews());
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }

@@ -58,6 +58,7 @@ import startup_failures
 import sng_tables
 import sng_lobby
 import table_services
+import tickets
 import web_pages
 # The lobby's deposit page.
 import deposit_page
@@ -488,6 +489,7 @@ class OperatorDouble:
         self.http_port = server.server_address[1]
         self.configuration = self.default_configuration()
         identities.configure(self)
+        tickets.configure(self)
         compliance.configure(self)
         if self.options.config:
             with open(self.options.config, encoding="utf-8") as extra:
@@ -774,6 +776,8 @@ def make_handler(double):
                 pass
             elif hand_history.control(double, self, method, name, body):
                 pass
+            elif tickets.control(double, self, method, name, body):
+                pass
             elif dealer.control(double, self, method, name, body):
                 pass
             elif name == "tokens":
@@ -831,10 +835,11 @@ def main():
                         help="the configuration switches the client's one-window mode on")
     table_services.add_arguments(parser)
     hand_history.add_arguments(parser)
+    tickets.add_arguments(parser)
     identities.add_arguments(parser)
     promotions.add_arguments(parser)
     parser.add_argument("--showcase", action="store_true",
-                        help="every data set of the double at once (demo mode): --promotions")
+                        help="every data set of the double at once (demo mode): --promotions, --tickets")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)

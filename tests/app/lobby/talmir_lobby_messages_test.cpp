@@ -253,8 +253,9 @@ TEST_F(TalmirLobbyMessagesTest, TheLoginOutcomesShowTheirViewsBoxesAndReportRead
 
   m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
   const std::vector<std::string> loggedIn = m_journal.Take();
-  EXPECT_THAT(loggedIn, ::testing::IsSupersetOf({"CTndPokerLobbyFirstLoginView show 0", "send getplayerprofile",
-                                                 "send gettourtickets", "CLobbySDIContainer show 1"}));
+  EXPECT_THAT(loggedIn,
+              ::testing::IsSupersetOf({"CTndPokerLobbyFirstLoginView show 0", "send getplayerprofile",
+                                       "send gettourtickets", "send getcgtickets", "CLobbySDIContainer show 1"}));
   EXPECT_THAT(loggedIn, ::testing::Not(::testing::Contains("ready 42")));
   EXPECT_TRUE(m_lobby->IsLoggedIn());
   EXPECT_TRUE(Named(m_lobby->GetMainStage(), "lobbyMainMenuButton")->IsEnabled());

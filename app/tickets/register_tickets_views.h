@@ -1,0 +1,8 @@
+#pragma once
+
+class CLobbySDIContainerChildViews;
+
+// Gives the container its my-tickets view (type 9) and the selector pages
+// their tickets sub-page (page type 2, 3 on the tournament page). Called once
+// at start-up, before the lobby starts.
+void RegisterTicketsViews(CLobbySDIContainerChildViews& views);

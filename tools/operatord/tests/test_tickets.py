@@ -1,0 +1,77 @@
+"""The double's ticket lists: sng_lobby.py's two tickets unless --tickets
+(or --showcase) is on; then tickets of every category of the my-tickets view
+and the pushes that add one to each."""
+
+import json
+import os
+import sys
+import tempfile
+import types
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+import operatord  # noqa: E402
+import sng_lobby  # noqa: E402
+import tickets  # noqa: E402
+
+
+class Handler:
+    def __init__(self):
+        self.replies = []
+
+    def json_body(self, body):
+        return json.loads(body)
+
+    def reply_json(self, status, value):
+        self.replies.append((status, value))
+
+
+class TicketsTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def double(self, **options):
+        double = operatord.OperatorDouble(self.folder.name, types.SimpleNamespace(**options))
+        tickets.configure(double)
+        return double
+
+    def test_the_sit_and_go_lobby_tickets_stay_the_default(self):
+        double = self.double()
+        self.assertEqual(double.payloads["gettourtickets"], {"tourtickets": sng_lobby.TICKETS})
+        self.assertNotIn("getcgtickets", double.payloads)
+
+    def test_every_category_gets_tickets_with_tickets_or_showcase(self):
+        for options in ({"tickets": True}, {"showcase": True}):
+            with self.subTest(options=options):
+                double = self.double(**options)
+                listed = double.payloads["gettourtickets"]["tourtickets"]
+                tags = {tag for row in listed for tag in row[4]["tags"]}
+                self.assertTrue({"jackpot", "sng", "regular", "turbo", "mtt", "freeroll"} <= tags)
+                self.assertEqual(listed[:2], sng_lobby.TICKETS)
+                cash = double.payloads["getcgtickets"]["cgtickets"]
+                self.assertEqual({row[8]["game"] for row in cash}, {"HoldEm", "Omaha"})
+                self.assertTrue(all(len(row) == 12 for row in cash), "the server's twelve-element rows")
+
+    def test_a_push_sends_its_tickets_from_the_notify_component(self):
+        double = self.double(tickets=True)
+        sent = []
+        double.send_to_client = lambda sender, body, to="": sent.append((sender, body))
+        handler = Handler()
+        self.assertTrue(tickets.control(double, handler, "POST", "tickets", b'{"push": "tourticketupdate"}'))
+        self.assertEqual(handler.replies, [(200, {"status": "ok"})])
+        self.assertEqual(sent[0][0], tickets.NOTIFY_COMPONENT)
+        self.assertEqual(sent[0][1]["tags"], ["notify", "tourticketupdate"])
+        self.assertEqual({tag for row in sent[0][1]["payLoad"]["tourtickets"] for tag in row[4]["tags"]},
+                         {"jackpot", "sng", "turbo", "mtt", "freeroll"})
+        self.assertTrue(tickets.control(double, handler, "POST", "tickets", b'{"push": "other"}'))
+        self.assertEqual(handler.replies[-1][0], 400)
+        self.assertEqual(len(sent), 1, "an unknown push sends nothing")
+        self.assertFalse(tickets.control(double, handler, "POST", "hand-history", b"{}"))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,102 @@
+"""The operator double's ticket lists for the my-tickets view, on with
+--tickets (or --showcase); without them sng_lobby.py's two tickets stay the
+"gettourtickets" answer and "getcgtickets" gets an empty payLoad.
+
+Hooked into operatord.py with one call each from its arguments, its start
+(configure) and its control endpoints:
+
+- "gettourtickets" answers TOURNAMENT_TICKETS: sng_lobby.py's two tickets
+  and tickets for every category of the view: jackpot sit-and-go
+  ("jackpot"), sit-and-go ("sng" with "regular" or "turbo") and tournaments
+  ("mtt", "freeroll"), one of them expired, in the server's
+  [id, name, expires, amount, {"tags", "trnids"}, status, created] rows;
+- "getcgtickets" answers CASH_TICKETS: Hold'em tickets for the 20.00 and
+  40.00 buy-ins of lobby_lists.py's games 101 and 102, an Omaha ticket for
+  game 103 and a used one (which the view leaves out), in the server's
+  [id, name, minStake, maxStake, expires, amount, flopsPlayed, flopsAllowed,
+  {"game", "variant"}, status, created, n] rows;
+- POST /control/tickets {"push": "tourticketupdate"} sends the
+  "notify"/"tourticketupdate" push of PUSHED_TOURNAMENT_TICKETS from the
+  notify component (a new ticket in every tournament category);
+  {"push": "cgticketupdate"} the "notify"/"cgticketupdate" push of
+  PUSHED_CASH_TICKETS.
+"""
+
+import copy
+
+import sng_lobby
+
+NOTIFY_COMPONENT = "notify@poker.localhost"
+FAR = 4102444800
+CREATED = 1767000000
+
+
+def tournament_ticket(ticket_id, name, amount, tags, status="active", expires=FAR, tournaments=()):
+    return [ticket_id, name, expires, amount, {"tags": list(tags), "trnids": list(tournaments)}, status, CREATED]
+
+
+def cash_ticket(ticket_id, name, stake, game, status="active", variant="trad", expires=FAR):
+    return [ticket_id, name, stake, stake, expires, stake, 0, 20, {"game": game, "variant": variant}, status,
+            CREATED, 0]
+
+
+TOURNAMENT_TICKETS = copy.deepcopy(sng_lobby.TICKETS) + [
+    tournament_ticket(7101, "Jackpot 1.00", 100, ["jackpot"]),
+    tournament_ticket(7102, "Jackpot 5.00", 500, ["jackpot"]),
+    tournament_ticket(7103, "Sit-and-go 5.00", 500, ["regular", "sng"]),
+    tournament_ticket(7104, "Turbo 1.00", 100, ["sng", "turbo"]),
+    tournament_ticket(7105, "Sunday 10.00", 1000, ["mtt"], tournaments=[5001]),
+    tournament_ticket(7106, "Old freeroll", 0, ["freeroll"], status="expired", expires=1000),
+]
+
+CASH_TICKETS = [
+    cash_ticket(9101, "Hold'em 20.00", 2000, "HoldEm"),
+    cash_ticket(9102, "Hold'em 20.00", 2000, "HoldEm"),
+    cash_ticket(9103, "Hold'em 40.00", 4000, "HoldEm"),
+    cash_ticket(9104, "Omaha 20.00", 2000, "Omaha"),
+    cash_ticket(9105, "Hold'em used", 2000, "HoldEm", status="used"),
+]
+
+PUSHED_TOURNAMENT_TICKETS = [
+    tournament_ticket(7201, "Jackpot 2.00", 200, ["jackpot"]),
+    tournament_ticket(7202, "Turbo 2.00", 200, ["sng", "turbo"]),
+    tournament_ticket(7203, "Monday 5.00", 500, ["mtt"], tournaments=[5002]),
+    tournament_ticket(7204, "Freeroll pass", 0, ["freeroll"]),
+]
+
+PUSHED_CASH_TICKETS = [cash_ticket(9106, "Omaha 20.00", 2000, "Omaha")]
+
+
+def add_arguments(parser):
+    parser.add_argument("--tickets", action="store_true",
+                        help="tickets of every category of the my-tickets view (also with --showcase)")
+
+
+def enabled(options):
+    return getattr(options, "tickets", False) or getattr(options, "showcase", False)
+
+
+def configure(double):
+    """Puts the lists into the double's answers when the tickets are on."""
+    if not enabled(double.options):
+        return
+    with double.lock:
+        double.payloads["gettourtickets"] = {"tourtickets": copy.deepcopy(TOURNAMENT_TICKETS)}
+        double.payloads["getcgtickets"] = {"cgtickets": copy.deepcopy(CASH_TICKETS)}
+
+
+def control(double, handler, method, name, body):
+    """POST /control/tickets; False for other names."""
+    if method != "POST" or name != "tickets":
+        return False
+    push = handler.json_body(body).get("push")
+    if push == "tourticketupdate":
+        payload = {"tourtickets": copy.deepcopy(PUSHED_TOURNAMENT_TICKETS)}
+    elif push == "cgticketupdate":
+        payload = {"cgtickets": copy.deepcopy(PUSHED_CASH_TICKETS)}
+    else:
+        handler.reply_json(400, {"status": "error", "errorcode": "UNKNOWN_PUSH"})
+        return True
+    double.send_to_client(NOTIFY_COMPONENT, {"tags": ["notify", push], "payLoad": payload})
+    handler.reply_json(200, {"status": "ok"})
+    return True
