@@ -225,3 +225,24 @@ TEST_F(GameLabAccordionPagesTest, TheIntermediateFadeShowsInTheDrawnPixels) {
 
 }  // namespace
 }  // namespace gamelabtest
+
+namespace gamelabtest {
+namespace {
+
+TEST_F(GameLabAccordionPagesTest, ATapOnABookmarkOfTheAssetSetJumpsToItsPage) {
+  Open(2, 3);
+  libvint::SRect bounds;
+  Accordion()->GetStoredView(0)->GetBounds(nullptr, bounds);
+  CTndVariant point;
+  point.SetKey("xstage", (bounds.left + bounds.right) / 2);
+  point.SetKey("ystage", (bounds.top + bounds.bottom) / 2);
+  m_stage->Lock();
+  Accordion()->OnTouchBegin(point);
+  Accordion()->OnTouchEnd(point);
+  m_stage->Unlock();
+  for (int32_t frame = 0; frame < 400 && (frame == 0 || Accordion()->IsAnimating()); ++frame) Step(16);
+  EXPECT_EQ(Accordion()->GetCurrentPage(), 0);
+}
+
+}  // namespace
+}  // namespace gamelabtest

@@ -35,6 +35,15 @@ class CGameLabTestHost : public IGameLabSectionPagesOwner {
       m_configuration.DeepCopyFrom(*configuration);
   }
 
+  // The accordion lets the pages go first: its adapter points into the host.
+  ~CGameLabTestHost() override {
+    if (m_accordion == nullptr) return;
+    tndpokerlib::CTndStageLock lock(m_stage);
+    m_accordion->SetAdapter(nullptr);
+  }
+  CGameLabTestHost(const CGameLabTestHost&) = delete;
+  CGameLabTestHost& operator=(const CGameLabTestHost&) = delete;
+
   void SetAccordion(tndpokerlib::CGameLabSectionPagesAccordion* accordion) { m_accordion = accordion; }
   const std::shared_ptr<CGameLabAccordionPagesAdapter>& Adapter() const { return m_adapter; }
   CTndVariant& Configuration() { return m_configuration; }
