@@ -9,7 +9,9 @@
 #include "foundation/server_clock.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/core/lang_localizer.h"
+#include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/widgets/widget_creators.h"
 #include "libvint/media/sound.h"
 #include "libvint/media/sounds_manager_base.h"
 #include "tests/libvint/media/media_test_files.h"
@@ -17,7 +19,9 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "platform/clock.h"
 #include "platform/sound_output_capture.h"
+#include "app/common/app_message_ids.h"
 #include "tests/app/gamelab/game_lab_test_host.h"
+#include "tests/app/gamelab/recorded_game_lab_table.h"
 #include "tests/support/double_session.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
@@ -59,6 +63,7 @@ class GameLabEngineTest : public mediatest::CMediaEngineTest {
     m_definitions = CTndVariant(definition.GetEntries());
     m_creator.RegisterBuiltInTypes();
     libvint::RegisterAnimationCreators(m_creator);
+    libvint::RegisterWidgetCreators(m_creator);
     RegisterGameLabDisplayObjects(m_creator);
   }
   void TearDown() override {
@@ -218,6 +223,75 @@ TEST_F(GameLabEngineTest, LevelsAndDataComeFromTheDoubleAndRequestsAreThrottled)
   ASSERT_EQ(received.Count(), 4u);
   EXPECT_EQ(TndRecord::Member(TndRecord::Member(TndRecord::Element(received, 3), "params"), "level").ToInt32(), 1)
       << "the held-back request, once";
+}
+
+TEST_F(GameLabEngineTest, ThePeriodicRefreshRunsOnTheWindowsJugglerOnlyWithoutBroadcasts) {
+  CRecordedGameLabTable lab;
+  lab.SetLoyaltyLevel(7);
+  m_definitions.GetOrAdd("gameLabPageBaseConfiguration")->SetKey("timeoutRequestPageDataUpdate", 30);
+  m_definitions.GetOrAdd("gameLabAchievementsLevel1PageConfiguration")
+      ->SetKey("broadcastedMessagesRequestDataUpdate", ParseJson("[7777]"));
+  m_host = std::make_unique<CGameLabTestHost>(m_definitions, m_stage, Services(&lab.table));
+  CGameLabSectionPageBase* periodic = m_host->GetSectionPage(2, 0, 1);
+  CGameLabSectionPageBase* broadcast = m_host->GetSectionPage(2, 0, 0);
+  ASSERT_NE(periodic, nullptr);
+  ASSERT_NE(broadcast, nullptr);
+  m_stage->Lock();
+  periodic->Show(true);
+  periodic->Show(true);
+  broadcast->Show(true);
+  m_stage->Unlock();
+  EXPECT_TRUE(periodic->IsRefreshRunning());
+  EXPECT_FALSE(broadcast->IsRefreshRunning()) << "broadcast ids switch the period off";
+  ASSERT_EQ(lab.requests.Data().size(), 2u) << "the second show's request is held back by the table";
+  for (size_t period = 1; period <= 2; ++period) {
+    lab.now += 60;
+    m_nowNs += 30'000'000'000;
+    ASSERT_TRUE(PassUntil([&] { return lab.requests.Data().size() >= 2 + period; }));
+    EXPECT_EQ(lab.requests.Data().back(), std::make_pair(std::string("achievements"), 2));
+  }
+  m_stage->Lock();
+  periodic->Show(false);
+  m_stage->Unlock();
+  EXPECT_FALSE(periodic->IsRefreshRunning()) << "hiding drops the repeating call";
+}
+
+TEST_F(GameLabEngineTest, TheInfoButtonAndAnOpenTilePostThroughTheirWindow) {
+  CRecordedGameLabTable lab;
+  lab.SetLoyaltyLevel(7);
+  m_stage->Lock();
+  auto screen = m_creator.CreateFromDefinition(*m_definitions.GetOrAdd("screen"));
+  ASSERT_NE(screen, nullptr);
+  m_stage->AddChild(screen);
+  m_stage->Unlock();
+  m_host = std::make_unique<CGameLabTestHost>(m_definitions, m_stage, Services(&lab.table));
+  CGameLabSectionPageBase* page = m_host->GetSectionPage(2, 0, 1);
+  ASSERT_NE(page, nullptr);
+  m_stage->Lock();
+  // On the stage, as the accordion places it: its button posts to the window.
+  m_stage->AddChild(page->GetPageObject());
+  page->Show(true);
+  const std::vector<CGameLabSectionWidgetCtrl*> tiles = m_host->MakeTiles("gameLabView");
+  m_stage->Unlock();
+  auto* info =
+      dynamic_cast<libvint::CDisplayObject*>(libvint::TndGetChildByIndexPath(page->GetPageObject().get(), "8").get());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(m_host->Forward(info, 514), -1) << "a click shows the balloon and goes on";
+  EXPECT_EQ(m_host->Forward(info, 2304), 0);
+  EXPECT_EQ(m_host->Forward(info, 675), 0);
+  ASSERT_TRUE(PassUntilMessage(GM_TNDPOKER_GAME_LAB_SHOW_INFO_POPUP, 2));
+  ASSERT_TRUE(PassUntilMessage(GM_TNDPOKER_GAME_LAB_HIDE_INFO_POPUP, 1));
+  EXPECT_EQ(m_recorder->Of(GM_TNDPOKER_GAME_LAB_SHOW_INFO_POPUP)[0].sender, info);
+  ASSERT_EQ(tiles.size(), 3u);
+  EXPECT_EQ(tiles[1]->OnMessage(tiles[1]->GetRootObjectPtr(), 514, CTndVariant()), 0);
+  ASSERT_TRUE(PassUntilMessage(GM_TNDPOKER_GAME_LAB_WIDGET_CLICKED, 1));
+  const auto clicked = m_recorder->Of(GM_TNDPOKER_GAME_LAB_WIDGET_CLICKED);
+  EXPECT_EQ(clicked[0].data.GetType(), CTndVariant::TYPE_INT32);
+  EXPECT_EQ(clicked[0].data.ToInt32(), 1) << "the school's section type";
+  m_stage->Lock();
+  m_stage->RemoveChild(screen.get());
+  m_stage->RemoveChild(page->GetPageObject().get());
+  m_stage->Unlock();
 }
 
 }  // namespace
