@@ -9,6 +9,7 @@
 #include "app/gamelab/game_lab_section_page_base.h"
 #include "app/gamelab/game_lab_section_widget_ctrl.h"
 #include "app/gamelab/igame_lab_section_pages_owner.h"
+#include "app/gamelab/igame_lab_sub_sections_owner.h"
 #include "app/gamelab/register_game_lab_display_objects.h"
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
@@ -26,7 +27,7 @@ namespace gamelabtest {
 // accordion's adapter set empty and again around a section change, and the
 // tiles made on "<root>SectionWidget<n>" and given the configured sections.
 // Used on the test's thread, which stands for the window's threads.
-class CGameLabTestHost : public IGameLabSectionPagesOwner {
+class CGameLabTestHost : public IGameLabSectionPagesOwner, public IGameLabSubSectionsOwner {
  public:
   CGameLabTestHost(const CTndVariant& definitions, libvint::IStage* stage, const SGameLabPageServices& services,
                    const char* configurationKey = "gameLabViewConfiguration")
@@ -75,6 +76,17 @@ class CGameLabTestHost : public IGameLabSectionPagesOwner {
     CGameLabSectionPageBase* made = page.get();
     m_pages[key] = std::move(page);
     return made;
+  }
+
+  int32_t GetSubSectionsCount() override {
+    return static_cast<int32_t>(TndRecord::ListMember(Section(m_openType), "subSections").size());
+  }
+  const CTndVariant& GetOpenSectionRecord() override { return Section(m_openType); }
+  int32_t GetCurrentSubSectionType() override { return SubType(m_openType, m_openSubSection); }
+  TTndString<char> GetSubSectionNameLangId(int32_t position) override {
+    const CTndVariant& subSections = TndRecord::Member(Section(m_openType), "subSections");
+    if (m_openType < 0 || subSections.Count() < 2) return TTndString<char>();
+    return TndRecord::TextMember(TndRecord::Element(subSections, static_cast<size_t>(position)), "nameLangId");
   }
 
   // The page made for (type, sub-section, index) by the factory and created,
