@@ -41,6 +41,13 @@ inline constexpr uint32_t GM_TNDPOKER_SNG_TICKET_PLAY = 210257;
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_LIST_RESET = 210258;
 inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_SYNC_MENU = 210267;
 inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_MENU_INDEX = 210268;
+// A game-lab section tile was clicked (int32 section type, from the tile's stage).
+inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_WIDGET_CLICKED = 210273;
+// A game-lab page's info button was pressed or entered (show) or left (hide), posted by the button.
+inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_SHOW_INFO_POPUP = 210278;
+inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_HIDE_INFO_POPUP = 210279;
+inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_ACHIEVEMENT_STEP = GM_TNDPOKER_GAME_LAB_SHOW_INFO_POPUP;
+inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_ACHIEVEMENTS_CHANGED = GM_TNDPOKER_GAME_LAB_HIDE_INFO_POPUP;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_MTT_LOBBY_LEGEND = 210280;
 inline constexpr uint32_t GM_TNDPOKER_HIDE_MTT_LOBBY_LEGEND = 210281;
 inline constexpr uint32_t GM_TNDPOKER_NEW_FEATURE_BALLOON_SHOWN = 210282;

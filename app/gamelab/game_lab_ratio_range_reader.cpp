@@ -14,7 +14,8 @@ CGameLabRatioRangeReader::TRanges CGameLabRatioRangeReader::ReadArray(const CTnd
   if (array.GetType() != CTndVariant::TYPE_VECTOR) return ranges;
   for (const TndVariantPtr& entry : array.GetVector()) {
     SRange range;
-    if (!entry || !tndpokerlib::TndReadGameLabRatioRange(*entry, range)) continue;
+    if (!entry || !tndpokerlib::TndReadGameLabRatioRange(*entry, range, tndpokerlib::ETndRatioRangeChannel::Required))
+      continue;
     CTndVariant* value = nullptr;
     if (entry->TryGet("reverseRatio", &value)) range.reverse = value->ToBool();
     if (entry->TryGet("value", &value)) range.value.DeepCopyFrom(*value);

@@ -241,15 +241,8 @@ void CTalmirWelcomeScreenPageBase::UpdateChangeBySwipe(bool becomesVisible, bool
 }
 
 void CTalmirWelcomeScreenPageBase::Progress(const TRanges& ranges, bool direction, float ratio, bool intermediate) {
-  for (const SRange& range : ranges) {
-    if (m_progress <= range.end && ratio > range.end) {
-      // A range the ratio jumped over still ends where it should.
-      ApplyAnimationStep(range, direction, 1.0f);
-    } else if (ratio >= range.start && ratio <= range.end) {
-      const float t = (ratio - range.start) / range.length;
-      ApplyAnimationStep(range, direction, static_cast<float>(range.transition(t)));
-    }
-  }
+  CGameLabRatioRangeReader::Step(ranges, m_progress, ratio,
+                                 [&](const SRange& range, float x) { ApplyAnimationStep(range, direction, x); });
   m_progress = intermediate && ratio >= 1.0f ? 0.0f : ratio;
 }
 
@@ -264,7 +257,7 @@ void CTalmirWelcomeScreenPageBase::EndChangeBySwipe() {
 
 void CTalmirWelcomeScreenPageBase::ApplyAnimationStep(const SRange& range, bool direction, float value) {
   if (m_body == nullptr) return;
-  const float v = std::clamp(range.reverse ? 1.0f - value : value, 0.0f, 1.0f);
+  const float v = CGameLabRatioRangeReader::Driven(range, value);
   const auto alpha = [](CDisplayObject* object, float a) {
     if (object != nullptr) object->SetAlpha(a);
   };

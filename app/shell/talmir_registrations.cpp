@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/common/operator_web_ui_page.h"
+#include "app/gamelab/register_game_lab_display_objects.h"
 #include "app/lobby/in_app_web_browser_service.h"
 #include "app/lobby/lobby_compliance_views.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
@@ -104,6 +105,8 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
   // Their hand-history page.
   RegisterHistoryPages();
+  // The game lab's section pages.
+  RegisterGameLabDisplayObjects(creator);
   // The container's views the lobby builds itself.
   TalmirRegisterLobbyChildViews(TalmirGetLobbySDIContainerChildViews());
   RegisterSettingsViews(TalmirGetLobbySDIContainerChildViews());

@@ -4,10 +4,17 @@
 
 namespace tndpokerlib {
 
-bool TndReadGameLabRatioRange(const CTndVariant& entry, STndGameLabRatioRange& range) {
+bool TndReadGameLabRatioRange(const CTndVariant& entry, STndGameLabRatioRange& range,
+                              ETndRatioRangeChannel channelRule) {
   if (entry.GetType() != CTndVariant::TYPE_MAP) return false;
   CTndVariant* value = nullptr;
-  if (entry.TryGet("channel", &value)) range.channel = value->IsNumber() ? value->ToInt32() : 0;
+  const bool hasChannel = entry.TryGet("channel", &value) && value != nullptr;
+  if (channelRule == ETndRatioRangeChannel::Required) {
+    if (!hasChannel) return false;
+    range.channel = value->ToInt32();
+  } else if (hasChannel) {
+    range.channel = value->IsNumber() ? value->ToInt32() : 0;
+  }
   if (range.channel < 0) return false;
   CTndVariant* bounds = nullptr;
   if (!entry.TryGet("range", &bounds) || bounds->GetType() != CTndVariant::TYPE_VECTOR || bounds->Count() != 2)

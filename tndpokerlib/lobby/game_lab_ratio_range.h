@@ -19,10 +19,16 @@ struct STndGameLabRatioRange {
   std::function<double(double)> transition;
 };
 
-// Reads an entry's "channel" (a non-number reads as 0), "range" (two
-// numbers with 0 <= start < end <= 1) and "transition" (a tween's name; an
-// unknown one, or none, eases linearly). False for an entry to drop: no map,
-// a negative channel or no such range.
-bool TndReadGameLabRatioRange(const CTndVariant& entry, STndGameLabRatioRange& range);
+// How an entry's "channel" is read. The accordion's tables take only numbers
+// (anything else, or none, is channel 0); the pages' tables need a channel
+// and read it as an integer conversion does ("3" is channel 3).
+enum class ETndRatioRangeChannel { NumberOrZero, Required };
+
+// Reads an entry's "channel", "range" (two numbers with 0 <= start < end <=
+// 1) and "transition" (a tween's name; an unknown one, or none, eases
+// linearly). False for an entry to drop: no map, a negative channel, no
+// channel where one is required, or no such range.
+bool TndReadGameLabRatioRange(const CTndVariant& entry, STndGameLabRatioRange& range,
+                              ETndRatioRangeChannel channelRule = ETndRatioRangeChannel::NumberOrZero);
 
 }  // namespace tndpokerlib

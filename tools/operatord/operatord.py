@@ -36,6 +36,7 @@ import slixmpp
 import buyins
 import cash_tables
 import fast_cash
+import game_lab
 import hand_history
 import client_services
 import compliance
@@ -461,6 +462,8 @@ class OperatorDouble:
             return
         if compliance.answer_command(self, component, client, command):
             return
+        if game_lab.answer_command(self, component, client, command):
+            return
         action = command["action"]
         with self.lock:
             payload = copy.deepcopy(self.payloads.get(action, {}))
@@ -763,6 +766,8 @@ def make_handler(double):
                 pass
             elif lobby_lists.control(double, self, method, name, body):
                 pass
+            elif game_lab.control(double, self, method, name, body):
+                pass
             elif cash_tables.control(double, self, method, name, body):
                 pass
             elif mtt_tables.control(double, self, method, name, body):
@@ -839,7 +844,7 @@ def main():
     identities.add_arguments(parser)
     promotions.add_arguments(parser)
     parser.add_argument("--showcase", action="store_true",
-                        help="every data set of the double at once (demo mode): --promotions, --tickets")
+                        help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
@@ -850,6 +855,7 @@ def main():
     web_pages.add_arguments(parser)
     deposit_page.add_arguments(parser)
     dealer.add_arguments(parser)
+    game_lab.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

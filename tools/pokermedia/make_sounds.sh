@@ -55,3 +55,8 @@ make lumoraBigPot synth 0.5 sine 392:784 sine 587:1175 fade 0 0.5 0.2 vol 0.5
 # coin rain, loaded on demand with their animations.
 make mttItmBubbleBurst synth 0.3 pinknoise fade 0 0.3 0.2 vol 0.4
 make mttItmCoinRain synth 0.8 sine 1568 sine 2093 tremolo 12 80 fade 0 0.8 0.3 vol 0.4
+# The game lab's page changes: the start, every page passed and the end,
+# each its own tone.
+make gamelabSectionSubPageSwitchStart synth 0.12 sine 600:900 fade 0 0.12 0.05 vol 0.4
+make gamelabSectionSubPageSwitching synth 0.08 sine 1200 fade 0 0.08 0.04 vol 0.4
+make gamelabSectionSubPageSwitchEnd synth 0.12 sine 900:600 fade 0 0.12 0.05 vol 0.4

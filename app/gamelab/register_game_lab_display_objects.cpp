@@ -1,0 +1,53 @@
+#include "app/gamelab/register_game_lab_display_objects.h"
+
+#include <map>
+#include <mutex>
+
+#include "app/gamelab/game_lab_achievements_level1_page.h"
+#include "app/gamelab/game_lab_section_page_base.h"
+
+namespace {
+
+constexpr int32_t kAchievementsSection = 2;
+
+struct SFactories {
+  std::mutex mutex;
+  std::map<int32_t, TGameLabSectionPageFactory> byType;
+};
+
+SFactories& Factories() {
+  static SFactories factories;
+  return factories;
+}
+
+std::unique_ptr<CGameLabSectionPageBase> MakeAchievementsPage(int32_t, int32_t pageIndex,
+                                                              const SGameLabPageServices& services) {
+  if (pageIndex == 0) return std::make_unique<CGameLabAchievementsLevel1Page>(services);
+  return std::make_unique<CGameLabSectionPageBase>(services);
+}
+
+}  // namespace
+
+void TndRegisterGameLabSectionPageFactory(int32_t sectionType, TGameLabSectionPageFactory factory) {
+  SFactories& factories = Factories();
+  std::lock_guard<std::mutex> lock(factories.mutex);
+  factories.byType[sectionType] = std::move(factory);
+}
+
+std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(int32_t sectionType, int32_t subType,
+                                                                     int32_t pageIndex,
+                                                                     const SGameLabPageServices& services) {
+  TGameLabSectionPageFactory factory;
+  {
+    SFactories& factories = Factories();
+    std::lock_guard<std::mutex> lock(factories.mutex);
+    const auto found = factories.byType.find(sectionType);
+    if (found == factories.byType.end()) return nullptr;
+    factory = found->second;
+  }
+  return factory ? factory(subType, pageIndex, services) : nullptr;
+}
+
+void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator&) {
+  TndRegisterGameLabSectionPageFactory(kAchievementsSection, MakeAchievementsPage);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "app/gamelab/game_lab_page_services.h"
+
+class CGameLabSectionPageBase;
+
+namespace libvint {
+class CDisplayObjectsCreator;
+}
+
+// The game lab's page factory by (section type, sub-type, page index),
+// through which the game-lab view makes its section pages, and the game lab's
+// display-object types. Registration runs at start-up (and in test mains);
+// the factory may then be used from any thread.
+//   std::unique_ptr<CGameLabSectionPageBase> page = TndCreateGameLabSectionPage(2, 0, 0);
+using TGameLabSectionPageFactory = std::function<std::unique_ptr<CGameLabSectionPageBase>(
+    int32_t subType, int32_t pageIndex, const SGameLabPageServices& services)>;
+
+// Replaces the factory of a section type.
+void TndRegisterGameLabSectionPageFactory(int32_t sectionType, TGameLabSectionPageFactory factory);
+// The page of a registered section type, before SetCreationData and Create;
+// null for a type without a factory.
+std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(
+    int32_t sectionType, int32_t subType, int32_t pageIndex,
+    const SGameLabPageServices& services = SGameLabPageServices::FromContainer());
+
+// The achievements section (type 2): its level-1 page at position 0, a
+// plain section page elsewhere.
+void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator);

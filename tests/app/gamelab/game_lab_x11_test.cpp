@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gamelab/game_lab_section_page_base.h"
+#include "app/gamelab/register_game_lab_display_objects.h"
+#include "foundation/object.h"
+#include "libvint/animation/animation_creators.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/lang_localizer.h"
+#include "libvint/core/localizer_lookup.h"
+#include "libvint/display/display_helpers.h"
+#include "libvint/display/display_objects_creator.h"
+#include "libvint/display/stage.h"
+#include "tests/libvint/render/driver_test_support.h"
+#include "libvint/media/assets_lookup.h"
+#include "libvint/render/builtin_gpu_programs.h"
+#include "libvint/media/assets_manager.h"
+#include "libvint/widgets/widget_creators.h"
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
+#include "platform/x11_window_system.h"
+#include "tests/app/gamelab/game_lab_test_host.h"
+#include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/libvint/media/media_test_files.h"
+#include "tests/support/double_session.h"
+#include "tests/support/operator_double.h"
+#include "tests/support/xvfb.h"
+#include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_game_lab_data_table.h"
+#include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/lobby/game_lab_section_pages_accordion.h"
+#include "tndpokerlib/lobby/lobby_control_types.h"
+#include "tndpokerlib/services/poker_currency_formatter.h"
+
+// After the rest: Xlib's macros (None, Bool...) clash with their names.
+#include "tests/tndpokerlib/table/table_x11_support.h"
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace gamelabtest {
+namespace {
+
+using libvint::CDisplayObject;
+
+constexpr SPixel kBarFill{60, 200, 90, 255};
+constexpr SPixel kBarTrack{40, 40, 48, 255};
+constexpr SPixel kTileFace{30, 70, 130, 255};
+
+// The game lab's screen made by the test host in the engine's main window on
+// an X server of the test's own, its data from the operator test double over
+// prosody, driven by XTest clicks.
+class GameLabX11Test : public nativetest::CNativeEngineTest {
+ protected:
+  static void SetUpTestSuite() {
+    static const bool registered = [] {
+      libvint::TndRegisterBuiltInGPUPrograms();
+      return true;
+    }();
+    (void)registered;
+  }
+  void SetUp() override {
+    if (!m_xvfb.Running()) TND_X11_UNAVAILABLE() << "no X server: " << m_xvfb.Failure();
+    m_peer = XOpenDisplay(m_xvfb.Name().c_str());
+    ASSERT_NE(m_peer, nullptr);
+    m_x11 = platform::CX11WindowSystem::Connect(m_xvfb.Name().c_str());
+    ASSERT_NE(m_x11, nullptr);
+    m_windows = m_x11.get();
+    CNativeEngineTest::SetUp();
+    ASSERT_NE(StartEngine(), nullptr);
+    m_window = Manager()->GetMainWindow();
+    ASSERT_NE(m_window, nullptr);
+    m_window->SetClientSize(960, 600);
+    m_stage = m_window->CreateStage();
+    ASSERT_NE(m_stage, nullptr);
+    auto* stage = dynamic_cast<libvint::CStage*>(m_stage);
+    ASSERT_NE(stage, nullptr);
+    stage->Lock();
+    stage->SetSize(960, 600);
+    // Drawn over the whole client area, where the pointer reaches it.
+    stage->SetViewportRect({0, 0, 960, 600});
+    stage->SetActive(true);
+    stage->Unlock();
+    const std::vector<uint8_t> bytes = mediatest::ReadFile(Asset("gamelab/gameLab.rdf.bin"));
+    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
+    CTndObject definition;
+    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
+    m_definitions = CTndVariant(definition.GetEntries());
+    ASSERT_NO_FATAL_FAILURE(LoadAssets());
+    ASSERT_TRUE(m_texts.LoadFile(Asset("lobby/language/en_US.txt").c_str(), "en_US", false));
+    libvint::TndSetLocalizerOverride(&m_texts);
+    m_formatter = std::make_unique<tndpokerlib::CTndPokerCurrencyFormatter>(CTndVariant(), nullptr);
+    m_formatter->ConfigureForLanguage("en_US");
+    m_creator.RegisterBuiltInTypes();
+    libvint::RegisterAnimationCreators(m_creator);
+    libvint::RegisterWidgetCreators(m_creator);
+    tndpokerlib::TndRegisterLobbyControlTypes(m_creator);
+    RegisterGameLabDisplayObjects(m_creator);
+  }
+  void TearDown() override {
+    if (m_x11 == nullptr) return;
+    m_host.reset();
+    if (m_store) m_window->RemoveMessageCallback(m_store);
+    if (m_xmpp) m_xmpp->Shutdown();
+    tndpokerlib::TndSetXmppConnectionManager(nullptr);
+    libvint::TndSetLocalizerOverride(nullptr);
+    CNativeEngineTest::TearDown();
+    m_x11.reset();
+    if (m_peer != nullptr) XCloseDisplay(m_peer);
+  }
+
+  static std::string Asset(const std::string& relative) {
+    return platform::folders::ExecutableDirectory() + "/assets/" + relative;
+  }
+  // The screen's fonts, pictures and packed animations into the engine's assets manager.
+  void LoadAssets() {
+    libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
+    ASSERT_NE(assets, nullptr);
+    CTndVariant lists(TndVariantMap{});
+    for (const char* kind : {"fonts", "textures", "shared_memory_files"}) {
+      CTndVariant list;
+      list.DeepCopyFrom(TndRecord::Member(m_definitions, kind));
+      for (const TndVariantPtr& record : TndRecord::Elements(list)) {
+        std::string file = TndRecord::TextMember(*record, "file").c_str();
+        if (file.rfind("app:/", 0) == 0) file = platform::folders::ExecutableDirectory() + "/" + file.substr(5);
+        record->SetKey("file", file.c_str());
+      }
+      lists.SetKey(kind, list);
+    }
+    int64_t request = 0;
+    ASSERT_EQ(assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    ASSERT_TRUE(assets->QueueAssetLists(request, lists));
+    ASSERT_TRUE(assets->StartLoading());
+    ASSERT_TRUE(PassUntil([&] { return !assets->IsLoading(); }));
+  }
+  // The screen point of a fraction of an object's stage bounds.
+  platform::SPoint ScreenPoint(CDisplayObject& object, float fx, float fy) {
+    libvint::SRect bounds{};
+    m_stage->GetStageObject().Lock();
+    object.GetBounds(nullptr, bounds);
+    const libvint::SRect viewport = m_stage->GetViewportRect();
+    const libvint::SSize size = m_stage->GetStageObjectSize();
+    m_stage->GetStageObject().Unlock();
+    const platform::SRect client = m_x11->Facts(m_window->GetNativeHandle())->client;
+    const float x = bounds.left + fx * static_cast<float>(bounds.right - bounds.left);
+    const float y = bounds.top + fy * static_cast<float>(bounds.bottom - bounds.top);
+    return {client.left + viewport.left +
+                static_cast<int32_t>(x * static_cast<float>(viewport.right - viewport.left) / size.width),
+            client.top + viewport.top +
+                static_cast<int32_t>(y * static_cast<float>(viewport.bottom - viewport.top) / size.height)};
+  }
+  void Click(const platform::SPoint& point) {
+    XTestFakeMotionEvent(m_peer, 0, point.x, point.y, CurrentTime);
+    XSync(m_peer, False);
+    XTestFakeButtonEvent(m_peer, 1, True, CurrentTime);
+    XSync(m_peer, False);
+    XTestFakeButtonEvent(m_peer, 1, False, CurrentTime);
+    XSync(m_peer, False);
+  }
+  platform::gpu::SRgbaImage ReadWindow() {
+    const libvint::SSize client = m_window->GetClientSize();
+    return tabletest::ReadX11Window(m_peer, m_x11->NativeWindow(m_window->GetNativeHandle()), client.width,
+                                    client.height);
+  }
+  // The window's pixel under a stage point.
+  static SPixel At(const platform::gpu::SRgbaImage& image, const platform::SPoint& point,
+                   const platform::SRect& client) {
+    return PixelAt(image, point.x - client.left, point.y - client.top);
+  }
+  // Hands what the table posted since the last call to the host's pages and tiles.
+  void Forward() {
+    const auto posts = m_harness.poster.Posted();
+    for (; m_forwarded < posts.size(); ++m_forwarded)
+      m_host->Forward(nullptr, posts[m_forwarded].id, posts[m_forwarded].data);
+  }
+
+  CXvfb m_xvfb{std::vector<std::string>{}};
+  Display* m_peer = nullptr;
+  std::unique_ptr<platform::CX11WindowSystem> m_x11;
+  libvint::IWindow* m_window = nullptr;
+  libvint::IStage* m_stage = nullptr;
+  CTndVariant m_definitions;
+  libvint::CLangLocalizer m_texts;
+  libvint::CDisplayObjectsCreator m_creator;
+  std::unique_ptr<tndpokerlib::CTndPokerCurrencyFormatter> m_formatter;
+  tndpokerlib::testing::CDataStoreHarness m_harness;
+  std::shared_ptr<tndpokerlib::CTalmirDB> m_store;
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
+  std::unique_ptr<CGameLabTestHost> m_host;
+  size_t m_forwarded = 0;
+};
+
+TEST_F(GameLabX11Test, ABookmarkClickJumpsToTheHandsPageFilledByTheDouble) {
+  COperatorDouble lab({"--game-lab"});
+  ASSERT_TRUE(lab.IsRunning());
+  m_store = std::make_shared<tndpokerlib::CTalmirDB>(m_harness.Context());
+  m_window->AddMessageCallback(m_store);
+  m_xmpp = doubletest::ConnectToDouble(lab, m_window, false,
+                                       [this](const std::function<bool()>& c) { return PassUntil(c); });
+  ASSERT_NE(m_xmpp, nullptr);
+  auto* table = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBGameLabDataTable>(m_store.get(),
+                                                                                 tndpokerlib::kGameLabDataTableGuid);
+  table->RequestData(0, 0, 0);
+  ASSERT_TRUE(PassUntil([&] { return table->GetLoyaltyLevel() == 3; }));
+
+  SGameLabPageServices services;
+  services.table = table;
+  services.formatter = m_formatter.get();
+  services.localizer = &m_texts;
+  services.creator = &m_creator;
+  services.poster = &m_harness.poster;
+  m_stage->GetStageObject().Lock();
+  auto screen = m_creator.CreateFromDefinition(*m_definitions.GetOrAdd("screen"));
+  ASSERT_NE(screen, nullptr);
+  auto& root = dynamic_cast<CDisplayObject&>(m_stage->GetStageObject());
+  root.AddChild(screen);
+  root.RequestLayout();
+  m_stage->GetStageObject().Unlock();
+  m_host = std::make_unique<CGameLabTestHost>(m_definitions, m_stage, services);
+  auto* accordion =
+      dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(m_stage->FindObjectByName("gameLabViewAccordion"));
+  ASSERT_NE(accordion, nullptr);
+  m_host->SetAccordion(accordion);
+  m_stage->GetStageObject().Lock();
+  m_host->MakeTiles("gameLabView");
+  m_stage->GetStageObject().Unlock();
+  m_host->OpenSection(2, 0, 3);
+  m_stage->GetStageObject().Lock();
+  root.RequestLayout();
+  m_stage->GetStageObject().Unlock();
+  ASSERT_TRUE(PassUntil([&] {
+    const auto bookmark = accordion->GetStoredView(0);
+    return bookmark && bookmark->GetWidth() > 0 && ReadWindow().width > 0;
+  })) << "the accordion laid out with its bookmarks, and the window shown";
+
+  const platform::SPoint target = ScreenPoint(*accordion->GetStoredView(0), 0.5f, 0.5f);
+  Click(target);
+  ASSERT_TRUE(PassUntil([&] { return accordion->GetCurrentPage() == 0 && !accordion->IsAnimating(); }))
+      << "the click on the first bookmark jumps over pages 2 and 1";
+  CGameLabSectionPageBase* hands = m_host->GetSectionPage(2, 0, 0);
+  ASSERT_TRUE(hands->IsShown());
+  // The pages passed over asked for theirs too; the hands page for level 1.
+  ASSERT_TRUE(PassUntil([&] {
+    const CTndVariant asked = tndpokerlib::testing::ParseJson(lab.Received("kind=xmpp&action=labgetdata", 0, 0));
+    for (const TndVariantPtr& request : TndRecord::Elements(asked)) {
+      if (request && TndRecord::Member(TndRecord::Member(*request, "params"), "level").ToInt32() == 1) return true;
+    }
+    return false;
+  }));
+  ASSERT_TRUE(PassUntil([&] {
+    Forward();
+    return TndRecord::MemberPointer(*table->GetData(2, 0, 1), "handsPlayed") != nullptr;
+  }));
+  ASSERT_TRUE(PassUntil([&] {
+    Forward();
+    return m_harness.poster.PostedWithId(tndpokerlib::VRM_TNDPOKERLIB_DB_GAME_LAB_SECTION_DATA_UPDATED).size() >= 1 &&
+           m_forwarded == m_harness.poster.Posted().size();
+  }));
+
+  // The bar: 0.375 of its 300 pixels filled (2,500 hands between 1,000 and 5,000).
+  auto* bar =
+      dynamic_cast<CDisplayObject*>(libvint::TndGetChildByIndexPath(hands->GetPageObject().get(), "6/0/2").get());
+  ASSERT_NE(bar, nullptr);
+  const platform::SRect client = m_x11->Facts(m_window->GetNativeHandle())->client;
+  const platform::SPoint filled = ScreenPoint(*bar, 100.0f / 300.0f, 0.5f);
+  const platform::SPoint empty = ScreenPoint(*bar, 125.0f / 300.0f, 0.5f);
+  auto* tile = dynamic_cast<CDisplayObject*>(m_stage->FindObjectByName("gameLabViewSectionWidget0"));
+  ASSERT_NE(tile, nullptr);
+  const platform::SPoint face = ScreenPoint(*tile, 0.05f, 0.05f);
+  platform::gpu::SRgbaImage picture;
+  ASSERT_TRUE(PassUntil([&] {
+    picture = ReadWindow();
+    return picture.width > 0 && At(picture, filled, client) == kBarFill;
+  })) << "the X server shows the filled bar";
+  const std::string path =
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "gamelab_achievements.png")
+          .string();
+  ASSERT_TRUE(platform::gpu::WritePngFile(path, picture));
+  EXPECT_EQ(At(picture, empty, client), kBarTrack);
+  EXPECT_EQ(At(picture, face, client), kTileFace) << "an open tile";
+  auto* locked = dynamic_cast<CDisplayObject*>(m_stage->FindObjectByName("gameLabViewSectionWidget2"));
+  EXPECT_NE(At(picture, ScreenPoint(*locked, 0.05f, 0.05f), client), kTileFace) << "the locked tile under its cover";
+}
+
+}  // namespace
+}  // namespace gamelabtest

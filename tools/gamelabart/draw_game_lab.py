@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the game lab's section pages and tiles into
+assets/gamelab/, and the frames of the tiles' hover animation into a folder
+given as the argument (draw_game_lab.sh packs them with kpafpack).
+
+Standard library only: the page frame's background (a violet gradient, so
+that its fades read in pixels), the bookmark's face, the lock overlay (a dark
+veil with a padlock), the info mark, the hands bar's track and fill, its
+marker, the tile's face, the tile's locked cover, the achievements icon (a
+gold star), the locked icon (a grey padlock) and six hover frames of the
+star turning. Run draw_game_lab.sh again after changing a drawing and commit
+its output.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from png_writer import write_png  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "assets", "gamelab")
+
+PAGE_TOP = (92, 52, 150)
+PAGE_BOTTOM = (40, 22, 76)
+BOOKMARK = (150, 110, 220)
+BAR_TRACK = (40, 40, 48)
+BAR_FILL = (60, 200, 90)
+MARKER = (255, 210, 40)
+TILE = (30, 70, 130)
+GOLD = (255, 200, 30)
+GREY = (150, 150, 160)
+
+
+def solid(colour, alpha=255):
+    return lambda x, y: colour + (alpha,)
+
+
+def gradient(height, top, bottom):
+    def pixel(x, y):
+        t = y / float(height - 1)
+        return tuple(int(round(a + (b - a) * t)) for a, b in zip(top, bottom)) + (255,)
+    return pixel
+
+
+def star_inside(size, turn):
+    centre = size / 2.0
+    outer, inner = size * 0.46, size * 0.2
+
+    def inside(px, py):
+        angle = math.atan2(py - centre, px - centre) - turn
+        distance = math.hypot(px - centre, py - centre)
+        # The star's edge at this angle, between its outer and inner points.
+        sector = (angle % (2 * math.pi / 5)) / (2 * math.pi / 5)
+        edge = inner + (outer - inner) * abs(1 - 2 * sector)
+        return distance <= edge
+    return inside
+
+
+def star(size, turn, colour):
+    inside = star_inside(size, turn)
+    return lambda x, y: colour + (255,) if inside(x, y) else (0, 0, 0, 0)
+
+
+def padlock(size, colour, veil=None):
+    def pixel(x, y):
+        body = size * 0.25 <= x <= size * 0.75 and size * 0.45 <= y <= size * 0.85
+        ring = abs(math.hypot(x - size / 2.0, y - size * 0.45) - size * 0.17) <= size * 0.05 and y <= size * 0.45
+        if body or ring:
+            return colour + (255,)
+        return veil if veil is not None else (0, 0, 0, 0)
+    return pixel
+
+
+def info_mark(size):
+    centre = size / 2.0
+
+    def pixel(x, y):
+        inside = math.hypot(x - centre, y - centre) <= centre - 0.5
+        if not inside:
+            return (0, 0, 0, 0)
+        dot = math.hypot(x - centre, y - size * 0.28) <= size * 0.08
+        stem = abs(x - centre) <= size * 0.07 and size * 0.42 <= y <= size * 0.78
+        return (255, 255, 255, 255) if dot or stem else (40, 120, 220, 255)
+    return pixel
+
+
+def marker(size):
+    def pixel(x, y):
+        return MARKER + (255,) if abs(x - size / 2.0) <= (size - y) / 2.0 else (0, 0, 0, 0)
+    return pixel
+
+
+def main():
+    frames = sys.argv[1] if len(sys.argv) > 1 else None
+    os.makedirs(OUT, exist_ok=True)
+    write_png(os.path.join(OUT, "page_background.png"), 8, 64, gradient(64, PAGE_TOP, PAGE_BOTTOM))
+    write_png(os.path.join(OUT, "bookmark.png"), 8, 8, solid(BOOKMARK))
+    write_png(os.path.join(OUT, "lock_overlay.png"), 64, 64, padlock(64, GREY, (10, 10, 16, 200)))
+    write_png(os.path.join(OUT, "info.png"), 32, 32, info_mark(32))
+    write_png(os.path.join(OUT, "bar_track.png"), 8, 8, solid(BAR_TRACK))
+    write_png(os.path.join(OUT, "bar_fill.png"), 8, 8, solid(BAR_FILL))
+    write_png(os.path.join(OUT, "marker.png"), 16, 16, marker(16))
+    write_png(os.path.join(OUT, "tile.png"), 8, 8, solid(TILE))
+    write_png(os.path.join(OUT, "tile_cover.png"), 8, 8, solid((0, 0, 0), 160))
+    write_png(os.path.join(OUT, "icon_achievements.png"), 64, 64, star(64, -math.pi / 2, GOLD))
+    write_png(os.path.join(OUT, "icon_locked.png"), 64, 64, padlock(64, GREY))
+    if frames:
+        os.makedirs(frames, exist_ok=True)
+        for i in range(6):
+            write_png(os.path.join(frames, "hover%d.png" % i), 64, 64,
+                      star(64, -math.pi / 2 + i * (2 * math.pi / 30), (255, 140 + 20 * i, 30)))
+
+
+if __name__ == "__main__":
+    main()
