@@ -110,10 +110,12 @@ class CBundlePageTest : public buyintest::CBuyInPopupTest {
     ASSERT_TRUE(m_page->Show(true));
     Lay();
   }
+  // The list of the page's current layout, on whichever stage it is.
   libvint::CListView* List() const {
     auto* root = dynamic_cast<libvint::CDisplayObject*>(m_page->GetPageObject());
-    if (root == nullptr) return nullptr;
-    return dynamic_cast<libvint::CListView*>(m_stage->FindObjectByNameUnder(root->GetName() + "BundlesListView", root));
+    if (root == nullptr || root->GetStage() == nullptr) return nullptr;
+    return dynamic_cast<libvint::CListView*>(
+        root->GetStage()->FindObjectByNameUnder(root->GetName() + "BundlesListView", root));
   }
   // The tile at column `column` of list row `row` (as laid out), or null.
   libvint::CDisplayObject* Tile(int32_t row, int32_t column) const {

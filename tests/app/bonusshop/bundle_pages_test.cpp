@@ -347,6 +347,39 @@ TEST_F(CBundlePagesTest, CreateRefusesAMissingKeyOrAPageMadeTwice) {
   EXPECT_EQ(TalmirMakeBonusShopBundlesPage(9, Services()), nullptr);
 }
 
+TEST_F(CBundlePagesTest, APageMovesToAnotherStageKeepingOneLayoutEachAndLeavesNoListHoldingItsProvider) {
+  Points(400);
+  FeedBundles(SevenTournamentTickets());
+  ASSERT_NO_FATAL_FAILURE(Open(kTournaments, Bundles("mttticket")));
+  std::shared_ptr<libvint::CListView> first = std::dynamic_pointer_cast<libvint::CListView>(List()->GetSharedPtr());
+  auto other = std::make_shared<libvint::CStage>(Window(0).Get());
+  other->SetSize(800, 600);
+  const libvint::CTreeLock otherLock(*other);
+  auto screen = Creator().CreateFromDefinition(*m_definitions.GetOrAdd("screen"));
+  ASSERT_NE(screen, nullptr);
+  other->AddChild(screen);
+
+  m_page->SetOrientation(2);
+  EXPECT_EQ(first->GetDataProvider(), nullptr) << "the page left the old stage's list";
+  m_page->Resize(2, other.get());
+  ASSERT_NE(m_page->GetPageObject(), nullptr);
+  EXPECT_EQ(m_page->GetPageObject()->GetStage(), other.get());
+  EXPECT_TRUE(m_page->GetPageObject()->IsVisible());
+  std::shared_ptr<libvint::CListView> second = std::dynamic_pointer_cast<libvint::CListView>(List()->GetSharedPtr());
+  ASSERT_NE(second, first);
+  EXPECT_EQ(second->GetDataProvider(), m_page->GetProvider());
+  m_page->SetOrientation(2);
+  m_page->Resize(2, m_stage.get());
+  EXPECT_EQ(List(), first.get()) << "the first stage's layout is kept";
+  EXPECT_EQ(first->GetDataProvider(), m_page->GetProvider());
+
+  const std::shared_ptr<CBonusShopBundlesListViewDataProviderBase> provider = m_page->GetProvider();
+  m_page.reset();
+  EXPECT_EQ(first->GetDataProvider(), nullptr);
+  EXPECT_EQ(second->GetDataProvider(), nullptr);
+  EXPECT_EQ(provider->GetCount(), 0);
+}
+
 // The page goes while another thread lays its list out and draws it, as the
 // window's render thread does, each pass under the stage lock. ASan reports
 // any read of the page's rows after it is gone.
