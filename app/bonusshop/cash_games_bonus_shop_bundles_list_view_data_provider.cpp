@@ -35,7 +35,7 @@ void CCashGamesBonusShopBundlesListViewDataProvider::FillTile(libvint::CDisplayO
   if (libvint::CTextField* flops = TextPart(tile, "textFlopsLeft")) {
     if (cash->requiredFlops >= 1) {
       const TTndString<char> count = TTndString<char>::Format("%d", cash->requiredFlops);
-      flops->SetText(TTndString<char>::FormatIndexedArgs(m_flopsLeftText.c_str(), count.c_str()));
+      flops->SetText(TTndString<char>::FormatPositional(m_flopsLeftText.c_str(), count.c_str()));
     }
     flops->SetVisible(cash->requiredFlops >= 1);
   }
