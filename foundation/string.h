@@ -70,6 +70,11 @@ class TTndString : public std::basic_string<C, Traits, Allocator> {
     return FormatIndexedTexts(pattern, std::vector<const char*>{static_cast<const char*>(args)...});
   }
   static TTndString FormatIndexedTexts(const char* pattern, const std::vector<const char*>& texts);
+  // The name other parts of the client use; forwards to FormatIndexedArgs.
+  template <class... TArgs>
+  static TTndString FormatPositional(const char* pattern, TArgs... args) {
+    return FormatIndexedArgs(pattern, args...);
+  }
   // As FormatIndexedArgs, taking the text of each string element of a vector
   // variant's elements; missing and non-string elements give the empty text.
   static TTndString FormatIndexed(const char* pattern, const std::vector<std::shared_ptr<CTndVariant>>& elements);

@@ -33,6 +33,7 @@ import urllib.parse
 
 import slixmpp
 
+import bonus_shop
 import buyins
 import cash_tables
 import fast_cash
@@ -442,6 +443,9 @@ class OperatorDouble:
         if not jackpot_queues.refuse(self, component, client, command):
             jackpot_tables.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
+        bonus_shop.on_command(self, component, client, command)
+        if bonus_shop.answer_command(self, component, client, command):
+            return
         if buyins.answer_command(self, component, client, command):
             return
         if mtt_buyins.answer_command(self, component, client, command):
@@ -752,6 +756,8 @@ def make_handler(double):
                 pass
             elif buyins.control(double, self, method, name, body):
                 pass
+            elif bonus_shop.control(double, self, method, name, body):
+                pass
             elif mtt_buyins.control(double, self, method, name, body):
                 pass
             elif client_services.control(double, self, method, name, query, body):
@@ -843,8 +849,9 @@ def main():
     tickets.add_arguments(parser)
     identities.add_arguments(parser)
     promotions.add_arguments(parser)
+    bonus_shop.add_arguments(parser)
     parser.add_argument("--showcase", action="store_true",
-                        help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab")
+                        help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab, --bonus-shop")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)

@@ -58,9 +58,11 @@ class CFilterSelectorPopupTest : public buttontest::CButtonTest {
     m_screen = Creator().CreateFromDefinition(*definitions.GetOrAdd("screen"));
     ASSERT_NE(m_screen, nullptr);
     m_stage->AddChild(m_screen);
-    ASSERT_TRUE(m_texts.LoadFile(LanguageFile("en_US").c_str(), "en_US", false));
-    libvint::TndSetLocalizerOverride(&m_texts);
     Window(0).Get()->AddMessageCallback(m_queue);
+    ASSERT_TRUE(m_texts.LoadFile(LanguageFile("en_US").c_str(), "en_US", false));
+    // The load's announcement reaches the window later; it is no message of the popup's.
+    m_queue->TakeUntil(libvint::VRM_LIBVINT_LANGUAGE_LOADED);
+    libvint::TndSetLocalizerOverride(&m_texts);
     m_popup = MakePopup(m_screen);
     ASSERT_NE(m_popup, nullptr);
   }
