@@ -32,6 +32,7 @@
 #include "libvint/core/boss.h"
 #include "browser/web_view_creators.h"
 #include "app/history/lobby_history_view_page_base.h"
+#include "app/mtt/talmir_lobby_mtt_specific.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/game_modules_manager.h"
@@ -103,6 +104,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
   // Their hand-history page.
   RegisterHistoryPages();
+  RegisterMttLobbyViews();
   // The container's views the lobby builds itself.
   TalmirRegisterLobbyChildViews(TalmirGetLobbySDIContainerChildViews());
   RegisterSettingsViews(TalmirGetLobbySDIContainerChildViews());
