@@ -203,10 +203,11 @@ void CTalmirLobbyMttSpecific::ReleaseTournamentImage() {
   if (image == nullptr) return;
   image->SetVisible(false);
   std::shared_ptr<libvint::ITexture> texture = image->GetTexture();
-  if (!texture) return;
   image->SetTexture(nullptr);
-  if (texture.use_count() <= 2 && !m_imageTextureId.empty() && m_services.assets != nullptr)
+  // Ours and the assets manager's: nobody else shows it.
+  if (texture && texture.use_count() <= 2 && !m_imageTextureId.empty() && m_services.assets != nullptr)
     m_services.assets->ReleaseTexture(m_imageTextureId);
+  // Also while its load is under way: its end then names no texture.
   m_imageTextureId.clear();
   m_imageLink.clear();
 }

@@ -78,6 +78,8 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   int32_t GetSortKey() const { return m_sortKey; }
   bool IsSortAscending() const { return m_sortAscending; }
   const TTndString<char>& GetImageTextureId() const { return m_imageTextureId; }
+  // The image loader's request (4099 / 4100 carry it); -1 before the first load.
+  int64_t GetImageRequestId() const;
   const SMttSpecificLobbyLayout* GetLayout() const { return m_layout; }
 
  private:

@@ -210,6 +210,10 @@ void CTalmirLobbyMttSpecific::LoadTournamentImage() {
   m_imageLoader->Start();
 }
 
+int64_t CTalmirLobbyMttSpecific::GetImageRequestId() const {
+  return m_imageLoader ? m_imageLoader->GetRequestId() : -1;
+}
+
 bool CTalmirLobbyMttSpecific::ApplyTournamentImage() {
   if (m_imageTextureId.empty() || m_services.assets == nullptr || m_layout == nullptr) return false;
   libvint::CImage* image = m_layout->Image("ImageTournamentSpecific");
