@@ -25,6 +25,7 @@ struct SLobbyShot {
   platform::SRect gameImage{};
   platform::SRect buyIn{};
   platform::SRect registerButton{};
+  platform::SRect image{};
   std::string tourName;
   std::string seats;
   bool buyInPopup = false;
@@ -83,6 +84,9 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentAndRegisterOpens
           }
           return false;
         }
+        // The tournament's picture comes from the double's loopback server.
+        if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewImageTournamentSpecific") == nullptr)
+          return frames - since > 900;
         if (!run.ServerShowsTheChange(window)) return frames - since > 1200;
         shot.picture = run.ReadWindow(window);
         shot.tourName = TextOf(main, "mttSpecificLobbyViewTextTourName");
@@ -91,6 +95,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentAndRegisterOpens
         run.ClientRectOf(main, "mttSpecificLobbyViewImageTexasGameType", shot.gameImage);
         run.ClientRectOf(main, "mttSpecificLobbyViewTextBuyInValue", shot.buyIn);
         run.ClientRectOf(main, "mttSpecificLobbyViewButtonRegister", shot.registerButton);
+        run.ClientRectOf(main, "mttSpecificLobbyViewImageTournamentSpecific", shot.image);
         next(kRegister);
         return false;
       case kRegister:
@@ -120,6 +125,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentAndRegisterOpens
   EXPECT_GT(CountNear(shot.picture, 0x27, 0xAE, 0x60, 6, shot.registerButton),
             shot.registerButton.Width() * shot.registerButton.Height() / 2)
       << "the Register button";
+  EXPECT_GT(CountNear(shot.picture, 241, 196, 15, 20, shot.image), 100) << "the tournament's picture: a gold cup";
   EXPECT_TRUE(shot.buyInPopup) << "Register opens the buy-in popup";
 }
 

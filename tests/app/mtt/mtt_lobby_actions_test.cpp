@@ -1,4 +1,6 @@
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/selectors/lobby_mtt_specific_sort_memory.h"
@@ -283,6 +285,35 @@ TEST_F(CMttLobbyActionsTest, ExtraLinksOpenOnlyConfiguredKeysAndWebLinks) {
     m_view->OnExtraLinkClicked(nullptr);
     EXPECT_EQ(m_opened.size(), c.opens ? 2u : 0u) << c.link;
   }
+}
+
+TEST_F(CMttLobbyActionsTest, LinkClicksOnTheRenderThreadRaceSwitchesAndRefreshes) {
+  const std::string links =
+      R"("extraLinks": {"readMore": {"morvikfr": "https://example.org/a"}, "twitch": "{\"morvikfr\": \"https://example.org/t\"}"})";
+  Push(5, links);
+  Push(6, links + R"(, "tname": "Other")");
+  Open(5);
+  // The listeners take the stage lock themselves, as the render thread's input does.
+  m_stage->Unlock();
+  std::atomic<bool> stop{false};
+  std::atomic<int32_t> clicks{0};
+  std::thread renderThread([&] {
+    while (!stop.load()) {
+      m_view->OnReadMoreClicked(nullptr);
+      m_view->OnExtraLinkClicked(nullptr);
+      clicks.fetch_add(1);
+    }
+  });
+  for (int32_t i = 0; i < 200 || clicks.load() < 50; ++i) {
+    m_view->SetTournamentId(i % 2 == 0 ? 6 : 5);
+    Refresh();
+  }
+  stop = true;
+  renderThread.join();
+  m_stage->Lock();
+  EXPECT_FALSE(m_opened.empty());
+  for (const std::string& link : m_opened)
+    EXPECT_TRUE(link == "https://example.org/a" || link == "https://example.org/t") << link;
 }
 
 }  // namespace

@@ -161,6 +161,24 @@ TEST_F(CMttLobbyDataTest, DataRowsOfPlayersRebuysAddonsAndBounty) {
   }
 }
 
+TEST_F(CMttLobbyDataTest, HeroRankCountsEarlierAliasesWhileNowIsAtOrBeforeTheirEnd) {
+  struct SCase {
+    int64_t validUntil;
+    const char* rank;
+  };
+  const SCase cases[] = {{kNow, "3/12"}, {kNow + 60, "3/12"}, {kNow - 1, "5/12"}};
+  for (const SCase& c : cases) {
+    Feed(
+        R"({"tags": ["getplayerprofile", "ok"], "payLoad": {"profile": [["Ann", 11], [["Second", 12]], 0, 0, [[], [], []], [[], [], [], []], [["Old", 13, )" +
+        std::to_string(c.validUntil) + R"(]], [0, 0]]}})");
+    ShowFilled(
+        R"("playersleft": 12, "players": [[900, -1, "Someone", 1, {}], [500, -1, "Old", 3, {}], [400, -1, "Ann", 5, {}]])");
+    EXPECT_EQ(Text("TextDataRank"), c.rank) << c.validUntil - kNow;
+  }
+  ShowFilled(R"("playersleft": 12, "players": [[400, -1, "Second", 7, {}]])");
+  EXPECT_EQ(Text("TextDataRank"), "7/12") << "an identity of the player";
+}
+
 TEST_F(CMttLobbyDataTest, PayJumpTakesThePrizeOfTheNextPaidPlace) {
   const std::string prizes =
       R"("tournamentStatus": "RUNNING", "placesPaid": 10, "prizes": [{"first": 1, "last": 1, "prize": {"description": "1st"}}, {"first": 2, "last": 10, "prize": {"description": "min"}}])";
