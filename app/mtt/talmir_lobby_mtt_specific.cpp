@@ -59,12 +59,13 @@ CTalmirLobbyMttSpecific::CTalmirLobbyMttSpecific(SMttLobbyServices services) : m
 }
 
 CTalmirLobbyMttSpecific::~CTalmirLobbyMttSpecific() {
-  if (m_shown && m_tournamentId != 0) {
-    const tndpokerlib::CTndStageLock lock(m_stage);
-    ReleaseTournament(m_tournamentId);
-    if (m_services.hud != nullptr) m_services.hud->SetMttLobbySubscription(m_tournamentId, true);
-  }
   m_imageLoader.reset();
+  // Only the subscriptions: the stage may already be gone with its window.
+  if (!m_shown || m_tournamentId == 0) return;
+  if (m_services.tournaments != nullptr) m_services.tournaments->UnwatchTournament(m_tournamentId);
+  if (m_services.selector.tournamentMonitor != nullptr)
+    m_services.selector.tournamentMonitor->UnsubscribeDetails(m_tournamentId);
+  if (m_services.hud != nullptr) m_services.hud->SetMttLobbySubscription(m_tournamentId, true);
 }
 
 libvint::CDisplayObject* CTalmirLobbyMttSpecific::StageObject() const {

@@ -31,7 +31,7 @@ class CCachedAssetsLoadingHelper;
 class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
  public:
   explicit CTalmirLobbyMttSpecific(SMttLobbyServices services);
-  // Ends the shown tournament's subscriptions (as a hide does, posting nothing).
+  // Ends the shown tournament's subscriptions, as a hide does, but touches no display object and posts nothing.
   ~CTalmirLobbyMttSpecific() override;
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;

@@ -19,7 +19,9 @@ class CMttLobbyImageTest : public CMttLobbyTest {
   void LoadAs(const char* link, const char* file) {
     PostedMessages();
     int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    // The view's own loader may hold the manager's one request for a moment.
+    ASSERT_TRUE(tndpokerlib::testing::WaitUntil(
+        [&] { return m_assets->BeginRequest(request) == libvint::CAssetsManager::kRequestOpened; }));
     CTndVariant record;
     record.SetKey("id", tndpokerlib::TndTournamentImageTextureId(link));
     record.SetKey("file", AssetFile(file).c_str());
