@@ -272,8 +272,6 @@ bool CTalmirLobbyMttSpecific::UpdateTournamentData() {
   if (IsMap(read) && read.HasKey("removed")) return false;
   m_record.DeepCopyFrom(read);
   m_heroRank = -1;
-  m_ended = TndRecord::Text(Member(m_record, "tournamentStatus")) == "ENDED" &&
-            Member(m_record, "tournamentStatus").GetType() == CTndVariant::TYPE_STRING;
   if (m_services.profile != nullptr && m_record.HasKey("players")) {
     const TTndString<char> alias = m_services.profile->GetAlias();
     const auto identities = m_services.profile->GetIdentities();

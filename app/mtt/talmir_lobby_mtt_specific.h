@@ -145,7 +145,6 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   int64_t m_countdownThreshold = 3600;
   int32_t m_heroRank = -1;
   int32_t m_timeZoneOffset = 0;
-  bool m_ended = false;
   bool m_imageLoading = false;
   TTndString<char> m_imageTextureId;
   // The "image" link of the load under way: a completion for another applies nothing.

@@ -1,7 +1,6 @@
 // The data block of the tournament lobby: times, buy-in and fee, prize pool,
 // data rows, blinds and stacks, the registration buttons and the texts the
 // view keeps, and ClearFields before another tournament is shown.
-#include <climits>
 #include <cmath>
 #include <ctime>
 #include <limits>

@@ -66,7 +66,9 @@ TEST_F(CMttLobbyDataTest, BuyInAndFeeForms) {
     Balance(c.currency, c.rate);
     ShowFilled(c.members);
     EXPECT_EQ(Shows("TextBuyInWithRake"), !c.fee.empty()) << c.jurisdiction << " " << c.currency << " " << c.members;
-    if (!c.fee.empty()) EXPECT_EQ(Text("TextBuyInWithRake"), c.fee) << c.jurisdiction << " " << c.members;
+    if (!c.fee.empty()) {
+      EXPECT_EQ(Text("TextBuyInWithRake"), c.fee) << c.jurisdiction << " " << c.members;
+    }
   }
   ShowFilled(R"("rake": 100)");
   EXPECT_EQ(Text("TextBuyInValue"), "Freeroll");

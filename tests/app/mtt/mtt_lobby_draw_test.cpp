@@ -76,7 +76,9 @@ TEST_F(CMttLobbyDrawTest, EndedTournament) {
   EXPECT_GT(Near("ImageTexasGameType", 46, 204, 113, 10), 40) << "the Hold'em mark";
   EXPECT_EQ(Text("TextTimeStatusLabel"), "Ended");
   EXPECT_GT(Near("TextTimeStatusValue", 0xEC, 0xF0, 0xF1, 60), 10) << "the end's date is drawn";
-  if (Shows("ButtonRegister")) EXPECT_GT(Near("ButtonRegister", 0x27, 0xAE, 0x60, 6), Area("ButtonRegister") / 2);
+  if (Shows("ButtonRegister")) {
+    EXPECT_GT(Near("ButtonRegister", 0x27, 0xAE, 0x60, 6), Area("ButtonRegister") / 2);
+  }
   EXPECT_EQ(Text("PlayersHeaderColumnChipsText"), "Payout");
 }
 

@@ -73,7 +73,9 @@ TEST_F(CMttLobbyHeaderTest, RebuyMarkerCountsOnlyNonEmptyParts) {
   for (const SCase& c : cases) {
     ShowWith(std::string(R"("rebuyRules": )") + c.rules);
     EXPECT_EQ(Shows("StatusIconsContainerRebuyAddon"), *c.marker != 0) << c.rules;
-    if (*c.marker != 0) EXPECT_EQ(Text("TextStatusIconsRebuyAddon"), c.marker) << c.rules;
+    if (*c.marker != 0) {
+      EXPECT_EQ(Text("TextStatusIconsRebuyAddon"), c.marker) << c.rules;
+    }
   }
 }
 
@@ -88,7 +90,9 @@ TEST_F(CMttLobbyHeaderTest, DurationEstimateForms) {
   for (const SCase& c : cases) {
     ShowWith(std::string(R"("durationEstimateSeconds": )") + c.value);
     EXPECT_EQ(Shows("StatusIconsEstimation"), *c.text != 0) << c.value;
-    if (*c.text != 0) EXPECT_EQ(Text("TextStatusIconsEstimation"), c.text) << c.value;
+    if (*c.text != 0) {
+      EXPECT_EQ(Text("TextStatusIconsEstimation"), c.text) << c.value;
+    }
   }
 }
 
