@@ -27,6 +27,7 @@ inline constexpr uint32_t kMsgChar = 258;
 inline constexpr uint32_t kMsgSysKeyDown = 260;
 inline constexpr uint32_t kMsgSysKeyUp = 261;
 inline constexpr uint32_t kMsgSysChar = 262;
+inline constexpr uint32_t kMsgTimer = 275;
 inline constexpr uint32_t kMsgMouseMove = 512;
 inline constexpr uint32_t kMsgLeftButtonDown = 513;
 inline constexpr uint32_t kMsgLeftButtonUp = 514;

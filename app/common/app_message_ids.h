@@ -27,6 +27,16 @@ inline constexpr uint32_t GM_TNDPOKER_MTT_LIST_REFRESHED = 210210;
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_FILTER_CHANGED = 210211;
 inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_SHOWN = 210221;
 inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_HIDDEN = 210222;
+// The tournament lobby's own refresh, after its burst timer or the eye toggle.
+inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_FULL_REFRESH = 210223;
+inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_STEP_210223 = GM_TNDPOKER_MTT_LOBBY_FULL_REFRESH;
+// The tournament lobby switched to the tournament id it carries.
+inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_SWITCHED = 210224;
+inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_STEP_210224 = GM_TNDPOKER_MTT_LOBBY_VIEW_SWITCHED;
+inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VISITED_LIST_EMPTY = 210225;
+inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_STEP_210225 = GM_TNDPOKER_MTT_LOBBY_VISITED_LIST_EMPTY;
+// To every window: open the tournament id's lobby in a window of its own.
+inline constexpr uint32_t GM_TNDPOKER_DETACH_MTT_LOBBY = 210226;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_ABOUT_POPUP = 210232;
 // The my-tickets view's shown and hidden messages (through its stage, empty payload), and its close request.
 inline constexpr uint32_t GM_TNDPOKER_SDI_TICKETS_VIEW_SHOWN = 210239;

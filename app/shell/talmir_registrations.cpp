@@ -34,6 +34,7 @@
 #include "libvint/core/boss.h"
 #include "browser/web_view_creators.h"
 #include "app/history/lobby_history_view_page_base.h"
+#include "app/mtt/talmir_lobby_mtt_specific.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/game_modules_manager.h"
@@ -107,6 +108,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   RegisterHistoryPages();
   // The game lab's section pages.
   RegisterGameLabDisplayObjects(creator);
+  RegisterMttLobbyViews();
   // The container's views the lobby builds itself.
   TalmirRegisterLobbyChildViews(TalmirGetLobbySDIContainerChildViews());
   RegisterSettingsViews(TalmirGetLobbySDIContainerChildViews());

@@ -23,6 +23,9 @@
 
 namespace libvint {
 
+// Posted by an object the pointer enters (leaving posts 675).
+inline constexpr uint32_t VRM_LIBVINT_DISPLAY_OBJECT_MOUSE_ENTER = 2304;
+
 class CFragmentFilter;
 class CRenderSupport;
 class CStage;

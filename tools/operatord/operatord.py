@@ -49,6 +49,7 @@ import jackpot_tables
 import lobby_lists
 import login_pages
 import mtt_buyins
+import mtt_lobby
 import mtt_schedule
 import mtt_notices
 import mtt_tables
@@ -393,6 +394,7 @@ class OperatorDouble:
         deposit_page.extend_configuration(self, configuration, base)
         mailbox_page.extend_configuration(configuration, base)
         promotions.extend_configuration(self, configuration)
+        mtt_lobby.extend_configuration(self, configuration)
         return configuration
 
     def session(self, player):
@@ -443,6 +445,7 @@ class OperatorDouble:
         if not jackpot_queues.refuse(self, component, client, command):
             jackpot_tables.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
+        mtt_lobby.on_command(self, component, client, command)
         bonus_shop.on_command(self, component, client, command)
         if bonus_shop.answer_command(self, component, client, command):
             return
@@ -686,6 +689,8 @@ def make_handler(double):
                 return
             if lobby_lists.serve(double, self, method, path):
                 return
+            if mtt_lobby.serve(double, self, method, path):
+                return
             if replays.serve(double, self, method, path, body):
                 return
             if hand_history.serve(double, self, method, path, body):
@@ -850,8 +855,10 @@ def main():
     identities.add_arguments(parser)
     promotions.add_arguments(parser)
     bonus_shop.add_arguments(parser)
+    mtt_lobby.add_arguments(parser)
     parser.add_argument("--showcase", action="store_true",
-                        help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab, --bonus-shop")
+                        help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab,"
+                        " --bonus-shop, --mtt-lobby")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)

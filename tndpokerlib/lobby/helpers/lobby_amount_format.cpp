@@ -79,3 +79,13 @@ int64_t TndRoundUpToHundreds(int64_t amount) {
 }
 
 }  // namespace tndpokerlib
+
+namespace tndpokerlib {
+
+bool TndNativeAmount(int64_t amount, double rate, int64_t& out) {
+  if (!std::isfinite(rate) || rate <= 0.0) return false;
+  out = TndClampToInteger<int64_t>(static_cast<double>(amount) / rate);
+  return true;
+}
+
+}  // namespace tndpokerlib

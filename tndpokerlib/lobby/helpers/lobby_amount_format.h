@@ -30,3 +30,10 @@ TTndString<char>& TndFormatBigBlindValue(TTndString<char>& out, int64_t value, i
 int64_t TndRoundUpToHundreds(int64_t amount);
 
 }  // namespace tndpokerlib
+
+namespace tndpokerlib {
+// An amount in hundredths of euros in the local currency: divided by the
+// rate in double precision and truncated. False, `out` untouched, for a rate
+// that is 0, negative or not finite (no local amount can be shown).
+bool TndNativeAmount(int64_t amount, double rate, int64_t& out);
+}  // namespace tndpokerlib

@@ -17,6 +17,7 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "tndpokerlib/media/tournament_image_texture_id.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/widgets/edit_box.h"
@@ -600,9 +601,11 @@ TTndString<char> CTndPokerMttBuyInPopup::LogoAssetId(const TTndString<char>& ima
     begin = end + 1;
   }
   const size_t slash = image.rfind('/');
-  TTndString<char> id = slash == TTndString<char>::npos ? image : TTndString<char>(image.substr(slash + 1));
-  if (id.empty() || id == "." || id == "..") return {};
-  return id;
+  const TTndString<char> name = slash == TTndString<char>::npos ? image : TTndString<char>(image.substr(slash + 1));
+  if (name.empty() || name == "." || name == "..") return {};
+  // Named by the whole link, as the tournament lobby names the same picture.
+  const TTndString<char> base = baseUrl.ends_with('/') ? baseUrl : TTndString<char>(baseUrl + "/");
+  return TndTournamentImageTextureId(url ? image : TTndString<char>(base + image));
 }
 
 void CTndPokerMttBuyInPopup::LoadLogo() {

@@ -81,7 +81,8 @@ class CTndPokerMttBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
                                                int32_t multiplier);
   // The asset id of a logo "image": an http(s) URL below `baseUrl`, or a
   // plain relative name (resolved below it by the cached-files service),
-  // gives its last path component; anything else, "." and "..", nothing.
+  // gives TndTournamentImageTextureId of the whole link; anything else, a
+  // last component "." or "..", nothing.
   static TTndString<char> LogoAssetId(const TTndString<char>& image, const TTndString<char>& baseUrl);
 
   uint64_t GetTournamentId() const { return m_tournamentId; }

@@ -18,6 +18,7 @@
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/media/cached_files_service.h"
+#include "tndpokerlib/media/tournament_image_texture_id.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 
@@ -292,14 +293,14 @@ TEST(MttBuyInLogo, OnlyNamesBelowTheConfiguredBaseBecomeAssets) {
   const TTndString<char> base = "https://media.example/lobby";
   struct SCase {
     const char* image;
-    const char* id;
+    const char* link;  // the whole link that names the asset; "" none
   };
   const SCase cases[] = {
-      {"https://media.example/lobby/logos/sunday.png", "sunday.png"},
+      {"https://media.example/lobby/logos/sunday.png", "https://media.example/lobby/logos/sunday.png"},
       {"https://media.example/lobby/../secret/key.png", ""},
       {"https://other.example/lobby/logos/sunday.png", ""},
       {"http://media.example/lobby/sunday.png", ""},
-      {"logos/sunday_special.png", "sunday_special.png"},
+      {"logos/sunday_special.png", "https://media.example/lobby/logos/sunday_special.png"},
       {"logos/../../etc/passwd", ""},
       {"logos/..", ""},
       {"file:///etc/passwd", ""},
@@ -308,7 +309,10 @@ TEST(MttBuyInLogo, OnlyNamesBelowTheConfiguredBaseBecomeAssets) {
       {"logos\\sunday.png", ""},
       {"logos/", ""},
   };
-  for (const SCase& c : cases) EXPECT_EQ(CTndPokerMttBuyInPopup::LogoAssetId(c.image, base), c.id) << c.image;
+  for (const SCase& c : cases) {
+    const TTndString<char> id = *c.link != 0 ? tndpokerlib::TndTournamentImageTextureId(c.link) : TTndString<char>();
+    EXPECT_EQ(CTndPokerMttBuyInPopup::LogoAssetId(c.image, base), id) << c.image;
+  }
   EXPECT_EQ(CTndPokerMttBuyInPopup::LogoAssetId("https://media.example/lobby/a.png", ""), "");
 }
 
@@ -334,7 +338,9 @@ TEST_F(CMttBuyInTest, LogoIsDownloadedThroughTheCachedFilesAndReleasedOnHide) {
   MakePopup();
   m_popup->Open(21, 0);
   ASSERT_TRUE(m_popup->IsLogoRequested());
-  EXPECT_EQ(m_popup->GetLogoAssetId(), "sunday-logo.png");
+  // The id the tournament lobby gives the same link.
+  const TTndString<char> id = tndpokerlib::TndTournamentImageTextureId(server.Url("/etag-file/sunday-logo.png"));
+  EXPECT_EQ(m_popup->GetLogoAssetId(), id);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (m_popup->IsLogoRequested() && std::chrono::steady_clock::now() < deadline) {
     libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
@@ -348,10 +354,10 @@ TEST_F(CMttBuyInTest, LogoIsDownloadedThroughTheCachedFilesAndReleasedOnHide) {
   ASSERT_NE(logo, nullptr);
   EXPECT_TRUE(logo->IsVisible());
   EXPECT_NE(logo->GetTexture(), nullptr);
-  EXPECT_NE(m_assets->GetTexture("sunday-logo.png"), nullptr);
+  EXPECT_NE(m_assets->GetTexture(id), nullptr);
   m_popup->Show(false);
   EXPECT_EQ(logo->GetTexture(), nullptr);
-  EXPECT_EQ(m_assets->GetTexture("sunday-logo.png"), nullptr) << "released with the popup";
+  EXPECT_EQ(m_assets->GetTexture(id), nullptr) << "released with the popup";
   EXPECT_TRUE(m_popup->GetLogoAssetId().empty());
   files->Shutdown();
 }

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/x11_client_run.h"
+
+namespace {
+
+std::string TextOf(libvint::IStage* stage, const char* name) {
+  const auto* field = dynamic_cast<const libvint::CTextField*>(CX11ClientRun::FindShownObject(stage, name));
+  return field == nullptr ? std::string() : std::string(field->GetText().c_str());
+}
+
+// What the tournament lobby showed.
+struct SLobbyShot {
+  platform::gpu::SRgbaImage picture;
+  platform::SRect name{};
+  platform::SRect gameImage{};
+  platform::SRect buyIn{};
+  platform::SRect registerButton{};
+  platform::SRect image{};
+  std::string tourName;
+  std::string seats;
+  bool buyInPopup = false;
+};
+
+// The lobby of one tournament as the player reaches it, by real clicks: the
+// schedule (at once, through "targetLobbyPage"), a row's details, its lobby
+// button; the view shows the double's tournament with its details (the
+// answer to "details_subscribe"), and its Register button opens the buy-in popup.
+TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentAndRegisterOpensTheBuyIn) {
+  // The monitor connection carries "details_subscribe", as the server's does.
+  CX11ClientRun run({"--mtt-lobby", "--monitor-account"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  enum { kLogin, kRow, kLobby, kFilled, kRegister, kDone } phase = kLogin;
+  int32_t since = 0;
+  SLobbyShot shot;
+  const int32_t exitCode = run.Run("ticket=T1 targetLobbyPage=mtt", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* main = lobby->GetMainStage();
+    libvint::IWindow* window = CLobbyClientRun::MainWindow();
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&](auto following) {
+      phase = following;
+      since = frames;
+    };
+    switch (phase) {
+      case kLogin: {
+        auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttScheduleListView"));
+        if (list != nullptr && list->GetDataProvider() && list->GetDataProvider()->GetCount() > 0) next(kRow);
+        return frames > 1500;
+      }
+      case kRow:
+        if (CX11ClientRun::FindShownObject(main, "mttScheduleExpandedRowButtonLobby") != nullptr) {
+          next(kLobby);
+          return false;
+        }
+        if ((frames - since) % 30 == 0) run.ClickShown(main, "mttScheduleListView", 0);
+        return frames - since > 600;
+      case kLobby:
+        if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyView") != nullptr) {
+          next(kFilled);
+          return false;
+        }
+        if ((frames - since) % 30 == 0) run.ClickShown(main, "mttScheduleExpandedRowButtonLobby");
+        return frames - since > 600;
+      case kFilled:
+        // The details come with the subscription; the data block fills 500 ms after them.
+        if (TextOf(main, "mttSpecificLobbyViewTextDataSeats").empty() ||
+            CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewButtonRegister") == nullptr) {
+          if (frames - since > 900) {
+            shot.tourName = TextOf(main, "mttSpecificLobbyViewTextTourName");
+            shot.seats = TextOf(main, "mttSpecificLobbyViewTextDataSeats");
+            shot.picture = run.ReadWindow(window);
+            return true;
+          }
+          return false;
+        }
+        // The tournament's picture comes from the double's loopback server.
+        if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewImageTournamentSpecific") == nullptr)
+          return frames - since > 900;
+        if (!run.ServerShowsTheChange(window)) return frames - since > 1200;
+        shot.picture = run.ReadWindow(window);
+        shot.tourName = TextOf(main, "mttSpecificLobbyViewTextTourName");
+        shot.seats = TextOf(main, "mttSpecificLobbyViewTextDataSeats");
+        run.ClientRectOf(main, "mttSpecificLobbyViewTextTourName", shot.name);
+        run.ClientRectOf(main, "mttSpecificLobbyViewImageTexasGameType", shot.gameImage);
+        run.ClientRectOf(main, "mttSpecificLobbyViewTextBuyInValue", shot.buyIn);
+        run.ClientRectOf(main, "mttSpecificLobbyViewButtonRegister", shot.registerButton);
+        run.ClientRectOf(main, "mttSpecificLobbyViewImageTournamentSpecific", shot.image);
+        next(kRegister);
+        return false;
+      case kRegister:
+        if (CX11ClientRun::FindShownObject(lobby->GetModalStage(), "mttBuyInPopup") != nullptr) {
+          shot.buyInPopup = true;
+          next(kDone);
+          return true;
+        }
+        if ((frames - since) % 30 == 0) run.ClickShown(main, "mttSpecificLobbyViewButtonRegister");
+        return frames - since > 600;
+      case kDone:
+        return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_NE(phase, kLogin) << run.Client().Log();
+  ASSERT_GT(shot.picture.width, 0) << "the tournament lobby was not shown; phase " << phase;
+  std::cout << "tournament lobby: " << CX11ClientRun::SavePng("mtt_lobby_view.png", shot.picture) << "\n";
+  EXPECT_EQ(shot.tourName, "Sunday Bounty Special") << "the schedule's first row, its details merged";
+  EXPECT_EQ(shot.seats, "9") << "the double's details, after the subscription\n" << run.Client().Log();
+  // The name in the header's near-white, the Hold'em mark's green cards, the
+  // buy-in's gold and the Register button's green (mtt_lobby_view_records.rdfi).
+  EXPECT_GT(CountNear(shot.picture, 0xEC, 0xF0, 0xF1, 40, shot.name), 20) << "the name is drawn";
+  EXPECT_GT(CountNear(shot.picture, 46, 204, 113, 12, shot.gameImage), 40) << "the Hold'em mark";
+  EXPECT_GT(CountNear(shot.picture, 0xF1, 0xC4, 0x0F, 40, shot.buyIn), 10) << "the buy-in amount";
+  EXPECT_GT(CountNear(shot.picture, 0x27, 0xAE, 0x60, 6, shot.registerButton),
+            shot.registerButton.Width() * shot.registerButton.Height() / 2)
+      << "the Register button";
+  EXPECT_GT(CountNear(shot.picture, 241, 196, 15, 20, shot.image), 100) << "the tournament's picture: a gold cup";
+  EXPECT_TRUE(shot.buyInPopup) << "Register opens the buy-in popup";
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+"""The operator double's data for the lobby of one tournament, on with
+--mtt-lobby (or --showcase); off, the double answers as before.
+
+Hooked into operatord.py with one call each from its arguments, its
+configuration (the HUD service's "tableHUDService" section, so that the
+client has a HUD service), its commands and its HTTP serving:
+
+- "details_subscribe" {"id", "type", "limitplayerupdates"} (to "monitorjid",
+  over the monitor connection of --monitor-account) and the lobby's
+  "subscribeToMttLobby" {"tournamentId"} (to "hudjid") are each answered by
+  one "trnupdate" push from the monitor component with the
+  tournament's details, merged by the client into the record of the list:
+  twelve players, ten paid places with their prizes, twelve blind levels of
+  ten minutes. Tournament 1000 (the first of lobby_lists.py's list) is
+  script 1 of the design: it starts 30 minutes after the subscription,
+  "NOT_STARTED", with a progressive bounty, rebuys and an add-on, a
+  duration estimate, a description with a read-more link and an image;
+- "lobby_subscribe" pushes the phased pair of script 2: the phase-1 flight
+  1900 ("lastPlayedLevel" 12, "targetTournament" 1901) and its phase-2
+  tournament 1901 ("firstPlayedLevel" 13);
+- GET /mtt-lobby/banner.png serves the tournament image (a 64 x 64 PNG drawn
+  at start), the "image" link of tournament 1000.
+
+"details_unsubscribe", "subscribeToMttLobby" and "unsubscribeFromMttLobby"
+get the double's plain "ok"; mtt_schedule.py answers "removePlayer" and
+"getrailinfo", mtt_buyins.py "addPlayer". Every body the client sends is
+logged by the double, so that a test counts the subscriptions there.
+"""
+import io
+import struct
+import time
+import zlib
+
+
+DEMO_TRID = 1000
+PHASE1_TRID = 1900
+PHASE2_TRID = 1901
+BANNER_PATH = "/mtt-lobby/banner.png"
+BRAND = "morvikfr"
+MONITOR = "monitor@poker.localhost"
+PLAYER_COUNT = 12
+PLACES_PAID = 10
+
+
+def add_arguments(parser):
+    parser.add_argument("--mtt-lobby", action="store_true",
+                        help="tournament details, the phased pair and the image of the tournament lobby")
+
+
+def enabled(double):
+    options = double.options
+    return getattr(options, "mtt_lobby", False) or getattr(options, "showcase", False)
+
+
+def extend_configuration(double, configuration):
+    """The HUD service's section: without it the client makes no HUD service,
+    and the lobby sends no "subscribeToMttLobby"."""
+    if enabled(double):
+        configuration.setdefault("tableHUDService", {"colorsProfileTags": [4294967295, 4293348412, 4281578561]})
+
+
+def banner_png():
+    """A 64 x 64 picture: a gold trophy cup on a dark blue field."""
+    size = 64
+    rows = bytearray()
+    for y in range(size):
+        rows.append(0)
+        for x in range(size):
+            cup = 18 <= y <= 40 and abs(x - 31.5) <= 14 - (y - 18) * 0.35
+            stem = 40 < y <= 50 and abs(x - 31.5) <= 3
+            base = 50 < y <= 56 and abs(x - 31.5) <= 12
+            colour = (241, 196, 15) if cup or stem or base else (28, 48, 92)
+            rows.extend(bytes(colour + (255,)))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    out = io.BytesIO()
+    out.write(b"\x89PNG\r\n\x1a\n")
+    out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)))
+    out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
+    out.write(chunk(b"IEND", b""))
+    return out.getvalue()
+
+
+BANNER = banner_png()
+
+
+def details(double, trid):
+    """The "trnupdate" payLoad of the tournament's details."""
+    players = [[100 * (20000 - 900 * index), -1, "Player%02d" % (index + 1), index + 1, {"bounties": index % 3}]
+               for index in range(PLAYER_COUNT)]
+    levels = [{"sb": 100 * 10 * level, "bb": 100 * 20 * level, "profile": {"ante": 100 * 2 * level if level > 3 else 0}}
+              for level in range(1, 13)]
+    prizes = [{"first": 1, "last": 1, "prize": {"value": 40000, "description": "400.00"}},
+              {"first": 2, "last": 3, "prize": {"value": 15000, "description": "150.00"}},
+              {"first": 4, "last": PLACES_PAID, "prize": {"value": 2500, "description": "25.00"}}]
+    payload = {"trid": trid, "players": players, "count": PLAYER_COUNT, "placesPaid": PLACES_PAID, "prizes": prizes,
+               "levels": levels, "levelLength": 600, "levelTimeUnits": "seconds", "minimumPlayers": 2,
+               "maximumPlayers": 180}
+    if trid != DEMO_TRID:
+        return payload
+    now = int(time.time())
+    start = now + 1800
+    payload.update({
+        "tname": "Sunday Bounty Special", "game": "HoldEm", "type": "NL", "tournamentStatus": "NOT_STARTED",
+        "time": start, "registrationOpens": now - 3600, "registrationCloses": start + 3600,
+        "unregistrationCloses": start, "entryAllowed": True, "buyIn": 1100, "rake": 100, "prizePool": 100000,
+        "totalBountyPrizes": 6000, "seats": 9, "stack": 100 * 10000,
+        "tournamentTags": ["turbo", "bounty"], "bounty": {"value": 500, "progressive": 0.5},
+        "rebuyRules": {"rebuys": {"rebuyLimit": 2, "cost": 1000, "chips": 100 * 10000, "levels": 6},
+                       "addon": {"cost": 1000, "chips": 100 * 15000, "levels": 6}, "lateRegistrationLevels": 6},
+        "durationEstimateSeconds": 5400,
+        "description": "Twelve players, ten paid places, half of each bounty on your head.",
+        "extraLinks": {"readMore": {BRAND: "https://example.org/tournaments/sunday"}},
+        "image": double.base_url() + BANNER_PATH,
+    })
+    return payload
+
+
+def phased_pair():
+    now = int(time.time())
+    flight = {"trid": PHASE1_TRID, "tname": "Millions Phase 1A", "game": "HoldEm", "type": "NL",
+              "tournamentStatus": "NOT_STARTED", "time": now + 3600, "registrationOpens": now - 3600,
+              "registrationCloses": now + 7200, "buyIn": 550, "rake": 50, "lastPlayedLevel": 12,
+              "targetTournament": PHASE2_TRID, "tournamentTags": ["phase"], "levelLength": 600,
+              "levelTimeUnits": "seconds"}
+    final = {"trid": PHASE2_TRID, "tname": "Millions Phase 2", "game": "HoldEm", "type": "NL",
+             "tournamentStatus": "NOT_STARTED", "time": now + 86400, "firstPlayedLevel": 13,
+             "tournamentTags": ["phase"], "levelLength": 900, "levelTimeUnits": "seconds"}
+    return [flight, final]
+
+
+def on_command(double, component, client, command):
+    """Pushes what a command calls for; the command is still answered by the double."""
+    if not enabled(double):
+        return
+    action = command.get("action")
+    params = command.get("params") or {}
+    # The lobby's own subscription brings the details again: its data block
+    # fills at their update, also when a list row subscribed first (a counted
+    # "details_subscribe" is sent once) or there is no monitor connection.
+    lobby = action == "subscribeToMttLobby"
+    if action == "details_subscribe" or lobby:
+        try:
+            trid = int(params.get("tournamentId" if lobby else "id", 0))
+        except (TypeError, ValueError):
+            return
+        if trid > 0:
+            double.components.send_body(MONITOR, client, {"tags": ["trnupdate"], "payLoad": details(double, trid)})
+    elif action == "lobby_subscribe":
+        for record in phased_pair():
+            double.components.send_body(MONITOR, client, {"tags": ["trnupdate"], "payLoad": record})
+
+
+def serve(double, handler, method, path):
+    """The tournament image; False for every other path."""
+    if path != BANNER_PATH or method != "GET" or not enabled(double):
+        return False
+    handler.reply(200, BANNER, "image/png")
+    return True
