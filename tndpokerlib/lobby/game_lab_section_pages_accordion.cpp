@@ -211,6 +211,11 @@ void CGameLabSectionPagesAccordion::OnMeasure(int32_t widthSpec, int32_t heightS
     for (int32_t i = 0; i < m_pageCount; ++i) {
       const bool bookmark = i != m_currentPage;
       const size_t slot = static_cast<size_t>(i);
+      if (bookmark && m_pageViews[slot] && !m_bookmarkBits[slot]) {
+        // The page left by a change without animation: its own view goes.
+        m_pageViews[slot].reset();
+        m_adapter->OnPageDetached(i);
+      }
       if (!m_pageViews[slot] || m_bookmarkBits[slot] != bookmark) {
         std::shared_ptr<CDisplayObject> view = bookmark ? m_adapter->GetBookmarkView(i) : m_adapter->GetPageView(i);
         if (!view) continue;
@@ -853,6 +858,7 @@ void CGameLabSectionPagesAccordion::FinishAnimation() {
   const bool swipe = m_animation == EAnimation::Swipe;
   m_animating = false;
   m_elapsedMs = 0;
+  const bool leftPageView = m_outgoingPage && !IsBookmark(m_currentPage);
   if (m_outgoingPage) m_outgoingPage->SetVisible(true);
   for (const std::shared_ptr<CDisplayObject>& view : m_intermediateViews) {
     view->RemoveFromParent();
@@ -861,6 +867,12 @@ void CGameLabSectionPagesAccordion::FinishAnimation() {
   const int32_t step = m_forward ? 1 : -1;
   for (int32_t i = m_currentPage + step; !m_intermediateViews.empty() && i != m_targetPage; i += step)
     m_adapter->OnPageDetached(i);
+  // The page left stands as its bookmark from now on: its own view goes, and
+  // its owner hides it.
+  if (leftPageView) {
+    m_outgoingPage->RemoveFromParent();
+    m_adapter->OnPageDetached(m_currentPage);
+  }
   m_intermediateViews.clear();
   // The views the change built stand for their pages from now on, so the
   // next measure asks the adapter for nothing.

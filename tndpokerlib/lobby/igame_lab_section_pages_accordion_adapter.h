@@ -26,6 +26,8 @@ class IGameLabSectionPagesAccordionAdapter {
   virtual std::shared_ptr<libvint::CDisplayObject> GetPageView(int32_t index) = 0;
   virtual std::shared_ptr<libvint::CDisplayObject> GetBookmarkView(int32_t index) = 0;
   virtual void OnPageAttached(int32_t index, bool asBookmark) = 0;
+  // The page's own view left the accordion: the page a change leaves, the
+  // pages a jump passed over, every page when the adapter is taken away.
   virtual void OnPageDetached(int32_t index) = 0;
   // For the owners to forward to their page; the accordion never calls it.
   virtual void OnPageValues(int32_t index, int32_t first, int32_t second, int32_t third) = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,6 +144,47 @@ TEST_F(GameLabAccordionPagesTest, ASwipeBackGoesBackwardsForBothPages) {
                                              "1 swipe end in back"};
   EXPECT_EQ(Logged("swipe"), expected);
   EXPECT_TRUE(Logged("intermediate").empty());
+}
+
+// Whatever moves the accordion on, the page it leaves goes out of it and is
+// hidden once; only the page reached stays shown.
+TEST_F(GameLabAccordionPagesTest, ThePageLeftIsDetachedAndHidden) {
+  struct SCase {
+    const char* what;
+    int32_t from;
+    int32_t to;
+    std::function<void()> change;
+  };
+  const SCase cases[] = {
+      {"a bookmark jump over two pages", 0, 3, [this] { RunChange(3, false); }},
+      {"a bookmark touch to the neighbour", 3, 2, [this] { RunChange(2, false); }},
+      {"a swipe back", 2, 1, [this] { RunChange(1, true); }},
+      {"a swipe forward", 1, 2, [this] { RunChange(2, true); }},
+      {"the wheel, without animation", 2, 3,
+       [this] {
+         CTndVariant wheel;
+         wheel.SetKey("delta", -120);
+         m_stage->Lock();
+         Accordion()->OnMouseWheel(wheel);
+         m_stage->Unlock();
+         Step(0);
+       }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(kRecordedSection, c.from);
+    ASSERT_TRUE(Page(kRecordedSection, c.from)->IsShown());
+    m_log.clear();
+    c.change();
+    ASSERT_EQ(Accordion()->GetCurrentPage(), c.to);
+    CGameLabSectionPageBase& left = *Page(kRecordedSection, c.from);
+    EXPECT_FALSE(left.IsShown());
+    EXPECT_EQ(left.GetPageObject()->GetParent(), nullptr) << "its page object left the accordion";
+    const std::vector<std::string> hides = Logged(std::to_string(c.from) + " hide");
+    EXPECT_EQ(hides.size(), 1u);
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(Page(kRecordedSection, i)->IsShown(), i == c.to) << "page " << i;
+    EXPECT_EQ(Page(kRecordedSection, c.to)->GetPageObject()->GetParent(), Accordion());
+  }
 }
 
 TEST_F(GameLabAccordionPagesTest, ChannelsDriveTheFramesObjects) {

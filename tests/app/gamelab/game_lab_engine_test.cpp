@@ -27,6 +27,8 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/media/media_engine_fixture.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/lobby/game_lab_section_pages_accordion.h"
+#include "tndpokerlib/lobby/lobby_control_types.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
 
@@ -254,6 +256,62 @@ TEST_F(GameLabEngineTest, ThePeriodicRefreshRunsOnTheWindowsJugglerOnlyWithoutBr
   periodic->Show(false);
   m_stage->Unlock();
   EXPECT_FALSE(periodic->IsRefreshRunning()) << "hiding drops the repeating call";
+}
+
+// The screen's accordion on the main window's stage: a page that a change
+// leaves stops asking for its data, the page reached starts.
+TEST_F(GameLabEngineTest, AChangeStopsThePeriodicRefreshOfThePageLeft) {
+  CRecordedGameLabTable lab;
+  lab.SetLoyaltyLevel(7);
+  m_definitions.GetOrAdd("gameLabPageBaseConfiguration")->SetKey("timeoutRequestPageDataUpdate", 30);
+  tndpokerlib::TndRegisterLobbyControlTypes(m_creator);
+  m_stage->Lock();
+  auto screen = m_creator.CreateFromDefinition(*m_definitions.GetOrAdd("screen"));
+  ASSERT_NE(screen, nullptr);
+  m_stage->AddChild(screen);
+  m_stage->Unlock();
+  auto* accordion = dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(
+      m_stage->FindObjectByNameShared("gameLabViewAccordion").get());
+  ASSERT_NE(accordion, nullptr);
+  m_host = std::make_unique<CGameLabTestHost>(m_definitions, m_stage, Services(&lab.table));
+  m_host->SetAccordion(accordion);
+  const auto frames = [&] {
+    for (int32_t frame = 0; frame < 400 && (frame == 0 || accordion->IsAnimating()); ++frame) {
+      m_stage->Lock();
+      m_stage->AdvanceTime(16);
+      m_stage->UpdateLayout();
+      m_stage->Unlock();
+    }
+  };
+  m_host->OpenSection(2, 0, 1);
+  frames();
+  struct SCase {
+    const char* what;
+    int32_t from;
+    int32_t to;
+    bool bySwipe;
+  };
+  const SCase cases[] = {{"a bookmark jump", 1, 3, false}, {"a swipe", 3, 2, true}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGameLabSectionPageBase* left = m_host->GetSectionPage(2, 0, c.from);
+    CGameLabSectionPageBase* reached = m_host->GetSectionPage(2, 0, c.to);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(reached, nullptr);
+    ASSERT_TRUE(left->IsRefreshRunning());
+    m_stage->Lock();
+    accordion->ChangePage(c.to, c.bySwipe);
+    m_stage->Unlock();
+    frames();
+    ASSERT_EQ(accordion->GetCurrentPage(), c.to);
+    EXPECT_FALSE(left->IsShown());
+    EXPECT_FALSE(left->IsRefreshRunning());
+    EXPECT_TRUE(reached->IsRefreshRunning());
+  }
+  m_host.reset();
+  m_stage->Lock();
+  m_stage->RemoveChild(screen.get());
+  m_stage->Unlock();
 }
 
 TEST_F(GameLabEngineTest, TheInfoButtonAndAnOpenTilePostThroughTheirWindow) {
