@@ -194,6 +194,9 @@ void CTalmirLobbyMttSpecific::ReleaseTournament(uint64_t id) {
   if (id == 0) return;
   if (m_services.tournaments != nullptr) m_services.tournaments->UnwatchTournament(id);
   if (m_services.selector.tournamentMonitor != nullptr) m_services.selector.tournamentMonitor->UnsubscribeDetails(id);
+  // A busy loader takes no new list: the next picture gets a loader of its
+  // own, and the old one's cancelled load reports to nobody.
+  if (m_imageLoading) m_imageLoader.reset();
   m_imageLoading = false;
   ReleaseTournamentImage();
   HideSortIndicator();
@@ -443,7 +446,9 @@ int32_t CTalmirLobbyMttSpecific::OnMessageFromObject(libvint::IDisplayObject* se
     case platform::kMsgLeftButtonUp:
       return OnButton(sender) ? 0 : -1;
     case VRM_TNDPOKERLIB_CACHED_ASSETS_READY:
-      if (m_imageLoader && IdOf(data) == reinterpret_cast<uintptr_t>(m_imageLoader.get())) OnImageLoadEnded();
+      // A new loader may sit where a dropped one did: a loader still busy has not ended.
+      if (m_imageLoader && !m_imageLoader->IsBusy() && IdOf(data) == reinterpret_cast<uintptr_t>(m_imageLoader.get()))
+        OnImageLoadEnded();
       return -1;
     case GM_TNDPOKER_MTT_LOBBY_FULL_REFRESH:
       FullRefresh();

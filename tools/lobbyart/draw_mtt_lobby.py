@@ -4,7 +4,9 @@
 Standard library only. 20 x 20 marks in colour on transparent: the Hold'em
 mark (two green cards), the Omaha mark (four orange cards), the duration
 clock, the close cross, the open-in-a-window box, the legend's question
-ring and the eye of the hero-row toggle. The status icons are the
+ring and the eye of the hero-row toggle; the 160 x 36 faces of the action
+buttons (Register green, Unregister red, Open table blue) and the one grey
+face every one of them shows while it is disabled. The status icons are the
 tournament list's own white marks (draw_mtt_list.py). Run it again after
 changing a drawing and commit its output beside it.
 """
@@ -90,6 +92,28 @@ def eye(x, y):
     return CLEAR
 
 
+BUTTON_WIDTH = 160
+BUTTON_HEIGHT = 36
+
+
+def face(fill):
+    edge = tuple(max(0, c - 24) for c in fill[:3]) + (255,)
+
+    def pixel(x, y):
+        border = x < 1 or y < 1 or x >= BUTTON_WIDTH - 1 or y >= BUTTON_HEIGHT - 1
+        return edge if border else fill
+
+    return pixel
+
+
+BUTTONS = {
+    "mtt_lobby_button_register.png": face((39, 174, 96, 255)),
+    "mtt_lobby_button_unregister.png": face((192, 57, 43, 255)),
+    "mtt_lobby_button_open_table.png": face((41, 128, 185, 255)),
+    # Dull and dark, so that no state of a live button is mistaken for it.
+    "mtt_lobby_button_off.png": face((74, 84, 94, 255)),
+}
+
 PICTURES = {
     "mtt_lobby_texas.png": cards(2, GREEN),
     "mtt_lobby_omaha.png": cards(4, ORANGE),
@@ -105,6 +129,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     for name, pixel in PICTURES.items():
         write_png(os.path.join(OUT, name), SIZE, SIZE, pixel)
+    for name, pixel in BUTTONS.items():
+        write_png(os.path.join(OUT, name), BUTTON_WIDTH, BUTTON_HEIGHT, pixel)
 
 
 if __name__ == "__main__":

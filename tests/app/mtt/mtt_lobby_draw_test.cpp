@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "libvint/display/display_object.h"
 #include "tests/app/mtt/mtt_lobby_fixture.h"
@@ -86,6 +87,56 @@ TEST_F(CMttLobbyDrawTest, OpenRegistrationDrawsTheGreenRegisterButton) {
   ShowDrawn(7, "\"time\": " + std::to_string(kNow + 1800) + ", \"registrationOpens\": " + std::to_string(kNow - 60));
   EXPECT_TRUE(Enabled("ButtonRegister"));
   EXPECT_GT(Near("ButtonRegister", 0x27, 0xAE, 0x60, 6), Area("ButtonRegister") / 2);
+}
+
+// Each action button in both looks: its own colour only while it acts on a
+// click, the dull grey face and dimmed label while it does nothing.
+TEST_F(CMttLobbyDrawTest, ActionButtonsLookDisabledExactlyWhenTheyAre) {
+  struct SCase {
+    const char* what;
+    std::string members;
+    std::string registration;  // "" not registered, else the getregistrations entry
+    const char* button;
+    bool enabled;
+    uint8_t r, g, b;  // the button's live colour
+  };
+  const std::string open =
+      "\"time\": " + std::to_string(kNow + 1800) + ", \"registrationOpens\": " + std::to_string(kNow - 60);
+  const std::string early = "\"time\": " + std::to_string(kNow + 30) + ", \"unregistrationCloses\": ";
+  const std::vector<SCase> cases = {
+      {"open registration", open, "", "ButtonRegister", true, 0x27, 0xAE, 0x60},
+      {"registration not yet open",
+       "\"time\": " + std::to_string(kNow + 1800) + ", \"registrationOpens\": " + std::to_string(kNow + 60), "",
+       "ButtonRegister", false, 0x27, 0xAE, 0x60},
+      {"unregistration open", early + std::to_string(kNow + 10), "\"i1\", -1", "ButtonUnregister", true, 0xC0, 0x39,
+       0x2B},
+      {"unregistration closed", early + std::to_string(kNow - 1), "\"i1\", -1", "ButtonUnregister", false, 0xC0, 0x39,
+       0x2B},
+      {"seated", "\"time\": " + std::to_string(kNow - 30), "\"i1\", -1", "ButtonOpenTable", true, 0x29, 0x80, 0xB9},
+      {"eliminated", "\"time\": " + std::to_string(kNow - 30), "\"i1\", 4", "ButtonOpenTable", false, 0x29, 0x80, 0xB9},
+  };
+  uint64_t id = 20;
+  for (const SCase& c : cases) {
+    m_view->Show(false);
+    ++id;
+    Feed(R"({"tags": ["getregistrations"], "payLoad": [)" +
+         (c.registration.empty() ? std::string() : "[" + std::to_string(id) + ", " + c.registration + "]") + "]}");
+    ShowDrawn(id, c.members);
+    ASSERT_TRUE(Shows(c.button)) << c.what;
+    ASSERT_EQ(Enabled(c.button), c.enabled) << c.what;
+    const int32_t live = Near(c.button, c.r, c.g, c.b, 6);
+    const int32_t grey = Near(c.button, 74, 84, 94, 6);
+    if (c.enabled) {
+      EXPECT_GT(live, Area(c.button) / 2) << c.what;
+      EXPECT_EQ(grey, 0) << c.what;
+    } else {
+      EXPECT_EQ(live, 0) << c.what << ": a button that does nothing shows none of its live colour";
+      EXPECT_GT(grey, Area(c.button) / 2) << c.what;
+    }
+    // The label is drawn in both looks: bright while live, dimmed while disabled.
+    EXPECT_EQ(Near(c.button, 0xEC, 0xF0, 0xF1, 30) > 0, c.enabled) << c.what;
+    Keep(m_frame, std::string("mtt_lobby_") + c.button + (c.enabled ? "_enabled" : "_disabled") + ".png");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,16 @@
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "libvint/core/boss.h"
 #include "libvint/display/image.h"
 #include "tests/app/mtt/mtt_lobby_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_http_server.h"
+#include "tests/tndpokerlib/media/media_http_support.h"
+#include "tndpokerlib/media/cached_files_service.h"
 #include "tndpokerlib/media/tournament_image_texture_id.h"
 
 namespace mttlobbytest {
@@ -90,6 +99,75 @@ TEST_F(CMttLobbyImageTest, ALoadEndingAfterASwitchShowsNothingOfTheTournamentLef
   m_view->OnMessage(nullptr, libvint::VRM_LIBVINT_ASSETS_LOADED, request);
   EXPECT_EQ(Shown(), nullptr);
   EXPECT_TRUE(m_view->GetImageTextureId().empty());
+}
+
+// The view's loader fetching from the loopback server through the cached
+// files service; a load ends only at an engine frame the test runs.
+class CMttLobbyDownloadTest : public CMttLobbyImageTest {
+ protected:
+  void SetUp() override {
+    CMttLobbyImageTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(m_server.IsRunning());
+    CTndVariant section;
+    section.SetKey("folder", m_cache.Path());
+    CTndVariant configuration;
+    configuration.SetKey(tndpokerlib::CTndCachedFilesService::kConfigSection, section);
+    ASSERT_TRUE(m_files->Init(configuration));
+    ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kTndCachedFilesServiceGuid, m_files));
+  }
+  void TearDown() override {
+    m_files->Shutdown();
+    CMttLobbyImageTest::TearDown();
+  }
+  void Serve(const std::string& name, const char* picture) {
+    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile(picture));
+    mediatest::SetEtagFile(m_server, name, "1", 30, std::string(bytes.begin(), bytes.end()));
+  }
+  std::string Link(const std::string& name) const { return m_server.Url("/etag-file/" + name); }
+  // One engine frame; the view gets its window's assets-manager messages.
+  void Pump() {
+    libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
+    for (const auto& message : PostedMessages())
+      if (message.id == libvint::VRM_LIBVINT_ASSETS_LOADED || message.id == libvint::VRM_LIBVINT_ASSETS_CANCELED)
+        m_view->OnMessage(nullptr, message.id, message.data);
+  }
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Pump();
+      std::this_thread::yield();
+    }
+    return true;
+  }
+
+  CTestHttpServer m_server;
+  CTempDir m_cache;
+  std::shared_ptr<tndpokerlib::CTndCachedFilesService> m_files =
+      std::make_shared<tndpokerlib::CTndCachedFilesService>();
+};
+
+TEST_F(CMttLobbyDownloadTest, ASwitchDuringALoadLoadsTheNewPictureAtOnceAndNeverShowsTheOld) {
+  Serve("first", "lobby/cash_selector_bingo.png");
+  Serve("second", "lobby/gift_ticket_card.png");
+  const std::string first = Link("first");
+  const std::string second = Link("second");
+  Push(5, R"("image": ")" + first + "\"");
+  Push(6, R"("image": ")" + second + "\"");
+  Open(5);
+  // Downloaded, but without a frame its load cannot end: the loader is busy.
+  ASSERT_TRUE(tndpokerlib::testing::WaitUntil([&] { return mediatest::EtagCounts(m_server, "first") == "1 1"; }));
+  m_view->SetTournamentId(6);
+  // No refresh comes: the switch alone loads the second picture.
+  ASSERT_TRUE(PumpUntil([&] { return Shown() != nullptr; })) << "the second picture was never loaded";
+  EXPECT_EQ(Shown(), Held(second.c_str()));
+  EXPECT_NE(Shown(), Held(first.c_str()));
+  EXPECT_EQ(mediatest::EtagCounts(m_server, "second"), "1 1");
+  // Whatever the first load's end still reports applies nothing.
+  for (int frame = 0; frame < 20; ++frame) Pump();
+  EXPECT_EQ(Shown(), Held(second.c_str()));
+  EXPECT_EQ(m_view->GetImageTextureId(), tndpokerlib::TndTournamentImageTextureId(second.c_str()));
 }
 
 }  // namespace
