@@ -201,6 +201,9 @@ TEST_F(CZenityPickerTest, TheMachinesZenityShowsItsDialogUntilCancelled) {
   setenv("DISPLAY", s_xvfb->Name().c_str(), 1);
   Display* peer = XOpenDisplay(s_xvfb->Name().c_str());
   ASSERT_NE(peer, nullptr);
+  // The dialog's windows come and go between the tree's query and the look
+  // at each; Xlib's own handler would end the whole run on such a window.
+  const XErrorHandler previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   const auto viewable = [peer] {
     ::Window root = 0;
     ::Window parent = 0;
@@ -235,6 +238,7 @@ TEST_F(CZenityPickerTest, TheMachinesZenityShowsItsDialogUntilCancelled) {
   EXPECT_EQ(viewable(), before) << "the cancel ends the dialog";
   EXPECT_EQ(box.calls, 0);
   XCloseDisplay(peer);
+  XSetErrorHandler(previousHandler);
   setenv("DISPLAY", ownDisplay.c_str(), 1);
   if (display == nullptr) unsetenv("DISPLAY");
 }

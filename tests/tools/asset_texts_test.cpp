@@ -43,6 +43,7 @@ const std::vector<SIdPattern>& Patterns() {
   static const std::vector<SIdPattern> patterns = {
       // The definitions' formats and prefixes.
       {"lobby.newFeature.feature%d", {"1"}},
+      {"bonusShop.tile.gameType.", {"trad", "lumora"}},
       {"mtt.break.stats.",
        {"chips", "topPercentOfField", "yourStackComparedToAverage", "yourStack", "yourStackOnNextLevel",
         "playersUntilMoney", "nextPrize"}},
@@ -51,6 +52,7 @@ const std::vector<SIdPattern>& Patterns() {
       {"common.tableType.sng%u", {"2", "6", "9"}},
       {"common.text.monthAbbrev.month%d", Numbers(1, 12)},
       {"common.text.monthAbbrev.month", Numbers(1, 12)},
+      {"common.text.monthAbbrev.month%zu", Numbers(1, 12)},
       {"dailySpecials.labels.leaderTitleEvent%d", Numbers(1, 7)},
       {"welcomeScreen.page.dailySpecials.nameEvent", Numbers(1, 7)},
       {"welcomeScreen.page.dailySpecials.descriptionEvent", Numbers(1, 7)},
@@ -62,6 +64,7 @@ const std::vector<SIdPattern>& Patterns() {
       {"table.buttons.quickBet.", {"quarter", "half", "threeQuarters", "pot", "allIn", "2x", "3x", "4x"}},
       {"table.player.actions.%s", {"fold", "check", "call", "bet", "allin", "raise"}},
       {"tridoraBoost.prize.desc.%d", Numbers(1, 3)},
+      {"settings.generalPage.biometric", {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},
       {"message.biometricauth.doYouWantToUseBiometric",
        {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},
       {"message.biometricauth.enableConfirm", {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},

@@ -47,6 +47,11 @@ void CXvfbServer::Start(const std::vector<std::string>& extraArguments) {
   posix_spawn_file_actions_init(&actions);
   // The child gets the write end without close-on-exec, as descriptor 3.
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  // None of the test run's descriptors either: a server its test left behind
+  // (a crashed test ends without stopping it) would hold the runner's output
+  // pipe open, and the runner would wait on it until its time-out.
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   // Without -noreset the server starts over whenever its last client leaves,
   // refusing connections meanwhile; tests connect and leave all the time.
