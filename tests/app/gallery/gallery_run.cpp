@@ -198,7 +198,7 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
         return m_phase == EPhase::kDone;
       }
       const bool keepState = screen.window == EGalleryWindow::kTable && m_screen + 1 < m_route.screens.size();
-      m_crawler = std::make_unique<CClickCrawler>(*m_run, screen.name, window, keepState);
+      m_crawler = std::make_unique<CClickCrawler>(*m_run, screen.name, window, keepState, screen.crawlUnder);
       Next(EPhase::kCrawl);
       return false;
     }

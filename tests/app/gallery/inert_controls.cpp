@@ -14,7 +14,7 @@ namespace {
 
 // One row: the screens (a regular expression over their names), the
 // object's path (a regular expression searched in it) and why it answers
-// nothing there.
+// nothing there, or why it is not clicked.
 struct SInertControl {
   std::regex screen;
   std::regex path;
@@ -49,11 +49,28 @@ const std::vector<SInertControl>& InertControls() {
   return controls;
 }
 
-}  // namespace
+// The controls that end the session, by screen and path as above.
+const std::vector<SInertControl>& SessionEnders() {
+  static const std::vector<SInertControl> controls = {
+      // The route's next screen, the login page, is reached by its click.
+      {std::regex("^logout-question$"), std::regex("/appFullScreenMsgBoxAccept$"), "the question's yes logs out"},
+  };
+  return controls;
+}
 
-std::string InertReason(const std::string& screen, const std::string& path) {
-  for (const SInertControl& control : InertControls()) {
+std::string Find(const std::vector<SInertControl>& controls, const std::string& screen, const std::string& path) {
+  for (const SInertControl& control : controls) {
     if (std::regex_search(screen, control.screen) && std::regex_search(path, control.path)) return control.reason;
   }
   return "";
+}
+
+}  // namespace
+
+std::string InertReason(const std::string& screen, const std::string& path) {
+  return Find(InertControls(), screen, path);
+}
+
+std::string SessionEndReason(const std::string& screen, const std::string& path) {
+  return Find(SessionEnders(), screen, path);
 }
