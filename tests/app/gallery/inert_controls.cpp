@@ -42,6 +42,9 @@ const std::vector<SInertControl>& InertControls() {
       // The double's messages page shows its text where the crawl clicks
       // the page, no link.
       {std::regex("^messages$"), std::regex("/operatorWebPage$"), "the page's middle holds no link"},
+      // A question's shade takes the clicks around it, so that none reaches
+      // the screen behind.
+      {std::regex(".*"), std::regex("/appFullScreenMsgBoxShade$"), "the shade keeps clicks off the screen behind"},
       // The buy-in popups open with their first number of games selected.
       {std::regex("^(jackpot|sng)-buyin-popup$"), std::regex("/(tridora|sng)BuyInPopupSelectGames0$"),
        "the first number of games is the one selected"},
