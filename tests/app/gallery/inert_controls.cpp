@@ -25,8 +25,9 @@ const std::vector<SInertControl>& InertControls() {
   static const std::vector<SInertControl> controls = {
       // The hero sits at the first place: a click on the own plate's
       // picture posts nothing (another player's opens the seat's history).
-      {std::regex("^(cash-table-(hero-turn|buyin-popup)|fast-cash-hero-turn)$"), std::regex("/tablePlayerPos0/#0/#0$"),
-       "the hero's own plate posts nothing"},
+      {std::regex("^(cash-table-(hero-turn|buyin-popup)|fast-cash-(hero-turn|all-in|showdown)|cash-hand-(all-in|"
+                  "showdown))$"),
+       std::regex("/tablePlayerPos0/#0/#0$"), "the hero's own plate posts nothing"},
       // The replayer and the time-bank table show the hero at the first place too.
       {std::regex("^(replayer(-hand-end)?|table-time-bank(-counting)?)$"), std::regex("/tablePlayerPos0/#0/#0$"),
        "the hero's own plate posts nothing"},
@@ -45,6 +46,12 @@ const std::vector<SInertControl>& InertControls() {
       // A question's shade takes the clicks around it, so that none reaches
       // the screen behind.
       {std::regex(".*"), std::regex("/appFullScreenMsgBoxShade$"), "the shade keeps clicks off the screen behind"},
+      // The cash buy-in opens at its smallest amount, which its minimum's
+      // click sets, and its balance container reveals only a hidden balance.
+      {std::regex("^(cash-table-buyin-popup|cash-hand-result)$"), std::regex("/cashGameBuyInPopupMinBuyInContainer$"),
+       "the amount is the minimum already"},
+      {std::regex("^(cash-table-buyin-popup|cash-hand-result)$"),
+       std::regex("/cashGameBuyInPopupCashBalanceContainer$"), "the balance shows: a click reveals only a hidden one"},
       // The buy-in popups open with their first number of games selected.
       {std::regex("^(jackpot|sng)-buyin-popup$"), std::regex("/(tridora|sng)BuyInPopupSelectGames0$"),
        "the first number of games is the one selected"},
