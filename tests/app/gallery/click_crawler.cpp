@@ -53,10 +53,10 @@ bool Answers(uint32_t id) { return id >= kFirstEngineMessage || id == libvint::C
 // (a menu's row) is known by its label, read as a whole.
 const std::regex kNeverClicked("(quit|logout|logoff)", std::regex::icase);
 const std::regex kNeverClickedLabel("^(quit|logout|logoff)$", std::regex::icase);
-// Controls that move a scripted hand on, buy in or close the screen: last,
-// and not at all on a screen its route goes on from.
-const std::regex kEndsTheScreen("(leave|exit|close|fold|call|check|bet|raise|allin|buyin|play|register|confirm|sitout)",
-                                std::regex::icase);
+// Controls that move a scripted hand on, buy in, decline an offer or close
+// the screen: last, and not at all on a screen its route goes on from.
+const std::regex kEndsTheScreen(
+    "(leave|exit|close|cancel|fold|call|check|bet|raise|allin|buyin|play|register|confirm|sitout)", std::regex::icase);
 // The windows' tab strip: its items bring up the lobby or open another
 // table, over which the clicks after them would land.
 const std::regex kOtherWindows("AuxTabControlItem");
