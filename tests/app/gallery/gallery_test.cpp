@@ -94,7 +94,7 @@ struct SCleanScreen {
 const std::vector<SCleanScreen>& CleanScreens() {
   static const std::vector<SCleanScreen> screens = {
       {"lobby", "lobby", false},
-      {"lobby", "welcome-screen", false},
+      {"lobby", "welcome-screen", true},
       {"lobby", "slide-menu", true},
       {"sng", "sng-page", false},
       {"sng", "sng-buyin-popup", true},
