@@ -26,7 +26,7 @@ const std::vector<SInertControl>& InertControls() {
       // The hero sits at the first place: a click on the own plate's
       // picture posts nothing (another player's opens the seat's history).
       {std::regex("^(cash-table-(hero-turn|buyin-popup)|fast-cash-(hero-turn|all-in|showdown)|cash-hand-(all-in|"
-                  "showdown))$"),
+                  "showdown|result)|jackpot-table-result)$"),
        std::regex("/tablePlayerPos0/#0/#0$"), "the hero's own plate posts nothing"},
       // The replayer and the time-bank table show the hero at the first place too.
       {std::regex("^(replayer(-hand-end)?|table-time-bank(-counting)?)$"), std::regex("/tablePlayerPos0/#0/#0$"),
@@ -50,8 +50,9 @@ const std::vector<SInertControl>& InertControls() {
       // click sets, and its balance container reveals only a hidden balance.
       {std::regex("^(cash-table-buyin-popup|cash-hand-result)$"), std::regex("/cashGameBuyInPopupMinBuyInContainer$"),
        "the amount is the minimum already"},
-      {std::regex("^(cash-table-buyin-popup|cash-hand-result)$"),
-       std::regex("/cashGameBuyInPopupCashBalanceContainer$"), "the balance shows: a click reveals only a hidden one"},
+      {std::regex("^(cash-table-buyin-popup|cash-hand-result|mtt-buyin-popup)$"),
+       std::regex("/(cashGame|mtt)BuyInPopupCashBalanceContainer$"),
+       "the balance shows: a click reveals only a hidden one"},
       // The buy-in popups open with their first number of games selected.
       {std::regex("^(jackpot|sng)-buyin-popup$"), std::regex("/(tridora|sng)BuyInPopupSelectGames0$"),
        "the first number of games is the one selected"},

@@ -132,7 +132,7 @@ SGalleryRoute TablePopupsRoute() {
               {"table-hand-rankings", EGalleryWindow::kTable, HandRankings},
               {"table-chat", EGalleryWindow::kTable, Chat, 900, kChat},
               {"table-leave-menu", EGalleryWindow::kTable, LeaveMenu},
-              {"table-leave-question", EGalleryWindow::kTable, LeaveQuestion},
+              {"table-leave-question", EGalleryWindow::kTable, LeaveQuestion, 900, "tableFullScreenMsgBox"},
           },
           [](COperatorDouble& operatorDouble) {
             State() = SRouteState{};
