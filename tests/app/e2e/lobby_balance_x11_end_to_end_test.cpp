@@ -102,4 +102,74 @@ TEST(LobbyBalanceX11EndToEndTest, ALargeBalanceStaysInsideItsPlateAt1024x640) {
   EXPECT_EQ(CountNear(picture, 255, 193, 7, kTolerance, beyond), 0) << where;
 }
 
+// The balance dropdown answers the clicks its parts take: the eye hides the
+// amounts and shows them again, and the header closes the dropdown.
+TEST(LobbyBalanceX11EndToEndTest, TheDropdownsEyeHidesTheBalanceAndItsHeaderClosesIt) {
+  CX11ClientRun run;
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  enum { kOpening, kHiding, kShowing, kClosing, kDone } phase = kOpening;
+  int32_t since = 0;
+  platform::gpu::SRgbaImage shown;
+  platform::gpu::SRgbaImage hidden;
+  const auto shows = [](libvint::IStage* stage, const char* name) {
+    return CX11ClientRun::FindShownObject(stage, name) != nullptr;
+  };
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* main = lobby->GetMainStage();
+    libvint::IStage* modal = lobby->GetModalStage();
+    libvint::IWindow* window = CLobbyClientRun::MainWindow();
+    const int32_t frames = run.Client().Frames();
+    const int32_t waited = frames - since;
+    // Clicks a second apart: a control pressed before it took its state does nothing.
+    const bool again = waited % 30 == 29;
+    const auto next = [&](auto following) {
+      phase = following;
+      since = frames;
+      return false;
+    };
+    switch (phase) {
+      case kOpening:
+        if (!shows(modal, "lobbyBalanceWidgetPopupBalanceText")) {
+          if (again) run.ClickShown(main, "lobbyBalanceWidget");
+          return waited > 900;
+        }
+        if (waited < 45 || !run.ServerShowsTheChange(window)) return false;
+        shown = run.ReadWindow(window);
+        return next(kHiding);
+      case kHiding:
+        if (shows(modal, "lobbyBalanceWidgetPopupBalanceText") && waited < 600) {
+          if (again) run.ClickShown(modal, "lobbyBalanceWidgetPopupBalanceVisibilityContainer");
+          return false;
+        }
+        // What the eye's clicks left, hidden or not.
+        if (!run.ServerShowsTheChange(window)) return waited > 900;
+        hidden = run.ReadWindow(window);
+        if (!shows(modal, "lobbyBalanceWidgetPopupBalanceHiddenIndicator")) return true;
+        return next(kShowing);
+      case kShowing:
+        if (!shows(modal, "lobbyBalanceWidgetPopupBalanceText")) {
+          if (again) run.ClickShown(modal, "lobbyBalanceWidgetPopupShowBalanceButton");
+          return waited > 600;
+        }
+        return next(kClosing);
+      case kClosing:
+        if (shows(modal, "lobbyBalanceWidgetPopup")) {
+          if (again) run.ClickShown(modal, "lobbyBalanceWidgetPopupHeaderContainer", -1);
+          return waited > 600;
+        }
+        phase = kDone;
+        return true;
+      case kDone:
+        return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  std::cout << "the balance dropdown: " << CX11ClientRun::SavePng("lobby_balance_dropdown.png", shown)
+            << ", after the eye's clicks: " << CX11ClientRun::SavePng("lobby_balance_dropdown_eye.png", hidden) << "\n";
+  EXPECT_EQ(phase, kDone) << "stopped at step " << phase << "\n" << run.Client().Log();
+}
+
 }  // namespace

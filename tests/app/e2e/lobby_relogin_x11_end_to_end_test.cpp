@@ -174,4 +174,77 @@ TEST(LobbyReloginX11EndToEndTest, ThePlayerLogsOutAndInAgainTwiceAndReachesATabl
   EXPECT_EQ(ParseJson(operatorDouble.Received("kind=http&path=/login/demo", 2)).Count(), 2u);
 }
 
+// The log-out question covers the lobby: a click on the main menu's entry
+// behind it changes nothing, and its no takes it away with the player still
+// logged in.
+TEST(LobbyReloginX11EndToEndTest, TheLogOutQuestionTakesTheClicksAroundIt) {
+  CX11ClientRun run;
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  enum { kMenu, kEntry, kBehind, kWatching, kRefusing, kDone } phase = kMenu;
+  int32_t since = 0;
+  int32_t entryBefore = -1;
+  int32_t entryAfter = -1;
+  platform::gpu::SRgbaImage picture;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* main = lobby->GetMainStage();
+    libvint::IStage* modal = lobby->GetModalStage();
+    const int32_t waited = run.Client().Frames() - since;
+    const bool again = waited % 30 == 29;
+    const auto next = [&](auto following) {
+      phase = following;
+      since = run.Client().Frames();
+      return false;
+    };
+    auto* entries =
+        dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
+    const bool asked = CX11ClientRun::FindShownObject(modal, "appFullScreenMsgBoxRefuse") != nullptr;
+    switch (phase) {
+      case kMenu:
+        if (entries == nullptr || entries->GetSelectedPosition() < 0) return waited > 900;
+        if (CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuList") != nullptr) return next(kEntry);
+        if (again) run.ClickShown(main, "lobbyMainMenuButton");
+        return waited > 600;
+      case kEntry: {
+        if (asked) return next(kBehind);
+        auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuList"));
+        const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_LOGOUT_QUESTION);
+        if (row >= 0 && again &&
+            !run.ClickShown(modal, "lobbyMainSlideMenuList", row - list->GetFirstShownPosition())) {
+          platform::SPoint middle;
+          if (run.ScreenPointOf(modal, "lobbyMainSlideMenuList", 0.5f, 0.5f, middle)) run.Wheel(middle, -3);
+        }
+        return waited > 600;
+      }
+      case kBehind:
+        // The slide menu has slid away and the question stands alone.
+        if (waited < 45 || entries == nullptr) return waited > 600;
+        entryBefore = entries->GetSelectedPosition();
+        if (!run.ClickShown(main, "lobbyMainSDIContainerMainMenu", entryBefore == 1 ? 2 : 1)) return waited > 600;
+        return next(kWatching);
+      case kWatching:
+        if (waited < 60 || !run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return false;
+        entryAfter = entries == nullptr ? -1 : entries->GetSelectedPosition();
+        picture = run.ReadWindow(CLobbyClientRun::MainWindow());
+        return next(kRefusing);
+      case kRefusing:
+        if (!asked) {
+          phase = kDone;
+          return true;
+        }
+        if (again) run.ClickShown(modal, "appFullScreenMsgBoxRefuse");
+        return waited > 600;
+      case kDone:
+        return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  std::cout << "the log-out question after a click beside it: "
+            << CX11ClientRun::SavePng("logout_question_click_behind.png", picture) << "\n";
+  ASSERT_EQ(phase, kDone) << "stopped at step " << phase << "\n" << run.Client().Log();
+  EXPECT_EQ(entryAfter, entryBefore) << "the click behind the question reached the main menu";
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
@@ -626,6 +627,82 @@ TEST(TableControlsX11EndToEndTest, EscAtTheCashTablesBuyInClosesItAsItsCloseButt
   EXPECT_EQ(Commands(operatorDouble, "onestep").Count(), 0u) << "nothing was bought";
   ASSERT_GT(after.width, 0);
   EXPECT_LT(CountNear(after, kFrame[0], kFrame[1], kFrame[2], 4), frame / 4) << "the popup is gone from the screen";
+}
+
+// The question closing the table's window asks covers the table: a click on
+// the table's menu button behind it opens no menu, and its no takes it away.
+TEST(TableControlsX11EndToEndTest, TheClosingQuestionTakesTheClicksAroundIt) {
+  CX11ClientRun run({"--tournaments", "0"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  ASSERT_NE(operatorDouble.Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
+  enum EPhase { kTable, kSeated, kAsking, kBehind, kWatching, kRefusing, kDone };
+  EPhase phase = kTable;
+  int32_t since = 0;
+  bool boughtIn = false;
+  bool menuOpened = false;
+  platform::gpu::SRgbaImage picture;
+  std::string failure;
+  e2etest::CCashTableOpener opener(run);
+  const auto next = [&](EPhase to) {
+    phase = to;
+    since = run.Client().Frames();
+    return false;
+  };
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const int32_t waited = run.Client().Frames() - since;
+    if (phase != kTable && waited > 900) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    const std::shared_ptr<CCashGameTableLibBase> table = opener.Table();
+    const bool again = waited % 30 == 29;
+    const auto shows = [&](const char* name) {
+      return table != nullptr && CX11ClientRun::FindShownOn(*table, name).object != nullptr;
+    };
+    switch (phase) {
+      case kTable:
+        if (!opener.Step(lobby)) return opener.Waited() > 900;
+        operatorDouble.Control("POST", "cash-table", R"({"seat": true})");
+        return next(kSeated);
+      case kSeated:
+        // He buys in: seated, his leaving is asked about.
+        if (shows("cashGameBuyInPopupButtonBuyIn")) {
+          if (again) boughtIn = run.ClickShownOn(*table, "cashGameBuyInPopupButtonBuyIn") || boughtIn;
+          return false;
+        }
+        return boughtIn ? next(kAsking) : false;
+      case kAsking:
+        if (shows("tableMsgBoxText")) return next(kBehind);
+        if (waited % 60 == 59) run.AskToClose(WindowOf(*table));
+        return false;
+      case kBehind:
+        if (waited < 30 || !run.ClickShownOn(*table, "tableMainMenuButton")) return false;
+        return next(kWatching);
+      case kWatching:
+        if (shows("tableMainSlideMenuContainer")) menuOpened = true;
+        if (waited < 60 || !run.ServerShowsTheChange(WindowOf(*table))) return false;
+        picture = run.ReadWindow(WindowOf(*table));
+        return next(kRefusing);
+      case kRefusing:
+        if (!shows("tableMsgBoxText")) {
+          phase = kDone;
+          return true;
+        }
+        if (again) run.ClickShownOn(*table, "tableMsgBoxButton1");
+        return false;
+      case kDone:
+        return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  std::cout << "the closing question after a click beside it: "
+            << CX11ClientRun::SavePng("table_question_click_behind.png", picture) << "\n";
+  ASSERT_EQ(phase, kDone) << failure << "\n" << run.Client().Log();
+  EXPECT_FALSE(menuOpened) << "the click behind the question opened the table's menu";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/edit_box_stub.h"
 #include "libvint/widgets/list_view.h"
+#include "libvint/widgets/page_switch.h"
 #include "libvint/widgets/pager_strip.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
@@ -52,13 +53,16 @@ bool Answers(uint32_t id) { return id >= kFirstEngineMessage || id == libvint::C
 // (a menu's row) is known by its label, read as a whole.
 const std::regex kNeverClicked("(quit|logout|logoff)", std::regex::icase);
 const std::regex kNeverClickedLabel("^(quit|logout|logoff)$", std::regex::icase);
-// Controls that move a scripted hand on, buy in or close the screen: last,
-// and not at all on a screen its route goes on from.
-const std::regex kEndsTheScreen("(leave|exit|close|fold|call|check|bet|raise|allin|buyin|play|register|confirm|sitout)",
-                                std::regex::icase);
+// Controls that move a scripted hand on, buy in, decline an offer or close
+// the screen: last, and not at all on a screen its route goes on from.
+const std::regex kEndsTheScreen(
+    "(leave|exit|close|cancel|fold|call|check|bet|raise|allin|buyin|play|register|confirm|sitout)", std::regex::icase);
 // The windows' tab strip: its items bring up the lobby or open another
 // table, over which the clicks after them would land.
 const std::regex kOtherWindows("AuxTabControlItem");
+// Its table item asks for another table of the game, whose window the
+// route's next step would take for this one.
+const std::regex kOpensATable("AuxTabControlItem1$");
 // What a player clicks to take a popup or a view off the screen; a
 // question is answered no.
 const std::regex kCloses("(close|cancel|back|refuse)", std::regex::icase);
@@ -206,11 +210,13 @@ bool CClickCrawler::IsOpen(const libvint::IWindow* window) {
   return false;
 }
 
-CClickCrawler::CClickCrawler(CX11ClientRun& run, std::string screen, libvint::IWindow* window, bool keepState)
+CClickCrawler::CClickCrawler(CX11ClientRun& run, std::string screen, libvint::IWindow* window, bool keepState,
+                             std::string under)
     : m_run(run),
       m_screen(std::move(screen)),
       m_window(window),
       m_keepState(keepState),
+      m_under(std::move(under)),
       m_messages(std::make_shared<CMessageLog>()) {}
 
 CClickCrawler::~CClickCrawler() {
@@ -295,6 +301,7 @@ void CClickCrawler::Collect() {
   }
   const std::vector<libvint::IStage*> stages = CGalleryScene::StagesOf(m_window);
   std::vector<STarget> last;
+  bool found = false;
   for (size_t i = 0; i < stages.size(); ++i) {
     auto* root = dynamic_cast<libvint::CDisplayObject*>(&stages[i]->GetStageObject());
     if (root == nullptr) continue;
@@ -302,9 +309,18 @@ void CClickCrawler::Collect() {
     STarget at;
     at.path = "s" + std::to_string(i);
     at.stage = i;
-    CollectUnder(*root, at, last);
+    if (m_under.empty()) {
+      CollectUnder(*root, at, last);
+    } else {
+      found = CollectNamed(*root, at, last) || found;
+    }
     root->Unlock();
   }
+  if (!m_under.empty() && !found) m_findings.push_back({m_screen, m_under, "not crawled: it does not show", true});
+  // A popup's pages are clicked before the controls that turn them (the
+  // chat's groups): a page turned away shows none of its controls.
+  if (!m_under.empty())
+    std::stable_partition(m_targets.begin(), m_targets.end(), [](const STarget& target) { return target.onPage; });
   m_targets.insert(m_targets.end(), last.begin(), last.end());
   std::stable_partition(m_targets.begin(), m_targets.end(),
                         [](const STarget& target) { return !std::regex_search(target.path, kOtherWindows); });
@@ -324,6 +340,7 @@ bool CClickCrawler::CollectUnder(libvint::CDisplayObject& object, const STarget&
     STarget inner = at;
     inner.path += "/" + NameOf(*child, i);
     inner.indexes.push_back(i);
+    inner.onPage = at.onPage || dynamic_cast<libvint::CPageSwitch*>(child) != nullptr;
     if (CollectUnder(*child, inner, last)) {
       added = true;
       continue;
@@ -339,6 +356,24 @@ bool CClickCrawler::CollectUnder(libvint::CDisplayObject& object, const STarget&
     }
   }
   return added;
+}
+
+bool CClickCrawler::CollectNamed(libvint::CDisplayObject& object, const STarget& at, std::vector<STarget>& last) {
+  bool found = false;
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    libvint::CDisplayObject* child = object.GetChildObjectAt(i);
+    if (child == nullptr || !Shows(*child)) continue;
+    STarget inner = at;
+    inner.path += "/" + NameOf(*child, i);
+    inner.indexes.push_back(i);
+    if (m_under == child->GetName().c_str()) {
+      CollectUnder(*child, inner, last);
+      found = true;
+    } else {
+      found = CollectNamed(*child, inner, last) || found;
+    }
+  }
+  return found;
 }
 
 void CClickCrawler::CollectItems(libvint::CDisplayObject& list, const STarget& at, std::vector<STarget>& last) {
@@ -361,8 +396,12 @@ void CClickCrawler::CollectItems(libvint::CDisplayObject& list, const STarget& a
 }
 
 void CClickCrawler::AddTarget(const std::string& name, const STarget& target, std::vector<STarget>& last) {
-  if (std::regex_search(name, kNeverClicked)) {
-    m_findings.push_back({m_screen, target.path, "not clicked: ends the session", false});
+  const std::string ends = SessionEndReason(m_screen, target.path);
+  if (std::regex_search(name, kNeverClicked) || !ends.empty()) {
+    m_findings.push_back(
+        {m_screen, target.path, "not clicked: ends the session" + (ends.empty() ? "" : ": " + ends), false});
+  } else if (m_keepState && std::regex_search(name, kOpensATable)) {
+    m_findings.push_back({m_screen, target.path, "not clicked: opens another table, and the route goes on", false});
   } else if (!std::regex_search(name, kEndsTheScreen)) {
     m_targets.push_back(target);
   } else if (m_keepState) {

@@ -43,12 +43,14 @@ struct SCrawlFinding {
 // the session (by its name or its label, its own or one lying over it) is
 // not made. Controls that would move a scripted hand on or end the screen
 // are clicked last, or not at all where `keepState` says the route goes on.
-// Frame by frame on the main thread, inside the client run's step.
-//   CClickCrawler crawler(run, "lobby@1280x800", window, false);
+// With `under` named, only the controls inside the shown object of that
+// name are clicked. Frame by frame on the main thread, inside the client
+// run's step.
+//   CClickCrawler crawler(run, "lobby@1280x800", window, false, "");
 //   ... each frame: if (crawler.Step(reach)) report(crawler.Findings());
 class CClickCrawler {
  public:
-  CClickCrawler(CX11ClientRun& run, std::string screen, libvint::IWindow* window, bool keepState);
+  CClickCrawler(CX11ClientRun& run, std::string screen, libvint::IWindow* window, bool keepState, std::string under);
   ~CClickCrawler();
 
   // One frame of the crawl; true once it is over. `reach` brings the screen
@@ -67,6 +69,8 @@ class CClickCrawler {
     std::vector<int32_t> indexes;
     // An item of a pager strip: a tab of its own.
     bool tab = false;
+    // Inside a page switch.
+    bool onPage = false;
   };
   enum class EPhase { kCollect, kIdle, kWait, kRestore, kSettle, kDone };
   // Each shown object of the windows by its path: its selection and text.
@@ -100,6 +104,9 @@ class CClickCrawler {
   // Adds the controls under the object, the innermost where they nest; true
   // when it added one.
   bool CollectUnder(libvint::CDisplayObject& object, const STarget& at, std::vector<STarget>& last);
+  // Finds the shown objects named `under` below the object and adds their
+  // controls; true when it found one.
+  bool CollectNamed(libvint::CDisplayObject& object, const STarget& at, std::vector<STarget>& last);
   // A list's items, or the finding that it shows none.
   void CollectItems(libvint::CDisplayObject& list, const STarget& at, std::vector<STarget>& last);
   void AddTarget(const std::string& name, const STarget& target, std::vector<STarget>& last);
@@ -110,6 +117,7 @@ class CClickCrawler {
   std::string m_screen;
   libvint::IWindow* m_window;
   bool m_keepState;
+  std::string m_under;
   std::shared_ptr<CMessageLog> m_messages;
   EPhase m_phase = EPhase::kCollect;
   int32_t m_frames = 0;

@@ -198,7 +198,7 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
         return m_phase == EPhase::kDone;
       }
       const bool keepState = screen.window == EGalleryWindow::kTable && m_screen + 1 < m_route.screens.size();
-      m_crawler = std::make_unique<CClickCrawler>(*m_run, screen.name, window, keepState);
+      m_crawler = std::make_unique<CClickCrawler>(*m_run, screen.name, window, keepState, screen.crawlUnder);
       Next(EPhase::kCrawl);
       return false;
     }
@@ -210,6 +210,9 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
       if (!over) return false;
       m_outcome.crawl.insert(m_outcome.crawl.end(), m_crawler->Findings().begin(), m_crawler->Findings().end());
       m_crawler.reset();
+      // A click may have opened a window over the lobby (the cash page's Play
+      // a table): put aside, so that the next step's clicks reach the lobby.
+      if (screen.window == EGalleryWindow::kLobby) Present(WindowOf(screen), GallerySizes(screen.window)[0]);
       StartScreen(m_screen + 1);
       return m_phase == EPhase::kDone;
     }

@@ -196,7 +196,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        {"--tournaments", "0"},
        {
            {"lobby", EWindow::kLobby, LobbyShown},
-           {"welcome-screen", EWindow::kLobby, WelcomeScreen},
+           {"welcome-screen", EWindow::kLobby, WelcomeScreen, 900, "lobbyWelcomeScreen"},
            {"slide-menu", EWindow::kLobby, SlideMenu},
        },
        nullptr},

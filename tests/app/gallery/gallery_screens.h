@@ -16,12 +16,15 @@ enum class EGalleryWindow { kLobby, kTable };
 // One screen of the gallery: its name, its window, and the step that brings
 // it up from the screen before it in its route (clicks a player makes),
 // called at every frame until it answers that the screen shows, for at most
-// `reachFrames` frames.
+// `reachFrames` frames. A popup's screen names the popup's object in
+// `crawlUnder`: its crawl clicks only the popup's controls, as those around
+// it are the screen's below and a click there takes the popup away.
 struct SGalleryScreen {
   std::string name;
   EGalleryWindow window = EGalleryWindow::kLobby;
   std::function<bool(CGalleryScene& scene)> reach;
   int32_t reachFrames = 900;
+  std::string crawlUnder = {};
 };
 
 // One client run against the operator double started with these options;

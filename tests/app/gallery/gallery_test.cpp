@@ -82,12 +82,9 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 // is crawled where its controls are new to the list: the cash page's two
 // dozen would take the suite half a minute more, the jackpot buy-in popup's
 // are the sit-and-go popup's, and `scripts/gallery --crawl` clicks every
-// screen's. The sit-and-go table waiting is not crawled: its strip's second
-// item opens a window of its own, which the route's next step would take for
-// the table. The lobby's popups other than the messages are not crawled: a
-// crawl's click behind a popup opens a table window over the lobby. Nor is
-// the table's chat: the clicks on the seats it lies over land on its pages,
-// and one on the hero's seat changes the table for the route's next steps.
+// screen's. A popup's crawl clicks the popup's own controls (the lobby's
+// behind the balance dropdown would open a table over it, the chat's seats
+// behind it would land on its pages).
 struct SCleanScreen {
   std::string route;
   std::string screen;
@@ -97,7 +94,7 @@ struct SCleanScreen {
 const std::vector<SCleanScreen>& CleanScreens() {
   static const std::vector<SCleanScreen> screens = {
       {"lobby", "lobby", false},
-      {"lobby", "welcome-screen", false},
+      {"lobby", "welcome-screen", true},
       {"lobby", "slide-menu", true},
       {"sng", "sng-page", false},
       {"sng", "sng-buyin-popup", true},
@@ -126,7 +123,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"mtt-table", "mtt-table-notice", false},
       {"mtt-table", "mtt-table-addon", false},
       {"mtt-table", "mtt-table-break", false},
-      {"sng-table", "sng-table-waiting", false},
+      {"sng-table", "sng-table-waiting", true},
       {"sng-table", "sng-table-hero-turn", false},
       {"sng-table", "sng-table-result", false},
       {"cash-hand", "cash-hand-all-in", false},
@@ -140,16 +137,16 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"mtt-hand", "mtt-table-showdown", false},
       {"mtt-hand", "mtt-table-result", false},
       {"startup", "startup-notice", false},
-      {"startup", "logout-question", false},
+      {"startup", "logout-question", true},
       {"startup", "login-page", false},
       {"startup-failure", "startup-no-configuration", false},
-      {"lobby-popups", "balance-popup", false},
-      {"lobby-popups", "notifications-inbox", false},
-      {"lobby-popups", "about-box", false},
+      {"lobby-popups", "balance-popup", true},
+      {"lobby-popups", "notifications-inbox", true},
+      {"lobby-popups", "about-box", true},
       {"lobby-popups", "messages", true},
       {"table-popups", "table-menu", true},
       {"table-popups", "table-hand-rankings", true},
-      {"table-popups", "table-chat", false},
+      {"table-popups", "table-chat", true},
       {"table-popups", "table-leave-menu", false},
       {"table-popups", "table-leave-question", false},
       {"time-bank", "table-time-bank", true},

@@ -74,9 +74,9 @@ SGalleryRoute LobbyPopupsRoute() {
   return {"lobby-popups",
           {"--tournaments", "0"},
           {
-              {"balance-popup", EGalleryWindow::kLobby, BalancePopup},
-              {"notifications-inbox", EGalleryWindow::kLobby, Inbox},
-              {"about-box", EGalleryWindow::kLobby, AboutBox},
+              {"balance-popup", EGalleryWindow::kLobby, BalancePopup, 900, kBalancePopup},
+              {"notifications-inbox", EGalleryWindow::kLobby, Inbox, 900, kInbox},
+              {"about-box", EGalleryWindow::kLobby, AboutBox, 900, kAboutBox},
               {"messages", EGalleryWindow::kTable, Messages},
           },
           nullptr};

@@ -5,6 +5,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/list_view.h"
+#include "libvint/widgets/page_switch.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
@@ -16,6 +17,10 @@ namespace {
 constexpr const char* kMenu = "tableMainSlideMenuContainer";
 constexpr const char* kRankings = "tableHandRankingPopup";
 constexpr const char* kChat = "tableChatPopup";
+constexpr const char* kChatGroups = "tableChatPopupListGroups";
+constexpr const char* kChatPages = "tableChatPopupPageSwitch";
+// The chat opens at its first group that has emotes, "All", after "Recent".
+constexpr int32_t kEmotesGroup = 1;
 constexpr const char* kBuyIn = "cashGameBuyInPopupButtonBuyIn";
 constexpr const char* kLeaveMenu = "tableLeaveSitOutPopup";
 constexpr const char* kQuestion = "tableMsgBoxText";
@@ -51,6 +56,19 @@ bool ClickMenuRow(CGalleryScene& scene, int32_t row) {
   return false;
 }
 
+// The chat shows its emotes' group, its group row clicked again after a
+// click (the crawl's) on another group.
+bool ChatShowsEmotes(CGalleryScene& scene) {
+  auto* pages = dynamic_cast<libvint::CPageSwitch*>(scene.TableShown(kChatPages));
+  if (pages == nullptr) return false;
+  if (pages->GetCurrentPage() == kEmotesGroup) return true;
+  if (!scene.Every(30)) return false;
+  for (libvint::IStage* stage : CGalleryScene::StagesOf(CGalleryScene::TableWindow())) {
+    if (scene.Run().ClickShown(stage, kChatGroups, kEmotesGroup)) break;
+  }
+  return false;
+}
+
 bool OpenMenu(CGalleryScene& scene) {
   if (scene.TableShown(kMenu) != nullptr) return true;
   if (scene.Every(45)) scene.ClickTable("tableMainMenuButton");
@@ -79,7 +97,7 @@ bool HandRankings(CGalleryScene& scene) {
 bool Chat(CGalleryScene& scene) {
   if (scene.First()) scene.Double().Control("POST", "cash-table", R"({"seat": true})");
   if (!CloseTablePopup(scene, kRankings, "tableHandRankingPopupCloseButton")) return false;
-  if (scene.TableShown(kChat) != nullptr) return true;
+  if (scene.TableShown(kChat) != nullptr) return ChatShowsEmotes(scene);
   if (scene.TableShown(kBuyIn) != nullptr) {
     if (scene.Every(15)) scene.ClickTable(kBuyIn);
     return false;
@@ -112,9 +130,9 @@ SGalleryRoute TablePopupsRoute() {
           {
               {"table-menu", EGalleryWindow::kTable, TableMenu},
               {"table-hand-rankings", EGalleryWindow::kTable, HandRankings},
-              {"table-chat", EGalleryWindow::kTable, Chat},
+              {"table-chat", EGalleryWindow::kTable, Chat, 900, kChat},
               {"table-leave-menu", EGalleryWindow::kTable, LeaveMenu},
-              {"table-leave-question", EGalleryWindow::kTable, LeaveQuestion},
+              {"table-leave-question", EGalleryWindow::kTable, LeaveQuestion, 900, "tableFullScreenMsgBox"},
           },
           [](COperatorDouble& operatorDouble) {
             State() = SRouteState{};
