@@ -79,6 +79,7 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   // State the tests read, from any thread. Read without the module mutex: the
   // lobby holds it while a table it opens waits for the main thread to make
   // its window, so a reader on the main thread must not wait for it.
+  // Logged in once the logged-in lobby is up, its chrome enabled.
   bool IsLoggedIn() const { return m_loggedIn; }
   bool IsExiting() const { return m_exiting; }
   bool IsClosing() const { return m_closing; }

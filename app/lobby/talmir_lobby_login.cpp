@@ -160,7 +160,6 @@ void CTalmirLobby::OnAppInvoke(libvint::IEvent* event) {
 
 void CTalmirLobby::OnLoggedIn() {
   const std::lock_guard lock(GetModuleMutex());
-  m_loggedIn = true;
   m_sessionEndHandled = false;
   libvint::TndEngineLog("[CTalmirLobby::OnLoggedIn] Logged in");
   {
@@ -173,7 +172,6 @@ void CTalmirLobby::OnLoggedIn() {
       m_context.sendCommand("getcgtickets");
     }
   }
-  CompleteStartup();
   {
     const tndpokerlib::CTndStageLock stageLock(GetMainStage());
     ShowView("CAppAuxTabControl", true);
@@ -192,6 +190,11 @@ void CTalmirLobby::OnLoggedIn() {
   if (tndpokerlib::ITndCommonDBUserSettingsTable* local = LocalSettings()) {
     local->SetValue("firstmttbreakofthesessionopened", CTndVariant(false));
   }
+  // Said, and the window shown on the ticket road, only once the logged-in
+  // lobby is whole: a lobby shown earlier has a dead menu button and no
+  // bottom bar for as long as the rest takes.
+  m_loggedIn = true;
+  CompleteStartup();
 }
 
 void CTalmirLobby::OnLoggedOut(int32_t reason) {

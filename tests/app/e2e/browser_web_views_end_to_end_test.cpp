@@ -200,7 +200,10 @@ TEST(BrowserWebViewsX11EndToEndTest, AnOperatorPageOpenedFromTheSlideMenuShowsIn
       // A click on the entry's row reports its index so.
       CTndVariant click(TndVariantMap{});
       click.SetKey("selection", helpEntry);
+      // Under the stage's lock, as the list raises it for a touch.
+      lobby->GetModalStage()->GetStageObject().Lock();
       list->DispatchEventWith("listview_selected_item_clicked", false, &click);
+      lobby->GetModalStage()->GetStageObject().Unlock();
       next(kWaitingForPage);
       return false;
     }

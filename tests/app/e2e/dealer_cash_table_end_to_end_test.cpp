@@ -403,7 +403,8 @@ SOutcome PlayHands(CX11ClientRun& run, const SPlan& plan) {
       }
       case kConfirmLeave:
         if (ParseJson(operatorDouble.Received("kind=xmpp&action=leave")).Count() > 0) return next(kTablesGone);
-        if (table && waited % 30 == 29) press(*table, "tableMsgBoxButton0");
+        // A closing table's window frees its stages on its own thread.
+        if (table && !table->IsClosing() && waited % 30 == 29) press(*table, "tableMsgBoxButton0");
         return false;
       case kTablesGone:
         if (!e2etest::ListedModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return false;

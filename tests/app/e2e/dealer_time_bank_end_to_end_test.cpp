@@ -9,11 +9,9 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
-#include "platform/window_messages.h"
-#include "platform/window_system.h"
 #include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/client_closer.h"
 #include "tests/app/e2e/dealer_table_checks.h"
-#include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
@@ -60,9 +58,10 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
 
-  enum EPhase { kOpening, kBuyIn, kTurn, kRequested, kCounting, kExtended, kTimedOut, kTablesGone, kDone };
+  enum EPhase { kOpening, kBuyIn, kTurn, kRequested, kCounting, kExtended, kClosing };
   EPhase phase = kOpening;
   e2etest::CCashTableOpener opener(run);
+  e2etest::CClientCloser closer(run);
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
   int32_t since = 0;
   int64_t hid = -1;
@@ -90,8 +89,10 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
     // Once the close is asked for, the table may go before the leave is seen.
-    if (phase > kOpening && phase < kTimedOut && !table) return fail("the table went");
-    const int32_t waited = phase == kOpening ? opener.Waited() : run.Client().Frames() - since;
+    if (phase > kOpening && phase < kClosing && !table) return fail("the table went");
+    const int32_t waited = phase == kOpening   ? opener.Waited()
+                           : phase == kClosing ? closer.Waited()
+                                               : run.Client().Frames() - since;
     if (waited > 1200) return fail("phase " + std::to_string(phase) + " timed out");
     switch (phase) {
       case kOpening:
@@ -155,22 +156,11 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
         if (Member(dealer, "timeouts").ToInt64() < 1) return false;
         if (Member(dealer, "timeouts").ToInt64() > 1) return fail("more turns timed out than the extended one");
         if (seconds() < kTurnSeconds + kBankSeconds - 1) return fail("the bank ran out early");
-        const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
-        if (board.stage == nullptr) return fail("the table is not shown");
-        platform::Windows().Post(board.stage->GetWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
-        return next(kTimedOut);
+        if (!closer.Start(*table)) return fail("the table is not shown");
+        return next(kClosing);
       }
-      case kTimedOut:
-        if (ParseJson(operatorDouble.Received("kind=xmpp&action=leave")).Count() > 0) return next(kTablesGone);
-        // The table may close before the double has read its leave.
-        if (table && waited % 30 == 29) run.ClickShownOn(*table, "tableMsgBoxButton0");
-        return false;
-      case kTablesGone:
-        if (!e2etest::ListedModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return false;
-        platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
-        return next(kDone);
-      case kDone:
-        if (lobby != nullptr && waited % 30 == 29) run.ClickShownOn(*lobby, "appFullScreenMsgBoxAccept");
+      case kClosing:
+        closer.Step(lobby, table.get());
         return false;
     }
     return false;
@@ -186,6 +176,92 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
   EXPECT_GT(pixelsCounting, 8) << "the countdown " << countdownText << " shows in amber";
   EXPECT_FALSE(countdownText.empty());
   EXPECT_GT(lastedPastLimit, 1.0) << "the turn went on past its first " << kTurnSeconds << " s";
+}
+
+// The player lets his turn run out: the dealer acts for him and sits him
+// out, and the table shows its sit-in button. A real click on it reaches
+// the dealer as "sitin", and the button goes once the dealer has sat him in.
+TEST(DealerTimeBankEndToEndTest, AfterATimedOutTurnTheSitInButtonSitsThePlayerIn) {
+  CX11ClientRun run({"--tournaments", "0", "--dealer", "--fast", "--seed", "7", "--cash-seat-delay", "0",
+                     "--turn-seconds", std::to_string(kTurnSeconds), "--time-bank-seconds", "0"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  run.Client().m_maxFrames = 6 * CLobbyClientRun::kMaxFrames;
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+
+  enum EPhase { kOpening, kBuyIn, kSatOut, kClicking, kSittingIn, kSatIn, kClosing };
+  EPhase phase = kOpening;
+  e2etest::CCashTableOpener opener(run);
+  e2etest::CClientCloser closer(run);
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
+  int32_t since = 0;
+  platform::gpu::SRgbaImage satOut;
+  size_t sitIns = 0;
+  std::string failure;
+  const auto fail = [&](const std::string& why) {
+    failure = why;
+    std::cerr << "sit in: " << why << "\n" << operatorDouble.Control("GET", "dealer", "") << "\n";
+    return true;
+  };
+  const auto next = [&](EPhase to) {
+    phase = to;
+    since = run.Client().Frames();
+    return false;
+  };
+
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
+    if (phase > kOpening && phase < kClosing && !table) return fail("the table went");
+    const int32_t waited = phase == kOpening   ? opener.Waited()
+                           : phase == kClosing ? closer.Waited()
+                                               : run.Client().Frames() - since;
+    if (waited > 1500) return fail("phase " + std::to_string(phase) + " timed out");
+    switch (phase) {
+      case kOpening:
+        if (!opener.Step(lobby)) return false;
+        tableModule = opener.Table();
+        return next(kBuyIn);
+      case kBuyIn: {
+        const CTndVariant dealer = DealerTable(operatorDouble);
+        const CTndVariant& seat = Member(dealer, "heroSeat");
+        if (seat.GetType() != CTndVariant::TYPE_EMPTY && seat.ToInt64() >= 0) return next(kSatOut);
+        if (waited % 15 == 14) run.ClickShownOn(*table, "cashGameBuyInPopupButtonBuyIn");
+        return false;
+      }
+      case kSatOut: {
+        // Nobody clicks at his turns: the first one that runs out sits him out.
+        const CX11ClientRun::SShown button = CX11ClientRun::FindShownOn(*table, "sit_in_button");
+        if (button.stage == nullptr || !run.ServerShowsTheChange(button.stage->GetWindow())) return false;
+        if (Member(DealerTable(operatorDouble), "timeouts").ToInt64() < 1)
+          return fail("a sit-in button before a time-out");
+        satOut = run.ReadWindow(button.stage->GetWindow());
+        return next(kClicking);
+      }
+      case kClicking:
+        if (CX11ClientRun::FindShownOn(*table, "sit_in_button").stage == nullptr)
+          return fail("the sit-in button went before the click");
+        // The table lays its stage out again as the hands go on: the click
+        // waits for a frame that has drawn the button where it is.
+        if (!run.ClickShownOn(*table, "sit_in_button")) return false;
+        return next(kSittingIn);
+      case kSittingIn:
+        if (ParseJson(operatorDouble.Received("kind=xmpp&action=sitin")).Count() == 0) return false;
+        return next(kSatIn);
+      case kSatIn:
+        if (CX11ClientRun::FindShownOn(*table, "sit_in_button").stage != nullptr) return false;
+        sitIns = ParseJson(operatorDouble.Received("kind=xmpp&action=sitin")).Count();
+        if (!closer.Start(*table)) return fail("the table is not shown");
+        return next(kClosing);
+      case kClosing:
+        closer.Step(lobby, table.get());
+        return false;
+    }
+    return false;
+  });
+  if (satOut.width > 0) std::cout << CX11ClientRun::SavePng("sat_out_sit_in_button.png", satOut) << "\n";
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(sitIns, 1u) << "one click, one sitin";
 }
 
 }  // namespace

@@ -42,7 +42,12 @@ bool ClickMenuEntry(libvint::IStage* stage, int32_t wanted) {
     if (!provider->GetItemAction(i, action, broadcast, link) || action != wanted) continue;
     CTndVariant click(TndVariantMap{});
     click.SetKey("selection", i);
+    // Under the stage's lock, as the list raises it for a touch: the menu's
+    // handler takes that lock, and the render thread takes the list's
+    // dispatcher under it.
+    stage->GetStageObject().Lock();
     list->DispatchEventWith("listview_selected_item_clicked", false, &click);
+    stage->GetStageObject().Unlock();
     return true;
   }
   return false;

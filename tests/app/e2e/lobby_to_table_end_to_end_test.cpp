@@ -382,7 +382,8 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
       }
       case kConfirmLeave:
         if (Commands(operatorDouble, "leave").Count() > 0) return next(kTablesGone);
-        if (table && waited % 30 == 29) press(*table, "tableMsgBoxButton0");
+        // A closing table's window frees its stages on its own thread.
+        if (table && !table->IsClosing() && waited % 30 == 29) press(*table, "tableMsgBoxButton0");
         return false;
       case kTablesGone:
         if (!ModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return false;

@@ -58,7 +58,12 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
       // "What's new" is the menu's second entry, as a click on it reports.
       CTndVariant click(TndVariantMap{});
       click.SetKey("selection", 1);
+      // Under the stage's lock, as the list raises it for a touch: the menu's
+      // handler takes that lock, and the render thread takes the list's
+      // dispatcher under it.
+      modal->GetStageObject().Lock();
       list->DispatchEventWith("listview_selected_item_clicked", false, &click);
+      modal->GetStageObject().Unlock();
       phase = kWaitingForScreen;
       since = run.Frames();
       return false;

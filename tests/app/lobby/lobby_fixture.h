@@ -184,6 +184,7 @@ class CLobbyFixture : public ::testing::Test {
     context.gameModulesCount = [this] { return m_modules; };
     context.notifyReady = [this](int64_t id) {
       m_journal.Add("ready " + std::to_string(id));
+      if (m_onReady) m_onReady();
       return true;
     };
     context.destroyModule = [this](int64_t id) {
@@ -274,6 +275,8 @@ class CLobbyFixture : public ::testing::Test {
   int64_t m_openTables = 0;
   // Runs inside the context's table opening, as the making of a table's window does.
   std::function<void()> m_onOpenTable;
+  // Runs inside the context's ready report, where the start-up module is told to go.
+  std::function<void()> m_onReady;
   uint64_t m_modules = 1;
   TTndString<char> m_ticket;
   std::shared_ptr<CRecordingView> m_carousel;

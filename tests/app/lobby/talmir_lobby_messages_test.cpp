@@ -262,6 +262,45 @@ TEST_F(TalmirLobbyMessagesTest, TheLoginOutcomesShowTheirViewsBoxesAndReportRead
   EXPECT_TRUE(Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer")->IsVisible());
 }
 
+// On the ticket road the lobby's window shows, and the start-up goes, at its
+// ready report: by then the logged-in lobby must be whole, or the player
+// meets a dead menu button and no bottom bar.
+TEST_F(TalmirLobbyMessagesTest, OnTheTicketRoadTheLobbyIsReadyOnlyOnceItsLoggedInChromeIsUp) {
+  m_ticket = "T1";
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  ASSERT_TRUE(m_lobby->IsStartupPending());
+  struct SAtReady {
+    bool seen = false;
+    bool loggedIn = false;
+    bool menuEnabled = false;
+    bool bottomBarVisible = false;
+    bool depositVisible = false;
+    bool logotypeTouchable = false;
+    std::vector<std::string> journal;
+  } atReady;
+  m_onReady = [&] {
+    libvint::IStage* main = m_lobby->GetMainStage();
+    atReady.seen = true;
+    atReady.loggedIn = m_lobby->IsLoggedIn();
+    atReady.menuEnabled = Named(main, "lobbyMainMenuButton")->IsEnabled();
+    atReady.bottomBarVisible = Named(main, "lobbyBottomBarButtonsContainer")->IsVisible();
+    atReady.depositVisible = Named(main, "lobbyDepositQuickButton")->IsVisible();
+    atReady.logotypeTouchable = Named(main, "lobbyTopbarLogotypeContainer")->IsTouchable();
+    atReady.journal = m_journal.Take();
+  };
+
+  m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
+  ASSERT_TRUE(atReady.seen);
+  EXPECT_TRUE(atReady.loggedIn);
+  EXPECT_TRUE(atReady.menuEnabled);
+  EXPECT_TRUE(atReady.bottomBarVisible);
+  EXPECT_TRUE(atReady.depositVisible);
+  EXPECT_TRUE(atReady.logotypeTouchable);
+  EXPECT_THAT(atReady.journal,
+              ::testing::IsSupersetOf({"CLobbySDIContainer show 1", "CAppAuxTabControl show 1", "ready 42"}));
+  EXPECT_THAT(m_journal.Take(), ::testing::Not(::testing::Contains("ready 42"))) << "one ready";
+}
+
 // The reasons of a lost session: a box by reason, XMPP closed for every
 // reason but 0, and everything of the logged-in lobby hidden. Only the box of
 // a connection that gave up asks, on its button, to connect again (210366).
