@@ -208,7 +208,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        },
        nullptr},
       {"mtt",
-       {"--tournaments", "40"},
+       {"--tournaments", "40", "--mtt-lobby"},
        {
            {"mtt-schedule", EWindow::kLobby, MttSchedule},
            {"mtt-schedule-row", EWindow::kLobby, MttRow},

@@ -242,7 +242,7 @@ void CLayoutCheck::CheckText(const SStageMapping& mapping, libvint::CTextField& 
   for (const platform::SRect& above : *m_drawnAbove) {
     if (2 * OverlapArea(ink, above) >= Area(ink)) return;
   }
-  if (ScrolledPartlyOut(mapping, field, ink)) return;
+  if (ScrolledPartlyOut(mapping, field, ink) || UnderAViewAbove(mapping, field, ink)) return;
   const std::string langId = field.GetLangIdText().c_str();
   if ((IsRawText(text) && !IsGivenPlaceholder(path, text)) || (!langId.empty() && text == langId))
     Report(path, "raw-text", "\"" + text + "\"");
@@ -250,6 +250,28 @@ void CLayoutCheck::CheckText(const SStageMapping& mapping, libvint::CTextField& 
   CheckClipping(mapping, field, path, ink);
   CheckCovering(mapping, field, path, ink);
   if (alpha >= 0.5f) CheckContrast(field, path, glyphs, ink);
+}
+
+bool CLayoutCheck::UnderAViewAbove(const SStageMapping& mapping, libvint::CTextField& field,
+                                   const platform::SRect& ink) {
+  libvint::CDisplayObject* child = &field;
+  for (libvint::CDisplayObject* parent = field.GetParent(); parent != nullptr; parent = parent->GetParent()) {
+    const platform::SRect area = WindowRect(mapping, *parent);
+    bool later = false;
+    for (int32_t i = 0; i < parent->GetNumChildren(); ++i) {
+      libvint::CDisplayObject* sibling = parent->GetChildObjectAt(i);
+      later = later || sibling == child;
+      if (!later || sibling == child || sibling == nullptr) continue;
+      std::vector<libvint::CDisplayObject*> drawn;
+      CollectDrawn(*sibling, 1.0f, drawn);
+      for (libvint::CDisplayObject* piece : drawn) {
+        const platform::SRect rect = ClippedRect(mapping, *piece, *sibling);
+        if (OverlapArea(rect, area) >= Area(area) && OverlapArea(ink, rect) >= Area(ink)) return true;
+      }
+    }
+    child = parent;
+  }
+  return false;
 }
 
 bool CLayoutCheck::ScrolledPartlyOut(const SStageMapping& mapping, libvint::CTextField& field,

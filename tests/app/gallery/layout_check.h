@@ -91,6 +91,9 @@ class CLayoutCheck {
                  std::vector<platform::SRect> drawnAbove);
   void Walk(const SStageMapping& mapping, libvint::CDisplayObject& object, const std::string& path, float alpha);
   static bool ScrolledPartlyOut(const SStageMapping& mapping, libvint::CTextField& field, const platform::SRect& ink);
+  // Under a view drawn later over the whole of one of its parents: a page
+  // shown over another, whose texts are not on screen.
+  static bool UnderAViewAbove(const SStageMapping& mapping, libvint::CTextField& field, const platform::SRect& ink);
   void CheckText(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path, float alpha);
   static double GlyphPx(const SStageMapping& mapping, libvint::CTextField& field);
   void CheckSize(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path);

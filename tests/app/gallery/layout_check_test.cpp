@@ -193,6 +193,20 @@ TEST_F(LayoutCheckTest, ATextDrawnOverByALaterSiblingIsReported) {
   EXPECT_NE(findings[0].figure.find("badge"), std::string::npos) << findings[0].figure;
 }
 
+// A view shown over the whole page, as a tournament's lobby over the
+// schedule: the page's texts under it are not on screen.
+TEST_F(LayoutCheckTest, TextsUnderAViewOverTheWholePageAreNotChecked) {
+  std::shared_ptr<libvint::CQuad> page = ColouredQuad(0, 0, 320, 120, 0xFF14202A);
+  page->SetName("page");
+  page->AddChild(Text("schedule", "Schedule", 14, 20, 30));
+  std::shared_ptr<libvint::CQuad> view = ColouredQuad(0, 0, 320, 120, 0xFF1E3A5F);
+  view->SetName("view");
+  page->AddChild(view);
+  m_stage->AddChild(page);
+  const std::vector<SLayoutFinding> findings = Check();
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
 // A page's lower row under the bar drawn after the page: the bar is no
 // sibling of the row's text, yet hides it all the same.
 TEST_F(LayoutCheckTest, ATextUnderALaterObjectOutsideItsParentIsReported) {
