@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,29 @@ const SOfferFrame* FrameNamed(const SOfferRun& run, const std::string& name) {
   return nullptr;
 }
 
+// Whether a shown object has a client rect; unset while its layout is
+// pending (each tick of the countdown lays the panel out again).
+std::optional<bool> ShownRectOf(CX11ClientRun& run, libvint::IStage* ui, const std::string& name, platform::SRect& rect,
+                                int32_t child = -1) {
+  if (CX11ClientRun::FindShownObject(ui, name) == nullptr) return false;
+  if (run.ClientRectOf(ui, name, rect, child)) return true;
+  if (!CX11ClientRun::LayoutSettled(ui, name)) return std::nullopt;
+  return false;
+}
+
 // The window's frame, checked by the layout check; only the offer's own
-// objects count, the table under its panel being a screen of its own.
-SOfferFrame Photograph(CX11ClientRun& run, tndpokerlib::CTridoraTableLibBase& table, libvint::IStage* ui,
-                       const std::string& name) {
+// objects count, the table under its panel being a screen of its own. None
+// while the offer's layout is pending: the next frame is taken instead.
+std::optional<SOfferFrame> Photograph(CX11ClientRun& run, tndpokerlib::CTridoraTableLibBase& table, libvint::IStage* ui,
+                                      const std::string& name) {
+  platform::SRect poolRect{};
+  platform::SRect priceRect{};
+  platform::SRect labelRect{};
+  const std::optional<bool> pool = ShownRectOf(run, ui, std::string(kOffer) + "TextCurrentPrizePool", poolRect);
+  const std::optional<bool> price = ShownRectOf(run, ui, std::string(kOffer) + "TextConfirmedBuyInValue", priceRect);
+  // "Extra bought for" is the confirmation's first, unnamed text.
+  const std::optional<bool> label = ShownRectOf(run, ui, std::string(kOffer) + "ContainerConfirmationUI", labelRect, 0);
+  if (!pool || !price || !label) return std::nullopt;
   SOfferFrame frame;
   frame.name = name;
   frame.picture = run.ReadWindow(ui->GetWindow());
@@ -101,14 +121,9 @@ SOfferFrame Photograph(CX11ClientRun& run, tndpokerlib::CTridoraTableLibBase& ta
   }
   frame.prizePool = TextOf(table, ui, std::string(kOffer) + "TextCurrentPrizePool");
   frame.confirmedPrice = TextOf(table, ui, std::string(kOffer) + "TextConfirmedBuyInValue");
-  platform::SRect rect{};
-  if (run.ClientRectOf(ui, std::string(kOffer) + "TextCurrentPrizePool", rect))
-    frame.prizePoolPixels = CountNear(frame.picture, 0xFF, 0xD5, 0x4F, 40, rect);
-  if (run.ClientRectOf(ui, std::string(kOffer) + "TextConfirmedBuyInValue", rect))
-    frame.confirmedPixels = CountNear(frame.picture, 255, 255, 255, 60, rect);
-  // "Extra bought for" is the confirmation's first, unnamed text.
-  if (run.ClientRectOf(ui, std::string(kOffer) + "ContainerConfirmationUI", rect, 0))
-    frame.confirmedLabelPixels = CountNear(frame.picture, 0xB0, 0xBE, 0xC5, 40, rect);
+  if (*pool) frame.prizePoolPixels = CountNear(frame.picture, 0xFF, 0xD5, 0x4F, 40, poolRect);
+  if (*price) frame.confirmedPixels = CountNear(frame.picture, 255, 255, 255, 60, priceRect);
+  if (*label) frame.confirmedLabelPixels = CountNear(frame.picture, 0xB0, 0xBE, 0xC5, 40, labelRect);
   std::cout << "offer frame " << name << ": "
             << CX11ClientRun::SavePng("dealer_jackpot_extra_" + name + ".png", frame.picture) << "\n";
   return frame;
@@ -187,8 +202,12 @@ SOfferRun PlayTheOffer(EChoice choice) {
         if (Member(DealerTable(operatorDouble), "handsPlayed").ToInt64() != 0) return fail("a hand came first");
         if (choiceSince < 0) choiceSince = run.Client().Frames();
         if (run.Client().Frames() - choiceSince < 45) return false;
+        if (buys == 0 && FrameNamed(outcome, "offer") == nullptr) {
+          std::optional<SOfferFrame> frame = Photograph(run, *table, ui, "offer");
+          if (!frame) return false;
+          outcome.frames.push_back(std::move(*frame));
+        }
         choiceSince = -1;
-        if (buys == 0) outcome.frames.push_back(Photograph(run, *table, ui, "offer"));
         if (choice == EChoice::kDecline) {
           if (!run.ClickShown(ui, std::string(kOffer) + "ButtonCancel")) return false;
           return next(kDeclined);
@@ -203,12 +222,15 @@ SOfferRun PlayTheOffer(EChoice choice) {
         if (offered == 2 && buys == 1 && waited > 120) return next(kOffered);
         if (offered == 5) return next(kFinal);
         if (offered != 4 || waited < 20 || outcome.frames.size() > static_cast<size_t>(buys)) return false;
-        outcome.frames.push_back(Photograph(run, *table, ui, "draw" + std::to_string(buys)));
+        if (std::optional<SOfferFrame> frame = Photograph(run, *table, ui, "draw" + std::to_string(buys)))
+          outcome.frames.push_back(std::move(*frame));
         return false;
       case kFinal:
         // The last draw shown, nothing more to buy, until the first hand closes the offer.
-        if (offered == 5 && waited >= 10 && FrameNamed(outcome, "final") == nullptr)
-          outcome.frames.push_back(Photograph(run, *table, ui, "final"));
+        if (offered == 5 && waited >= 10 && FrameNamed(outcome, "final") == nullptr) {
+          if (std::optional<SOfferFrame> frame = Photograph(run, *table, ui, "final"))
+            outcome.frames.push_back(std::move(*frame));
+        }
         if (offered != 0 || shown) return false;
         if (Member(DealerTable(operatorDouble), "handsPlayed").ToInt64() == 0 &&
             !Member(DealerTable(operatorDouble), "inHand").ToBool())
@@ -220,7 +242,9 @@ SOfferRun PlayTheOffer(EChoice choice) {
         const CTndVariant dealer = DealerTable(operatorDouble);
         if (Member(dealer, "handsPlayed").ToInt64() == 0 && !Member(dealer, "inHand").ToBool()) return false;
         if (waited < 30) return false;
-        outcome.frames.push_back(Photograph(run, *table, ui, "declined"));
+        std::optional<SOfferFrame> frame = Photograph(run, *table, ui, "declined");
+        if (!frame) return false;
+        outcome.frames.push_back(std::move(*frame));
         return next(kDone);
       }
       case kDone:

@@ -187,6 +187,15 @@ CX11ClientRun::SShown CX11ClientRun::FindShownOn(libvint::IGameModule& module, c
   return {};
 }
 
+bool CX11ClientRun::LayoutSettled(libvint::IStage* stage, const std::string& name) {
+  if (stage == nullptr) return false;
+  stage->GetStageObject().Lock();
+  const auto* object = dynamic_cast<const libvint::CDisplayObject*>(stage->FindObjectByName(name.c_str()));
+  const bool settled = object != nullptr && !LayoutPending(*object);
+  stage->GetStageObject().Unlock();
+  return settled;
+}
+
 libvint::IDisplayObject* CX11ClientRun::FindShownObject(libvint::IStage* stage, const std::string& name) {
   if (stage == nullptr) return nullptr;
   stage->GetStageObject().Lock();
