@@ -4,7 +4,14 @@
 #include <mutex>
 
 #include "app/gamelab/game_lab_achievements_level1_page.h"
+#include "app/gamelab/game_lab_achievements_level2_page.h"
+#include "app/gamelab/game_lab_achievements_level3_page.h"
+#include "app/gamelab/game_lab_achievements_level4_page.h"
+#include "app/gamelab/game_lab_achievements_level5_page.h"
+#include "app/gamelab/game_lab_achievements_level6_page.h"
+#include "app/gamelab/game_lab_median_graph_ctrl.h"
 #include "app/gamelab/game_lab_section_page_base.h"
+#include "libvint/display/display_objects_creator.h"
 
 namespace {
 
@@ -22,8 +29,22 @@ SFactories& Factories() {
 
 std::unique_ptr<CGameLabSectionPageBase> MakeAchievementsPage(int32_t, int32_t pageIndex,
                                                               const SGameLabPageServices& services) {
-  if (pageIndex == 0) return std::make_unique<CGameLabAchievementsLevel1Page>(services);
-  return std::make_unique<CGameLabSectionPageBase>(services);
+  switch (pageIndex) {
+    case 0:
+      return std::make_unique<CGameLabAchievementsLevel1Page>(services);
+    case 1:
+      return std::make_unique<CGameLabAchievementsLevel2Page>(services);
+    case 2:
+      return std::make_unique<CGameLabAchievementsLevel3Page>(services);
+    case 3:
+      return std::make_unique<CGameLabAchievementsLevel4Page>(services);
+    case 4:
+      return std::make_unique<CGameLabAchievementsLevel5Page>(services);
+    case 5:
+      return std::make_unique<CGameLabAchievementsLevel6Page>(services);
+    default:
+      return std::make_unique<CGameLabSectionPageBase>(services);
+  }
 }
 
 }  // namespace
@@ -48,6 +69,7 @@ std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(int32_t sec
   return factory ? factory(subType, pageIndex, services) : nullptr;
 }
 
-void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator&) {
+void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator) {
+  creator.RegisterCreator("mediangraph", &CGameLabMedianGraphCtrl::Create);
   TndRegisterGameLabSectionPageFactory(kAchievementsSection, MakeAchievementsPage);
 }

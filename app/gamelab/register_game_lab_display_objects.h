@@ -28,6 +28,7 @@ std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(
     int32_t sectionType, int32_t subType, int32_t pageIndex,
     const SGameLabPageServices& services = SGameLabPageServices::FromContainer());
 
-// The achievements section (type 2): its level-1 page at position 0, a
-// plain section page elsewhere.
+// The achievements section (type 2): the level pages at positions 0 to 5
+// (levels 1 to 6), a plain section page elsewhere; and the display type
+// "mediangraph".
 void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator);

@@ -27,9 +27,9 @@ DATA = {
     "achievements": {
         1: {"handsPlayed": 2500, "clubRanges": [0, 1000, 5000, 20000, 100000],
             "playersInClub": [182000, 64100, 20950, 4120, 310]},
-        2: {"formatsPlayed": [1, 1, 0, 1, 0], "yourFormatsPlayed": [1200, 800, 0, 450, 50]},
-        3: {"channelsPlayed": [1, 0, 1], "yourChannelsPlayed": [2100, 0, 400]},
-        4: {"dailyProgression": 35, "currentWeekDays": [1, 1, 0, 1, 0, 0, 0],
+        2: {"formatsPlayed": [0.4, 0.25, 0.15, 0.15, 0.05], "yourFormatsPlayed": [1, 1, 0, 1, 0]},
+        3: {"channelsPlayed": [0.5, 0.3, 0.2], "yourChannelsPlayed": [1, 0, 1]},
+        4: {"dailyProgression": 35, "currentWeekDays": 3,
             "yourStreak": [[3, 4, 2], [5, 2, 1], [7, 1, 0]]},
         5: {"allInLuck": [[41, 37], [6, 4]]},
         6: {"clubRanges": [20, 50, 100, 200], "playersInClub": [5000, 1200, 300, 40], "yourBiggestStack": 120},
