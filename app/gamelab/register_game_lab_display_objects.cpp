@@ -9,6 +9,7 @@
 #include "app/gamelab/game_lab_achievements_level4_page.h"
 #include "app/gamelab/game_lab_achievements_level5_page.h"
 #include "app/gamelab/game_lab_achievements_level6_page.h"
+#include "app/gamelab/game_lab_achievements_level7_page.h"
 #include "app/gamelab/game_lab_median_graph_ctrl.h"
 #include "app/gamelab/game_lab_section_page_base.h"
 #include "libvint/display/display_objects_creator.h"
@@ -42,6 +43,8 @@ std::unique_ptr<CGameLabSectionPageBase> MakeAchievementsPage(int32_t, int32_t p
       return std::make_unique<CGameLabAchievementsLevel5Page>(services);
     case 5:
       return std::make_unique<CGameLabAchievementsLevel6Page>(services);
+    case 6:
+      return std::make_unique<CGameLabAchievementsLevel7Page>(services);
     default:
       return std::make_unique<CGameLabSectionPageBase>(services);
   }

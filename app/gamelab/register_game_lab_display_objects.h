@@ -28,7 +28,7 @@ std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(
     int32_t sectionType, int32_t subType, int32_t pageIndex,
     const SGameLabPageServices& services = SGameLabPageServices::FromContainer());
 
-// The achievements section (type 2): the level pages at positions 0 to 5
-// (levels 1 to 6), a plain section page elsewhere; and the display type
+// The achievements section (type 2): the level pages at positions 0 to 6
+// (levels 1 to 7), a plain section page elsewhere; and the display type
 // "mediangraph".
 void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator);

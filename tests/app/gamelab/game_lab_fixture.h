@@ -17,6 +17,7 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/text_field.h"
+#include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
@@ -60,6 +61,7 @@ class CGameLabScreenTest : public CAssetSetTest {
     m_creator.RegisterBuiltInTypes();
     libvint::RegisterAnimationCreators(m_creator);
     libvint::RegisterWidgetCreators(m_creator);
+    libvint::RegisterListViewCreators(m_creator);
     tndpokerlib::TndRegisterLobbyControlTypes(m_creator);
     tndpokerlib::TndRegisterPokerControlTypes(m_creator);
     RegisterGameLabDisplayObjects(m_creator);
