@@ -1,8 +1,5 @@
 #include "app/gamelab/game_lab_achievements_level7_list_data_provider.h"
 
-#include <algorithm>
-#include <ctime>
-
 #include "app/gamelab/game_lab_achievements_level7_page.h"
 #include "foundation/record_members.h"
 #include "libvint/core/device.h"
@@ -86,16 +83,7 @@ void CGameLabAchievementsLevel7ListDataProvider::Configure(const CTndVariant& co
 TTndString<char> CGameLabAchievementsLevel7ListDataProvider::FormatDate(const CTndVariant& date,
                                                                         int32_t offsetMinutes) {
   if (date.GetType() == CTndVariant::TYPE_STRING) return date.GetStringRef();
-  const uint64_t seconds = date.ToUInt64();
-  if (seconds == 0) return TTndString<char>();
-  const int64_t shifted =
-      static_cast<int64_t>(std::min<uint64_t>(seconds, INT64_MAX / 2)) + static_cast<int64_t>(offsetMinutes) * 60;
-  const time_t instant = static_cast<time_t>(shifted < 0 ? 0 : shifted);
-  std::tm parts{};
-  if (gmtime_r(&instant, &parts) == nullptr) return TTndString<char>();
-  char text[32];
-  if (std::strftime(text, sizeof(text), "%d.%m.%Y", &parts) == 0) return TTndString<char>();
-  return TTndString<char>(text);
+  return CGameLabAchievementsPageBase::FormatDay(date.ToUInt64(), offsetMinutes);
 }
 
 void CGameLabAchievementsLevel7ListDataProvider::UpdateRecords(int32_t offsetMinutes) {

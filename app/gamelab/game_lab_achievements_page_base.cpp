@@ -1,6 +1,7 @@
 #include "app/gamelab/game_lab_achievements_page_base.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "foundation/record_members.h"
 #include "libvint/display/display_helpers.h"
@@ -103,4 +104,16 @@ std::vector<bool> CGameLabAchievementsPageBase::FlagList(const CTndVariant& data
   if (list == nullptr || list->GetType() != CTndVariant::TYPE_VECTOR) return flags;
   for (const TndVariantPtr& flag : TndRecord::Elements(*list)) flags.push_back(flag && flag->ToBool());
   return flags;
+}
+
+TTndString<char> CGameLabAchievementsPageBase::FormatDay(uint64_t seconds, int32_t offsetMinutes) {
+  if (seconds == 0) return TTndString<char>();
+  const int64_t shifted =
+      static_cast<int64_t>(std::min<uint64_t>(seconds, INT64_MAX / 2)) + static_cast<int64_t>(offsetMinutes) * 60;
+  const time_t instant = static_cast<time_t>(shifted < 0 ? 0 : shifted);
+  std::tm parts{};
+  if (gmtime_r(&instant, &parts) == nullptr) return TTndString<char>();
+  char text[80];
+  if (std::strftime(text, sizeof(text), "%d.%m.%Y", &parts) == 0) return TTndString<char>();
+  return TTndString<char>(text);
 }

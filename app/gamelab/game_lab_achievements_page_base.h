@@ -40,6 +40,9 @@ class CGameLabAchievementsPageBase : public CGameLabSectionPageBase {
   // progress), shows it and returns the angle advanced by the whole share; a
   // share of 0 or less hides the bar and keeps the angle.
   static float PlaceRingSector(tndpokerlib::CCircleProgressBar& bar, float share, float gapDegrees, float angle);
+  // The calendar day "%d.%m.%Y" of a Unix time at the offset (minutes east
+  // of UTC; a time shifted before 1970 is the epoch's day); empty for 0.
+  static TTndString<char> FormatDay(uint64_t seconds, int32_t offsetMinutes);
 
  protected:
   // Resolves the page's roles of one orientation from its content root.

@@ -10,13 +10,18 @@
 #include "app/gamelab/game_lab_achievements_level5_page.h"
 #include "app/gamelab/game_lab_achievements_level6_page.h"
 #include "app/gamelab/game_lab_achievements_level7_page.h"
+#include "app/gamelab/game_lab_lumora20_level1_page.h"
+#include "app/gamelab/game_lab_lumora20_level2_page.h"
 #include "app/gamelab/game_lab_median_graph_ctrl.h"
 #include "app/gamelab/game_lab_section_page_base.h"
 #include "libvint/display/display_objects_creator.h"
+#include "tndpokerlib/media/ipoker_texture_services.h"
+#include "tndpokerlib/query_poker_service.h"
 
 namespace {
 
 constexpr int32_t kAchievementsSection = 2;
+constexpr int32_t kFastFormatSection = 6;
 
 struct SFactories {
   std::mutex mutex;
@@ -50,6 +55,17 @@ std::unique_ptr<CGameLabSectionPageBase> MakeAchievementsPage(int32_t, int32_t p
   }
 }
 
+std::unique_ptr<CGameLabSectionPageBase> MakeFastFormatPage(int32_t, int32_t pageIndex,
+                                                            const SGameLabPageServices& services) {
+  if (pageIndex == 0) {
+    tndpokerlib::ITndPokerTextureServices* textures = nullptr;
+    tndpokerlib::TndQueryPokerService(tndpokerlib::kTndPokerTextureServicesGuid, &textures);
+    return std::make_unique<CGameLabLumora20Level1Page>(services, textures);
+  }
+  if (pageIndex == 1) return std::make_unique<CGameLabLumora20Level2Page>(services);
+  return std::make_unique<CGameLabSectionPageBase>(services);
+}
+
 }  // namespace
 
 void TndRegisterGameLabSectionPageFactory(int32_t sectionType, TGameLabSectionPageFactory factory) {
@@ -75,4 +91,5 @@ std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(int32_t sec
 void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator) {
   creator.RegisterCreator("mediangraph", &CGameLabMedianGraphCtrl::Create);
   TndRegisterGameLabSectionPageFactory(kAchievementsSection, MakeAchievementsPage);
+  TndRegisterGameLabSectionPageFactory(kFastFormatSection, MakeFastFormatPage);
 }

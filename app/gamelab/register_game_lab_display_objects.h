@@ -29,6 +29,7 @@ std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(
     const SGameLabPageServices& services = SGameLabPageServices::FromContainer());
 
 // The achievements section (type 2): the level pages at positions 0 to 6
-// (levels 1 to 7), a plain section page elsewhere; and the display type
-// "mediangraph".
+// (levels 1 to 7), a plain section page elsewhere; the fast format (type
+// 6): its avatars page (with the container's texture services) and its
+// podiums page; and the display type "mediangraph".
 void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator);

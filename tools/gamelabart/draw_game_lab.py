@@ -10,7 +10,7 @@ marker, the tile's face, the tile's locked cover, the achievements icon (a
 gold star), the locked icon (a grey padlock), the charts' white ring (the
 sectors take their colours from the page), the played mark, the biggest
 stack's chip column (in colour, so that its black-and-white state shows),
-and six hover
+the fast format's black belt, sensei medal and replay button, and six hover
 frames of the star turning. Run draw_game_lab.sh again after changing a drawing and commit
 its output.
 """
@@ -130,6 +130,40 @@ def chip_stack(width, height, chips):
     return pixel
 
 
+def belt(size):
+    def pixel(x, y):
+        v = y / float(size)
+        if 0.38 <= v <= 0.62:
+            return (20, 20, 24, 255)
+        knot = abs(x - size / 2.0) <= size * 0.12 and 0.3 <= v <= 0.85
+        return (40, 40, 46, 255) if knot else (0, 0, 0, 0)
+    return pixel
+
+
+def medal(size):
+    centre = size / 2.0
+
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - centre, y + 0.5 - size * 0.6)
+        if d <= size * 0.34:
+            return GOLD + (255,) if d <= size * 0.26 else (200, 140, 20, 255)
+        ribbon = y < size * 0.35 and abs(x - centre) <= size * 0.16
+        return (40, 90, 220, 255) if ribbon else (0, 0, 0, 0)
+    return pixel
+
+
+def replay_button(size):
+    centre = size / 2.0
+
+    def pixel(x, y):
+        if math.hypot(x + 0.5 - centre, y + 0.5 - centre) > centre - 0.5:
+            return (0, 0, 0, 0)
+        u, v = (x + 0.5) / size, (y + 0.5) / size
+        play = 0.38 <= u <= 0.72 and abs(v - 0.5) <= (0.72 - u) * 0.75
+        return (255, 255, 255, 255) if play else (40, 120, 220, 255)
+    return pixel
+
+
 def main():
     frames = sys.argv[1] if len(sys.argv) > 1 else None
     os.makedirs(OUT, exist_ok=True)
@@ -147,6 +181,9 @@ def main():
     write_png(os.path.join(OUT, "ring.png"), 128, 128, ring(128, 0.48, 0.32))
     write_png(os.path.join(OUT, "check.png"), 24, 24, check_mark(24))
     write_png(os.path.join(OUT, "stack.png"), 32, 48, chip_stack(32, 48, 6))
+    write_png(os.path.join(OUT, "belt.png"), 48, 48, belt(48))
+    write_png(os.path.join(OUT, "sensei.png"), 48, 48, medal(48))
+    write_png(os.path.join(OUT, "replay.png"), 24, 24, replay_button(24))
     if frames:
         os.makedirs(frames, exist_ok=True)
         for i in range(6):

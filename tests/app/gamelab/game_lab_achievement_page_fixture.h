@@ -27,17 +27,21 @@ class CGameLabAchievementPageTest : public CGameLabScreenTest {
     Configuration(level).SetKey(key, ParseJson(json));
   }
   // Opens the achievements on the page of the level, made afresh.
-  void Open(int32_t level) {
+  void Open(int32_t level) { OpenPage(2, "achievements", level); }
+  // Opens the section on its page of the level (the page at level - 1),
+  // whose data comes under the category.
+  void OpenPage(int32_t type, const char* category, int32_t level) {
     NewHost();
     m_level = level;
-    m_host->OpenSection(2, 0, level - 1);
+    m_category = category;
+    m_host->OpenSection(type, 0, level - 1);
     Step(0);
-    m_page = m_host->GetSectionPage(2, 0, level - 1);
+    m_page = m_host->GetSectionPage(type, 0, level - 1);
     ASSERT_NE(m_page, nullptr);
     ASSERT_TRUE(m_page->IsShown());
   }
   void Refresh(const std::string& data) {
-    m_lab.SetData("achievements", m_level, data);
+    m_lab.SetData(m_category, m_level, data);
     m_host->Forward(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_GAME_LAB_SECTION_DATA_UPDATED);
     Step(0);
   }
@@ -53,6 +57,7 @@ class CGameLabAchievementPageTest : public CGameLabScreenTest {
   }
 
   int32_t m_level = 0;
+  std::string m_category;
   CGameLabSectionPageBase* m_page = nullptr;
 };
 

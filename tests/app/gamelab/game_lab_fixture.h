@@ -93,6 +93,7 @@ class CGameLabScreenTest : public CAssetSetTest {
     services.localizer = &m_texts;
     services.creator = &m_creator;
     services.poster = &m_posted;
+    services.replayerSerializedData = m_replayerSerializedData;
     return services;
   }
   tndpokerlib::CGameLabSectionPagesAccordion* Accordion() {
@@ -131,6 +132,7 @@ class CGameLabScreenTest : public CAssetSetTest {
   CRecordedGameLabTable m_lab;
   tndpokerlib::testing::CRecordingPoster m_posted;
   std::unique_ptr<CGameLabTestHost> m_host;
+  bool m_replayerSerializedData = false;
 };
 
 }  // namespace gamelabtest
