@@ -14,6 +14,7 @@
 #include "app/gamelab/game_lab_lumora20_level2_page.h"
 #include "app/gamelab/game_lab_median_graph_ctrl.h"
 #include "app/gamelab/game_lab_section_page_base.h"
+#include "app/gamelab/game_lab_section_tridora_page.h"
 #include "libvint/display/display_objects_creator.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int32_t kAchievementsSection = 2;
+constexpr int32_t kJackpotFormatSection = 4;
 constexpr int32_t kFastFormatSection = 6;
 
 struct SFactories {
@@ -66,6 +68,12 @@ std::unique_ptr<CGameLabSectionPageBase> MakeFastFormatPage(int32_t, int32_t pag
   return std::make_unique<CGameLabSectionPageBase>(services);
 }
 
+std::unique_ptr<CGameLabSectionPageBase> MakeJackpotFormatPage(int32_t, int32_t pageIndex,
+                                                               const SGameLabPageServices& services) {
+  if (pageIndex == 0) return std::make_unique<CGameLabSectionTridoraPage>(services);
+  return std::make_unique<CGameLabSectionPageBase>(services);
+}
+
 }  // namespace
 
 void TndRegisterGameLabSectionPageFactory(int32_t sectionType, TGameLabSectionPageFactory factory) {
@@ -92,4 +100,5 @@ void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator) {
   creator.RegisterCreator("mediangraph", &CGameLabMedianGraphCtrl::Create);
   TndRegisterGameLabSectionPageFactory(kAchievementsSection, MakeAchievementsPage);
   TndRegisterGameLabSectionPageFactory(kFastFormatSection, MakeFastFormatPage);
+  TndRegisterGameLabSectionPageFactory(kJackpotFormatSection, MakeJackpotFormatPage);
 }

@@ -37,8 +37,8 @@ DATA = {
     },
     "triDoraStats": {
         1: {"tournamentsPlayed": 64, "winnings": 15200, "multipliersPlayed": {"200": 40, "500": 20, "1000": 4},
-            "latestGames": [[200, 1], [500, -1], [200, 1]], "runningLotteryResults": [2, 1],
-            "lotteryExpectedResult": 250},
+            "latestGames": [200, -500, 1000, -200], "runningLotteryResults": [2.0, 4.5, 3.0, 7.5, 9.0],
+            "lotteryExpectedResult": 6.0},
     },
     "lumora20": {
         1: {"usedAvatars": [1, 2, 3], "blackBelt": 4, "sensei": 5},
