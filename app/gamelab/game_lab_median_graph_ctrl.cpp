@@ -92,6 +92,7 @@ void CGameLabMedianGraphCtrl::RenderSelf(libvint::CRenderSupport* renderSupport,
   CLayoutBase::RenderSelf(renderSupport, alpha);
   if (renderSupport == nullptr || alpha <= 0.0f) return;
   m_rebuilt = false;
+  m_recoloured = false;
   if (m_dirty.exchange(false)) {
     Rebuild(alpha);
   } else if (alpha != m_lastAlpha) {
@@ -133,7 +134,7 @@ void CGameLabMedianGraphCtrl::Rebuild(float alpha) {
 
 void CGameLabMedianGraphCtrl::Recolour(float alpha) {
   m_lastAlpha = alpha;
-  m_rebuilt = true;
+  m_recoloured = true;
   const size_t graphVertices = m_vertices.size() >= kMedianVertices ? m_vertices.size() - kMedianVertices : 0;
   const float graph = Colour(m_graphColour, alpha).w;
   const float median = Colour(m_medianColour, alpha).w;
@@ -146,10 +147,12 @@ void CGameLabMedianGraphCtrl::Draw(libvint::CRenderSupport& support) {
   if (m_driver == nullptr) return;
   if (m_program == nullptr) m_program = m_driver->GetGPUProgram(kProgramName);
   if (m_program == nullptr) return;
-  if (m_buffer && m_rebuilt) m_driver->ReleaseBuffer(m_buffer);
   const auto count = static_cast<uint32_t>(m_vertices.size());
+  // A fade rewrites the colours into the same buffer; new geometry gets a new one.
+  if (m_buffer && m_recoloured && !m_rebuilt && !m_buffer->Update(m_vertices.data(), count * kStride)) m_rebuilt = true;
+  if (m_buffer && m_rebuilt) m_driver->ReleaseBuffer(m_buffer);
   if (!m_buffer) {
-    m_buffer = m_driver->CreateBuffer(libvint::kGPUBufferVertex, libvint::kGPUBufferStatic, m_vertices.data(),
+    m_buffer = m_driver->CreateBuffer(libvint::kGPUBufferVertex, libvint::kGPUBufferDynamic, m_vertices.data(),
                                       count * kStride, kStride, 0);
   }
   if (!m_buffer) return;

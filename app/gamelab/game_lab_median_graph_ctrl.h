@@ -23,7 +23,7 @@ class IVideoDriver;
 // window message thread and rendering on the render thread, both with the
 // stage locked; the dirty flag is exchanged atomically so that no change is
 // lost. Geometry is rebuilt only when data or size change; a fade only
-// recolours.
+// recolours, in the same vertex buffer.
 //   graph->SetGraphData({1.0f, 2.0f, 3.0f});
 //   graph->SetMedianValue(2.0f);
 class CGameLabMedianGraphCtrl : public libvint::CLayoutBase {
@@ -81,6 +81,7 @@ class CGameLabMedianGraphCtrl : public libvint::CLayoutBase {
   std::vector<platform::gpu::SSpriteVertex> m_vertices;
   float m_lastAlpha = -1.0f;
   bool m_rebuilt = false;
+  bool m_recoloured = false;
   std::atomic<bool> m_dirty{true};
   libvint::IVideoDriver* m_driver = nullptr;
   libvint::IGPUProgram* m_program = nullptr;

@@ -175,7 +175,7 @@ TEST_F(GameLabMedianGraphTest, FadeRecoloursWithoutANewBufferAndChangesRebuild) 
   m_graph->SetAlpha(0.5f);
   const platform::gpu::SRgbaImage faded = Frame();
   const libvint::IGPUBufferObject* recoloured = m_graph->GetVertexBuffer();
-  ASSERT_NE(recoloured, nullptr);
+  EXPECT_EQ(recoloured, first) << "a fade rewrites the colours into the same buffer";
   EXPECT_FLOAT_EQ(m_graph->GetVertices()[0].colour.w, 0.5f);
   EXPECT_FLOAT_EQ(m_graph->GetVertices()[9].colour.w, 0.5f);
   EXPECT_FLOAT_EQ(m_graph->GetVertices()[3].position.y, 25.0f) << "the geometry kept";
