@@ -4,11 +4,26 @@
 #include <mutex>
 
 #include "app/gamelab/game_lab_achievements_level1_page.h"
+#include "app/gamelab/game_lab_achievements_level2_page.h"
+#include "app/gamelab/game_lab_achievements_level3_page.h"
+#include "app/gamelab/game_lab_achievements_level4_page.h"
+#include "app/gamelab/game_lab_achievements_level5_page.h"
+#include "app/gamelab/game_lab_achievements_level6_page.h"
+#include "app/gamelab/game_lab_achievements_level7_page.h"
+#include "app/gamelab/game_lab_lumora20_level1_page.h"
+#include "app/gamelab/game_lab_lumora20_level2_page.h"
+#include "app/gamelab/game_lab_median_graph_ctrl.h"
 #include "app/gamelab/game_lab_section_page_base.h"
+#include "app/gamelab/game_lab_section_tridora_page.h"
+#include "libvint/display/display_objects_creator.h"
+#include "tndpokerlib/media/ipoker_texture_services.h"
+#include "tndpokerlib/query_poker_service.h"
 
 namespace {
 
 constexpr int32_t kAchievementsSection = 2;
+constexpr int32_t kJackpotFormatSection = 4;
+constexpr int32_t kFastFormatSection = 6;
 
 struct SFactories {
   std::mutex mutex;
@@ -22,7 +37,40 @@ SFactories& Factories() {
 
 std::unique_ptr<CGameLabSectionPageBase> MakeAchievementsPage(int32_t, int32_t pageIndex,
                                                               const SGameLabPageServices& services) {
-  if (pageIndex == 0) return std::make_unique<CGameLabAchievementsLevel1Page>(services);
+  switch (pageIndex) {
+    case 0:
+      return std::make_unique<CGameLabAchievementsLevel1Page>(services);
+    case 1:
+      return std::make_unique<CGameLabAchievementsLevel2Page>(services);
+    case 2:
+      return std::make_unique<CGameLabAchievementsLevel3Page>(services);
+    case 3:
+      return std::make_unique<CGameLabAchievementsLevel4Page>(services);
+    case 4:
+      return std::make_unique<CGameLabAchievementsLevel5Page>(services);
+    case 5:
+      return std::make_unique<CGameLabAchievementsLevel6Page>(services);
+    case 6:
+      return std::make_unique<CGameLabAchievementsLevel7Page>(services);
+    default:
+      return std::make_unique<CGameLabSectionPageBase>(services);
+  }
+}
+
+std::unique_ptr<CGameLabSectionPageBase> MakeFastFormatPage(int32_t, int32_t pageIndex,
+                                                            const SGameLabPageServices& services) {
+  if (pageIndex == 0) {
+    tndpokerlib::ITndPokerTextureServices* textures = nullptr;
+    tndpokerlib::TndQueryPokerService(tndpokerlib::kTndPokerTextureServicesGuid, &textures);
+    return std::make_unique<CGameLabLumora20Level1Page>(services, textures);
+  }
+  if (pageIndex == 1) return std::make_unique<CGameLabLumora20Level2Page>(services);
+  return std::make_unique<CGameLabSectionPageBase>(services);
+}
+
+std::unique_ptr<CGameLabSectionPageBase> MakeJackpotFormatPage(int32_t, int32_t pageIndex,
+                                                               const SGameLabPageServices& services) {
+  if (pageIndex == 0) return std::make_unique<CGameLabSectionTridoraPage>(services);
   return std::make_unique<CGameLabSectionPageBase>(services);
 }
 
@@ -48,6 +96,9 @@ std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(int32_t sec
   return factory ? factory(subType, pageIndex, services) : nullptr;
 }
 
-void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator&) {
+void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator) {
+  creator.RegisterCreator("mediangraph", &CGameLabMedianGraphCtrl::Create);
   TndRegisterGameLabSectionPageFactory(kAchievementsSection, MakeAchievementsPage);
+  TndRegisterGameLabSectionPageFactory(kFastFormatSection, MakeFastFormatPage);
+  TndRegisterGameLabSectionPageFactory(kJackpotFormatSection, MakeJackpotFormatPage);
 }

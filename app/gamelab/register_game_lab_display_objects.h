@@ -28,6 +28,9 @@ std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(
     int32_t sectionType, int32_t subType, int32_t pageIndex,
     const SGameLabPageServices& services = SGameLabPageServices::FromContainer());
 
-// The achievements section (type 2): its level-1 page at position 0, a
-// plain section page elsewhere.
+// The achievements section (type 2): the level pages at positions 0 to 6
+// (levels 1 to 7), a plain section page elsewhere; the fast format (type
+// 6): its avatars page (with the container's texture services) and its
+// podiums page; the jackpot format (type 4): its statistics page; and the
+// display type "mediangraph".
 void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator);

@@ -27,9 +27,9 @@ DATA = {
     "achievements": {
         1: {"handsPlayed": 2500, "clubRanges": [0, 1000, 5000, 20000, 100000],
             "playersInClub": [182000, 64100, 20950, 4120, 310]},
-        2: {"formatsPlayed": [1, 1, 0, 1, 0], "yourFormatsPlayed": [1200, 800, 0, 450, 50]},
-        3: {"channelsPlayed": [1, 0, 1], "yourChannelsPlayed": [2100, 0, 400]},
-        4: {"dailyProgression": 35, "currentWeekDays": [1, 1, 0, 1, 0, 0, 0],
+        2: {"formatsPlayed": [0.4, 0.25, 0.15, 0.15, 0.05], "yourFormatsPlayed": [1, 1, 0, 1, 0]},
+        3: {"channelsPlayed": [0.5, 0.3, 0.2], "yourChannelsPlayed": [1, 0, 1]},
+        4: {"dailyProgression": 35, "currentWeekDays": 3,
             "yourStreak": [[3, 4, 2], [5, 2, 1], [7, 1, 0]]},
         5: {"allInLuck": [[41, 37], [6, 4]]},
         6: {"clubRanges": [20, 50, 100, 200], "playersInClub": [5000, 1200, 300, 40], "yourBiggestStack": 120},
@@ -37,8 +37,8 @@ DATA = {
     },
     "triDoraStats": {
         1: {"tournamentsPlayed": 64, "winnings": 15200, "multipliersPlayed": {"200": 40, "500": 20, "1000": 4},
-            "latestGames": [[200, 1], [500, -1], [200, 1]], "runningLotteryResults": [2, 1],
-            "lotteryExpectedResult": 250},
+            "latestGames": [200, -500, 1000, -200], "runningLotteryResults": [2.0, 4.5, 3.0, 7.5, 9.0],
+            "lotteryExpectedResult": 6.0},
     },
     "lumora20": {
         1: {"usedAvatars": [1, 2, 3], "blackBelt": 4, "sensei": 5},

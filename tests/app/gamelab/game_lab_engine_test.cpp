@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gamelab/game_lab_lumora20_level1_page.h"
 #include "app/gamelab/game_lab_section_page_base.h"
 #include "foundation/object.h"
 #include "foundation/server_clock.h"
@@ -11,6 +12,7 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/display/image.h"
 #include "libvint/widgets/widget_creators.h"
 #include "libvint/media/sound.h"
 #include "libvint/media/sounds_manager_base.h"
@@ -26,6 +28,9 @@
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/media/media_engine_fixture.h"
+#include "tests/tndpokerlib/media/media_http_support.h"
+#include "tndpokerlib/data/common_db_user_local_settings_table.h"
+#include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/lobby/game_lab_section_pages_accordion.h"
 #include "tndpokerlib/lobby/lobby_control_types.h"
@@ -350,6 +355,61 @@ TEST_F(GameLabEngineTest, TheInfoButtonAndAnOpenTilePostThroughTheirWindow) {
   m_stage->RemoveChild(screen.get());
   m_stage->RemoveChild(page->GetPageObject().get());
   m_stage->Unlock();
+}
+
+// The fast format's avatars page asks the texture services for the avatars
+// it shows when it is shown; they come from the loopback server into the
+// engine's assets, where the images find them by name, in colour for the
+// avatars used and in black and white for the others.
+TEST_F(GameLabEngineTest, FastFormatAvatarsComeFromTheAvatarLocation) {
+  const std::vector<uint8_t> png = mediatest::ReadFile(AssetFile("media/avatars/default.png"));
+  for (const char* name : {"avatar-1.png", "avatar-2.png", "avatar-3.png"})
+    mediatest::SetEtagFile(m_server, name, "1", 30, std::string(png.begin(), png.end()));
+  CTndVariant section;
+  section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin"));
+  section.SetKey("assetPath", AssetFile("media/"));
+  section.SetKey("avatarBaseUrl", m_server.Url("/etag-file/avatar-"));
+  CTndVariant configuration;
+  configuration.SetKey(tndpokerlib::CTndPokerTextureServices::kConfigSection, section);
+  tndpokerlib::CTndCommonDBUserLocalSettingsTable settings{tndpokerlib::STndDataStoreContext{}};
+  tndpokerlib::CTndPokerTextureServices textures;
+  textures.SetUserSettings(&settings);
+  ASSERT_TRUE(textures.Init(configuration));
+
+  CRecordedGameLabTable lab;
+  lab.SetLoyaltyLevel(3);
+  lab.SetData("lumora20", 1, R"({"usedAvatars": 2, "blackBelt": 0, "sensei": 3})");
+  m_host = std::make_unique<CGameLabTestHost>(m_definitions, m_stage, Services(&lab.table));
+  auto* page = dynamic_cast<CGameLabLumora20Level1Page*>(m_host->GetSectionPage(6, 0, 0));
+  ASSERT_NE(page, nullptr);
+  page->SetTextureServices(&textures);
+  m_stage->Lock();
+  EXPECT_TRUE(page->Show(true));
+  m_stage->Unlock();
+  const auto image = [&](int32_t i) {
+    return dynamic_cast<libvint::CImage*>(
+        libvint::TndGetChildByIndexPath(page->GetPageObject().get(), ("6/0/0/0/" + std::to_string(i)).c_str()).get());
+  };
+  ASSERT_TRUE(PassUntil([&] { return image(2) != nullptr && image(2)->GetTexture() != nullptr; }))
+      << "the shown page's avatars downloaded and set on their images";
+  EXPECT_NE(Assets()->GetTexture("avatar_1"), nullptr);
+  EXPECT_EQ(mediatest::EtagCounts(m_server, "avatar-2.png"), "1 1");
+  const bool grey[] = {false, false, true, true};
+  for (int32_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(image(i), nullptr);
+    EXPECT_EQ(image(i)->GetTexture() != nullptr, i < 3) << "the server has no avatar 4";
+    EXPECT_EQ(image(i)->GetTexture(), i < 3 ? Assets()->GetTexture("avatar_" + std::to_string(i + 1)) : nullptr);
+    EXPECT_EQ(image(i)->GetBWState(), grey[i]);
+  }
+  m_stage->Lock();
+  page->Show(false);
+  EXPECT_TRUE(page->Show(true));
+  m_stage->Unlock();
+  for (int i = 0; i < 5; ++i) Pass();
+  EXPECT_EQ(mediatest::EtagCounts(m_server, "avatar-2.png"), "1 1") << "an avatar shown is not asked for again";
+  m_host.reset();
+  textures.Shutdown();
 }
 
 }  // namespace

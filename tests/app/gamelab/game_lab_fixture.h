@@ -17,6 +17,7 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/text_field.h"
+#include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
@@ -27,6 +28,9 @@
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/data/poker_db_game_lab_data_table.h"
 #include "tndpokerlib/lobby/game_lab_section_pages_accordion.h"
+#include "libvint/render/builtin_gpu_programs.h"
+#include "tndpokerlib/controls/poker_control_programs.h"
+#include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/lobby/lobby_control_types.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
@@ -39,6 +43,15 @@ using tndpokerlib::testing::ParseJson;
 // texts, a recorded game-lab table and the test host over them.
 class CGameLabScreenTest : public CAssetSetTest {
  protected:
+  // The chart programs, before the driver prepares its own.
+  static void SetUpTestSuite() {
+    static const bool registered = [] {
+      libvint::TndRegisterBuiltInGPUPrograms();
+      tndpokerlib::TndRegisterPokerControlPrograms();
+      return true;
+    }();
+    (void)registered;
+  }
   void SetUp() override {
     CAssetSetTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadDefinitions("gamelab/gameLab.rdf.bin", 960, 600,
@@ -48,7 +61,9 @@ class CGameLabScreenTest : public CAssetSetTest {
     m_creator.RegisterBuiltInTypes();
     libvint::RegisterAnimationCreators(m_creator);
     libvint::RegisterWidgetCreators(m_creator);
+    libvint::RegisterListViewCreators(m_creator);
     tndpokerlib::TndRegisterLobbyControlTypes(m_creator);
+    tndpokerlib::TndRegisterPokerControlTypes(m_creator);
     RegisterGameLabDisplayObjects(m_creator);
     m_formatter = std::make_unique<tndpokerlib::CTndPokerCurrencyFormatter>(CTndVariant(), nullptr);
     m_formatter->ConfigureForLanguage("en_US");
@@ -57,6 +72,11 @@ class CGameLabScreenTest : public CAssetSetTest {
     m_stage->AddChild(m_screen);
     m_stage->RequestLayout();
     Step(0);
+    NewHost();
+  }
+  // A host of its own, its pages made afresh from the definitions as they are now.
+  void NewHost() {
+    m_host.reset();
     m_host = std::make_unique<CGameLabTestHost>(m_definitions, m_stage.get(), Services());
     m_host->SetAccordion(Accordion());
   }
@@ -73,6 +93,7 @@ class CGameLabScreenTest : public CAssetSetTest {
     services.localizer = &m_texts;
     services.creator = &m_creator;
     services.poster = &m_posted;
+    services.replayerSerializedData = m_replayerSerializedData;
     return services;
   }
   tndpokerlib::CGameLabSectionPagesAccordion* Accordion() {
@@ -111,6 +132,7 @@ class CGameLabScreenTest : public CAssetSetTest {
   CRecordedGameLabTable m_lab;
   tndpokerlib::testing::CRecordingPoster m_posted;
   std::unique_ptr<CGameLabTestHost> m_host;
+  bool m_replayerSerializedData = false;
 };
 
 }  // namespace gamelabtest

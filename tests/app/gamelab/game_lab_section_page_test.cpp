@@ -150,7 +150,7 @@ TEST_F(GameLabSectionPageTest, TextsShowTheLevelAndHideWhatHasNoLanguageId) {
   EXPECT_EQ(Text(At(page.GetBookmarkObject(), "2")), "Lvl 12");
   EXPECT_EQ(Text(Part(page, "2/1")), "Hands played");
   EXPECT_TRUE(Part(page, "2/2")->IsVisible()) << "a sub-title id shows the sub-title";
-  CGameLabSectionPageBase& plain = *Page(1);
+  CGameLabSectionPageBase& plain = *Page(6);
   EXPECT_FALSE(Part(plain, "2/2")->IsVisible()) << "an empty sub-title id hides it";
   EXPECT_EQ(Text(Part(plain, "2/0")), "Achievements") << "the section's name";
 }

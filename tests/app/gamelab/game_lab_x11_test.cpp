@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_game_lab_data_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "libvint/widgets/list_view_creators.h"
+#include "tndpokerlib/controls/poker_control_programs.h"
+#include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/lobby/game_lab_section_pages_accordion.h"
 #include "tndpokerlib/lobby/lobby_control_types.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -59,6 +63,7 @@ class GameLabX11Test : public nativetest::CNativeEngineTest {
   static void SetUpTestSuite() {
     static const bool registered = [] {
       libvint::TndRegisterBuiltInGPUPrograms();
+      tndpokerlib::TndRegisterPokerControlPrograms();
       return true;
     }();
     (void)registered;
@@ -99,6 +104,8 @@ class GameLabX11Test : public nativetest::CNativeEngineTest {
     libvint::RegisterAnimationCreators(m_creator);
     libvint::RegisterWidgetCreators(m_creator);
     tndpokerlib::TndRegisterLobbyControlTypes(m_creator);
+    tndpokerlib::TndRegisterPokerControlTypes(m_creator);
+    libvint::RegisterListViewCreators(m_creator);
     RegisterGameLabDisplayObjects(m_creator);
   }
   void TearDown() override {
@@ -178,6 +185,67 @@ class GameLabX11Test : public nativetest::CNativeEngineTest {
       m_host->Forward(nullptr, posts[m_forwarded].id, posts[m_forwarded].data);
   }
 
+  // The screen on the stage, its data from the double over prosody through
+  // a real data store, the tiles made and the achievements open on `page`,
+  // once the accordion has laid out its bookmarks in the shown window.
+  void ShowScreen(COperatorDouble& lab, int32_t page, tndpokerlib::ITndPokerDBGameLabDataTable*& table,
+                  tndpokerlib::CGameLabSectionPagesAccordion*& accordion) {
+    m_store = std::make_shared<tndpokerlib::CTalmirDB>(m_harness.Context());
+    m_window->AddMessageCallback(m_store);
+    m_xmpp = doubletest::ConnectToDouble(lab, m_window, false,
+                                         [this](const std::function<bool()>& c) { return PassUntil(c); });
+    ASSERT_NE(m_xmpp, nullptr);
+    table = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBGameLabDataTable>(m_store.get(),
+                                                                             tndpokerlib::kGameLabDataTableGuid);
+    table->RequestData(0, 0, 0);
+    ASSERT_TRUE(PassUntil([&] { return table->GetLoyaltyLevel() == 3; }));
+
+    SGameLabPageServices services;
+    services.table = table;
+    services.formatter = m_formatter.get();
+    services.localizer = &m_texts;
+    services.creator = &m_creator;
+    services.poster = &m_harness.poster;
+    m_stage->GetStageObject().Lock();
+    auto screen = m_creator.CreateFromDefinition(*m_definitions.GetOrAdd("screen"));
+    ASSERT_NE(screen, nullptr);
+    auto& root = dynamic_cast<CDisplayObject&>(m_stage->GetStageObject());
+    root.AddChild(screen);
+    root.RequestLayout();
+    m_stage->GetStageObject().Unlock();
+    m_host = std::make_unique<CGameLabTestHost>(m_definitions, m_stage, services);
+    accordion =
+        dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(m_stage->FindObjectByName("gameLabViewAccordion"));
+    ASSERT_NE(accordion, nullptr);
+    m_host->SetAccordion(accordion);
+    m_stage->GetStageObject().Lock();
+    m_host->MakeTiles("gameLabView");
+    m_stage->GetStageObject().Unlock();
+    m_host->OpenSection(2, 0, page);
+    m_stage->GetStageObject().Lock();
+    root.RequestLayout();
+    m_stage->GetStageObject().Unlock();
+    ASSERT_TRUE(PassUntil([&] {
+      const auto bookmark = accordion->GetStoredView(0);
+      return bookmark && bookmark->GetWidth() > 0 && ReadWindow().width > 0;
+    })) << "the accordion laid out with its bookmarks, and the window shown";
+  }
+  // Waits until the table holds the key of the level's data and every post
+  // since has reached the pages.
+  void WaitForData(COperatorDouble& lab, tndpokerlib::ITndPokerDBGameLabDataTable& table, int32_t type, int32_t level,
+                   const char* key) {
+    (void)lab;
+    ASSERT_TRUE(PassUntil([&] {
+      Forward();
+      const TndVariantPtr data = table.GetData(type, 0, level);
+      return data && TndRecord::MemberPointer(*data, key) != nullptr;
+    })) << key;
+    ASSERT_TRUE(PassUntil([&] {
+      Forward();
+      return m_forwarded == m_harness.poster.Posted().size();
+    }));
+  }
+
   CXvfb m_xvfb{std::vector<std::string>{}};
   Display* m_peer = nullptr;
   std::unique_ptr<platform::CX11WindowSystem> m_x11;
@@ -197,45 +265,9 @@ class GameLabX11Test : public nativetest::CNativeEngineTest {
 TEST_F(GameLabX11Test, ABookmarkClickJumpsToTheHandsPageFilledByTheDouble) {
   COperatorDouble lab({"--game-lab"});
   ASSERT_TRUE(lab.IsRunning());
-  m_store = std::make_shared<tndpokerlib::CTalmirDB>(m_harness.Context());
-  m_window->AddMessageCallback(m_store);
-  m_xmpp = doubletest::ConnectToDouble(lab, m_window, false,
-                                       [this](const std::function<bool()>& c) { return PassUntil(c); });
-  ASSERT_NE(m_xmpp, nullptr);
-  auto* table = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBGameLabDataTable>(m_store.get(),
-                                                                                 tndpokerlib::kGameLabDataTableGuid);
-  table->RequestData(0, 0, 0);
-  ASSERT_TRUE(PassUntil([&] { return table->GetLoyaltyLevel() == 3; }));
-
-  SGameLabPageServices services;
-  services.table = table;
-  services.formatter = m_formatter.get();
-  services.localizer = &m_texts;
-  services.creator = &m_creator;
-  services.poster = &m_harness.poster;
-  m_stage->GetStageObject().Lock();
-  auto screen = m_creator.CreateFromDefinition(*m_definitions.GetOrAdd("screen"));
-  ASSERT_NE(screen, nullptr);
-  auto& root = dynamic_cast<CDisplayObject&>(m_stage->GetStageObject());
-  root.AddChild(screen);
-  root.RequestLayout();
-  m_stage->GetStageObject().Unlock();
-  m_host = std::make_unique<CGameLabTestHost>(m_definitions, m_stage, services);
-  auto* accordion =
-      dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(m_stage->FindObjectByName("gameLabViewAccordion"));
-  ASSERT_NE(accordion, nullptr);
-  m_host->SetAccordion(accordion);
-  m_stage->GetStageObject().Lock();
-  m_host->MakeTiles("gameLabView");
-  m_stage->GetStageObject().Unlock();
-  m_host->OpenSection(2, 0, 3);
-  m_stage->GetStageObject().Lock();
-  root.RequestLayout();
-  m_stage->GetStageObject().Unlock();
-  ASSERT_TRUE(PassUntil([&] {
-    const auto bookmark = accordion->GetStoredView(0);
-    return bookmark && bookmark->GetWidth() > 0 && ReadWindow().width > 0;
-  })) << "the accordion laid out with its bookmarks, and the window shown";
+  tndpokerlib::ITndPokerDBGameLabDataTable* table = nullptr;
+  tndpokerlib::CGameLabSectionPagesAccordion* accordion = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowScreen(lab, 3, table, accordion));
 
   const platform::SPoint target = ScreenPoint(*accordion->GetStoredView(0), 0.5f, 0.5f);
   Click(target);
@@ -284,6 +316,88 @@ TEST_F(GameLabX11Test, ABookmarkClickJumpsToTheHandsPageFilledByTheDouble) {
   EXPECT_EQ(At(picture, face, client), kTileFace) << "an open tile";
   auto* locked = dynamic_cast<CDisplayObject*>(m_stage->FindObjectByName("gameLabViewSectionWidget2"));
   EXPECT_NE(At(picture, ScreenPoint(*locked, 0.05f, 0.05f), client), kTileFace) << "the locked tile under its cover";
+}
+
+// The channels page reached by a click on its bookmark shows the double's
+// shares as a ring in the legend's colours; then the jackpot format's page
+// (opened by the host, as the view does on its tile) draws the running
+// results on its graph. Both read back from the X server.
+TEST_F(GameLabX11Test, TheChannelsRingAndTheJackpotGraphShowTheDoublesData) {
+  COperatorDouble lab({"--game-lab"});
+  ASSERT_TRUE(lab.IsRunning());
+  tndpokerlib::ITndPokerDBGameLabDataTable* table = nullptr;
+  tndpokerlib::CGameLabSectionPagesAccordion* accordion = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowScreen(lab, 0, table, accordion));
+  ASSERT_TRUE(PassUntil([&] { return accordion->GetStoredView(2) != nullptr; }));
+  Click(ScreenPoint(*accordion->GetStoredView(2), 0.5f, 0.5f));
+  ASSERT_TRUE(PassUntil([&] { return accordion->GetCurrentPage() == 2 && !accordion->IsAnimating(); }))
+      << "the click on the third bookmark opens the channels page";
+  CGameLabSectionPageBase* channels = m_host->GetSectionPage(2, 0, 2);
+  ASSERT_TRUE(channels->IsShown());
+  ASSERT_NO_FATAL_FAILURE(WaitForData(lab, *table, 2, 3, "channelsPlayed"));
+
+  // The double's shares [0.5, 0.3, 0.2] in show order [2, 0, 1]: 0.2, 0.5, 0.3
+  // clockwise from a 6-degree gap at twelve o'clock.
+  auto* ring =
+      dynamic_cast<CDisplayObject*>(libvint::TndGetChildByIndexPath(channels->GetPageObject().get(), "6/0/2").get());
+  ASSERT_NE(ring, nullptr);
+  const platform::SRect client = m_x11->Facts(m_window->GetNativeHandle())->client;
+  const auto onRing = [&](float degrees) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    return ScreenPoint(*ring, 0.5f + 0.40f * std::sin(a), 0.5f - 0.40f * std::cos(a));
+  };
+  const float shares[] = {0.2f, 0.5f, 0.3f};
+  const SPixel colours[] = {{210, 70, 90, 255}, {58, 140, 230, 255}, {230, 180, 34, 255}};
+  std::vector<platform::SPoint> middles;
+  float start = 3.0f;
+  for (const float share : shares) {
+    middles.push_back(onRing(start + (share * 360.0f - 6.0f) / 2.0f));
+    start += share * 360.0f;
+  }
+  platform::gpu::SRgbaImage picture;
+  ASSERT_TRUE(PassUntil([&] {
+    picture = ReadWindow();
+    return picture.width > 0 && At(picture, middles[1], client) == colours[1];
+  })) << "the X server shows the ring";
+  const std::string charts =
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "gamelab_charts.png").string();
+  ASSERT_TRUE(platform::gpu::WritePngFile(charts, picture));
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(At(picture, middles[i], client), colours[i]) << "sector " << i;
+  EXPECT_NE(At(picture, onRing(0.0f), client), colours[2]) << "the gap at twelve o'clock";
+  EXPECT_NE(At(picture, onRing(0.0f), client), colours[0]);
+
+  m_host->OpenSection(4, 0, 0);
+  CGameLabSectionPageBase* jackpot = m_host->GetSectionPage(4, 0, 0);
+  ASSERT_NE(jackpot, nullptr);
+  ASSERT_TRUE(PassUntil([&] { return jackpot->IsShown() && !accordion->IsAnimating(); }));
+  ASSERT_NO_FATAL_FAILURE(WaitForData(lab, *table, 4, 1, "runningLotteryResults"));
+  auto* graph =
+      dynamic_cast<CDisplayObject*>(libvint::TndGetChildByIndexPath(jackpot->GetPageObject().get(), "6/0/0/5/0").get());
+  ASSERT_NE(graph, nullptr);
+  // Results [2, 4.5, 3, 7.5, 9] over 5 steps, scale 9: the last segment runs
+  // from (0.8, 1/6) to (1, 0) of the graph; its middle is in the graph colour.
+  // Taken once the graph's container has been laid out after its unlock.
+  platform::SPoint last{};
+  const SPixel green{58, 170, 53, 255};
+  const auto greenNear = [&](const platform::gpu::SRgbaImage& image) {
+    last = ScreenPoint(*graph, 0.9f, 1.0f / 12.0f);
+    for (int32_t dy = -2; dy <= 2; ++dy) {
+      for (int32_t dx = -2; dx <= 2; ++dx) {
+        if (At(image, {last.x + dx, last.y + dy}, client) == green) return true;
+      }
+    }
+    return false;
+  };
+  const bool drawn = PassUntil([&] {
+    picture = ReadWindow();
+    return picture.width > 0 && greenNear(picture);
+  });
+  const std::string graphPicture =
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "gamelab_graph.png").string();
+  ASSERT_TRUE(platform::gpu::WritePngFile(graphPicture, picture));
+  ASSERT_TRUE(drawn) << "the X server shows the graph's last segment at (" << last.x - client.left << ", "
+                     << last.y - client.top << ")";
+  EXPECT_NE(At(picture, ScreenPoint(*graph, 0.9f, 0.9f), client), green) << "nothing where no segment runs";
 }
 
 }  // namespace
