@@ -44,6 +44,7 @@ const std::vector<SIdPattern>& Patterns() {
       // The definitions' formats and prefixes.
       {"lobby.newFeature.feature%d", {"1"}},
       {"bonusShop.tile.gameType.", {"trad", "lumora"}},
+      {"gameLab.achievements.channel", Numbers(0, 2)},
       {"mtt.break.stats.",
        {"chips", "topPercentOfField", "yourStackComparedToAverage", "yourStack", "yourStackOnNextLevel",
         "playersUntilMoney", "nextPrize"}},
