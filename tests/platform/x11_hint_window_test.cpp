@@ -116,6 +116,8 @@ TEST_F(X11HintWindowTest, HidingUnmapsAndClosingTheOwnerDestroysIt) {
 
   ASSERT_TRUE(m_system->Close(m_window));
   EXPECT_FALSE(m_system->ShowHint(m_window, u"Check", SPoint{10, 10}, 80)) << "no owner, no tooltip";
+  // The system's round trip: the server has destroyed the tooltip before the peer looks.
+  m_system->PointerPosition();
   XSync(m_peer, False);
   Window root = 0;
   Window parent = 0;

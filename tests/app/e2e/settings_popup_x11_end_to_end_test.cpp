@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,12 @@ bool IsNear(const platform::gpu::SRgbaImage& picture, int32_t x, int32_t y, uint
 
 // The strip's tab in its selected colour, found where the stage laid it out:
 // a table window can get another size than it asked for.
-bool SelectedTabShown(CX11ClientRun& run, const platform::gpu::SRgbaImage& picture, libvint::IStage* stage,
-                      const char* strip, int32_t tab) {
+// Unset while the strip's layout is pending and its tabs have no rect yet.
+std::optional<bool> SelectedTabShown(CX11ClientRun& run, const platform::gpu::SRgbaImage& picture,
+                                     libvint::IStage* stage, const char* strip, int32_t tab) {
   platform::SRect rect{};
-  return run.ClientRectOf(stage, strip, rect, tab) && IsNear(picture, rect.left + 4, rect.top + 4, 0x45, 0x5A, 0x64);
+  if (!run.ClientRectOf(stage, strip, rect, tab)) return std::nullopt;
+  return IsNear(picture, rect.left + 4, rect.top + 4, 0x45, 0x5A, 0x64);
 }
 
 std::string PendingChain(libvint::IStage* stage) {
@@ -143,7 +146,9 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
         return frames - since > 900;
       }
       general = run.ReadWindow(stage->GetWindow());
-      generalTabShown = SelectedTabShown(run, general, stage, "lobbySettingsPopupTabCtrl", 0);
+      const std::optional<bool> selected = SelectedTabShown(run, general, stage, "lobbySettingsPopupTabCtrl", 0);
+      if (!selected) return frames - since > 900;
+      generalTabShown = *selected;
       for (int32_t y = title.top; y < title.bottom && !titleShown; ++y) {
         for (int32_t x = title.left; x < title.left + 120 && !titleShown; ++x) {
           titleShown = IsNear(general, x, y, 0xFF, 0xFF, 0xFF);
@@ -164,7 +169,9 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
         return frames - since > 900;
       }
       picture = run.ReadWindow(stage->GetWindow());
-      tabShown = SelectedTabShown(run, picture, stage, "lobbySettingsPopupTabCtrl", 1);
+      const std::optional<bool> selected = SelectedTabShown(run, picture, stage, "lobbySettingsPopupTabCtrl", 1);
+      if (!selected) return frames - since > 900;
+      tabShown = *selected;
       if (!run.ClickShown(stage, "settingsPopupMediaPageToggleMute")) return true;
       return next(4);
     }
@@ -343,7 +350,10 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
         if (CX11ClientRun::FindShownOn(*table, kJackpotExtraToggle).object == nullptr) return false;
         picture = run.ReadWindow(pages.stage->GetWindow());
         pagesRect = rect;
-        tabShown = SelectedTabShown(run, picture, pages.stage, "tableSettingsTabbedViewTabCtrl", 0);
+        const std::optional<bool> selected =
+            SelectedTabShown(run, picture, pages.stage, "tableSettingsTabbedViewTabCtrl", 0);
+        if (!selected) return false;
+        tabShown = *selected;
         // The sounds tab, the second of the 720 px strip's 144 px tabs.
         if (!run.ClickShownOn(*table, "tableSettingsTabbedViewTabCtrl", 0.3f)) return false;
         return next(kSounds);
@@ -352,7 +362,10 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
         const CX11ClientRun::SShown mute = CX11ClientRun::FindShownOn(*table, "settingsPopupMediaPageToggleMute");
         if (mute.object == nullptr || !run.ServerShowsTheChange(mute.stage->GetWindow())) return false;
         sounds = run.ReadWindow(mute.stage->GetWindow());
-        soundsTabShown = SelectedTabShown(run, sounds, mute.stage, "tableSettingsTabbedViewTabCtrl", 1);
+        const std::optional<bool> selected =
+            SelectedTabShown(run, sounds, mute.stage, "tableSettingsTabbedViewTabCtrl", 1);
+        if (!selected) return false;
+        soundsTabShown = *selected;
         if (!run.ClickShownOn(*table, "settingsPopupMediaPageToggleMute")) return false;
         return next(kMute);
       }
