@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "app/history/history_view_filter_calendar_popup.h"
+#include "app/history/history_view_filter_table_type_selector_popup.h"
 #include "app/history/lobby_history_view_page_hand_history_tab_view.h"
 #include "app/history/lobby_history_view_page_tab_view.h"
+#include "app/lobby/lobby_view_factories.h"
 #include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
@@ -178,4 +181,12 @@ void RegisterHistoryPages() {
       [](const STalmirSelectorServices& services) -> std::unique_ptr<ILobbyGameSelectorSubPage> {
         return std::make_unique<CLobbyHistoryViewPageBase>(LobbyHistoryServicesFrom(services));
       });
+  // The lobby makes the tabs' calendar and table-type popups on their requests.
+  TalmirGetLobbyViewFactories().Set("CHistoryViewFilterCalendarPopup", [] {
+    return std::make_shared<CHistoryViewFilterCalendarPopup>(LobbyHistoryServicesFrom(TalmirDefaultSelectorServices()));
+  });
+  TalmirGetLobbyViewFactories().Set("CHistoryViewFilterTableTypeSelectorPopup", [] {
+    return std::make_shared<CHistoryViewFilterTableTypeSelectorPopup>(
+        LobbyHistoryServicesFrom(TalmirDefaultSelectorServices()));
+  });
 }
