@@ -4,6 +4,7 @@
 
 #include "app/history/history_view_filter_calendar_popup.h"
 #include "app/history/history_view_filter_table_type_selector_popup.h"
+#include "app/history/lobby_history_view_page_download_requests_tab_view.h"
 #include "app/history/lobby_history_view_page_hand_history_tab_view.h"
 #include "app/history/lobby_history_view_page_tab_view.h"
 #include "app/lobby/lobby_view_factories.h"
@@ -11,6 +12,7 @@
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/tree_lock.h"
 #include "platform/window_messages.h"
 #include "tndpokerlib/controls/check_box2_frame.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr int32_t kHandHistoryTab = 0;
 constexpr int32_t kDownloadRequestsTab = 1;
+constexpr int32_t kTabButtonsGap = 4;
 
 }  // namespace
 
@@ -82,8 +85,15 @@ void CLobbyHistoryViewPageBase::BuildLayout(libvint::IStage* stage, int32_t orie
   CreateTab(kHandHistoryTab, layout->tabContainer);
   libvint::IDisplayObject* header = stage->FindObjectByNameUnder(prefix + "TabButtonsHeader", layout->root.get());
   if (header == nullptr) return;
-  if (auto* object = dynamic_cast<libvint::CDisplayObject*>(header)) object->SetVisible(!m_singleTab);
-  if (!m_singleTab) CreateTab(kDownloadRequestsTab, layout->tabContainer);
+  auto* headerObject = dynamic_cast<libvint::CDisplayObject*>(header);
+  if (headerObject != nullptr) headerObject->SetVisible(!m_singleTab);
+  if (m_singleTab) return;
+  // The tabs start below the row of tab buttons.
+  libvint::CLayoutParams* headerParams = headerObject != nullptr ? headerObject->GetLayoutParams() : nullptr;
+  libvint::CLayoutParams* containerParams = layout->tabContainer->GetLayoutParams();
+  if (headerParams != nullptr && containerParams != nullptr && headerParams->m_layoutHeight > 0)
+    containerParams->SetPixelMargins(0, headerParams->m_layoutHeight + kTabButtonsGap, 0, 0);
+  CreateTab(kDownloadRequestsTab, layout->tabContainer);
 }
 
 void CLobbyHistoryViewPageBase::FindTabButtons(libvint::IStage* stage, __SDisplayObjectsSet__& layout) {
@@ -100,6 +110,8 @@ void CLobbyHistoryViewPageBase::FindTabButtons(libvint::IStage* stage, __SDispla
 
 std::shared_ptr<ILobbyHistoryViewPageTabView> CLobbyHistoryViewPageBase::CreateTabView(int32_t index) {
   if (index == kHandHistoryTab) return std::make_shared<CLobbyHistoryViewPageHandHistoryTabView>(this, m_services);
+  if (index == kDownloadRequestsTab)
+    return std::make_shared<CLobbyHistoryViewPageDownloadRequestsTabView>(this, m_services);
   return nullptr;
 }
 

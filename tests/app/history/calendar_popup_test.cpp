@@ -82,7 +82,9 @@ class CalendarPopupTest : public CHistoryPopupsTest {
   }
   void Open(const std::string& showData) {
     m_calendar->SetShowData(ParseJson(showData));
-    if (!m_calendar->IsShown()) ASSERT_TRUE(m_calendar->Show(true));
+    if (!m_calendar->IsShown()) {
+      ASSERT_TRUE(m_calendar->Show(true));
+    }
   }
   int32_t Press(libvint::IDisplayObject* object) {
     return m_calendar->OnMessage(object, platform::kMsgLeftButtonUp, CTndVariant());
@@ -182,7 +184,9 @@ TEST_F(CalendarPopupTest, EarliestAndLatestBoundsDisableTheDaysOutsideThem) {
   };
   m_now = Utc(2026, 3, 14, 12);
   for (const SCase& each : cases) {
-    if (*each.zone != '\0') ASSERT_TRUE(tndpokerlib::TndSetUserTimeZone(each.zone)) << each.zone;
+    if (*each.zone != '\0') {
+      ASSERT_TRUE(tndpokerlib::TndSetUserTimeZone(each.zone)) << each.zone;
+    }
     Open(ShowData(Utc(2026, 3, 14), each.earliest, each.latest));
     EXPECT_EQ(Page().enabledDays, each.enabled) << each.zone << " " << each.earliest << "-" << each.latest;
     ASSERT_TRUE(m_calendar->Show(false));
