@@ -239,13 +239,23 @@ void CLobbyHistoryPageDownloadRequestsListDataProvider::Download(int32_t request
     if (!GetRequest(requestId, record) || record.fileurl.empty()) return;
   }
   if (m_exports == nullptr) return;
-  // The service's own file name for the URL, as the download would write it.
-  const TTndString<char> local = m_exports->GetLocalPathForExportUrl(record.fileurl);
+  const TTndString<char> local = LocalFileForUrl(record.fileurl);
   if (!local.empty() && TndFileExists(local)) {
     PostInfoText("lobby.historyView.downloads.infoText.fileExists");
     return;
   }
   if (m_exports->DownloadExport(requestId)) PostInfoText("lobby.historyView.downloads.infoText.downloadStarted");
+}
+
+TTndString<char> CLobbyHistoryPageDownloadRequestsListDataProvider::LocalFileForUrl(const TTndString<char>& url) const {
+  if (m_exports == nullptr) return {};
+  // The service's own file name for the URL, as the download would write it.
+  const TTndString<char> folder = m_exports->GetManualExportFolder();
+  const TTndString<char> local = m_exports->GetLocalPathForExportUrl(url);
+  if (folder.empty() || local.size() <= folder.size() || local.compare(0, folder.size(), folder) != 0) return {};
+  const TTndString<char> name = local.substr(folder.size());
+  if (name == "." || name == ".." || name.find('/') != TTndString<char>::npos) return {};
+  return local;
 }
 
 void CLobbyHistoryPageDownloadRequestsListDataProvider::CopyUrl(int32_t requestId) {

@@ -47,6 +47,10 @@ class CLobbyHistoryPageDownloadRequestsListDataProvider : public libvint::CTndLi
   void FillItem(libvint::CDisplayObject& item);
   void UpdateDownloadProgress(int32_t requestId);
   bool GetRequest(int32_t requestId, tndpokerlib::SHandHistoryExport& out);
+  // The file a download of the URL writes: the export service's sanitised
+  // path, taken only when it names one file directly in its manual export
+  // folder; empty otherwise (no service, a URL naming no usable file).
+  TTndString<char> LocalFileForUrl(const TTndString<char>& url) const;
   // The rows in the service's order, as SetRequests took them.
   std::vector<tndpokerlib::SHandHistoryExport> GetRequestsInServiceOrder() const {
     return {m_records.rbegin(), m_records.rend()};

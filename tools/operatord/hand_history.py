@@ -27,14 +27,16 @@ pot, the hero's cards, the time, a hand text and the serialized hand.
 - Exports (script 5): the first request of the export list finds four
   exports, unless /control/hh-exports set a list before it (table_services.py serves the list): 1 "processing", 2 "failed",
   3 "ready" with its file served with a Content-Length, 4 "ready" with its
-  file streamed without one (the connection closes at its end). Both files
-  are the same zip of one hand text, also served at EXPORT_ZIP_PATH for
-  comparison.
+  file streamed without one (the connection closes at its end). Each later
+  list request moves queued exports (the player's requests) to processing
+  and processing ones to ready, with a file. Every file is the same zip of
+  hand texts, also served at EXPORT_ZIP_PATH for comparison.
 """
 
 import copy
 import io
 import json
+import re
 import threading
 import time
 import zipfile
@@ -52,7 +54,8 @@ PAYING_ACTIONS = ("postsb", "postbb", "ante", "call", "raise", "bet")
 TOURNAMENT_TYPES = {"MTT": 1, "SNG": 2, "JACKPOT": 3, "JPSNG": 3}
 EXPORTS_LIST_PATH = "/poker/handhistory/get_hh_exports"
 EXPORT_ZIP_PATH = "/exports/hh-export.zip"
-EXPORT_FILES = {"/exports/u1/hh-3.zip": True, "/exports/u1/hh-4.zip": False}
+EXPORT_FILE = re.compile(r"^/exports/u1/hh-\d+\.zip$")
+STREAMED_EXPORT_PATH = "/exports/u1/hh-4.zip"
 
 
 def add_arguments(parser):
@@ -245,6 +248,17 @@ def seeded_exports(base):
     ]
 
 
+def advance_exports(exports, base):
+    """Each later list request moves the exports on: queued ones (the
+    player's requests) to processing, processing ones to ready with a file."""
+    for export in exports:
+        if export.get("status") == "processing":
+            export["status"] = "ready"
+            export["fileurl"] = "%s/exports/u1/hh-%d.zip?sig=later" % (base, export["id"])
+        elif export.get("status") == "queued":
+            export["status"] = "processing"
+
+
 def serve_exports(double, handler, method, path):
     """Script 5 with --hand-history: seeds the export list once and serves the
     export files; False for other paths, so table_services.py answers the list."""
@@ -261,13 +275,15 @@ def serve_exports(double, handler, method, path):
             if seed and not services.exports:
                 services.exports = seeded_exports(double.base_url())
                 services.next_export_id = 5
+            elif not seed:
+                advance_exports(services.exports, double.base_url())
         return False
-    if method != "GET" or (path not in EXPORT_FILES and path != EXPORT_ZIP_PATH):
+    if method != "GET" or (not EXPORT_FILE.match(path) and path != EXPORT_ZIP_PATH):
         return False
     data = export_zip()
     handler.send_response(200)
     handler.send_header("Content-Type", "application/zip")
-    if EXPORT_FILES.get(path, True):
+    if path != STREAMED_EXPORT_PATH:
         handler.send_header("Content-Length", str(len(data)))
     else:
         handler.send_header("Connection", "close")

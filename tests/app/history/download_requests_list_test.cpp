@@ -115,7 +115,9 @@ TEST_F(DownloadRequestsListTest, AReadyFileIsDownloadedIntoTheManualFolderAndASe
     for (float ratio : ratios) {
       EXPECT_GE(ratio, 0.0f) << each.id;
       EXPECT_LE(ratio, 1.0f) << each.id;
-      if (!each.knownLength) EXPECT_EQ(ratio, 0.0f) << "no Content-Length: the bar stays at 0";
+      if (!each.knownLength) {
+        EXPECT_EQ(ratio, 0.0f) << "no Content-Length: the bar stays at 0";
+      }
     }
     EXPECT_FALSE(Part(RowOf(each.id), kProgress)->IsVisible());
     EXPECT_EQ(ReadFile(ManualFolder() + each.file), zip) << each.id;
