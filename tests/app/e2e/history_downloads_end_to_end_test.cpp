@@ -203,7 +203,7 @@ TEST(HistoryDownloadsEndToEndTest, TheTabsPopupsOpenAndARequestEndsInADownloaded
         // Today is selected (the first show's start day); the other days have the normal ground.
         EXPECT_GT(CountNear(picture, 0x2E, 0x7D, 0x32, 6, popup), 400) << "the selected day";
         EXPECT_GT(CountNear(picture, 0x26, 0x34, 0x47, 6, popup), 20 * 400) << "the days' cells";
-        EXPECT_GT(CountNear(picture, 0x8E, 0x9A, 0xAC, 40, popup), 0) << "no disabled day? the days after today";
+        EXPECT_GT(CountNear(picture, 0x9C, 0xA8, 0xBA, 40, popup), 0) << "no disabled day? the days after today";
         return next(kDayChosen);
       }
       case kDayChosen: {

@@ -18,7 +18,7 @@ constexpr const char* kCalendar = "historyViewFilterCalendarPopup";
 constexpr uint32_t kNormalDay = 0xFF263447;
 constexpr uint32_t kSelectedDay = 0xFF2E7D32;
 constexpr uint32_t kNormalText = 0xFFFFFFFF;
-constexpr uint32_t kDisabledText = 0xFF8E9AAC;
+constexpr uint32_t kDisabledText = 0xFF9CA8BA;
 
 // What one month page shows: per cell its day ("" for an empty cell, "-"
 // for a hidden one) and whether it can be touched.
