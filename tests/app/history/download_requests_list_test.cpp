@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,6 +132,59 @@ TEST_F(DownloadRequestsListTest, AReadyFileIsDownloadedIntoTheManualFolderAndASe
     EXPECT_FALSE(m_service->GetDownloadProgress(each.id, progress)) << "nothing started";
   }
   EXPECT_EQ(Tree(ManualFolder()).size(), 2u) << "no partial file is left";
+}
+
+// A slow file's download seen row by row: while it runs the download
+// button is hidden and the bar shows received over expected, rising in
+// (0, 1); without a Content-Length it stays at 0; the row offers its
+// download again only once the service says the download ended.
+TEST_F(DownloadRequestsListTest, TheBarFollowsASlowDownloadAndStaysAtZeroWithoutALength) {
+  struct SCase {
+    int32_t id;
+    const char* query;
+    bool knownLength;
+  };
+  const SCase cases[] = {{41, "", true}, {42, "&nolength=1", false}};
+  std::string exports = "[";
+  for (const SCase& each : cases) {
+    if (exports.size() > 1) exports += ",";
+    exports += R"({"id": )" + std::to_string(each.id) + R"(, "status": "ready", "fileurl": ")" +
+               m_files.Url("/slow?chunks=8&chunk=4096&delay_ms=150" + std::string(each.query)) + R"("})";
+  }
+  ASSERT_TRUE(SetExports(exports + "]"));
+  ASSERT_NO_FATAL_FAILURE(OpenDownloadsTab());
+  for (const SCase& each : cases) {
+    std::filesystem::remove(ManualFolder() + "slow");
+    EXPECT_EQ(Click(Part(RowOf(each.id), kDownload)), 0);
+    std::vector<float> ratios;
+    bool buttonWhileRunning = false;
+    std::pair<int64_t, int64_t> progress;
+    ASSERT_TRUE(tndpokerlib::testing::WaitUntil([&] {
+      Deliver();
+      libvint::CDisplayObject* bar = Part(RowOf(each.id), kProgress);
+      const bool running = m_service->GetDownloadProgress(each.id, progress);
+      if (bar->IsVisible()) {
+        ratios.push_back(dynamic_cast<libvint::IProgressBar*>(bar)->GetRatio());
+        buttonWhileRunning = buttonWhileRunning || Part(RowOf(each.id), kDownload)->IsVisible();
+      }
+      return !running && Part(RowOf(each.id), kDownload)->IsVisible();
+    }));
+    ASSERT_FALSE(ratios.empty()) << each.id << ": the bar showed while the file came";
+    EXPECT_FALSE(buttonWhileRunning) << each.id;
+    for (size_t i = 0; i < ratios.size(); ++i) {
+      EXPECT_GE(ratios[i], i == 0 ? 0.0f : ratios[i - 1]) << each.id << " step " << i;
+      EXPECT_LE(ratios[i], 1.0f) << each.id;
+      if (!each.knownLength) {
+        EXPECT_EQ(ratios[i], 0.0f) << "no Content-Length: the bar stays at 0";
+      }
+    }
+    if (each.knownLength) {
+      EXPECT_TRUE(std::any_of(ratios.begin(), ratios.end(), [](float r) { return r > 0.0f && r < 1.0f; }))
+          << "part of the file shown";
+    }
+    EXPECT_FALSE(Part(RowOf(each.id), kProgress)->IsVisible());
+    EXPECT_EQ(ReadFile(ManualFolder() + "slow").size(), 8u * 4096u) << each.id;
+  }
 }
 
 // Copy link puts the URL on the clipboard; retry asks the server for the

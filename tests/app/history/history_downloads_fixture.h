@@ -186,6 +186,8 @@ class CHistoryDownloadsTest : public CHistoryPopupsTest {
   }
 
   COperatorDouble m_double{{"--hand-history"}};
+  // Slow files, for a download's progress.
+  CTestHttpServer m_files;
   tndpokerlib::testing::CDataStoreHarness m_harness;
   std::unique_ptr<tndpokerlib::CTalmirDB> m_store;
   std::shared_ptr<tndpokerlib::CRecordingPoster> m_poster = std::make_shared<tndpokerlib::CRecordingPoster>();
