@@ -20,6 +20,10 @@ inline constexpr uint32_t GM_TNDPOKER_HISTORY_CALENDAR_POPUP_SHOWN = 210202;
 inline constexpr uint32_t GM_TNDPOKER_HISTORY_CALENDAR_POPUP_HIDDEN = 210203;
 inline constexpr uint32_t GM_TNDPOKER_HISTORY_DATE_SELECTED = 210204;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_HISTORY_CALENDAR_POPUP = 210205;
+// The hand-history tab's buy-in popup: shown, hidden, and its choice (int32 label index, 0 for every buy-in).
+inline constexpr uint32_t GM_TNDPOKER_HISTORY_GAMES_POPUP_SHOWN = 210206;
+inline constexpr uint32_t GM_TNDPOKER_HISTORY_GAMES_POPUP_HIDDEN = 210207;
+inline constexpr uint32_t GM_TNDPOKER_HISTORY_GAMES_FILTER_SELECTED = 210208;
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_LIST_RESTORE = 210209;
 // Posted to the owner's window after each published rebuild, {"refreshed": true}.
 inline constexpr uint32_t GM_TNDPOKER_MTT_LIST_REFRESHED = 210210;
@@ -94,6 +98,8 @@ inline constexpr uint32_t GM_TNDPOKER_OPEN_INTERNAL_LINK = 210343;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_STARTUP_FORWARD = 210344;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_JURISDICTION_REQUEST = 210347;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_HISTORY_TABLE_TYPE_POPUP = 210353;
+// The export list's confirmation for the download-requests tab: {"visible", "langid_text"}.
+inline constexpr uint32_t GM_TNDPOKER_HH_DOWNLOAD_INFO_TEXT = 210352;
 // Free ids of the application's range for messages that have no number of their own.
 inline constexpr uint32_t GM_TNDPOKER_OPEN_CASINO_LOBBY = 210360;
 inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_TOGGLE_ON = 210361;

@@ -2,12 +2,17 @@
 
 #include <utility>
 
+#include "app/history/history_view_filter_calendar_popup.h"
+#include "app/history/history_view_filter_table_type_selector_popup.h"
+#include "app/history/lobby_history_view_page_download_requests_tab_view.h"
 #include "app/history/lobby_history_view_page_hand_history_tab_view.h"
 #include "app/history/lobby_history_view_page_tab_view.h"
+#include "app/lobby/lobby_view_factories.h"
 #include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/tree_lock.h"
 #include "platform/window_messages.h"
 #include "tndpokerlib/controls/check_box2_frame.h"
@@ -17,6 +22,7 @@ namespace {
 
 constexpr int32_t kHandHistoryTab = 0;
 constexpr int32_t kDownloadRequestsTab = 1;
+constexpr int32_t kTabButtonsGap = 4;
 
 }  // namespace
 
@@ -79,8 +85,15 @@ void CLobbyHistoryViewPageBase::BuildLayout(libvint::IStage* stage, int32_t orie
   CreateTab(kHandHistoryTab, layout->tabContainer);
   libvint::IDisplayObject* header = stage->FindObjectByNameUnder(prefix + "TabButtonsHeader", layout->root.get());
   if (header == nullptr) return;
-  if (auto* object = dynamic_cast<libvint::CDisplayObject*>(header)) object->SetVisible(!m_singleTab);
-  if (!m_singleTab) CreateTab(kDownloadRequestsTab, layout->tabContainer);
+  auto* headerObject = dynamic_cast<libvint::CDisplayObject*>(header);
+  if (headerObject != nullptr) headerObject->SetVisible(!m_singleTab);
+  if (m_singleTab) return;
+  // The tabs start below the row of tab buttons.
+  libvint::CLayoutParams* headerParams = headerObject != nullptr ? headerObject->GetLayoutParams() : nullptr;
+  libvint::CLayoutParams* containerParams = layout->tabContainer->GetLayoutParams();
+  if (headerParams != nullptr && containerParams != nullptr && headerParams->m_layoutHeight > 0)
+    containerParams->SetPixelMargins(0, headerParams->m_layoutHeight + kTabButtonsGap, 0, 0);
+  CreateTab(kDownloadRequestsTab, layout->tabContainer);
 }
 
 void CLobbyHistoryViewPageBase::FindTabButtons(libvint::IStage* stage, __SDisplayObjectsSet__& layout) {
@@ -97,6 +110,8 @@ void CLobbyHistoryViewPageBase::FindTabButtons(libvint::IStage* stage, __SDispla
 
 std::shared_ptr<ILobbyHistoryViewPageTabView> CLobbyHistoryViewPageBase::CreateTabView(int32_t index) {
   if (index == kHandHistoryTab) return std::make_shared<CLobbyHistoryViewPageHandHistoryTabView>(this, m_services);
+  if (index == kDownloadRequestsTab)
+    return std::make_shared<CLobbyHistoryViewPageDownloadRequestsTabView>(this, m_services);
   return nullptr;
 }
 
@@ -178,4 +193,12 @@ void RegisterHistoryPages() {
       [](const STalmirSelectorServices& services) -> std::unique_ptr<ILobbyGameSelectorSubPage> {
         return std::make_unique<CLobbyHistoryViewPageBase>(LobbyHistoryServicesFrom(services));
       });
+  // The lobby makes the tabs' calendar and table-type popups on their requests.
+  TalmirGetLobbyViewFactories().Set("CHistoryViewFilterCalendarPopup", [] {
+    return std::make_shared<CHistoryViewFilterCalendarPopup>(LobbyHistoryServicesFrom(TalmirDefaultSelectorServices()));
+  });
+  TalmirGetLobbyViewFactories().Set("CHistoryViewFilterTableTypeSelectorPopup", [] {
+    return std::make_shared<CHistoryViewFilterTableTypeSelectorPopup>(
+        LobbyHistoryServicesFrom(TalmirDefaultSelectorServices()));
+  });
 }

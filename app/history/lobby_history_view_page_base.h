@@ -54,7 +54,7 @@ class CLobbyHistoryViewPageBase : public ILobbyGameSelectorSubPage {
   void CreateTab(int32_t index, const std::shared_ptr<libvint::CDisplayObject>& container);
   void SelectTab(int32_t index);
   void BuildLayout(libvint::IStage* stage, int32_t orientation);
-  // 0 the hand-history tab; null for the download-requests tab until it is built, and any other index.
+  // 0 the hand-history tab, 1 the download-requests tab; null for any other index.
   std::shared_ptr<ILobbyHistoryViewPageTabView> CreateTabView(int32_t index);
 
   int32_t GetCurrentTab() const { return m_currentTab; }

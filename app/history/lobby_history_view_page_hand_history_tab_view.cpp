@@ -5,6 +5,7 @@
 
 #include "app/common/app_message_ids.h"
 #include "app/history/history_hands_reply.h"
+#include "app/history/history_view_filter_games_popup.h"
 #include "app/history/lobby_history_page_hands_list_data_provider.h"
 #include "app/history/lobby_history_view_page_base.h"
 #include "foundation/defparser/definition_parser2.h"
@@ -314,6 +315,9 @@ void CLobbyHistoryViewPageHandHistoryTabView::RequestHands() {
   CTndVariant filters;
   filters.SetKey("tableType", CTndVariant(m_tableType.load()));
   filters.SetKey("selectedDate", TndRecord::UInt64Value(m_selectedDay));
+  // A new day or table type lists every buy-in again.
+  filters.SetKey("buyIn", CTndVariant(m_buyInFilter));
+  if (m_gamesPopup && m_buyInFilter == 0) m_gamesPopup->ResetSelection();
   libvint::CDisplayObject* stage = StageObject();
   if (stage == nullptr) return;
   const libvint::CTreeLock lock(*stage);
@@ -438,6 +442,8 @@ void CLobbyHistoryViewPageHandHistoryTabView::HideWaiting() {
 int32_t CLobbyHistoryViewPageHandHistoryTabView::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                            const CTndVariant& data) {
   int32_t result = -1;
+  // The buy-in popup sees every message first and never consumes one.
+  if (m_gamesPopup) m_gamesPopup->OnMessage(sender, id, data);
   if (m_shown && Layout() != nullptr) {
     SHistoryTabDisplayObjects* o = Layout();
     if (id == platform::kMsgLeftButtonUp && sender != nullptr) {
@@ -454,6 +460,9 @@ int32_t CLobbyHistoryViewPageHandHistoryTabView::OnMessage(libvint::IDisplayObje
       result = 0;
     } else if (id == GM_TNDPOKER_HISTORY_DATE_SELECTED) {
       OnDaySelected(data);
+      result = 0;
+    } else if (id == GM_TNDPOKER_HISTORY_GAMES_FILTER_SELECTED && sender != nullptr) {
+      OnBuyInSelected(data);
       result = 0;
     } else if (id == GM_TNDPOKER_HISTORY_TABLE_TYPE_SELECTED) {
       OnTableTypeSelected(data);
@@ -487,8 +496,7 @@ int32_t CLobbyHistoryViewPageHandHistoryTabView::OnClick(libvint::IDisplayObject
     if (!m_busy) HideWaiting();
     return 0;
   }
-  // The buy-in popup comes with the filter popups; until then the filter shows every buy-in.
-  if (sender == o->filterBuyIn.get()) return 0;
+  if (sender == o->filterBuyIn.get()) return ShowGamesPopup(), 0;
   if (sender == o->buttonTableType.get()) {
     if (!TndRecord::IsArray(m_tableTypes)) return -1;
     CTndVariant data;
@@ -537,11 +545,42 @@ void CLobbyHistoryViewPageHandHistoryTabView::OnTableTypeSelected(const CTndVari
   if (type != m_tableType) {
     m_buyInFilter = 0;
     m_tableType = type;
+    if (m_gamesPopup) m_gamesPopup->ResetSelection();
   }
   if (o->handIdInput) o->handIdInput->SetText("");
   SetVisible(o->list, true);
   if (m_hands && o->list) RequestHands();
   UpdateFilterTexts();
+}
+
+void CLobbyHistoryViewPageHandHistoryTabView::ShowGamesPopup() {
+  SHistoryTabDisplayObjects* o = Layout();
+  if (!m_hands || m_hands->GetBuyInCount() <= 1 || m_stage == nullptr) return;
+  if (!m_gamesPopup) {
+    m_gamesPopup = std::make_shared<CHistoryViewFilterGamesPopup>();
+    m_gamesPopup->SetParentObject(o->root);
+    if (!m_gamesPopup->Create(m_stage->FindObjectByNameUnderShared("historyViewFilterGamesPopup", o->root.get()),
+                              m_definitions)) {
+      m_gamesPopup.reset();
+      return;
+    }
+  }
+  m_gamesPopup->SetBuyIns(m_hands->GetBuyIns());
+  m_gamesPopup->Show(true);
+}
+
+void CLobbyHistoryViewPageHandHistoryTabView::OnBuyInSelected(const CTndVariant& data) {
+  const int32_t index = IntOf(data);
+  if (index == m_buyInFilter || !m_hands) return;
+  m_buyInFilter = index;
+  CTndVariant filters;
+  filters.SetKey("tableType", CTndVariant(m_tableType.load()));
+  filters.SetKey("selectedDate", TndRecord::UInt64Value(m_selectedDay));
+  filters.SetKey("buyIn", CTndVariant(m_buyInFilter));
+  libvint::CDisplayObject* stage = StageObject();
+  if (stage == nullptr) return;
+  const libvint::CTreeLock lock(*stage);
+  m_hands->ApplyFilters(filters);
 }
 
 void CLobbyHistoryViewPageHandHistoryTabView::ResetOnDisconnect() {

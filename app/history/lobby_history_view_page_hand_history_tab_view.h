@@ -24,6 +24,7 @@ namespace tndpokerlib {
 class CTndHttpListener2;
 }
 
+class CHistoryViewFilterGamesPopup;
 class CLobbyHistoryPageHandsListDataProvider;
 class CLobbyHistoryViewPageBase;
 
@@ -78,6 +79,8 @@ class CLobbyHistoryViewPageHandHistoryTabView
   // For the tests and the page: the day shown (local midnight in UTC seconds).
   uint64_t GetSelectedDay() const { return m_selectedDay; }
   const std::shared_ptr<CLobbyHistoryPageHandsListDataProvider>& GetHandsProvider() const { return m_hands; }
+  // Made at the first press of the buy-in filter with two labels or more.
+  const std::shared_ptr<CHistoryViewFilterGamesPopup>& GetGamesPopup() const { return m_gamesPopup; }
 
  private:
   struct SHistoryTabDisplayObjects;
@@ -88,6 +91,8 @@ class CLobbyHistoryViewPageHandHistoryTabView
   bool OnHeaderClick(libvint::IDisplayObject* sender);
   void OnDaySelected(const CTndVariant& data);
   void OnTableTypeSelected(const CTndVariant& data);
+  void ShowGamesPopup();
+  void OnBuyInSelected(const CTndVariant& data);
   void ResetOnDisconnect();
   void ShowPreviousOrNext(int32_t step);
   void CopyDetails();
@@ -116,6 +121,7 @@ class CLobbyHistoryViewPageHandHistoryTabView
   CTndVariant m_tableTypes;
   THistoryStageLayouts<SHistoryTabDisplayObjects> m_layouts;
   std::shared_ptr<CLobbyHistoryPageHandsListDataProvider> m_hands;
+  std::shared_ptr<CHistoryViewFilterGamesPopup> m_gamesPopup;
   std::shared_ptr<libvint::CEventListener> m_layoutListener;
   std::shared_ptr<tndpokerlib::CTndHttpListener2> m_detailsListener;
   TTndString<char> m_baseUrl;

@@ -156,6 +156,8 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   void ShowRealityCheckNl(const CTndVariant& data, bool periodic);
   // Made on first demand on the modal stage, shown, and closed by a touch outside it.
   void ShowOneTouchPopup(const char* className, const char* childName);
+  // A history tab's filter popup, given the tab's request record first.
+  void ShowHistoryFilterPopup(const char* className, const char* childName, const CTndVariant& data);
   // Stored credentials and biometric login.
   void OnStoreCredentials(const CTndVariant& payload);
   void OnBiometricSetting(const CTndVariant& payload);

@@ -459,6 +459,13 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
     case GM_TNDPOKER_LOBBY_SECOND_POPUP_OPEN:
       ClearOneTouchCloseItems();
       return EHandled::kPassed;
+    case GM_TNDPOKER_SHOW_HISTORY_CALENDAR_POPUP:
+      ShowHistoryFilterPopup("CHistoryViewFilterCalendarPopup", "historyViewFilterCalendarPopup", data);
+      return EHandled::kConsumed;
+    case GM_TNDPOKER_SHOW_HISTORY_TABLE_TYPE_POPUP:
+      ShowHistoryFilterPopup("CHistoryViewFilterTableTypeSelectorPopup", "historyViewFilterTableTypeSelectorPopup",
+                             data);
+      return EHandled::kConsumed;
     case GM_TNDPOKER_HISTORY_CALENDAR_POPUP_HIDDEN:
     case GM_TNDPOKER_HISTORY_TABLE_TYPE_POPUP_HIDDEN:
     case VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_HIDDEN:

@@ -204,3 +204,14 @@ void CTalmirLobby::ShowOneTouchPopup(const char* className, const char* childNam
   if (auto item = std::dynamic_pointer_cast<tndpokerlib::ITndOneTouchCloseLayerUIItem>(view))
     RegisterOneTouchCloseItem(item);
 }
+
+void CTalmirLobby::ShowHistoryFilterPopup(const char* className, const char* childName, const CTndVariant& data) {
+  const auto view = EnsureView(className, childName, kModalLayer);
+  auto* receiver = dynamic_cast<ITalmirLobbyDataView*>(view.get());
+  if (receiver == nullptr) return;
+  {
+    const CTndStageLock lock(GetModalStage());
+    receiver->SetViewData(data);
+  }
+  ShowOneTouchPopup(className, childName);
+}

@@ -24,13 +24,25 @@ pot, the hero's cards, the time, a hand text and the serialized hand.
 - POST /control/hand-history {"repeatNextHid": true} makes every page carry
   the "nexthid" of the request itself (a server that never ends a listing);
   {"repeatNextHid": false} ends that.
+- Exports (script 5): the first request of the export list finds four
+  exports, unless /control/hh-exports set a list before it (table_services.py serves the list): 1 "processing", 2 "failed",
+  3 "ready" with its file served with a Content-Length, 4 "ready" with its
+  file streamed without one (the connection closes at its end). Each later
+  list request moves queued exports (the player's requests) to processing
+  and processing ones to ready, with a file. Every file is the same zip of
+  hand texts, also served at EXPORT_ZIP_PATH for comparison.
 """
 
 import copy
+import io
 import json
+import re
 import threading
+import time
+import zipfile
 
 import replays
+import table_services
 
 HANDS_PATH = "/poker/handhistory/gethands"
 DETAILS_PATH = "/poker/handhistory/gethanddetails"
@@ -40,6 +52,10 @@ DAY_S = 86400
 # What a player puts into the pot by each action, and gets back.
 PAYING_ACTIONS = ("postsb", "postbb", "ante", "call", "raise", "bet")
 TOURNAMENT_TYPES = {"MTT": 1, "SNG": 2, "JACKPOT": 3, "JPSNG": 3}
+EXPORTS_LIST_PATH = "/poker/handhistory/get_hh_exports"
+EXPORT_ZIP_PATH = "/exports/hh-export.zip"
+EXPORT_FILE = re.compile(r"^/exports/u1/hh-\d+\.zip$")
+STREAMED_EXPORT_PATH = "/exports/u1/hh-4.zip"
 
 
 def add_arguments(parser):
@@ -51,6 +67,7 @@ class State:
     def __init__(self):
         self.lock = threading.Lock()
         self.repeat_next_hid = False
+        self.exports_seeded = False
 
 
 def state_of(double):
@@ -205,4 +222,72 @@ def control(double, handler, method, name, body):
         if "repeatNextHid" in request:
             state.repeat_next_hid = bool(request["repeatNextHid"])
     handler.reply_json(200, {"status": "ok"})
+    return True
+
+
+def export_zip():
+    """The export file: a zip of one hand text, the same bytes on every run."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
+        entry = zipfile.ZipInfo("hands.txt", date_time=(2026, 3, 14, 12, 0, 0))
+        text = "".join("Hand #%d: Hold'em No Limit (0.05/0.10)\nSeat 1: p42 (10.00)\n*** SUMMARY ***\n\n" % hand
+                       for hand in range(1000, 1400))
+        archive.writestr(entry, text.encode())
+    return buffer.getvalue()
+
+
+def seeded_exports(base):
+    now = int(time.time())
+    day = now - now % DAY_S
+    export = {"created": now - 3600, "periodstart": day - 7 * DAY_S, "periodend": day, "updated": now - 600}
+    return [
+        dict(export, id=4, gametype="mtt", status="ready", fileurl=base + "/exports/u1/hh-4.zip?sig=stream"),
+        dict(export, id=3, gametype="cg", status="ready", fileurl=base + "/exports/u1/hh-3.zip?sig=abc"),
+        dict(export, id=2, gametype="sng", status="failed", fileurl=""),
+        dict(export, id=1, gametype="jpsng", status="processing", fileurl="", created=now - 1800),
+    ]
+
+
+def advance_exports(exports, base):
+    """Each later list request moves the exports on: queued ones (the
+    player's requests) to processing, processing ones to ready with a file."""
+    for export in exports:
+        if export.get("status") == "processing":
+            export["status"] = "ready"
+            export["fileurl"] = "%s/exports/u1/hh-%d.zip?sig=later" % (base, export["id"])
+        elif export.get("status") == "queued":
+            export["status"] = "processing"
+
+
+def serve_exports(double, handler, method, path):
+    """Script 5 with --hand-history: seeds the export list once and serves the
+    export files; False for other paths, so table_services.py answers the list."""
+    if not double.options.hand_history:
+        return False
+    state = state_of(double)
+    if method == "POST" and path == EXPORTS_LIST_PATH:
+        with state.lock:
+            seed = not state.exports_seeded
+            state.exports_seeded = True
+        services = table_services.state_of(double)
+        with services.lock:
+            # A list set through /control/hh-exports first is kept.
+            if seed and not services.exports:
+                services.exports = seeded_exports(double.base_url())
+                services.next_export_id = 5
+            elif not seed:
+                advance_exports(services.exports, double.base_url())
+        return False
+    if method != "GET" or (not EXPORT_FILE.match(path) and path != EXPORT_ZIP_PATH):
+        return False
+    data = export_zip()
+    handler.send_response(200)
+    handler.send_header("Content-Type", "application/zip")
+    if path != STREAMED_EXPORT_PATH:
+        handler.send_header("Content-Length", str(len(data)))
+    else:
+        handler.send_header("Connection", "close")
+        handler.close_connection = True
+    handler.end_headers()
+    handler.wfile.write(data)
     return True

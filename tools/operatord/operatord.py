@@ -683,6 +683,8 @@ def make_handler(double):
                 return
             if promotions.serve(double, self, method, path):
                 return
+            if hand_history.serve_exports(double, self, method, path):
+                return
             if table_services.serve(double, self, method, path, body):
                 return
             if compliance.serve(self, double, method, path):

@@ -270,7 +270,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         delay_seconds = self.query_int("delay_ms", 100) / 1000.0
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
-        self.send_header("Content-Length", str(chunks * chunk_size))
+        if self.query_int("nolength", 0):
+            # The body ends with the connection, as a server that streams.
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", str(chunks * chunk_size))
         self.end_headers()
         self.wfile.flush()
         for _ in range(chunks):

@@ -7,6 +7,7 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/cash_hand_route.h"
+#include "tests/app/gallery/history_route.h"
 #include "tests/app/gallery/jackpot_extra_route.h"
 #include "tests/app/gallery/jackpot_turn_route.h"
 #include "tests/app/gallery/lobby_popups_route.h"
@@ -263,6 +264,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       TablePopupsRoute(),
       TimeBankRoute(),
       ReplayerRoute(),
+      HistoryRoute(),
   };
   return routes;
 }

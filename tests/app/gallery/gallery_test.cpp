@@ -84,7 +84,8 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 // are the sit-and-go popup's, and `scripts/gallery --crawl` clicks every
 // screen's. A popup's crawl clicks the popup's own controls (the lobby's
 // behind the balance dropdown would open a table over it, the chat's seats
-// behind it would land on its pages).
+// behind it would land on its pages; the history calendar's six weeks of
+// days are the table-type popup's buttons again).
 struct SCleanScreen {
   std::string route;
   std::string screen;
@@ -152,6 +153,9 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"time-bank", "table-time-bank-counting", false},
       {"replayer", "replayer", false},
       {"replayer", "replayer-hand-end", true},
+      {"history", "history-download-tab", false},
+      {"history", "history-calendar-popup", false},
+      {"history", "history-table-type-popup", true},
   };
   return screens;
 }

@@ -117,3 +117,65 @@ class HandHistoryTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class RecordingHandler:
+    """The parts of the double's HTTP handler the export files use."""
+
+    def __init__(self):
+        self.headers = {}
+        self.status = None
+        self.close_connection = False
+        self.wfile = self
+        self.body = b""
+
+    def send_response(self, status):
+        self.status = status
+
+    def send_header(self, name, value):
+        self.headers[name] = value
+
+    def end_headers(self):
+        pass
+
+    def write(self, data):
+        self.body += data
+
+
+class ExportsScriptTest(unittest.TestCase):
+    def setUp(self):
+        self.double = FakeDouble()
+        self.double.base_url = lambda: "http://127.0.0.1:9"
+
+    def test_the_first_list_request_seeds_processing_failed_and_two_ready_exports(self):
+        self.assertFalse(hand_history.serve_exports(self.double, None, "POST", hand_history.EXPORTS_LIST_PATH))
+        exports = hand_history.table_services.state_of(self.double).exports
+        self.assertEqual([(e["id"], e["status"]) for e in exports],
+                         [(4, "ready"), (3, "ready"), (2, "failed"), (1, "processing")])
+        self.assertTrue(exports[1]["fileurl"].startswith("http://127.0.0.1:9/exports/u1/hh-3.zip?"))
+        hand_history.serve_exports(self.double, None, "POST", hand_history.EXPORTS_LIST_PATH)
+        self.assertEqual([(e["id"], e["status"]) for e in exports],
+                         [(4, "ready"), (3, "ready"), (2, "failed"), (1, "ready")], "processing, then ready")
+        self.assertTrue(exports[3]["fileurl"].startswith("http://127.0.0.1:9/exports/u1/hh-1.zip?"))
+        services = hand_history.table_services.state_of(self.double)
+        services.exports = [{"id": 7, "status": "queued"}]
+        for status in ("processing", "ready", "ready"):
+            hand_history.serve_exports(self.double, None, "POST", hand_history.EXPORTS_LIST_PATH)
+            self.assertEqual(services.exports[0]["status"], status, "a request moves on, seeded once")
+
+    def test_the_files_come_with_and_without_a_length_and_hold_the_same_zip(self):
+        bodies = []
+        for path, length in (("/exports/u1/hh-3.zip", True), ("/exports/u1/hh-4.zip", False),
+                             ("/exports/u1/hh-5.zip", True)):
+            handler = RecordingHandler()
+            self.assertTrue(hand_history.serve_exports(self.double, handler, "GET", path))
+            self.assertEqual(handler.status, 200)
+            self.assertEqual("Content-Length" in handler.headers, length, path)
+            self.assertEqual(handler.close_connection, not length, path)
+            bodies.append(handler.body)
+        self.assertEqual(bodies[0], bodies[1])
+        self.assertEqual(bodies[0], bodies[2])
+        self.assertEqual(bodies[0], hand_history.export_zip(), "the same bytes every time")
+        self.assertEqual(bodies[0][:4], b"PK\x03\x04")
+        self.double.options.hand_history = False
+        self.assertFalse(hand_history.serve_exports(self.double, RecordingHandler(), "GET", "/exports/u1/hh-3.zip"))
