@@ -15,6 +15,7 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/display/text_field.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/widgets/edit_box_stub.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/list_view_creators.h"
@@ -145,7 +146,9 @@ class CHistoryPageTest : public CAssetSetTest {
     m_screen->Measure(widgettest::Exactly(900), widgettest::Exactly(560));
     m_screen->Layout(0, 0, 900, 560);
   }
+  // Under the tree's lock: the details and waiting texts change on the page's worker.
   std::string TextOf(const char* name) {
+    const libvint::CTreeLock lock(*m_stage);
     auto* text = dynamic_cast<libvint::CTextField*>(Named(name));
     return text != nullptr ? std::string(text->GetText().c_str()) : "<none>";
   }
