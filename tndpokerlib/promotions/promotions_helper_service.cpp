@@ -21,6 +21,7 @@
 #include "tndpokerlib/promotions/providers/promotion_provider_bonus_time.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_leaderboards.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_tridora_promo.h"
 #include "tndpokerlib/promotions/providers/virtual_promo_promotion_provider_base.h"
 #include "tndpokerlib/services/server_value_readers.h"
 
@@ -90,7 +91,9 @@ IPromotionProvider* CPromotionsHelperService::CreateMissionsProvider() { return 
 IPromotionProvider* CPromotionsHelperService::CreateLeaderboardsProvider() {
   return new CPromotionProviderLeaderboards(m_context);
 }
-IPromotionProvider* CPromotionsHelperService::CreateTridoraPromoProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateTridoraPromoProvider() {
+  return new CPromotionProviderTridoraPromo(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateBestHandsProvider() {
   return new CPromotionProviderHighHandPromo(m_context);
 }
