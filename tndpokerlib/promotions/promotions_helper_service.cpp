@@ -21,6 +21,7 @@
 #include "tndpokerlib/promotions/providers/promotion_provider_bonus_time.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_leaderboards.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_tokens_tiers_promo_games.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_tridora_promo.h"
 #include "tndpokerlib/promotions/providers/virtual_promo_promotion_provider_base.h"
 #include "tndpokerlib/services/server_value_readers.h"
@@ -98,7 +99,9 @@ IPromotionProvider* CPromotionsHelperService::CreateBestHandsProvider() {
   return new CPromotionProviderHighHandPromo(m_context);
 }
 IPromotionProvider* CPromotionsHelperService::CreatePrizeDropProvider() { return CreateNullProvider(); }
-IPromotionProvider* CPromotionsHelperService::CreatePromoGamesProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreatePromoGamesProvider() {
+  return new CPromotionProviderTokensTiersPromoGames(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateDaysOfChristmasProvider() { return CreateNullProvider(); }
 IPromotionProvider* CPromotionsHelperService::CreateDaysOfPromoProvider() { return CreateNullProvider(); }
 IPromotionProvider* CPromotionsHelperService::CreateTeamCollectorProvider() { return CreateNullProvider(); }
