@@ -39,11 +39,17 @@ void ReadSecondsAsMs(const CTndVariant* value, int64_t& out) {
       seconds > CTndGuardedDelayedCall::kMaxDelayMs / 1000 ? CTndGuardedDelayedCall::kMaxDelayMs : seconds * 1000);
 }
 
+// A server number as int32 without throwing; 0 for anything else.
+int32_t Int32Of(const TndVariantPtr& value) {
+  int32_t number = 0;
+  return ReadNumber(value.get(), number) == ENumberRead::FOUND ? number : 0;
+}
+
 // "dailyAttempts" of exactly two elements, else (0, 0).
 SPromotionProgress AttemptsOf(const CTndVariant& data) {
   const TndVariantVector& attempts = ListMember(data, "dailyAttempts");
   if (attempts.size() != 2 || attempts[0] == nullptr || attempts[1] == nullptr) return SPromotionProgress{0, 0};
-  return SPromotionProgress{attempts[0]->ToInt32(), attempts[1]->ToInt32()};
+  return SPromotionProgress{Int32Of(attempts[0]), Int32Of(attempts[1])};
 }
 
 }  // namespace
@@ -90,12 +96,12 @@ void CPromotionProviderItemTridora21::ReloadFromTable() {
   const CTndVariant data = table->GetCustomData();
   const std::lock_guard lock(*m_wheelMutex);
   if (!IsMap(data)) return;
-  if (const CTndVariant* collected = MemberPointer(data, "collectedMultiplier"))
-    m_collectedMultiplier = collected->ToInt32();
+  int32_t collected = 0;
+  if (ReadNumberMember(data, "collectedMultiplier", collected) == ENumberRead::FOUND) m_collectedMultiplier = collected;
   m_dailyAttempts = AttemptsOf(data);
   m_recentMultipliers.clear();
   for (const TndVariantPtr& multiplier : ListMember(data, "recentMultipliers"))
-    m_recentMultipliers.push_back(multiplier != nullptr ? multiplier->ToInt32() : 0);
+    m_recentMultipliers.push_back(Int32Of(multiplier));
 }
 
 void CPromotionProviderItemTridora21::PostProgress() {

@@ -183,7 +183,8 @@ int32_t CPromotionProviderTridoBoost::GetPriority() {
     ITndPokerTokenData* session = Session();
     CTndVariant priorities;
     if (session != nullptr && session->GetTokenValue("promopriority", priorities)) {
-      if (const CTndVariant* priority = MemberPointer(priorities, Id().c_str())) m_priority = priority->ToInt32();
+      int32_t priority = 0;
+      if (ReadNumberMember(priorities, Id().c_str(), priority) == ENumberRead::FOUND) m_priority = priority;
     }
   }
   return m_priority.load();

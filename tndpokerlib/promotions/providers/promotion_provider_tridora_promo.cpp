@@ -35,6 +35,12 @@ std::vector<TTndString<char>> TagTexts(const TndVariantVector& tags) {
   return texts;
 }
 
+// A rule's number without throwing: 0 for a value that is not one.
+int64_t NumberOf(const CTndVariant* value) {
+  int64_t number = 0;
+  return ReadNumber(value, number) == ENumberRead::FOUND ? number : 0;
+}
+
 CTndVariant CopyOf(const CTndVariant* value) {
   CTndVariant copy;
   if (value != nullptr) copy.DeepCopyFrom(*value);
@@ -306,8 +312,8 @@ bool CPromotionProviderTridoraPromo::MatchesNudgeCriterion(const CTndVariant* cr
   if (criterion == nullptr) return false;
   const CTndVariant* minBuyIn = MemberPointer(*criterion, "minBuyIn");
   const CTndVariant* maxBuyIn = MemberPointer(*criterion, "maxBuyIn");
-  if (minBuyIn != nullptr && buyIn < minBuyIn->ToInt64()) return false;
-  if (maxBuyIn != nullptr && buyIn > maxBuyIn->ToInt64()) return false;
+  if (minBuyIn != nullptr && buyIn < NumberOf(minBuyIn)) return false;
+  if (maxBuyIn != nullptr && buyIn > NumberOf(maxBuyIn)) return false;
   const CTndVariant* wanted = MemberPointer(*criterion, "tags");
   if (tags.empty() || wanted == nullptr) return true;
   const TndVariantVector& wantedTags = Elements(*wanted);
@@ -334,13 +340,13 @@ bool CPromotionProviderTridoraPromo::CashGameMatches(const CTndVariant& criterio
     if (wanted != nullptr && Text(*wanted) != *value) return false;
   }
   const CTndVariant* flags = MemberPointer(criterion, "flags");
-  if (flags != nullptr && flags->ToInt64() != 0 && (static_cast<uint64_t>(flags->ToInt64()) & game.flags) == 0)
+  if (flags != nullptr && NumberOf(flags) != 0 && (static_cast<uint64_t>(NumberOf(flags)) & game.flags) == 0)
     return false;
   const CTndVariant* minBB = MemberPointer(criterion, "minBB");
   const CTndVariant* maxBB = MemberPointer(criterion, "maxBB");
   const auto bigBlind = static_cast<int64_t>(game.bigBlind);
-  if (minBB != nullptr && bigBlind < minBB->ToInt64()) return false;
-  return maxBB == nullptr || bigBlind < maxBB->ToInt64();
+  if (minBB != nullptr && bigBlind < NumberOf(minBB)) return false;
+  return maxBB == nullptr || bigBlind < NumberOf(maxBB);
 }
 
 bool CPromotionProviderTridoraPromo::TableMatchesCriteria(const TndVariantVector& criteria, int32_t gameKind,
@@ -355,7 +361,7 @@ bool CPromotionProviderTridoraPromo::TableMatchesCriteria(const TndVariantVector
   if (gameKind == kTournamentKind) {
     CTndVariant tournament;
     if (m_tournaments == nullptr || !m_tournaments->GetTournament(gameId, tournament)) return false;
-    buyIn = Member(tournament, "buyIn").ToInt64();
+    buyIn = Int64Member(tournament, "buyIn");
     tags = TagTexts(ListMember(tournament, "tournamentTags"));
   } else if (gameKind == kSitAndGoKind || gameKind == kJackpotSitAndGoKind) {
     TndSngQueueRecordPtr queue =
@@ -375,14 +381,14 @@ bool CPromotionProviderTridoraPromo::RuleMatches(const CTndVariant& rule, int64_
                                                  uint64_t gameId, int64_t now, bool& decided) {
   const CTndVariant* start = MemberPointer(rule, "start");
   const CTndVariant* end = MemberPointer(rule, "end");
-  if ((start != nullptr && now < start->ToInt64()) || (end != nullptr && now >= end->ToInt64())) return false;
+  if ((start != nullptr && now < NumberOf(start)) || (end != nullptr && now >= NumberOf(end))) return false;
   const CTndVariant* levels = MemberPointer(rule, "levels");
   if (levels == nullptr) return true;
   const CTndVariant* match = nullptr;
   for (const TndVariantPtr& level : Elements(*levels)) {
     const CTndVariant* buyIn = level != nullptr ? MemberPointer(*level, "buyIn") : nullptr;
     if (buyIn == nullptr) continue;
-    if (buyIn->ToInt64() > queueBuyIn) break;
+    if (NumberOf(buyIn) > queueBuyIn) break;
     match = level.get();
   }
   if (match == nullptr) {
@@ -416,7 +422,7 @@ int64_t CPromotionProviderTridoraPromo::GetTableNudgeDelay(int32_t gameKind, uin
     const auto levelEnd = static_cast<int64_t>(level->endingTime);
     if (levelEnd == now) return -1;
     const int64_t left = levelEnd - now;
-    return showBeforeEnd->ToInt64() >= left ? 0 : left - showBeforeEnd->ToInt64();
+    return NumberOf(showBeforeEnd) >= left ? 0 : left - NumberOf(showBeforeEnd);
   }
   return -1;
 }

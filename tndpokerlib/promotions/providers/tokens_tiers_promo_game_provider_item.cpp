@@ -121,7 +121,10 @@ bool CTokensTiersPromoGameProviderItem::IsDismissed(uint64_t endTime) {
   if (settings == nullptr) return false;
   CTndVariant stored;
   const std::string key = kReactivationKeyPrefix + std::string(m_id.c_str());
-  return settings->GetValue(key.c_str(), stored) && stored.ToUInt64() >= endTime;
+  uint64_t value = 0;
+  // A synchronised setting may hold anything: unreadable counts as not dismissed.
+  return settings->GetValue(key.c_str(), stored) && ReadNumber(&stored, value) == ENumberRead::FOUND &&
+         value >= endTime;
 }
 
 void CTokensTiersPromoGameProviderItem::UpdateActivation() {
