@@ -16,6 +16,7 @@
 #include "tndpokerlib/promotions/banners/poker_promo_banners_service.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item_tridora21.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
+#include "tndpokerlib/promotions/register_promotions_framework.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
@@ -240,6 +241,18 @@ TEST_F(PromoBannersServiceTest, ProvidersThatCannotWorkAreDroppedAndALaterIdRepl
   CTndPokerPromoBannersService empty(m_h.Context());
   EXPECT_FALSE(empty.Init(ParseJson(R"({"promoBannersService": {"providers": [{"id": "unknown"}]}})")));
   EXPECT_FALSE(empty.GetBanners("", true, out));
+}
+
+TEST(PromoBannersRegistrationTest, TheBannerServiceIsMadeRightAfterTheHubItsProvidersAsk) {
+  CPromotionsHubHarness h;
+  CTndPokerServiceFactories factories;
+  RegisterPromotionsFramework(h.Context(), factories);
+  const std::vector<STndPokerServiceFactoryEntry> entries =
+      factories.ForTrigger(ETndServiceTrigger::StartupLanguageFiles);
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(kPromotionsHelperServiceGuid, entries[0].guid);
+  EXPECT_EQ(kPokerPromoBannersServiceGuid, entries[1].guid);
+  EXPECT_NE(nullptr, dynamic_cast<CTndPokerPromoBannersService*>(entries[1].create().get()));
 }
 
 // Messages on the message thread, the juggler on a second thread and the
