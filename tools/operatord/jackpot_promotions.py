@@ -12,7 +12,8 @@
   "tridoraBannerOn": true;
 - with the player's first "getoptins" come the launch promotion (step mode,
   its active level the jackpot queue 401 of "getjpsngs") and the token
-  wheel's "promoInfo" (three tiers), "promogameupdate" and "campaignUpdate".
+  wheel's "promoInfo" (three tiers, the first with the jackpot page's queue
+  306 and the queues 401 and 402), "promogameupdate" and "campaignUpdate".
 
 Scripts: tests/data/promotions/tridorapromo.jsonl and tokenwheel.jsonl.
 """
@@ -72,7 +73,7 @@ def token_wheel_pushes():
     """The wheel's three parts: tiers, tokens and the campaign with its attempts."""
     now = int(time.time())
     return [
-        ("promoInfo", {TOKEN_WHEEL: {"tiers": [{"tridoras": [401, 402]}, {"tridoras": [402]}, {"sngs": [3001]}],
+        ("promoInfo", {TOKEN_WHEEL: {"tiers": [{"tridoras": [306, 401, 402]}, {"tridoras": [402]}, {"sngs": [3001]}],
                                      "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,
                                      "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600}}),
         ("promogameupdate", {TOKEN_WHEEL: {"tokensAvailable": [1, 0, 0]}}),
