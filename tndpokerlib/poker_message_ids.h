@@ -143,6 +143,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED = 109012;
 // updates is to be applied.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_DOWNLOADED = 109014;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_PARSED = 109015;
+// A banner provider's contribution changed; the carousel rebuilds. Empty payload.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_BANNERS_CHANGED = 109018;
 // A list item's activation flag rose or fell; the item id's text.
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTION_ITEM_ACTIVATED = 109019;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTION_ITEM_DEACTIVATED = 109020;

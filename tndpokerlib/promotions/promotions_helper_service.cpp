@@ -21,6 +21,9 @@
 #include "tndpokerlib/promotions/providers/promotion_provider_bonus_time.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_leaderboards.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_tokens_tiers_promo_games.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_trido_boost.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_tridora_promo.h"
 #include "tndpokerlib/promotions/providers/virtual_promo_promotion_provider_base.h"
 #include "tndpokerlib/services/server_value_readers.h"
 
@@ -90,16 +93,22 @@ IPromotionProvider* CPromotionsHelperService::CreateMissionsProvider() { return 
 IPromotionProvider* CPromotionsHelperService::CreateLeaderboardsProvider() {
   return new CPromotionProviderLeaderboards(m_context);
 }
-IPromotionProvider* CPromotionsHelperService::CreateTridoraPromoProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateTridoraPromoProvider() {
+  return new CPromotionProviderTridoraPromo(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateBestHandsProvider() {
   return new CPromotionProviderHighHandPromo(m_context);
 }
 IPromotionProvider* CPromotionsHelperService::CreatePrizeDropProvider() { return CreateNullProvider(); }
-IPromotionProvider* CPromotionsHelperService::CreatePromoGamesProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreatePromoGamesProvider() {
+  return new CPromotionProviderTokensTiersPromoGames(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateDaysOfChristmasProvider() { return CreateNullProvider(); }
 IPromotionProvider* CPromotionsHelperService::CreateDaysOfPromoProvider() { return CreateNullProvider(); }
 IPromotionProvider* CPromotionsHelperService::CreateTeamCollectorProvider() { return CreateNullProvider(); }
-IPromotionProvider* CPromotionsHelperService::CreateTridoBoostProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateTridoBoostProvider() {
+  return new CPromotionProviderTridoBoost(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateFrenchCupProvider() { return CreateNullProvider(); }
 IPromotionProvider* CPromotionsHelperService::CreateDailySpecialsProvider() { return CreateNullProvider(); }
 IPromotionProvider* CPromotionsHelperService::CreateVirtualPromoProvider() {

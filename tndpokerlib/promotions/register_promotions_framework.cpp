@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tndpokerlib/promotions/banners/poker_promo_banners_service.h"
 #include "tndpokerlib/promotions/promotions_helper_service.h"
 
 namespace tndpokerlib {
@@ -10,6 +11,8 @@ void RegisterPromotionsFramework(const STndClientServicesContext& context, CTndP
   // First of the trigger: the package and banner services look the hub up in their Init.
   factories.Register(ETndServiceTrigger::StartupLanguageFiles, kPromotionsHelperServiceGuid,
                      [context] { return std::make_shared<CPromotionsHelperService>(context); });
+  factories.Register(ETndServiceTrigger::StartupLanguageFiles, kPokerPromoBannersServiceGuid,
+                     [context] { return std::make_shared<CTndPokerPromoBannersService>(context); });
 }
 
 }  // namespace tndpokerlib

@@ -36,9 +36,11 @@ import json
 import threading
 import time
 
+import jackpot_promotions
+
 DEFAULT_STATE = {
     "enabled": False,
-    "optedIn": ["weekendRace", "bingopromo"],
+    "optedIn": ["weekendRace", "bingopromo"] + jackpot_promotions.OPTED_IN,
     "optableIn": ["besthand", "bonustime"],
     "reOptableIn": [],
     "bonusoptout": False,
@@ -92,6 +94,7 @@ def extend_configuration(double, configuration):
             {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promotions.bonustime.%s.title"},
         ],
     }
+    jackpot_promotions.extend_configuration(configuration)
 
 
 def extend_session(double, reply):
@@ -107,6 +110,7 @@ def extend_session(double, reply):
         reply["tokendata"]["bonusoptout"] = state.values["bonusoptout"]
         reply["tokendata"]["newbonusblock"] = state.values["newbonusblock"]
     reply["tokendata"]["promopriority"].update({"weekendRace": 5, "besthand": 10})
+    jackpot_promotions.extend_session(reply, window)
 
 
 def bingo_push():
@@ -136,6 +140,8 @@ def answer_command(double, component, client, command):
             payload = _opt_ins(state.values)
         # The bingo promotion's boards come with the player's first look at the opt-ins.
         double.components.send_body(component, client, {"tags": ["bingopromo"], "payLoad": bingo_push()})
+        for body in jackpot_promotions.bodies():
+            double.components.send_body(component, client, body)
         double.components.send_body(component, client, {"tags": ["getoptins", "ok"], "payLoad": payload})
         return True
     if action == "selectoptin":

@@ -1,0 +1,90 @@
+"""The jackpot format's promotions at the test double, part of --promotions:
+
+- the configuration's "promotionsService" gains "tridorapromo" (the launch
+  promotion, its queue filters and a time-based nudge rule), "promogames"
+  (the token wheel "tridora21") and "tridoboost" (the boost with the "neon"
+  theme's textures drawn by tools/promoart); "promoBannersService" names the
+  fixed banner, the launch banner (started by the login's
+  "tridoraBannerOn") and the token wheel's banner, the fixed one as the
+  fallback; "disableTridoraPromo" is false;
+- the login reply carries "promoeligibility" windows around now for
+  "tridorapromo" and "tridoboost" ("themeid": "neon") and the token value
+  "tridoraBannerOn": true;
+- with the player's first "getoptins" come the launch promotion (step mode,
+  its active level the jackpot queue 401 of "getjpsngs") and the token
+  wheel's "promoInfo" (three tiers, the first with the jackpot page's queue
+  306 and the queues 401 and 402), "promogameupdate" and "campaignUpdate".
+
+Scripts: tests/data/promotions/tridorapromo.jsonl and tokenwheel.jsonl.
+"""
+
+import time
+
+TOKEN_WHEEL = "tridora21"
+OPTED_IN = ["tridorapromo", TOKEN_WHEEL, "tridoboost"]
+
+
+def providers():
+    """The hub's entries of the jackpot format's kinds."""
+    return [
+        {"id": "tridorapromo", "icon": "promo/tridora", "promoTitle": "Tridora launch", "statusMessages": [108700],
+         "gamesAvailabilityFilters": {"jackpot": [{"available": True}]},
+         "tableNudgesEligibility": {"timebased": [{"showBeforeEnd": 300}]}},
+        {"id": "promogames", "icon": "promo/games", "langIdTitlePrefix": "promoGames.",
+         "items": [{"id": TOKEN_WHEEL, "icon": "promotions/tridora21/wheel", "langIdPromoTitle": "tridora21.title",
+                    "customDefData": {"providerItem": {"assets": {"textures": [
+                        {"id": "promotions/tridora21/wheel", "file": "app:/assets/promotions/tridora21/wheel.png"},
+                        {"id": "promotions/tridora21/token", "file": "app:/assets/promotions/tridora21/token.png"}]}}}}]},
+        {"id": "tridoboost", "icon": "promo/boost", "promoTitle": "Tridora boost", "assets": {"textures": {"neon": [
+            {"id": "promotions/tridoboost/neon/badge", "file": "app:/assets/promotions/tridoboost/neon/badge.png"},
+            {"id": "promotions/tridoboost/neon/frame", "file": "app:/assets/promotions/tridoboost/neon/frame.png"}]}}},
+    ]
+
+
+def banners_service():
+    return {"skipProviderTypesWhenDataExists": [1], "providers": [
+        {"id": "singleStatic"},
+        {"id": "tridoraPromo", "promotionProviderId": "tridorapromo", "tokenKeyEnabled": "tridoraBannerOn"},
+        {"id": TOKEN_WHEEL, "promotionProviderId": TOKEN_WHEEL},
+    ]}
+
+
+def extend_configuration(configuration):
+    configuration["promotionsService"]["promotionProviders"].extend(providers())
+    configuration["promoBannersService"] = banners_service()
+    configuration["disableTridoraPromo"] = False
+
+
+def extend_session(reply, window):
+    reply["promoeligibility"]["tridorapromo"] = dict(window)
+    reply["promoeligibility"]["tridoboost"] = dict(window, themeid="neon")
+    reply["tokendata"]["tridoraBannerOn"] = True
+
+
+def launch_push():
+    """Step mode: one step done at queue 402, the active level at queue 401."""
+    return {"nextRoundStarts": int(time.time()) + 3600, "phases": [
+        {"sngId": 402, "hitTime": int(time.time()) - 600, "hitTournamentId": 9001},
+        {"sngId": 401, "active": True, "tournamentsPlayed": 1, "maxRounds": 5},
+    ]}
+
+
+def token_wheel_pushes():
+    """The wheel's three parts: tiers, tokens and the campaign with its attempts."""
+    now = int(time.time())
+    return [
+        ("promoInfo", {TOKEN_WHEEL: {"tiers": [{"tridoras": [306, 401, 402]}, {"tridoras": [402]}, {"sngs": [3001]}],
+                                     "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,
+                                     "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600}}),
+        ("promogameupdate", {TOKEN_WHEEL: {"tokensAvailable": [1, 0, 0]}}),
+        ("campaignUpdate", {TOKEN_WHEEL: {"progressStates": [{"tridoras": [1, 3]}, {}, {}],
+                                          "customData": {"collectedMultiplier": 2, "dailyAttempts": [1, 5],
+                                                         "recentMultipliers": [2]}}}),
+    ]
+
+
+def bodies():
+    """What the player's first look at the opt-ins brings, in order."""
+    pushes = [{"tags": ["tridorapromo"], "payLoad": launch_push()}]
+    pushes.extend({"tags": [tag], "payLoad": payload} for tag, payload in token_wheel_pushes())
+    return pushes
