@@ -17,6 +17,7 @@
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipromotion_provider.h"
+#include "tndpokerlib/promotions/providers/daily_specials_promotion_provider.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_bingo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_bonus_time.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
@@ -101,7 +102,9 @@ IPromotionProvider* CPromotionsHelperService::CreateDaysOfPromoProvider() { retu
 IPromotionProvider* CPromotionsHelperService::CreateTeamCollectorProvider() { return CreateNullProvider(); }
 IPromotionProvider* CPromotionsHelperService::CreateTridoBoostProvider() { return CreateNullProvider(); }
 IPromotionProvider* CPromotionsHelperService::CreateFrenchCupProvider() { return CreateNullProvider(); }
-IPromotionProvider* CPromotionsHelperService::CreateDailySpecialsProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateDailySpecialsProvider() {
+  return new CDailySpecialsPromotionProvider(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateVirtualPromoProvider() {
   return new CVirtualPromoPromotionProviderBase(m_context);
 }

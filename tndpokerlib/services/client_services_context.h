@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "foundation/string.h"
+#include "foundation/variant.h"
 
 namespace libvint {
 class CGameModulesManager;
@@ -61,6 +62,11 @@ struct STndClientServicesContext {
   std::function<bool(const TTndString<char>& gameId, const TTndString<char>& instance, uint32_t sngId,
                      uint64_t tournamentId)>
       sendVerifyTokenStatus;
+  // "getdailyspecials"; `nextWeek` asks for the week after this one too.
+  std::function<bool(bool nextWeek)> sendGetDailySpecials;
+  // The lobby's rule for a running tournament record (the lobby helpers
+  // sit above the services); unset: none is running.
+  std::function<bool(const CTndVariant& tournament)> isTournamentInProgress;
 };
 
 // The engine's windows and the connection's senders, with `store`.
