@@ -193,6 +193,10 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   clientServices.isTournamentInProgress = [](const CTndVariant& tournament) {
     return tndpokerlib::TndIsTournamentInProgress(tournament);
   };
+  clientServices.makeGameLinkMessage = [](const tndpokerlib::STndPokerDBDailySpecialsPromoEventRecord* event,
+                                          uint32_t& messageId, CTndVariant& payload) {
+    return tndpokerlib::TndMakeGameLinkMessage(event, messageId, payload);
+  };
   tndpokerlib::RegisterClientServices(clientServices, services);
   tndpokerlib::RegisterPromotionsFramework(clientServices, services);
   TalmirRegisterUriSchemeService(services);

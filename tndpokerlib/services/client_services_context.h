@@ -5,6 +5,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/data/ipoker_db_daily_specials_promo.h"
 
 namespace libvint {
 class CGameModulesManager;
@@ -67,6 +68,12 @@ struct STndClientServicesContext {
   // The lobby's rule for a running tournament record (the lobby helpers
   // sit above the services); unset: none is running.
   std::function<bool(const CTndVariant& tournament)> isTournamentInProgress;
+  // The lobby's link to a daily special's games (TndMakeGameLinkMessage).
+  std::function<bool(const STndPokerDBDailySpecialsPromoEventRecord* event, uint32_t& messageId, CTndVariant& payload)>
+      makeGameLinkMessage;
+  // Where the promotions' random spreads come from, a whole number in
+  // [0, n]; unset: a generator seeded from the clock.
+  std::function<uint64_t(uint64_t n)> random;
 };
 
 // The engine's windows and the connection's senders, with `store`.

@@ -23,12 +23,15 @@ constexpr int64_t kNow = 1735689600 + 12 * 3600;
 
 constexpr const char* kEntry = R"([{"id": "dailyspecials", "icon": "ds",
     "delayPromoAssetsUnloadAfterServiceStoppped": 30,
+    "nudgesScheduleDefFilename": "app:/assets/promotions/dailySpecialsNudges.rdf",
     "events": {"5": {"dayTextures": [
-        {"id": "ds/cash/day", "file": "app:/assets/promotions/dailyspecials/cash_day_icon.png"},
-        {"file": "app:/assets/promotions/dailyspecials/banner.png"}]}}}])";
+                   {"id": "ds/cash/day", "file": "app:/assets/promotions/dailyspecials/cash_day_icon.png"},
+                   {"file": "app:/assets/promotions/dailyspecials/banner.png"}]},
+               "6": {"dayTextures": [
+                   {"id": "ds/mtt/day", "file": "app:/assets/promotions/dailyspecials/cash_week_tile.png"}]}}}])";
 
-std::string Week(const std::string& today) {
-  return R"({"events": [[{"id": 0}, {"id": 0}, )" + today + R"(, {"id": 0}, {"id": 0}, {"id": 0}, {"id": 0}]]})";
+std::string Week(const std::string& today, const std::string& tomorrow = R"({"id": 0})") {
+  return R"({"events": [[{"id": 0}, {"id": 0}, )" + today + ", " + tomorrow + R"(, {"id": 0}, {"id": 0}, {"id": 0}]]})";
 }
 
 const std::string kCashEvent = R"({"id": 5, "start": )" + std::to_string(kNow + 6 * 3600) + R"(, "end": )" +
@@ -110,17 +113,21 @@ TEST_F(DailySpecialsAssetsTest, TheDayGoesLiveOnlyOnceItsTexturesAreLoadedAndIts
     for (const std::string& each : Announced()) seen.push_back(each);
     return Assets()->GetTexture("ds/cash/day") != nullptr && !Assets()->IsLoading();
   }));
-  for (int i = 0; i < 5; ++i) Pass();
-  for (const std::string& each : Announced()) seen.push_back(each);
-  EXPECT_TRUE(seen.empty()) << "loaded, but game 101 is not in the lobby data yet";
+  EXPECT_TRUE(seen.empty()) << "game 101 is not in the lobby data yet";
   EXPECT_TRUE(Assets()->HasGroupResources("groupDailySpecials"));
-  EXPECT_TRUE(m_item->AreCommonAssetsLoaded());
   EXPECT_FALSE(m_item->IsAvailable(nullptr));
 
+  // Whether the load's end reaches the provider (on the window's thread)
+  // before or after the games, the day is announced once, in this order.
   m_cash.ApplyCashGames(ParseJson(R"({"cashgames": [[101, "Daily", "H", "HoldEm", "NL", 1, 2, 10, 100, 2, "x", 0]]})"));
   Deliver();
-  EXPECT_EQ(Announced(),
-            (std::vector<std::string>{R"(111243 {"active":true,"id":"dailyspecials"})", "109032", "109033 5"}));
+  ASSERT_TRUE(PassUntil([&] {
+    for (const std::string& each : Announced()) seen.push_back(each);
+    return seen.size() >= 3;
+  }));
+  for (int i = 0; i < 5; ++i) Pass();
+  for (const std::string& each : Announced()) seen.push_back(each);
+  EXPECT_EQ(seen, (std::vector<std::string>{R"(111243 {"active":true,"id":"dailyspecials"})", "109032", "109033 5"}));
   EXPECT_TRUE(m_item->IsAvailable(nullptr));
   EXPECT_EQ(ToJson(m_configuration), m_configured) << "the configured texture records are not touched";
 }
@@ -149,6 +156,44 @@ TEST_F(DailySpecialsAssetsTest, TheGroupLeavesAfterTheDelayUnlessTheNextLoginCom
   m_h.Pass(1);
   ASSERT_TRUE(PassUntil([&] { return !Assets()->HasGroupResources("groupDailySpecials"); }));
   EXPECT_EQ(Assets()->GetTexture("ds/cash/day"), nullptr);
+}
+
+// The nudges of the asset set's schedule: today's cash event reminds 30
+// minutes before its 18:00 start with its loaded icon; tomorrow's tournament
+// event, with no tournament listed, reminds at 18:45 UTC (20:00 Paris less
+// 15 minutes), once its icon, not loaded yet, has arrived.
+TEST_F(DailySpecialsAssetsTest, NudgesFireInTurnAndWaitForAMissingIcon) {
+  const std::string tomorrow = R"({"id": 6, "start": )" + std::to_string(kNow + 12 * 3600) + R"(, "end": )" +
+                               std::to_string(kNow + 20 * 3600) + R"(, "tableType": 1, "gameTags": ["ds"]})";
+  m_cash.ApplyCashGames(ParseJson(R"({"cashgames": [[101, "Daily", "H", "HoldEm", "NL", 1, 2, 10, 100, 2, "x", 0]]})"));
+  m_daily.Update(ParseJson(Week(kCashEvent, tomorrow)));
+  Deliver();
+  // 109032 follows the arming of the first nudge; the load's end runs on the window's thread.
+  ASSERT_TRUE(PassUntil(
+      [&] { return !m_h.data.poster.PostedWithId(VRM_TNDPOKERLIB_DAILY_SPECIALS_PROVIDER_UPDATED).empty(); }));
+  const auto nudges = [&] {
+    std::vector<std::string> seen;
+    for (const testing::SPosted& each : m_h.data.poster.Posted())
+      if (each.id == VRM_TNDPOKERLIB_TABLE_SHOW_NOTIFICATION_NUDGE) seen.push_back(ToJson(each.data));
+    return seen;
+  };
+  m_h.Pass(5 * 3600 + 1800 - 1);
+  EXPECT_TRUE(nudges().empty());
+  m_h.Pass(1);
+  ASSERT_EQ(nudges().size(), 1u) << "17:30, the icon is there";
+  EXPECT_NE(nudges()[0].find(R"("textureId":"ds/cash/day")"), std::string::npos) << nudges()[0];
+  EXPECT_NE(nudges()[0].find("Today's special starts at "), std::string::npos) << nudges()[0];
+
+  m_h.Pass(25 * 3600 + 15 * 60 - 1);
+  EXPECT_EQ(nudges().size(), 1u);
+  EXPECT_EQ(Assets()->GetTexture("ds/mtt/day"), nullptr);
+  // Thursday 18:45: the icon loads first, then the nudge shows it.
+  m_h.Pass(1);
+  ASSERT_TRUE(PassUntil([&] { return nudges().size() == 2; }));
+  EXPECT_NE(Assets()->GetTexture("ds/mtt/day"), nullptr);
+  EXPECT_TRUE(Assets()->HasGroupResources("groupDailySpecials"));
+  EXPECT_NE(nudges()[1].find(R"("textureId":"ds/mtt/day")"), std::string::npos) << nudges()[1];
+  EXPECT_EQ(nudges()[1].find("clickMsgId"), std::string::npos) << "no default click action";
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "libvint/core/window.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/lang_localizer.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
@@ -20,6 +23,7 @@
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
+#include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
@@ -97,10 +101,33 @@ bool CDailySpecialsPromotionProvider::Init(const CTndVariant& entry) {
       m_cashGamesTable, FindTable<ITndPokerDBSNGQueuesTable>(Store(), kSngQueuesTableGuid),
       FindTable<ITndPokerDBTournamentsDataTable>(Store(), kTournamentsDataTableGuid), [this] { return ServerNow(); },
       Context().isTournamentInProgress);
+  InitNudges(entry);
   m_dailySpecialsTable = FindTable<ITndPokerDBDailySpecialsPromo>(Store(), kDailySpecialsPromoTableGuid);
   m_customDefDataByEvent[0] = CustomDefData();
   UpdateBannerTextures();
   return m_dailySpecialsTable != nullptr;
+}
+
+void CDailySpecialsPromotionProvider::InitNudges(const CTndVariant& entry) {
+  CDailySpecialsNudges::SSettings settings;
+  settings.userSettings = FindTable<ITndCommonDBUserSettingsTable>(Store(), kUserSettingsTableGuid);
+  settings.tournaments = FindTable<ITndPokerDBTournamentsDataTable>(Store(), kTournamentsDataTableGuid);
+  settings.matcher = &m_matcher;
+  settings.serverNow = [this] { return ServerNow(); };
+  settings.loginTime = [this] { return Store() != nullptr ? Store()->GetSessionStartTime() : 0; };
+  settings.nextUniqueId = [this] { return Store() != nullptr ? Store()->NextFlashNotificationId() : 0; };
+  settings.localize = [](const TTndString<char>& langId) {
+    libvint::CBoss* boss = libvint::CBoss::FindInstance();
+    libvint::CLangLocalizer* texts = boss != nullptr ? boss->GetLocalizer(nullptr) : nullptr;
+    return texts != nullptr ? texts->GetText(langId, false) : TTndString<char>();
+  };
+  settings.gameLink = Context().makeGameLinkMessage;
+  settings.userZone = [this](int32_t& offsetMinutes, TTndString<char>& abbreviation) {
+    TndGetUserTimeZoneOffset(static_cast<uint64_t>(std::max<int64_t>(ServerNow(), 0)), offsetMinutes, abbreviation);
+  };
+  settings.random = Context().random;
+  m_nudges = CDailySpecialsNudges(std::move(settings));
+  m_nudges.Load(entry);
 }
 
 bool CDailySpecialsPromotionProvider::Start() {
@@ -130,6 +157,8 @@ bool CDailySpecialsPromotionProvider::Stop() {
   {
     std::lock_guard lock(m_mutex);
     if (!IsActive()) return false;
+    CancelNudgeTimer();
+    m_pendingNudgeKey = 0;
     m_eventStartTimer.reset();
     if (m_leaderboards) m_leaderboards->Clear();
     m_firstUpdate = true;
@@ -291,6 +320,7 @@ void CDailySpecialsPromotionProvider::OnDailySpecialsUpdated() {
     Post(VRM_TNDPOKERLIB_DAILY_SPECIALS_CHANGED, CTndVariant(m_todayEventId.load()));
   }
   ScheduleMidnightRefresh();
+  if (LastReportedActive()) ScheduleNextNudge();
   UpdateBannerTextures();
   m_firstUpdate = false;
 }
@@ -355,6 +385,12 @@ void CDailySpecialsPromotionProvider::OnLoadEnded(bool completed) {
     m_queuedKinds = 0;
     LoadTextures(queued, queuedKinds);
   }
+  if ((kinds & kLoadNudge) != 0 && m_pendingNudgeKey > 0) {
+    const int32_t key = m_pendingNudgeKey;
+    m_pendingNudgeKey = 0;
+    ShowNudge(key, nullptr);
+    ScheduleNextNudge();
+  }
   if ((kinds & kLoadWeek) != 0) Post(VRM_TNDPOKERLIB_DAILY_SPECIALS_FULL_VIEW_REFRESH, CTndVariant());
   if (!completed || (kinds & kLoadDay) == 0) return;
   // A day load queued behind this one announces the day at its own end.
@@ -399,7 +435,11 @@ void CDailySpecialsPromotionProvider::OnGamesArrived(uint32_t id) {
 void CDailySpecialsPromotionProvider::SetLive(bool live) {
   if (LastReportedActive() == live) return;
   SetLastReportedActive(live);
-  if (!live) return;
+  if (!live) {
+    CancelNudgeTimer();
+    return;
+  }
+  ScheduleNextNudge();
   SetupEventLeaderboard();
   if (m_currentEvent == nullptr) return;
   const int64_t now = ServerNow();
@@ -418,6 +458,79 @@ void CDailySpecialsPromotionProvider::SetupEventLeaderboard() {
   const CTndVariant* prefix = settings != nullptr ? MemberPointer(*settings, "prefixLeaderboardId") : nullptr;
   if (prefix == nullptr) return;
   m_leaderboards->Setup(*m_currentEvent, Text(*prefix), Text(Member(*settings, "leaderboardCommonName")));
+}
+
+void CDailySpecialsPromotionProvider::ScheduleNextNudge() {
+  if (!LastReportedActive() || !m_nudges.HasSchedule() || m_dailySpecialsTable == nullptr) return;
+  std::vector<SEvent> days;
+  std::vector<SEvent> week;
+  if (m_dailySpecialsTable->GetWeekEvents(0, week))
+    for (size_t day = static_cast<size_t>(TodayIndex()); day < week.size(); ++day) days.push_back(week[day]);
+  if (m_dailySpecialsTable->GetWeekEvents(1, week) && !week.empty()) days.push_back(week.front());
+  int32_t key = 0;
+  int64_t due = 0;
+  if (!m_nudges.FindNext(days, key, due)) return;
+  m_nudgeTimer = Delay((due - ServerNow()) * 1000, [this, key] { OnNudgeTimer(key); });
+}
+
+void CDailySpecialsPromotionProvider::CancelNudgeTimer() { m_nudgeTimer.reset(); }
+
+bool CDailySpecialsPromotionProvider::FindEvent(int32_t eventId, SEvent& out) const {
+  if (m_dailySpecialsTable == nullptr) return false;
+  for (int32_t week = 0; week < 2; ++week) {
+    std::vector<SEvent> events;
+    if (!m_dailySpecialsTable->GetWeekEvents(week, events)) continue;
+    for (const SEvent& event : events) {
+      if (event.id != eventId) continue;
+      out = event;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CDailySpecialsPromotionProvider::OnNudgeTimer(int32_t key) {
+  m_nudgeTimer.reset();
+  int32_t eventId = 0;
+  int32_t index = 0;
+  CDailySpecialsNudges::SplitKey(key, eventId, index);
+  SEvent event;
+  const bool known = key > 0 && FindEvent(eventId, event);
+  if (key <= 0 || !m_nudges.ShouldShow(key, known ? &event : nullptr)) {
+    ScheduleNextNudge();
+    return;
+  }
+  const TTndString<char> icon = m_nudges.EventIconFor(key);
+  libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
+  if (!icon.empty() && assets != nullptr && assets->GetTexture(icon) == nullptr) {
+    CTndVariant load = EmptyList();
+    if (const CTndVariant* settings = EventSettings(eventId)) {
+      std::vector<TTndString<char>>& ids = m_dayTextureIds[eventId];
+      CollectTextures(MemberPointer(*settings, "dayTextures"), ids, load);
+    }
+    if (load.Count() > 0) {
+      m_pendingNudgeKey = key;
+      LoadTextures(load, kLoadNudge);
+      return;
+    }
+  }
+  ShowNudge(key, known ? &event : nullptr);
+  ScheduleNextNudge();
+}
+
+void CDailySpecialsPromotionProvider::ShowNudge(int32_t key, const SEvent* event) {
+  if (key <= 0) return;
+  SEvent found;
+  if (event == nullptr) {
+    int32_t eventId = 0;
+    int32_t index = 0;
+    CDailySpecialsNudges::SplitKey(key, eventId, index);
+    if (FindEvent(eventId, found)) event = &found;
+  }
+  CTndVariant nudge;
+  if (!m_nudges.Build(key, event, nudge)) return;
+  Post(VRM_TNDPOKERLIB_TABLE_SHOW_NOTIFICATION_NUDGE, nudge);
+  m_nudges.RecordShown(key);
 }
 
 void CDailySpecialsPromotionProvider::ReportActiveState() { PostStateChanged(LastReportedActive()); }

@@ -11,6 +11,7 @@
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/promotions/providers/daily_specials_event_leaderboards.h"
 #include "tndpokerlib/promotions/providers/daily_specials_game_matcher.h"
+#include "tndpokerlib/promotions/providers/daily_specials_nudges.h"
 #include "tndpokerlib/promotions/providers/promotion_single_item_provider.h"
 
 namespace libvint {
@@ -80,6 +81,12 @@ class CDailySpecialsPromotionProvider : public TPromotionSingleItemProvider<IDai
   bool AreEventGamesAvailable();
   // The request the day's refresh sends; false when it was not queued.
   virtual bool RequestDailySpecials();
+  // Arms the one nudge timer for the nudge due next; nothing while not live.
+  void ScheduleNextNudge();
+  void CancelNudgeTimer();
+  // The nudge timer fired: checks, makes its icon present, shows, re-arms.
+  void OnNudgeTimer(int32_t key);
+  void ShowNudge(int32_t key, const SEvent* event);
   // The stage the loads report on, once one was made.
   libvint::IStage* AssetsTargetStage();
 
@@ -88,13 +95,14 @@ class CDailySpecialsPromotionProvider : public TPromotionSingleItemProvider<IDai
 
  private:
   // What a load brings; the end handles each kind it carried.
-  enum ELoadKind : uint32_t { kLoadDay = 1, kLoadWeek = 2 };
+  enum ELoadKind : uint32_t { kLoadDay = 1, kLoadWeek = 2, kLoadNudge = 4 };
   // The timers' way back: closed by the destructor under its mutex.
   struct SGuard {
     std::recursive_mutex mutex;
     bool alive = true;
   };
 
+  void InitNudges(const CTndVariant& entry);
   void OnDailySpecialsUpdated();
   void OnLoadEnded(bool completed);
   void OnGamesArrived(uint32_t id);
@@ -116,6 +124,8 @@ class CDailySpecialsPromotionProvider : public TPromotionSingleItemProvider<IDai
   void Post(uint32_t id, const CTndVariant& data);
   // Day index of today in a week: Monday 0, Sunday 6.
   int32_t TodayIndex() const;
+  // The event of that id in week 0, else week 1.
+  bool FindEvent(int32_t eventId, SEvent& out) const;
   void SetCurrentEvent(std::shared_ptr<SEvent> event);
 
   std::shared_ptr<SGuard> m_guard = std::make_shared<SGuard>();
@@ -146,6 +156,9 @@ class CDailySpecialsPromotionProvider : public TPromotionSingleItemProvider<IDai
   std::shared_ptr<libvint::IAnimateable> m_unloadTimer;
   std::shared_ptr<libvint::IAnimateable> m_midnightTimer;
   std::shared_ptr<libvint::IAnimateable> m_eventStartTimer;
+  std::shared_ptr<libvint::IAnimateable> m_nudgeTimer;
+  // A nudge that waits for its icon's load.
+  int32_t m_pendingNudgeKey = 0;
 
   std::atomic<int32_t> m_todayEventId{0};
   // Written under both mutexes; m_eventMutex alone (a leaf: nothing is
@@ -165,6 +178,7 @@ class CDailySpecialsPromotionProvider : public TPromotionSingleItemProvider<IDai
   ITndPokerDBCashGamesTable* m_cashGamesTable = nullptr;
   ITndPokerDBDailySpecialsPromo* m_dailySpecialsTable = nullptr;
   CDailySpecialsGameMatcher m_matcher;
+  CDailySpecialsNudges m_nudges;
   std::unique_ptr<CDailySpecialsEventLeaderboards> m_leaderboards;
 };
 
