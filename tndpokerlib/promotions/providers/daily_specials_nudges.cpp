@@ -29,6 +29,11 @@ constexpr int64_t kSecondsPerDay = 86400;
 constexpr int32_t kMaxEventId = 32767;
 constexpr int32_t kTournament = 1;
 constexpr size_t kMinDefFilenameLength = 11;
+// Minute counts of the file are held to about 4000 years either way, so that
+// no time computed from them overflows.
+constexpr int64_t kMaxMinutes = int64_t{1} << 31;
+
+int64_t ClampMinutes(int64_t minutes) { return std::clamp(minutes, -kMaxMinutes, kMaxMinutes); }
 
 int64_t DayStartOf(int64_t seconds) { return seconds - ((seconds % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay; }
 
@@ -42,10 +47,10 @@ bool StartMinutes(const CTndVariant& entry, int64_t& minutes) {
   const CTndVariant* start = MemberPointer(entry, "start");
   if (start == nullptr) return false;
   if (start->GetType() == CTndVariant::TYPE_STRING) {
-    minutes = std::strtoll(start->GetStringRef().c_str(), nullptr, 10);
+    minutes = ClampMinutes(std::strtoll(start->GetStringRef().c_str(), nullptr, 10));
     return true;
   }
-  minutes = start->ToInt64();
+  minutes = ClampMinutes(start->ToInt64());
   return true;
 }
 
@@ -183,7 +188,7 @@ bool CDailySpecialsNudges::DueTime(const CTndVariant& entry, const SEvent& event
   }
   const CTndVariant* minSession = MemberPointer(entry, "minSessionTime");
   if (minSession == nullptr) return false;
-  int64_t length = static_cast<int64_t>(minSession->ToUInt64()) * 60;
+  int64_t length = static_cast<int64_t>(std::min<uint64_t>(minSession->ToUInt64(), kMaxMinutes)) * 60;
   if (length == 0 || sessionLength >= length) return false;
   if (interval > 0) length += static_cast<int64_t>(random(static_cast<uint64_t>(interval))) * 60;
   due = now + length - sessionLength;
@@ -255,7 +260,7 @@ bool CDailySpecialsNudges::ShouldShow(int32_t key, const SEvent* event) const {
   const int64_t now = Now();
   if (const CTndVariant* minSession = MemberPointer(*entry, "minSessionTime")) {
     const int64_t sessionLength = now - (m_settings.loginTime ? m_settings.loginTime() : now);
-    return sessionLength + 1 >= static_cast<int64_t>(minSession->ToUInt64()) * 60;
+    return sessionLength + 1 >= static_cast<int64_t>(std::min<uint64_t>(minSession->ToUInt64(), kMaxMinutes)) * 60;
   }
   const CTndVariant* filter = MemberPointer(*entry, "customFilter");
   if (event == nullptr || filter == nullptr || m_settings.matcher == nullptr) return true;

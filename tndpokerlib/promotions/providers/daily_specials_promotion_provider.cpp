@@ -470,6 +470,7 @@ void CDailySpecialsPromotionProvider::ScheduleNextNudge() {
   int32_t key = 0;
   int64_t due = 0;
   if (!m_nudges.FindNext(days, key, due)) return;
+  m_nudgeDue = due;
   m_nudgeTimer = Delay((due - ServerNow()) * 1000, [this, key] { OnNudgeTimer(key); });
 }
 
@@ -491,6 +492,11 @@ bool CDailySpecialsPromotionProvider::FindEvent(int32_t eventId, SEvent& out) co
 
 void CDailySpecialsPromotionProvider::OnNudgeTimer(int32_t key) {
   m_nudgeTimer.reset();
+  // A delay longer than the timers' bound fired early: arm again instead.
+  if (ServerNow() < m_nudgeDue) {
+    ScheduleNextNudge();
+    return;
+  }
   int32_t eventId = 0;
   int32_t index = 0;
   CDailySpecialsNudges::SplitKey(key, eventId, index);

@@ -157,6 +157,7 @@ class CDailySpecialsPromotionProvider : public TPromotionSingleItemProvider<IDai
   std::shared_ptr<libvint::IAnimateable> m_midnightTimer;
   std::shared_ptr<libvint::IAnimateable> m_eventStartTimer;
   std::shared_ptr<libvint::IAnimateable> m_nudgeTimer;
+  int64_t m_nudgeDue = 0;
   // A nudge that waits for its icon's load.
   int32_t m_pendingNudgeKey = 0;
 
