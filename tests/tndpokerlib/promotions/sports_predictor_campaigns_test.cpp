@@ -128,6 +128,12 @@ TEST_F(SportsPredictorCampaignsTest, CampaignRepliesSortLegsAndPrizesAndRefreshO
   EXPECT_TRUE(
       m_campaigns.ApplyCampaignsReply(ParseJson(R"({"campaigns": [{"campaignId": "euro", "legs": [{"legno": 5}]}]})")));
   EXPECT_EQ(Euro().legs.size(), 1u) << "another leg count replaces the legs";
+  EXPECT_TRUE(m_campaigns.ApplyCampaignsReply(ParseJson(R"({"campaigns": [{"campaignId": "euro", "legs": [
+      {"legno": 1, "mission": "abc", "startingTime": "soon"}, {"legno": 2, "mission": {"missionid": "x"}}]}]})")))
+      << "texts that are not numbers read as 0, without an exception";
+  EXPECT_EQ(Euro().legs[0].missionId, 0u);
+  EXPECT_EQ(Euro().legs[0].startingTime, 0u);
+  EXPECT_EQ(Euro().legs[1].missionId, 0u);
 }
 
 TEST_F(SportsPredictorCampaignsTest, LegRepliesReplaceEventsOnlyWhenOneDiffers) {

@@ -18,6 +18,7 @@
 #include "tndpokerlib/net/time_zone_info.h"
 #include "tndpokerlib/promotions/providers/daily_specials_game_matcher.h"
 #include "tndpokerlib/services/content_path.h"
+#include "tndpokerlib/services/server_value_readers.h"
 
 namespace tndpokerlib {
 
@@ -162,7 +163,9 @@ int64_t CDailySpecialsNudges::ReferenceTime(const CTndVariant& entry, const SEve
   }
   const CTndVariant* defaultStart = MemberPointer(entry, "defaultStartTimeMTT");
   if (defaultStart == nullptr) return 0;
-  int64_t minutesSeconds = static_cast<int64_t>(defaultStart->ToUInt32()) * 60;
+  uint32_t minutes = 0;
+  TndReadUInt32(*defaultStart, minutes);
+  int64_t minutesSeconds = static_cast<int64_t>(minutes) * 60;
   if (const CTndVariant* zone = MemberPointer(entry, "defaultStartTimeMTTTimeZone")) {
     int offsetMinutes = 0;
     TTndString<char> abbreviation;

@@ -1,9 +1,6 @@
 #include "tndpokerlib/promotions/providers/sports_predictor_campaigns.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/data/ipoker_db_missions_table.h"
 #include "tndpokerlib/data/poker_mission_record.h"
+#include "tndpokerlib/services/server_value_readers.h"
 
 namespace tndpokerlib {
 
@@ -27,15 +25,11 @@ const TTndString<char>* NonEmptyText(const CTndVariant& element, const char* key
   return &value->GetStringRef();
 }
 
-// A prize key as std::stoi would take it, without throwing: a decimal
-// number within int32 (leading blanks and trailing text allowed).
-std::optional<int32_t> PrizeKey(const TTndString<char>& key) {
-  const char* text = key.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  return static_cast<int32_t>(value);
+// CTndVariant::ToUInt32 throws on a text that is not a number: 0 instead.
+uint32_t UInt32Of(const CTndVariant& value) {
+  uint32_t out = 0;
+  TndReadUInt32(value, out);
+  return out;
 }
 
 std::pair<int32_t, int32_t> PairOf(const CTndVariant* element) {
@@ -93,27 +87,27 @@ SSportsPredictorLeg CSportsPredictorCampaigns::ParseLeg(const CTndVariant& eleme
   if (const CTndVariant* settled = MemberPointer(element, "settled")) leg.settled = settled->ToBool();
   if (const CTndVariant* mission = MemberPointer(element, "mission")) {
     if (IsMap(*mission)) {
-      leg.missionId = Member(*mission, "missionid").ToUInt32();
+      leg.missionId = UInt32Of(Member(*mission, "missionid"));
       leg.missionCompleted = Member(*mission, "completed").ToBool();
       leg.missionExpired = Member(*mission, "expired").ToBool();
       leg.missionStatus = Member(*mission, "status").ToInt32();
     } else {
-      leg.missionId = mission->ToUInt32();
+      leg.missionId = UInt32Of(*mission);
     }
   }
-  leg.startingTime = Member(element, "startingTime").ToUInt32();
-  leg.endingTime = Member(element, "endingTime").ToUInt32();
+  leg.startingTime = UInt32Of(Member(element, "startingTime"));
+  leg.endingTime = UInt32Of(Member(element, "endingTime"));
   const CTndVariant* prizes = MemberPointer(element, "prizes");
   if (prizes != nullptr && IsMap(*prizes)) {
     for (const auto& [key, value] : prizes->GetMap()) {
       // A key std::stoi would refuse is skipped; the other prizes stay.
-      const std::optional<int32_t> correct = PrizeKey(key);
-      if (!correct) {
+      int32_t correct = 0;
+      if (!TndReadInt32Key(key, correct)) {
         libvint::TndEngineLog(
             TTndString<char>::Format("[CSportsPredictorCampaigns::ParseLeg] prize key '%s' skipped", key.c_str()));
         continue;
       }
-      leg.prizes.emplace_back(*correct, value ? value->ToInt32() : 0);
+      leg.prizes.emplace_back(correct, value ? value->ToInt32() : 0);
     }
     std::sort(leg.prizes.begin(), leg.prizes.end(), std::greater<>());
   }
@@ -259,12 +253,12 @@ std::optional<SSportsPredictorMissionState> CSportsPredictorCampaigns::DeriveMis
       const CTndVariant& progress = *phase.stepProgress.front();
       state.current = Member(progress, "current").ToInt32();
       state.max = Member(progress, "max").ToInt32();
-      state.step = Member(progress, "step").ToUInt32();
+      state.step = UInt32Of(Member(progress, "step"));
     }
     const CTndVariant* firstSteps = phase.steps.empty() ? nullptr : phase.steps.front().get();
     if (phase.done == 1 && IsList(firstSteps) && firstSteps->Count() > 0) {
       const TndVariantVector& values = firstSteps->GetVector();
-      state.step = values[0] ? values[0]->ToUInt32() : 0;
+      state.step = values[0] ? UInt32Of(*values[0]) : 0;
       state.stepDetails.assign(values.begin() + std::min<size_t>(2, values.size()), values.end());
     }
   }
