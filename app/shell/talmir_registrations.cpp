@@ -40,6 +40,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/widgets/list_view_creators.h"
+#include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "tndpokerlib/biometric_credential_service.h"
@@ -188,6 +189,13 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   clientServices.appVersion = [] {
     auto* app = dynamic_cast<CTalmirApp*>(libvint::CApp::GetCurrent());
     return app != nullptr ? app->GetAppVersion() : TTndString<char>();
+  };
+  clientServices.isTournamentInProgress = [](const CTndVariant& tournament) {
+    return tndpokerlib::TndIsTournamentInProgress(tournament);
+  };
+  clientServices.makeGameLinkMessage = [](const tndpokerlib::STndPokerDBDailySpecialsPromoEventRecord* event,
+                                          uint32_t& messageId, CTndVariant& payload) {
+    return tndpokerlib::TndMakeGameLinkMessage(event, messageId, payload);
   };
   tndpokerlib::RegisterClientServices(clientServices, services);
   tndpokerlib::RegisterPromotionsFramework(clientServices, services);

@@ -17,6 +17,7 @@
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipromotion_provider.h"
+#include "tndpokerlib/promotions/providers/daily_specials_promotion_provider.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_bingo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_bonus_time.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
@@ -110,7 +111,9 @@ IPromotionProvider* CPromotionsHelperService::CreateTridoBoostProvider() {
   return new CPromotionProviderTridoBoost(m_context);
 }
 IPromotionProvider* CPromotionsHelperService::CreateFrenchCupProvider() { return CreateNullProvider(); }
-IPromotionProvider* CPromotionsHelperService::CreateDailySpecialsProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateDailySpecialsProvider() {
+  return new CDailySpecialsPromotionProvider(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateVirtualPromoProvider() {
   return new CVirtualPromoPromotionProviderBase(m_context);
 }

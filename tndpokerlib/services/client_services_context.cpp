@@ -7,6 +7,7 @@
 #include "libvint/core/window.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
+#include "tndpokerlib/net/promotion_command_senders.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -63,6 +64,7 @@ STndClientServicesContext TndDefaultClientServicesContext(std::function<ITndPoke
                                      uint64_t tournamentId) {
     return TndSendVerifyTokenStatus(gameId, instance, sngId, tournamentId);
   };
+  context.sendGetDailySpecials = [](bool nextWeek) { return TndSendGetDailySpecials(nextWeek); };
   return context;
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "foundation/string.h"
+#include "foundation/variant.h"
+#include "tndpokerlib/data/ipoker_db_daily_specials_promo.h"
 
 namespace libvint {
 class CGameModulesManager;
@@ -61,6 +63,17 @@ struct STndClientServicesContext {
   std::function<bool(const TTndString<char>& gameId, const TTndString<char>& instance, uint32_t sngId,
                      uint64_t tournamentId)>
       sendVerifyTokenStatus;
+  // "getdailyspecials"; `nextWeek` asks for the week after this one too.
+  std::function<bool(bool nextWeek)> sendGetDailySpecials;
+  // The lobby's rule for a running tournament record (the lobby helpers
+  // sit above the services); unset: none is running.
+  std::function<bool(const CTndVariant& tournament)> isTournamentInProgress;
+  // The lobby's link to a daily special's games (TndMakeGameLinkMessage).
+  std::function<bool(const STndPokerDBDailySpecialsPromoEventRecord* event, uint32_t& messageId, CTndVariant& payload)>
+      makeGameLinkMessage;
+  // Where the promotions' random spreads come from, a whole number in
+  // [0, n]; unset: a generator seeded from the clock.
+  std::function<uint64_t(uint64_t n)> random;
 };
 
 // The engine's windows and the connection's senders, with `store`.

@@ -28,6 +28,12 @@ With them on:
   "bonusInfo": "ok", "500", "malformed" or "slow" (held until
   POST /control/promotions {"release": true}).
 
+- the configuration also names "dailyspecials" (its day textures, the
+  asset set's nudges file, the event's leaderboard prefix), and
+  "getdailyspecials" at "statusjid" answers a week whose today (UTC) is a
+  cash event on cash game 101, starting later today, with the next week too
+  when asked for {"weeks": 1} (the client asks so on a Sunday).
+
 Its scripts are tests/data/promotions/*.jsonl.
 """
 
@@ -92,6 +98,7 @@ def extend_configuration(double, configuration):
              "statusMessages": [108706], "subscribeUpdateListMessages": [], "unsubscribeUpdateListMessages": []},
             {"id": "bingopromo", "icon": "promo/bingo", "promoTitle": "Poker bingo", "statusMessages": [108740]},
             {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promotions.bonustime.%s.title"},
+            DAILY_SPECIALS_PROVIDER,
         ],
     }
     jackpot_promotions.extend_configuration(configuration)
@@ -121,6 +128,34 @@ def bingo_push():
          "cashgames": [100, 101, 102, 103], "patterns": [{"pattern": 7, "prize": [{"type": 2, "value": "500"}]}]},
         {"boardId": 102, "maxhands": 20, "dailycap": 2, "sngs": [3001]},
     ]}
+
+
+DAILY_SPECIALS_EVENT = 5
+DAILY_SPECIALS_PROVIDER = {
+    "id": "dailyspecials", "icon": "promo/dailyspecials", "promoTitle": "Daily specials",
+    "nudgesScheduleDefFilename": "app:/assets/promotions/dailySpecialsNudges.rdf",
+    "events": {str(DAILY_SPECIALS_EVENT): {
+        "prefixLeaderboardId": "dsCash", "leaderboardCommonName": "Cash kings",
+        "dayTextures": [{"id": "iconDailySpecialsEvent%d" % DAILY_SPECIALS_EVENT,
+                         "file": "app:/assets/promotions/dailyspecials/cash_day_icon.png"},
+                        {"id": "ds/cash/day", "file": "app:/assets/promotions/dailyspecials/cash_day_icon.png"}],
+        "weekTextures": [{"id": "ds/cash/week", "file": "app:/assets/promotions/dailyspecials/cash_week_tile.png"}],
+        "cpViewBannerTextures": [{"id": "ds/cash/banner",
+                                  "file": "app:/assets/promotions/dailyspecials/banner.png"}]}},
+}
+
+
+def daily_specials_weeks(now, weeks):
+    """This ISO week (Monday first) and, for weeks=1, the next: today is the
+    cash event on game 101, starting halfway between now and the UTC day's
+    end and lasting until a minute before it; the other days have none."""
+    day_start = now - now % 86400
+    today = (day_start // 86400 + 3) % 7
+    start = now + (day_start + 86400 - now) // 2
+    event = {"id": DAILY_SPECIALS_EVENT, "start": start, "end": day_start + 86400 - 60, "tableType": 0,
+             "games": [101], "backgrounds": {"0": 2, "101": 3}}
+    week = [dict(event) if day == today else {"id": 0} for day in range(7)]
+    return [week] + ([[{"id": 0} for _ in range(7)]] if weeks == 1 else [])
 
 
 def _opt_ins(values):
@@ -154,6 +189,11 @@ def answer_command(double, component, client, command):
             state.values["optedIn" if choice else "optableIn"].append(category)
         double.components.send_body(component, client, {"tags": ["selectoptin", "ok"], "payLoad": {
             "optInCategory": category, "optInChoice": choice}})
+        return True
+    if action == "getdailyspecials":
+        weeks = params.get("weeks", 0)
+        double.components.send_body(component, client, {"tags": ["getdailyspecials", "ok"], "payLoad": {
+            "events": daily_specials_weeks(int(time.time()), weeks)}})
         return True
     if action == "getbingopromohistory":
         double.components.send_body(component, client, {"tags": ["getbingopromohistory", "ok"],

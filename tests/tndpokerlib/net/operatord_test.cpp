@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,44 @@ TEST_F(OperatorDoubleTest, ComponentsAnswerCommandsAndRecordThem) {
   ASSERT_EQ(received.Count(), 1u);
   EXPECT_EQ(Member(*received.GetVector()[0], "to").ToString(), "status@poker.localhost");
   EXPECT_EQ(Member(*received.GetVector()[0], "from").ToString(), "u1@localhost/client");
+}
+
+// The daily specials of the promotions: today (UTC) is the cash event on
+// game 101, later today; {"weeks": 1}, as the client asks on a Sunday, adds
+// the next week.
+TEST_F(OperatorDoubleTest, TheDailySpecialsWeekHasTodaysCashEventOnGame101) {
+  ASSERT_NE(m_double.Control("POST", "promotions", "{}").find("true"), std::string::npos);
+  Connect();
+  struct SCase {
+    const char* params;
+    size_t weeks;
+  } cases[] = {{"{}", 1}, {R"({"weeks": 1})", 2}};
+  for (const SCase& each : cases) {
+    m_poster->Clear();
+    CTndObject command;
+    command.SetString("action", "getdailyspecials");
+    command.Set("params", ParseJson(each.params));
+    ASSERT_TRUE(m_manager->GetMasterConnection()->Send(command, m_session->ResolveAddress("statusjid")));
+    CTndVariant reply;
+    ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, [&](const CTndVariant& data) {
+      if (!data.GetShared() || Member(*data.GetShared(), "tag").ToString() != "getdailyspecials") return false;
+      reply = *data.GetShared();
+      return true;
+    }));
+    const CTndVariant& weeks = Member(Member(Member(reply, "data"), "payLoad"), "events");
+    ASSERT_EQ(weeks.Count(), each.weeks) << each.params;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const int64_t weekday = (now / 86400 + 4) % 7;
+    const size_t today = static_cast<size_t>(weekday == 0 ? 6 : weekday - 1);
+    ASSERT_EQ(weeks.GetVector()[0]->Count(), 7u);
+    const CTndVariant& event = *weeks.GetVector()[0]->GetVector()[today];
+    EXPECT_EQ(Member(event, "id").ToInt32(), 5);
+    EXPECT_EQ(Member(event, "tableType").ToInt32(), 0);
+    ASSERT_EQ(Member(event, "games").Count(), 1u);
+    EXPECT_EQ(Member(event, "games").GetVector()[0]->ToInt32(), 101);
+    EXPECT_GT(Member(event, "start").ToInt64(), now - 5) << "later today";
+    EXPECT_LT(Member(event, "end").ToInt64(), now - now % 86400 + 86400) << "within the UTC day";
+  }
 }
 
 TEST_F(OperatorDoubleTest, ReplaysAScriptAndChecksTheExpectedCommands) {
