@@ -139,6 +139,7 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_COOKIE = 109006;
 inline constexpr uint32_t VRM_TNDPOKERLIB_BIOMETRIC_SETTING_CHANGED = 109007;
 inline constexpr uint32_t VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT = 109011;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED = 109012;
+inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_FREE_SPINS_UPDATED = 109013;
 // Posted by the monitor to itself on the main window: a changed tournament list was downloaded, and one more of its
 // updates is to be applied.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_DOWNLOADED = 109014;

@@ -42,6 +42,7 @@
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tndpokerlib/casino/register_casino_services.h"
 #include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/controls/poker_control_programs.h"
@@ -190,6 +191,10 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
     return app != nullptr ? app->GetAppVersion() : TTndString<char>();
   };
   tndpokerlib::RegisterClientServices(clientServices, services);
+  tndpokerlib::RegisterCasinoServices(tables, [] {
+    auto* app = tndpokerlib::CTndPokerLibApp::GetPokerLibApp();
+    return app != nullptr ? app->GetClientId("") : TTndString<char>();
+  });
   tndpokerlib::RegisterPromotionsFramework(clientServices, services);
   TalmirRegisterUriSchemeService(services);
   TalmirRegisterShellServices(services);
