@@ -208,7 +208,7 @@ class CCIPServiceTest : public nativetest::CNativeEngineTest {
                                  jurisdiction + R"("})"));
     auto* config = FindTable<ITndCommonDBAppConfigTable>(m_store.get(), kAppConfigTableGuid);
     CTndVariant link;
-    link.SetString(m_server.Url("/canned"));
+    link.SetString(m_apiBase.empty() ? m_server.Url("/canned") : m_apiBase);
     config->SetValue("pokercapi", link);
     const CTndVariant values = ParseJson(appConfig);
     for (const auto& [key, value] : values.GetMap()) config->SetValue(key.c_str(), *value);
@@ -266,6 +266,8 @@ class CCIPServiceTest : public nativetest::CNativeEngineTest {
   }
 
   CTestHttpServer m_server;
+  // The API base the service is given; empty: the loopback server's canned replies.
+  std::string m_apiBase;
   CDataStoreHarness m_harness;
   std::unique_ptr<CTalmirDB> m_store;
   tndpokerlib::CRecordingPoster m_poster;
