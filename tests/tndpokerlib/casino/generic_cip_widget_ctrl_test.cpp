@@ -14,6 +14,7 @@
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/casino/generic_cip_widget_ctrl.h"
+#include "tests/tndpokerlib/casino/fake_cip_service.h"
 #include "tndpokerlib/casino/ipoker_cip_service.h"
 #include "tndpokerlib/poker_message_ids.h"
 
@@ -21,33 +22,6 @@ namespace tndpokerlib::testing {
 namespace {
 
 constexpr const char* kButton = "lobbyOpenCasinoLobbyButton";
-
-// The casino service as the button reads it: a list or none, a total.
-class CCasinoTotals : public ITndPokerCIPService {
- public:
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
-  bool Init(const CTndVariant&) override { return true; }
-  void Shutdown() override {}
-  bool Start() override { return true; }
-  bool Stop() override { return true; }
-  bool IsGameListAvailable() override { return hasGames; }
-  bool LaunchGame(const TTndString<char>&) override { return false; }
-  bool GetCategories(std::vector<TTndString<char>>&) override { return false; }
-  bool GetGameIdsInCategory(const TTndString<char>&, std::vector<TTndString<char>>&) override { return false; }
-  bool GetGamesInCategory(const TTndString<char>&, std::vector<SCIPGameInfo>&) override { return false; }
-  bool GetGameFreeSpins(const TTndString<char>&, int32_t&) override { return false; }
-  bool IsGameNew(const TTndString<char>&) override { return false; }
-  bool GetGame(const TTndString<char>&, SCIPGameInfo&) override { return false; }
-  uint32_t GetTotalFreeSpins() override { return totalFreeSpins; }
-  size_t GetLaunchedGamesCount() override { return 0; }
-  bool IsEnabled() override { return hasGames; }
-  uint64_t GetRunningGameCount() override { return 0; }
-  std::vector<SCIPGameInfo> GetGames(const TTndString<char>&) override { return {}; }
-  bool GetGameInfo(const TTndString<char>&, SCIPGameInfo&) override { return false; }
-
-  std::atomic<bool> hasGames{true};
-  std::atomic<uint32_t> totalFreeSpins{0};
-};
 
 // The 110269 posts the main window delivers.
 class CClickRecorder : public libvint::IWindowMessageCallback {
@@ -128,7 +102,7 @@ class CIPWidgetTest : public nativetest::CNativeEngineTest {
   }
 
   libvint::IStage* m_stage = nullptr;
-  CCasinoTotals m_casino;
+  CFakeCIPService m_casino;
   std::shared_ptr<CClickRecorder> m_clicks = std::make_shared<CClickRecorder>();
   std::shared_ptr<libvint::CDisplayObject> m_button;
   std::shared_ptr<libvint::CDisplayObject> m_image;

@@ -33,6 +33,7 @@
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
 #include "tests/tndpokerlib/tiling/one_window_mode_views.h"
 #include "tests/tndpokerlib/tiling/tiling_fixture.h"
+#include "tests/tndpokerlib/casino/fake_cip_service.h"
 #include "tndpokerlib/casino/ipoker_cip_service.h"
 #include "tndpokerlib/data/poker_db_time_limit_fr.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -877,36 +878,8 @@ TEST_F(OneWindowModeManagerWithoutViewsTest, KeepsAndSwitchesTablesAndPassesTheV
   EXPECT_EQ(Current(), opened[3]) << "the last entry comes forward";
 }
 
-// The casino service as the one-window mode asks it: whether it has games
-// and how many of them run.
-class CRunningCasinoGames : public ITndPokerCIPService {
- public:
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
-  bool Init(const CTndVariant&) override { return true; }
-  void Shutdown() override {}
-  bool Start() override { return true; }
-  bool Stop() override { return true; }
-  bool IsGameListAvailable() override { return hasGames; }
-  bool LaunchGame(const TTndString<char>&) override { return false; }
-  bool GetCategories(std::vector<TTndString<char>>&) override { return false; }
-  bool GetGameIdsInCategory(const TTndString<char>&, std::vector<TTndString<char>>&) override { return false; }
-  bool GetGamesInCategory(const TTndString<char>&, std::vector<SCIPGameInfo>&) override { return false; }
-  bool GetGameFreeSpins(const TTndString<char>&, int32_t&) override { return false; }
-  bool IsGameNew(const TTndString<char>&) override { return false; }
-  bool GetGame(const TTndString<char>&, SCIPGameInfo&) override { return false; }
-  uint32_t GetTotalFreeSpins() override { return 0; }
-  size_t GetLaunchedGamesCount() override { return running; }
-  bool IsEnabled() override { return IsGameListAvailable(); }
-  uint64_t GetRunningGameCount() override { return running; }
-  std::vector<SCIPGameInfo> GetGames(const TTndString<char>&) override { return {}; }
-  bool GetGameInfo(const TTndString<char>&, SCIPGameInfo&) override { return false; }
-
-  std::atomic<bool> hasGames{true};
-  std::atomic<size_t> running{0};
-};
-
 TEST_F(OneWindowModeManagerTest, TheReconnectionLeavesTheStripHiddenWhileACasinoGameRuns) {
-  auto casino = std::make_shared<CRunningCasinoGames>();
+  auto casino = std::make_shared<CFakeCIPService>();
   ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kCIPServiceGuid, casino));
   struct SCase {
     const char* name;
