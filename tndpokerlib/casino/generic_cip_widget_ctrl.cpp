@@ -150,6 +150,19 @@ std::shared_ptr<libvint::IDisplayObject> CTndGenericCIPWidgetCtrl::GetRootObject
 
 int32_t CTndGenericCIPWidgetCtrl::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
   if (!m_shown || m_parts == nullptr || m_stage == nullptr) return -1;
+  switch (id) {
+    case platform::kMsgLeftButtonUp:
+    case libvint::VRM_LIBVINT_DISPLAY_OBJECT_MOUSE_ENTER:
+    case platform::kMsgMouseLeave:
+    case VRM_TNDPOKERLIB_CASINO_LOBBY_VIEW_SHOWN:
+    case VRM_TNDPOKERLIB_CASINO_LOBBY_VIEW_HIDDEN:
+    case VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED:
+    case VRM_TNDPOKERLIB_CIP_FREE_SPINS_UPDATED:
+      break;
+    default:
+      // The lobby hands on every message: only these take the stage's lock.
+      return -1;
+  }
   const std::shared_ptr<libvint::IDisplayObject> button = m_parts->button.lock();
   const bool fromButton = sender != nullptr && sender == button.get();
   CTndStageLock lock(m_stage);
