@@ -319,7 +319,7 @@ void CTndPokerCIPService::ParseGameList() {
       for (const TndVariantPtr& tag : Elements(game.tags))
         if (tag && IsCategoryTag(*tag)) categories.insert(Text(Element(*tag, 0)));
       TTndString<char> id = game.gameId;
-      m_games[id] = std::move(game);
+      m_games.insert_or_assign(std::move(id), std::move(game));
     }
     m_categories.assign(categories.begin(), categories.end());
     m_hasGames = !m_games.empty();
