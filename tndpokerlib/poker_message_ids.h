@@ -139,6 +139,7 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_COOKIE = 109006;
 inline constexpr uint32_t VRM_TNDPOKERLIB_BIOMETRIC_SETTING_CHANGED = 109007;
 inline constexpr uint32_t VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT = 109011;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED = 109012;
+inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_FREE_SPINS_UPDATED = 109013;
 // Posted by the monitor to itself on the main window: a changed tournament list was downloaded, and one more of its
 // updates is to be applied.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_DOWNLOADED = 109014;
@@ -561,6 +562,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_CREATE_VIEW_SHOWN = 111256;
 inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_CREATE_VIEW_HIDDEN = 111257;
 inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_OPENED = 111258;
 inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_CLOSED = 111259;
+// Posted by the casino lobby view as it shows and hides; the casino button marks itself selected meanwhile.
+inline constexpr uint32_t VRM_TNDPOKERLIB_CASINO_LOBBY_VIEW_SHOWN = 111260;
+inline constexpr uint32_t VRM_TNDPOKERLIB_CASINO_LOBBY_VIEW_HIDDEN = 111261;
 // Posted by the settings view as it shows and hides; they select and deselect the bottom bar's settings button.
 inline constexpr uint32_t VRM_TNDPOKERLIB_SETTINGS_TABBED_VIEW_SHOWN = 111264;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SETTINGS_TABBED_VIEW_HIDDEN = 111265;

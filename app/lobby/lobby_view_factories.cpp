@@ -14,6 +14,7 @@
 #include "app/lobby/talmir_lobby_slide_menu.h"
 #include "app/lobby/talmir_lobby_unread_messages_button.h"
 #include "app/lobby/talmir_welcome_screen.h"
+#include "tndpokerlib/casino/generic_cip_widget_ctrl.h"
 #include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
@@ -80,6 +81,7 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
                 [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsListPopup>(); });
   factories.Set("CTndCustomAppRatingView", [] { return tndpokerlib::CTndCustomAppRatingView::MakeShared(); });
   factories.Set("CTndPokerLobbyNewTicketGiftScene", [] { return std::make_shared<CTalmirLobbyNewTicketGiftScene>(); });
+  factories.Set("CTndGenericCIPWidgetCtrl", [] { return std::make_shared<tndpokerlib::CTndGenericCIPWidgetCtrl>(); });
   factories.Set("CAppAuxTabControl", [] { return tndpokerlib::CAppAuxTabControl::MakeForLobby(); });
   factories.Set("CTndPokerSystemNotificationsPopup",
                 [] { return std::make_shared<CTalmirLobbyServerNotificationsPopup>(); });

@@ -14,6 +14,7 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/biometric_credential_service.h"
+#include "tndpokerlib/casino/generic_cip_widget_ctrl.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/mode_flags_service.h"
@@ -260,8 +261,20 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
       }
       return EHandled::kConsumed;
     case VRM_TNDPOKERLIB_USER_LOGGED_OUT:
+      if (const auto casino =
+              std::dynamic_pointer_cast<tndpokerlib::CTndGenericCIPWidgetCtrl>(GetView("CTndGenericCIPWidgetCtrl"))) {
+        const CTndStageLock stageLock(GetMainStage());
+        casino->SetSelected(false, true);
+      }
       if (m_exiting) RunExitWait();
       return EHandled::kPassed;
+    case VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED: {
+      // The list comes after the login showed the button, which stayed
+      // hidden without one; the service fetches it only while logged in.
+      const CTndStageLock stageLock(GetMainStage());
+      ShowView("CTndGenericCIPWidgetCtrl", true);
+      return EHandled::kPassed;
+    }
     case libvint::VRM_LIBVINT_GAME_DESTROYED:
       if (m_exiting) RunExitWait();
       return EHandled::kConsumed;
@@ -367,6 +380,15 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
 CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* sender, uint32_t id,
                                                      const CTndVariant& data) {
   switch (id) {
+    case VRM_TNDPOKERLIB_CIP_WIDGET_CLICKED: {
+      // A second press closes the casino lobby the first one opened.
+      const auto casino =
+          std::dynamic_pointer_cast<tndpokerlib::CTndGenericCIPWidgetCtrl>(GetView("CTndGenericCIPWidgetCtrl"));
+      PostFromLandscape(
+          casino && casino->IsSelected() ? GM_TNDPOKER_CASINO_LOBBY_VIEW_STEP : GM_TNDPOKER_OPEN_CASINO_LOBBY,
+          CTndVariant());
+      return EHandled::kPassed;
+    }
     case kTalmirWmTimer:
       if (sender != m_timerObject.get()) return EHandled::kPassed;
       if (m_exiting) {

@@ -43,6 +43,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tndpokerlib/casino/register_casino_services.h"
 #include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/controls/poker_control_programs.h"
@@ -198,6 +199,10 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
     return tndpokerlib::TndMakeGameLinkMessage(event, messageId, payload);
   };
   tndpokerlib::RegisterClientServices(clientServices, services);
+  tndpokerlib::RegisterCasinoServices(tables, [] {
+    auto* app = tndpokerlib::CTndPokerLibApp::GetPokerLibApp();
+    return app != nullptr ? app->GetClientId("") : TTndString<char>();
+  });
   tndpokerlib::RegisterPromotionsFramework(clientServices, services);
   TalmirRegisterUriSchemeService(services);
   TalmirRegisterShellServices(services);

@@ -35,6 +35,8 @@ bool SendComponentCommand(const char* action) {
       {"getjpsngs", TndSendGetJpSngs},
       {"getbonuses", TndSendGetBonuses},
       {"gettopstacklist", TndSendGetTopStackList},
+      {"getcipfreespins", TndSendGetCipFreeSpins},
+      {"getbalance", TndSendGetBalance},
   };
   for (const SSender& sender : kSenders)
     if (std::strcmp(sender.action, action) == 0) return sender.send();

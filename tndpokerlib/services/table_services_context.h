@@ -54,7 +54,8 @@ struct STndTableServicesContext {
   std::function<TTndString<char>(const char* langId)> localizedText;
   // A component command without parameters by its action name ("getbuyins",
   // "refreshQueues", "refreshSNGQueues", "getcashgames", "getsngs",
-  // "getjpsngs", "getbonuses", "gettopstacklist").
+  // "getjpsngs", "getbonuses", "gettopstacklist", "getcipfreespins",
+  // "getbalance").
   std::function<bool(const char* action)> sendCommand;
   std::function<bool(uint64_t tableId, const TTndString<char>& instance, const TTndString<char>& tableAddress)>
       sendImBack;

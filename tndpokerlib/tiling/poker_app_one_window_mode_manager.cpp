@@ -20,6 +20,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
+#include "tndpokerlib/casino/ipoker_cip_service.h"
 #include "tndpokerlib/lobby/helpers/lobby_open_table_result.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -601,8 +602,12 @@ void CTndPokerAppOneWindowModeManager::SetTilingActive(bool active) {
 }
 
 bool CTndPokerAppOneWindowModeManager::ShowTabStripUnlessCasinoGame() {
-  // This client has no casino games, so none is ever open.
-  return m_tabStrip != nullptr && m_tabStrip->Show(true);
+  if (m_tabStrip == nullptr) return false;
+  // A casino game covers the window: its strip would lie over the game.
+  ITndPokerCIPService* casino = nullptr;
+  TndQueryPokerService(kCIPServiceGuid, &casino);
+  if (casino != nullptr && casino->IsEnabled() && casino->GetRunningGameCount() > 0) return false;
+  return m_tabStrip->Show(true);
 }
 
 void CTndPokerAppOneWindowModeManager::OnAppPause(libvint::IEvent*) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the lobby's menus and notices into assets/lobby/.
 
-Standard library only: the unread-messages button's envelope and the new-feature balloon's
+Standard library only: the unread-messages button's envelope, the casino button's wheel and the new-feature balloon's
 body and arrow, each computed pixel by pixel and written as an RGBA PNG. Run it again after
 changing a drawing and commit its output beside it.
 """
@@ -42,9 +42,25 @@ def arrow(x, y):
     return BALLOON + (255,) if abs(x - 7.5) <= half else CLEAR
 
 
+def casino_wheel(x, y):
+    # A white wheel with eight red pockets around a red hub.
+    import math
+    dx, dy = x - 15.5, y - 15.5
+    distance = math.hypot(dx, dy)
+    if distance > 15:
+        return CLEAR
+    if distance <= 4:
+        return (200, 30, 40, 255)
+    if distance >= 10:
+        pocket = int((math.atan2(dy, dx) + math.pi) / (math.pi / 4)) % 2 == 0
+        return (200, 30, 40, 255) if pocket else WHITE + (255,)
+    return WHITE + (255,) if distance >= 9 else (40, 120, 60, 255)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "lobby_mail_icon.png"), 32, 32, envelope, scale=2)
+    write_png(os.path.join(OUT, "lobby_casino_icon.png"), 32, 32, casino_wheel, scale=2)
     write_png(os.path.join(OUT, "lobby_balloon.png"), 64, 32, balloon, scale=3)
     write_png(os.path.join(OUT, "lobby_balloon_arrow.png"), 16, 12, arrow)
     return 0

@@ -35,6 +35,7 @@ import slixmpp
 
 import bonus_shop
 import buyins
+import casino
 import cash_tables
 import fast_cash
 import game_lab
@@ -395,6 +396,7 @@ class OperatorDouble:
         mailbox_page.extend_configuration(configuration, base)
         promotions.extend_configuration(self, configuration)
         mtt_lobby.extend_configuration(self, configuration)
+        casino.extend_configuration(self, configuration, base)
         return configuration
 
     def session(self, player):
@@ -470,6 +472,8 @@ class OperatorDouble:
         if compliance.answer_command(self, component, client, command):
             return
         if game_lab.answer_command(self, component, client, command):
+            return
+        if casino.answer_command(self, component, client, command):
             return
         action = command["action"]
         with self.lock:
@@ -697,6 +701,8 @@ def make_handler(double):
                 return
             if hand_history.serve(double, self, method, path, body):
                 return
+            if casino.serve(double, self, method, path, body):
+                return
             with double.lock:
                 served = double.files.get(path)
             if served is None:
@@ -860,7 +866,7 @@ def main():
     mtt_lobby.add_arguments(parser)
     parser.add_argument("--showcase", action="store_true",
                         help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab,"
-                        " --bonus-shop, --mtt-lobby")
+                        " --bonus-shop, --mtt-lobby, --casino")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
@@ -872,6 +878,7 @@ def main():
     deposit_page.add_arguments(parser)
     dealer.add_arguments(parser)
     game_lab.add_arguments(parser)
+    casino.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

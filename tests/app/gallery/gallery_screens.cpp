@@ -42,6 +42,12 @@ bool SelectRow(CGalleryScene& scene, libvint::IStage* stage, const char* name, i
 
 bool LobbyShown(CGalleryScene& scene) { return scene.Shown(scene.Main(), "lobbyMainSDIContainerMainMenu"); }
 
+// The casino's game list shows the bottom bar's casino button, and its free
+// spins its badge.
+bool CasinoButton(CGalleryScene& scene) {
+  return scene.Shown(scene.Main(), "lobbyOpenCasinoLobbyButtonContainerFreeSpinsIndicator");
+}
+
 // The slide menu's crawl is the route's last: its rows lie over the main
 // menu's entries and the identity box, so that its clicks open the welcome
 // screen (whose pages, once seen, stay away for the day) or the about box.
@@ -201,6 +207,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"slide-menu", EWindow::kLobby, SlideMenu},
        },
        nullptr},
+      {"casino", {"--tournaments", "0", "--casino"}, {{"casino-button", EWindow::kLobby, CasinoButton}}, nullptr},
       {"sng",
        {"--tournaments", "0"},
        {

@@ -97,6 +97,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"lobby", "lobby", false},
       {"lobby", "welcome-screen", true},
       {"lobby", "slide-menu", true},
+      {"casino", "casino-button", false},
       {"sng", "sng-page", false},
       {"sng", "sng-buyin-popup", true},
       {"mtt", "mtt-schedule", true},

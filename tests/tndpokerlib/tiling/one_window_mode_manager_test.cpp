@@ -33,6 +33,8 @@
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
 #include "tests/tndpokerlib/tiling/one_window_mode_views.h"
 #include "tests/tndpokerlib/tiling/tiling_fixture.h"
+#include "tests/tndpokerlib/casino/fake_cip_service.h"
+#include "tndpokerlib/casino/ipoker_cip_service.h"
 #include "tndpokerlib/data/poker_db_time_limit_fr.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/disconnection_view.h"
@@ -874,6 +876,27 @@ TEST_F(OneWindowModeManagerWithoutViewsTest, KeepsAndSwitchesTablesAndPassesTheV
   Deliver();
   EXPECT_EQ(m_mode->GetActiveTablesCount(), 3);
   EXPECT_EQ(Current(), opened[3]) << "the last entry comes forward";
+}
+
+TEST_F(OneWindowModeManagerTest, TheReconnectionLeavesTheStripHiddenWhileACasinoGameRuns) {
+  auto casino = std::make_shared<CFakeCIPService>();
+  ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kCIPServiceGuid, casino));
+  struct SCase {
+    const char* name;
+    bool hasGames;
+    size_t running;
+    bool shown;
+  };
+  const SCase cases[] = {{"a game runs", true, 1, false},
+                         {"no game runs", true, 0, true},
+                         {"no list: the count is not asked", false, 2, true}};
+  for (const SCase& c : cases) {
+    casino->hasGames = c.hasGames;
+    casino->running = c.running;
+    m_mode->GetTabStrip()->Show(false);
+    m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, jsontest::ParseJson(R"({"state": 3})"));
+    EXPECT_EQ(c.shown, m_mode->GetTabStrip()->IsShown()) << c.name;
+  }
 }
 
 }  // namespace
