@@ -122,7 +122,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentAndRegisterOpens
   EXPECT_GT(CountNear(shot.picture, 0xEC, 0xF0, 0xF1, 40, shot.name), 20) << "the name is drawn";
   EXPECT_GT(CountNear(shot.picture, 46, 204, 113, 12, shot.gameImage), 40) << "the Hold'em mark";
   EXPECT_GT(CountNear(shot.picture, 0xF1, 0xC4, 0x0F, 40, shot.buyIn), 10) << "the buy-in amount";
-  EXPECT_GT(CountNear(shot.picture, 0x27, 0xAE, 0x60, 6, shot.registerButton),
+  EXPECT_GT(CountNear(shot.picture, 0x18, 0x6A, 0x3B, 6, shot.registerButton),
             shot.registerButton.Width() * shot.registerButton.Height() / 2)
       << "the Register button";
   EXPECT_GT(CountNear(shot.picture, 241, 196, 15, 20, shot.image), 100) << "the tournament's picture: a gold cup";
