@@ -257,6 +257,9 @@ bool CLayoutCheck::UnderAViewAbove(const SStageMapping& mapping, libvint::CTextF
   libvint::CDisplayObject* child = &field;
   for (libvint::CDisplayObject* parent = field.GetParent(); parent != nullptr; parent = parent->GetParent()) {
     const platform::SRect area = WindowRect(mapping, *parent);
+    // Or the whole of the text's own ancestor there: a view over a page
+    // switch leaves the strip above it on screen.
+    const platform::SRect page = child == &field ? area : WindowRect(mapping, *child);
     bool later = false;
     for (int32_t i = 0; i < parent->GetNumChildren(); ++i) {
       libvint::CDisplayObject* sibling = parent->GetChildObjectAt(i);
@@ -266,7 +269,8 @@ bool CLayoutCheck::UnderAViewAbove(const SStageMapping& mapping, libvint::CTextF
       CollectDrawn(*sibling, 1.0f, drawn);
       for (libvint::CDisplayObject* piece : drawn) {
         const platform::SRect rect = ClippedRect(mapping, *piece, *sibling);
-        if (OverlapArea(rect, area) >= Area(area) && OverlapArea(ink, rect) >= Area(ink)) return true;
+        const bool whole = OverlapArea(rect, area) >= Area(area) || OverlapArea(rect, page) >= Area(page);
+        if (whole && OverlapArea(ink, rect) >= Area(ink)) return true;
       }
     }
     child = parent;

@@ -207,6 +207,28 @@ TEST_F(LayoutCheckTest, TextsUnderAViewOverTheWholePageAreNotChecked) {
   EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
+// The tournament lobby over the page switch only, as the selector shows it
+// under its pager strip: the switch's texts are not on screen, the strip's
+// still are.
+TEST_F(LayoutCheckTest, TextsUnderAViewOverTheirPageAreNotCheckedAndTheStripAboveIs) {
+  std::shared_ptr<libvint::CQuad> selector = ColouredQuad(0, 0, 320, 120, 0xFF14202A);
+  selector->SetName("selector");
+  selector->AddChild(Text("strip", "Tournaments", 8, 20, 4));
+  std::shared_ptr<libvint::CQuad> pages = ColouredQuad(0, 40, 320, 80, 0xFF14202A);
+  pages->SetName("pages");
+  std::shared_ptr<libvint::CTextField> hidden = Text("schedule", "Schedule", 14, 20, 20);
+  hidden->SetColor(0xFF14202A);
+  pages->AddChild(hidden);
+  selector->AddChild(pages);
+  std::shared_ptr<libvint::CQuad> view = ColouredQuad(0, 40, 320, 80, 0xFF1E3A5F);
+  view->SetName("view");
+  selector->AddChild(view);
+  m_stage->AddChild(selector);
+  const std::vector<SLayoutFinding> findings = Check();
+  ASSERT_EQ(Rules(findings), std::vector<std::string>{"text-size"}) << Describe(findings);
+  EXPECT_NE(findings[0].path.find("strip"), std::string::npos) << Describe(findings);
+}
+
 // A page's lower row under the bar drawn after the page: the bar is no
 // sibling of the row's text, yet hides it all the same.
 TEST_F(LayoutCheckTest, ATextUnderALaterObjectOutsideItsParentIsReported) {
