@@ -101,6 +101,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"mtt", "mtt-schedule", true},
       {"mtt", "mtt-schedule-row", false},
       {"mtt", "mtt-buyin-popup", false},
+      {"mtt", "mtt-details", false},
       {"jackpot", "jackpot-page", true},
       {"jackpot", "jackpot-buyin-popup", false},
       {"jackpot", "jackpot-table-waiting", false},
