@@ -9,7 +9,9 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
 
 namespace {
 
@@ -29,18 +31,31 @@ struct SLobbyShot {
   std::string tourName;
   std::string seats;
   bool buyInPopup = false;
+  bool registered = false;
+  bool openTableShown = false;
+  std::string level;
+  std::string tableInstance;
 };
+
+// The instance of the first tournament table the client opened, or "".
+std::string OpenTournamentTable() {
+  const auto table = e2etest::FirstListedModuleOf<tndpokerlib::CMttPokerTableLibBase>();
+  return table ? std::string(table->GetInstanceId().c_str()) : std::string();
+}
 
 // The lobby of one tournament as the player reaches it, by real clicks: the
 // schedule (at once, through "targetLobbyPage"), a row's details, its lobby
 // button; the view shows the double's tournament with its details (the
-// answer to "details_subscribe"), and its Register button opens the buy-in popup.
-TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentAndRegisterOpensTheBuyIn) {
+// answer to "details_subscribe"), and its Register button opens the buy-in
+// popup, whose Buy-in registers. The double then moves the tournament past
+// its start ("ON_BREAK" at level 3): Open table asks "getrailinfo", and the
+// tables manager opens the player's table "tt1000" from the double's answer.
+TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensTheBuyInAndOpenTableItsTable) {
   // The monitor connection carries "details_subscribe", as the server's does.
   CX11ClientRun run({"--mtt-lobby", "--monitor-account"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  enum { kLogin, kRow, kLobby, kFilled, kRegister, kDone } phase = kLogin;
+  enum { kLogin, kRow, kLobby, kFilled, kRegister, kBuyIn, kStarted, kOpenTable, kDone } phase = kLogin;
   int32_t since = 0;
   SLobbyShot shot;
   const int32_t exitCode = run.Run("ticket=T1 targetLobbyPage=mtt", [&](CTalmirLobby* lobby) {
@@ -101,11 +116,38 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentAndRegisterOpens
       case kRegister:
         if (CX11ClientRun::FindShownObject(lobby->GetModalStage(), "mttBuyInPopup") != nullptr) {
           shot.buyInPopup = true;
-          next(kDone);
-          return true;
+          next(kBuyIn);
+          return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(main, "mttSpecificLobbyViewButtonRegister");
         return frames - since > 600;
+      case kBuyIn:
+        // The double's "addPlayer" ok closes the popup and turns the buttons.
+        if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewButtonUnregister") != nullptr) {
+          shot.registered = true;
+          run.Client().Double().Control("POST", "mtt-lobby", R"({"start": true})");
+          next(kStarted);
+          return false;
+        }
+        if ((frames - since) % 30 == 0) run.ClickShown(lobby->GetModalStage(), "mttBuyInPopupButtonBuyIn");
+        return frames - since > 600;
+      case kStarted:
+        // The pushed details refresh the view 500 ms later.
+        if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewButtonOpenTable") != nullptr) {
+          shot.openTableShown = true;
+          shot.level = TextOf(main, "mttSpecificLobbyViewTextDataCurrentLevel");
+          next(kOpenTable);
+          return false;
+        }
+        return frames - since > 900;
+      case kOpenTable:
+        shot.tableInstance = OpenTournamentTable();
+        if (!shot.tableInstance.empty()) {
+          next(kDone);
+          return true;
+        }
+        if ((frames - since) % 60 == 0) run.ClickShown(main, "mttSpecificLobbyViewButtonOpenTable");
+        return frames - since > 900;
       case kDone:
         return true;
     }
@@ -127,6 +169,10 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentAndRegisterOpens
       << "the Register button";
   EXPECT_GT(CountNear(shot.picture, 241, 196, 15, 20, shot.image), 100) << "the tournament's picture: a gold cup";
   EXPECT_TRUE(shot.buyInPopup) << "Register opens the buy-in popup";
+  EXPECT_TRUE(shot.registered) << "Buy-in registers: the view shows Unregister";
+  EXPECT_TRUE(shot.openTableShown) << "the started tournament offers the player's table";
+  EXPECT_EQ(shot.level, "3") << "the double's tournament on its break after level 3";
+  EXPECT_EQ(shot.tableInstance, "tt1000") << "the rail answer opens the player's table\n" << run.Client().Log();
 }
 
 }  // namespace
