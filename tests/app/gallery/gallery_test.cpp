@@ -100,7 +100,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"sng", "sng-buyin-popup", true},
       {"mtt", "mtt-schedule", true},
       {"mtt", "mtt-schedule-row", false},
-      {"mtt", "mtt-buyin-popup", false},
+      {"mtt", "mtt-buyin-popup", true},
       {"mtt", "mtt-details", false},
       {"jackpot", "jackpot-page", true},
       {"jackpot", "jackpot-buyin-popup", false},
