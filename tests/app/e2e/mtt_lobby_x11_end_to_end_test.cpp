@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -34,6 +35,9 @@ struct SLobbyShot {
   bool registered = false;
   bool openTableShown = false;
   std::string level;
+  platform::gpu::SRgbaImage blinds;
+  platform::SRect blindsList{};
+  int32_t blindRows = 0;
   std::string tableInstance;
 };
 
@@ -55,7 +59,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
   CX11ClientRun run({"--mtt-lobby", "--monitor-account"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  enum { kLogin, kRow, kLobby, kFilled, kRegister, kBuyIn, kStarted, kOpenTable, kDone } phase = kLogin;
+  enum { kLogin, kRow, kLobby, kFilled, kRegister, kBuyIn, kStarted, kBlinds, kOpenTable, kDone } phase = kLogin;
   int32_t since = 0;
   SLobbyShot shot;
   const int32_t exitCode = run.Run("ticket=T1 targetLobbyPage=mtt", [&](CTalmirLobby* lobby) {
@@ -136,10 +140,47 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
         if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewButtonOpenTable") != nullptr) {
           shot.openTableShown = true;
           shot.level = TextOf(main, "mttSpecificLobbyViewTextDataCurrentLevel");
-          next(kOpenTable);
+          next(kBlinds);
           return false;
         }
         return frames - since > 900;
+      case kBlinds: {
+        // The lobby's box that tells of the registration is answered first.
+        if (CX11ClientRun::FindShownObject(lobby->GetModalStage(), "appFullScreenMsgBox") != nullptr) {
+          if ((frames - since) % 30 == 0) run.ClickShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept");
+          return frames - since > 900;
+        }
+        // The blinds tab: the double's twelve levels and the filler row, level 3 in gold.
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewListBlinds"));
+        if (list == nullptr || !list->GetDataProvider() || list->GetNumChildren() == 0) {
+          // The body scrolls under the header where the page is short: down
+          // by the wheel until the tab and the list's first rows show.
+          platform::SRect tab{};
+          platform::SRect body{};
+          run.ClientRectOf(main, "mttSpecificLobbyViewTabPageButtonBlinds", tab);
+          run.ClientRectOf(main, "mttSpecificLobbyViewBody", body);
+          if ((frames - since) % 30 != 0) return frames - since > 900;
+          platform::SPoint middle{};
+          if (tab.bottom + 80 > body.bottom &&
+              run.ScreenPointOfObject(main, CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewBody"), 0.5f,
+                                      0.5f, middle)) {
+            run.Wheel(middle, -2);
+          } else {
+            run.ClickShown(main, "mttSpecificLobbyViewTabPageButtonBlinds");
+          }
+          return frames - since > 900;
+        }
+        if (!run.ServerShowsTheChange(window)) return frames - since > 900;
+        shot.blindRows = list->GetDataProvider()->GetCount();
+        shot.blinds = run.ReadWindow(window);
+        run.ClientRectOf(main, "mttSpecificLobbyViewListBlinds", shot.blindsList);
+        platform::SRect body{};
+        run.ClientRectOf(main, "mttSpecificLobbyViewBody", body);
+        shot.blindsList.bottom = std::min(shot.blindsList.bottom, body.bottom);
+        next(kOpenTable);
+        return false;
+      }
       case kOpenTable:
         shot.tableInstance = OpenTournamentTable();
         if (!shot.tableInstance.empty()) {
@@ -172,6 +213,12 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
   EXPECT_TRUE(shot.registered) << "Buy-in registers: the view shows Unregister";
   EXPECT_TRUE(shot.openTableShown) << "the started tournament offers the player's table";
   EXPECT_EQ(shot.level, "3") << "the double's tournament on its break after level 3";
+  ASSERT_GT(shot.blinds.width, 0) << "the blinds tab was not shown";
+  std::cout << "tournament blinds: " << CX11ClientRun::SavePng("mtt_lobby_blinds.png", shot.blinds) << "\n";
+  EXPECT_EQ(shot.blindRows, 13) << "twelve levels and the filler row";
+  // The rows' near-white texts, and the current level's in gold.
+  EXPECT_GT(CountNear(shot.blinds, 0xEC, 0xF0, 0xF1, 40, shot.blindsList), 100) << "the levels are drawn";
+  EXPECT_GT(CountNear(shot.blinds, 0xF1, 0xC4, 0x0F, 40, shot.blindsList), 20) << "level 3 in gold";
   EXPECT_EQ(shot.tableInstance, "tt1000") << "the rail answer opens the player's table\n" << run.Client().Log();
 }
 
