@@ -3,7 +3,8 @@
 // refilled, switched away from and back to on a layout that holds every
 // object the view names. No crash, no undefined behaviour, no unbounded
 // allocation, and the view keeps its invariants: shown with the record's
-// id, the hero rank -1 or a place the record gave.
+// id, the hero rank -1 or a place the record gave, the blinds list's count
+// never negative, its filler row last and no row past its count.
 
 #include <cstddef>
 #include <cstdint>
@@ -121,6 +122,19 @@ constexpr const char* kView = R"({type: "framelayout", name: "v", children: [
   {type: "framelayout", name: "vTabPagePlayersHeaderSortableColumn1", tag: {sortByInternalValue: 2}},
   {type: "image", name: "vTabPagePlayersColumnSortOrderIndicator1"}]})";
 
+// The blinds provider's definitions: four texts per row and a filler row.
+constexpr const char* kBlinds = R"({
+  defMttSpecificLobbyViewBlindsListDataProviderConfig: {
+    childrenPatterns: { landscape: { textLevelNo: "0", textBlinds: "1", textAnte: "2", textMinutes: "3" } }
+    colors: { itemDefault: 1, itemSelected: 2 }
+  }
+  defMttSpecificLobbyViewBlindsListDataProviderItemLandscape: {type: "framelayout", children: [
+    {type: "text"}, {type: "text"}, {type: "text"}, {type: "text"}]}
+  defMttSpecificLobbyViewBlindsListDataProviderEmptyItemLandscape: {type: "framelayout"}
+})";
+// Rows made per input: enough to reach the filler row of a usual structure.
+constexpr int32_t kMostRows = 64;
+
 bool Parse(const char* text, size_t size, CTndVariant& record) {
   try {
     tnddefparser::CTndDefinitionParser2 parser(text, static_cast<int>(size));
@@ -162,7 +176,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   services.selector.brandCode = "morvikfr";
   services.selector.serverNowSeconds = [] { return int64_t{1767000000}; };
   CTalmirLobbyMttSpecific view(services);
-  if (!view.Create(root, CTndVariant())) std::abort();
+  CTndVariant blinds;
+  if (!Parse(kBlinds, std::char_traits<char>::length(kBlinds), blinds)) std::abort();
+  if (!view.Create(root, blinds) || view.GetBlindsProvider() == nullptr) std::abort();
   view.SetTournamentId(kTournament);
   if (!view.Show(true)) return 0;
   if (view.GetTournamentId() != kTournament) std::abort();
@@ -171,6 +187,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   view.SetTournamentId(kOther);
   view.SetTournamentId(kTournament);
   if (view.IsShown() && view.GetHeroRank() < -1) std::abort();
+  CTalmirLobbyMttSpecificBlindsListDataProvider& rows = *view.GetBlindsProvider();
+  const int32_t count = rows.GetCount();
+  if (count < 0 || rows.GetView(count, nullptr) != nullptr) std::abort();
+  // Without an engine there is no creator to make rows: the count and the row types are read.
+  for (int32_t row = 0; row < count && row < kMostRows; ++row) {
+    if (rows.GetItemViewType(row) != (row + 1 == count ? 1 : 0)) std::abort();
+  }
   view.SetOrientation(2);
   view.Resize(2, stage.get());
   view.OnReadMoreClicked(nullptr);

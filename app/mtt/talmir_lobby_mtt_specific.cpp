@@ -1,6 +1,7 @@
 #include "app/mtt/talmir_lobby_mtt_specific.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "app/common/app_message_ids.h"
@@ -84,6 +85,9 @@ bool CTalmirLobbyMttSpecific::Create(const std::shared_ptr<libvint::IDisplayObje
   if (auto* object = dynamic_cast<libvint::CDisplayObject*>(container.get())) object->SetVisible(false);
   m_shown = false;
   ReadConfiguration(Member(definitions, "defMttSpecificLobbyViewConfig"));
+  m_blinds = std::make_shared<CTalmirLobbyMttSpecificBlindsListDataProvider>(m_services.selector.currencyFormatter,
+                                                                             m_services.selector.localizer);
+  if (!m_blinds->LoadDefinition(definitions, "defMttSpecificLobbyViewBlindsListDataProvider")) m_blinds.reset();
   m_stage = container->GetStage();
   return true;
 }
@@ -129,6 +133,41 @@ void CTalmirLobbyMttSpecific::BuildLayout(libvint::IStage* stage) {
     const auto found = m_layout->objects.find(bar);
     if (view != nullptr && found != m_layout->objects.end()) view->SetExternalScrollBar(found->second);
   }
+  AttachBlinds(true);
+}
+
+void CTalmirLobbyMttSpecific::AttachBlinds(bool attach) {
+  libvint::CListView* list = m_layout != nullptr ? m_layout->List("ListBlinds") : nullptr;
+  if (list == nullptr || !m_blinds) return;
+  if (attach) m_blinds->SetOrientation(2);
+  list->SetDataProvider(attach ? m_blinds : nullptr);
+}
+
+void CTalmirLobbyMttSpecific::FeedBlinds() {
+  if (!m_blinds) return;
+  if (m_record.HasKey("levelLength")) m_blinds->SetLevelLength(TndRecord::Int32Member(m_record, "levelLength"));
+  if (m_record.HasKey("levelTimeUnits"))
+    m_blinds->SetLevelLengthInSeconds(TndRecord::Text(Member(m_record, "levelTimeUnits")) == "seconds");
+  m_blinds->SetTournamentData(&m_record);
+  int64_t level = 0;
+  if (TndRecord::ReadNumberMember(m_record, "level", level) != TndRecord::ENumberRead::FOUND) return;
+  const int64_t row =
+      std::clamp<int64_t>(level - m_blinds->GetFirstPlayedLevel(), -1, std::numeric_limits<int32_t>::max());
+  if (row == m_blinds->GetHighlightedRow()) return;
+  m_blinds->SetHighlightedRow(static_cast<int32_t>(row));
+  m_blindsScrollPending = true;
+}
+
+void CTalmirLobbyMttSpecific::RefreshBlindsList() {
+  if (!m_blinds) return;
+  m_blinds->NotifyDataSetChanged();
+  libvint::CListView* list = m_layout != nullptr ? m_layout->List("ListBlinds") : nullptr;
+  if (list == nullptr || !m_blindsScrollPending) return;
+  // One row of the level before stays above the current one.
+  const std::shared_ptr<libvint::CDisplayObject> selected = list->GetSelectedItemView();
+  const int32_t offset = selected && selected->GetHeight() > 0 ? static_cast<int32_t>(selected->GetHeight()) : 15;
+  list->ShowPositionAtTop(std::max(m_blinds->GetHighlightedRow(), 0), offset);
+  m_blindsScrollPending = false;
 }
 
 void CTalmirLobbyMttSpecific::ReadRememberedSort(uint64_t id) {
@@ -171,9 +210,12 @@ bool CTalmirLobbyMttSpecific::Show(bool show) {
     CTndVariant offset;
     if (m_services.userSettings != nullptr && m_services.userSettings->GetValue("timeZoneOffset", offset))
       m_timeZoneOffset = MinutesToSeconds(offset);
+    m_blindsScrollPending = true;
+    if (m_blinds) m_blinds->SetHighlightedRow(-1);
     UpdateTournamentData();
     FillHeader();
     UpdateRegistrationState();
+    RefreshBlindsList();
     LoadTournamentImage();
     SelectTab(false);
     SetSortColumn(FindSortColumn(m_sortKey));
@@ -214,6 +256,7 @@ void CTalmirLobbyMttSpecific::ReleaseTournamentImage() {
   // Also while its load is under way: its end then names no texture.
   m_imageTextureId.clear();
   m_imageLink.clear();
+  m_failedImageLink.clear();
 }
 
 void CTalmirLobbyMttSpecific::SetTournament(uint64_t id) {
@@ -240,11 +283,14 @@ void CTalmirLobbyMttSpecific::SetTournament(uint64_t id) {
     ClearFields();
     // Another tournament's record never stays on screen under this id.
     m_record = CTndVariant();
+    m_blindsScrollPending = true;
+    if (m_blinds) m_blinds->SetHighlightedRow(-1);
     read = UpdateTournamentData();
     if (read) {
       FillHeader();
       FillTournamentData();
       UpdateRegistrationState();
+      RefreshBlindsList();
       LoadTournamentImage();
       SelectTab(false);
       SetSortColumn(FindSortColumn(m_sortKey));
@@ -304,6 +350,7 @@ bool CTalmirLobbyMttSpecific::UpdateTournamentData() {
       m_record.HasKey("lastPlayedLevel") ? TndRecord::UInt64Member(m_record, "targetTournament", 0) : 0;
   m_phase1 = m_lastPlayedLevel > 0 && m_targetTournament != 0;
   m_phase2 = m_record.HasKey("firstPlayedLevel") && TndRecord::Int32Member(m_record, "firstPlayedLevel", -1) >= 0;
+  FeedBlinds();
   return true;
 }
 
@@ -311,6 +358,7 @@ void CTalmirLobbyMttSpecific::SetOrientation(int32_t, int32_t) {
   if (!m_shown || m_layout == nullptr) return;
   const tndpokerlib::CTndStageLock lock(m_stage);
   HideSortIndicator();
+  AttachBlinds(false);
   if (libvint::CDisplayObject* blinds = m_layout->Object("TextDataNextBlinds")) blinds->SetTimer(0, false);
   // The texture stays in the assets manager, so the re-attached layout puts it back without a download.
   if (libvint::CImage* image = m_layout->Image("ImageTournamentSpecific")) image->SetTexture(nullptr);
@@ -331,8 +379,10 @@ void CTalmirLobbyMttSpecific::Resize(int32_t, libvint::IStage* stage) {
   UpdateRegistrationState();
   LoadTournamentImage();
   if (libvint::CDisplayObject* blinds = m_layout->Object("TextDataNextBlinds")) blinds->SetTimer(kCountdownMs, true);
+  AttachBlinds(true);
   SetSortColumn(FindSortColumn(m_sortKey));
   SelectTab(m_currentTab == 1);
+  RefreshBlindsList();
   if (m_layout->root) m_layout->root->SetVisible(true);
 }
 
@@ -348,6 +398,7 @@ void CTalmirLobbyMttSpecific::FullRefresh() {
   if (IsEmptyRecord(m_record) || (IsMap(m_record) && m_record.HasKey("removed"))) return;
   FillTournamentData();
   UpdateRegistrationState();
+  RefreshBlindsList();
   LoadTournamentImage();
 }
 
@@ -360,7 +411,7 @@ void CTalmirLobbyMttSpecific::OnImageLoadEnded() {
   m_imageLoading = false;
   // A load started for another tournament's image applies nothing here.
   if (m_imageLink.empty() || TndRecord::Text(Member(m_record, "image")) != m_imageLink) return;
-  ApplyTournamentImage();
+  if (!ApplyTournamentImage()) m_failedImageLink = m_imageLink;
 }
 
 int32_t CTalmirLobbyMttSpecific::OnMessageWithoutSender(uint32_t id, const CTndVariant& data) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/mtt/mtt_lobby_services.h"
+#include "app/mtt/talmir_lobby_mtt_specific_blinds_list_data_provider.h"
 #include "app/mtt/mtt_specific_lobby_layout.h"
 #include "app/selectors/lobby_mtt_specific_view.h"
 #include "foundation/string.h"
@@ -81,6 +82,8 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   // The image loader's request (4099 / 4100 carry it); -1 before the first load.
   int64_t GetImageRequestId() const;
   const SMttSpecificLobbyLayout* GetLayout() const { return m_layout; }
+  // Null when its definition is missing.
+  CTalmirLobbyMttSpecificBlindsListDataProvider* GetBlindsProvider() const { return m_blinds.get(); }
 
  private:
   enum ETextIndex {
@@ -108,6 +111,10 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   void ReleaseTournament(uint64_t id);
   void ReleaseTournamentImage();
   void FullRefresh();
+  // Gives the blinds provider the record, its level length and the current level's row.
+  void FeedBlinds();
+  void RefreshBlindsList();
+  void AttachBlinds(bool attach);
   bool OnButton(libvint::IDisplayObject* sender);
   void OnPhaseAction();
   void OnEyeToggle();
@@ -149,6 +156,9 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   TTndString<char> m_imageTextureId;
   // The "image" link of the load under way: a completion for another applies nothing.
   TTndString<char> m_imageLink;
+  // A link whose load gave no picture (refused by the cache's size cap, not
+  // found): not fetched again by every refresh of this show.
+  TTndString<char> m_failedImageLink;
   bool m_ownWindow = false;
   int32_t m_lastPlayedLevel = 0;
   bool m_phase1 = false;
@@ -163,6 +173,9 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   std::map<libvint::IStage*, std::unique_ptr<SMttSpecificLobbyLayout>> m_layouts;
   SMttSpecificLobbyLayout* m_layout = nullptr;
   std::unique_ptr<tndpokerlib::CCachedAssetsLoadingHelper> m_imageLoader;
+  std::shared_ptr<CTalmirLobbyMttSpecificBlindsListDataProvider> m_blinds;
+  // The blinds list scrolls to the current level at its next refresh.
+  bool m_blindsScrollPending = false;
   int32_t m_currentTab = 0;
 };
 

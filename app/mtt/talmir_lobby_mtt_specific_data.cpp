@@ -503,6 +503,10 @@ void CTalmirLobbyMttSpecific::UpdateLevelCountdown() {
 }
 
 void CTalmirLobbyMttSpecific::ClearFields() {
+  if (m_blinds) {
+    m_blinds->SetTournamentData(nullptr);
+    m_blinds->NotifyDataSetChanged();
+  }
   if (m_layout == nullptr) return;
   const SMttSpecificLobbyLayout& layout = *m_layout;
   static constexpr const char* kEmptied[] = {

@@ -189,7 +189,7 @@ void CTalmirLobbyMttSpecific::LoadTournamentImage() {
   const TTndString<char> id = tndpokerlib::TndTournamentImageTextureId(link);
   // The texture of an earlier show of this image, still in the assets manager.
   if (!id.empty() && id == m_imageTextureId && ApplyTournamentImage()) return;
-  if (m_imageLoading || link.size() <= kShortestImageLink || id.empty()) return;
+  if (m_imageLoading || link.size() <= kShortestImageLink || id.empty() || link == m_failedImageLink) return;
   if (!m_imageLoader) {
     m_imageLoader = std::make_unique<tndpokerlib::CCachedAssetsLoadingHelper>();
     m_imageLoader->SetOwner(nullptr, m_stage);

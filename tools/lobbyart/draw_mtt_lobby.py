@@ -106,10 +106,12 @@ def face(fill):
     return pixel
 
 
+# Deep enough that the near-white caption reads at 4.5:1 or better on each
+# face, with margin for its anti-aliased edges.
 BUTTONS = {
-    "mtt_lobby_button_register.png": face((39, 174, 96, 255)),
-    "mtt_lobby_button_unregister.png": face((192, 57, 43, 255)),
-    "mtt_lobby_button_open_table.png": face((41, 128, 185, 255)),
+    "mtt_lobby_button_register.png": face((24, 106, 59, 255)),
+    "mtt_lobby_button_unregister.png": face((160, 42, 32, 255)),
+    "mtt_lobby_button_open_table.png": face((30, 96, 146, 255)),
     # Dull and dark, so that no state of a live button is mistaken for it.
     "mtt_lobby_button_off.png": face((74, 84, 94, 255)),
 }

@@ -19,7 +19,11 @@ client has a HUD service), its commands and its HTTP serving:
   1900 ("lastPlayedLevel" 12, "targetTournament" 1901) and its phase-2
   tournament 1901 ("firstPlayedLevel" 13);
 - GET /mtt-lobby/banner.png serves the tournament image (a 64 x 64 PNG drawn
-  at start), the "image" link of tournament 1000.
+  at start), the "image" link of tournament 1000;
+- POST /control/mtt-lobby {"start": true} moves script 1 past its start:
+  tournament 1000 is "ON_BREAK" at level 3 (started 25 minutes ago, the
+  break ending in 5), pushed at once to every connection that subscribed to
+  its details and given in every later answer.
 
 "details_unsubscribe", "subscribeToMttLobby" and "unsubscribeFromMttLobby"
 get the double's plain "ok"; mtt_schedule.py answers "removePlayer" and
@@ -28,6 +32,7 @@ logged by the double, so that a test counts the subscriptions there.
 """
 import io
 import struct
+import threading
 import time
 import zlib
 
@@ -40,6 +45,23 @@ BRAND = "morvikfr"
 MONITOR = "monitor@poker.localhost"
 PLAYER_COUNT = 12
 PLACES_PAID = 10
+LEVEL_SECONDS = 600
+RUNNING_LEVEL = 3
+
+
+class State:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.started = False
+        # The addresses that asked for tournament 1000's details.
+        self.subscribers = set()
+
+
+def state_of(double):
+    with double.lock:
+        if not hasattr(double, "mtt_lobby"):
+            double.mtt_lobby = State()
+        return double.mtt_lobby
 
 
 def add_arguments(parser):
@@ -102,7 +124,10 @@ def details(double, trid):
     if trid != DEMO_TRID:
         return payload
     now = int(time.time())
-    start = now + 1800
+    state = state_of(double)
+    with state.lock:
+        started = state.started
+    start = now - 2 * LEVEL_SECONDS - 300 if started else now + 1800
     payload.update({
         "tname": "Sunday Bounty Special", "game": "HoldEm", "type": "NL", "tournamentStatus": "NOT_STARTED",
         "time": start, "registrationOpens": now - 3600, "registrationCloses": start + 3600,
@@ -116,7 +141,19 @@ def details(double, trid):
         "extraLinks": {"readMore": {BRAND: "https://example.org/tournaments/sunday"}},
         "image": double.base_url() + BANNER_PATH,
     })
+    if started:
+        payload.update(running(levels, now))
     return payload
+
+
+def running(levels, now):
+    """Script 1 past its start: on the break after level 3, every player still in."""
+    level = levels[RUNNING_LEVEL - 1]
+    following = levels[RUNNING_LEVEL]
+    return {"tournamentStatus": "ON_BREAK", "level": RUNNING_LEVEL, "sb": level["sb"], "bb": level["bb"],
+            "ante": level["profile"]["ante"], "nextBreak": now + 300, "playersleft": PLAYER_COUNT,
+            "tablecount": 2, "nextLevel": {"time": now + 300, "sb": following["sb"], "bb": following["bb"],
+                                           "ante": following["profile"]["ante"]}}
 
 
 def phased_pair():
@@ -147,11 +184,31 @@ def on_command(double, component, client, command):
             trid = int(params.get("tournamentId" if lobby else "id", 0))
         except (TypeError, ValueError):
             return
+        if trid == DEMO_TRID:
+            state = state_of(double)
+            with state.lock:
+                state.subscribers.add(client)
         if trid > 0:
             double.components.send_body(MONITOR, client, {"tags": ["trnupdate"], "payLoad": details(double, trid)})
     elif action == "lobby_subscribe":
         for record in phased_pair():
             double.components.send_body(MONITOR, client, {"tags": ["trnupdate"], "payLoad": record})
+
+
+def control(double, handler, method, name, body):
+    """POST /control/mtt-lobby; False for other names."""
+    if method != "POST" or name != "mtt-lobby" or not enabled(double):
+        return False
+    request = handler.json_body(body)
+    state = state_of(double)
+    with state.lock:
+        if request.get("start"):
+            state.started = True
+        subscribers = sorted(state.subscribers)
+    for client in subscribers:
+        double.send_to_client(MONITOR, {"tags": ["trnupdate"], "payLoad": details(double, DEMO_TRID)}, client)
+    handler.reply_json(200, {"ok": True, "pushed": len(subscribers)})
+    return True
 
 
 def serve(double, handler, method, path):

@@ -793,6 +793,8 @@ def make_handler(double):
                 pass
             elif mtt_knockouts.control(double, self, method, name, body):
                 pass
+            elif mtt_lobby.control(double, self, method, name, body):
+                pass
             elif sng_tables.control(double, self, method, name, body) or \
                     jackpot_tables.control(double, self, method, name, body):
                 pass

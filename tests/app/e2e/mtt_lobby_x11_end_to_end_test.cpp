@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -9,7 +10,9 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
 
 namespace {
 
@@ -29,18 +32,34 @@ struct SLobbyShot {
   std::string tourName;
   std::string seats;
   bool buyInPopup = false;
+  bool registered = false;
+  bool openTableShown = false;
+  std::string level;
+  platform::gpu::SRgbaImage blinds;
+  platform::SRect blindsList{};
+  int32_t blindRows = 0;
+  std::string tableInstance;
 };
+
+// The instance of the first tournament table the client opened, or "".
+std::string OpenTournamentTable() {
+  const auto table = e2etest::FirstListedModuleOf<tndpokerlib::CMttPokerTableLibBase>();
+  return table ? std::string(table->GetInstanceId().c_str()) : std::string();
+}
 
 // The lobby of one tournament as the player reaches it, by real clicks: the
 // schedule (at once, through "targetLobbyPage"), a row's details, its lobby
 // button; the view shows the double's tournament with its details (the
-// answer to "details_subscribe"), and its Register button opens the buy-in popup.
-TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentAndRegisterOpensTheBuyIn) {
+// answer to "details_subscribe"), and its Register button opens the buy-in
+// popup, whose Buy-in registers. The double then moves the tournament past
+// its start ("ON_BREAK" at level 3): Open table asks "getrailinfo", and the
+// tables manager opens the player's table "tt1000" from the double's answer.
+TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensTheBuyInAndOpenTableItsTable) {
   // The monitor connection carries "details_subscribe", as the server's does.
   CX11ClientRun run({"--mtt-lobby", "--monitor-account"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  enum { kLogin, kRow, kLobby, kFilled, kRegister, kDone } phase = kLogin;
+  enum { kLogin, kRow, kLobby, kFilled, kRegister, kBuyIn, kStarted, kBlinds, kOpenTable, kDone } phase = kLogin;
   int32_t since = 0;
   SLobbyShot shot;
   const int32_t exitCode = run.Run("ticket=T1 targetLobbyPage=mtt", [&](CTalmirLobby* lobby) {
@@ -101,11 +120,75 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentAndRegisterOpens
       case kRegister:
         if (CX11ClientRun::FindShownObject(lobby->GetModalStage(), "mttBuyInPopup") != nullptr) {
           shot.buyInPopup = true;
-          next(kDone);
-          return true;
+          next(kBuyIn);
+          return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(main, "mttSpecificLobbyViewButtonRegister");
         return frames - since > 600;
+      case kBuyIn:
+        // The double's "addPlayer" ok closes the popup and turns the buttons.
+        if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewButtonUnregister") != nullptr) {
+          shot.registered = true;
+          run.Client().Double().Control("POST", "mtt-lobby", R"({"start": true})");
+          next(kStarted);
+          return false;
+        }
+        if ((frames - since) % 30 == 0) run.ClickShown(lobby->GetModalStage(), "mttBuyInPopupButtonBuyIn");
+        return frames - since > 600;
+      case kStarted:
+        // The pushed details refresh the view 500 ms later.
+        if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewButtonOpenTable") != nullptr) {
+          shot.openTableShown = true;
+          shot.level = TextOf(main, "mttSpecificLobbyViewTextDataCurrentLevel");
+          next(kBlinds);
+          return false;
+        }
+        return frames - since > 900;
+      case kBlinds: {
+        // The lobby's box that tells of the registration is answered first.
+        if (CX11ClientRun::FindShownObject(lobby->GetModalStage(), "appFullScreenMsgBox") != nullptr) {
+          if ((frames - since) % 30 == 0) run.ClickShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept");
+          return frames - since > 900;
+        }
+        // The blinds tab: the double's twelve levels and the filler row, level 3 in gold.
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewListBlinds"));
+        if (list == nullptr || !list->GetDataProvider() || list->GetNumChildren() == 0) {
+          // The body scrolls under the header where the page is short: down
+          // by the wheel until the tab and the list's first rows show.
+          platform::SRect tab{};
+          platform::SRect body{};
+          run.ClientRectOf(main, "mttSpecificLobbyViewTabPageButtonBlinds", tab);
+          run.ClientRectOf(main, "mttSpecificLobbyViewBody", body);
+          if ((frames - since) % 30 != 0) return frames - since > 900;
+          platform::SPoint middle{};
+          if (tab.bottom + 80 > body.bottom &&
+              run.ScreenPointOfObject(main, CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewBody"), 0.5f,
+                                      0.5f, middle)) {
+            run.Wheel(middle, -2);
+          } else {
+            run.ClickShown(main, "mttSpecificLobbyViewTabPageButtonBlinds");
+          }
+          return frames - since > 900;
+        }
+        if (!run.ServerShowsTheChange(window)) return frames - since > 900;
+        shot.blindRows = list->GetDataProvider()->GetCount();
+        shot.blinds = run.ReadWindow(window);
+        run.ClientRectOf(main, "mttSpecificLobbyViewListBlinds", shot.blindsList);
+        platform::SRect body{};
+        run.ClientRectOf(main, "mttSpecificLobbyViewBody", body);
+        shot.blindsList.bottom = std::min(shot.blindsList.bottom, body.bottom);
+        next(kOpenTable);
+        return false;
+      }
+      case kOpenTable:
+        shot.tableInstance = OpenTournamentTable();
+        if (!shot.tableInstance.empty()) {
+          next(kDone);
+          return true;
+        }
+        if ((frames - since) % 60 == 0) run.ClickShown(main, "mttSpecificLobbyViewButtonOpenTable");
+        return frames - since > 900;
       case kDone:
         return true;
     }
@@ -122,11 +205,21 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentAndRegisterOpens
   EXPECT_GT(CountNear(shot.picture, 0xEC, 0xF0, 0xF1, 40, shot.name), 20) << "the name is drawn";
   EXPECT_GT(CountNear(shot.picture, 46, 204, 113, 12, shot.gameImage), 40) << "the Hold'em mark";
   EXPECT_GT(CountNear(shot.picture, 0xF1, 0xC4, 0x0F, 40, shot.buyIn), 10) << "the buy-in amount";
-  EXPECT_GT(CountNear(shot.picture, 0x27, 0xAE, 0x60, 6, shot.registerButton),
+  EXPECT_GT(CountNear(shot.picture, 0x18, 0x6A, 0x3B, 6, shot.registerButton),
             shot.registerButton.Width() * shot.registerButton.Height() / 2)
       << "the Register button";
   EXPECT_GT(CountNear(shot.picture, 241, 196, 15, 20, shot.image), 100) << "the tournament's picture: a gold cup";
   EXPECT_TRUE(shot.buyInPopup) << "Register opens the buy-in popup";
+  EXPECT_TRUE(shot.registered) << "Buy-in registers: the view shows Unregister";
+  EXPECT_TRUE(shot.openTableShown) << "the started tournament offers the player's table";
+  EXPECT_EQ(shot.level, "3") << "the double's tournament on its break after level 3";
+  ASSERT_GT(shot.blinds.width, 0) << "the blinds tab was not shown";
+  std::cout << "tournament blinds: " << CX11ClientRun::SavePng("mtt_lobby_blinds.png", shot.blinds) << "\n";
+  EXPECT_EQ(shot.blindRows, 13) << "twelve levels and the filler row";
+  // The rows' near-white texts, and the current level's in gold.
+  EXPECT_GT(CountNear(shot.blinds, 0xEC, 0xF0, 0xF1, 40, shot.blindsList), 100) << "the levels are drawn";
+  EXPECT_GT(CountNear(shot.blinds, 0xF1, 0xC4, 0x0F, 40, shot.blindsList), 20) << "level 3 in gold";
+  EXPECT_EQ(shot.tableInstance, "tt1000") << "the rail answer opens the player's table\n" << run.Client().Log();
 }
 
 }  // namespace

@@ -90,10 +90,30 @@ bool MttRow(CGalleryScene& scene) {
                                "mttScheduleExpandedRowButtonRegister");
 }
 
+// The first row's details, registered or not, once the lobby's box that
+// tells of a registration or unregistration is answered.
+bool MttRowExpanded(CGalleryScene& scene) {
+  if (scene.Shown(scene.Modal(), "appFullScreenMsgBox")) {
+    if (scene.Every(30)) scene.Click(scene.Modal(), "appFullScreenMsgBoxAccept");
+    return false;
+  }
+  return scene.ClickUntilShown(scene.Main(), "mttScheduleListView", scene.Main(), "mttScheduleExpandedRowButtonLobby");
+}
+
+// A crawled click of the popup's total buys in, as its Buy-in does: the
+// lobby tells of it in a box, and the row then offers Unregister, which the
+// double answers, and Register again.
 bool MttBuyIn(CGalleryScene& scene) {
+  if (scene.Shown(scene.Modal(), "mttBuyInPopup")) return true;
+  if (!MttRowExpanded(scene)) return false;
+  if (scene.Shown(scene.Main(), "mttScheduleExpandedRowButtonUnregister")) {
+    if (scene.Every(30)) scene.Click(scene.Main(), "mttScheduleExpandedRowButtonUnregister");
+    return false;
+  }
   return scene.ClickUntilShown(scene.Main(), "mttScheduleExpandedRowButtonRegister", scene.Modal(), "mttBuyInPopup");
 }
 
+// Also after the crawl's buy-in, whose box comes over the schedule.
 bool MttDetails(CGalleryScene& scene) {
   if (scene.Shown(scene.Modal(), "mttBuyInPopup")) {
     if (scene.Every(30)) scene.Click(scene.Modal(), "mttBuyInPopupButtonClose");
@@ -101,6 +121,7 @@ bool MttDetails(CGalleryScene& scene) {
   }
   if (scene.Shown(scene.Main(), "mttSpecificLobbyView") || scene.Shown(scene.Modal(), "mttSpecificLobbyView"))
     return true;
+  if (!MttRowExpanded(scene)) return false;
   if (scene.Every(30)) scene.Click(scene.Main(), "mttScheduleExpandedRowButtonLobby");
   return false;
 }
@@ -220,7 +241,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        {
            {"mtt-schedule", EWindow::kLobby, MttSchedule},
            {"mtt-schedule-row", EWindow::kLobby, MttRow},
-           {"mtt-buyin-popup", EWindow::kLobby, MttBuyIn},
+           {"mtt-buyin-popup", EWindow::kLobby, MttBuyIn, 900, "mttBuyInPopup"},
            {"mtt-details", EWindow::kLobby, MttDetails},
        },
        nullptr},

@@ -20,6 +20,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/button.h"
 #include "libvint/widgets/list_view.h"
+#include "libvint/widgets/scroll_layout.h"
 #include "tests/app/gallery/table_parts.h"
 #include "tndpokerlib/controls/spine_animation.h"
 
@@ -124,10 +125,13 @@ void CollectDrawn(libvint::CDisplayObject& object, float alpha, std::vector<libv
 
 // Where the client shows the not-available text as the value itself: a
 // tournament's expanded row gives it for the rebuy, add-on and bounty
-// fields of a tournament without them, and for a level length it lacks.
+// fields of a tournament without them, and for a level length it lacks;
+// the tournament lobby's data rows give it for the same values.
 bool IsGivenPlaceholder(const std::string& path, const std::string& text) {
   static const std::regex row(R"(/mttScheduleListView/#[0-9]+/#[0-9]+/#1$)");
-  return Trimmed(text) == "n/a" && std::regex_search(path, row);
+  static const std::regex lobbyRow(
+      R"(/mttSpecificLobbyViewTextData(LateRegLevels|Rebuy|Addon|RebuyAddonLevels|BountyValue|LevelUpTime)$)");
+  return Trimmed(text) == "n/a" && (std::regex_search(path, row) || std::regex_search(path, lobbyRow));
 }
 
 }  // namespace
@@ -257,6 +261,9 @@ bool CLayoutCheck::UnderAViewAbove(const SStageMapping& mapping, libvint::CTextF
   libvint::CDisplayObject* child = &field;
   for (libvint::CDisplayObject* parent = field.GetParent(); parent != nullptr; parent = parent->GetParent()) {
     const platform::SRect area = WindowRect(mapping, *parent);
+    // Or the whole of the text's own ancestor there: a view over a page
+    // switch leaves the strip above it on screen.
+    const platform::SRect page = child == &field ? area : WindowRect(mapping, *child);
     bool later = false;
     for (int32_t i = 0; i < parent->GetNumChildren(); ++i) {
       libvint::CDisplayObject* sibling = parent->GetChildObjectAt(i);
@@ -266,7 +273,8 @@ bool CLayoutCheck::UnderAViewAbove(const SStageMapping& mapping, libvint::CTextF
       CollectDrawn(*sibling, 1.0f, drawn);
       for (libvint::CDisplayObject* piece : drawn) {
         const platform::SRect rect = ClippedRect(mapping, *piece, *sibling);
-        if (OverlapArea(rect, area) >= Area(area) && OverlapArea(ink, rect) >= Area(ink)) return true;
+        const bool whole = OverlapArea(rect, area) >= Area(area) || OverlapArea(rect, page) >= Area(page);
+        if (whole && OverlapArea(ink, rect) >= Area(ink)) return true;
       }
     }
     child = parent;
@@ -277,7 +285,9 @@ bool CLayoutCheck::UnderAViewAbove(const SStageMapping& mapping, libvint::CTextF
 bool CLayoutCheck::ScrolledPartlyOut(const SStageMapping& mapping, libvint::CTextField& field,
                                      const platform::SRect& ink) {
   for (libvint::CDisplayObject* parent = field.GetParent(); parent != nullptr; parent = parent->GetParent()) {
-    if (dynamic_cast<libvint::CListView*>(parent) == nullptr) continue;
+    if (dynamic_cast<libvint::CListView*>(parent) == nullptr &&
+        dynamic_cast<libvint::CScrollLayout*>(parent) == nullptr)
+      continue;
     if (OverlapArea(ink, WindowRect(mapping, *parent)) < Area(ink)) return true;
   }
   return false;

@@ -11,6 +11,7 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/widgets/button.h"
 #include "libvint/widgets/list_view.h"
+#include "libvint/widgets/scroll_layout.h"
 #include "platform/folders.h"
 #include "tests/libvint/display/text_field_fixture.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
@@ -205,6 +206,28 @@ TEST_F(LayoutCheckTest, TextsUnderAViewOverTheWholePageAreNotChecked) {
   m_stage->AddChild(page);
   const std::vector<SLayoutFinding> findings = Check();
   EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
+// The tournament lobby over the page switch only, as the selector shows it
+// under its pager strip: the switch's texts are not on screen, the strip's
+// still are.
+TEST_F(LayoutCheckTest, TextsUnderAViewOverTheirPageAreNotCheckedAndTheStripAboveIs) {
+  std::shared_ptr<libvint::CQuad> selector = ColouredQuad(0, 0, 320, 120, 0xFF14202A);
+  selector->SetName("selector");
+  selector->AddChild(Text("strip", "Tournaments", 8, 20, 4));
+  std::shared_ptr<libvint::CQuad> pages = ColouredQuad(0, 40, 320, 80, 0xFF14202A);
+  pages->SetName("pages");
+  std::shared_ptr<libvint::CTextField> hidden = Text("schedule", "Schedule", 14, 20, 20);
+  hidden->SetColor(0xFF14202A);
+  pages->AddChild(hidden);
+  selector->AddChild(pages);
+  std::shared_ptr<libvint::CQuad> view = ColouredQuad(0, 40, 320, 80, 0xFF1E3A5F);
+  view->SetName("view");
+  selector->AddChild(view);
+  m_stage->AddChild(selector);
+  const std::vector<SLayoutFinding> findings = Check();
+  ASSERT_EQ(Rules(findings), std::vector<std::string>{"text-size"}) << Describe(findings);
+  EXPECT_NE(findings[0].path.find("strip"), std::string::npos) << Describe(findings);
 }
 
 // A page's lower row under the bar drawn after the page: the bar is no
@@ -442,36 +465,55 @@ TEST_F(LayoutCheckTest, ALaterLayerOfAPopupStageHidesTheTextsUnderIt) {
   EXPECT_EQ(first[0].path, "s0/play") << Describe(first);
 }
 
-// The row a list shows only in part is scrolled out, not clipped by a fault;
-// a clipping parent that is no list still is.
-TEST_F(LayoutCheckTest, ARowScrolledPartlyOutOfAListIsNotRead) {
-  std::shared_ptr<libvint::CListView> list = std::make_shared<libvint::CListView>();
-  list->SetName("games");
-  list->SetSize(300, 30);
-  list->SetClipToOwnArea(true);
-  list->AddChild(Text("row", "Hold'em NL 1/2", 16, 20, 20));
-  m_stage->AddChild(list);
-  const std::vector<SLayoutFinding> findings = Check();
-  EXPECT_TRUE(findings.empty()) << Describe(findings);
+// The row a list or a scroll layout shows only in part is scrolled out, not
+// clipped by a fault; a clipping parent that is neither still is.
+TEST_F(LayoutCheckTest, ARowScrolledPartlyOutOfAListOrAScrollLayoutIsNotRead) {
+  const std::vector<std::shared_ptr<libvint::CDisplayObject>> scrolling = {std::make_shared<libvint::CListView>(),
+                                                                           libvint::CScrollLayout::Create()};
+  for (const std::shared_ptr<libvint::CDisplayObject>& list : scrolling) {
+    m_stage->RemoveChildren(1);
+    list->SetName("games");
+    list->SetSize(300, 30);
+    list->SetClipToOwnArea(true);
+    list->AddChild(Text("row", "Hold'em NL 1/2", 16, 20, 20));
+    m_stage->AddChild(list);
+    const std::vector<SLayoutFinding> findings = Check();
+    EXPECT_TRUE(findings.empty()) << Describe(findings);
+  }
 }
 
-TEST_F(LayoutCheckTest, TheNotAvailableTextIsAValueOnlyInATournamentsExpandedRow) {
-  for (const bool row : {true, false}) {
+TEST_F(LayoutCheckTest, TheNotAvailableTextIsAValueOnlyInATournamentsExpandedRowAndLobbyDataRows) {
+  struct SCase {
+    const char* list;
+    const char* value;
+    bool given;
+  };
+  const SCase cases[] = {
+      {"mttScheduleListView", "", true},
+      {"cashPlayPage", "", false},
+      {"mttSpecificLobbyView", "mttSpecificLobbyViewTextDataRebuy", true},
+      {"mttSpecificLobbyView", "mttSpecificLobbyViewTextDataBountyValue", true},
+      // The lobby's name and seats always have a value.
+      {"mttSpecificLobbyView", "mttSpecificLobbyViewTextTourName", false},
+      {"mttSpecificLobbyView", "mttSpecificLobbyViewTextDataSeats", false},
+  };
+  for (const SCase& c : cases) {
     m_stage->RemoveChildren(1);
     std::shared_ptr<libvint::CDisplayObject> list = std::make_shared<libvint::CDisplayObject>();
-    list->SetName(row ? "mttScheduleListView" : "cashPlayPage");
+    list->SetName(c.list);
     std::shared_ptr<libvint::CDisplayObject> expanded = std::make_shared<libvint::CDisplayObject>();
     std::shared_ptr<libvint::CDisplayObject> field = std::make_shared<libvint::CDisplayObject>();
     field->AddChild(Text("", "Rebuy:", 14, 20, 20));
-    field->AddChild(Text("", "n/a", 14, 100, 20));
+    field->AddChild(Text(c.value, "n/a", 14, 100, 20));
     expanded->AddChild(field);
     list->AddChild(expanded);
     m_stage->AddChild(list);
     const std::vector<SLayoutFinding> findings = Check();
-    if (row) {
-      EXPECT_TRUE(findings.empty()) << Describe(findings);
+    if (c.given) {
+      EXPECT_TRUE(findings.empty()) << c.list << " " << c.value << ": " << Describe(findings);
     } else {
-      EXPECT_EQ(Rules(findings), std::vector<std::string>{"raw-text"}) << Describe(findings);
+      EXPECT_EQ(Rules(findings), std::vector<std::string>{"raw-text"})
+          << c.list << " " << c.value << ": " << Describe(findings);
     }
   }
 }

@@ -78,7 +78,7 @@ TEST_F(CMttLobbyDrawTest, EndedTournament) {
   EXPECT_EQ(Text("TextTimeStatusLabel"), "Ended");
   EXPECT_GT(Near("TextTimeStatusValue", 0xEC, 0xF0, 0xF1, 60), 10) << "the end's date is drawn";
   if (Shows("ButtonRegister")) {
-    EXPECT_GT(Near("ButtonRegister", 0x27, 0xAE, 0x60, 6), Area("ButtonRegister") / 2);
+    EXPECT_GT(Near("ButtonRegister", 0x18, 0x6A, 0x3B, 6), Area("ButtonRegister") / 2);
   }
   EXPECT_EQ(Text("PlayersHeaderColumnChipsText"), "Payout");
 }
@@ -86,7 +86,7 @@ TEST_F(CMttLobbyDrawTest, EndedTournament) {
 TEST_F(CMttLobbyDrawTest, OpenRegistrationDrawsTheGreenRegisterButton) {
   ShowDrawn(7, "\"time\": " + std::to_string(kNow + 1800) + ", \"registrationOpens\": " + std::to_string(kNow - 60));
   EXPECT_TRUE(Enabled("ButtonRegister"));
-  EXPECT_GT(Near("ButtonRegister", 0x27, 0xAE, 0x60, 6), Area("ButtonRegister") / 2);
+  EXPECT_GT(Near("ButtonRegister", 0x18, 0x6A, 0x3B, 6), Area("ButtonRegister") / 2);
 }
 
 // Each action button in both looks: its own colour only while it acts on a
@@ -104,16 +104,16 @@ TEST_F(CMttLobbyDrawTest, ActionButtonsLookDisabledExactlyWhenTheyAre) {
       "\"time\": " + std::to_string(kNow + 1800) + ", \"registrationOpens\": " + std::to_string(kNow - 60);
   const std::string early = "\"time\": " + std::to_string(kNow + 30) + ", \"unregistrationCloses\": ";
   const std::vector<SCase> cases = {
-      {"open registration", open, "", "ButtonRegister", true, 0x27, 0xAE, 0x60},
+      {"open registration", open, "", "ButtonRegister", true, 0x18, 0x6A, 0x3B},
       {"registration not yet open",
        "\"time\": " + std::to_string(kNow + 1800) + ", \"registrationOpens\": " + std::to_string(kNow + 60), "",
-       "ButtonRegister", false, 0x27, 0xAE, 0x60},
-      {"unregistration open", early + std::to_string(kNow + 10), "\"i1\", -1", "ButtonUnregister", true, 0xC0, 0x39,
-       0x2B},
-      {"unregistration closed", early + std::to_string(kNow - 1), "\"i1\", -1", "ButtonUnregister", false, 0xC0, 0x39,
-       0x2B},
-      {"seated", "\"time\": " + std::to_string(kNow - 30), "\"i1\", -1", "ButtonOpenTable", true, 0x29, 0x80, 0xB9},
-      {"eliminated", "\"time\": " + std::to_string(kNow - 30), "\"i1\", 4", "ButtonOpenTable", false, 0x29, 0x80, 0xB9},
+       "ButtonRegister", false, 0x18, 0x6A, 0x3B},
+      {"unregistration open", early + std::to_string(kNow + 10), "\"i1\", -1", "ButtonUnregister", true, 0xA0, 0x2A,
+       0x20},
+      {"unregistration closed", early + std::to_string(kNow - 1), "\"i1\", -1", "ButtonUnregister", false, 0xA0, 0x2A,
+       0x20},
+      {"seated", "\"time\": " + std::to_string(kNow - 30), "\"i1\", -1", "ButtonOpenTable", true, 0x1E, 0x60, 0x92},
+      {"eliminated", "\"time\": " + std::to_string(kNow - 30), "\"i1\", 4", "ButtonOpenTable", false, 0x1E, 0x60, 0x92},
   };
   uint64_t id = 20;
   for (const SCase& c : cases) {

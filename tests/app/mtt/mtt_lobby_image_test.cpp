@@ -111,6 +111,7 @@ class CMttLobbyDownloadTest : public CMttLobbyImageTest {
     ASSERT_TRUE(m_server.IsRunning());
     CTndVariant section;
     section.SetKey("folder", m_cache.Path());
+    if (m_maxFileBytes > 0) section.SetKey("maxFileBytes", m_maxFileBytes);
     CTndVariant configuration;
     configuration.SetKey(tndpokerlib::CTndCachedFilesService::kConfigSection, section);
     ASSERT_TRUE(m_files->Init(configuration));
@@ -142,6 +143,7 @@ class CMttLobbyDownloadTest : public CMttLobbyImageTest {
     return true;
   }
 
+  uint64_t m_maxFileBytes = 0;
   CTestHttpServer m_server;
   CTempDir m_cache;
   std::shared_ptr<tndpokerlib::CTndCachedFilesService> m_files =
@@ -168,6 +170,36 @@ TEST_F(CMttLobbyDownloadTest, ASwitchDuringALoadLoadsTheNewPictureAtOnceAndNever
   for (int frame = 0; frame < 20; ++frame) Pump();
   EXPECT_EQ(Shown(), Held(second.c_str()));
   EXPECT_EQ(m_view->GetImageTextureId(), tndpokerlib::TndTournamentImageTextureId(second.c_str()));
+}
+
+// The cache's size cap between the asset set's 231-byte and 1046-byte pictures.
+class CMttLobbyCappedDownloadTest : public CMttLobbyDownloadTest {
+ protected:
+  CMttLobbyCappedDownloadTest() { m_maxFileBytes = 512; }
+};
+
+TEST_F(CMttLobbyCappedDownloadTest, APictureAboveTheCapIsNeverShownNorFetchedAgainByTheRefreshes) {
+  Serve("large", "lobby/gift_ticket_card.png");
+  Serve("small", "lobby/cash_selector_bingo.png");
+  const std::string large = Link("large");
+  const std::string small = Link("small");
+  Push(5, R"("image": ")" + large + "\"");
+  Push(6, R"("image": ")" + small + "\"");
+  Open(5);
+  // The refused download still ends the load, with nothing to load.
+  ASSERT_TRUE(PumpUntil([&] { return m_view->GetImageRequestId() >= 0; })) << "the load never ended";
+  for (int frame = 0; frame < 10; ++frame) Pump();
+  for (int refresh = 0; refresh < 3; ++refresh) {
+    Refresh();
+    for (int frame = 0; frame < 10; ++frame) Pump();
+  }
+  EXPECT_EQ(Shown(), nullptr);
+  EXPECT_EQ(Held(large.c_str()), nullptr);
+  EXPECT_EQ(mediatest::EtagCounts(m_server, "large"), "1 1") << "every refresh fetched the refused picture again";
+  // A picture under the cap still loads after it.
+  m_view->SetTournamentId(6);
+  ASSERT_TRUE(PumpUntil([&] { return Shown() != nullptr; })) << "the picture under the cap was never loaded";
+  EXPECT_EQ(Shown(), Held(small.c_str()));
 }
 
 }  // namespace
