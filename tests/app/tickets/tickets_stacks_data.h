@@ -49,7 +49,7 @@ inline constexpr const char* kStackCashFilterItems = R"([
 
 // Tournament tickets: jackpot-style tags A, B and X (no item claims X);
 // one expiring exactly now, one in play, one cleared, one used; four of one
-// stack expiring at 300, 100, 200 and 200.
+// stack expiring at 300, 100, 200 and 200; one tagged B, one C, one untagged.
 inline constexpr const char* kStackTournamentTickets =
     R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [
   [7101, "Jackpot 1", 4102444800, 100, {"tags": ["A"], "trnids": []}, "active", 1767000000],
@@ -63,7 +63,10 @@ inline constexpr const char* kStackTournamentTickets =
   [7201, "Old", 300, 500, {"tags": ["C"], "trnids": []}, "active", 100],
   [7202, "Old", 100, 500, {"tags": ["C"], "trnids": []}, "active", 100],
   [7204, "Old", 200, 500, {"tags": ["C"], "trnids": []}, "active", 100],
-  [7203, "Old", 200, 500, {"tags": ["C"], "trnids": []}, "active", 100]
+  [7203, "Old", 200, 500, {"tags": ["C"], "trnids": []}, "active", 100],
+  [7109, "Lumora", 4102444800, 300, {"tags": ["B"], "trnids": []}, "active", 1767000000],
+  [7110, "Extreme", 4102444800, 400, {"tags": ["C"], "trnids": []}, "active", 1767000000],
+  [7111, "Untagged", 4102444800, 600, {"tags": [], "trnids": []}, "active", 1767000000]
 ]}})";
 
 // Three items claiming A, B and C with the bits 1, 2 and 4.
