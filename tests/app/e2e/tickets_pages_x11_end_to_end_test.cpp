@@ -89,6 +89,7 @@ TEST(TicketsPagesX11EndToEndTest, EveryCategoryShowsItsStacksAndACashStackOpensI
   int32_t pairRed = 0;
   int32_t singleGreen = 0;
   std::string joins;
+  std::string expiry;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -138,6 +139,10 @@ TEST(TicketsPagesX11EndToEndTest, EveryCategoryShowsItsStacksAndACashStackOpensI
         if (run.ClientRectOfObject(stage, libvint::TndGetChildByIndexPath(pair->card, "4").get(), rect))
           pairRed = CountColour(picture, rect, 0xE04848);
         if (run.ClientRectOfObject(stage, single->card, rect)) singleGreen = CountColour(picture, rect, 0x2F8F5F);
+        for (const char* path : {"2/3", "2/4"})
+          if (auto text =
+                  std::dynamic_pointer_cast<libvint::CTextField>(libvint::TndGetChildByIndexPath(single->card, path)))
+            expiry += (expiry.empty() ? "" : " ") + std::string(text->GetText().c_str());
         platform::SPoint point{};
         if (!run.ScreenPointOfObject(stage, single->card, 0.3f, 0.5f, point)) return overstayed(600);
         run.Click(point);
@@ -160,6 +165,8 @@ TEST(TicketsPagesX11EndToEndTest, EveryCategoryShowsItsStacksAndACashStackOpensI
   // Jackpot 1.00 and 5.00; sit-and-go 2.00, 5.00 and the turbo; Sunday 10.00,
   // the freeroll pass and the expired freeroll; the Hold'em pair, 1/2 and Omaha.
   EXPECT_EQ(shownPerPage, (std::vector<size_t>{2, 3, 3, 3})) << "jackpot, sit-and-go, tournaments, cash";
+  // The ticket helper's texts in the running client: a far expiry by its UTC date.
+  EXPECT_EQ(expiry, "Expires Jan 1");
   EXPECT_GT(pairRed, 100) << "the counter of the stack of two";
   EXPECT_GT(singleGreen, 5000) << "the one-ticket card, not dimmed";
 }

@@ -8,12 +8,15 @@
 #include <thread>
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_texts.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 
 namespace tndpokerlib {
 namespace {
+
+CTndVariant ParseJsonText(const char* text) { return testing::ParseJson(text); }
 
 // 2026-11-20 12:00:00 UTC on the fake server clock.
 constexpr int64_t kNow = 1795176000;
@@ -135,6 +138,43 @@ TEST_F(TicketHelperTest, TextsFollowTheLanguageAndAreEmptyBeforeInit) {
   helper.UpdateTexts(false);
   EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "Bientot");
   EXPECT_EQ(std::string(helper.GetExpirationText(kNow + kHour).c_str()), " 20");
+}
+
+// The container hears of no language loaded before its window callback is
+// in place: a read after the load still gets the language's texts.
+TEST_F(TicketHelperTest, ALanguageLoadedAfterInitIsTakenAtTheNextRead) {
+  libvint::CLangLocalizer later;
+  const auto ids = CTndPokerTicketHelper::ContainerTextIds();
+  ASSERT_TRUE(helper.Init(&ids, &later, nullptr));
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "");
+  ASSERT_TRUE(later.LoadBuffer(R"({lobby: {ticketsView: {expiresInLabel: "Soon", expiresInLessHoursValue: "{0} h"}}})",
+                               "en_GB", false));
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "Soon");
+  EXPECT_EQ(std::string(helper.GetExpirationText(kNow + kHour).c_str()), "1 h");
+}
+
+// The container hears of no file loaded before its window exists: the
+// helper follows every file its localizer loads, one of the same language too.
+TEST_F(TicketHelperTest, EveryFileTheLocalizerLoadsIsTaken) {
+  libvint::CLangLocalizer later;
+  ASSERT_TRUE(later.LoadBuffer(R"({startup: {title: "Start"}})", "en_US", false));
+  const auto ids = CTndPokerTicketHelper::ContainerTextIds();
+  ASSERT_TRUE(helper.Init(&ids, &later, nullptr));
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "");
+  ASSERT_TRUE(later.LoadBuffer(R"({lobby: {ticketsView: {expiresInLabel: "Soon", expiresInLessHoursValue: "{0} h"}}})",
+                               "en_US", true));
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "Soon");
+  EXPECT_EQ(std::string(helper.GetExpirationText(kNow + kHour).c_str()), "1 h");
+  // Texts added without a file load (no event) are taken at the next read while missing.
+  libvint::CLangLocalizer added;
+  ASSERT_TRUE(helper.Init(&ids, &added, nullptr));
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + 40 * kDay).c_str()), "");
+  ASSERT_TRUE(added.AddTexts(ParseJsonText(R"({"lobby": {"ticketsView": {"expDayShort": "Until"}}})"), ""));
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + 40 * kDay).c_str()), "Until");
+  // Moved to another localizer, the helper no longer follows this one.
+  ASSERT_TRUE(helper.Init(&ids, &texts.texts, nullptr));
+  ASSERT_TRUE(later.LoadBuffer(R"({lobby: {ticketsView: {expiresInLabel: "Later"}}})", "en_US", true));
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "Expires in");
 }
 
 // The lists read the texts on the render thread while a language loads on

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/variant.h"
+#include "libvint/core/event_listener.h"
 #include "libvint/core/lang_localizer.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/server_time.h"
@@ -47,8 +48,27 @@ CTndPokerTicketHelper::STextIds CTndPokerTicketHelper::ContainerTextIds() {
           "common.text.monthAbbrev.month"};
 }
 
+CTndPokerTicketHelper::CTndPokerTicketHelper() : m_alive(std::make_shared<CTndPokerTicketHelper*>(this)) {}
+
+CTndPokerTicketHelper::~CTndPokerTicketHelper() {
+  const std::unique_lock lock(m_mutex);
+  *m_alive = nullptr;
+}
+
 bool CTndPokerTicketHelper::Init(const STextIds* ids, libvint::CLangLocalizer* localizer,
                                  ITndCommonDBAppConfigTable* config) {
+  if (localizer != nullptr && !m_languageListener) {
+    const std::weak_ptr<CTndPokerTicketHelper*> alive = m_alive;
+    m_languageListener =
+        libvint::CEventListener::Create(libvint::CLangLocalizer::kEventLanguageLoaded, [alive](libvint::IEvent*) {
+          const std::shared_ptr<CTndPokerTicketHelper*> helper = alive.lock();
+          if (helper && *helper != nullptr) (*helper)->UpdateTexts(true);
+        });
+  }
+  // Outside the helper's lock: the localizer raises its event from its own.
+  // A previous localizer is left alone (it may be gone with its engine); a
+  // listener left in one only resolves the texts of the current localizer.
+  if (localizer != nullptr) localizer->AddEventListener(m_languageListener);
   {
     const std::unique_lock lock(m_mutex);
     m_localizer = localizer;
@@ -96,7 +116,20 @@ void CTndPokerTicketHelper::UpdateTexts(bool force) {
   if (!ids.monthIdPrefix.empty()) m_months = std::move(months);
 }
 
-Text CTndPokerTicketHelper::GetExpirationLabel(uint64_t expiry) const {
+void CTndPokerTicketHelper::TakeMissingTexts() {
+  libvint::CLangLocalizer* localizer = nullptr;
+  Text labelId;
+  {
+    const std::shared_lock lock(m_mutex);
+    if (!m_label.empty() || m_ids.labelId.empty()) return;
+    localizer = m_localizer;
+    labelId = m_ids.labelId;
+  }
+  if (localizer != nullptr && localizer->HasText(labelId)) UpdateTexts(true);
+}
+
+Text CTndPokerTicketHelper::GetExpirationLabel(uint64_t expiry) {
+  TakeMissingTexts();
   const int64_t left = SecondsLeft(expiry);
   const std::shared_lock lock(m_mutex);
   const bool near =
@@ -104,7 +137,8 @@ Text CTndPokerTicketHelper::GetExpirationLabel(uint64_t expiry) const {
   return near ? m_nearLabel : m_label;
 }
 
-Text CTndPokerTicketHelper::GetExpirationText(uint64_t expiry) const {
+Text CTndPokerTicketHelper::GetExpirationText(uint64_t expiry) {
+  TakeMissingTexts();
   const int64_t left = SecondsLeft(expiry);
   if (left > 0) {
     Text value;

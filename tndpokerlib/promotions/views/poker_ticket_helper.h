@@ -3,13 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <shared_mutex>
 
 #include "foundation/string.h"
 
 namespace libvint {
+class CEventListener;
 class CLangLocalizer;
-}
+}  // namespace libvint
 
 namespace tndpokerlib {
 
@@ -43,19 +45,23 @@ class CTndPokerTicketHelper {
   // The ids the service container gives.
   static STextIds ContainerTextIds();
 
-  CTndPokerTicketHelper() = default;
-  virtual ~CTndPokerTicketHelper() = default;
+  CTndPokerTicketHelper();
+  virtual ~CTndPokerTicketHelper();
   CTndPokerTicketHelper(const CTndPokerTicketHelper&) = delete;
   CTndPokerTicketHelper& operator=(const CTndPokerTicketHelper&) = delete;
 
   // Takes the localizer and the limits of the configuration table (either may
   // be null; the table is read here only) and the ids (null keeps the ones
-  // held), then resolves the texts.
+  // held), then resolves the texts, and again after every file the localizer
+  // loads (also one of the same language, which the container is not told of
+  // before its window exists).
   virtual bool Init(const STextIds* ids, libvint::CLangLocalizer* localizer, ITndCommonDBAppConfigTable* config);
   // Resolves the texts again when the localizer's language changed or `force`.
   virtual void UpdateTexts(bool force);
-  virtual TTndString<char> GetExpirationLabel(uint64_t expiry) const;
-  virtual TTndString<char> GetExpirationText(uint64_t expiry) const;
+  // Both first resolve texts still missing that the localizer now has (texts
+  // added to it without a file load raise no event).
+  virtual TTndString<char> GetExpirationLabel(uint64_t expiry);
+  virtual TTndString<char> GetExpirationText(uint64_t expiry);
 
   // Now on the server clock; TndGetServerTime unless replaced (tests).
   void SetClock(std::function<int64_t()> serverNow);
@@ -63,6 +69,7 @@ class CTndPokerTicketHelper {
   int32_t GetDaysLimit() const;
 
  private:
+  void TakeMissingTexts();
   int64_t Now() const;
   // Seconds left when the expiry lies after now, else 0.
   int64_t SecondsLeft(uint64_t expiry) const;
@@ -80,6 +87,9 @@ class CTndPokerTicketHelper {
   int32_t m_hoursLimit = kDefaultHoursLimit;
   int32_t m_daysLimit = kDefaultDaysLimit;
   std::function<int64_t()> m_serverNow;
+  std::shared_ptr<libvint::CEventListener> m_languageListener;
+  // Reset by the destructor: a listener left in a localizer that outlives the helper does nothing.
+  std::shared_ptr<CTndPokerTicketHelper*> m_alive;
 };
 
 }  // namespace tndpokerlib
