@@ -44,8 +44,8 @@ std::vector<SCard> ShownCards(libvint::IStage* stage, const std::string& page) {
     for (int32_t j = 0; row != nullptr && row->IsVisible() && j < row->GetNumChildren(); ++j) {
       libvint::CDisplayObject* card = row->GetChildObjectAt(j);
       if (card == nullptr || !card->IsVisible()) continue;
-      auto name = std::dynamic_pointer_cast<libvint::CTextField>(libvint::TndGetChildByIndexPath(card, "2/0"));
-      auto counter = libvint::TndGetChildByIndexPath(card, "4");
+      auto name = std::dynamic_pointer_cast<libvint::CTextField>(libvint::TndGetChildByIndexPath(card, "4/0"));
+      auto counter = libvint::TndGetChildByIndexPath(card, "6");
       cards.push_back({card, name ? name->GetText().c_str() : "", counter && counter->IsVisible()});
     }
   }
@@ -136,10 +136,10 @@ TEST(TicketsPagesX11EndToEndTest, EveryCategoryShowsItsStacksAndACashStackOpensI
                                          [](const SCard& c) { return !c.counter && c.name == "Hold'em NL 1/2"; });
         if (pair == cards.end() || single == cards.end()) return overstayed(600);
         platform::SRect rect{};
-        if (run.ClientRectOfObject(stage, libvint::TndGetChildByIndexPath(pair->card, "4").get(), rect))
-          pairRed = CountColour(picture, rect, 0xE04848);
-        if (run.ClientRectOfObject(stage, single->card, rect)) singleGreen = CountColour(picture, rect, 0x2F8F5F);
-        for (const char* path : {"2/3", "2/4"})
+        if (run.ClientRectOfObject(stage, libvint::TndGetChildByIndexPath(pair->card, "6").get(), rect))
+          pairRed = CountColour(picture, rect, 0xC62828);
+        if (run.ClientRectOfObject(stage, single->card, rect)) singleGreen = CountColour(picture, rect, 0x1A5C3B);
+        for (const char* path : {"4/3", "4/4"})
           if (auto text =
                   std::dynamic_pointer_cast<libvint::CTextField>(libvint::TndGetChildByIndexPath(single->card, path)))
             expiry += (expiry.empty() ? "" : " ") + std::string(text->GetText().c_str());

@@ -10,6 +10,7 @@
 #include "tests/app/gallery/jackpot_extra_route.h"
 #include "tests/app/gallery/jackpot_turn_route.h"
 #include "tests/app/gallery/lobby_popups_route.h"
+#include "tests/app/gallery/tickets_route.h"
 #include "tests/app/gallery/replayer_route.h"
 #include "tests/app/gallery/sng_table_route.h"
 #include "tests/app/gallery/startup_route.h"
@@ -263,6 +264,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       TablePopupsRoute(),
       TimeBankRoute(),
       ReplayerRoute(),
+      TicketsRoute(),
   };
   return routes;
 }

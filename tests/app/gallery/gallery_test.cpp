@@ -152,6 +152,10 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"time-bank", "table-time-bank-counting", false},
       {"replayer", "replayer", false},
       {"replayer", "replayer-hand-end", true},
+      {"tickets", "tickets-cash-page", false},
+      {"tickets", "tickets-jackpot-page", false},
+      {"tickets", "tickets-sng-page", false},
+      {"tickets", "tickets-mtt-page", false},
   };
   return screens;
 }

@@ -18,17 +18,17 @@ using EKind = CTournamentTicketsViewPage::EKind;
 
 // Card parts (assets/tickets/tickets_pages_records.rdfi).
 constexpr const char* kSecondTicket = "0";
-constexpr const char* kLabels = "2";
-constexpr const char* kName = "2/0";
-constexpr const char* kBuyIn = "2/1";
-constexpr const char* kFlops = "2/2";
-constexpr const char* kExpiryLabel = "2/3";
-constexpr const char* kExpiryText = "2/4";
-constexpr const char* kGameLabel = "3";
-constexpr const char* kCounter = "4";
-constexpr const char* kCounterText = "5";
-constexpr const char* kOverlay0 = "6";
-constexpr const char* kOverlay1 = "7";
+constexpr const char* kLabels = "4";
+constexpr const char* kName = "4/0";
+constexpr const char* kBuyIn = "4/1";
+constexpr const char* kFlops = "4/2";
+constexpr const char* kExpiryLabel = "4/3";
+constexpr const char* kExpiryText = "4/4";
+constexpr const char* kGameLabel = "5";
+constexpr const char* kCounter = "6";
+constexpr const char* kCounterText = "7";
+constexpr const char* kOverlay0 = "3";
+constexpr const char* kOverlay1 = "1";
 constexpr const char* kExpired = "8";
 constexpr const char* kCompleted = "9";
 constexpr const char* kGameType = "11";
@@ -36,8 +36,8 @@ constexpr const char* kVariant0 = "12";
 constexpr const char* kVariant1 = "13";
 constexpr const char* kSeparator = "14";
 
-constexpr uint32_t kRed = 0xE04848;
-constexpr uint32_t kGreen = 0x2F8F5F;
+constexpr uint32_t kRed = 0xC62828;
+constexpr uint32_t kGreen = 0x1A5C3B;
 
 // The page tests read expiry texts from the process-wide helper on the test's clock.
 class TicketsPagesTest : public CTicketsPagesTest {
@@ -137,7 +137,7 @@ TEST_F(TicketsPagesTest, CashRowsShowCountersStatesAndNamesInPixels) {
     // What the player sees: the red counter only on stacks of several; the
     // green ticket dimmed under an overlay.
     EXPECT_EQ(Count(frame, Part(card, kCounter), kRed) > 100, c.counter);
-    EXPECT_EQ(Count(frame, Part(card, "1"), kGreen) > 1000, !c.overlay0);
+    EXPECT_EQ(Count(frame, Part(card, "2"), kGreen) > 1000, !c.overlay0);
   }
   // The last row's two other cards are hidden; every card but a row's first has the items offset.
   EXPECT_FALSE(Card(2, 1)->IsVisible());
