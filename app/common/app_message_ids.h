@@ -50,6 +50,15 @@ inline constexpr uint32_t GM_TNDPOKER_TICKETS_VIEW_ACTION = 210328;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED = 210378;
 inline constexpr uint32_t GM_TNDPOKER_MTT_FAVORITE_ADDED = 210243;
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_SELECTION_CHANGED = 210244;
+// The tickets category pages, posted to their stage when shown and hidden (empty payload).
+inline constexpr uint32_t GM_TNDPOKER_MTT_TICKETS_PAGE_SHOWN = 210246;
+inline constexpr uint32_t GM_TNDPOKER_MTT_TICKETS_PAGE_HIDDEN = 210247;
+inline constexpr uint32_t GM_TNDPOKER_TRIDORA_TICKETS_PAGE_SHOWN = 210248;
+inline constexpr uint32_t GM_TNDPOKER_TRIDORA_TICKETS_PAGE_HIDDEN = 210249;
+inline constexpr uint32_t GM_TNDPOKER_CASH_GAMES_TICKETS_PAGE_SHOWN = 210250;
+inline constexpr uint32_t GM_TNDPOKER_CASH_GAMES_TICKETS_PAGE_HIDDEN = 210251;
+inline constexpr uint32_t GM_TNDPOKER_SNG_TICKETS_PAGE_SHOWN = 210252;
+inline constexpr uint32_t GM_TNDPOKER_SNG_TICKETS_PAGE_HIDDEN = 210253;
 inline constexpr uint32_t GM_TNDPOKER_PLAY_CASH_GAME_TICKET_REQUEST = 210256;
 inline constexpr uint32_t GM_TNDPOKER_SNG_TICKET_PLAY = 210257;
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_LIST_RESET = 210258;

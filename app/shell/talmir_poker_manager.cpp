@@ -37,6 +37,7 @@
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/promotions/views/poker_ticket_helper.h"
 
 using tndpokerlib::ETndServiceTrigger;
 using tndpokerlib::ITndPokerLibService;
@@ -578,9 +579,21 @@ void CTalmirPokerManager::DeleteCurrencyFormatter() {
   m_currencyFormatter.reset();
 }
 
-void CTalmirPokerManager::InitTicketHelper() {}
+// The ticket lists' expiry texts: the helper's ids, the default localizer and
+// the configured limits, once the store exists.
+void CTalmirPokerManager::InitTicketHelper() {
+  std::shared_ptr<tndpokerlib::CTalmirDB> store;
+  {
+    const std::lock_guard lock(m_membersMutex);
+    store = m_dataStore;
+  }
+  auto* config =
+      tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(store.get(), tndpokerlib::kAppConfigTableGuid);
+  const auto ids = tndpokerlib::CTndPokerTicketHelper::ContainerTextIds();
+  tndpokerlib::CTndPokerTicketHelper::GetInstance().Init(&ids, libvint::TndFindLocalizer(), config);
+}
 
-void CTalmirPokerManager::UpdateTicketHelper() {}
+void CTalmirPokerManager::UpdateTicketHelper() { tndpokerlib::CTndPokerTicketHelper::GetInstance().UpdateTexts(true); }
 
 // The notification views read their icons, click actions and subject filter
 // from the helper table, configured once from the first configuration.

@@ -115,6 +115,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   TalmirRegisterLobbyChildViews(TalmirGetLobbySDIContainerChildViews());
   RegisterSettingsViews(TalmirGetLobbySDIContainerChildViews());
   RegisterTicketsViews(TalmirGetLobbySDIContainerChildViews());
+  RegisterTicketsCategoryPages();
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }

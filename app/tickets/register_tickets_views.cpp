@@ -4,7 +4,10 @@
 
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/selectors/lobby_game_selector_sub_page_factories.h"
+#include "app/tickets/cash_games_tickets_view_page.h"
 #include "app/tickets/talmir_lobby_sdi_tickets_view.h"
+#include "app/tickets/tickets_category_page_factories.h"
+#include "app/tickets/tournament_tickets_view_page.h"
 
 void RegisterTicketsViews(CLobbySDIContainerChildViews& views) {
   views.Set(CTalmirLobbySDITicketsView::kViewType, [] { return std::make_shared<CTalmirLobbySDITicketsView>(); });
@@ -13,4 +16,16 @@ void RegisterTicketsViews(CLobbySDIContainerChildViews& views) {
       [](const STalmirSelectorServices& services) -> std::unique_ptr<ILobbyGameSelectorSubPage> {
         return std::make_unique<CTalmirLobbySDITicketsView>(services, true);
       });
+}
+
+void RegisterTicketsCategoryPages() {
+  CTicketsCategoryPageFactories& pages = TalmirGetTicketsCategoryPageFactories();
+  pages.Set(CCashGamesTicketsViewPage::kCategoryType, [](const STalmirSelectorServices& services) {
+    return std::make_unique<CCashGamesTicketsViewPage>(services);
+  });
+  for (const auto kind : {CTournamentTicketsViewPage::EKind::Jackpot, CTournamentTicketsViewPage::EKind::SitAndGo,
+                          CTournamentTicketsViewPage::EKind::Tournament})
+    pages.Set(CTournamentTicketsViewPage::CategoryTypeOf(kind), [kind](const STalmirSelectorServices& services) {
+      return std::make_unique<CTournamentTicketsViewPage>(kind, services);
+    });
 }

@@ -158,6 +158,10 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"history", "history-download-tab", false},
       {"history", "history-calendar-popup", false},
       {"history", "history-table-type-popup", true},
+      {"tickets", "tickets-cash-page", false},
+      {"tickets", "tickets-jackpot-page", false},
+      {"tickets", "tickets-sng-page", false},
+      {"tickets", "tickets-mtt-page", false},
   };
   return screens;
 }
