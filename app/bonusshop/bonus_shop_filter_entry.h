@@ -34,5 +34,10 @@ struct SBonusShopFilterEntry {
   bool lastInGroup = false;
   int32_t level = kCategoryLevel;
   int32_t categoryType = 0;
+  // Where the entry sits in the definitions, which outlives a rebuild: the
+  // position of its filter item in "bundlesFilterItems" (levels 1 and 2)
+  // and its cash-game amount (level 2).
+  int32_t itemIndex = -1;
+  int64_t amount = 0;
   std::vector<std::unique_ptr<SBonusShopFilterEntry>> children;
 };
