@@ -3,6 +3,7 @@
 #include "app/lobby/lobby_messages.h"
 #include "app/settings/settings_tabbed_view_page_base.h"
 #include "app/settings/settings_tabbed_view_page_betting.h"
+#include "app/settings/settings_tabbed_view_page_cards.h"
 #include "app/settings/settings_tabbed_view_page_general.h"
 #include "app/settings/settings_tabbed_view_page_media.h"
 #include "app/settings/settings_tabbed_view_tab_ctrl_data_provider.h"
@@ -175,6 +176,7 @@ std::shared_ptr<CSettingsTabbedViewPageBase> CSettingsTabbedView::CreatePage(con
   if (entry.pageType == kGeneralPage) page = std::make_shared<CSettingsTabbedViewPageGeneral>();
   if (entry.pageType == kMediaPage) page = std::make_shared<CSettingsTabbedViewPageMedia>();
   if (entry.pageType == kBettingPage) page = std::make_shared<CSettingsTabbedViewPageBetting>();
+  if (entry.pageType == kCardsPage) page = std::make_shared<CSettingsTabbedViewPageCards>();
   if (!page || m_current == nullptr) return nullptr;
   const std::shared_ptr<CDisplayObject>& parent =
       m_current->pagesContainer ? m_current->pagesContainer : m_current->root;
