@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/shell/language_code.h"
+#include "app/common/language_code.h"
 #include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"

@@ -1,4 +1,4 @@
-#include "app/shell/language_code.h"
+#include "app/common/language_code.h"
 
 namespace {
 
