@@ -57,6 +57,7 @@ import mtt_knockouts
 import notifications
 import replays
 import session_endings
+import settings_pages
 import startup_failures
 import sng_tables
 import sng_lobby
@@ -395,6 +396,7 @@ class OperatorDouble:
         mailbox_page.extend_configuration(configuration, base)
         promotions.extend_configuration(self, configuration)
         mtt_lobby.extend_configuration(self, configuration)
+        settings_pages.extend_configuration(self, configuration)
         return configuration
 
     def session(self, player):
@@ -856,9 +858,10 @@ def main():
     promotions.add_arguments(parser)
     bonus_shop.add_arguments(parser)
     mtt_lobby.add_arguments(parser)
+    settings_pages.add_arguments(parser)
     parser.add_argument("--showcase", action="store_true",
                         help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab,"
-                        " --bonus-shop, --mtt-lobby")
+                        " --bonus-shop, --mtt-lobby, --settings")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
