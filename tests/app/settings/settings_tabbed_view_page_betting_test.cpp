@@ -10,6 +10,7 @@
 #include "app/common/app_message_ids.h"
 #include "app/settings/bet_buttons_setup.h"
 #include "app/settings/settings_view_page_betting_user_defined_bet_value_selector_popup.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/edit_box.h"
 #include "tests/app/settings/settings_page_fixture.h"
@@ -612,6 +613,31 @@ TEST_F(CSettingsBettingPageTest, DependentTogglesFollowTheirsAndTheExclusivePair
   EXPECT_EQ(
       dynamic_cast<libvint::CTextField*>(Object("settingsPopupBettingPageTableWindowFocusOnHoverText"))->GetTextColor(),
       Page::kEnabledLabelColor);
+}
+
+// After a window resize the open popup follows its button once the stage
+// has laid out again.
+TEST_F(CSettingsBettingPageTest, AfterAResizeThePopupIsAnchoredOnItsButtonAgain) {
+  ShowPage();
+  Deliver(*m_page);
+  ClickObject("settingsPopupBettingPageCGPostflopButton2");
+  Deliver(*m_page);
+  ASSERT_TRUE(m_page->GetBetValuePopup()->IsShown());
+  // The block moves, as a new window size would move it.
+  auto* block = Object("settingsPopupBettingPageUserDefinedBetButtonsContainer");
+  libvint::CLayoutParams moved;
+  moved.CopyFrom(*block->GetLayoutParams());
+  moved.SetPixelMargins(380, 60, 0, 0);
+  block->SetLayoutParams(moved);
+  m_stage->OnWindowResized(800, 600);
+  m_stage->RequestStageLayout();
+  Frame();
+  Frame();
+  libvint::SRect button, panel;
+  Object("settingsPopupBettingPageCGPostflopButton2")->GetBounds(nullptr, button);
+  m_page->GetBetValuePopup()->GetPopupRoot()->GetBounds(nullptr, panel);
+  EXPECT_EQ(panel.left, button.left);
+  EXPECT_EQ(panel.bottom, button.top);
 }
 
 }  // namespace
