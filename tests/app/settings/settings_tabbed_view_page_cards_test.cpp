@@ -142,6 +142,22 @@ class CSettingsCardsPageTest : public settingstest::CSettingsPageTest {
     return marks;
   }
 
+  // Pixels of the cell's thumbnail in a drawn frame more red than blue, and
+  // the other way round.
+  std::pair<int32_t, int32_t> RedAndBlueIn(const platform::gpu::SRgbaImage& frame, libvint::CDisplayObject& cell) {
+    libvint::SRect area;
+    dynamic_cast<libvint::CDisplayObject*>(cell.GetChildAt(0).get())->GetBounds(nullptr, area);
+    std::pair<int32_t, int32_t> counts{0, 0};
+    for (int32_t y = std::max(0, area.top); y < std::min(frame.height, area.bottom); ++y) {
+      for (int32_t x = std::max(0, area.left); x < std::min(frame.width, area.right); ++x) {
+        const uint8_t* pixel = &frame.pixels[(static_cast<size_t>(y) * frame.width + x) * 4];
+        if (pixel[0] > pixel[2] + 40) ++counts.first;
+        if (pixel[2] > pixel[0] + 40) ++counts.second;
+      }
+    }
+    return counts;
+  }
+
   std::shared_ptr<tndpokerlib::CTndPokerTextureServices> m_textures;
   std::shared_ptr<Page> m_page;
   CTndVariant m_definitions = widgettest::Def(CardsDefinitions());
@@ -166,6 +182,14 @@ TEST_F(CSettingsCardsPageTest, ABackClickSwitchesTheBackThroughTheTextureService
   ASSERT_NE(thumbnail, nullptr);
   EXPECT_EQ(thumbnail->GetTexture(), m_assets->GetTexture("normal/card-back-blue-thumb"));
   EXPECT_NE(thumbnail->GetTexture(), nullptr);
+  // The atlas's own thumbnails, drawn: the red back's and the blue back's.
+  const platform::gpu::SRgbaImage frame = Frame();
+  const auto red = RedAndBlueIn(frame, *BackCell(0));
+  const auto blue = RedAndBlueIn(frame, *BackCell(1));
+  EXPECT_GT(red.first, 200) << red.second;
+  EXPECT_GT(blue.second, 200) << blue.first;
+  EXPECT_LT(red.second, red.first / 4);
+  EXPECT_LT(blue.first, blue.second / 4);
 
   libvint::SRect cell;
   BackCell(1)->GetBounds(nullptr, cell);
