@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/settings/bet_buttons_setup.h"
 #include "foundation/object.h"
@@ -17,6 +18,13 @@
 namespace {
 
 CTndVariant Parsed(const std::string& text) { return CTndVariant(CTndObject(text.c_str()).GetEntries()); }
+
+// Equal binary forms: NaN read from "1e999"-like numbers never Equals itself.
+bool Same(const CTndVariant& a, const CTndVariant& b) {
+  std::vector<uint8_t> first;
+  std::vector<uint8_t> second;
+  return a.WriteBinary(first) == b.WriteBinary(second) && first == second;
+}
 
 void LabelEverything(const CTndVariant& setup) {
   for (int32_t kind = 0; kind < 2; ++kind) {
@@ -44,8 +52,8 @@ void EditEverywhere(const CTndVariant& setup, const CTndVariant& snapshot) {
           const bool placed = TndBetButtonsSetupValue(copy, key, street, button) != nullptr;
           if (TndReplaceBetButtonValue(copy, key, street, button, typed) != placed) __builtin_trap();
           const CTndVariant* value = TndBetButtonsSetupValue(copy, key, street, button);
-          if (placed && (value == nullptr || !value->Equals(typed))) __builtin_trap();
-          if (!setup.Equals(snapshot)) __builtin_trap();
+          if (placed && (value == nullptr || !Same(*value, typed))) __builtin_trap();
+          if (!Same(setup, snapshot)) __builtin_trap();
         }
       }
     }
@@ -61,8 +69,8 @@ void ResetEverything(const CTndVariant& setup, const CTndVariant& fallback) {
       if (!TndResetBetButtonsEntry(copy, fallback, key)) continue;
       const CTndVariant* entry = TndRecord::MemberPointer(copy, key.c_str());
       const CTndVariant* original = TndRecord::MemberPointer(fallback, key.c_str());
-      if (entry == nullptr || original == nullptr || !entry->Equals(*original)) __builtin_trap();
-      if (!fallback.Equals(fallbackBefore)) __builtin_trap();
+      if (entry == nullptr || original == nullptr || !Same(*entry, *original)) __builtin_trap();
+      if (!Same(fallback, fallbackBefore)) __builtin_trap();
     }
   }
 }
