@@ -99,6 +99,10 @@ inline constexpr uint32_t GM_TNDPOKER_HISTORY_TABLE_TYPE_POPUP_SHOWN = 210322;
 inline constexpr uint32_t GM_TNDPOKER_HISTORY_TABLE_TYPE_POPUP_HIDDEN = 210323;
 inline constexpr uint32_t GM_TNDPOKER_HISTORY_TABLE_TYPE_SELECTED = 210324;
 inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_ACTION = 210331;
+// Posted through its stage by the betting page's bet value popup: shown, hidden, and the value chosen (payload).
+inline constexpr uint32_t GM_TNDPOKER_USER_BET_VALUE_POPUP_SHOWN = 210334;
+inline constexpr uint32_t GM_TNDPOKER_USER_BET_VALUE_POPUP_HIDDEN = 210335;
+inline constexpr uint32_t GM_TNDPOKER_USER_BET_VALUE_CHANGED = 210336;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_SECOND_POPUP_OPEN = 210337;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_SECOND_POPUP_TOGGLE = 210339;
 inline constexpr uint32_t GM_TNDPOKER_OPERATOR_WEB_UI_VIEW_SHOWN = 210341;

@@ -210,12 +210,17 @@ bool CTalmirLobby::Start(libvint::IStage* stage, const int64_t* moduleId) {
 
 void CTalmirLobby::LoadLobbyTexts() {
   libvint::CLangLocalizer* texts = m_context.texts ? m_context.texts() : nullptr;
-  if (texts == nullptr) return;
-  TTndString<char> language = texts->GetLanguage();
+  if (texts != nullptr) AddLobbyTexts(*texts);
+}
+
+void CTalmirLobby::AddLobbyTexts(libvint::CLangLocalizer& texts) {
+  TTndString<char> language = texts.GetLanguage();
   if (language.empty()) language = "en_US";
-  // The lobby's texts join the start-up's; English stands in for a
-  // language the lobby has no file of.
-  for (const TTndString<char>& name : {language, TTndString<char>("en_US")}) {
+  // English first, then the language's own texts over it: a text the
+  // language's file lacks reads in English rather than as its id.
+  bool added = false;
+  for (const TTndString<char>& name : {TTndString<char>("en_US"), language}) {
+    if (added && name == "en_US") continue;
     CTndVariant parsed;
     try {
       tnddefparser::CTndDefinitionParser2 parser(kLanguageFolder + name + ".txt");
@@ -224,10 +229,10 @@ void CTalmirLobby::LoadLobbyTexts() {
       continue;
     }
     if (parsed.GetType() != CTndVariant::TYPE_MAP) continue;
-    texts->AddTexts(parsed, "");
-    return;
+    texts.AddTexts(parsed, "");
+    added = true;
   }
-  libvint::TndEngineLog("[CTalmirLobby::LoadLobbyTexts] The lobby has no language file");
+  if (!added) libvint::TndEngineLog("[CTalmirLobby::AddLobbyTexts] The lobby has no language file");
 }
 
 int64_t CTalmirLobby::StartAssetsLoading(const CTndVariant& lists) {

@@ -20,6 +20,7 @@ class ITalmirLobbyServerNotificationsView;
 namespace libvint {
 class CDisplayObject;
 class CEventListener;
+class CLangLocalizer;
 class IEvent;
 class IStage;
 }  // namespace libvint
@@ -49,6 +50,9 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   static constexpr const char* kShellViewsDefinition = "app:/assets/shell/shellViews.rdf.bin";
   static constexpr const char* kIdentityViewsDefinition = "app:/assets/lobby/identityViews.rdf.bin";
   static constexpr const char* kLanguageFolder = "app:/assets/lobby/language/";
+  // Adds the lobby's texts of the localizer's language (English where the
+  // lobby has no file of it) to what the localizer holds.
+  static void AddLobbyTexts(libvint::CLangLocalizer& texts);
   static constexpr int32_t kPollMs = 300;
   static constexpr int32_t kModalLayer = 1;
   static constexpr int32_t kMainLayer = 0;

@@ -2,6 +2,9 @@
 
 #include "app/lobby/lobby_messages.h"
 #include "app/settings/settings_tabbed_view_page_base.h"
+#include "app/settings/settings_tabbed_view_page_betting.h"
+#include "app/settings/settings_tabbed_view_page_cards.h"
+#include "app/settings/settings_tabbed_view_page_lang_time_zone.h"
 #include "app/settings/settings_tabbed_view_page_general.h"
 #include "app/settings/settings_tabbed_view_page_media.h"
 #include "app/settings/settings_tabbed_view_tab_ctrl_data_provider.h"
@@ -27,6 +30,8 @@ constexpr int32_t kPassed = -1;
 constexpr int32_t kGeneralPage = 1;
 constexpr int32_t kCardsPage = 2;
 constexpr int32_t kBackgroundsPage = 5;
+constexpr int32_t kLanguagePage = 6;
+constexpr int32_t kBettingPage = 7;
 constexpr int32_t kMediaPage = 8;
 
 int32_t DeviceOrientation() { return libvint::CDevice::GetInstance()->GetOrientation(); }
@@ -172,6 +177,9 @@ std::shared_ptr<CSettingsTabbedViewPageBase> CSettingsTabbedView::CreatePage(con
   std::shared_ptr<CSettingsTabbedViewPageBase> page;
   if (entry.pageType == kGeneralPage) page = std::make_shared<CSettingsTabbedViewPageGeneral>();
   if (entry.pageType == kMediaPage) page = std::make_shared<CSettingsTabbedViewPageMedia>();
+  if (entry.pageType == kBettingPage) page = std::make_shared<CSettingsTabbedViewPageBetting>();
+  if (entry.pageType == kCardsPage) page = std::make_shared<CSettingsTabbedViewPageCards>();
+  if (entry.pageType == kLanguagePage) page = std::make_shared<CSettingsTabbedViewPageLangTimeZone>();
   if (!page || m_current == nullptr) return nullptr;
   const std::shared_ptr<CDisplayObject>& parent =
       m_current->pagesContainer ? m_current->pagesContainer : m_current->root;

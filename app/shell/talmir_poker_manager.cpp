@@ -6,6 +6,7 @@
 #include "foundation/record_members.h"
 #include "app/common/app_message_ids.h"
 #include "app/shell/talmir_app_one_window_mode_manager.h"
+#include "app/shell/talmir_language_switch.h"
 #include "browser/tandu_web_view_service.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
@@ -416,6 +417,10 @@ void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint
       break;
     case GM_TNDPOKER_OPEN_INTERNAL_LINK:
       OpenInternalLink(data);
+      break;
+    case tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
+      // The player picked a language in the settings: its texts replace the shown ones.
+      if (sender == nullptr && data.HasKey("language")) TndSwitchLanguage(TextMember(data, "language"));
       break;
     case libvint::VRM_LIBVINT_LANGUAGE_LOADED:
       UpdateTicketHelper();

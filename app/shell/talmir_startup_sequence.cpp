@@ -2,11 +2,13 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <span>
 #include <utility>
 
+#include "app/common/language_code.h"
 #include "foundation/file.h"
 #include "foundation/json.h"
 #include "foundation/object.h"
@@ -127,6 +129,24 @@ const char* CTalmirStartupSequence::StateName(EState state) {
 }
 
 TTndString<char> CTalmirStartupSequence::ChooseLanguage(const std::vector<TTndString<char>>& languages,
+                                                        const TTndString<char>& stored,
+                                                        const TTndString<char>& systemLanguage) {
+  if (TndIsLanguageCode(stored) && std::find(languages.begin(), languages.end(), stored) != languages.end()) {
+    return stored;
+  }
+  return ChooseLanguage(languages, systemLanguage);
+}
+
+TTndString<char> CTalmirStartupSequence::StoredLanguage() {
+  if (CacheRoot().empty()) return {};
+  CTndVariant settings;
+  settings.Deserialize("cache:/settings.dat");
+  const CTndVariant* language = TndRecord::MemberPointer(settings, "language");
+  return language != nullptr && language->GetType() == CTndVariant::TYPE_STRING ? language->GetStringRef()
+                                                                                : TTndString<char>();
+}
+
+TTndString<char> CTalmirStartupSequence::ChooseLanguage(const std::vector<TTndString<char>>& languages,
                                                         const TTndString<char>& systemLanguage) {
   for (const TTndString<char>& language : languages) {
     if (language == systemLanguage) return language;
@@ -214,7 +234,7 @@ void CTalmirStartupSequence::Enter(EState state) {
 }
 
 void CTalmirStartupSequence::RunLanguage() {
-  m_language = ChooseLanguage(m_settings.languages, m_settings.systemLanguage);
+  m_language = ChooseLanguage(m_settings.languages, StoredLanguage(), m_settings.systemLanguage);
   const TTndString<char> path = "app:/assets/startup/language/" + m_language + ".txt";
   if (m_host.loadLanguageFile && !m_host.loadLanguageFile(path, m_language, false)) {
     libvint::TndEngineLog(

@@ -130,6 +130,13 @@ class CTalmirStartupSequence {
   // it, else the first listed ("en_US" without a list).
   static TTndString<char> ChooseLanguage(const std::vector<TTndString<char>>& languages,
                                          const TTndString<char>& systemLanguage);
+  // The same, the player's stored choice first when it is a language code
+  // the asset set lists.
+  static TTndString<char> ChooseLanguage(const std::vector<TTndString<char>>& languages, const TTndString<char>& stored,
+                                         const TTndString<char>& systemLanguage);
+  // The "language" of the user settings kept in the cache at the last run;
+  // empty when there is none.
+  static TTndString<char> StoredLanguage();
   // Whether a remote asset's name may be written under "cache:app:/assets/":
   // relative, without "..", "." or empty parts, without "\" or ":".
   static bool IsSafeAssetName(const TTndString<char>& name);

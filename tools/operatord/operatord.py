@@ -58,6 +58,7 @@ import mtt_knockouts
 import notifications
 import replays
 import session_endings
+import settings_pages
 import startup_failures
 import sng_tables
 import sng_lobby
@@ -397,6 +398,7 @@ class OperatorDouble:
         promotions.extend_configuration(self, configuration)
         mtt_lobby.extend_configuration(self, configuration)
         casino.extend_configuration(self, configuration, base)
+        settings_pages.extend_configuration(self, configuration)
         return configuration
 
     def session(self, player):
@@ -866,9 +868,10 @@ def main():
     promotions.add_arguments(parser)
     bonus_shop.add_arguments(parser)
     mtt_lobby.add_arguments(parser)
+    settings_pages.add_arguments(parser)
     parser.add_argument("--showcase", action="store_true",
                         help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab,"
-                        " --bonus-shop, --mtt-lobby, --casino")
+                        " --bonus-shop, --mtt-lobby, --casino, --settings")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
 #include "foundation/variant.h"
 #include "libvint/core/lang_localizer.h"
@@ -54,6 +55,31 @@ TEST(AssetLanguageIdsTest, EveryIdADefinitionNamesIsInTheClientsLanguageFiles) {
   for (const std::string& id : ids) {
     EXPECT_TRUE(lobby.HasText(id.c_str()) || startup.HasText(id.c_str())) << id;
   }
+}
+
+void CollectTextIds(const CTndVariant& value, const std::string& prefix, std::set<std::string>* ids) {
+  if (value.GetType() != CTndVariant::TYPE_MAP) return;
+  for (const auto& [key, entry] : value.GetMap()) {
+    if (!entry) continue;
+    const std::string id = prefix.empty() ? key.c_str() : prefix + "." + key.c_str();
+    if (entry->GetType() == CTndVariant::TYPE_STRING) ids->insert(id);
+    CollectTextIds(*entry, id, ids);
+  }
+}
+
+// Every start-up text has its Danish form, so that a switch to Danish
+// leaves no English text of the start-up and the table menu behind.
+TEST(AssetLanguageIdsTest, TheDanishStartUpTextsHaveEveryEnglishId) {
+  const std::string folder = platform::folders::ExecutableDirectory() + "/assets/startup/language/";
+  CTndVariant english;
+  tnddefparser::CTndDefinitionParser2 parser((folder + "en_US.txt").c_str());
+  parser.ParseVariant(english);
+  libvint::CLangLocalizer danish;
+  ASSERT_TRUE(danish.LoadFile((folder + "da_DK.txt").c_str(), "da_DK", true));
+  std::set<std::string> ids;
+  CollectTextIds(english, "", &ids);
+  EXPECT_GT(ids.size(), 30u);
+  for (const std::string& id : ids) EXPECT_TRUE(danish.HasText(id.c_str())) << id;
 }
 
 }  // namespace

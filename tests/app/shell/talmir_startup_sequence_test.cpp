@@ -236,6 +236,21 @@ TEST(TalmirStartupLanguageTest, ChoosesTheSystemLanguageWhenListedElseTheFirst) 
   EXPECT_EQ(CTalmirStartupSequence::ChooseLanguage({}, "de_DE"), "en_US");
 }
 
+// The player's stored language comes first when it is a listed language code.
+TEST(TalmirStartupLanguageTest, TheStoredLanguageComesFirstWhenListed) {
+  struct SCase {
+    const char* stored;
+    const char* chosen;
+  };
+  const SCase cases[] = {
+      {"da_DK", "da_DK"}, {"de_DE", "fr_FR"}, {"", "fr_FR"}, {"../en_US", "fr_FR"}, {"da-DK", "fr_FR"}};
+  for (const SCase& c : cases) {
+    EXPECT_EQ(CTalmirStartupSequence::ChooseLanguage({"en_US", "fr_FR", "da_DK", "../en_US"}, c.stored, "fr_FR"),
+              c.chosen)
+        << c.stored;
+  }
+}
+
 TEST_F(TalmirStartupSequenceTest, UnusableConfigurationRepliesOfferARetry) {
   struct SCase {
     const char* name;

@@ -43,3 +43,25 @@ class SettingsStoreTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SettingsPagesConfigurationTest(unittest.TestCase):
+    """--settings (or --showcase) gives the configuration the settings pages read."""
+
+    def configuration(self, **options):
+        with tempfile.TemporaryDirectory() as folder:
+            double = operatord.OperatorDouble(folder, types.SimpleNamespace(**options))
+            configuration = {}
+            operatord.settings_pages.extend_configuration(double, configuration)
+            return configuration
+
+    def test_the_default_quick_bets_and_the_languages_come_with_the_option(self):
+        for options in ({"settings": True}, {"showcase": True}):
+            with self.subTest(options=options):
+                configuration = self.configuration(**options)
+                setup = configuration["betButtonsDefaultSetup"]
+                self.assertEqual(sorted(setup), ["cgNL", "cgPL", "tourNL", "tourPL"])
+                for key, entry in setup.items():
+                    self.assertEqual([len(street) for street in entry], [4, 4], key)
+                self.assertIn(["Dansk", "da_DK"], configuration["appSupportedLanguagesList"])
+        self.assertEqual(self.configuration(), {}, "off by default")
