@@ -21,7 +21,7 @@ constexpr int32_t kFirstType = 1;
 constexpr int32_t kLastType = 8;
 
 const CTndVariant& FirstItem(const CTndVariant& bundle) {
-  static const CTndVariant kNone;
+  static const CTndVariant kNone{};
   const CTndVariant* items = MemberPointer(bundle, "items");
   return items != nullptr ? TndRecord::Element(*items, 0) : kNone;
 }

@@ -84,7 +84,7 @@ bool CTalmirLobbySDITicketsViewFilterListDataProvider::SetOrientation(int32_t or
 }
 
 const CTndVariant& CTalmirLobbySDITicketsViewFilterListDataProvider::FillerDefinition() const {
-  static const CTndVariant kNone;
+  static const CTndVariant kNone{};
   if (m_orientation == kLandscape) return m_fillerLandscape;
   if (m_orientation == kPortrait) return m_fillerPortrait;
   return kNone;

@@ -104,7 +104,7 @@ bool CTicketsListViewDataProvider::SetOrientation(int32_t orientation) {
 int32_t CTicketsListViewDataProvider::GetItemsPerRow() const { return m_orientation.load() == kLandscape ? 3 : 2; }
 
 const CTndVariant& CTicketsListViewDataProvider::EmptyBottomDefinition() const {
-  static const CTndVariant kNone;
+  static const CTndVariant kNone{};
   if (m_orientation.load() == kLandscape) return m_emptyLandscape;
   if (m_orientation.load() == 1) return m_emptyPortrait;
   return kNone;
