@@ -153,7 +153,7 @@ def daily_specials_weeks(now, weeks):
     today = (day_start // 86400 + 3) % 7
     start = now + (day_start + 86400 - now) // 2
     event = {"id": DAILY_SPECIALS_EVENT, "start": start, "end": day_start + 86400 - 60, "tableType": 0,
-             "games": [101], "backgrounds": {"0": 2, "101": 3}}
+             "games": [101], "backgrounds": {"0": 2, "101": 12}}
     week = [dict(event) if day == today else {"id": 0} for day in range(7)]
     return [week] + ([[{"id": 0} for _ in range(7)]] if weeks == 1 else [])
 

@@ -295,6 +295,8 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
   CX11ClientRun run;
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
+  // The table waits for its seat: the buy-in the seat brings would open over the settings.
+  run.Client().Double().Control("POST", "cash-table", R"({"hold": true})");
   run.Client().m_maxFrames = 3000;
   e2etest::CCashTableOpener opener(run);
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;

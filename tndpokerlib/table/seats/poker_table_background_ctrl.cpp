@@ -186,13 +186,14 @@ void CTndPokerTableBackgroundCtrl::OnTexturesLoaded(const TTndTextureList& textu
       ApplyTextures(textures);
       applied = true;
       if (m_currentId != previous) released = previous;
-      m_pendingId = 0;
     }
+    // A background that cannot load leaves the shown one: the table still
+    // hears that its background settled, or it would wait for it forever.
+    m_pendingId = 0;
     m_callback.reset();
   }
   if (released > 0 && m_textures != nullptr) m_textures->ReleaseBackgroundTextures(released);
-  if (!applied) return;
-  Center();
+  if (applied) Center();
   if (SLayout* layout = CurrentLayout()) {
     if (auto root = layout->root.lock()) root->PostMessage(VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED, CTndVariant());
   }

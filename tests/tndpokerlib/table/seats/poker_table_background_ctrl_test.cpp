@@ -108,6 +108,21 @@ TEST_F(CBackgroundCtrlTest, SelectionReplacesAndReleasesTheShownBackground) {
   EXPECT_NE(m_assets->GetTexture("1-0"), nullptr) << "the default is never released";
 }
 
+// A background the asset set lacks (a server's choice) keeps the shown one
+// and is still announced, so a table that waits for its background opens.
+TEST_F(CBackgroundCtrlTest, ABackgroundThatCannotLoadKeepsTheShownOneAndIsAnnounced) {
+  m_control->SelectBackground(1);
+  ASSERT_TRUE(Until([&] { return m_control->GetCurrentBackgroundId() == 1; }));
+  EXPECT_EQ(Announcements(), 1);
+  m_control->SelectBackground(3);
+  ASSERT_TRUE(Until([&] { return m_control->GetPendingBackgroundId() == 0; }));
+  EXPECT_EQ(m_control->GetCurrentBackgroundId(), 1);
+  EXPECT_EQ(Image(2, 0), m_assets->GetTexture("1-0")) << "the shown background stays";
+  EXPECT_EQ(Announcements(), 1) << "the table hears that its background settled";
+  m_control->SelectBackground(2);
+  ASSERT_TRUE(Until([&] { return m_control->GetCurrentBackgroundId() == 2; })) << "a later choice still loads";
+}
+
 TEST_F(CBackgroundCtrlTest, PortraitLayoutsGetTheirPartsOrTheDefault) {
   // A portrait stage built beside the landscape one.
   auto portrait = std::make_shared<libvint::CStage>(Window(0).Get());
