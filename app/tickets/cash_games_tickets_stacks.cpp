@@ -24,11 +24,6 @@ constexpr int32_t kStateExpired = 3;
 constexpr int32_t kStateUsed = 4;
 constexpr int32_t kStateOther = 5;
 
-int64_t Signed(uint64_t value) {
-  constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-  return static_cast<int64_t>(value > kMax ? kMax : value);
-}
-
 uint32_t FlopsLeft(const CCashGamesTicketsStacks::TTicket& ticket) {
   return ticket.flopsAllowed > ticket.flopsPlayed ? ticket.flopsAllowed - ticket.flopsPlayed : 0;
 }
@@ -66,7 +61,7 @@ struct SGathered {
 
 // The ticket becomes the stack's shown ticket when it expires first.
 void TakeWhenEarlier(TStack& stack, const CCashGamesTicketsStacks::TTicket& ticket) {
-  const int64_t expiry = Signed(ticket.expires);
+  const int64_t expiry = TndClampedSigned(ticket.expires);
   if (expiry >= stack.expiry) return;
   stack.expiry = expiry;
   stack.buyInAmount = ticket.amount;
@@ -80,7 +75,7 @@ TStack NewStack(const CCashGamesTicketsStacks::TTicket& ticket, int64_t stake, i
   stack.stake = stake;
   stack.gameTypeFlags = flags;
   stack.flopsLeft = FlopsLeft(ticket);
-  stack.expiry = Signed(ticket.expires);
+  stack.expiry = TndClampedSigned(ticket.expires);
   stack.ticketIds.push_back(ticket.id);
   stack.ticketName = ticket.name;
   stack.state = state;
@@ -88,7 +83,7 @@ TStack NewStack(const CCashGamesTicketsStacks::TTicket& ticket, int64_t stake, i
 }
 
 int64_t TwiceSaturated(uint64_t value) {
-  const int64_t half = Signed(value);
+  const int64_t half = TndClampedSigned(value);
   return half > std::numeric_limits<int64_t>::max() / 2 ? std::numeric_limits<int64_t>::max() : half * 2;
 }
 
@@ -111,7 +106,7 @@ class CGatherer {
     // The stacks this ticket joined: a ticket whose games share a stake reaches one stack several times.
     std::vector<const SGathered*> joined;
     for (const auto& game : games) {
-      const int64_t stake = Signed(game.maximumBuyIn);
+      const int64_t stake = TndClampedSigned(game.maximumBuyIn);
       const TKey key{stake, flags, games.size() == 1 ? game.id : 0, state};
       SGathered* gathered = Find(key);
       if (gathered == nullptr) {
@@ -157,7 +152,8 @@ class CGatherer {
     stack.cashGameIds.push_back(game.id);
     if (stack.gameName.empty()) return;
     if (stack.cashGameIds.size() == 2) {
-      const Text stake = m_formatter != nullptr ? m_formatter->FormatEuro(Signed(game.maximumBuyIn), 0) : Text();
+      const Text stake =
+          m_formatter != nullptr ? m_formatter->FormatEuro(TndClampedSigned(game.maximumBuyIn), 0) : Text();
       stack.gameName = stake + " " + stack.firstGameLabel;
     }
     if (stack.gameName.find(game.type) == Text::npos) stack.gameName += "/" + game.type;
@@ -220,7 +216,7 @@ std::vector<CCashGamesTicketsStacks::STicketsStack> CCashGamesTicketsStacks::Exp
     if (table != nullptr && TndNarrowTicketId(id, narrow) && table->GetTicket(static_cast<int32_t>(narrow), ticket)) {
       card.buyInAmount = ticket.amount;
       card.ticketName = ticket.name;
-      card.expiry = Signed(ticket.expires);
+      card.expiry = TndClampedSigned(ticket.expires);
       card.flopsLeft = FlopsLeft(ticket);
     }
     cards.push_back(std::move(card));

@@ -56,11 +56,6 @@ int32_t CountActive(const std::vector<const TRecord*>& tickets, int64_t now) {
   return count;
 }
 
-int64_t ClampedSigned(uint64_t value) {
-  constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-  return static_cast<int64_t>(value > kMax ? kMax : value);
-}
-
 CTndVariant TagList(const CTndVariant& creationData, const char* key) {
   const CTndVariant* list = TndRecord::MemberPointer(creationData, key);
   if (list != nullptr && TndRecord::IsArray(*list)) return *list;
@@ -103,7 +98,7 @@ class CBuyInAmounts {
 int64_t GroupAmount(CBuyInAmounts& amounts, const __SCashGamesTicketDBTableRecord__& ticket) {
   const int64_t amount = amounts.Of(ticket);
   if (amount != 0) return amount;
-  const int64_t minimum = ClampedSigned(ticket.minimumStake);
+  const int64_t minimum = TndClampedSigned(ticket.minimumStake);
   return minimum > std::numeric_limits<int64_t>::max() / 2 ? std::numeric_limits<int64_t>::max() : minimum * 2;
 }
 
@@ -234,7 +229,7 @@ int64_t CTalmirLobbySDITicketsViewFilterModel::GetCashTicketBuyInAmount(
   const tndpokerlib::__SCashGameDBTableRecord__* lowest = nullptr;
   for (const auto& game : games)
     if (lowest == nullptr || game.id < lowest->id) lowest = &game;
-  return lowest != nullptr ? ClampedSigned(lowest->maximumBuyIn) : 0;
+  return lowest != nullptr ? TndClampedSigned(lowest->maximumBuyIn) : 0;
 }
 
 void CTalmirLobbySDITicketsViewFilterModel::SelectTicketsByTags(

@@ -16,3 +16,7 @@ bool TndIsTicketActive(int32_t state, uint64_t expiry, int64_t now, bool expired
 // (and `out` untouched) for 0 and for an id above 2^32 - 1, which then finds no
 // ticket instead of the ticket of its lower 32 bits.
 bool TndNarrowTicketId(uint64_t id, uint32_t& out);
+
+// An unsigned server value (an expiry, a stake) as signed 64-bit, held at the
+// largest signed value instead of wrapping to a negative one.
+int64_t TndClampedSigned(uint64_t value);

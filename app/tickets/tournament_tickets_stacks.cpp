@@ -1,7 +1,6 @@
 #include "app/tickets/tournament_tickets_stacks.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <tuple>
 
@@ -19,11 +18,6 @@ constexpr int32_t kStateActive = 0;
 constexpr int32_t kStateExpired = 3;
 constexpr int32_t kStateUsed = 4;
 constexpr int32_t kStateOther = 5;
-
-int64_t Signed(uint64_t value) {
-  constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-  return static_cast<int64_t>(value > kMax ? kMax : value);
-}
 
 }  // namespace
 
@@ -63,7 +57,7 @@ std::vector<CTournamentTicketsStacks::STicketsStack> CTournamentTicketsStacks::B
     if (state == kStateUsed || state == kStateOther || state < 0 || state > kStateOther) continue;
     if (state == kStateActive && !TndIsTicketActive(state, ticket->expires, now, true)) state = kStateExpired;
     const int32_t flags = GetTicketFlags(ticket->tags);
-    const int64_t expiry = Signed(ticket->expires);
+    const int64_t expiry = TndClampedSigned(ticket->expires);
     const auto [found, made] = byKey.try_emplace(TKey{ticket->amount, byName ? ticket->name : Text(), flags, state});
     TStack& stack = found->second;
     if (made) {
@@ -102,7 +96,7 @@ std::vector<CTournamentTicketsStacks::STicketsStack> CTournamentTicketsStacks::E
     uint32_t narrow = 0;
     TTicket ticket;
     if (table != nullptr && TndNarrowTicketId(id, narrow) && table->GetTicket(narrow, ticket)) {
-      card.expiry = Signed(ticket.expires);
+      card.expiry = TndClampedSigned(ticket.expires);
       if (m_kind == EKind::Tournament) card.name = ticket.name;
     }
     cards.push_back(std::move(card));
