@@ -10,6 +10,7 @@
 #include "libvint/display/text_field.h"
 #include "platform/window_messages.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/shell/escape_key.h"
 
 namespace {
 
@@ -133,10 +134,18 @@ size_t CHistoryViewFilterGamesPopup::ShownButtonCount() const {
   return count;
 }
 
-int32_t CHistoryViewFilterGamesPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
+int32_t CHistoryViewFilterGamesPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   SGamesLayout* layout = m_layouts.Current();
-  if (!m_shown || layout == nullptr || id != platform::kMsgLeftButtonUp || sender == nullptr) return -1;
+  if (!m_shown || layout == nullptr) return -1;
   const tndpokerlib::CTndStageLock lock(m_stage);
+  // The tab owns it on the lobby's own layout, out of the lobby's close
+  // layer: a press anywhere else or Esc closes it here, as that layer would.
+  if (tndpokerlib::TndIsEscapeKeyDown(sender, id, data) ||
+      (id == platform::kMsgLeftButtonDown && sender != nullptr && !ContainsObject(sender))) {
+    Show(false);
+    return -1;
+  }
+  if (id != platform::kMsgLeftButtonUp || sender == nullptr) return -1;
   const size_t shown = ShownButtonCount();
   size_t chosen = 0;
   while (chosen < shown && layout->buttons[chosen].get() != sender) ++chosen;

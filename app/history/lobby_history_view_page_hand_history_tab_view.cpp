@@ -442,6 +442,10 @@ void CLobbyHistoryViewPageHandHistoryTabView::HideWaiting() {
 int32_t CLobbyHistoryViewPageHandHistoryTabView::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                            const CTndVariant& data) {
   int32_t result = -1;
+  // A press on the buy-in filter closes its open popup; its release then
+  // must not open it again.
+  if (id == platform::kMsgLeftButtonDown && sender != nullptr && Layout() != nullptr)
+    m_buyInPressClosesPopup = sender == Layout()->filterBuyIn.get() && m_gamesPopup && m_gamesPopup->IsShown();
   // The buy-in popup sees every message first and never consumes one.
   if (m_gamesPopup) m_gamesPopup->OnMessage(sender, id, data);
   if (m_shown && Layout() != nullptr) {
@@ -496,7 +500,10 @@ int32_t CLobbyHistoryViewPageHandHistoryTabView::OnClick(libvint::IDisplayObject
     if (!m_busy) HideWaiting();
     return 0;
   }
-  if (sender == o->filterBuyIn.get()) return ShowGamesPopup(), 0;
+  if (sender == o->filterBuyIn.get()) {
+    if (!std::exchange(m_buyInPressClosesPopup, false)) ShowGamesPopup();
+    return 0;
+  }
   if (sender == o->buttonTableType.get()) {
     if (!TndRecord::IsArray(m_tableTypes)) return -1;
     CTndVariant data;

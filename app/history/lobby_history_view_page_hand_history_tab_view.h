@@ -130,6 +130,7 @@ class CLobbyHistoryViewPageHandHistoryTabView
   std::atomic<int32_t> m_tableType{-1};
   uint64_t m_selectedDay = 0;
   int32_t m_buyInFilter = 0;
+  bool m_buyInPressClosesPopup = false;
   bool m_ascending = false;
   int32_t m_sortColumn = 0;
   int32_t m_sortKey = 0;

@@ -77,6 +77,8 @@ TEST(HistoryDownloadsEndToEndTest, TheTabsPopupsOpenAndARequestEndsInADownloaded
     kTabDrawn,
     kCalendar,
     kCalendarDrawn,
+    kOutsideTouch,
+    kCalendarAgain,
     kDayChosen,
     kTableTypes,
     kTableTypeChosen,
@@ -204,8 +206,29 @@ TEST(HistoryDownloadsEndToEndTest, TheTabsPopupsOpenAndARequestEndsInADownloaded
         EXPECT_GT(CountNear(picture, 0x2E, 0x7D, 0x32, 6, popup), 400) << "the selected day";
         EXPECT_GT(CountNear(picture, 0x26, 0x34, 0x47, 6, popup), 20 * 400) << "the days' cells";
         EXPECT_GT(CountNear(picture, 0x9C, 0xA8, 0xBA, 40, popup), 0) << "no disabled day? the days after today";
-        return next(kDayChosen);
+        return next(kOutsideTouch);
       }
+      case kOutsideTouch:
+        // A press on the requests list closes the calendar, as one outside any popup does.
+        if (CX11ClientRun::FindShownObject(modal, kCalendarPopup) == nullptr) return next(kCalendarAgain);
+        if (waited > 300) return fail("a press on the requests list left the calendar open");
+        if (waited % 60 == 0) {
+          // Left of the calendar, which covers the list's middle.
+          platform::SPoint point;
+          auto* list = dynamic_cast<libvint::CDisplayObject*>(
+              CX11ClientRun::FindShownObject(main, "historyDownloadsTabRequestsList"));
+          if (list == nullptr || !run.ScreenPointOfObject(main, list, 0.1f, 0.5f, point)) return false;
+          raise();
+          run.Click(point);
+        }
+        return false;
+      case kCalendarAgain:
+        if (CX11ClientRun::FindShownObject(modal, kCalendarPopup) != nullptr) return next(kDayChosen);
+        if (waited % 30 == 0) {
+          raise();
+          run.ClickShown(main, "historyDownloadsTabFilterDateStart");
+        }
+        return false;
       case kDayChosen: {
         const std::string start = TextOf(main->FindObjectByName("historyDownloadsTabFilterDateStartText"));
         if (CX11ClientRun::FindShownObject(modal, kCalendarPopup) == nullptr) {

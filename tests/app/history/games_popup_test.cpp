@@ -116,5 +116,35 @@ TEST_F(GamesPopupOnTheTabTest, TheChosenBuyInFiltersTheRows) {
       << "hands 1008 and 1006 of 1/2, not " << Tab()->GetHandsProvider()->GetShownRowCount();
 }
 
+// Out of the lobby's close layer, the popup closes on a press anywhere but
+// on itself and on Esc; a press on the buy-in filter while it shows closes it
+// for good (its release does not open it again), the next click opens it.
+TEST_F(GamesPopupOnTheTabTest, APressElsewhereOrEscClosesItAndTheFilterTogglesIt) {
+  ASSERT_NO_FATAL_FAILURE(ShowListed());
+  const auto press = [this](const char* name) { return Send(Named(name), platform::kMsgLeftButtonDown); };
+  ASSERT_EQ(Click("historyHandsTabFilterBuyIn"), 0);
+  const std::shared_ptr<CHistoryViewFilterGamesPopup> popup = Tab()->GetGamesPopup();
+  ASSERT_NE(popup, nullptr);
+  press("historyViewFilterGamesPopupButtonGame1");
+  EXPECT_TRUE(popup->IsShown()) << "a press on its own button";
+  press("historyHandsTabHandsList");
+  EXPECT_FALSE(popup->IsShown()) << "a press on the list";
+
+  ASSERT_EQ(Click("historyHandsTabFilterBuyIn"), 0);
+  ASSERT_TRUE(popup->IsShown());
+  CTndVariant escape;
+  escape.SetKey("key", 27);
+  Send(nullptr, platform::kMsgKeyDown, escape);
+  EXPECT_FALSE(popup->IsShown()) << "Esc";
+
+  ASSERT_EQ(Click("historyHandsTabFilterBuyIn"), 0);
+  ASSERT_TRUE(popup->IsShown());
+  press("historyHandsTabFilterBuyIn");
+  EXPECT_EQ(Click("historyHandsTabFilterBuyIn"), 0);
+  EXPECT_FALSE(popup->IsShown()) << "the filter's press and release close it";
+  EXPECT_EQ(Click("historyHandsTabFilterBuyIn"), 0);
+  EXPECT_TRUE(popup->IsShown()) << "and its next click opens it";
+}
+
 }  // namespace
 }  // namespace historytest
