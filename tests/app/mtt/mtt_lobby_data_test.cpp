@@ -163,6 +163,18 @@ TEST_F(CMttLobbyDataTest, DataRowsOfPlayersRebuysAddonsAndBounty) {
   }
 }
 
+// The bounty label is the bounty row's own: it shows and hides with the
+// row, so a tournament without bounty shows no stray "Bounty" below it.
+TEST_F(CMttLobbyDataTest, TheBountyLabelBelongsToTheBountyRow) {
+  ShowFilled(R"("__tagBounty": true, "bounty": {"value": 1000})");
+  EXPECT_TRUE(Shows("ContainerDataBounty"));
+  EXPECT_EQ(Text("TextDataBounty"), "Bounty");
+  const libvint::IDisplayObject* label = m_stage->FindObjectByName(std::string(kRoot) + "TextDataBounty");
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(label->GetParent(), nullptr);
+  EXPECT_EQ(std::string(label->GetParent()->GetName().c_str()), std::string(kRoot) + "ContainerDataBounty");
+}
+
 TEST_F(CMttLobbyDataTest, HeroRankCountsEarlierAliasesWhileNowIsAtOrBeforeTheirEnd) {
   struct SCase {
     int64_t validUntil;
