@@ -20,6 +20,7 @@
 #include "tndpokerlib/promotions/providers/daily_specials_promotion_provider.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_bingo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_bonus_time.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_sports_predictor.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_leaderboards.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_tokens_tiers_promo_games.h"
@@ -118,7 +119,9 @@ IPromotionProvider* CPromotionsHelperService::CreateVirtualPromoProvider() {
   return new CVirtualPromoPromotionProviderBase(m_context);
 }
 IPromotionProvider* CPromotionsHelperService::CreateBingoProvider() { return new CPromotionProviderBingo(m_context); }
-IPromotionProvider* CPromotionsHelperService::CreateSportsPredictorProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateSportsPredictorProvider() {
+  return new CPromotionProviderSportsPredictor(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateBonusTimeProvider() {
   return new CPromotionProviderBonusTime(m_context);
 }

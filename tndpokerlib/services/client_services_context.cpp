@@ -65,6 +65,14 @@ STndClientServicesContext TndDefaultClientServicesContext(std::function<ITndPoke
     return TndSendVerifyTokenStatus(gameId, instance, sngId, tournamentId);
   };
   context.sendGetDailySpecials = [](bool nextWeek) { return TndSendGetDailySpecials(nextWeek); };
+  context.sendGetCampaigns = [](const TTndString<char>& gameId) { return TndSendGetCampaigns(gameId); };
+  context.sendGetLeg = [](const TTndString<char>& gameId, const TTndString<char>& campaignId, int32_t leg) {
+    return TndSendGetLeg(gameId, campaignId, leg);
+  };
+  context.sendSetLeg = [](const TTndString<char>& gameId, const TTndString<char>& campaignId, int32_t leg,
+                          const CTndVariant& predictions) {
+    return TndSendSetLeg(gameId, campaignId, leg, predictions);
+  };
   return context;
 }
 

@@ -65,6 +65,13 @@ struct STndClientServicesContext {
       sendVerifyTokenStatus;
   // "getdailyspecials"; `nextWeek` asks for the week after this one too.
   std::function<bool(bool nextWeek)> sendGetDailySpecials;
+  // The sports predictor's "getcampaigns", "getLeg" and "setLeg" (to
+  // "promogamejid"); `predictions` lists [event id, selection] pairs.
+  std::function<bool(const TTndString<char>& gameId)> sendGetCampaigns;
+  std::function<bool(const TTndString<char>& gameId, const TTndString<char>& campaignId, int32_t leg)> sendGetLeg;
+  std::function<bool(const TTndString<char>& gameId, const TTndString<char>& campaignId, int32_t leg,
+                     const CTndVariant& predictions)>
+      sendSetLeg;
   // The lobby's rule for a running tournament record (the lobby helpers
   // sit above the services); unset: none is running.
   std::function<bool(const CTndVariant& tournament)> isTournamentInProgress;

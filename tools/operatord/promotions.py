@@ -34,6 +34,12 @@ With them on:
   cash event on cash game 101, starting later today, with the next week too
   when asked for {"weeks": 1} (the client asks so on a Sunday).
 
+- the configuration also names "sportspredictor"; each "getoptins"
+  pushes it "promoInfo" with one campaign visible 60 s later for a week;
+  "getcampaigns", "getLeg" and "setLeg" at "promogamejid" answer its two
+  legs, five events per leg and the saved predictions, and "setLeg" of
+  leg 1 the error "LEG_CLOSED".
+
 Its scripts are tests/data/promotions/*.jsonl.
 """
 
@@ -99,6 +105,7 @@ def extend_configuration(double, configuration):
             {"id": "bingopromo", "icon": "promo/bingo", "promoTitle": "Poker bingo", "statusMessages": [108740]},
             {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promotions.bonustime.%s.title"},
             DAILY_SPECIALS_PROVIDER,
+            SPORTS_PREDICTOR_PROVIDER,
         ],
     }
     jackpot_promotions.extend_configuration(configuration)
@@ -111,7 +118,7 @@ def extend_session(double, reply):
     now = int(time.time())
     window = {"start": now - 3600, "stop": now + 7 * 24 * 3600}
     reply["promoeligibility"].update({key: dict(window) for key in ("weekendRace", "besthand", "bingopromo",
-                                                                     "bonustime")})
+                                                                     "bonustime", "sportspredictor")})
     state = _state(double)
     with state.lock:
         reply["tokendata"]["bonusoptout"] = state.values["bonusoptout"]
@@ -143,6 +150,43 @@ DAILY_SPECIALS_PROVIDER = {
         "cpViewBannerTextures": [{"id": "ds/cash/banner",
                                   "file": "app:/assets/promotions/dailyspecials/banner.png"}]}},
 }
+
+
+SPORTS_PREDICTOR_PROVIDER = {"id": "sportspredictor", "icon": "promo/sportspredictor",
+                             "promoTitle": "Sports predictor", "requestCampaignInterval": 1,
+                             "requestGetLegInterval": 1}
+SPORTS_PREDICTOR_ACTIONS = ("getcampaigns", "getLeg", "setLeg")
+# Leg 1 is closed: its "setLeg" is answered with an error.
+SPORTS_PREDICTOR_CLOSED_LEG = 1
+DAY = 24 * 3600
+
+
+def sports_predictor_campaign(now):
+    """One campaign, visible 60 s after `now`, for a week."""
+    return {"campaignId": "worldcup", "theme": "football", "visibleStartingTime": now + 60,
+            "visibleEndingTime": now + 7 * DAY, "startingTime": now + 60, "endingTime": now + 6 * DAY}
+
+
+def sports_predictor_reply(action, params, now):
+    """The reply to one of the sports predictor's commands; None for another game."""
+    game = params.get("gameId")
+    if game != "sportspredictor":
+        return None
+    if action == "getcampaigns":
+        legs = [{"legno": leg, "startingTime": now + leg * DAY, "endingTime": now + (leg + 1) * DAY,
+                 "settled": False, "prizes": {"3": 500, "5": 2000}} for leg in range(2)]
+        return {"tags": ["getcampaigns", "ok"], "payLoad": {"gameId": game, "campaigns": [
+            {"campaignId": "worldcup", "type": 1, "legs": legs, "correctpredictions": [[0, 5], [-1, -1]]}]}}
+    leg = params.get("leg") if isinstance(params.get("leg"), int) else 0
+    if action == "getLeg":
+        events = [{"id": leg * 100 + i, "eventTime": now + leg * DAY + i * 3600, "teams": [2 * i + 1, 2 * i + 2]}
+                  for i in range(1, 6)]
+        return {"tags": ["getLeg", "ok"], "payLoad": {"gameId": game, "campaignId": params.get("campaignId"),
+                                                     "leg": {"legno": leg}, "predictions": events}}
+    if leg == SPORTS_PREDICTOR_CLOSED_LEG:
+        return {"tags": ["setLeg", "error"], "payLoad": {"gameId": game, "errorcode": "LEG_CLOSED", "legno": leg}}
+    return {"tags": ["setLeg", "ok"], "payLoad": {"gameId": game, "campaignId": params.get("campaignId"),
+                                                 "leg": leg, "predictions": params.get("predictions", [])}}
 
 
 def daily_specials_weeks(now, weeks):
@@ -177,8 +221,15 @@ def answer_command(double, component, client, command):
         double.components.send_body(component, client, {"tags": ["bingopromo"], "payLoad": bingo_push()})
         for body in jackpot_promotions.bodies():
             double.components.send_body(component, client, body)
+        double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["promoInfo"], "payLoad": {
+            "sportspredictor": {"campaigns": [sports_predictor_campaign(int(time.time()))]}}})
         double.components.send_body(component, client, {"tags": ["getoptins", "ok"], "payLoad": payload})
         return True
+    if action in SPORTS_PREDICTOR_ACTIONS:
+        body = sports_predictor_reply(action, params, int(time.time()))
+        if body is not None:
+            double.components.send_body(component, client, body)
+        return body is not None
     if action == "selectoptin":
         category = params.get("optInCategory")
         choice = bool(params.get("optInChoice"))

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/promotion_command_senders.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
@@ -75,6 +76,15 @@ TEST_F(CommandSendersTest, EverySenderSendsItsExactRecordToItsTarget) {
   const uint64_t pointedTicket = 901;
   const char* hand = "hand7@tables.poker.test/h";
   const char* table = "t12@tables.poker.test";
+  CTndVariant eventId;
+  eventId.SetUInt64(5000000000ULL);
+  CTndVariant prediction;
+  prediction.SetType(CTndVariant::TYPE_VECTOR);
+  prediction.PushBack(eventId);
+  prediction.PushBack(1);
+  CTndVariant predictions;
+  predictions.SetType(CTndVariant::TYPE_VECTOR);
+  predictions.PushBack(prediction);
 
   const SSenderCase cases[] = {
       {"fold", [&] { return TndSendFold(9001, 3, hand, 0, 0); },
@@ -265,6 +275,14 @@ TEST_F(CommandSendersTest, EverySenderSendsItsExactRecordToItsTarget) {
        R"({"action":"subscribeToMttLobby","params":{"tournamentId":66}})", "hud.poker.test"},
       {"unsubscribeFromMttLobby", [&] { return TndSendMttLobbySubscription(66, true); },
        R"({"action":"unsubscribeFromMttLobby","params":{"tournamentId":66}})", "hud.poker.test"},
+      {"getcampaigns", [&] { return TndSendGetCampaigns("sportspredictor"); },
+       R"({"action":"getcampaigns","params":{"gameId":"sportspredictor"}})", "promo@games.poker.test"},
+      {"getLeg", [&] { return TndSendGetLeg("sportspredictor", "euro", 2); },
+       R"({"action":"getLeg","params":{"campaignId":"euro","gameId":"sportspredictor","leg":2}})",
+       "promo@games.poker.test"},
+      {"setLeg", [&] { return TndSendSetLeg("sportspredictor", "euro", 2, predictions); },
+       R"({"action":"setLeg","params":{"campaignId":"euro","gameId":"sportspredictor","leg":2,"predictions":[[5000000000,1]]}})",
+       "promo@games.poker.test"},
   };
   for (const SSenderCase& sender : cases) {
     SCOPED_TRACE(sender.name);

@@ -15,6 +15,7 @@
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/promotion_command_senders.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
 
@@ -174,6 +175,53 @@ TEST_F(OperatorDoubleTest, TheDailySpecialsWeekHasTodaysCashEventOnGame101) {
     EXPECT_GT(Member(event, "start").ToInt64(), now - 5) << "later today";
     EXPECT_LT(Member(event, "end").ToInt64(), now - now % 86400 + 86400) << "within the UTC day";
   }
+}
+
+// The sports predictor's commands through the client's own senders, over
+// prosody: the campaign's two legs, a leg's five events, predictions saved
+// and leg 1 closed.
+TEST_F(OperatorDoubleTest, TheSportsPredictorAnswersItsLegsAndClosesLegOne) {
+  ASSERT_NE(m_double.Control("POST", "promotions", "{}").find("true"), std::string::npos);
+  Connect();
+  TndSetXmppConnectionManager(m_manager);
+  struct SUnset {
+    ~SUnset() { TndSetXmppConnectionManager(nullptr); }
+  } unset;
+  const auto reply = [&](const char* tag) {
+    CTndVariant body;
+    EXPECT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, [&](const CTndVariant& data) {
+      if (!data.GetShared() || Member(*data.GetShared(), "tag").ToString() != tag) return false;
+      body = Member(*data.GetShared(), "data");
+      return true;
+    })) << tag;
+    m_poster->Clear();
+    return body;
+  };
+  CTndVariant prediction;
+  prediction.SetType(CTndVariant::TYPE_VECTOR);
+  prediction.PushBack(101);
+  prediction.PushBack(2);
+  CTndVariant predictions;
+  predictions.SetType(CTndVariant::TYPE_VECTOR);
+  predictions.PushBack(prediction);
+
+  ASSERT_TRUE(TndSendGetCampaigns("sportspredictor"));
+  const CTndVariant campaigns = Member(Member(reply("getcampaigns"), "payLoad"), "campaigns");
+  ASSERT_EQ(campaigns.Count(), 1u);
+  EXPECT_EQ(Member(*campaigns.GetVector()[0], "legs").Count(), 2u);
+  ASSERT_TRUE(TndSendGetLeg("sportspredictor", "worldcup", 1));
+  const CTndVariant leg = Member(reply("getLeg"), "payLoad");
+  EXPECT_EQ(Member(Member(leg, "leg"), "legno").ToInt32(), 1);
+  ASSERT_EQ(Member(leg, "predictions").Count(), 5u);
+  EXPECT_EQ(Member(*Member(leg, "predictions").GetVector()[0], "id").ToInt32(), 101);
+  ASSERT_TRUE(TndSendSetLeg("sportspredictor", "worldcup", 0, predictions));
+  const CTndVariant saved = reply("setLeg");
+  EXPECT_EQ(Member(saved, "tags").GetVector()[1]->ToString(), "ok");
+  EXPECT_EQ(Member(Member(saved, "payLoad"), "predictions").Count(), 1u);
+  ASSERT_TRUE(TndSendSetLeg("sportspredictor", "worldcup", 1, predictions));
+  const CTndVariant closed = Member(reply("setLeg"), "payLoad");
+  EXPECT_EQ(Member(closed, "errorcode").ToString(), "LEG_CLOSED");
+  EXPECT_EQ(Member(closed, "legno").ToInt32(), 1);
 }
 
 TEST_F(OperatorDoubleTest, ReplaysAScriptAndChecksTheExpectedCommands) {

@@ -66,6 +66,20 @@ class CPromotionsHubHarness {
       return sendSucceeds.load() && Record(std::string("verifytokenstatus ") + gameId.c_str() + " " + instance.c_str() +
                                            " " + std::to_string(sngId) + " " + std::to_string(tournamentId));
     };
+    context.sendGetCampaigns = [this](const TTndString<char>& gameId) {
+      return sendSucceeds.load() && Record(std::string("getcampaigns ") + gameId.c_str());
+    };
+    context.sendGetLeg = [this](const TTndString<char>& gameId, const TTndString<char>& campaignId, int32_t leg) {
+      return sendSucceeds.load() &&
+             Record(std::string("getLeg ") + gameId.c_str() + " " + campaignId.c_str() + " " + std::to_string(leg));
+    };
+    context.sendSetLeg = [this](const TTndString<char>& gameId, const TTndString<char>& campaignId, int32_t leg,
+                                const CTndVariant& predictions) {
+      CTndVariant wrapped(TndVariantMap{});
+      wrapped.SetKey("predictions", predictions);
+      return sendSucceeds.load() && Record(std::string("setLeg ") + gameId.c_str() + " " + campaignId.c_str() + " " +
+                                           std::to_string(leg) + " " + ToJson(wrapped));
+    };
     return context;
   }
 
@@ -128,7 +142,7 @@ class CPromotionsHubHarness {
   CHttpListenerPoolService pool;
   std::unique_ptr<CTndDeeplinkService> deeplinks;
   std::atomic<bool> withDeeplinks{true};
-  // False: "verifytokenstatus" is not sent (no connection).
+  // False: "verifytokenstatus" and the sports predictor's commands are not sent (no connection).
   std::atomic<bool> sendSucceeds{true};
   // Where "app_resume" is raised.
   libvint::CEventDispatcher engineEvents;

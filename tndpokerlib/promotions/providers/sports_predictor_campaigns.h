@@ -44,6 +44,7 @@ class CSportsPredictorCampaigns {
 
   const TCampaigns& Campaigns() const { return m_campaigns; }
   SSportsPredictorCampaign* Find(const TTndString<char>& id);
+  void Remove(const TTndString<char>& id) { m_campaigns.erase(id); }
   void Clear() { m_campaigns.clear(); }
 
  private:
