@@ -80,6 +80,7 @@ class CPromotionsHubHarness {
       return sendSucceeds.load() && Record(std::string("setLeg ") + gameId.c_str() + " " + campaignId.c_str() + " " +
                                            std::to_string(leg) + " " + ToJson(wrapped));
     };
+    if (adjustContext) adjustContext(context);
     return context;
   }
 
@@ -148,6 +149,8 @@ class CPromotionsHubHarness {
   libvint::CEventDispatcher engineEvents;
   std::atomic<int64_t> now{1000};
   std::function<ITndPokerLibService*(const char*)> findOther;
+  // Changes the context the hub gets (senders that go to a real server).
+  std::function<void(STndClientServicesContext&)> adjustContext;
   std::shared_ptr<CPromotionsHelperService> hub;
 
  private:
