@@ -15,7 +15,8 @@ answers and its control endpoints:
   greeting "hello"/"init" with the draw ("lotteryactive" true,
   "lotteryDetails" with the extra feature available, but without the
   offer's limits: the client cannot show the offer)
-  and the tournament's "refid"; after the client's "hello", "hello"/"ok";
+  and the tournament's "refid"; after the client's "hello", "hello"/"ok"
+  and the tournament's blinds ("trnupdate": 10/20, 15/30 in five minutes);
   after the client's "jpsngextra" (the decline at the draw's prize step),
   one hand's "init" seating the hero; "leave" {"errorcode": "TOURWIN",
   "phs": ["1", prize]}. "$instance",
@@ -35,6 +36,7 @@ The "jpsngextra" answer itself is jackpot_extras.py's.
 import json
 import os
 import threading
+import time
 
 import lobby_lists
 import sng_lobby
@@ -49,6 +51,8 @@ REGISTERED = 1
 KIND_JACKPOT = 3
 FIRST_TOURNAMENT = 890001
 BOOST_ANIMATION_MS = 3000
+# When the script's tournament reaches its next blind level.
+NEXT_LEVEL_SECONDS = 300
 
 
 class State:
@@ -91,7 +95,8 @@ def script_lines(join, boost=0):
     with open(SCRIPT, encoding="utf-8") as script:
         lines = [json.loads(line) for line in script if line.strip()]
     lines = sng_tables.substitute(lines, {"$instance": join["instance"], "$sng": join["sng"],
-                                          "$tournament": join["tournament"]})
+                                          "$tournament": join["tournament"],
+                                          "$nextLevel": int(time.time()) + NEXT_LEVEL_SECONDS})
     if boost > 0:
         for line in lines:
             body = line.get("body") or {}

@@ -10,6 +10,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/listed_modules.h"
@@ -29,6 +30,11 @@ std::string Text(const platform::SRect& rect) {
 
 bool Intersect(const platform::SRect& a, const platform::SRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string TextOf(libvint::IStage* stage, const char* name) {
+  auto* field = dynamic_cast<libvint::CTextField*>(stage->FindObjectByName(name));
+  return field != nullptr ? std::string(field->GetText().c_str()) : std::string();
 }
 
 // The sum of the pixel's three channels; 0 outside the picture.
@@ -58,6 +64,8 @@ TEST(JackpotTableLayoutX11EndToEndTest, TheBlindsPanelKeepsClearOfTheTopLeftButt
   std::string failure;
   platform::SRect panel{};
   std::vector<std::pair<std::string, platform::SRect>> buttons;
+  std::string blinds;
+  std::string nextBlinds;
   platform::gpu::SRgbaImage picture;
   const auto next = [&](EPhase to) {
     phase = to;
@@ -123,6 +131,10 @@ TEST(JackpotTableLayoutX11EndToEndTest, TheBlindsPanelKeepsClearOfTheTopLeftButt
           failure = "no blinds panel shows";
           return true;
         }
+        // The tournament's blinds, as the server's update gives them.
+        blinds = TextOf(ui, "jpsngBlindsPanelCurrentSBText") + "/" + TextOf(ui, "jpsngBlindsPanelCurrentBBText");
+        nextBlinds = TextOf(ui, "jpsngBlindsPanelNextBlindsText");
+        if (blinds != "10/20" && waited < 600) return false;
         buttons.clear();
         for (const char* name : kTopLeftButtons) {
           const CX11ClientRun::SShown shown = CX11ClientRun::FindShownOn(*table, name);
@@ -146,6 +158,8 @@ TEST(JackpotTableLayoutX11EndToEndTest, TheBlindsPanelKeepsClearOfTheTopLeftButt
   }
   ASSERT_EQ(failure, "") << run.Client().Log();
   ASSERT_GT(picture.width, 0);
+  EXPECT_EQ(blinds, "10/20") << "the panel shows the tournament's blinds";
+  EXPECT_EQ(nextBlinds, "15/30");
   // The menu button and the home button at least show.
   ASSERT_GE(buttons.size(), 2u);
   for (const auto& [name, rect] : buttons) {

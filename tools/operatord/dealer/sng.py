@@ -6,6 +6,8 @@ with his place and prize: "ELIMINATED" when he busts out of the prizes,
 "TOURFINISH" when he busts in a paid place, "TOURWIN" when he wins. Players
 who bust in the same hand are placed by their stacks at its start."""
 
+import time
+
 from dealer import table as dealer_table
 
 # Tournament tables count chips in hundredths: 100 is one chip.
@@ -15,6 +17,8 @@ LEVELS = [(small * CHIP, big * CHIP) for small, big in
           [(10, 20), (15, 30), (25, 50), (50, 100), (75, 150), (100, 200), (150, 300), (200, 400), (300, 600),
            (400, 800), (600, 1200), (1000, 2000), (1500, 3000), (2500, 5000)]]
 LEVEL_HANDS = 6
+# About how long a hand takes: the next level's time is told from the hands left.
+HAND_SECONDS = 20
 # The share of the prize pool per place (first place first).
 PRIZE_SHARES = [65, 35]
 
@@ -42,9 +46,20 @@ class SitAndGo(dealer_table.Table):
                 self.seats[s] = None
         self.level = min(len(self.levels) - 1, self.hands_played // self.level_hands)
         self.rules.small_blind, self.rules.big_blind = self.levels[self.level]
+        self.send_blinds()
         hero = self.hero()
         if hero and hero.sit_out_next:
             hero.sitting_out, hero.sit_out_next = True, False
+
+    def send_blinds(self):
+        """The tournament's blinds and the next level's, as its record's update: the table's blinds panel."""
+        small, big = self.levels[self.level]
+        following = self.levels[min(self.level + 1, len(self.levels) - 1)]
+        hands_left = self.level_hands - self.hands_played % self.level_hands
+        self.send(self.table_address, ["trnupdate", ""], {
+            "trid": self.game["tournament"], "tournamentType": "SNG", "sb": small, "bb": big,
+            "nextLevel": {"time": int(time.time()) + hands_left * HAND_SECONDS, "sb": following[0],
+                          "bb": following[1]}})
 
     def prize_cents(self, place):
         pool = self.game["buyin_amount"] * self.rules.seats
