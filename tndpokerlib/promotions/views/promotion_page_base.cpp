@@ -13,6 +13,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "tndpokerlib/net/format_local_date_time.h"
+#include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
@@ -85,7 +86,9 @@ uint32_t TndReadUInt32(const CTndVariant& value, uint32_t fallback) {
 }
 
 TTndString<char> TndFormatPromotionTime(int64_t serverSeconds, const char* format) {
-  const int64_t clamped = std::clamp<int64_t>(serverSeconds, 0, kLatestPrintableSecond);
+  // The user's offset is added after the clamp, so the bound leaves room for it.
+  const int64_t offset = int64_t{TndGetUserTimeZoneOffsetMinutes()} * 60;
+  const int64_t clamped = std::clamp<int64_t>(serverSeconds, 0, kLatestPrintableSecond - std::max<int64_t>(offset, 0));
   return TndFormatLocalDateTime(static_cast<uint64_t>(clamped), format, true, true);
 }
 
