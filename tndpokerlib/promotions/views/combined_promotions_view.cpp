@@ -108,7 +108,8 @@ void CCombinedPromotionsView::SetItemsFilter(const SPromotionTableFilter* filter
 bool CCombinedPromotionsView::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                      const CTndVariant& definitions) {
   if (!root || m_hub == nullptr || root->GetName().empty() || root->GetStage() == nullptr) return false;
-  m_params = &definitions;
+  m_definitions = definitions;
+  m_params = &m_definitions;
   m_prefix = root->GetName();
   m_stage = root->GetStage();
   if (!LoadConfig(kConfigKey)) {

@@ -111,7 +111,7 @@ class CCombinedPromotionsView : public libvint::IWindowMessageCallback, public I
   virtual void OnDisconnected();
 
   // `definitions` is the record the view reads its configuration, layouts and
-  // pages from; it must outlive the view.
+  // pages from; the view keeps its own copy (owners hand temporaries).
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant& definitions) override;
   bool IsShown() override { return m_shown; }
   bool Show(bool show) override;
@@ -164,6 +164,7 @@ class CCombinedPromotionsView : public libvint::IWindowMessageCallback, public I
   TTndString<char> m_prefix;
   bool m_shown = false;
   TTndString<char> m_currentItemId;
+  CTndVariant m_definitions;
   const CTndVariant* m_params = nullptr;
   TTndString<char> m_leaderboardsId;
   const CTndVariant* m_defaultBanner = nullptr;

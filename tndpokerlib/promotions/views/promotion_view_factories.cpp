@@ -17,15 +17,13 @@ STndPromotionDetailFactories& TndGetPromotionDetailFactories() {
   return factories;
 }
 
-void RegisterPromotionViews() {
+void RegisterPromotionViews(STndTableControlFactories& tables) {
   STndPromotionPageCreators& creators = TndGetPromotionPageCreators();
   creators.byId["tridoboost"] = [] { return std::make_shared<CTridoraBoostPromoViewPages>(); };
   creators.byId["bonustime"] = [] { return std::make_shared<CBonusTimePromoViewPage>(); };
-  STndTableControlFactories tables = TndGetTableControlFactories();
   tables.combinedPromotionsView = [](ITndPokerTable&) -> std::shared_ptr<ITndAppCommonUIView> {
     return std::make_shared<CCombinedPromotionsView>();
   };
-  TndSetTableControlFactories(tables);
 }
 
 }  // namespace tndpokerlib

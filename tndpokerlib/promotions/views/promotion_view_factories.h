@@ -15,6 +15,7 @@ namespace tndpokerlib {
 
 class IPromotionPagesView;
 class ITndAppCommonUIView;
+struct STndTableControlFactories;
 
 // Later promotion classes that the view's pages construct; each entry hands
 // out one object of its class through the interface named after it, or an
@@ -66,6 +67,6 @@ STndPromotionDetailFactories& TndGetPromotionDetailFactories();
 
 // Fills the page creators with the pages built so far, and the tables'
 // combined promotions view.
-void RegisterPromotionViews();
+void RegisterPromotionViews(STndTableControlFactories& tables);
 
 }  // namespace tndpokerlib
