@@ -97,7 +97,9 @@ def extend_configuration(double, configuration):
             {"id": "leaderboard", "icon": "promo/leaderboard", "promoTitle": "Leaderboards",
              "statusMessages": [108706], "subscribeUpdateListMessages": [], "unsubscribeUpdateListMessages": []},
             {"id": "bingopromo", "icon": "promo/bingo", "promoTitle": "Poker bingo", "statusMessages": [108740]},
-            {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promotions.bonustime.%s.title"},
+            {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promotions.bonustime.%s.title",
+             # The promotions view's page of the kind.
+             "customDefData": {"pageConfigurationDefId": "bonusTimePromoViewConfiguration"}},
             DAILY_SPECIALS_PROVIDER,
         ],
     }
