@@ -363,7 +363,10 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_SETTINGS = 110192;
 // The side bar's tournament-information button.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED = 110193;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED = 110194;
-inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_FIRST_MISSION_SELECT = 110195;
+// Opens the promotions view on the item configured as "providerLeaderboardsId".
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_LEADERBOARDS_SELECT = 110195;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_FIRST_MISSION_SELECT =
+    VRM_TNDPOKERLIB_PROMOTIONS_LEADERBOARDS_SELECT;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TOGGLE_HAND_RANKING = 110196;
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOBBY_SHOWN = 110197;
 // Posted after a slide menu slid in and after it slid out.
@@ -407,6 +410,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_REPLAY_GOTO_RIVER = 110228;
 inline constexpr uint32_t VRM_TNDPOKERLIB_REPLAY_PREV_HAND = 110229;
 inline constexpr uint32_t VRM_TNDPOKERLIB_REPLAY_NEXT_HAND = 110230;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTION_WIDGET_ACTION = 110231;
+// The combined promotions view was shown, was hidden: to its own stage, empty payload.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_SHOWN_LOCAL = 110232;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_HIDDEN_LOCAL = 110233;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_NOTIFICATIONS_LIST = 110234;
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP = 110235;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CLOSE_LOBBY_POPUP = 110236;
@@ -442,6 +448,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_LOYALTY_BRIEF_INFO = 110274;
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOYALTY_BRIEF_INFO_SHOWN = 110275;
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOYALTY_BRIEF_INFO_HIDDEN = 110276;
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_GAME_LAB_SECTION = 110277;
+// The same two, to every window.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_SHOWN = 110278;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_HIDDEN = 110279;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL = 110280;
 inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_CLOSED = 110282;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO = 110286;
@@ -455,7 +464,10 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDO_BOOST_TABLE_VIEW_OPENED = 110291
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDO_BOOST_TABLE_VIEW_CLOSED = 110292;
 // The boost view's last theme animation ended and its fade-out starts.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDO_BOOST_TABLE_VIEW_HIDDEN = 110293;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_PROMOTIONS_FILTERED = 110294;
+// Closes every shown combined promotions view; empty payload. Pages post it to every window without a
+// sender after sending the player elsewhere; the lobby's wrapper posts it through its stage.
+inline constexpr uint32_t VRM_TNDPOKERLIB_CLOSE_PROMOTIONS_VIEWS = 110294;
+inline constexpr uint32_t VRM_TNDPOKERLIB_CLOSE_PROMOTIONS_VIEW = VRM_TNDPOKERLIB_CLOSE_PROMOTIONS_VIEWS;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SHOW_NOTIFICATION_NUDGE = 110295;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SELECT_LUMORA_GAME = 110303;
 // The start-up ticket checks of a login are over; empty payload, to every window.
@@ -502,7 +514,10 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SHOW_BINGO_BOARD = 110343;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_HIDE_BINGO_BOARD = 110344;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_SHOWN = 110347;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN = 110348;
+// Opens the promotions view on its first mission tab.
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_FIRST_MISSION_SELECT_AGAIN = 110349;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_FIRST_MISSION_SELECT_2 =
+    VRM_TNDPOKERLIB_PROMOTIONS_FIRST_MISSION_SELECT_AGAIN;
 inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_STATS_POPUP_SHOWN = 110350;
 inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_STATS_POPUP_HIDDEN = 110351;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TIME_LIMIT_FR_WARNING_SHOWN = 110352;
@@ -546,6 +561,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_OPERATOR_WEB_UI_CLOSED = 111203;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SELECT_TRIDORA_GAME = 111242;
 // {"id": provider id, "active": bool} when a provider's shown state changes.
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED = 111243;
+// A promotion page's sub-page or context page changed; posted through the page's stage.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_STEP_111244 = 111244;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_PAGE_CHANGED = 111245;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_LAUNCH_SELECT_GAME = 111246;
 inline constexpr uint32_t VRM_TNDPOKERLIB_BALANCE_POPUP_SHOWN = 111249;
 inline constexpr uint32_t VRM_TNDPOKERLIB_BALANCE_POPUP_HIDDEN = 111250;
@@ -601,6 +619,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_VIEW_SHOWN = 1
 inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_VIEW_HIDDEN = 111289;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_IDENTITY_QUICK_SELECTOR = 111290;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM_REQUEST = 111291;
+// A promotion page's header button changed; posted through the page's stage.
+inline constexpr uint32_t VRM_TNDPOKERLIB_SPORTS_PREDICTOR_PAGE_CHANGED = 111292;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_GAME_DISPLAYED = 112205;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_PROMO_BANNER_CLICKED = 112206;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_VIEW_TO_BANNER = 112207;
@@ -608,5 +628,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_BLOCK_UI = 113193;
 // The in-app browser module asks before it closes.
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPERATOR_WEB_VIEW_CONFIRM_EXIT = 113194;
 inline constexpr uint32_t VRM_TNDPOKERLIB_APP_CONFIG_LOADED = 208194;
+// The combined promotions view's banner textures arrived; the view posts it to its own window from the
+// texture service's thread, so the banner is redrawn on the message thread.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_BANNER_TEXTURES_READY = 210460;
 
 }  // namespace tndpokerlib

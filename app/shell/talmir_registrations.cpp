@@ -35,6 +35,7 @@
 #include "browser/web_view_creators.h"
 #include "app/history/lobby_history_view_page_base.h"
 #include "app/mtt/talmir_lobby_mtt_specific.h"
+#include "app/promotions/talmir_combined_promo_view.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/game_modules_manager.h"
@@ -74,6 +75,7 @@
 #include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 #include "tndpokerlib/table/seats/emotion_view_factories.h"
+#include "tndpokerlib/promotions/views/promotion_view_factories.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
 #include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
@@ -96,6 +98,12 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterTournamentTableViews(tableViews);
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndRegisterComplianceViewFactories(tableViews);
+  tndpokerlib::RegisterPromotionViews(tableViews);
+  // The application's tables show its own pages too.
+  tableViews.combinedPromotionsView =
+      [](tndpokerlib::ITndPokerTable&) -> std::shared_ptr<tndpokerlib::ITndAppCommonUIView> {
+    return std::make_shared<CTalmirCombinedPromoView>();
+  };
   tableViews.fullScreenMsgBox = [] { return std::make_shared<tndpokerlib::CTndFullScreenMsgBox>(); };
   tableViews.disconnectionView = [](tndpokerlib::ITndPokerTable&) {
     return tndpokerlib::CTndDisconnectionView::MakeShared();

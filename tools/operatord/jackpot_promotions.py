@@ -37,7 +37,11 @@ def providers():
                         {"id": "promotions/tridora21/token", "file": "app:/assets/promotions/tridora21/token.png"}]}}}}]},
         {"id": "tridoboost", "icon": "promo/boost", "promoTitle": "Tridora boost", "assets": {"textures": {"neon": [
             {"id": "promotions/tridoboost/neon/badge", "file": "app:/assets/promotions/tridoboost/neon/badge.png"},
-            {"id": "promotions/tridoboost/neon/frame", "file": "app:/assets/promotions/tridoboost/neon/frame.png"}]}}},
+            {"id": "promotions/tridoboost/neon/frame", "file": "app:/assets/promotions/tridoboost/neon/frame.png"}]}},
+         # The promotions view's page: three boosted tiers and their texts.
+         "customDefData": {"availableTiers": [1, 2, 3], "prefixLangIdInfoText": "tridoboost.tier.info",
+                           "prefixLangIdGamesValue": "tridoboost.tier.games",
+                           "prefixLangIdRewardValue": "tridoboost.tier.reward"}},
     ]
 
 

@@ -41,9 +41,9 @@ def extend_configuration(configuration):
             "1": {"icon": "notify/info"}, "5": {"icon": "notify/info"},
             "7": {"icon": "notify/ticket"}, "9": {"icon": "notify/promo"},
         },
-        # 110294 opens the promotions, 110206 the tournament lobby.
+        # 110255 opens the promotions (on their first tab), 110206 the tournament lobby.
         "serverNotificationsClickActions_lobby": [
-            {"subjectIds": [9], "postMsg": 110294},
+            {"subjectIds": [9], "postMsg": 110255},
             {"subjectIds": [5], "broadcastMsg": 110206},
         ],
         "serverNotificationsClickActions_table": [],

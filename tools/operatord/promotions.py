@@ -15,7 +15,9 @@ With them on:
   "tokendata" "promopriority" and "bonusoptout": false (a bool turns the
   client's opt-in handling on);
 - "getoptins" at "achjid" first pushes "bingopromo" (two tiers around now:
-  the cash games 100-103 and a sit-and-go), then answers the opt-in state
+  the cash games 100-103 and a sit-and-go) and, from "promogamejid", the
+  "bonustime" bonus (theme "Winter", two of five games played, one
+  unfinished, the jackpot games 7001 and 7002 eligible), then answers the opt-in state
   below; "selectoptin"
   moves its category between "optableIn" and "optedIn" and confirms it;
   "getbingopromohistory" answers an empty history; "verifytokenstatus" at
@@ -103,7 +105,9 @@ def extend_configuration(double, configuration):
             {"id": "leaderboard", "icon": "promo/leaderboard", "promoTitle": "Leaderboards",
              "statusMessages": [108706], "subscribeUpdateListMessages": [], "unsubscribeUpdateListMessages": []},
             {"id": "bingopromo", "icon": "promo/bingo", "promoTitle": "Poker bingo", "statusMessages": [108740]},
-            {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promotions.bonustime.%s.title"},
+            {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promotions.bonustime.%s.title",
+             # The promotions view's page of the kind.
+             "customDefData": {"pageConfigurationDefId": "bonusTimePromoViewConfiguration"}},
             DAILY_SPECIALS_PROVIDER,
             SPORTS_PREDICTOR_PROVIDER,
         ],
@@ -202,6 +206,13 @@ def daily_specials_weeks(now, weeks):
     return [week] + ([[{"id": 0} for _ in range(7)]] if weeks == 1 else [])
 
 
+def bonus_time_push():
+    """The bonus time's current bonus: a winter theme around now, two of five games played."""
+    now = int(time.time())
+    return {"start": now - 3600, "end": now + 3 * 86400, "theme": "Winter", "eligibleGames": {"tridoras": [7001, 7002]},
+            "prizes": [3, 7], "playedGames": 2, "totalGames": 5, "brokenGame": 1}
+
+
 def _opt_ins(values):
     return {key: list(values[key]) for key in ("optedIn", "optableIn", "reOptableIn")} | {
         "bonusoptout": values["bonusoptout"], "newbonusblock": values["newbonusblock"]}
@@ -219,6 +230,8 @@ def answer_command(double, component, client, command):
             payload = _opt_ins(state.values)
         # The bingo promotion's boards come with the player's first look at the opt-ins.
         double.components.send_body(component, client, {"tags": ["bingopromo"], "payLoad": bingo_push()})
+        # The bonus time runs too, for the promotions view's page: two prizes, an unfinished game.
+        double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["bonustime"], "payLoad": bonus_time_push()})
         for body in jackpot_promotions.bodies():
             double.components.send_body(component, client, body)
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["promoInfo"], "payLoad": {

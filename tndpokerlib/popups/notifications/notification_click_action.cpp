@@ -25,7 +25,6 @@ constexpr int64_t kAllowed[] = {
     VRM_TNDPOKERLIB_SHOW_MTT_SCHEDULE_FILTERED,   // show the filtered tournament schedule
     VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM,          // show a promotion item
     VRM_TNDPOKERLIB_OPEN_GAME_LAB_SECTION,        // open a game-lab section
-    VRM_TNDPOKERLIB_SHOW_PROMOTIONS_FILTERED,     // show the promotions
     VRM_TNDPOKERLIB_SELECT_LUMORA_GAME,           // select a game of the second kind
     VRM_TNDPOKERLIB_SELECT_TRIDORA_GAME,          // select a jackpot sit-and-go game
     VRM_TNDPOKERLIB_SHOW_BALANCE_POPUP,           // show the balance popup

@@ -98,7 +98,7 @@ class NotificationViewsDrawTest : public CAssetSetTest {
     const CTndVariant configuration = testing::ParseJson(R"({"serverNotificationsVariables": {
       "serverNotificationsIconsMapping": {"1": {"icon": "notify/info"}, "7": {"icon": "notify/ticket"},
                                           "9": {"icon": "notify/promo"}},
-      "serverNotificationsClickActions_lobby": [{"subjectIds": [9], "postMsg": 110294}]}})");
+      "serverNotificationsClickActions_lobby": [{"subjectIds": [9], "postMsg": 110255}]}})");
     ASSERT_TRUE(helper->Configure(CTndObject(&configuration.GetMap())));
     m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
                        testing::ServerMessage(R"({"tags": ["getnotis", "ok"], "payLoad": {"notis": [

@@ -39,7 +39,7 @@ class CNotificationsTest : public CIdentityViewsTest {
     const CTndVariant configuration = ParseJson(R"({"serverNotificationsVariables": {
       "serverNotificationsIconsMapping": {"7": {"icon": "notify/ticket"}, "9": {"icon": "notify/promo"}},
       "serverNotificationsClickActions_lobby": [
-        {"subjectIds": [9], "postMsg": 110294},
+        {"subjectIds": [9], "postMsg": 110255},
         {"subjectIds": [5], "broadcastMsg": 110206, "msgParams": {"tournamentId": 42}},
         {"subjectIds": [3], "postMsg": 111271, "msgParams": {"sngId": 9}}],
       "serverNotificationsClickActions_table": [{"tags": ["table"], "postMsg": 110208}],

@@ -188,7 +188,7 @@ TEST_F(NotificationsListPopupTest, RowsShowTextsPlaceholdersDateIconAndIndicator
   EXPECT_TRUE(promo->GetChildAt(5)->IsVisible());
   CTndVariant* action = nullptr;
   ASSERT_TRUE(promo->GetTag().TryGet("notisAction", &action));
-  EXPECT_EQ(ToJson(*action), R"({"postMsg":110294})");
+  EXPECT_EQ(ToJson(*action), R"({"postMsg":110255})");
   // The promotion row reused for the ticket loses its action and indicator.
   provider->GetView(0, promo);
   EXPECT_FALSE(promo->GetTag().HasKey("notisAction"));
@@ -211,7 +211,7 @@ TEST_F(NotificationsListPopupTest, RowActionsPostOnlyAllowedMessages) {
   EXPECT_TRUE(m_popup->IsSliding()) << "the promotion's action closes the popup";
   Advance(200);
   EXPECT_FALSE(m_popup->IsShown());
-  ASSERT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_SHOW_PROMOTIONS_FILTERED));
+  ASSERT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM));
   ASSERT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_CLOSE_LOBBY_POPUP));
   ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_EQ(ClickRow(3), 0);

@@ -66,7 +66,7 @@ class SystemNotificationsPopupTest : public testing::CLobbyWindowTest {
         FindTable<ITndPokerDBServerNotificationHelperTable>(m_store.get(), kServerNotificationHelperTableGuid);
     const CTndVariant configuration = ParseJson(R"({"serverNotificationsVariables": {
       "serverNotificationsIconsMapping": {"7": {"icon": "notify/ticket"}},
-      "serverNotificationsClickActions_lobby": [{"subjectIds": [9], "postMsg": 110294},
+      "serverNotificationsClickActions_lobby": [{"subjectIds": [9], "postMsg": 110255},
                                                 {"subjectIds": [3], "postMsg": 111271}],
       "serverNotificationsFilterActive": true,
       "serverNotificationsFilterAllowedSubjectIds": [0, 1, 2, 3, 5, 6, 7, 8, 9]}})");
@@ -355,7 +355,7 @@ TEST_F(SystemNotificationsPopupTest, ABannerClickPostsOnlyAllowedActions) {
   m_popup->OnMessage(Root(), 514, CTndVariant());
   ASSERT_TRUE(m_recorder->WaitFor(1));
   const std::vector<uint32_t> ids = m_recorder->Ids();
-  EXPECT_NE(std::find(ids.begin(), ids.end(), 110294u), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 110255u), ids.end());
   EXPECT_EQ(std::find(ids.begin(), ids.end(), 111271u), ids.end());
 }
 

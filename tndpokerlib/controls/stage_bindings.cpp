@@ -1,4 +1,4 @@
-#include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/controls/stage_bindings.h"
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"

@@ -1,0 +1,132 @@
+#include "tndpokerlib/promotions/views/promotion_page_base.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+#include "libvint/core/boss.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/iwindows_manager.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/display_objects_creator.h"
+#include "tndpokerlib/net/format_local_date_time.h"
+#include "tndpokerlib/net/user_time_zone.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+
+namespace tndpokerlib {
+
+namespace {
+
+// 9999-12-31 23:59:59 UTC, the last second strftime's "%Y" writes in four digits.
+constexpr int64_t kLatestPrintableSecond = 253402300799;
+
+std::mutex g_mainPostMutex;
+std::function<void(uint32_t, const CTndVariant&)> g_mainPost;
+
+}  // namespace
+
+bool CPromotionPageBase::TakeParent(IPromotionProviderItem* item,
+                                    const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant* params) {
+  if (!parent || item == nullptr || params == nullptr || m_stage != nullptr) return false;
+  if (parent->GetName().empty() || parent->GetStage() == nullptr) return false;
+  m_parentName = parent->GetName();
+  m_stage = parent->GetStage();
+  m_item = item;
+  m_params = params;
+  return true;
+}
+
+std::shared_ptr<libvint::CDisplayObject> TndBuildPageRoot(libvint::IStage* stage, const TTndString<char>& parentName,
+                                                          const CTndVariant& definitions,
+                                                          const TTndString<char>& prefix, uint32_t orientation) {
+  if (stage == nullptr) return nullptr;
+  const TTndString<char> name = prefix + (orientation == 2 ? "Landscape" : "Portrait");
+  const CTndVariant* record = TndFindKey(definitions, name.c_str());
+  if (record == nullptr || record->GetType() != CTndVariant::TYPE_MAP || record->GetMap().empty()) return nullptr;
+  auto* parent = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(parentName));
+  libvint::CDisplayObjectsCreator* creator = libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
+  if (parent == nullptr || creator == nullptr) return nullptr;
+  std::shared_ptr<libvint::CDisplayObject> root = creator->CreateFromDefinition(*record);
+  if (!root) return nullptr;
+  root->SetVisible(false);
+  parent->AddChild(root, true);
+  return root;
+}
+
+void TndAttachReadMore(libvint::CDisplayObject* object, const TTndString<char>& linkId) {
+  if (object == nullptr) return;
+  if (!linkId.empty()) {
+    CTndVariant tag = object->GetTag();
+    if (tag.GetType() != CTndVariant::TYPE_MAP) tag = CTndVariant(TndVariantMap());
+    tag.SetKey("linkId", linkId.c_str());
+    object->SetTag(tag);
+  }
+  if (const auto listener = TndGetPokerManagerEventListener()) object->AddEventListener(listener);
+}
+
+const CTndVariant* TndFindKey(const CTndVariant& record, const char* key) {
+  CTndVariant* element = nullptr;
+  return record.TryGet(key, &element) ? element : nullptr;
+}
+
+uint32_t TndReadColour(const CTndVariant& value, uint32_t fallback) { return TndReadUInt32(value, fallback); }
+
+uint32_t TndReadUInt32(const CTndVariant& value, uint32_t fallback) {
+  if (value.GetType() == CTndVariant::TYPE_EMPTY) return fallback;
+  try {
+    return value.ToUInt32();
+  } catch (const std::invalid_argument&) {
+    return fallback;
+  } catch (const std::out_of_range&) {
+    return fallback;
+  }
+}
+
+TTndString<char> TndFormatPromotionTime(int64_t serverSeconds, const char* format) {
+  // The user's offset is added after the clamp, so the bound leaves room for it.
+  const int64_t offset = int64_t{TndGetUserTimeZoneOffsetMinutes()} * 60;
+  const int64_t clamped = std::clamp<int64_t>(serverSeconds, 0, kLatestPrintableSecond - std::max<int64_t>(offset, 0));
+  return TndFormatLocalDateTime(static_cast<uint64_t>(clamped), format, true, true);
+}
+
+TTndString<char> TndFormatPromotionEndTime(int64_t serverSeconds) {
+  return TndFormatPromotionTime(serverSeconds, "%Y-%m-%d  %H:%M");
+}
+
+void TndPostPromotionThroughStage(libvint::IStage* stage, uint32_t id, const CTndVariant& data) {
+  auto* object = stage != nullptr ? dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject()) : nullptr;
+  if (object != nullptr) object->PostMessage(id, data);
+}
+
+void TndPostPromotionToEveryWindow(uint32_t id, const CTndVariant& data) {
+  if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) boss->PostMessage(id, data);
+}
+
+void TndPostPromotionToMainWindow(uint32_t id, const CTndVariant& data) {
+  {
+    const std::lock_guard lock(g_mainPostMutex);
+    if (g_mainPost) {
+      g_mainPost(id, data);
+      return;
+    }
+  }
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  auto* windows = boss != nullptr ? dynamic_cast<libvint::IWindowsManager*>(boss->GetWindowsManager()) : nullptr;
+  libvint::IWindow* main = windows != nullptr ? windows->GetMainWindow() : nullptr;
+  if (main != nullptr) main->PostMessage(nullptr, id, data);
+}
+
+void TndSetPromotionMainWindowPostForTests(std::function<void(uint32_t id, const CTndVariant& data)> post) {
+  const std::lock_guard lock(g_mainPostMutex);
+  g_mainPost = std::move(post);
+}
+
+int32_t TndClampToInt32(int64_t value) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace tndpokerlib

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "foundation/string.h"
+#include "foundation/variant.h"
+#include "tndpokerlib/promotions/views/ipromotion_pages_view.h"
+
+namespace libvint {
+class CDisplayObject;
+class IDisplayObject;
+class IStage;
+}  // namespace libvint
+
+namespace tndpokerlib {
+
+// What every promotion page keeps: its stage, its shown flag, the name of
+// the parent it builds under and the item it shows (borrowed from its
+// provider). Pages derive from it and override what their kind needs. Owned
+// by the combined promotions view's page cache; message thread.
+class CPromotionPageBase : public IPromotionPagesView {
+ public:
+  ~CPromotionPageBase() override = default;
+
+  bool IsShown() override { return m_shown; }
+  libvint::IStage* GetStage() const { return m_stage; }
+  const TTndString<char>& GetParentName() const { return m_parentName; }
+  IPromotionProviderItem* GetItem() const { return m_item; }
+
+ protected:
+  // The common checks of Create: a parent with a name and a stage, an item,
+  // params, and no earlier Create. On success the three are kept.
+  bool TakeParent(IPromotionProviderItem* item, const std::shared_ptr<libvint::IDisplayObject>& parent,
+                  const CTndVariant* params);
+
+  libvint::IStage* m_stage = nullptr;
+  bool m_shown = false;
+  TTndString<char> m_parentName;
+  IPromotionProviderItem* m_item = nullptr;
+  const CTndVariant* m_params = nullptr;
+};
+
+// The page tree of `definitions`' record prefix + "Landscape" (orientation
+// 2) or + "Portrait", made hidden under the stage's object `parentName`;
+// null when the parent, the record or the build is missing. Stage locked.
+std::shared_ptr<libvint::CDisplayObject> TndBuildPageRoot(libvint::IStage* stage, const TTndString<char>& parentName,
+                                                          const CTndVariant& definitions,
+                                                          const TTndString<char>& prefix, uint32_t orientation);
+// A read-more container: a touch opens the link of its tag's "linkId",
+// which becomes `linkId` when that is not empty.
+void TndAttachReadMore(libvint::CDisplayObject* object, const TTndString<char>& linkId);
+// The element under `key` of a record; null for another type or no such key.
+const CTndVariant* TndFindKey(const CTndVariant& record, const char* key);
+// A colour or id of definition data; `fallback` for a value that does not
+// convert (a malformed text throws in the conversion).
+uint32_t TndReadColour(const CTndVariant& value, uint32_t fallback);
+uint32_t TndReadUInt32(const CTndVariant& value, uint32_t fallback);
+// A promotion's end as the player reads it: server seconds in the user's
+// zone, "%Y-%m-%d  %H:%M", a no-break space and the zone's abbreviation.
+// Times before 1970 read as 1970, times past year 9999 as its last second.
+TTndString<char> TndFormatPromotionEndTime(int64_t serverSeconds);
+// The same clamp and format for any strftime format.
+TTndString<char> TndFormatPromotionTime(int64_t serverSeconds, const char* format);
+// Queues the message on the stage's window with the stage as sender.
+void TndPostPromotionThroughStage(libvint::IStage* stage, uint32_t id, const CTndVariant& data);
+// Queues the message on every window of the engine, without a sender.
+void TndPostPromotionToEveryWindow(uint32_t id, const CTndVariant& data);
+// Queues the message on the engine's main window, without a sender, or
+// hands it to the post set for tests (an empty one restores the window).
+void TndPostPromotionToMainWindow(uint32_t id, const CTndVariant& data);
+void TndSetPromotionMainWindowPostForTests(std::function<void(uint32_t id, const CTndVariant& data)> post);
+// An int64 count for a "%d": kept inside the int32 range.
+int32_t TndClampToInt32(int64_t value);
+
+}  // namespace tndpokerlib

@@ -1,0 +1,29 @@
+#include "tndpokerlib/promotions/views/promotion_view_factories.h"
+
+#include "tndpokerlib/promotions/views/bonus_time_promo_view_page.h"
+#include "tndpokerlib/promotions/views/combined_promotions_view.h"
+#include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
+
+namespace tndpokerlib {
+
+STndPromotionPageCreators& TndGetPromotionPageCreators() {
+  static STndPromotionPageCreators creators;
+  return creators;
+}
+
+STndPromotionDetailFactories& TndGetPromotionDetailFactories() {
+  static STndPromotionDetailFactories factories;
+  return factories;
+}
+
+void RegisterPromotionViews(STndTableControlFactories& tables) {
+  STndPromotionPageCreators& creators = TndGetPromotionPageCreators();
+  creators.byId["tridoboost"] = [] { return std::make_shared<CTridoraBoostPromoViewPages>(); };
+  creators.byId["bonustime"] = [] { return std::make_shared<CBonusTimePromoViewPage>(); };
+  tables.combinedPromotionsView = [](ITndPokerTable&) -> std::shared_ptr<ITndAppCommonUIView> {
+    return std::make_shared<CCombinedPromotionsView>();
+  };
+}
+
+}  // namespace tndpokerlib
