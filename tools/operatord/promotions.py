@@ -34,6 +34,11 @@ With them on:
   cash event on cash game 101, starting later today, with the next week too
   when asked for {"weeks": 1} (the client asks so on a Sunday).
 
+- the login reply's "loyalty" is "newloyalty" (the loyalty programme the
+  table's badge follows), and "getnewloyalty" at "achjid" answers level 2
+  of four with 1050 points between the thresholds 600 and 1500 (the badge's
+  bar half full).
+
 Its scripts are tests/data/promotions/*.jsonl.
 """
 
@@ -54,6 +59,10 @@ DEFAULT_STATE = {
     "bonusInfo": "ok",
 }
 PROMOGAME_COMPONENT = "promogame@poker.localhost"
+# The player's place in the loyalty programme: level 2, half way to level 3.
+LOYALTY = {"loyaltyLevel": 2, "loyaltyLevelRetained": 2, "currentStep": 1, "points": 1050, "paidPoints": 0,
+           "pointsValueMultiplier": 1, "rewards": {"loyaltyLevels": [
+               {"levelUpPoints": 600}, {"levelUpPoints": 1500}, {"levelUpPoints": 3000}, {}]}}
 
 
 class State:
@@ -117,6 +126,7 @@ def extend_session(double, reply):
         reply["tokendata"]["bonusoptout"] = state.values["bonusoptout"]
         reply["tokendata"]["newbonusblock"] = state.values["newbonusblock"]
     reply["tokendata"]["promopriority"].update({"weekendRace": 5, "besthand": 10})
+    reply["loyalty"] = "newloyalty"
     jackpot_promotions.extend_session(reply, window)
 
 
@@ -178,6 +188,9 @@ def answer_command(double, component, client, command):
         for body in jackpot_promotions.bodies():
             double.components.send_body(component, client, body)
         double.components.send_body(component, client, {"tags": ["getoptins", "ok"], "payLoad": payload})
+        return True
+    if action == "getnewloyalty":
+        double.components.send_body(component, client, {"tags": ["getnewloyalty", "ok"], "payLoad": LOYALTY})
         return True
     if action == "selectoptin":
         category = params.get("optInCategory")
