@@ -52,4 +52,18 @@ TEST_F(TableLoyaltyBadgeTest, TheBadgeIsBoundOnTheUiStageAndShownOnceTheHubRuns)
   EXPECT_TRUE(PassUntil([&] { return m_badge->IsShown(); })) << "no setting stored: shown";
 }
 
+TEST_F(TableLoyaltyBadgeTest, WithTheLoyalty2026FlagTheBadgeOfTheOtherNameIsNotBound) {
+  UseEditedDefinition("table-loyalty2026.rdf.bin", [](CTndVariant& definition) {
+    CTndVariant* variables = nullptr;
+    CTndVariant* config = nullptr;
+    ASSERT_TRUE(definition.TryGet("variables", &variables));
+    ASSERT_TRUE(variables->TryGet("additionalCommonConfig", &config));
+    config->SetKey("useLoyalty2026", CTndVariant(true));
+  });
+  m_table = OpenHandTable(ScriptTable());
+  ASSERT_TRUE(m_table);
+  ASSERT_TRUE(m_badge) << "the badge was asked for";
+  EXPECT_EQ(m_badge->GetRootObject(), nullptr) << "the definition has only \"loyaltyTableWidget\"";
+}
+
 }  // namespace
