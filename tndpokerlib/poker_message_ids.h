@@ -621,6 +621,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_IDENTITY_QUICK_SELECTOR = 111290;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM_REQUEST = 111291;
 // A promotion page's header button changed; posted through the page's stage.
 inline constexpr uint32_t VRM_TNDPOKERLIB_SPORTS_PREDICTOR_PAGE_CHANGED = 111292;
+// A promotion game's information popup was shown or hidden (empty payload).
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_INFO_POPUP_SHOWN = 112201;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_INFO_POPUP_HIDDEN = 112202;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_GAME_DISPLAYED = 112205;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_PROMO_BANNER_CLICKED = 112206;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_VIEW_TO_BANNER = 112207;

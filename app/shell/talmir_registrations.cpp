@@ -41,6 +41,8 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/widgets/list_view_creators.h"
+#include "tndpokerlib/promotions/views/promo_package_action_button_ctrl.h"
+#include "tndpokerlib/promotions/views/promotion_controls_registration.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
@@ -95,6 +97,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterEmotionViewFactories();
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
   tndpokerlib::TndRegisterTablePromotionWidgets(tableViews);
+  tndpokerlib::TndRegisterPromotionControls(tableViews);
   tndpokerlib::TndRegisterTournamentTableViews(tableViews);
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndRegisterComplianceViewFactories(tableViews);
@@ -134,6 +137,8 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   TalmirRegisterLobbyViews(TalmirGetLobbyViewFactories());
   TalmirRegisterIdentityViews(TalmirGetLobbyViewFactories());
   TalmirRegisterComplianceLobbyViews(TalmirGetLobbyViewFactories());
+  TalmirGetLobbyViewFactories().Set("CTndPromoPackageActionButtonCtrl",
+                                    [] { return std::make_shared<tndpokerlib::CTndPromoPackageActionButtonCtrl>(); });
   modules.RegisterGameModule(CTalmirLobby::kModuleName, [] {
     STalmirLobbyContext context = TalmirMakeLobbyContext();
     context.destroyOneWindowMode = [] {

@@ -17,6 +17,10 @@
 #include "libvint/animation/delayed_call.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_loyalty_fr_table.h"
+#include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/escape_key.h"
@@ -527,6 +531,28 @@ std::function<void(const CTndVariant&)> CTndPokerTableBase::MakeBonusTimeCallbac
 
 void CTndPokerTableBase::BuildGameStage(libvint::IStage* stage) { m_seats->BuildGameStage(stage); }
 void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) { m_seats->BuildUIStage(stage); }
+
+void CTndPokerTableBase::UpdateLoyaltyIcon(const CTndVariant* value) {
+  if (!m_loyaltyWidget) return;
+  bool shown = false;
+  IPromotionsHelperService* hub = nullptr;
+  if (TndQueryPokerService(kPromotionsHelperServiceGuid, &hub) && hub != nullptr) {
+    shown = true;
+    CTndVariant setting;
+    auto* settings = FindTable<ITndCommonDBUserSettingsTable>(TndGetPokerDataStore(), kUserSettingsTableGuid);
+    if (value != nullptr) {
+      shown = value->ToBool();
+    } else if (settings != nullptr && settings->GetValue("showLoyaltyIconOnTable", setting)) {
+      shown = setting.ToBool();
+    }
+  }
+  m_loyaltyWidget->Show(shown);
+}
+
+void CTndPokerTableBase::RefreshLoyalty() {
+  if (auto* loyalty = FindTable<ITndPokerDBLoyaltyFrTable>(TndGetPokerDataStore(), kLoyaltyFrTableGuid))
+    loyalty->Refresh(false);
+}
 void CTndPokerTableBase::CreateInfoCtrl(libvint::IStage* stage) { m_seats->CreateInfoCtrl(stage); }
 void CTndPokerTableBase::CreateJurisdictionBar(libvint::IStage* stage) { m_seats->CreateJurisdictionBar(stage); }
 void CTndPokerTableBase::CreateCentredNotificationPanel(libvint::IStage* stage) {

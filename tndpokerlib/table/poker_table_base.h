@@ -379,7 +379,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::function<void(const CTndVariant&)> MakeBonusTimeCallback();
   virtual void OnSngGameResolved(int32_t /*result*/) {}
   virtual bool OnOpenSettings(const CTndVariant& /*data*/) { return false; }
-  virtual void UpdateLoyaltyIcon(const CTndVariant* /*value*/) {}
+  // Shows the loyalty badge by `value`, else by the user setting
+  // "showLoyaltyIconOnTable" (true when not stored).
+  virtual void UpdateLoyaltyIcon(const CTndVariant* value);
   virtual void UpdatePromotionIcon(const CTndVariant* /*value*/) {}
   // Whether the chat-open button shows: never on a rail or replay table,
   // during the emote cool-down or before the hero first plays.
@@ -426,7 +428,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual int32_t UpdateJPPKOBounties(const CTndVariant& bounties);
   // The action history of the seat at that local index, beside its view.
   virtual void ShowSeatHistory(int32_t seat);
-  virtual void RefreshLoyalty() {}
+  // Asks the loyalty table for the player's state when it is due.
+  virtual void RefreshLoyalty();
   virtual void ShowJpManiaNudge() {}
   virtual void RefreshCasinoWidgets() {}
   virtual bool IsNudgeSlotFree() { return true; }
@@ -656,6 +659,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> m_centredNotification;
   std::shared_ptr<ITndAppCommonUIView> m_combinedPromotionsView;
+  std::shared_ptr<ITndAppCommonUIView> m_loyaltyWidget;
   std::shared_ptr<ITndAppCommonUIView> m_realityCheckNlPopup;
   std::shared_ptr<ITndAppCommonUIView> m_priorityErrorsMsgBox;
   std::shared_ptr<ITndAppCommonUIView> m_timeLimitWarning;

@@ -145,6 +145,9 @@ struct STndTableControlFactories {
   std::function<std::shared_ptr<ITridoraBoostPrizeInfoPopup>(ITndPokerTable& table)> tridoraBoostPrizeInfoPopup;
   std::function<std::shared_ptr<ITridora21TableProgressNudge>(ITndPokerTable& table)> tridora21TableProgressNudge;
   std::function<std::shared_ptr<ITridora21TokenWinAnimation>(ITndPokerTable& table)> tridora21TokenWinAnimation;
+  // The UI-layout stage's loyalty badge, on "loyaltyTableWidget" (or
+  // "loyalty2026TableWidget" with the table's "useLoyalty2026").
+  TViewFactory loyaltyWidget;
 };
 
 // A copy of the process's factories.

@@ -41,6 +41,10 @@ With them on:
   "getcampaigns", "getLeg" and "setLeg" at "promogamejid" answer its two
   legs, five events per leg and the saved predictions, and "setLeg" of
   leg 1 the error "LEG_CLOSED".
+- the login reply's "loyalty" is "newloyalty" (the loyalty programme the
+  table's badge follows), and "getnewloyalty" at "achjid" answers level 2
+  of four with 1050 points between the thresholds 600 and 1500 (the badge's
+  bar half full).
 
 Its scripts are tests/data/promotions/*.jsonl.
 """
@@ -62,6 +66,10 @@ DEFAULT_STATE = {
     "bonusInfo": "ok",
 }
 PROMOGAME_COMPONENT = "promogame@poker.localhost"
+# The player's place in the loyalty programme: level 2, half way to level 3.
+LOYALTY = {"loyaltyLevel": 2, "loyaltyLevelRetained": 2, "currentStep": 1, "points": 1050, "paidPoints": 0,
+           "pointsValueMultiplier": 1, "rewards": {"loyaltyLevels": [
+               {"levelUpPoints": 600}, {"levelUpPoints": 1500}, {"levelUpPoints": 3000}, {}]}}
 
 
 class State:
@@ -128,6 +136,7 @@ def extend_session(double, reply):
         reply["tokendata"]["bonusoptout"] = state.values["bonusoptout"]
         reply["tokendata"]["newbonusblock"] = state.values["newbonusblock"]
     reply["tokendata"]["promopriority"].update({"weekendRace": 5, "besthand": 10})
+    reply["loyalty"] = "newloyalty"
     jackpot_promotions.extend_session(reply, window)
 
 
@@ -243,6 +252,9 @@ def answer_command(double, component, client, command):
         if body is not None:
             double.components.send_body(component, client, body)
         return body is not None
+    if action == "getnewloyalty":
+        double.components.send_body(component, client, {"tags": ["getnewloyalty", "ok"], "payLoad": LOYALTY})
+        return True
     if action == "selectoptin":
         category = params.get("optInCategory")
         choice = bool(params.get("optInChoice"))

@@ -175,6 +175,16 @@ bool CashHeroTurn(CGalleryScene& scene) {
   return false;
 }
 
+// The cash table of the double's promotions: the player is in the loyalty
+// programme, so the table's badge shows the level the double answers.
+bool TableLoyaltyBadge(CGalleryScene& scene) {
+  if (scene.TableShown("loyaltyTableWidgetProgressBar") != nullptr) return true;
+  if (CGalleryScene::TableWindow() != nullptr) return false;
+  if (!CashPage(scene)) return false;
+  CashWaiting(scene);
+  return false;
+}
+
 bool FastCashPage(CGalleryScene& scene) { return scene.OpenMenuEntry(3, "lumora20PlayPageButtonPlay"); }
 
 bool FastCashHeroTurn(CGalleryScene& scene) {
@@ -264,6 +274,10 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"cash-table-buyin-popup", EWindow::kTable, CashBuyIn},
            {"cash-table-hero-turn", EWindow::kTable, CashHeroTurn},
        },
+       [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "cash-table", R"({"hold": true})"); }},
+      {"loyalty",
+       {"--tournaments", "0", "--promotions"},
+       {{"table-loyalty-badge", EWindow::kTable, TableLoyaltyBadge}},
        [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "cash-table", R"({"hold": true})"); }},
       {"fast-cash",
        {"--tournaments", "0", "--cash-buyin", "allin", "--cash-seat-delay", "0"},

@@ -113,6 +113,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"cash", "cash-table-waiting", true},
       {"cash", "cash-table-buyin-popup", false},
       {"cash", "cash-table-hero-turn", true},
+      {"loyalty", "table-loyalty-badge", false},
       {"fast-cash", "fast-cash-page", false},
       {"fast-cash", "fast-cash-hero-turn", true},
       {"fast-cash", "fast-cash-all-in", false},

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/parse_json.h"
@@ -107,6 +108,11 @@ TEST_F(TicketHelperTest, ConfiguredLimitsApplyOnlyWhenTheyMakeSense) {
       {R"({"ticketExpirationLabelDaysLimit": 3})", 48, 3},
       {R"({"ticketExpirationLabelHoursLimit": 12, "ticketExpirationLabelDaysLimit": "7 days"})", 12, 7},
       {R"({"ticketExpirationLabelHoursLimit": "lots", "ticketExpirationLabelDaysLimit": {"x": 1}})", 48, 30},
+      // Beyond ten years the seconds compared would overflow: clamped.
+      {R"({"ticketExpirationLabelHoursLimit": 3000000000, "ticketExpirationLabelDaysLimit": 3000000000})", 87600, 3650},
+      {R"({"ticketExpirationLabelHoursLimit": 1e300, "ticketExpirationLabelDaysLimit": "99999999999999"})", 87600,
+       3650},
+      {R"({"ticketExpirationLabelDaysLimit": 4294967298})", 48, 3650},
   };
   for (const SCase& c : cases) {
     CTndPokerTicketHelper fresh;
@@ -190,6 +196,25 @@ TEST_F(TicketHelperTest, ReadersRaceALanguageChangeSafely) {
   });
   for (int i = 0; i < 200; ++i) helper.UpdateTexts(true);
   reader.join();
+}
+
+TEST_F(TicketHelperTest, FourReadersRaceLanguageReloads) {
+  ASSERT_NO_FATAL_FAILURE(InitWith(nullptr));
+  const std::string path = std::string(TND_TEST_DATA_DIR) + "/../../assets/lobby/language/en_US.txt";
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 4; ++r) {
+    readers.emplace_back([this, r] {
+      for (int i = 0; i < 1000; ++i) {
+        const auto label = helper.GetExpirationValue(kNow + (r + 1) * kHour);
+        ASSERT_FALSE(label.empty());
+        ASSERT_FALSE(helper.GetExpirationText(kNow + 40 * kDay).empty());
+      }
+    });
+  }
+  // Each load raises the localizer's event, which resolves the helper's texts again.
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(texts.texts.LoadFile(path.c_str(), i % 2 ? "en_US" : "en_GB", true));
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(std::string(helper.GetExpirationValue(kNow + 90 * kMinute).c_str()), "2 hours");
 }
 
 TEST(TicketHelperInstanceTest, OneInstanceForTheProcess) {

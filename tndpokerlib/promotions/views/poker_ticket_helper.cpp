@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/lang_localizer.h"
@@ -20,11 +21,22 @@ constexpr int64_t kSecondsPerDay = 86400;
 // 9999-12-31 23:59:59 UTC: the last second a calendar breakdown is asked for.
 constexpr uint64_t kLastCalendarSecond = 253402300799ULL;
 
-// A configuration number as a 32-bit integer; 0 when absent or of no number kind.
-int32_t ConfigInteger(ITndCommonDBAppConfigTable& config, const char* key) {
+// Limits beyond ten years only overflow the seconds they are compared in.
+constexpr int64_t kMostDays = 3650;
+
+// A configuration number in 64 bits (texts by their leading digits); 0 when
+// absent or of no number kind.
+int64_t ConfigInteger(ITndCommonDBAppConfigTable& config, const char* key) {
   CTndVariant value;
   if (!config.GetValue(key, value)) return 0;
-  return value.ToInt32();
+  double number = 0;
+  if (TndRecord::ReadNumber(&value, number) != TndRecord::ENumberRead::FOUND) return value.ToInt64();
+  if (number >= 9.2e18) return INT64_MAX;
+  return number <= -9.2e18 ? INT64_MIN : static_cast<int64_t>(number);
+}
+
+int32_t Clamped(int64_t value, int64_t most) {
+  return static_cast<int32_t>(value < 1 ? 1 : (value > most ? most : value));
 }
 
 // Whole units left, a started one counting as one.
@@ -74,10 +86,10 @@ bool CTndPokerTicketHelper::Init(const STextIds* ids, libvint::CLangLocalizer* l
     m_localizer = localizer;
     if (ids != nullptr) m_ids = *ids;
     if (config != nullptr) {
-      const int32_t days = ConfigInteger(*config, "ticketExpirationLabelDaysLimit");
-      const int32_t hours = ConfigInteger(*config, "ticketExpirationLabelHoursLimit");
-      if (hours > 0) m_hoursLimit = hours;
-      if (static_cast<int64_t>(days) * 24 > m_hoursLimit) m_daysLimit = days;
+      const int64_t days = ConfigInteger(*config, "ticketExpirationLabelDaysLimit");
+      const int64_t hours = ConfigInteger(*config, "ticketExpirationLabelHoursLimit");
+      if (hours > 0) m_hoursLimit = Clamped(hours, kMostDays * 24);
+      if (days > m_hoursLimit / 24) m_daysLimit = Clamped(days, kMostDays);
     }
   }
   UpdateTexts(true);

@@ -62,6 +62,8 @@ class CTndPokerTicketHelper {
   // added to it without a file load raise no event).
   virtual TTndString<char> GetExpirationLabel(uint64_t expiry);
   virtual TTndString<char> GetExpirationText(uint64_t expiry);
+  // The name other parts of the client use; forwards to GetExpirationText.
+  TTndString<char> GetExpirationValue(uint64_t expiry) { return GetExpirationText(expiry); }
 
   // Now on the server clock; TndGetServerTime unless replaced (tests).
   void SetClock(std::function<int64_t()> serverNow);

@@ -363,6 +363,7 @@ void CTndTableLoader::OnTableLoaded() {
   m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_PROCESS_QUEUED_MESSAGES);
   if (m_table.m_settings.Update(nullptr)) m_table.PostTableMessage(VRM_TNDPOKERLIB_TABLE_SETTINGS_CHANGED);
   m_table.UpdateLoyaltyIcon(nullptr);
+  m_table.RefreshLoyalty();
   m_table.UpdateChatButton();
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
     boss->PostMessage(VRM_TNDPOKERLIB_TABLE_LOADED, CTndVariant(m_table.GetInstanceId()));
@@ -391,6 +392,7 @@ void CTndTableLoader::ReleaseTableControls() {
   m_table.m_handHistoryPopup.reset();
   m_table.m_centredNotification.reset();
   m_table.m_combinedPromotionsView.reset();
+  m_table.m_loyaltyWidget.reset();
   m_table.m_realityCheckNlPopup.reset();
   m_table.m_priorityErrorsMsgBox.reset();
   m_table.m_timeLimitWarning.reset();

@@ -179,6 +179,10 @@ void CTndTableSeats::BuildUIStage(libvint::IStage* stage) {
   if (auto* sitIn = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("sit_in_button"))) {
     sitIn->SetVisible(false);
   }
+  // Its visibility is UpdateLoyaltyIcon's, once the table has loaded.
+  m_table.m_loyaltyWidget = m_table.m_popupViews->MakeView(
+      &STndTableControlFactories::loyaltyWidget, stage,
+      m_useLoyalty2026 ? "loyalty2026TableWidget" : "loyaltyTableWidget", CTndPokerTableBase::kComponentUILayout);
   if (m_table.m_factories.playerActionUI) {
     std::shared_ptr<ITndPokerTablePlayerActionUI> actions = m_table.m_factories.playerActionUI(m_table);
     const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("tableActionUI");
