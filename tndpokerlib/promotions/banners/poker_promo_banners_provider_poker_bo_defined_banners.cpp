@@ -277,14 +277,21 @@ void CTndPokerPromoBannersProviderPokerBODefinedBanners::OnHttpOperationFailed(c
 
 int32_t CTndPokerPromoBannersProviderPokerBODefinedBanners::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                                       const CTndVariant&) {
+  if (sender != nullptr) return -1;
+  if (id == VRM_TNDPOKERLIB_PROMO_BANNERS_REQUEST_DONE) {
+    {
+      const std::lock_guard lock(*m_lock);
+      if (!m_initialised) return -1;
+    }
+    // Parsed outside the mutex, which the timers and the HTTP callbacks wait on.
+    ParseReply();
+    if (UpdateActiveBanners()) NotifyBannersChanged();
+    ScheduleHourlyCheck();
+    return 0;
+  }
   const std::lock_guard lock(*m_lock);
-  if (!m_initialised || sender != nullptr) return -1;
+  if (!m_initialised) return -1;
   switch (id) {
-    case VRM_TNDPOKERLIB_PROMO_BANNERS_REQUEST_DONE:
-      ParseReply();
-      if (UpdateActiveBanners()) NotifyBannersChanged();
-      ScheduleHourlyCheck();
-      return 0;
     case VRM_TNDPOKERLIB_PROMO_BANNERS_REQUEST_FAILED: {
       // A failure that arrives after Stop arms nothing: no request after logout.
       libvint::IJuggler* juggler = m_context.juggler ? m_context.juggler() : nullptr;
