@@ -144,6 +144,10 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_FREE_SPINS_UPDATED = 109013;
 // updates is to be applied.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_DOWNLOADED = 109014;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_PARSED = 109015;
+// The back-office banner request ended, to the main window with an empty payload: a 200 reply with a body, or
+// anything else (the provider retries later).
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_BANNERS_REQUEST_DONE = 109016;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_BANNERS_REQUEST_FAILED = 109017;
 // A banner provider's contribution changed; the carousel rebuilds. Empty payload.
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_BANNERS_CHANGED = 109018;
 // A list item's activation flag rose or fell; the item id's text.

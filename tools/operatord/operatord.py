@@ -395,7 +395,7 @@ class OperatorDouble:
         web_pages.extend_configuration(self, configuration, base)
         deposit_page.extend_configuration(self, configuration, base)
         mailbox_page.extend_configuration(configuration, base)
-        promotions.extend_configuration(self, configuration)
+        promotions.extend_configuration(self, configuration, base)
         mtt_lobby.extend_configuration(self, configuration)
         casino.extend_configuration(self, configuration, base)
         settings_pages.extend_configuration(self, configuration)

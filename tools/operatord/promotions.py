@@ -28,7 +28,12 @@ With them on:
   state; POST /control/promotions {...} merges into the state:
   "optedIn", "optableIn", "reOptableIn", "bonusoptout", "newbonusblock" and
   "bonusInfo": "ok", "500", "malformed" or "slow" (held until
-  POST /control/promotions {"release": true}).
+  POST /control/promotions {"release": true}), and "bannerReply";
+- GET /bo/banners (the configuration's "bannerserver") answers the
+  back-office banner reply tests/data/promotions/banners/<bannerReply>.json
+  ("schedule" by default: dates, hours, week days and jurisdictions), or
+  fails with status 500 or 304 for those two values; with --bo-banners the
+  banner service's providers also name "pokerBODefined", which asks it.
 
 - the configuration also names "dailyspecials" (its day textures, the
   asset set's nudges file, the event's leaderboard prefix), and
@@ -45,12 +50,16 @@ With them on:
   table's badge follows), and "getnewloyalty" at "achjid" answers level 2
   of four with 1050 points between the thresholds 600 and 1500 (the badge's
   bar half full).
+- the configuration's "promoPackageService" holds two touching packages,
+  the first around now with two promotions and the overlay's properties
+  under "lobbyOverlay" (the asset set's package pictures).
 
 Its scripts are tests/data/promotions/*.jsonl.
 """
 
 import copy
 import json
+import os
 import threading
 import time
 
@@ -64,12 +73,16 @@ DEFAULT_STATE = {
     "bonusoptout": False,
     "newbonusblock": False,
     "bonusInfo": "ok",
+    "bannerReply": "schedule",
 }
 PROMOGAME_COMPONENT = "promogame@poker.localhost"
 # The player's place in the loyalty programme: level 2, half way to level 3.
 LOYALTY = {"loyaltyLevel": 2, "loyaltyLevelRetained": 2, "currentStep": 1, "points": 1050, "paidPoints": 0,
            "pointsValueMultiplier": 1, "rewards": {"loyaltyLevels": [
                {"levelUpPoints": 600}, {"levelUpPoints": 1500}, {"levelUpPoints": 3000}, {}]}}
+BANNER_SERVER_PATH = "/bo/banners"
+BANNER_REPLIES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                              "tests", "data", "promotions", "banners")
 
 
 class State:
@@ -83,6 +96,8 @@ class State:
 def add_arguments(parser):
     parser.add_argument("--promotions", action="store_true",
                         help="the configuration and the login carry the promotions of the hub's kinds")
+    parser.add_argument("--bo-banners", action="store_true",
+                        help="with --promotions, the banner service also asks the double's back-office banner server")
 
 
 def _state(double):
@@ -100,10 +115,12 @@ def enabled(double):
         return state.values["enabled"]
 
 
-def extend_configuration(double, configuration):
+def extend_configuration(double, configuration, base=None):
     """Adds the hub's section to the served configuration."""
     if not enabled(double):
         return
+    if base is not None:
+        configuration["bannerserver"] = base + BANNER_SERVER_PATH
     configuration["promotionsService"] = {
         "listenNotifyMessageToRequestOptIns": [108694],
         "promotionProviders": [
@@ -121,6 +138,52 @@ def extend_configuration(double, configuration):
         ],
     }
     jackpot_promotions.extend_configuration(configuration)
+    configuration["promoPackageService"] = promo_packages()
+    if getattr(double.options, "bo_banners", False):
+        configuration["promoBannersService"]["providers"].append(
+            {"id": "pokerBODefined", "tridoraPromoBannerProviderId": "tridoraPromo",
+             "excludeCategoriesFromAll": ["sngs"], "bannersHttpRequestExtraParams": {"site": "lobby"}})
+
+
+DAY = 24 * 3600
+
+
+def promo_packages():
+    """Two touching packages: one around now, with the overlay's properties and
+    two promotions, and the next one, which starts where the first ends (the
+    client keeps only the first: touching ranges overlap)."""
+    now = int(time.time())
+    start = now - 3 * DAY
+    end = now + 7 * DAY
+    assets = "app:/assets/lobby/"
+    overlay = {
+        "textureImageBackground": "lobby/promoPackageBackground", "textureImageHeader": "lobby/promoPackageHeader",
+        "textTextFieldHeader": "Winter package",
+        "scaleFactorItemNormal": 1.0, "scaleFactorItemSelected": 1.1, "localZOrderNormal": 0,
+        "localZOrderSelected": 5, "timeTweenItemSelect": 200,
+        "textItemStatusComing": "SOON", "textItemStatusLive": "LIVE", "textItemStatusFinished": "OVER",
+        "timelineScaleDateTextRemoveOverlapDaysValue": 1, "timelineUnitDaysValue": 1,
+        "assets": {"groupName": "promoPackageOverlay", "delayAssetsUnloading": 3, "textures": {
+            "all": [{"id": "lobby/promoPackageBackground", "file": assets + "promo_package_background.png"},
+                    {"id": "lobby/promoPackageHeader", "file": assets + "promo_package_header.png"},
+                    {"id": "lobby/promoPackageWhite", "file": assets + "promo_package_white.png"}],
+            "desktop": [{"id": "lobby/promoBountyLandscape", "file": assets + "promo_package_banner_bounty_landscape.png"},
+                        {"id": "lobby/promoFreerollLandscape",
+                         "file": assets + "promo_package_banner_freeroll_landscape.png"}]}},
+    }
+    return {"packages": [
+        {"start": start, "end": end, "lobbyOverlay": overlay, "items": [
+            {"start": now - DAY, "end": now + 4 * DAY, "lobbyOverlay": {
+                "bannerTexturePrefix": "lobby/promoBounty", "textTextFieldTitle": "Bounty week",
+                "colorDecoration": 4280453375,
+                "textTextFieldDescription": "A bounty on every head",
+                "textDetailsInfo": ["Knock players out.", "Prizes daily."]}},
+            {"lobbyOverlay": {
+                "bannerTexturePrefix": "lobby/promoFreeroll", "textTextFieldTitle": "Freerolls",
+                "colorDecoration": 4294940160,
+                "textTextFieldDescription": "Free entries", "textDetailsInfo": ["One free entry a day."]}}]},
+        {"start": end, "end": end + 7 * DAY, "items": [{"lobbyOverlay": {"textTextFieldTitle": "Next week"}}]},
+    ]}
 
 
 def extend_session(double, reply):
@@ -287,8 +350,28 @@ def answer_command(double, component, client, command):
     return False
 
 
+def serve_banners(double, handler):
+    """The back-office banner server: the reply file the state names, or its
+    failure modes "500" and "304"."""
+    state = _state(double)
+    with state.lock:
+        mode = state.values["bannerReply"]
+    if mode in ("500", "304"):
+        handler.reply(int(mode), b"" if mode == "304" else b"failed\n", "text/plain")
+        return True
+    name = os.path.basename(mode) + ".json"
+    try:
+        with open(os.path.join(BANNER_REPLIES, name), "rb") as reply:
+            handler.reply(200, reply.read(), "application/json")
+    except OSError:
+        handler.reply(404, b"no such reply\n", "text/plain")
+    return True
+
+
 def serve(double, handler, method, path):
-    """The bonus-information endpoint; False for every other path."""
+    """The bonus-information endpoint and the banner server; False for every other path."""
+    if path == BANNER_SERVER_PATH and method == "GET" and enabled(double):
+        return serve_banners(double, handler)
     if path != "/poker/token/getnlbonusinfo" or method != "POST" or not enabled(double):
         return False
     state = _state(double)

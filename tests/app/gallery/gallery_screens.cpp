@@ -11,6 +11,7 @@
 #include "tests/app/gallery/jackpot_extra_route.h"
 #include "tests/app/gallery/jackpot_turn_route.h"
 #include "tests/app/gallery/lobby_popups_route.h"
+#include "tests/app/gallery/promo_package_route.h"
 #include "tests/app/gallery/tickets_route.h"
 #include "tests/app/gallery/replayer_route.h"
 #include "tests/app/gallery/sng_table_route.h"
@@ -309,6 +310,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       ReplayerRoute(),
       HistoryRoute(),
       TicketsRoute(),
+      PromoPackageRoute(),
   };
   return routes;
 }

@@ -14,6 +14,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/banners/poker_promo_banners_service.h"
+#include "tndpokerlib/promotions/packages/promotions_package_service.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item_tridora21.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/promotions/register_promotions_framework.h"
@@ -243,16 +244,18 @@ TEST_F(PromoBannersServiceTest, ProvidersThatCannotWorkAreDroppedAndALaterIdRepl
   EXPECT_FALSE(empty.GetBanners("", true, out));
 }
 
-TEST(PromoBannersRegistrationTest, TheBannerServiceIsMadeRightAfterTheHubItsProvidersAsk) {
+TEST(PromoBannersRegistrationTest, ThePackageAndBannerServicesAreMadeRightAfterTheHubTheyAsk) {
   CPromotionsHubHarness h;
   CTndPokerServiceFactories factories;
   RegisterPromotionsFramework(h.Context(), factories);
   const std::vector<STndPokerServiceFactoryEntry> entries =
       factories.ForTrigger(ETndServiceTrigger::StartupLanguageFiles);
-  ASSERT_GE(entries.size(), 2u);
+  ASSERT_GE(entries.size(), 3u);
   EXPECT_EQ(kPromotionsHelperServiceGuid, entries[0].guid);
-  EXPECT_EQ(kPokerPromoBannersServiceGuid, entries[1].guid);
-  EXPECT_NE(nullptr, dynamic_cast<CTndPokerPromoBannersService*>(entries[1].create().get()));
+  EXPECT_EQ(kPromotionsPackageServiceGuid, entries[1].guid);
+  EXPECT_NE(nullptr, dynamic_cast<CPromotionsPackageService*>(entries[1].create().get()));
+  EXPECT_EQ(kPokerPromoBannersServiceGuid, entries[2].guid);
+  EXPECT_NE(nullptr, dynamic_cast<CTndPokerPromoBannersService*>(entries[2].create().get()));
 }
 
 // Messages on the message thread, the juggler on a second thread and the

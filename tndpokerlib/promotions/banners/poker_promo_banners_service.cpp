@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/record_members.h"
+#include "tndpokerlib/promotions/banners/poker_promo_banners_provider_poker_bo_defined_banners.h"
 #include "tndpokerlib/promotions/banners/poker_promo_banners_provider_static_single_banner.h"
 #include "tndpokerlib/promotions/banners/poker_promo_banners_provider_tridora21_promo.h"
 #include "tndpokerlib/promotions/banners/poker_promo_banners_provider_tridora_promo.h"
@@ -39,8 +40,9 @@ ITndPokerPromoBannersProvider* CTndPokerPromoBannersService::CreateProvider(cons
     provider = std::make_unique<CTndPokerPromoBannersProviderTridoraPromo>(m_context);
   } else if (typeName == "tridora21") {
     provider = std::make_unique<CTndPokerPromoBannersProviderTridora21Promo>(m_context);
+  } else if (typeName == "pokerBODefined") {
+    provider = std::make_unique<CTndPokerPromoBannersProviderPokerBODefinedBanners>(m_context);
   }
-  // "pokerBODefined" comes with the back-office banners.
   if (provider == nullptr || !provider->Init(entry)) return nullptr;
   return provider.release();
 }
