@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <string>
 
 #include "app/common/app_message_ids.h"
 #include "app/lobby/talmir_lobby.h"
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
+#include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
@@ -77,6 +79,21 @@ SPixel PixelAt(const platform::gpu::SRgbaImage& picture, const platform::SPoint&
   return {picture.pixels[index], picture.pixels[index + 1], picture.pixels[index + 2]};
 }
 
+// The filter list's row labels as the X server shows them: each label's
+// rectangle in the client area by its text.
+std::map<std::string, platform::SRect> RowLabels(CX11ClientRun& run, libvint::IStage* stage) {
+  std::map<std::string, platform::SRect> labels;
+  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, "bonusShopViewFilterList"));
+  for (int32_t i = 0; list != nullptr && i < list->GetNumChildren(); ++i) {
+    libvint::CDisplayObject* row = list->GetChildObjectAt(i);
+    auto text = std::dynamic_pointer_cast<libvint::CTextField>(libvint::TndGetChildByIndexPath(row, "0/1"));
+    platform::SRect rect{};
+    if (text && row->IsVisible() && run.ClientRectOfObject(stage, text.get(), rect))
+      labels[text->GetText().c_str()] = rect;
+  }
+  return labels;
+}
+
 // The buy popup's object of that name, on whichever stage the popup went.
 libvint::IStage* StageShowing(CTalmirLobby& lobby, const std::string& name) {
   for (libvint::IStage* stage : {lobby.GetModalStage(), lobby.GetMainStage()})
@@ -104,6 +121,8 @@ TEST(BonusShopViewX11EndToEndTest, TheMenuEntryOpensTheShopAndTwoTicketsBoughtRe
   platform::gpu::SRgbaImage picture;
   platform::SPoint affordable{-1, -1};
   platform::SPoint veiled{-1, -1};
+  platform::SRect bar{};
+  std::map<std::string, platform::SRect> rows;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -171,6 +190,8 @@ TEST(BonusShopViewX11EndToEndTest, TheMenuEntryOpensTheShopAndTwoTicketsBoughtRe
         picture = run.ReadWindow(stage->GetWindow());
         affordable = FaceOf(run, stage, Tile(stage, 0));
         veiled = FaceOf(run, stage, Tile(stage, 2));
+        run.ClientRectOf(stage, "bonusShopViewTextFilterCategorySelector", bar);
+        rows = RowLabels(run, stage);
         next(kDone);
         return true;
       case kDone:
@@ -194,7 +215,14 @@ TEST(BonusShopViewX11EndToEndTest, TheMenuEntryOpensTheShopAndTwoTicketsBoughtRe
   for (const TndVariantPtr& command : bought.GetVector())
     EXPECT_EQ(512u, TndRecord::Member(TndRecord::Member(*command, "params"), "bundleid").ToUInt32());
   EXPECT_EQ("Jackpot tickets (3)", categoryBar);
-  // The 1.50 ticket's face is the tile's blue; the 6.00 one is veiled, far darker.
+  // The bar's label in white; the chosen category's row in the selected white, another in the normal grey.
+  EXPECT_GT(CountNear(picture, 0xFF, 0xFF, 0xFF, 24, bar), 20);
+  ASSERT_EQ(1u, rows.count("Jackpot tickets"));
+  ASSERT_EQ(1u, rows.count("Cash game tickets"));
+  EXPECT_GT(CountNear(picture, 0xFF, 0xFF, 0xFF, 24, rows["Jackpot tickets"]), 20);
+  EXPECT_EQ(0, CountNear(picture, 0xFF, 0xFF, 0xFF, 24, rows["Cash game tickets"]));
+  EXPECT_GT(CountNear(picture, 0x99, 0x99, 0x99, 12, rows["Cash game tickets"]), 20);
+  // The 150-point ticket's face is the tile's blue; the 600-point one is veiled, far darker.
   ASSERT_FALSE(picture.pixels.empty());
   ASSERT_GE(affordable.x, 0);
   ASSERT_GE(veiled.x, 0);
