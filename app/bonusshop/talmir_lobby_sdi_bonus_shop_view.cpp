@@ -217,12 +217,18 @@ bool CTalmirLobbySDIBonusShopView::Show(bool show) {
 }
 
 void CTalmirLobbySDIBonusShopView::ShowOnStage() {
-  if (!m_bundlesTable->HasBundles()) {
+  const bool hasBundles = m_bundlesTable->HasBundles();
+  if (!hasBundles) {
     tndpokerlib::TndSendGetBundles();
     m_tree.Clear();
   }
   Setup(m_stage, m_services.Orientation());
   BuildCategories();
+  // Bundles that came while no shop was shown would otherwise stay unlisted until the next change.
+  if (hasBundles && m_treeStale) {
+    m_tree.Rebuild(m_categories);
+    m_treeStale = false;
+  }
   int32_t type = m_pendingCategoryType;
   if (type == -1) type = m_lastCategoryType;
   if (type == -1) type = m_tree.GetDefaultCategoryType();
@@ -327,6 +333,7 @@ void CTalmirLobbySDIBonusShopView::RebuildFilterTree() {
   // others; the category selector is refreshed afterwards.
   if (m_openSelector == ESelector::kSubType || m_openSelector == ESelector::kBuyIn) HidePopup();
   m_tree.Rebuild(m_categories);
+  m_treeStale = false;
   const SBonusShopFilterEntry* selected = m_tree.Find(m_tree.GetSelectedId());
   if (selected != nullptr) {
     SwitchToCategory(selected->categoryType);
@@ -465,7 +472,8 @@ int32_t CTalmirLobbySDIBonusShopView::HandleOwnMessage(libvint::IDisplayObject* 
 }
 
 int32_t CTalmirLobbySDIBonusShopView::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
-  if (m_shown && m_layout != nullptr && StageAlive()) {
+  const bool active = m_shown && m_layout != nullptr && StageAlive();
+  if (active) {
     bool handled = false;
     const int32_t result = HandleOwnMessage(sender, id, data, handled);
     if (handled) return result;
@@ -478,6 +486,8 @@ int32_t CTalmirLobbySDIBonusShopView::OnMessage(libvint::IDisplayObject* sender,
       break;
     }
   }
+  if (id == tndpokerlib::VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED && sender == nullptr && !active)
+    m_treeStale = true;
   if (id == tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED) {
     m_pendingCategoryType = -1;
     m_lastCategoryType = -1;

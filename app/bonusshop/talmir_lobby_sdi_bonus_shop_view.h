@@ -136,6 +136,9 @@ class CTalmirLobbySDIBonusShopView final : public ILobbySDIContainerChildView, p
   // Kept by type: the category records are rebuilt at every show.
   int32_t m_currentCategoryType = -1;
   int32_t m_pendingCategoryType = -1;
+  // The table's bundles changed since the tree was built (or it never was):
+  // bundles another screen asked for, or a change while hidden.
+  bool m_treeStale = true;
   tndpokerlib::ITndPokerDBBonusShopBundlesTable* m_bundlesTable = nullptr;
   tndpokerlib::ITndPokerDBBalanceTable* m_balanceTable = nullptr;
 };

@@ -287,6 +287,24 @@ TEST_F(BonusShopViewTest, TheBundlesBuildTheTreeAndThePopupsPicksMoveTheBarAndTh
   EXPECT_EQ((std::vector<uint32_t>{21}), PageBundles());
 }
 
+TEST_F(BonusShopViewTest, BundlesThatCameWhileNoShopWasShownAreListedAtItsShow) {
+  // Asked for by another screen before the shop was ever made: no announcement reaches it.
+  ASSERT_NO_FATAL_FAILURE(FeedBundles(Bundles()));
+  ASSERT_NO_FATAL_FAILURE(MakeView());
+  ASSERT_TRUE(m_view->Show(true));
+  EXPECT_EQ("1o 2 5 7 11", Rows());
+  EXPECT_EQ("Cash game tickets (3) | All (3) | -", Bar());
+  EXPECT_EQ((std::vector<uint32_t>{12, 11, 13}), PageBundles());
+  // Changed while hidden: the next show lists the new bundles.
+  ASSERT_TRUE(m_view->Show(false));
+  ASSERT_NO_FATAL_FAILURE(FeedBundles("[" + Cash(11, 10, "HoldEm") + "]"));
+  EXPECT_EQ(-1, Send(tndpokerlib::VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED));
+  EXPECT_EQ("1o 2 5 7 11", Rows()) << "a hidden shop builds nothing";
+  ASSERT_TRUE(m_view->Show(true));
+  EXPECT_EQ("Cash game tickets (1) | All (1) | -", Bar());
+  EXPECT_EQ((std::vector<uint32_t>{11}), PageBundles());
+}
+
 TEST_F(BonusShopViewTest, TheClosingRowAndStaleIndexesAreTakenAndChangeNothing) {
   ASSERT_NO_FATAL_FAILURE(ShowWithBundles());
   ASSERT_EQ(0, TapRow(1));
