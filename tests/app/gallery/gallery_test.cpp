@@ -163,7 +163,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"tickets", "tickets-sng-page", false},
       {"tickets", "tickets-mtt-page", false},
       {"bonus-shop", "bonus-shop-cash-page", false},
-      {"bonus-shop", "bonus-shop-jackpot-page", false},
+      {"bonus-shop", "bonus-shop-jackpot-page", true},
   };
   return screens;
 }
