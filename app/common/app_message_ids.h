@@ -134,3 +134,7 @@ inline constexpr uint32_t GM_TNDPOKER_BONUS_SHOP_FILTER_POPUP_HIDDEN = 210326;
 inline constexpr uint32_t GM_TNDPOKER_SDI_VIEW_STEP_210327 = 210327;
 // The bonus shop's close request (its own close button and the cash-voucher page's); the lobby closes the view.
 inline constexpr uint32_t GM_TNDPOKER_BONUS_SHOP_ACTION = 210311;
+// The bonus shop view was shown, hidden; the slide menu's bonus shop entry.
+inline constexpr uint32_t GM_TNDPOKER_SDI_BONUS_SHOP_VIEW_SHOWN = 210237;
+inline constexpr uint32_t GM_TNDPOKER_SDI_BONUS_SHOP_VIEW_HIDDEN = 210238;
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_BONUS_SHOP_MENU_CLICKED = 210495;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/bonusshop/register_bonus_shop_views.h"
 #include "app/common/operator_web_ui_page.h"
 #include "app/gamelab/register_game_lab_display_objects.h"
 #include "app/lobby/in_app_web_browser_service.h"
@@ -127,6 +128,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   RegisterSettingsViews(TalmirGetLobbySDIContainerChildViews());
   RegisterTicketsViews(TalmirGetLobbySDIContainerChildViews());
   RegisterTicketsCategoryPages();
+  RegisterBonusShopViews(TalmirGetLobbySDIContainerChildViews());
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }

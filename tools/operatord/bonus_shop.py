@@ -43,8 +43,12 @@ BUNDLES = [
     bundle(502, 800, "cgticket", 500, "Cash ticket 5.00", reqturnover=50, minstakelevel=4000, maxstakelevel=4000),
     # Hold'em NL and Omaha PL at 0.50/1; above the starting points.
     bundle(503, 2500, "cgticket", 1000, "Cash ticket 10.00", reqturnover=80, minstakelevel=2000, maxstakelevel=2000),
+    # No cash game has stake level 9000: the shop's cash-game check leaves it out.
+    bundle(504, 400, "cgticket", 2000, "Cash ticket 20.00", reqturnover=90, minstakelevel=9000, maxstakelevel=9000),
     bundle(511, 150, "jpsngticket", 100, "Jackpot ticket 1.00", filters={"tags": ["jackpot", "trad"]}),
     bundle(512, 600, "jpsngticket", 500, "Jackpot ticket 5.00", filters={"tags": ["jackpot", "trad"]}),
+    # No jackpot queue has a 2.00 buy-in: the shop's queue check leaves it out of the open queues.
+    bundle(513, 350, "jpsngticket", 200, "Jackpot ticket 2.00", filters={"tags": ["jackpot", "lumora"]}),
     bundle(521, 250, "sngticket", 200, "Sit-and-go ticket 2.00", filters={"tags": ["sng", "trad"]}),
     bundle(531, 1000, "mttticket", 1100, "Sunday Major ticket"),
     bundle(541, 700, "cashvoucher", 500, "Cash voucher 5.00"),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/bonusshop/bonus_shop_bundles_view_page_base.h"
 #include "app/bonusshop/bonus_shop_bundles_view_pages.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "foundation/server_clock.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_objects_creator.h"
@@ -240,6 +242,12 @@ TEST_F(CBonusShopPageX11Test, CashTicketsFromTheDoubleAreDrawnAndATapAsksToBuyTh
   ASSERT_NE(table, nullptr);
   TndVariantVector tickets;
   ASSERT_TRUE(table->GetBundles("cgticket", CTndVariant(), tickets));
+  // The view's cash-game check drops the ticket whose stake level no cash game has; the page never sees it.
+  tickets.erase(std::remove_if(tickets.begin(), tickets.end(),
+                               [](const TndVariantPtr& bundle) {
+                                 return TndRecord::Member(*bundle, "bundleid").ToUInt32() == 504;
+                               }),
+                tickets.end());
 
   STalmirSelectorServices services;
   services.store = m_store.get();

@@ -6,6 +6,7 @@
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
+#include "tests/app/gallery/bonus_shop_route.h"
 #include "tests/app/gallery/cash_hand_route.h"
 #include "tests/app/gallery/history_route.h"
 #include "tests/app/gallery/jackpot_extra_route.h"
@@ -311,6 +312,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       HistoryRoute(),
       TicketsRoute(),
       PromoPackageRoute(),
+      BonusShopRoute(),
   };
   return routes;
 }

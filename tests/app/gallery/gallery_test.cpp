@@ -163,6 +163,8 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"tickets", "tickets-jackpot-page", false},
       {"tickets", "tickets-sng-page", false},
       {"tickets", "tickets-mtt-page", false},
+      {"bonus-shop", "bonus-shop-cash-page", false},
+      {"bonus-shop", "bonus-shop-jackpot-page", true},
   };
   return screens;
 }
