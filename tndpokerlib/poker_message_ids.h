@@ -407,6 +407,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_REPLAY_GOTO_RIVER = 110228;
 inline constexpr uint32_t VRM_TNDPOKERLIB_REPLAY_PREV_HAND = 110229;
 inline constexpr uint32_t VRM_TNDPOKERLIB_REPLAY_NEXT_HAND = 110230;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTION_WIDGET_ACTION = 110231;
+// The combined promotions view was shown, was hidden: to its own stage, empty payload.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_SHOWN_LOCAL = 110232;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_HIDDEN_LOCAL = 110233;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_NOTIFICATIONS_LIST = 110234;
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP = 110235;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CLOSE_LOBBY_POPUP = 110236;

@@ -145,6 +145,8 @@ struct STndTableControlFactories {
   std::function<std::shared_ptr<ITridoraBoostPrizeInfoPopup>(ITndPokerTable& table)> tridoraBoostPrizeInfoPopup;
   std::function<std::shared_ptr<ITridora21TableProgressNudge>(ITndPokerTable& table)> tridora21TableProgressNudge;
   std::function<std::shared_ptr<ITridora21TokenWinAnimation>(ITndPokerTable& table)> tridora21TokenWinAnimation;
+  // The promotions button of every table, on the UI-layout stage.
+  TViewFactory promotionWidgetControl;
 };
 
 // A copy of the process's factories.
