@@ -14,6 +14,7 @@
 namespace {
 
 constexpr const char* kButton = "promotionWidgetControlContainer";
+constexpr const char* kIndicator = "promotionWidgetControlContainerHighlightIndicator";
 
 // A pixel of the picture at the fractions of a rectangle.
 const uint8_t* PixelAt(const platform::gpu::SRgbaImage& picture, const platform::SRect& rect, float fx, float fy) {
@@ -23,8 +24,8 @@ const uint8_t* PixelAt(const platform::gpu::SRgbaImage& picture, const platform:
 }
 
 // With the double's promotions the cash table shows its promotions button
-// beside the exit button; a real click on it is the button's: the red dot
-// of a promotion switched on since goes.
+// beside the exit button, with the red dot of a promotion switched on
+// since; a real click on it is the button's: the dot goes.
 TEST(CashTablePromotionsButtonX11EndToEndTest, TheCashTableShowsThePromotionsButtonAndTakesItsClick) {
   CX11ClientRun run({"--tournaments", "0", "--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -36,6 +37,7 @@ TEST(CashTablePromotionsButtonX11EndToEndTest, TheCashTableShowsThePromotionsBut
   platform::SRect rect{};
   platform::SRect menu{};
   platform::gpu::SRgbaImage picture;
+  bool indicatorBeforeClick = false;
   bool indicatorAfterClick = true;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (!opener.Step(lobby)) return opener.Waited() > 1200;
@@ -52,15 +54,14 @@ TEST(CashTablePromotionsButtonX11EndToEndTest, TheCashTableShowsThePromotionsBut
         return waited > 900;
       }
       picture = run.ReadWindow(window);
+      indicatorBeforeClick = CX11ClientRun::FindShownObject(button.stage, kIndicator) != nullptr;
       if (!run.ClickShownOn(*table, kButton)) return waited > 900;
       phase = kClicked;
       since = run.Client().Frames();
       return false;
     }
-    if (waited < 30) return false;
-    const std::lock_guard lock(table->GetModuleMutex());
-    indicatorAfterClick =
-        CX11ClientRun::FindShownObject(button.stage, std::string(kButton) + "HighlightIndicator") != nullptr;
+    indicatorAfterClick = CX11ClientRun::FindShownObject(button.stage, kIndicator) != nullptr;
+    if (indicatorAfterClick && waited <= 300) return false;
     phase = kDone;
     return true;
   });
@@ -80,7 +81,8 @@ TEST(CashTablePromotionsButtonX11EndToEndTest, TheCashTableShowsThePromotionsBut
   EXPECT_GT(CountNear(picture, disc[0], disc[1], disc[2], 6, rect), area / 5) << "the light disc";
   EXPECT_GT(CountNear(picture, bar[0], bar[1], bar[2], 6, rect), area / 20) << "the gift box";
   EXPECT_GT(disc[2], bar[2] + 20) << "two colours to tell apart";
-  EXPECT_FALSE(indicatorAfterClick) << "the click is the button's";
+  EXPECT_TRUE(indicatorBeforeClick) << "the double's promotions were switched on since the view was last opened";
+  EXPECT_FALSE(indicatorAfterClick) << "the click is the button's: it hides the red dot";
 }
 
 }  // namespace
