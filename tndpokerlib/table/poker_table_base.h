@@ -382,7 +382,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // Shows the loyalty badge by `value`, else by the user setting
   // "showLoyaltyIconOnTable" (true when not stored).
   virtual void UpdateLoyaltyIcon(const CTndVariant* value);
-  virtual void UpdatePromotionIcon(const CTndVariant* /*value*/) {}
+  // Shows the promotions button while a promotion concerns this table and
+  // `value` (or, without one, the player's setting) allows it.
+  virtual void UpdatePromotionIcon(const CTndVariant* value);
   // Whether the chat-open button shows: never on a rail or replay table,
   // during the emote cool-down or before the hero first plays.
   virtual bool UpdateChatButton();
@@ -440,9 +442,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // 108727: a time left at most the warning threshold shows the warning, or
   // keeps it pending while the hero is in a hand.
   virtual void OnTimeLimitUpdate(const CTndVariant& data);
-  virtual int32_t OnPromotionsRow(libvint::IDisplayObject* /*sender*/, uint32_t /*id*/, const CTndVariant& /*data*/) {
-    return 0;
-  }
+  // 110231 opens or closes the combined promotions view; the other rows
+  // are the views' own.
+  virtual int32_t OnPromotionsRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   // The hero's all-in equity graph, made on first use once cards are shown.
   virtual void ShowEquityGraph();
   virtual void HideEquityGraph();
@@ -511,6 +513,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndAppCommonUIView> ManualTimeBankButton() const { return m_manualTimeBankButton; }
   std::shared_ptr<ITndAppCommonUIView> HighlightBorder() const { return m_highlightBorder; }
   std::shared_ptr<ITndAppCommonUIView> SideBar() const { return m_sideBar; }
+  std::shared_ptr<ITndAppCommonUIView> PromotionWidget() const { return m_promotionWidget; }
   std::shared_ptr<ITndAppCommonUIView> LeaveSitOutPopup() const { return m_leaveSitOutPopup; }
   // Made with the UI-layout stage when it has "playerHandHistoryPopup".
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> HandHistoryPopup() const { return m_handHistoryPopup; }
@@ -656,6 +659,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndPokerTableInfoCtrl> m_infoCtrl;
   std::shared_ptr<ITndAppCommonUIView> m_highlightBorder;
   std::shared_ptr<ITndAppCommonUIView> m_sideBar;
+  std::shared_ptr<ITndAppCommonUIView> m_promotionWidget;
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> m_centredNotification;
   std::shared_ptr<ITndAppCommonUIView> m_combinedPromotionsView;

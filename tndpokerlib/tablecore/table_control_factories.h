@@ -148,6 +148,8 @@ struct STndTableControlFactories {
   // The UI-layout stage's loyalty badge, on "loyaltyTableWidget" (or
   // "loyalty2026TableWidget" with the table's "useLoyalty2026").
   TViewFactory loyaltyWidget;
+  // The promotions button of every table, on the UI-layout stage.
+  TViewFactory promotionWidgetControl;
 };
 
 // A copy of the process's factories.

@@ -8,7 +8,8 @@ button of the information line (a light disc with a "play" triangle,
 the popup's cell colours), the tiling popup's empty grid under its cells
 (six by four outlined places, 328 x 216), and the window's buttons: the exit button (a red
 disc with a door and an arrow leaving it, 64 x 64), the main-menu button (a
-light disc with three bars, 64 x 64) and the sit-in button (a green rounded
+light disc with three bars, 64 x 64), the promotions button (a light disc
+with a gift box, 64 x 64, tinted by the button's state colours) and the sit-in button (a green rounded
 plate that the button writes its text on, 160 x 48). Run it again after changing a drawing and commit
 its output beside it.
 """
@@ -145,6 +146,23 @@ def menu_pixel(x, y, size=64):
     return LIGHT
 
 
+def promotions_pixel(x, y, size=64):
+    edge, c = disc_edge(x, y, size, BAR, 3)
+    if edge:
+        return edge
+    # The box with its lid, split by a ribbon, and a bow over the lid.
+    box = 18 <= x < 46 and 30 <= y < 48
+    lid = 15 <= x < 49 and 23 <= y < 30
+    ribbon = abs(x - c) <= 2.5
+    if (box or lid) and not ribbon:
+        return BAR
+    if ribbon and 23 <= y < 48:
+        return RED
+    if 15 <= y < 23 and (abs(x - (c - 5)) + abs(y - 19) <= 5 or abs(x - (c + 5)) + abs(y - 19) <= 5):
+        return RED
+    return LIGHT
+
+
 def sit_in_pixel(x, y, width=160, height=48, radius=12):
     d = rounded_distance(x, y, width, height, radius)
     if d > radius:
@@ -165,6 +183,7 @@ def main():
     write_png(os.path.join(OUT, "tiling_grid.png"), grid_width, grid_height, grid_pixel)
     write_png(os.path.join(OUT, "exit_button.png"), 64, 64, exit_pixel)
     write_png(os.path.join(OUT, "menu_button.png"), 64, 64, menu_pixel)
+    write_png(os.path.join(OUT, "promotions_button.png"), 64, 64, promotions_pixel)
     write_png(os.path.join(OUT, "sit_in_button.png"), 160, 48, sit_in_pixel)
 
 

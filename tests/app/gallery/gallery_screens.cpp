@@ -18,6 +18,7 @@
 #include "tests/app/gallery/sng_table_route.h"
 #include "tests/app/gallery/startup_route.h"
 #include "tests/app/gallery/table_popups_route.h"
+#include "tests/app/gallery/table_promotions_route.h"
 #include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
@@ -307,6 +308,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       StartupFailureRoute(),
       LobbyPopupsRoute(),
       TablePopupsRoute(),
+      TablePromotionsRoute(),
       TimeBankRoute(),
       ReplayerRoute(),
       HistoryRoute(),

@@ -389,6 +389,7 @@ void CTndTableLoader::ReleaseTableControls() {
   m_table.m_infoCtrl.reset();
   m_table.m_highlightBorder.reset();
   m_table.m_sideBar.reset();
+  m_table.m_promotionWidget.reset();
   m_table.m_handHistoryPopup.reset();
   m_table.m_centredNotification.reset();
   m_table.m_combinedPromotionsView.reset();

@@ -84,6 +84,7 @@ class CTestCashTable : public TRecordingVariantTable<tndpokerlib::CCashGameTable
  public:
   using CCashGameTableLibBase::CentredNotification;
   using CCashGameTableLibBase::PlayersWaitingScreen;
+  using CCashGameTableLibBase::PromotionWidget;
   using CCashGameTableLibBase::TryAutoTopUp;
   using TRecordingVariantTable::TRecordingVariantTable;
 

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "tests/app/gallery/gallery_screens.h"
+
+// The gallery's route to a cash table with the double's promotions: the
+// promotions button beside the exit button while he waits for a seat.
+SGalleryRoute TablePromotionsRoute();

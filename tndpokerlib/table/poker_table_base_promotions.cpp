@@ -1,0 +1,45 @@
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/data/promotion_types.h"
+#include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
+#include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/table_game_reference.h"
+
+namespace tndpokerlib {
+
+namespace {
+
+bool PromotionIconSetting() {
+  ITndCommonDBUserSettingsTable* settings = TndGetUserSettingsTable();
+  CTndVariant value;
+  if (settings == nullptr || !settings->GetValue("showPromotionIconOnTable", value)) return true;
+  return value.ToBool();
+}
+
+}  // namespace
+
+void CTndPokerTableBase::UpdatePromotionIcon(const CTndVariant* value) {
+  if (!m_promotionWidget) return;
+  bool shown = false;
+  IPromotionsHelperService* hub = nullptr;
+  if (TndQueryPokerService(kPromotionsHelperServiceGuid, &hub)) {
+    STndTableGameReference reference;
+    GetGameReference(reference);
+    SPromotionTableFilter filter;
+    filter.gameType = reference.tableType;
+    filter.gameId = static_cast<int32_t>(reference.gameId);
+    if (hub->HasAvailableItems(&filter)) shown = value != nullptr ? value->ToBool() : PromotionIconSetting();
+  }
+  m_promotionWidget->Show(shown);
+}
+
+int32_t CTndPokerTableBase::OnPromotionsRow(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) {
+  if (id != VRM_TNDPOKERLIB_PROMOTION_WIDGET_ACTION) return 0;
+  CreateCombinedPromotionsView();
+  if (m_combinedPromotionsView) m_combinedPromotionsView->Show(!m_combinedPromotionsView->IsShown());
+  return 0;
+}
+
+}  // namespace tndpokerlib
