@@ -1,6 +1,7 @@
 #include "app/dashboard/dashboard_context.h"
 
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
+#include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -25,5 +26,8 @@ STndDashboardContext TndDefaultDashboardContext() {
   context.evaluateFilters = [](const CTndVariant& filter) {
     return tndpokerlib::TndEvaluateLobbyFilters(filter, true);
   };
+  context.sendGetCgTickets = [] { return tndpokerlib::TndSendGetCgTickets(); };
+  context.sendGetTourTickets = [] { return tndpokerlib::TndSendGetTourTickets(); };
+  context.sendGetBonuses = [] { return tndpokerlib::TndSendGetBonuses(); };
   return context;
 }

@@ -28,6 +28,10 @@ struct STndDashboardContext {
   std::function<CTndVariant()> launchParameters;
   // An "availabilityFilter" value: true when the element is offered.
   std::function<bool(const CTndVariant& filter)> evaluateFilters;
+  // "getcgtickets", "gettourtickets" and "getbonuses"; true when sent.
+  std::function<bool()> sendGetCgTickets;
+  std::function<bool()> sendGetTourTickets;
+  std::function<bool()> sendGetBonuses;
 };
 
 // The engine's main window, the container's store and services, the server

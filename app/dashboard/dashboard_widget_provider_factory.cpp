@@ -8,6 +8,8 @@
 #include "app/dashboard/dashboard_widget_provider_last_played_game.h"
 #include "app/dashboard/dashboard_widget_provider_mtt.h"
 #include "app/dashboard/dashboard_widget_provider_never_played_game.h"
+#include "app/dashboard/dashboard_widget_provider_playthrough_bonus.h"
+#include "app/dashboard/dashboard_widget_provider_tickets_to_expire.h"
 #include "foundation/variant.h"
 
 namespace {
@@ -18,12 +20,17 @@ std::unique_ptr<CDashboardWidgetProviderBase> MakeProvider(int32_t widgetType, c
     case 8:
     case 13:
       return std::make_unique<CDashboardWidgetProviderBase>(context);
+    case 3:
+    case 4:
+      return std::make_unique<CDashboardWidgetProviderTicketsToExpire>(context);
     case 5:
     case 6:
     case 12:
       return std::make_unique<CDashboardWidgetProviderByNotExistedSettingsKeys>(context);
     case 2:
       return std::make_unique<CDashboardWidgetProviderMTT>(context);
+    case 7:
+      return std::make_unique<CDashboardWidgetProviderPlaythroughBonus>(context);
     case 14:
       return std::make_unique<CDashboardWidgetProviderGameLab>(context);
     case 15:

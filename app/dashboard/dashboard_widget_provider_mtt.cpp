@@ -13,7 +13,10 @@ namespace {
 
 constexpr uint64_t kDay = 86400;
 
-uint64_t TimeOf(const CTndVariant& tournament) { return TndRecord::UInt64Member(tournament, "time"); }
+// Read unsigned, as the server sends it; without a time, 0.
+uint64_t TimeOf(const tndpokerlib::STndTournamentListing& listing) {
+  return listing.hasTime ? static_cast<uint64_t>(listing.time) : 0;
+}
 
 }  // namespace
 
@@ -92,8 +95,11 @@ bool CDashboardWidgetProviderMTT::GetTournaments(std::vector<SDashboardTournamen
 
 void CDashboardWidgetProviderMTT::Refresh() {
   if (m_tournamentsTable == nullptr) return;
-  std::vector<CTndVariant> list;
-  m_tournamentsTable->GetTournaments(m_tagsFilter, &list);
+  // The table's published records, shared rather than copied, with the
+  // members the walk reads already parsed into their listing.
+  std::vector<tndpokerlib::TndTournamentRecordPtr> list;
+  std::vector<tndpokerlib::TndTournamentRecordPtr> pinned;
+  m_tournamentsTable->GetTournamentLists(m_tagsFilter, list, pinned);
   std::vector<SDashboardTournamentEntry> entries = Collect(list);
   const bool changed = entries.size() != m_tournaments.size() ||
                        (!entries.empty() && entries.front().trid != m_tournaments.front().trid);
@@ -102,32 +108,35 @@ void CDashboardWidgetProviderMTT::Refresh() {
   NotifyDataChanged();
 }
 
-std::vector<SDashboardTournamentEntry> CDashboardWidgetProviderMTT::Collect(std::vector<CTndVariant>& list) const {
+std::vector<SDashboardTournamentEntry> CDashboardWidgetProviderMTT::Collect(
+    const std::vector<tndpokerlib::TndTournamentRecordPtr>& list) const {
   std::vector<SDashboardTournamentEntry> entries;
   if (list.empty()) return entries;
-  std::stable_sort(list.begin(), list.end(),
-                   [](const CTndVariant& a, const CTndVariant& b) { return TimeOf(a) < TimeOf(b); });
+  // Each start time is read once; the sort then compares plain numbers.
+  std::vector<std::pair<uint64_t, const tndpokerlib::CTndTournamentRecord*>> byTime;
+  byTime.reserve(list.size());
+  for (const tndpokerlib::TndTournamentRecordPtr& record : list) {
+    if (record) byTime.emplace_back(TimeOf(record->Listing()), record.get());
+  }
+  std::stable_sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   const int64_t serverNow = Context().serverTimeSeconds ? Context().serverTimeSeconds() : 0;
   const uint64_t now = serverNow > 0 ? static_cast<uint64_t>(serverNow) : 0;
   uint64_t dayStart = now - now % kDay;
   uint64_t dayEnd = dayStart + kDay - 1;
-  for (const CTndVariant& tournament : list) {
-    const uint64_t time = TimeOf(tournament);
+  for (const auto& [time, record] : byTime) {
+    const tndpokerlib::STndTournamentListing& listing = record->Listing();
     if (time < dayStart) continue;
     if (time > dayEnd) {
       if (!m_activeOnWeekDays.empty() || !entries.empty()) break;
       dayStart = time - time % kDay;
       dayEnd = dayStart + (kDay - 1);
     }
-    uint64_t closes = 0;
-    const bool lateRegistration =
-        TndRecord::ReadNumberMember(tournament, "registrationCloses", closes) == TndRecord::ENumberRead::FOUND &&
-        now < closes;
+    const bool lateRegistration = listing.hasRegistrationCloses && listing.registrationCloses > 0 &&
+                                  now < static_cast<uint64_t>(listing.registrationCloses);
     if (!(now < time) && !lateRegistration) continue;
-    const uint64_t trid = TndRecord::UInt64Member(tournament, "trid");
-    if (trid == 0) continue;
-    entries.push_back({trid, time, TndRecord::TextOf(TndRecord::MemberPointer(tournament, "tname")),
-                       TndRecord::Int64Member(tournament, "buyIn")});
+    if (listing.rowId == 0) continue;
+    entries.push_back({listing.rowId, time, TndRecord::TextOf(TndRecord::MemberPointer(*record, "tname")),
+                       listing.hasBuyIn ? listing.buyIn : 0});
     if (GetMaxRecords() > 0 && entries.size() == static_cast<size_t>(GetMaxRecords())) break;
   }
   return entries;

@@ -5,10 +5,7 @@
 
 #include "app/dashboard/dashboard_widget_provider_base.h"
 #include "foundation/string.h"
-
-namespace tndpokerlib {
-class ITndPokerDBTournamentsDataTable;
-}
+#include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 
 inline constexpr const char* kDashboardWidgetProviderMTTInterfaceId = "1dce08f0-9c7b-4afa-b79f-0e4fe764af8c";
 
@@ -55,7 +52,7 @@ class CDashboardWidgetProviderMTT : public CDashboardWidgetProviderBase, public 
   void OnStop() override;
 
  private:
-  std::vector<SDashboardTournamentEntry> Collect(std::vector<CTndVariant>& list) const;
+  std::vector<SDashboardTournamentEntry> Collect(const std::vector<tndpokerlib::TndTournamentRecordPtr>& list) const;
 
   std::vector<int32_t> m_activeOnWeekDays;
   CTndVariant m_tags;

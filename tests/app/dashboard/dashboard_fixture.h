@@ -109,6 +109,9 @@ class CDashboardTest : public ::testing::Test {
     context.launchParameters = [this] { return launch; };
     // The real filter language reads process-wide state; here a filter is the verdict itself.
     context.evaluateFilters = [](const CTndVariant& filter) { return filter.GetStringRef() != "reject"; };
+    context.sendGetCgTickets = [this] { return ++cgRequests, true; };
+    context.sendGetTourTickets = [this] { return ++tourRequests, true; };
+    context.sendGetBonuses = [this] { return ++bonusRequests, true; };
     return context;
   }
 
@@ -181,6 +184,10 @@ class CDashboardTest : public ::testing::Test {
   std::atomic<int64_t> now{1'700'000'000};
   CTndVariant launch;
   std::shared_ptr<CTndPokerDashboardViewHelperService> helper;
+  // The requests the providers sent.
+  std::atomic<int> cgRequests{0};
+  std::atomic<int> tourRequests{0};
+  std::atomic<int> bonusRequests{0};
 
  private:
   size_t m_seen = 0;
