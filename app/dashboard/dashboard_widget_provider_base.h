@@ -47,6 +47,8 @@ class CDashboardWidgetProviderBase : public ITndPokerDashboardViewServiceWidgetP
   void NotifyReady();
   void NotifyDataChanged();
 
+  // The maxRecords a provider kind has when its entry gives none.
+  void SetDefaultMaxRecords(int32_t count) { m_maxRecords = count; }
   bool IsActive() const { return m_active; }
   bool IsInitialised() const { return m_initialised; }
   int32_t GetMaxRecords() const { return m_maxRecords; }

@@ -6,6 +6,7 @@
 #include "app/dashboard/dashboard_widget_provider_by_not_existed_settings_keys.h"
 #include "app/dashboard/dashboard_widget_provider_game_lab.h"
 #include "app/dashboard/dashboard_widget_provider_last_played_game.h"
+#include "app/dashboard/dashboard_widget_provider_leaderboard.h"
 #include "app/dashboard/dashboard_widget_provider_mtt.h"
 #include "app/dashboard/dashboard_widget_provider_never_played_game.h"
 #include "app/dashboard/dashboard_widget_provider_playthrough_bonus.h"
@@ -31,6 +32,8 @@ std::unique_ptr<CDashboardWidgetProviderBase> MakeProvider(int32_t widgetType, c
       return std::make_unique<CDashboardWidgetProviderMTT>(context);
     case 7:
       return std::make_unique<CDashboardWidgetProviderPlaythroughBonus>(context);
+    case 9:
+      return std::make_unique<CDashboardWidgetProviderLeaderboard>(context);
     case 14:
       return std::make_unique<CDashboardWidgetProviderGameLab>(context);
     case 15:
