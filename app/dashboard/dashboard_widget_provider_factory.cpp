@@ -3,13 +3,17 @@
 #include "app/dashboard/dashboard_values.h"
 #include "foundation/record_members.h"
 #include "app/dashboard/dashboard_widget_provider_base.h"
+#include "app/dashboard/dashboard_widget_provider_bonus_time.h"
 #include "app/dashboard/dashboard_widget_provider_by_not_existed_settings_keys.h"
 #include "app/dashboard/dashboard_widget_provider_game_lab.h"
 #include "app/dashboard/dashboard_widget_provider_last_played_game.h"
 #include "app/dashboard/dashboard_widget_provider_leaderboard.h"
+#include "app/dashboard/dashboard_widget_provider_missions.h"
 #include "app/dashboard/dashboard_widget_provider_mtt.h"
 #include "app/dashboard/dashboard_widget_provider_never_played_game.h"
+#include "app/dashboard/dashboard_widget_provider_opt_in_banner.h"
 #include "app/dashboard/dashboard_widget_provider_playthrough_bonus.h"
+#include "app/dashboard/dashboard_widget_provider_sports_predictor.h"
 #include "app/dashboard/dashboard_widget_provider_tickets_to_expire.h"
 #include "foundation/variant.h"
 
@@ -34,6 +38,8 @@ std::unique_ptr<CDashboardWidgetProviderBase> MakeProvider(int32_t widgetType, c
       return std::make_unique<CDashboardWidgetProviderPlaythroughBonus>(context);
     case 9:
       return std::make_unique<CDashboardWidgetProviderLeaderboard>(context);
+    case 11:
+      return std::make_unique<CDashboardWidgetProviderMissions>(context);
     case 14:
       return std::make_unique<CDashboardWidgetProviderGameLab>(context);
     case 15:
@@ -44,6 +50,12 @@ std::unique_ptr<CDashboardWidgetProviderBase> MakeProvider(int32_t widgetType, c
     case 19:
     case 20:
       return std::make_unique<CDashboardWidgetProviderLastPlayedGame>(context);
+    case 21:
+      return std::make_unique<CDashboardWidgetProviderOptInBanner>(context);
+    case 23:
+      return std::make_unique<CDashboardWidgetProviderBonusTime>(context);
+    case 24:
+      return std::make_unique<CDashboardWidgetProviderSportsPredictor>(context);
     default:
       return nullptr;
   }
