@@ -15,6 +15,7 @@
 #include "app/dashboard/dashboard_widget_provider_playthrough_bonus.h"
 #include "app/dashboard/dashboard_widget_provider_sports_predictor.h"
 #include "app/dashboard/dashboard_widget_provider_tickets_to_expire.h"
+#include "app/dashboard/dashboard_widget_provider_tridora21_promo.h"
 #include "foundation/variant.h"
 
 namespace {
@@ -38,6 +39,8 @@ std::unique_ptr<CDashboardWidgetProviderBase> MakeProvider(int32_t widgetType, c
       return std::make_unique<CDashboardWidgetProviderPlaythroughBonus>(context);
     case 9:
       return std::make_unique<CDashboardWidgetProviderLeaderboard>(context);
+    case 10:
+      return std::make_unique<CDashboardWidgetProviderTokensTiersPromoGames>(context);
     case 11:
       return std::make_unique<CDashboardWidgetProviderMissions>(context);
     case 14:
@@ -52,6 +55,8 @@ std::unique_ptr<CDashboardWidgetProviderBase> MakeProvider(int32_t widgetType, c
       return std::make_unique<CDashboardWidgetProviderLastPlayedGame>(context);
     case 21:
       return std::make_unique<CDashboardWidgetProviderOptInBanner>(context);
+    case 22:
+      return std::make_unique<CDashboardWidgetProviderTridora21Promo>(context);
     case 23:
       return std::make_unique<CDashboardWidgetProviderBonusTime>(context);
     case 24:

@@ -11,14 +11,18 @@
 #include "tests/app/dashboard/dashboard_fixture.h"
 #include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/promotions/ipromotion_provider.h"
+#include "tndpokerlib/promotions/ipromotion_provider_item_tridora21.h"
+#include "tndpokerlib/promotions/promotion_kinds.h"
+#include "app/dashboard/dashboard_widget_provider_tridora21_promo.h"
 
 namespace dashboardtest {
 namespace {
 
-// A promotion item whose answers the test sets.
-class CItem : public tndpokerlib::IPromotionProviderItem {
+// A promotion item (of the item interface TBase) whose answers the test sets.
+template <class TBase>
+class TItem : public TBase {
  public:
-  CItem(std::string id, int32_t priority, int64_t endTime, bool canOptIn, std::string serverId = "")
+  TItem(std::string id, int32_t priority, int64_t endTime, bool canOptIn, std::string serverId = "")
       : id(std::move(id)), priority(priority), endTime(endTime), canOptIn(canOptIn), serverId(std::move(serverId)) {}
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
   bool QueryInterface(const char*, void**) override { return false; }
@@ -51,6 +55,35 @@ class CItem : public tndpokerlib::IPromotionProviderItem {
   bool usesOptIn = true;
   CTndVariant data;
 };
+using CItem = TItem<tndpokerlib::IPromotionProviderItem>;
+
+// A token-wheel item with tokens per tier.
+class CWheelItem : public TItem<tndpokerlib::IPromotionProviderItemTridora21> {
+ public:
+  using TItem::TItem;
+  bool QueryInterface(const char* interfaceId, void** out) override {
+    if (std::string(interfaceId) != tndpokerlib::kTridora21ItemInterfaceId) return false;
+    *out = static_cast<tndpokerlib::IPromotionProviderItemTridora21*>(this);
+    return true;
+  }
+  tndpokerlib::SPromotionProgress GetDailyAttempts() override { return {}; }
+  int64_t GetEndingTime() override { return 0; }
+  bool HasTier(int32_t tier) override {
+    return tier >= 0 && tier < static_cast<int32_t>(tokens.size()) && tokens[tier] >= 0;
+  }
+  int32_t GetTokensAvailable(int32_t tier) override { return HasTier(tier) ? tokens[tier] : 0; }
+  int32_t GetTierCount() override { return static_cast<int32_t>(tokens.size()); }
+  std::vector<int32_t> GetRecentMultipliers() override { return {}; }
+  int32_t GetCollectedMultiplier() override { return 0; }
+  bool GetProgressUpdate(uint64_t, tndpokerlib::STridora21ProgressUpdate&) override { return false; }
+  bool NotifyInstanceReady(const TTndString<char>&) override { return false; }
+  bool ConsumeProgressUpdate(uint64_t) override { return false; }
+  bool HasAttemptsLeft() override { return true; }
+  bool IsGameIncluded(int32_t) override { return true; }
+
+  // A negative count stands for a tier that does not exist.
+  std::vector<int32_t> tokens;
+};
 
 // A promotion provider holding the test's items.
 class CProvider : public tndpokerlib::IPromotionProvider {
@@ -65,8 +98,8 @@ class CProvider : public tndpokerlib::IPromotionProvider {
   bool HasItems(const tndpokerlib::SPromotionTableFilter*) override { return !items.empty(); }
   bool GetItems(const tndpokerlib::SPromotionTableFilter*, bool,
                 std::vector<tndpokerlib::IPromotionProviderItem*>& out) override {
-    for (CItem* item : items) {
-      if (item->available) out.push_back(item);
+    for (tndpokerlib::IPromotionProviderItem* item : items) {
+      if (item->IsAvailable(nullptr)) out.push_back(item);
     }
     return !out.empty();
   }
@@ -74,7 +107,7 @@ class CProvider : public tndpokerlib::IPromotionProvider {
   bool HasActivatedItems() override { return false; }
   bool GetAllItems(std::vector<tndpokerlib::IPromotionProviderItem*>&) override { return false; }
 
-  std::vector<CItem*> items;
+  std::vector<tndpokerlib::IPromotionProviderItem*> items;
 };
 
 // The hub with one promotion provider, "missions", and opt-ins known.
@@ -211,6 +244,46 @@ TEST_F(CPromotionProvidersTest, PromotionItemWidgetsWaitForTheirItem) {
   EXPECT_EQ("", std::string(sports->GetCampaignTheme()));
   item.available = false;
   EXPECT_FALSE(sports->IsVisible()) << "an item no longer available";
+}
+
+TEST_F(CPromotionProvidersTest, TheTokenWheelWidgetShowsTheJoinedGamesTiers) {
+  CWheelItem open("open", 0, 0, true);
+  CWheelItem joined("joined", 0, 0, false);
+  joined.tokens = {2, -1, 5};
+  open.tokens = {1};
+  joined.data = ParseJson(R"({"view": {"tierIcon": "wheel", "tierIconsColors": [16711680, "x", -1, "255"],
+      "tierIconsTexturesNames": ["bronze", "silver", "gold"]}})");
+  promotions.provider.items = {&open, &joined};
+  CTndPokerDashboardViewHelperService service(WithHub());
+  ASSERT_TRUE(service.Init(Configuration(R"([
+      {"widgetType": 22, "tileArea": 1, "promotionProviderId": "missions", "maxRecords": 3, "priority": 6, "optInPriority": 1},
+      {"widgetType": 22, "tileArea": 2, "promotionProviderId": "missions", "maxRecords": 2},
+      {"widgetType": 10, "tileArea": 3, "promotionProviderId": "missions", "maxRecords": 3}])")));
+  ASSERT_TRUE(service.Start());
+  auto* wheel = dynamic_cast<CDashboardWidgetProviderTridora21Promo*>(service.GetProviders().at(1).get());
+  std::vector<int32_t> tiers;
+  ASSERT_TRUE(wheel->GetTierValues(tiers));
+  EXPECT_EQ((std::vector<int32_t>{2, 0, 5}), tiers) << "the joined game; a missing tier stays 0";
+  EXPECT_FALSE(wheel->CanOptIn());
+  EXPECT_EQ(6, wheel->GetPriority());
+  std::vector<uint32_t> colors;
+  ASSERT_TRUE(wheel->GetTierIconsColors(colors));
+  EXPECT_EQ((std::vector<uint32_t>{16711680u, 0u, 0u, 255u}), colors) << "malformed colours are none, without throwing";
+  EXPECT_FALSE(service.GetProviders().at(2)->IsVisible()) << "more tiers than maxRecords";
+  EXPECT_FALSE(service.GetProviders().at(3)->IsVisible()) << "the promo-games container holds no such game";
+  joined.canOptIn = true;
+  service.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_PROMOTIONS_UPDATED, CTndVariant());
+  TTndString<char> id;
+  ASSERT_TRUE(wheel->GetItemId(id));
+  EXPECT_EQ("joined", std::string(id)) << "111287 does not refresh the token wheel";
+  service.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_PROGRESS, CTndVariant());
+  ASSERT_TRUE(wheel->GetItemId(id));
+  EXPECT_EQ("open", std::string(id)) << "every game open to opt-in: the first";
+  EXPECT_TRUE(wheel->CanOptIn());
+  EXPECT_EQ(1, wheel->GetPriority());
+  TTndString<char> icon;
+  ASSERT_TRUE(wheel->GetTierIcon(icon)) << "an item without view data keeps the previous values";
+  EXPECT_EQ("wheel", std::string(icon));
 }
 
 }  // namespace
