@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -63,6 +64,7 @@ TEST(DashboardModelEndToEndTest, TheRunningClientBuildsAndStartsTheDashboardsMod
   ASSERT_TRUE(run.IsReady());
   enum { kStarted, kPushed, kDone } step = kStarted;
   std::string providers;
+  std::map<int32_t, std::string> states;
   uint64_t counter = 0;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
@@ -74,6 +76,9 @@ TEST(DashboardModelEndToEndTest, TheRunningClientBuildsAndStartsTheDashboardsMod
         if (banner == nullptr || StartCounter().ToUInt64() == 0) return false;
         for (const auto& [id, provider] : helper->GetProviders()) {
           providers += std::to_string(provider->GetWidgetType()) + " ";
+          states[provider->GetWidgetType()] = std::string(provider->IsReady() ? "r" : "-") +
+                                              (provider->IsVisible() ? "v" : "-") +
+                                              std::to_string(provider->GetPriority());
         }
         counter = StartCounter().ToUInt64();
         EXPECT_TRUE(run.Double().SendToClient("promogame@poker.localhost", R"({"tags": ["bonustime"], "payLoad": {
@@ -103,6 +108,26 @@ TEST(DashboardModelEndToEndTest, TheRunningClientBuildsAndStartsTheDashboardsMod
   EXPECT_EQ("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 17 19 20 21 22 23 ", providers)
       << "every widget of the served section but the sports predictor's, whose promotion the hub does not build yet";
   EXPECT_EQ(1u, counter) << "one login counted";
+  // The widgets whose state the login alone settles (the others wait for
+  // data the double sends later): ready, visible, priority.
+  const struct {
+    int32_t type;
+    const char* state;
+    const char* why;
+  } settled[] = {
+      {1, "rv20", "ready on start"},
+      {5, "rv30", "no watched key stored"},
+      {6, "rv31", "no watched key stored"},
+      {8, "rv40", "ready on start"},
+      {12, "rv2147483647", "no priority configured"},
+      {13, "rv50", "ready on start"},
+      {14, "-v8", "visible, not ready before a loyalty level arrives"},
+      {15, "-v7", "visible, not ready before a loyalty level arrives"},
+      {17, "rv9", "nothing played yet"},
+      {19, "--4", "no played-games list"},
+      {20, "--5", "no played-games list"},
+  };
+  for (const auto& row : settled) EXPECT_EQ(row.state, states[row.type]) << "type " << row.type << ": " << row.why;
 }
 
 // Four logins on one home: the start counter grows in the user settings,
