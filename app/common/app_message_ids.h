@@ -92,6 +92,13 @@ inline constexpr uint32_t GM_TNDPOKER_IDENTITY_CREATE_VIEW_CLOSE = 210314;
 // Posted by the dashboard view as it shows and hides.
 inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_VIEW_SHOWN = 210317;
 inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_VIEW_HIDDEN = 210318;
+// The dashboard's model to the main window: every started provider has its
+// data (empty), one provider is ready or changed ({"id"}), a start condition
+// was met (int32 code).
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_WIDGETS_UPDATED = 209192;
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_PROVIDER_READY = 209193;
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_WIDGET_DATA_CHANGED = 209194;
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_START_CONDITION_MET = 209195;
 inline constexpr uint32_t GM_TNDPOKER_SETTINGS_VIEW_CLOSE = 210319;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_DASHBOARD_BUTTON_CLICKED = 210320;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_SETTINGS_BUTTON_CLICKED = 210321;

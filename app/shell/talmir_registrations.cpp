@@ -5,6 +5,7 @@
 
 #include "app/bonusshop/register_bonus_shop_views.h"
 #include "app/common/operator_web_ui_page.h"
+#include "app/dashboard/register_dashboard.h"
 #include "app/gamelab/register_game_lab_display_objects.h"
 #include "app/lobby/in_app_web_browser_service.h"
 #include "app/lobby/lobby_compliance_views.h"
@@ -220,6 +221,7 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
     return app != nullptr ? app->GetClientId("") : TTndString<char>();
   });
   tndpokerlib::RegisterPromotionsFramework(clientServices, services);
+  RegisterDashboard(services);
   TalmirRegisterUriSchemeService(services);
   TalmirRegisterShellServices(services);
   TalmirRegisterTilingManager(services);

@@ -44,6 +44,7 @@ import client_services
 import compliance
 import identities
 import promotions
+import dashboard
 import jackpot_extras
 import jackpot_queues
 import jackpot_tables
@@ -396,6 +397,7 @@ class OperatorDouble:
         deposit_page.extend_configuration(self, configuration, base)
         mailbox_page.extend_configuration(configuration, base)
         promotions.extend_configuration(self, configuration, base)
+        dashboard.extend_configuration(promotions.enabled(self), configuration)
         mtt_lobby.extend_configuration(self, configuration)
         casino.extend_configuration(self, configuration, base)
         settings_pages.extend_configuration(self, configuration)

@@ -1,0 +1,13 @@
+#include "app/dashboard/register_dashboard.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/dashboard/dashboard_view_helper_service.h"
+#include "tndpokerlib/poker_service_factories.h"
+
+void RegisterDashboard(tndpokerlib::CTndPokerServiceFactories& services, STndDashboardContext context) {
+  services.Register(
+      tndpokerlib::ETndServiceTrigger::StartupLanguageFiles, kDashboardViewHelperServiceGuid,
+      [context = std::move(context)] { return std::make_shared<CTndPokerDashboardViewHelperService>(context); });
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/common/app_message_ids.h"
+#include "app/dashboard/dashboard_view_helper_service.h"
+#include "app/dashboard/dashboard_widget_provider_base.h"
+#include "app/dashboard/dashboard_widget_provider_bonus_time.h"
+#include "libvint/core/window.h"
+#include "tests/app/e2e/lobby_client_run.h"
+#include "tests/support/json_variant.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/query_poker_service.h"
+
+namespace {
+
+CTndPokerDashboardViewHelperService* Helper() {
+  tndpokerlib::ITndPokerLibService* found = nullptr;
+  tndpokerlib::TndQueryPokerService(kDashboardViewHelperServiceGuid, &found);
+  return dynamic_cast<CTndPokerDashboardViewHelperService*>(found);
+}
+
+// The login counter as the running client's user settings hold it.
+CTndVariant StartCounter() {
+  auto* settings = tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(
+      tndpokerlib::TndGetPokerDataStore(), tndpokerlib::kUserSettingsTableGuid);
+  CTndVariant value;
+  if (settings != nullptr) settings->GetValue("dashboardStartCounter", value);
+  return value;
+}
+
+// The codes of 209195 that reach the main window.
+class CStartConditionCodes : public libvint::IWindowMessageCallback {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) override {
+    if (id == GM_TNDPOKER_DASHBOARD_START_CONDITION_MET) {
+      const std::lock_guard lock(m_mutex);
+      m_codes += std::to_string(data.ToInt32()) + " ";
+    }
+    return -1;
+  }
+  std::string Codes() {
+    const std::lock_guard lock(m_mutex);
+    return m_codes;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::string m_codes;
+};
+
+// The real client logged in to the double over prosody with its promotions:
+// the container made the dashboard's helper from the served section and
+// started it at login, which counted the login; the widgets ready at once
+// fill their tile areas, and the bonus-time widget follows the promotion
+// the double pushes.
+TEST(DashboardModelEndToEndTest, TheRunningClientBuildsAndStartsTheDashboardsModel) {
+  CLobbyClientRun run({"--promotions"});
+  ASSERT_TRUE(run.IsReady());
+  enum { kStarted, kPushed, kDone } step = kStarted;
+  std::string providers;
+  std::map<int32_t, std::string> states;
+  uint64_t counter = 0;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
+    CTndPokerDashboardViewHelperService* helper = Helper();
+    if (helper == nullptr) return false;
+    switch (step) {
+      case kStarted: {
+        ITndPokerDashboardViewServiceWidgetProvider* banner = helper->GetWidgetProviderForTileArea(1);
+        if (banner == nullptr || StartCounter().ToUInt64() == 0) return false;
+        for (const auto& [id, provider] : helper->GetProviders()) {
+          providers += std::to_string(provider->GetWidgetType()) + " ";
+          states[provider->GetWidgetType()] = std::string(provider->IsReady() ? "r" : "-") +
+                                              (provider->IsVisible() ? "v" : "-") +
+                                              std::to_string(provider->GetPriority());
+        }
+        counter = StartCounter().ToUInt64();
+        EXPECT_TRUE(run.Double().SendToClient("promogame@poker.localhost", R"({"tags": ["bonustime"], "payLoad": {
+            "start": 1, "end": 4102444800, "theme": "Gold", "eligibleGames": {"tridoras": [7001]},
+            "playedGames": 1, "totalGames": 3}})"));
+        step = kPushed;
+        return false;
+      }
+      case kPushed: {
+        ITndPokerDashboardViewServiceWidgetProvider* bonusTime = helper->GetWidgetProviderForTileArea(13);
+        if (bonusTime == nullptr) return false;
+        void* found = nullptr;
+        EXPECT_TRUE(bonusTime->QueryInterface(kDashboardWidgetProviderBonusTimeInterfaceId, &found));
+        if (found != nullptr) {
+          EXPECT_EQ("gold", std::string(static_cast<IDashboardWidgetProviderBonusTime*>(found)->GetVariantKey()));
+        }
+        step = kDone;
+        return true;
+      }
+      case kDone:
+        return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(0, exitCode);
+  EXPECT_EQ(kDone, step) << run.Log();
+  EXPECT_EQ("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 17 19 20 21 22 23 ", providers)
+      << "every widget of the served section but the sports predictor's, whose promotion the hub does not build yet";
+  EXPECT_EQ(1u, counter) << "one login counted";
+  // The widgets whose state the login alone settles (the others wait for
+  // data the double sends later): ready, visible, priority.
+  const struct {
+    int32_t type;
+    const char* state;
+    const char* why;
+  } settled[] = {
+      {1, "rv20", "ready on start"},
+      {5, "rv30", "no watched key stored"},
+      {6, "rv31", "no watched key stored"},
+      {8, "rv40", "ready on start"},
+      {12, "rv2147483647", "no priority configured"},
+      {13, "rv50", "ready on start"},
+      {14, "-v8", "visible, not ready before a loyalty level arrives"},
+      {15, "-v7", "visible, not ready before a loyalty level arrives"},
+      {17, "rv9", "nothing played yet"},
+      {19, "--4", "no played-games list"},
+      {20, "--5", "no played-games list"},
+  };
+  for (const auto& row : settled) EXPECT_EQ(row.state, states[row.type]) << "type " << row.type << ": " << row.why;
+}
+
+// Four logins on one home: the start counter grows in the user settings,
+// which keep it as an unsigned 64-bit value and hand it to the settings
+// server; from the third login on the start condition is met, with code 2
+// when the launch names a lobby page.
+TEST(DashboardModelEndToEndTest, TheStartConditionIsMetFromTheThirdLogin) {
+  CLobbyClientRun run({"--promotions"});
+  ASSERT_TRUE(run.IsReady());
+  const struct {
+    const char* commandLine;
+    const char* codes;
+  } logins[] = {
+      {"ticket=T1", ""},
+      {"ticket=T1", ""},
+      {"ticket=T1", "1 "},
+      {"ticket=T1&targetLobbyPage=tickets", "2 "},
+  };
+  uint64_t expected = 0;
+  std::string stored;
+  for (const auto& login : logins) {
+    ++expected;
+    auto codes = std::make_shared<CStartConditionCodes>();
+    bool listening = false;
+    CTndVariant counter;
+    const int32_t exitCode = run.Run(login.commandLine, [&](CTalmirLobby* lobby) {
+      if (!listening && CLobbyClientRun::MainWindow() != nullptr) {
+        CLobbyClientRun::MainWindow()->AddMessageCallback(codes);
+        listening = true;
+      }
+      if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed() || Helper() == nullptr) return false;
+      counter = StartCounter();
+      // The banner is ready at once; once it fills its area the start has run.
+      if (counter.ToUInt64() != expected || Helper()->GetWidgetProviderForTileArea(1) == nullptr) return false;
+      if (expected < 4) return true;
+      // The user settings reach the settings server a few seconds after the last change.
+      stored = run.Double().Received("kind=http&path=/poker/setsettings", 1, 0);
+      return stored.find("dashboardStartCounter") != std::string::npos;
+    });
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(CTndVariant::TYPE_UINT64, counter.GetType()) << login.commandLine;
+    EXPECT_EQ(expected, counter.ToUInt64()) << login.commandLine;
+    EXPECT_EQ(login.codes, codes->Codes()) << "login " << expected;
+  }
+  const CTndVariant requests = jsontest::ParseJson(stored);
+  ASSERT_GT(requests.Count(), 0u);
+  const CTndVariant body =
+      jsontest::ParseJson(jsontest::Member(*requests.GetVector().back(), "body").ToString().c_str());
+  EXPECT_EQ(4u, jsontest::Member(jsontest::Member(body, "settings"), "dashboardStartCounter").ToUInt64())
+      << "the settings server has the counter";
+}
+
+}  // namespace
