@@ -20,6 +20,8 @@
 #include "app/gamelab/game_lab_lumora20_level1_page.h"
 #include "app/gamelab/game_lab_lumora20_level2_page.h"
 #include "app/gamelab/game_lab_median_graph_ctrl.h"
+#include "app/gamelab/game_lab_school_section_texas_level2_page.h"
+#include "app/gamelab/game_lab_school_section_texas_level4_page.h"
 #include "app/gamelab/game_lab_section_page_base.h"
 #include "app/gamelab/game_lab_section_tridora_page.h"
 #include "libvint/display/display_objects_creator.h"
@@ -32,6 +34,7 @@ constexpr int32_t kAchievementsSection = 2;
 constexpr int32_t kJackpotFormatSection = 4;
 constexpr int32_t kFastFormatSection = 6;
 constexpr int32_t kHallOfFameSection = 3;
+constexpr int32_t kSchoolSection = 1;
 
 struct SFactories {
   std::mutex mutex;
@@ -111,6 +114,15 @@ std::unique_ptr<CGameLabSectionPageBase> MakeHallOfFamePage(int32_t, int32_t pag
   }
 }
 
+// The school: the cash sub-section's pages 1 and 3 are its level-2 and
+// level-4 pages, every other page the plain two-part page.
+std::unique_ptr<CGameLabSectionPageBase> MakeSchoolPage(int32_t subType, int32_t pageIndex,
+                                                        const SGameLabPageServices& services) {
+  if (subType == 0 && pageIndex == 1) return std::make_unique<CGameLabSchoolSectionTexasLevel2Page>(services);
+  if (subType == 0 && pageIndex == 3) return std::make_unique<CGameLabSchoolSectionTexasLevel4Page>(services);
+  return std::make_unique<CGameLabSchoolSectionPageBase>(services);
+}
+
 }  // namespace
 
 void TndRegisterGameLabSectionPageFactory(int32_t sectionType, TGameLabSectionPageFactory factory) {
@@ -139,4 +151,5 @@ void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator) {
   TndRegisterGameLabSectionPageFactory(kFastFormatSection, MakeFastFormatPage);
   TndRegisterGameLabSectionPageFactory(kJackpotFormatSection, MakeJackpotFormatPage);
   TndRegisterGameLabSectionPageFactory(kHallOfFameSection, MakeHallOfFamePage);
+  TndRegisterGameLabSectionPageFactory(kSchoolSection, MakeSchoolPage);
 }
