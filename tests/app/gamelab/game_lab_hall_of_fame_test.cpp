@@ -15,40 +15,12 @@
 #include "libvint/core/device.h"
 #include "libvint/display/image.h"
 #include "tests/app/gamelab/game_lab_achievement_page_fixture.h"
+#include "tests/app/gamelab/game_lab_deck_double.h"
 #include "tests/libvint/render/driver_test_support.h"
-#include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace gamelabtest {
 namespace {
-
-// The player's deck, as the texture services name it: the asset set's
-// "normal" atlas until a case picks another.
-class CLabDeck : public tndpokerlib::ITndPokerTextureServices {
- public:
-  const TTndString<char>& GetCardDeckId() const override { return m_deck; }
-  bool IsCardDeckLoading() const override { return false; }
-  int32_t SelectCardDeck(const TTndString<char>& deck) override {
-    m_deck = deck;
-    return 0;
-  }
-  void GetCardDecks(const TTndString<char>&, std::vector<TTndString<char>>&) const override {}
-  const TTndString<char>& GetCardBackId() const override { return m_deck; }
-  int32_t SelectCardBack(const TTndString<char>&) override { return 0; }
-  bool GetCardBacks(std::vector<tndpokerlib::STndCardBack>&) const override { return false; }
-  void SetKeepAvatarTextures(bool) override {}
-  int64_t GetDefaultAvatarId() const override { return 0; }
-  std::shared_ptr<libvint::ITexture> GetDefaultAvatarTexture() const override { return nullptr; }
-  std::shared_ptr<libvint::ITexture> RequestAvatar(int64_t, const tndpokerlib::TTndTexturesListener&) override {
-    return nullptr;
-  }
-  void RemoveAvatar(int64_t, const tndpokerlib::TTndTexturesListener&) override {}
-  int32_t GetSelectedBackgroundId() const override { return 0; }
-  int32_t GetDefaultBackgroundId() const override { return 0; }
-
- private:
-  TTndString<char> m_deck = "normal";
-};
 
 constexpr int32_t kHallOfFame = 3;
 
@@ -111,7 +83,7 @@ class GameLabHallOfFameTest : public CGameLabAchievementPageTest {
     return image->IsVisible() ? std::string(image->GetTextureName().c_str()) : "<hidden>";
   }
 
-  CLabDeck m_deck;
+  CGameLabDeckDouble m_deck;
 };
 
 TEST_F(GameLabHallOfFameTest, TheRegisteredFactoryMakesEveryLevelOfSectionThree) {
