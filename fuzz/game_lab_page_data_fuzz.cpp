@@ -12,6 +12,7 @@
 
 #include "app/gamelab/game_lab_hall_of_fame_data.h"
 #include "app/gamelab/game_lab_school_data.h"
+#include "foundation/defparser/def_parser_exception.h"
 #include "foundation/defparser/definition_parser2.h"
 
 namespace {
@@ -41,8 +42,13 @@ void CheckBar(const SGameLabSchoolBar& bar) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   CTndVariant value;
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  parser.ParseVariant(value);
+  // A text the parser refuses never reaches a page: the store drops it.
+  try {
+    tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
+    parser.ParseVariant(value);
+  } catch (const tnddefparser::CTndDefParserException&) {
+    return 0;
+  }
 
   SGameLabHallOfFameContext context;
   context.replayer = true;

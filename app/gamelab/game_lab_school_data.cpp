@@ -28,8 +28,11 @@ float Fraction(int64_t value, int64_t min, int64_t max) {
   return std::clamp(fraction, 0.0f, 1.0f);
 }
 
+// A range whose start lies past its end can name a value beyond the scale: the bar holds 0 to 100 only.
 int32_t Percent(int64_t value, int64_t min, int64_t max) {
-  return TndClampToInteger<int32_t>(static_cast<float>(value - min) * 100.0f / static_cast<float>(max - min));
+  const int32_t percent =
+      TndClampToInteger<int32_t>(static_cast<float>(value - min) * 100.0f / static_cast<float>(max - min));
+  return std::clamp(percent, 0, 100);
 }
 
 // The suggestion search over one range; false once it has ended.
@@ -102,8 +105,9 @@ SGameLabSchoolBar TndComputeGameLabSchoolBar(const CTndVariant& ranges, int32_t 
       SGameLabSchoolBand band;
       band.left = Percent(kept[i].start, min, max);
       band.right = Percent(right, min, max);
-      band.coreLeft = Percent(kept[i].coreStart, min, max);
-      band.coreRight = Percent(kept[i].coreEnd, min, max);
+      // The core stays inside its band, whatever the pair says.
+      band.coreLeft = std::clamp(Percent(kept[i].coreStart, min, max), band.left, std::max(band.left, band.right));
+      band.coreRight = std::clamp(Percent(kept[i].coreEnd, min, max), band.left, std::max(band.left, band.right));
       if (kept[i].coreStart == kept[i].coreEnd) band.coreLeft = band.coreRight = band.left;
       band.argb = kept[i].argb;
       bar.bands.push_back(band);

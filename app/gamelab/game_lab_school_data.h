@@ -26,7 +26,7 @@ struct SGameLabSchoolValues {
   SGameLabSchoolPart parts[2];
 };
 
-// A band in percent of the bar, with its core (left = right: solid).
+// A band in percent of the bar, with its core inside it (left = right: solid).
 struct SGameLabSchoolBand {
   int32_t left = 0;
   int32_t right = 0;

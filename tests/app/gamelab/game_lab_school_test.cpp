@@ -97,6 +97,18 @@ TEST(GameLabSchoolData, BandsSuggestionsAndIndicatorsOfTheWorkedExamples) {
        true,
        0.0f},
       {"no ranges", R"("none")", 3, 0, 65535, 0, {}, "", false, 0.0f, false, 0.0f},
+      {"a start past its end stays on the bar",
+       R"([[0, 100, 1, [0, 0], [], [11, "a"]], [300, 50, 2, [0, 900], [], [12, "b"]]])",
+       50,
+       0,
+       0,
+       100,
+       {{0, 100}, {100, 50}},
+       "a",
+       true,
+       0.5f,
+       true,
+       0.0f},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
