@@ -14,6 +14,7 @@
 #include "app/gamelab/register_game_lab_display_objects.h"
 #include "libvint/core/device.h"
 #include "libvint/display/image.h"
+#include "tndpokerlib/controls/poker_avatar.h"
 #include "tests/app/gamelab/game_lab_achievement_page_fixture.h"
 #include "tests/app/gamelab/game_lab_deck_double.h"
 #include "tests/libvint/render/driver_test_support.h"
@@ -95,6 +96,21 @@ TEST_F(GameLabHallOfFameTest, TheRegisteredFactoryMakesEveryLevelOfSectionThree)
     EXPECT_EQ(m_page->GetLevel(), level);
   }
   EXPECT_NE(dynamic_cast<CGameLabHoFLevel7Page*>(m_page), nullptr);
+  OpenHall(4);
+  Refresh(R"({"royalFlush": [[["Ah", "Kh"], 1, "me", 0, "NLH"]]})");
+  EXPECT_EQ(Card("0/0/1/0"), "<hidden>") << "without texture services no card shows";
+}
+
+TEST_F(GameLabHallOfFameTest, LevelFiveTakesItsAvatarsFromTheConfiguration) {
+  CTndVariant& configuration = *m_definitions.GetOrAdd("gameLabHoFLevel5PageConfiguration");
+  configuration.SetKey("avatarIdLosingPlayer", "600");
+  TndRecord::Erase(configuration, "avatarIdWinningPlayer");
+  OpenHall(5);
+  auto* page = dynamic_cast<CGameLabHoFLevel5Page*>(m_page);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetLosingAvatarId(), 600) << "a decimal text";
+  EXPECT_EQ(page->GetWinningAvatarId(), 524) << "absent keeps the default";
+  EXPECT_NE(dynamic_cast<tndpokerlib::CTndPokerAvatar*>(Content("0/0/0")), nullptr) << "the losing player's avatar";
 }
 
 TEST_F(GameLabHallOfFameTest, LevelOnePodiumWinAndMultiplier) {
