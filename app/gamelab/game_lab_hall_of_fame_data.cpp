@@ -194,7 +194,7 @@ SGameLabHoFLevel5Model TndReadGameLabHoFLevel5(const CTndVariant& data, const SG
 std::vector<SGameLabHoFRankingRow> TndReadGameLabHoFLevel6(const CTndVariant& data,
                                                            const SGameLabHallOfFameContext& context) {
   std::vector<const CTndVariant*> source;
-  static const CTndVariant kEmptyRow;
+  static const CTndVariant kEmptyRow{};
   if (const CTndVariant* yours = TndRecord::MemberPointer(data, "yourPosition")) source.push_back(yours);
   if (TndRecord::MemberPointer(data, "topThree") != nullptr) {
     if (source.empty()) source.push_back(&kEmptyRow);
