@@ -1,6 +1,6 @@
 // One "data" record, as a "labgetdata" reply carries it, stored by the real
-// game-lab table for every level of the achievements, the jackpot format and
-// the fast format, then every page of those sections reads and refreshes
+// game-lab table for every level of the achievements, the hall of fame, the
+// jackpot format and the fast format, then every page of those sections reads and refreshes
 // from it: the asset set's pages, made as the game-lab view makes them. No
 // crash, leak or undefined behaviour, whatever the keys hold (lists of any
 // shape, numbers out of range, NaN, text where numbers go).
@@ -44,7 +44,7 @@ struct SSection {
   int32_t type;
   const char* category;
 };
-constexpr SSection kSections[] = {{2, "achievements"}, {4, "triDoraStats"}, {6, "lumora20"}};
+constexpr SSection kSections[] = {{2, "achievements"}, {3, "hallOfFame"}, {4, "triDoraStats"}, {6, "lumora20"}};
 
 struct SPages {
   CTndVariant definitions;

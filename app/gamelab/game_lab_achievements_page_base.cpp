@@ -108,9 +108,11 @@ std::vector<bool> CGameLabAchievementsPageBase::FlagList(const CTndVariant& data
 
 TTndString<char> CGameLabAchievementsPageBase::FormatDay(uint64_t seconds, int32_t offsetMinutes) {
   if (seconds == 0) return TTndString<char>();
+  // The last second of year 9999 keeps the four-digit year and gmtime_r in range.
+  constexpr int64_t kLastDay = 253402300799;
   const int64_t shifted =
-      static_cast<int64_t>(std::min<uint64_t>(seconds, INT64_MAX / 2)) + static_cast<int64_t>(offsetMinutes) * 60;
-  const time_t instant = static_cast<time_t>(shifted < 0 ? 0 : shifted);
+      static_cast<int64_t>(std::min<uint64_t>(seconds, kLastDay)) + static_cast<int64_t>(offsetMinutes) * 60;
+  const time_t instant = static_cast<time_t>(std::clamp<int64_t>(shifted, 0, kLastDay));
   std::tm parts{};
   if (gmtime_r(&instant, &parts) == nullptr) return TTndString<char>();
   char text[80];

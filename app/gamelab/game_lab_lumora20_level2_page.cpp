@@ -79,7 +79,7 @@ TTndString<char> CGameLabLumora20Level2Page::WinText(size_t group, size_t place,
 void CGameLabLumora20Level2Page::FillGroup(const SGroup& group, size_t g) const {
   const int32_t offset = tndpokerlib::TndGetUserTimeZoneOffsetMinutes();
   for (size_t j = 0; j < m_entries[g].size(); ++j) {
-    static const CTndVariant none;
+    static const CTndVariant none{};
     const CTndVariant& entry = m_entries[g][j] ? *m_entries[g][j] : none;
     const size_t count = entry.GetType() == CTndVariant::TYPE_VECTOR ? entry.Count() : 0;
     const auto value = [&](size_t k) -> const CTndVariant& { return TndRecord::Element(entry, k); };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/common/app_message_ids.h"
+#include "app/gamelab/game_lab_orientation_slot.h"
 #include "foundation/numeric_cast.h"
 #include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
@@ -88,7 +89,9 @@ CGameLabSectionPageBase::~CGameLabSectionPageBase() {
   m_stage = nullptr;
 }
 
-int32_t CGameLabSectionPageBase::SlotOf(int32_t orientation) { return orientation == 1 && NeedsPortrait() ? 0 : 1; }
+int32_t CGameLabSectionPageBase::SlotOf(int32_t orientation) {
+  return NeedsPortrait() ? TndOrientationSlot(orientation) : TndOrientationSlot(2);
+}
 
 int32_t CGameLabSectionPageBase::DeviceOrientation() { return libvint::CDevice::GetInstance()->GetOrientation(); }
 

@@ -10,9 +10,18 @@
 #include "app/gamelab/game_lab_achievements_level5_page.h"
 #include "app/gamelab/game_lab_achievements_level6_page.h"
 #include "app/gamelab/game_lab_achievements_level7_page.h"
+#include "app/gamelab/game_lab_hof_level1_page.h"
+#include "app/gamelab/game_lab_hof_level2_page.h"
+#include "app/gamelab/game_lab_hof_level3_page.h"
+#include "app/gamelab/game_lab_hof_level4_page.h"
+#include "app/gamelab/game_lab_hof_level5_page.h"
+#include "app/gamelab/game_lab_hof_level6_page.h"
+#include "app/gamelab/game_lab_hof_level7_page.h"
 #include "app/gamelab/game_lab_lumora20_level1_page.h"
 #include "app/gamelab/game_lab_lumora20_level2_page.h"
 #include "app/gamelab/game_lab_median_graph_ctrl.h"
+#include "app/gamelab/game_lab_school_section_texas_level2_page.h"
+#include "app/gamelab/game_lab_school_section_texas_level4_page.h"
 #include "app/gamelab/game_lab_section_page_base.h"
 #include "app/gamelab/game_lab_section_tridora_page.h"
 #include "libvint/display/display_objects_creator.h"
@@ -24,6 +33,8 @@ namespace {
 constexpr int32_t kAchievementsSection = 2;
 constexpr int32_t kJackpotFormatSection = 4;
 constexpr int32_t kFastFormatSection = 6;
+constexpr int32_t kHallOfFameSection = 3;
+constexpr int32_t kSchoolSection = 1;
 
 struct SFactories {
   std::mutex mutex;
@@ -74,6 +85,44 @@ std::unique_ptr<CGameLabSectionPageBase> MakeJackpotFormatPage(int32_t, int32_t 
   return std::make_unique<CGameLabSectionPageBase>(services);
 }
 
+tndpokerlib::ITndPokerTextureServices* ContainerTextures() {
+  tndpokerlib::ITndPokerTextureServices* textures = nullptr;
+  tndpokerlib::TndQueryPokerService(tndpokerlib::kTndPokerTextureServicesGuid, &textures);
+  return textures;
+}
+
+// The hall of fame's level pages at positions 0 to 6; the card pages with the container's texture services.
+std::unique_ptr<CGameLabSectionPageBase> MakeHallOfFamePage(int32_t, int32_t pageIndex,
+                                                            const SGameLabPageServices& services) {
+  switch (pageIndex) {
+    case 0:
+      return std::make_unique<CGameLabHoFLevel1Page>(services);
+    case 1:
+      return std::make_unique<CGameLabHoFLevel2Page>(services);
+    case 2:
+      return std::make_unique<CGameLabHoFLevel3Page>(services);
+    case 3:
+      return std::make_unique<CGameLabHoFLevel4Page>(services, ContainerTextures());
+    case 4:
+      return std::make_unique<CGameLabHoFLevel5Page>(services, ContainerTextures());
+    case 5:
+      return std::make_unique<CGameLabHoFLevel6Page>(services);
+    case 6:
+      return std::make_unique<CGameLabHoFLevel7Page>(services);
+    default:
+      return std::make_unique<CGameLabSectionPageBase>(services);
+  }
+}
+
+// The school: the cash sub-section's pages 1 and 3 are its level-2 and
+// level-4 pages, every other page the plain two-part page.
+std::unique_ptr<CGameLabSectionPageBase> MakeSchoolPage(int32_t subType, int32_t pageIndex,
+                                                        const SGameLabPageServices& services) {
+  if (subType == 0 && pageIndex == 1) return std::make_unique<CGameLabSchoolSectionTexasLevel2Page>(services);
+  if (subType == 0 && pageIndex == 3) return std::make_unique<CGameLabSchoolSectionTexasLevel4Page>(services);
+  return std::make_unique<CGameLabSchoolSectionPageBase>(services);
+}
+
 }  // namespace
 
 void TndRegisterGameLabSectionPageFactory(int32_t sectionType, TGameLabSectionPageFactory factory) {
@@ -101,4 +150,6 @@ void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator) {
   TndRegisterGameLabSectionPageFactory(kAchievementsSection, MakeAchievementsPage);
   TndRegisterGameLabSectionPageFactory(kFastFormatSection, MakeFastFormatPage);
   TndRegisterGameLabSectionPageFactory(kJackpotFormatSection, MakeJackpotFormatPage);
+  TndRegisterGameLabSectionPageFactory(kHallOfFameSection, MakeHallOfFamePage);
+  TndRegisterGameLabSectionPageFactory(kSchoolSection, MakeSchoolPage);
 }

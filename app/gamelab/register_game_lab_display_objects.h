@@ -31,6 +31,9 @@ std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(
 // The achievements section (type 2): the level pages at positions 0 to 6
 // (levels 1 to 7), a plain section page elsewhere; the fast format (type
 // 6): its avatars page (with the container's texture services) and its
-// podiums page; the jackpot format (type 4): its statistics page; and the
-// display type "mediangraph".
+// podiums page; the jackpot format (type 4): its statistics page; the hall
+// of fame (type 3): its level pages at positions 0 to 6 (levels 4 and 5 with
+// the container's texture services); the school (type 1): the cash
+// sub-section's level-2 and level-4 pages at positions 1 and 3, the
+// two-part school page elsewhere; and the display type "mediangraph".
 void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator);

@@ -8,7 +8,8 @@ component address (the client sends them to "labjid", lab@poker.localhost):
 - "labgetdata" {"dataCategory", "level"} answers ["labgetdata", "ok"]
   {"dataCategory", "level", "data"}: the statistics of that page
   (DATA below: every achievement level, the jackpot-format and the
-  fast-format pages), an empty record for a page it does not know.
+  fast-format pages, the seven hall-of-fame levels and the cash and
+  jackpot school pages), an empty record for a page it does not know.
 - POST /control/game-lab {"loyaltyLevel": n} sets the level and pushes the
   ["labgetavailabledata", "ok"] message to the client at once, as the
   server does when the player reaches a level; {"data": {category: {level:
@@ -44,6 +45,38 @@ DATA = {
         1: {"usedAvatars": [1, 2, 3], "blackBelt": 4, "sensei": 5},
         2: {"biggestWin": [[150000, "RiverMara", "NLH 0.5/1", 1788000000, 9001]],
             "biggestWinBB": [[320, "RiverMara", "NLH 0.5/1", 1788000000, 9001]]},
+    },
+    # Hand ids name hands replays.py holds: 9001 (the scripted cash table's) and 31337.
+    "hallOfFame": {
+        1: {"topThree": [[1234567, "RiverMara", 1788000000, 31337], [560000, "NorthFold", 1787400000, 9001],
+                         [125050, "Kite", 1786800000, 0]],
+            "biggestWin": [1234567, 1788000000, 31337], "biggestMultiplier": [7.99, 1787400000, 9001]},
+        2: {"biggestWin": [[1234567, "RiverMara", "NLH 1/2", 1788000000, 31337],
+                           [560000, "NorthFold", "PLO 0.5/1", 1787400000, 9001]],
+            "biggestWinBB": [[850, "Kite", "NLH 0.5/1", 1786800000, 9001]]},
+        3: {"biggestWin": [[420000, "RiverMara", "NLH 1/2", 1788000000, 31337],
+                           [310000, "NorthFold", "PLO 0.5/1", 1787400000, 9001],
+                           [99000, "Kite", "NLH 0.5/1", 1786800000, 0]]},
+        4: {"royalFlush": [[["Ah", "Kh", "Qh", "Jh", "Th"], 15000, "you", 0, "NLH 1/2", 1786000000, 31337],
+                           [["As", "Ks", "Qs", "Js", "Ts"], 240000, "RiverMara", 0, "NLH 1/2", 1788000000, 31337],
+                           [["Ad", "Kd", "Qd", "Jd", "Td"], 5000, "Kite", 1, "Jackpot", 1787400000, 9001]]},
+        5: {"worstBadBeat": [[["Ah", "As"], "NorthFold"], [["7c", "2d"], "Kite"], 9001],
+            "yourWorst": [[["Kh", "Ks"], "NLH 1/2"], 0, 31337, 1787000000]},
+        6: {"yourPosition": ["you", 1520, 48], "topThree": [["RiverMara", 982400, 1], ["NorthFold", 877000, 2],
+                                                           ["Kite", 501300, 3]]},
+        7: {"topThree": [["RiverMara", 41], ["NorthFold", 33], ["Kite", 28]], "yourStreak": 6},
+    },
+    "schoolCashTexas": {
+        3: [[22, 12], [18, 9], [0, 0]],
+        4: [[35, 20], [30, 0], [0, 40], [3, 12]],
+        5: [[60, 25], [55, 30], [0, 0]],
+        6: [[3, 4], [2, 3], [0, 0], [0, [5, 3, 7, 9]]],
+    },
+    "schoolTriDora": {
+        3: [[40, 15], [30, 10], [0, 0]],
+        4: [[10, 5], [0, 0], [0, 0]],
+        5: [[0, 0], [0, 0], [25, 25]],
+        6: [[0, 0], [0, 0], [50, 50]],
     },
 }
 

@@ -55,7 +55,7 @@ class CGameLabScreenTest : public CAssetSetTest {
   void SetUp() override {
     CAssetSetTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadDefinitions("gamelab/gameLab.rdf.bin", 960, 600,
-                                            {"fonts", "textures", "shared_memory_files"}, m_definitions));
+                                            {"fonts", "textures", "atlases", "shared_memory_files"}, m_definitions));
     ASSERT_TRUE(m_texts.LoadFile(AssetPath("lobby/language/en_US.txt").c_str(), "en_US", false));
     libvint::TndSetLocalizerOverride(&m_texts);
     m_creator.RegisterBuiltInTypes();

@@ -97,7 +97,7 @@ TEST_F(GameLabSectionWidgetTest, ALockedSectionShowsItsCoverItsLevelAndTakesNoTo
     EXPECT_EQ(tiles[static_cast<size_t>(c.tile)]->GetRootObjectPtr()->IsTouchable(), !c.locked);
   }
   EXPECT_EQ(Text(TilePart(2, "6/1")), "Lvl 5");
-  EXPECT_EQ(Indicators(2), "xxx.........");
+  EXPECT_EQ(Indicators(2), "xxxxxxx.....") << "the seven hall-of-fame pages";
   EXPECT_EQ(Indicators(1), "xxxxxxoo....") << "two sub-sections of four pages, opened at level 3";
   EXPECT_FALSE(tiles[0]->Show(true)) << "a shown tile is not shown again";
 
@@ -105,7 +105,7 @@ TEST_F(GameLabSectionWidgetTest, ALockedSectionShowsItsCoverItsLevelAndTakesNoTo
   m_host->Forward(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_GAME_LAB_DATA_UPDATED, CTndVariant(5));
   EXPECT_FALSE(TilePart(2, "5")->IsVisible()) << "108732 opens it";
   EXPECT_EQ(dynamic_cast<libvint::CImage*>(TilePart(2, "1"))->GetTextureName(), "gamelab/iconAchievements");
-  EXPECT_EQ(Indicators(2), "xxo.........");
+  EXPECT_EQ(Indicators(2), "xxxxxxo.....");
 
   const platform::gpu::SRgbaImage frame = Drawn();
   Keep(frame, "gamelab_tiles.png");

@@ -24,7 +24,9 @@
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
 #include "platform/x11_window_system.h"
+#include "tests/app/gamelab/game_lab_deck_double.h"
 #include "tests/app/gamelab/game_lab_test_host.h"
+#include "app/gamelab/game_lab_hof_level4_page.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/support/double_session.h"
@@ -128,7 +130,7 @@ class GameLabX11Test : public nativetest::CNativeEngineTest {
     libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
     ASSERT_NE(assets, nullptr);
     CTndVariant lists(TndVariantMap{});
-    for (const char* kind : {"fonts", "textures", "shared_memory_files"}) {
+    for (const char* kind : {"fonts", "textures", "atlases", "shared_memory_files"}) {
       CTndVariant list;
       list.DeepCopyFrom(TndRecord::Member(m_definitions, kind));
       for (const TndVariantPtr& record : TndRecord::Elements(list)) {
@@ -206,6 +208,7 @@ class GameLabX11Test : public nativetest::CNativeEngineTest {
     services.localizer = &m_texts;
     services.creator = &m_creator;
     services.poster = &m_harness.poster;
+    services.replayerSerializedData = m_replayer;
     m_stage->GetStageObject().Lock();
     auto screen = m_creator.CreateFromDefinition(*m_definitions.GetOrAdd("screen"));
     ASSERT_NE(screen, nullptr);
@@ -260,6 +263,19 @@ class GameLabX11Test : public nativetest::CNativeEngineTest {
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
   std::unique_ptr<CGameLabTestHost> m_host;
   size_t m_forwarded = 0;
+  bool m_replayer = false;
+};
+
+// Hands the window's messages (the pages' clicks among them) to the host, as the view does.
+class CHostMessages : public libvint::IWindowMessageCallback {
+ public:
+  explicit CHostMessages(CGameLabTestHost*& host) : m_host(host) {}
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
+    return m_host != nullptr ? m_host->Forward(sender, id, data) : -1;
+  }
+
+ private:
+  CGameLabTestHost*& m_host;
 };
 
 TEST_F(GameLabX11Test, ABookmarkClickJumpsToTheHandsPageFilledByTheDouble) {
@@ -398,6 +414,101 @@ TEST_F(GameLabX11Test, TheChannelsRingAndTheJackpotGraphShowTheDoublesData) {
   ASSERT_TRUE(drawn) << "the X server shows the graph's last segment at (" << last.x - client.left << ", "
                      << last.y - client.top << ")";
   EXPECT_NE(At(picture, ScreenPoint(*graph, 0.9f, 0.9f), client), green) << "nothing where no segment runs";
+}
+
+// The hall of fame's royal flushes at level 7, from the double: the
+// player's best in the deck's card faces, its replay button clicked by XTest
+// asking for the double's hand; then the cash school's first page draws its
+// bar in the range colours. Both read back from the X server.
+TEST_F(GameLabX11Test, TheHallOfFameShowsCardFacesAndReplaysAndTheSchoolItsBands) {
+  CGameLabDeckDouble deck;
+  TndRegisterGameLabSectionPageFactory(
+      3,
+      [&deck](int32_t, int32_t index,
+              const SGameLabPageServices& services) -> std::unique_ptr<CGameLabSectionPageBase> {
+        if (index == 3) return std::make_unique<CGameLabHoFLevel4Page>(services, &deck);
+        return std::make_unique<CGameLabSectionPageBase>(services);
+      });
+  COperatorDouble lab({"--game-lab"});
+  ASSERT_TRUE(lab.IsRunning());
+  m_replayer = true;
+  tndpokerlib::ITndPokerDBGameLabDataTable* table = nullptr;
+  tndpokerlib::CGameLabSectionPagesAccordion* accordion = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowScreen(lab, 0, table, accordion));
+  CGameLabTestHost* host = m_host.get();
+  auto messages = std::make_shared<CHostMessages>(host);
+  m_window->AddMessageCallback(messages);
+  const std::string reached = lab.Control("POST", "game-lab", R"({"loyaltyLevel": 7})");
+  ASSERT_NE(reached.find("\"loyaltyLevel\": 7"), std::string::npos) << reached;
+  table->RequestData(0, 0, 0);
+  ASSERT_TRUE(PassUntil([&] { return table->GetLoyaltyLevel() == 7; }));
+
+  m_host->OpenSection(3, 0, 3);
+  CGameLabSectionPageBase* royal = m_host->GetSectionPage(3, 0, 3);
+  ASSERT_NE(royal, nullptr);
+  ASSERT_TRUE(PassUntil([&] { return royal->IsShown() && !accordion->IsAnimating(); }));
+  ASSERT_NO_FATAL_FAILURE(WaitForData(lab, *table, 3, 4, "royalFlush"));
+  const auto part = [&](CGameLabSectionPageBase* page, const char* path) {
+    return dynamic_cast<CDisplayObject*>(
+        libvint::TndGetChildByIndexPath(page->GetPageObject().get(), (std::string("6/0/") + path).c_str()).get());
+  };
+  CDisplayObject* ace = part(royal, "0/0/1/0");
+  CDisplayObject* replay = part(royal, "0/0/4");
+  ASSERT_NE(ace, nullptr);
+  ASSERT_NE(replay, nullptr);
+  const platform::SRect client = m_x11->Facts(m_window->GetNativeHandle())->client;
+  const auto whiteFace = [&](const platform::gpu::SRgbaImage& image) {
+    const SPixel pixel = At(image, ScreenPoint(*ace, 0.2f, 0.85f), client);
+    return pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
+  };
+  platform::gpu::SRgbaImage picture;
+  const bool faces = PassUntil([&] {
+    picture = ReadWindow();
+    return picture.width > 0 && whiteFace(picture) && replay->IsVisible();
+  });
+  const std::string hall =
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "gamelab_hall_of_fame.png")
+          .string();
+  ASSERT_TRUE(platform::gpu::WritePngFile(hall, picture));
+  ASSERT_TRUE(faces) << "the X server shows the ace's face";
+  const SPixel redPip = At(picture, ScreenPoint(*ace, 0.55f, 0.55f), client);
+  EXPECT_GT(redPip.r, redPip.b) << "the hearts' red";
+
+  Click(ScreenPoint(*replay, 0.5f, 0.5f));
+  ASSERT_TRUE(PassUntil([&] {
+    const auto posted = m_harness.poster.PostedWithId(tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE);
+    return !posted.empty() && TndRecord::Member(posted.back().data, "handId").ToUInt64() == 31337u;
+  })) << "the click asks for the player's best hand, one the double holds";
+
+  m_host->OpenSection(1, 0, 0);
+  CGameLabSectionPageBase* school = m_host->GetSectionPage(1, 0, 0);
+  ASSERT_NE(school, nullptr);
+  ASSERT_TRUE(PassUntil([&] { return school->IsShown() && !accordion->IsAnimating(); }));
+  ASSERT_TRUE(PassUntil([&] {
+    Forward();
+    const TndVariantPtr data = table->GetData(1, 0, 3);
+    return data && TndRecord::IsArray(*data);
+  }));
+  ASSERT_TRUE(PassUntil([&] {
+    Forward();
+    return m_forwarded == m_harness.poster.Posted().size();
+  }));
+  CDisplayObject* bar = part(school, "0/0/2/1/0");
+  ASSERT_NE(bar, nullptr);
+  const SPixel low{224, 72, 72, 255};
+  const SPixel high{60, 200, 90, 255};
+  const bool banded = PassUntil([&] {
+    picture = ReadWindow();
+    return picture.width > 0 && At(picture, ScreenPoint(*bar, 0.25f, 0.5f), client) == low;
+  });
+  const std::string bands =
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "gamelab_school.png").string();
+  ASSERT_TRUE(platform::gpu::WritePngFile(bands, picture));
+  ASSERT_TRUE(banded) << "the X server shows the first range's colour on its half";
+  EXPECT_EQ(At(picture, ScreenPoint(*bar, 0.75f, 0.5f), client), high);
+  host = nullptr;
+  m_window->RemoveMessageCallback(messages);
+  RegisterGameLabDisplayObjects(m_creator);
 }
 
 }  // namespace
