@@ -14,6 +14,7 @@
 #include "app/gamelab/game_lab_lumora20_level2_page.h"
 #include "app/gamelab/game_lab_median_graph_ctrl.h"
 #include "app/gamelab/game_lab_section_page_base.h"
+#include "app/gamelab/game_lab_section_mtt_page.h"
 #include "app/gamelab/game_lab_section_tridora_page.h"
 #include "libvint/display/display_objects_creator.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
@@ -101,4 +102,8 @@ void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator) {
   TndRegisterGameLabSectionPageFactory(kAchievementsSection, MakeAchievementsPage);
   TndRegisterGameLabSectionPageFactory(kFastFormatSection, MakeFastFormatPage);
   TndRegisterGameLabSectionPageFactory(kJackpotFormatSection, MakeJackpotFormatPage);
+  // The tournaments section has one page class for every page.
+  TndRegisterGameLabSectionPageFactory(5, [](int32_t, int32_t, const SGameLabPageServices& services) {
+    return std::unique_ptr<CGameLabSectionPageBase>(std::make_unique<CGameLabSectionMttPage>(services));
+  });
 }

@@ -31,6 +31,7 @@ std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(
 // The achievements section (type 2): the level pages at positions 0 to 6
 // (levels 1 to 7), a plain section page elsewhere; the fast format (type
 // 6): its avatars page (with the container's texture services) and its
-// podiums page; the jackpot format (type 4): its statistics page; and the
+// podiums page; the jackpot format (type 4): its statistics page; the
+// tournaments (type 5): the tournament page everywhere; and the
 // display type "mediangraph".
 void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator);
