@@ -5,6 +5,7 @@
 
 #include "app/common/operator_web_ui_page.h"
 #include "app/gamelab/register_game_lab_display_objects.h"
+#include "app/gamelab/register_game_lab_views.h"
 #include "app/lobby/in_app_web_browser_service.h"
 #include "app/lobby/lobby_compliance_views.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
@@ -116,6 +117,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   RegisterSettingsViews(TalmirGetLobbySDIContainerChildViews());
   RegisterTicketsViews(TalmirGetLobbySDIContainerChildViews());
   RegisterTicketsCategoryPages();
+  RegisterGameLabViews(TalmirGetLobbySDIContainerChildViews());
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }
