@@ -50,6 +50,8 @@ inline constexpr uint32_t GM_TNDPOKER_SDI_TICKETS_VIEW_HIDDEN = 210240;
 inline constexpr uint32_t GM_TNDPOKER_TICKETS_VIEW_ACTION = 210328;
 // The slide menu's "My tickets" entry; the container shows the tickets view for it.
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED = 210378;
+// The slide menu's game-lab entry: the container shows the game-lab view.
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_GAME_LAB_MENU_CLICKED = 210485;
 inline constexpr uint32_t GM_TNDPOKER_MTT_FAVORITE_ADDED = 210243;
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_SELECTION_CHANGED = 210244;
 // The tickets category pages, posted to their stage when shown and hidden (empty payload).

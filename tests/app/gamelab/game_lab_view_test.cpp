@@ -158,6 +158,9 @@ TEST_F(GameLabViewTest, TileClickZoomsIntoTheTileThenCrossFadesToTheSection) {
   ASSERT_FALSE(requested.empty());
   EXPECT_EQ(requested.back(), (std::pair<std::string, int32_t>{"mttStats", 2}));
   Keep(Drawn(), "gamelab_view_section5.png");
+  Frame(16);
+  Frame(16);
+  EXPECT_FALSE(m_stage->IsLayoutRequested()) << "the open section settles";
 }
 
 TEST_F(GameLabViewTest, TheWayBackPlaysTogetherOrFadeThenZoom) {
