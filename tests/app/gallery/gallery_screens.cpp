@@ -12,6 +12,7 @@
 #include "tests/app/gallery/jackpot_turn_route.h"
 #include "tests/app/gallery/lobby_popups_route.h"
 #include "tests/app/gallery/tickets_route.h"
+#include "tests/app/gallery/game_lab_route.h"
 #include "tests/app/gallery/replayer_route.h"
 #include "tests/app/gallery/sng_table_route.h"
 #include "tests/app/gallery/startup_route.h"
@@ -295,6 +296,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       ReplayerRoute(),
       HistoryRoute(),
       TicketsRoute(),
+      GameLabRoute(),
   };
   return routes;
 }

@@ -162,6 +162,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"tickets", "tickets-jackpot-page", false},
       {"tickets", "tickets-sng-page", false},
       {"tickets", "tickets-mtt-page", false},
+      {"game-lab", "gamelab-main", false},
   };
   return screens;
 }
