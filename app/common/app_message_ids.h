@@ -11,6 +11,8 @@ inline constexpr uint32_t GM_TNDPOKER_LOBBY_LOGOUT_QUESTION = 208293;
 // Posted to every window by the unread-messages button's click.
 inline constexpr uint32_t GM_TNDPOKER_UNREAD_MESSAGES_BUTTON_CLICKED = 208294;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_RG_INTERVENTION = 208295;
+// The lobby's active flag for the game lab (bool): true starts, false stops its ambient loop.
+inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_STEP_208392 = 208392;
 inline constexpr uint32_t GM_TNDPOKER_BANNERS_CAROUSEL_NOTICE = 209196;
 inline constexpr uint32_t GM_TNDPOKER_BIOMETRIC_AUTH_USE_SETTINGS_NEEDS_CONFIRMATION = 210192;
 inline constexpr uint32_t GM_TNDPOKER_PLAY_CASH_GAME_TICKET = 210200;
@@ -48,6 +50,8 @@ inline constexpr uint32_t GM_TNDPOKER_SDI_TICKETS_VIEW_HIDDEN = 210240;
 inline constexpr uint32_t GM_TNDPOKER_TICKETS_VIEW_ACTION = 210328;
 // The slide menu's "My tickets" entry; the container shows the tickets view for it.
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED = 210378;
+// The slide menu's game-lab entry: the container shows the game-lab view.
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_GAME_LAB_MENU_CLICKED = 210485;
 inline constexpr uint32_t GM_TNDPOKER_MTT_FAVORITE_ADDED = 210243;
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_SELECTION_CHANGED = 210244;
 // The tickets category pages, posted to their stage when shown and hidden (empty payload).
@@ -64,6 +68,9 @@ inline constexpr uint32_t GM_TNDPOKER_SNG_TICKET_PLAY = 210257;
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_LIST_RESET = 210258;
 inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_SYNC_MENU = 210267;
 inline constexpr uint32_t GM_TNDPOKER_SDI_CONTAINER_MENU_INDEX = 210268;
+// Posted by the game-lab view to its window as it shows and hides.
+inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_PROFILE_VIEW_SHOWN = 210271;
+inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_PROFILE_VIEW_HIDDEN = 210272;
 // A game-lab section tile was clicked (int32 section type, from the tile's stage).
 inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_WIDGET_CLICKED = 210273;
 // A game-lab page's info button was pressed or entered (show) or left (hide), posted by the button.
@@ -87,6 +94,8 @@ inline constexpr uint32_t GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN_WITH_DATA = 210305;
 inline constexpr uint32_t GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN_NO_DATA = 210306;
 inline constexpr uint32_t GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_OPEN = 210307;
 inline constexpr uint32_t GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_CLOSE = 210308;
+// The game-lab view's close button: the container closes the view.
+inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_VIEW_ACTION = 210310;
 inline constexpr uint32_t GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_TOGGLE = 210312;
 inline constexpr uint32_t GM_TNDPOKER_IDENTITY_CREATE_VIEW_CLOSE = 210314;
 // Posted by the dashboard view as it shows and hides.

@@ -44,6 +44,9 @@ class CGameLabAccordionPagesAdapter : public tndpokerlib::IGameLabSectionPagesAc
   std::shared_ptr<libvint::CDisplayObject> GetPageObject(int32_t index) { return GetPageView(index); }
   std::shared_ptr<libvint::CDisplayObject> GetBookmarkObject(int32_t index) { return GetBookmarkView(index); }
 
+  // The view is going: from now on the adapter answers nothing.
+  void Detach() { m_view = nullptr; }
+
  private:
   CGameLabSectionPageBase* Page(int32_t index) const;
 

@@ -43,6 +43,9 @@ class CGameLabSubSectionsListAdapter : public libvint::CTndListDataProviderBase 
   // The view's share's spelling.
   bool Setup(const CTndVariant& definitions, const TTndString<char>& prefix) { return Init(definitions, prefix); }
 
+  // The view is going: from now on the adapter answers nothing.
+  void Detach() { m_view = nullptr; }
+
  private:
   struct SPattern {
     TTndString<char> textPath;

@@ -23,6 +23,7 @@
 #include "app/gamelab/game_lab_school_section_texas_level2_page.h"
 #include "app/gamelab/game_lab_school_section_texas_level4_page.h"
 #include "app/gamelab/game_lab_section_page_base.h"
+#include "app/gamelab/game_lab_section_mtt_page.h"
 #include "app/gamelab/game_lab_section_tridora_page.h"
 #include "libvint/display/display_objects_creator.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
@@ -152,4 +153,8 @@ void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator) {
   TndRegisterGameLabSectionPageFactory(kJackpotFormatSection, MakeJackpotFormatPage);
   TndRegisterGameLabSectionPageFactory(kHallOfFameSection, MakeHallOfFamePage);
   TndRegisterGameLabSectionPageFactory(kSchoolSection, MakeSchoolPage);
+  // The tournaments section has one page class for every page.
+  TndRegisterGameLabSectionPageFactory(5, [](int32_t, int32_t, const SGameLabPageServices& services) {
+    return std::unique_ptr<CGameLabSectionPageBase>(std::make_unique<CGameLabSectionMttPage>(services));
+  });
 }

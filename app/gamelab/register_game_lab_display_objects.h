@@ -35,5 +35,6 @@ std::unique_ptr<CGameLabSectionPageBase> TndCreateGameLabSectionPage(
 // of fame (type 3): its level pages at positions 0 to 6 (levels 4 and 5 with
 // the container's texture services); the school (type 1): the cash
 // sub-section's level-2 and level-4 pages at positions 1 and 3, the
-// two-part school page elsewhere; and the display type "mediangraph".
+// two-part school page elsewhere; the tournaments (type 5): the tournament
+// page everywhere; and the display type "mediangraph".
 void RegisterGameLabDisplayObjects(libvint::CDisplayObjectsCreator& creator);

@@ -7,6 +7,7 @@
 #include "app/common/operator_web_ui_page.h"
 #include "app/dashboard/register_dashboard.h"
 #include "app/gamelab/register_game_lab_display_objects.h"
+#include "app/gamelab/register_game_lab_views.h"
 #include "app/lobby/in_app_web_browser_service.h"
 #include "app/lobby/lobby_compliance_views.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
@@ -130,6 +131,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   RegisterTicketsViews(TalmirGetLobbySDIContainerChildViews());
   RegisterTicketsCategoryPages();
   RegisterBonusShopViews(TalmirGetLobbySDIContainerChildViews());
+  RegisterGameLabViews(TalmirGetLobbySDIContainerChildViews());
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }

@@ -51,6 +51,8 @@ const std::vector<SIdPattern>& Patterns() {
         "playersUntilMoney", "nextPrize"}},
       // The code's.
       {"appCustomRatingView.text.scene%d", Numbers(0, 2)},
+      // A page's info text by section, sub-section and page: only the pages that have one.
+      {"gameLab.infoPopupText.%02x%02x%02x", {}},
       {"common.tableType.sng%u", {"2", "6", "9"}},
       {"common.text.monthAbbrev.month%d", Numbers(1, 12)},
       {"common.text.monthAbbrev.month", Numbers(1, 12)},

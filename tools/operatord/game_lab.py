@@ -7,9 +7,10 @@ component address (the client sends them to "labjid", lab@poker.localhost):
   {"loyaltyLevel"}: the player's game-lab level, 3 from the start.
 - "labgetdata" {"dataCategory", "level"} answers ["labgetdata", "ok"]
   {"dataCategory", "level", "data"}: the statistics of that page
-  (DATA below: every achievement level, the jackpot-format and the
-  fast-format pages, the seven hall-of-fame levels and the cash and
-  jackpot school pages), an empty record for a page it does not know.
+  (DATA below: every achievement level, the jackpot-format, the
+  tournament and the fast-format pages, the seven hall-of-fame levels and
+  the cash and jackpot school pages), an empty record for a page it does
+  not know.
 - POST /control/game-lab {"loyaltyLevel": n} sets the level and pushes the
   ["labgetavailabledata", "ok"] message to the client at once, as the
   server does when the player reaches a level; {"data": {category: {level:
@@ -40,6 +41,10 @@ DATA = {
         1: {"tournamentsPlayed": 64, "winnings": 15200, "multipliersPlayed": {"200": 40, "500": 20, "1000": 4},
             "latestGames": [200, -500, 1000, -200], "runningLotteryResults": [2.0, 4.5, 3.0, 7.5, 9.0],
             "lotteryExpectedResult": 6.0},
+    },
+    "mttStats": {
+        2: {"tournamentsPlayed": 1250, "itmPercentage": 18, "winnings": 4525050, "bigFieldSuccess": [4, 1, 0, 2, 7],
+            "yourStreak": 3, "allTimeWins": 6},
     },
     "lumora20": {
         1: {"usedAvatars": [1, 2, 3], "blackBelt": 4, "sensei": 5},

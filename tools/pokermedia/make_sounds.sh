@@ -60,3 +60,9 @@ make mttItmCoinRain synth 0.8 sine 1568 sine 2093 tremolo 12 80 fade 0 0.8 0.3 v
 make gamelabSectionSubPageSwitchStart synth 0.12 sine 600:900 fade 0 0.12 0.05 vol 0.4
 make gamelabSectionSubPageSwitching synth 0.08 sine 1200 fade 0 0.08 0.04 vol 0.4
 make gamelabSectionSubPageSwitchEnd synth 0.12 sine 900:600 fade 0 0.12 0.05 vol 0.4
+# The game-lab view: its ambient loop (whole periods), opening and leaving a
+# section, and switching the sub-section.
+make gamelabAmbient synth 1 sine 131 sine 196 vol 0.2
+make gamelabEnterSection synth 0.2 sine 440:880 fade 0 0.2 0.06 vol 0.4
+make gamelabExitSection synth 0.2 sine 880:440 fade 0 0.2 0.06 vol 0.4
+make gamelabSectionSubTypeSwitchStart synth 0.1 sine 1000:1300 fade 0 0.1 0.04 vol 0.4

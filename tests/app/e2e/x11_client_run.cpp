@@ -218,6 +218,33 @@ bool CX11ClientRun::ClickShown(libvint::IStage* stage, const std::string& name, 
   return true;
 }
 
+bool CX11ClientRun::ClientRectAsLaidOut(libvint::IStage* stage, const std::string& name, platform::SRect& out) {
+  auto* found = dynamic_cast<libvint::CDisplayObject*>(FindShownObject(stage, name));
+  if (found == nullptr) return false;
+  stage->GetStageObject().Lock();
+  libvint::SRect bounds{};
+  found->GetBounds(&stage->GetStageObject(), bounds);
+  const libvint::SRect viewport = stage->GetViewportRect();
+  const libvint::SSize size = stage->GetStageObjectSize();
+  stage->GetStageObject().Unlock();
+  if (size.width == 0 || size.height == 0 || bounds.right <= bounds.left) return false;
+  const float sx = static_cast<float>(viewport.right - viewport.left) / static_cast<float>(size.width);
+  const float sy = static_cast<float>(viewport.bottom - viewport.top) / static_cast<float>(size.height);
+  out = {viewport.left + static_cast<int32_t>(static_cast<float>(bounds.left) * sx),
+         viewport.top + static_cast<int32_t>(static_cast<float>(bounds.top) * sy),
+         viewport.left + static_cast<int32_t>(static_cast<float>(bounds.right) * sx),
+         viewport.top + static_cast<int32_t>(static_cast<float>(bounds.bottom) * sy)};
+  return true;
+}
+
+bool CX11ClientRun::ClickShownAsLaidOut(libvint::IStage* stage, const std::string& name) {
+  platform::SRect rect{};
+  platform::SPoint point;
+  if (!ClientRectAsLaidOut(stage, name, rect) || !ScreenPointIn(stage, rect, 0.5f, 0.5f, point)) return false;
+  Click(point);
+  return true;
+}
+
 bool CX11ClientRun::ClickShownOn(libvint::IGameModule& module, const std::string& name, float fx) {
   const SShown found = FindShownOn(module, name);
   platform::SPoint point;

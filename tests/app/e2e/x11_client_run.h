@@ -94,6 +94,11 @@ class CX11ClientRun {
   // A click at the middle of the shown object of that name (at its child at
   // `child` when that is 0 or more); false while there is none to click.
   bool ClickShown(libvint::IStage* stage, const std::string& name, int32_t child = -1);
+  // The same at the object's place in the last layout pass, for a screen
+  // whose stage keeps a pass pending (parts of the lobby ask for one after each).
+  bool ClickShownAsLaidOut(libvint::IStage* stage, const std::string& name);
+  // The shown object's client rectangle as the last layout pass left it.
+  static bool ClientRectAsLaidOut(libvint::IStage* stage, const std::string& name, platform::SRect& out);
   // A click on the object of that name shown on any of the module's stages,
   // `fx` of its width from its left edge, half way down; false while none shows.
   bool ClickShownOn(libvint::IGameModule& module, const std::string& name, float fx = 0.5f);

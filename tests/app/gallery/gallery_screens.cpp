@@ -14,6 +14,7 @@
 #include "tests/app/gallery/lobby_popups_route.h"
 #include "tests/app/gallery/promo_package_route.h"
 #include "tests/app/gallery/tickets_route.h"
+#include "tests/app/gallery/game_lab_route.h"
 #include "tests/app/gallery/replayer_route.h"
 #include "tests/app/gallery/sng_table_route.h"
 #include "tests/app/gallery/startup_route.h"
@@ -315,6 +316,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       TicketsRoute(),
       PromoPackageRoute(),
       BonusShopRoute(),
+      GameLabRoute(),
   };
   return routes;
 }

@@ -166,6 +166,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"tickets", "tickets-mtt-page", false},
       {"bonus-shop", "bonus-shop-cash-page", false},
       {"bonus-shop", "bonus-shop-jackpot-page", true},
+      {"game-lab", "gamelab-main", false},
   };
   return screens;
 }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/gamelab/game_lab_lumora20_level1_page.h"
 #include "app/gamelab/game_lab_section_page_base.h"
+#include "app/gamelab/game_lab_section_widget_ctrl.h"
+#include "app/gamelab/lobby_player_profile_game_lab_view.h"
+#include "libvint/widgets/list_view.h"
+#include "libvint/widgets/list_view_creators.h"
 #include "foundation/object.h"
 #include "foundation/server_clock.h"
 #include "libvint/animation/animation_creators.h"
@@ -410,6 +415,80 @@ TEST_F(GameLabEngineTest, FastFormatAvatarsComeFromTheAvatarLocation) {
   EXPECT_EQ(mediatest::EtagCounts(m_server, "avatar-2.png"), "1 1") << "an avatar shown is not asked for again";
   m_host.reset();
   textures.Shutdown();
+}
+
+}  // namespace
+}  // namespace gamelabtest
+
+namespace gamelabtest {
+namespace {
+
+// Whether the mix starts with the set's sound (as far as both go).
+bool StartsWith(const std::vector<int16_t>& mix, const std::vector<int16_t>& samples) {
+  const size_t n = std::min(mix.size(), samples.size());
+  return n > 0 && std::equal(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(n), mix.begin());
+}
+
+// The game-lab view on the main window's stage: its ambient loop and its
+// one-shot sounds as the engine's mixer plays them.
+TEST_F(GameLabEngineTest, TheViewLoopsItsAmbientSoundWhileShownAndPlaysItsStepsOnce) {
+  ASSERT_TRUE(PassUntil([&] { return Assets()->GetSound("gamelabAmbient") != nullptr && !Assets()->IsLoading(); }));
+  CRecordedGameLabTable lab;
+  lab.SetLoyaltyLevel(7);
+  tndpokerlib::CTndCommonDBUserLocalSettingsTable settings{tndpokerlib::STndDataStoreContext{}};
+  libvint::RegisterListViewCreators(m_creator);
+  tndpokerlib::TndRegisterLobbyControlTypes(m_creator);
+  m_stage->Lock();
+  m_owner->SetName("gameLabViewHost");
+  m_stage->Unlock();
+  auto view = std::make_shared<CLobbyPlayerProfileGameLabView>(Services(&lab.table), &settings);
+  view->SetViewCreationData(ParseJson(R"({"pageContainerDefPrefix": "gameLabView"})"));
+  ASSERT_TRUE(view->Create(m_owner, m_definitions));
+  const auto heard = [&](const char* name) {
+    const std::vector<int16_t> mix = Mix(250);
+    if (name == nullptr) return std::all_of(mix.begin(), mix.end(), [](int16_t s) { return s == 0; });
+    return StartsWith(mix, Assets()->GetSound(name)->GetSamples());
+  };
+  ASSERT_TRUE(view->Show(true));
+  EXPECT_TRUE(heard("gamelabAmbient")) << "started on show";
+  struct SStep {
+    const char* what;
+    uint32_t id;
+    bool payload;
+    bool loops;
+  };
+  const SStep steps[] = {
+      {"muted", tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED, true, false},
+      {"unmuted", tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED, false, true},
+      {"a game module shown", tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_SHOWN, false, false},
+      {"the lobby active", GM_TNDPOKER_GAME_LAB_STEP_208392, true, true},
+      {"the lobby inactive", GM_TNDPOKER_GAME_LAB_STEP_208392, false, false},
+  };
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    view->OnMessage(nullptr, step.id, CTndVariant(step.payload));
+    EXPECT_TRUE(heard(step.loops ? "gamelabAmbient" : nullptr));
+  }
+  // Silent now: each step's own sound, once.
+  // The school: two sub-sections.
+  CGameLabSectionWidgetCtrl& school = *view->GetTiles()[1];
+  ASSERT_EQ(school.GetSectionType(), 1);
+  view->OnMessage(school.GetDisplayObject(), GM_TNDPOKER_GAME_LAB_WIDGET_CLICKED, CTndVariant(1));
+  EXPECT_TRUE(heard("gamelabEnterSection"));
+  EXPECT_TRUE(heard(nullptr)) << "once";
+  view->OnMessage(view->GetObject("SubSectionsList"), libvint::CListView::kMessageSelectedItemClicked,
+                  ParseJson(R"({"selection": 1})"));
+  EXPECT_TRUE(heard("gamelabSectionSubTypeSwitchStart"));
+  EXPECT_TRUE(heard(nullptr));
+  view->OnMessage(view->GetObject("SectionViewButtonClose"), 514, CTndVariant());
+  EXPECT_TRUE(heard("gamelabExitSection"));
+  EXPECT_TRUE(heard(nullptr));
+  view->OnMessage(nullptr, GM_TNDPOKER_GAME_LAB_STEP_208392, CTndVariant(true));
+  EXPECT_TRUE(heard("gamelabAmbient"));
+  view->Show(false);
+  EXPECT_TRUE(heard(nullptr)) << "stopped on hide";
+  EXPECT_EQ(view->GetAmbientHandle(), -1);
+  view.reset();
 }
 
 }  // namespace

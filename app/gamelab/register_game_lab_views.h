@@ -1,0 +1,7 @@
+#pragma once
+
+class CLobbySDIContainerChildViews;
+
+// Gives the lobby's container its game-lab view (type 7). Called once at
+// start-up, before the lobby starts.
+void RegisterGameLabViews(CLobbySDIContainerChildViews& views);

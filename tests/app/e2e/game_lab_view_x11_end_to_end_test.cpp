@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/common/app_message_ids.h"
+#include "app/lobby/talmir_lobby.h"
+#include "foundation/record_members.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tests/tndpokerlib/parse_json.h"
+#include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
+
+namespace {
+
+int32_t MenuRowOf(libvint::CListView& list, int32_t wanted) {
+  auto provider = std::dynamic_pointer_cast<tndpokerlib::CTndGenericSlideMenuDataProvider>(list.GetDataProvider());
+  for (int32_t i = 0; provider != nullptr && i < provider->GetCount(); ++i) {
+    int32_t action = -1;
+    bool broadcast = false;
+    TTndString<char> link;
+    if (provider->GetItemAction(i, action, broadcast, link) && action == wanted) return i;
+  }
+  return -1;
+}
+
+libvint::CDisplayObject* Shown(libvint::IStage* stage, const std::string& name) {
+  return dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, name));
+}
+
+struct SRgb {
+  int32_t r;
+  int32_t g;
+  int32_t b;
+};
+
+SRgb PixelAt(const platform::gpu::SRgbaImage& picture, int32_t x, int32_t y) {
+  const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 4;
+  return {picture.pixels[at], picture.pixels[at + 1], picture.pixels[at + 2]};
+}
+
+bool Near(const SRgb& a, const SRgb& b) {
+  return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+}
+
+// Whether a text field under the object shows `part`.
+bool HoldsText(libvint::CDisplayObject& object, const std::string& part) {
+  if (!object.IsVisible()) return false;
+  if (auto* text = dynamic_cast<libvint::CTextField*>(&object))
+    if (std::string(text->GetText().c_str()).find(part) != std::string::npos) return true;
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i)
+    if (HoldsText(*object.GetChildObjectAt(i), part)) return true;
+  return false;
+}
+
+// The asset set's sections in tile order, and a value each section's first
+// page shows from the double's "labgetdata" bodies (none: nothing to read).
+constexpr int32_t kTileTypes[] = {2, 1, 3, 4, 5, 6};
+const std::map<int32_t, std::string> kShownValue = {{4, "€152"}, {5, "1,250"}};
+
+// The view's background (0xFF14101E).
+constexpr SRgb kBackground{0x14, 0x10, 0x1E};
+
+// One section as the X server showed it: its type, the middle of the
+// accordion's page and the back button's pixel.
+struct SSectionShot {
+  int32_t type = 0;
+  SRgb page{};
+  SRgb back{};
+};
+
+// With prosody and the operator double (demo mode with --game-lab): real
+// clicks open the slide menu's game-lab entry, whose view asks the double
+// for the player's level and shows the sections' tiles; each open tile is
+// clicked, its section's pages come in (asking "labgetdata" for the levels
+// the player has), and the back button returns to the tiles. The view and
+// every section are read back from the X server.
+TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionShowsItsPages) {
+  CX11ClientRun run({"--game-lab"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 6000;
+  enum { kMenu, kEntry, kView, kTile, kSection, kBack, kDone } phase = kMenu;
+  int32_t since = 0;
+  int32_t tile = 0;
+  platform::gpu::SRgbaImage mainPicture;
+  platform::SRect tileRect{};
+  std::vector<int32_t> openTypes;
+  std::vector<SSectionShot> shots;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&](auto following) {
+      phase = following;
+      since = frames;
+      return false;
+    };
+    const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
+    const std::string tileName = "labViewSectionWidget" + std::to_string(tile);
+    switch (phase) {
+      case kMenu:
+        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(300);
+        return next(kEntry);
+      case kEntry: {
+        auto* list = dynamic_cast<libvint::CListView*>(
+            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
+        const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_GAME_LAB_MENU_CLICKED);
+        if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
+        if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
+          return overstayed(600);
+        return next(kView);
+      }
+      case kView: {
+        auto* level = Shown(stage, "labViewTextCurrentLoyaltyLevel");
+        if (level == nullptr || Shown(stage, "labViewSectionWidget0") == nullptr ||
+            !CX11ClientRun::LayoutSettled(stage, "labViewContainerMainView") ||
+            !run.ServerShowsTheChange(stage->GetWindow()))
+          return overstayed(900);
+        mainPicture = run.ReadWindow(stage->GetWindow());
+        run.ClientRectOf(stage, "labViewSectionWidget0", tileRect);
+        return next(kTile);
+      }
+      case kTile: {
+        // The tiles of the sections the player has opened: the lock cover (child 5) hidden.
+        libvint::CDisplayObject* object = Shown(stage, tileName);
+        if (object == nullptr || tile >= 6) {
+          next(kDone);
+          return true;
+        }
+        libvint::CDisplayObject* cover = object->GetChildObjectAt(5);
+        if (cover != nullptr && cover->IsVisible()) {
+          ++tile;
+          return false;
+        }
+        if (!run.ClickShown(stage, tileName)) return overstayed(300);
+        return next(kSection);
+      }
+      case kSection: {
+        libvint::CDisplayObject* section = Shown(stage, "labViewContainerSectionView");
+        if (section == nullptr || section->GetAlpha() < 1.0f ||
+            Shown(stage, "labViewSectionViewButtonClose") == nullptr ||
+            Shown(stage, "labViewContainerMainView") != nullptr || !run.ServerShowsAFrameSince(stage->GetWindow()))
+          return overstayed(900);
+        const int32_t type = kTileTypes[tile];
+        const auto value = kShownValue.find(type);
+        if (value != kShownValue.end() && !HoldsText(*section, value->second)) return overstayed(900);
+        // The page's corner animation keeps the window changing.
+        const platform::gpu::SRgbaImage picture = run.ReadWindow(stage->GetWindow());
+        SSectionShot shot;
+        auto* accordion = Shown(stage, "labViewAccordionCtrl");
+        platform::SRect page{};
+        platform::SRect back{};
+        CX11ClientRun::ClientRectAsLaidOut(stage, "labViewAccordionCtrl", page);
+        CX11ClientRun::ClientRectAsLaidOut(stage, "labViewSectionViewButtonClose", back);
+        if (accordion == nullptr || page.right <= page.left || back.right <= back.left) return overstayed(900);
+        shot.page = PixelAt(picture, (page.left + page.right) / 2, page.top + 6);
+        shot.back = PixelAt(picture, back.left + 4, back.top + 4);
+        shot.type = type;
+        shots.push_back(shot);
+        std::cout << "section " << type << ": "
+                  << CX11ClientRun::SavePng("gamelab_section_" + std::to_string(type) + ".png", picture) << "\n";
+        if (!run.ClickShownAsLaidOut(stage, "labViewSectionViewButtonClose")) return overstayed(300);
+        return next(kBack);
+      }
+      case kBack:
+        if (Shown(stage, "labViewContainerSectionView") != nullptr || Shown(stage, tileName) == nullptr ||
+            Shown(stage, "labViewPreventTouchCover") != nullptr)
+          return overstayed(900);
+        ++tile;
+        return next(kTile);
+      case kDone:
+        return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(phase, kDone) << "phase " << phase << " tile " << tile << "\n" << run.Client().Log();
+  std::cout << "the game lab: " << CX11ClientRun::SavePng("gamelab_view.png", mainPicture) << "\n";
+
+  // The tiles on the view's background, the first tile's face inside its bounds.
+  EXPECT_TRUE(Near(PixelAt(mainPicture, tileRect.left - 12, tileRect.top + 12), kBackground));
+  EXPECT_FALSE(Near(PixelAt(mainPicture, tileRect.left + 6, tileRect.top + 6), kBackground));
+  // Achievements, school, jackpot, tournaments and fast tables open at level 3; the hall of fame at 5.
+  EXPECT_EQ(shots.size(), 5u);
+  for (const SSectionShot& shot : shots) {
+    SCOPED_TRACE(shot.type);
+    EXPECT_TRUE(Near(shot.back, {0x3A, 0x30, 0x50})) << "the back button";
+    if (shot.type != 1) EXPECT_FALSE(Near(shot.page, kBackground)) << "a page in the accordion";
+  }
+
+  COperatorDouble& operatorDouble = run.Client().Double();
+  EXPECT_GE(
+      tndpokerlib::testing::ParseJson(operatorDouble.Received("kind=xmpp&action=labgetavailabledata", 1, 0)).Count(),
+      1u);
+  const CTndVariant asked =
+      tndpokerlib::testing::ParseJson(operatorDouble.Received("kind=xmpp&action=labgetdata", 4, 0));
+  std::map<std::string, std::set<int32_t>> levels;
+  for (const TndVariantPtr& request : TndRecord::Elements(asked)) {
+    if (!request) continue;
+    const CTndVariant& params = TndRecord::Member(*request, "params");
+    levels[TndRecord::TextMember(params, "dataCategory").c_str()].insert(TndRecord::Int32Member(params, "level"));
+    EXPECT_EQ(std::string(TndRecord::TextMember(*request, "to").c_str()).rfind("lab@", 0), 0u) << "to the lab's jid";
+  }
+  // Each section opens on its first page, which asks for its level's data.
+  const std::map<std::string, std::set<int32_t>> expected = {
+      {"achievements", {1}}, {"triDoraStats", {1}}, {"mttStats", {2}}, {"lumora20", {1}}};
+  for (const auto& [category, wanted] : expected) EXPECT_EQ(levels[category], wanted) << category;
+  for (const auto& [category, asked_levels] : levels) {
+    for (const int32_t level : asked_levels) EXPECT_LE(level, 3) << category << ": only the levels the player has";
+  }
+}
+
+}  // namespace
