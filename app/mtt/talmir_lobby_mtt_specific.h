@@ -7,6 +7,7 @@
 
 #include "app/mtt/mtt_lobby_services.h"
 #include "app/mtt/talmir_lobby_mtt_specific_blinds_list_data_provider.h"
+#include "app/mtt/talmir_lobby_mtt_specific_players_list_data_provider.h"
 #include "app/mtt/mtt_specific_lobby_layout.h"
 #include "app/selectors/lobby_mtt_specific_view.h"
 #include "foundation/string.h"
@@ -84,6 +85,9 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   const SMttSpecificLobbyLayout* GetLayout() const { return m_layout; }
   // Null when its definition is missing.
   CTalmirLobbyMttSpecificBlindsListDataProvider* GetBlindsProvider() const { return m_blinds.get(); }
+  CTalmirLobbyMttSpecificPlayersListDataProvider* GetPlayersProvider() const { return m_players.get(); }
+  // The eye of the players tab and the pinned row of the user's own player.
+  void UpdateHeroPlayerRow();
 
  private:
   enum ETextIndex {
@@ -114,7 +118,11 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   // Gives the blinds provider the record, its level length and the current level's row.
   void FeedBlinds();
   void RefreshBlindsList();
-  void AttachBlinds(bool attach);
+  void RefreshPlayersList();
+  // Tells the players provider the current sort; a change refreshes its rows.
+  void ApplyPlayersSort();
+  void OnPlayersListClick(const CTndVariant& data);
+  void AttachLists(bool attach);
   bool OnButton(libvint::IDisplayObject* sender);
   void OnPhaseAction();
   void OnEyeToggle();
@@ -174,6 +182,7 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   SMttSpecificLobbyLayout* m_layout = nullptr;
   std::unique_ptr<tndpokerlib::CCachedAssetsLoadingHelper> m_imageLoader;
   std::shared_ptr<CTalmirLobbyMttSpecificBlindsListDataProvider> m_blinds;
+  std::shared_ptr<CTalmirLobbyMttSpecificPlayersListDataProvider> m_players;
   // The blinds list scrolls to the current level at its next refresh.
   bool m_blindsScrollPending = false;
   int32_t m_currentTab = 0;
