@@ -14,6 +14,7 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/window_messages.h"
@@ -188,7 +189,7 @@ void CTalmirLobbyMttSpecific::UpdateHeroPlayerRow() {
   libvint::CDisplayObject* stick = m_layout->Object("HeroPlayerStickRow");
   if (stick == nullptr) return;
   if (!eye || !m_players) {
-    stick->SetVisible(false);
+    ShowHeroRow(*stick, false);
     return;
   }
   if (m_players->GetCount() != 0) {
@@ -201,7 +202,23 @@ void CTalmirLobbyMttSpecific::UpdateHeroPlayerRow() {
         m_players->CreateHeroRow(m_services.profile, reuse, custom, color);
     if (!reuse && row) stick->AddChild(row, true);
   }
-  stick->SetVisible(true);
+  ShowHeroRow(*stick, true);
+}
+
+void CTalmirLobbyMttSpecific::ShowHeroRow(libvint::CDisplayObject& stick, bool shown) {
+  stick.SetVisible(shown);
+  // The list starts under the pinned row while it shows, and keeps its bottom.
+  libvint::CDisplayObject* list = m_layout->Object("ListPlayers");
+  libvint::CLayoutParams* listParams = list != nullptr ? list->GetLayoutParams() : nullptr;
+  const libvint::CLayoutParams* stickParams = stick.GetLayoutParams();
+  if (listParams == nullptr || stickParams == nullptr || listParams->m_layoutHeight <= 0) return;
+  const int32_t top = stickParams->m_topMargin + (shown ? stickParams->m_layoutHeight : 0);
+  if (listParams->m_topMargin == top) return;
+  listParams->m_layoutHeight += listParams->m_topMargin - top;
+  listParams->m_topMargin = top;
+  listParams->m_topMarginValue = static_cast<float>(top);
+  listParams->m_changed = true;
+  list->RequestLayout();
 }
 
 void CTalmirLobbyMttSpecific::FeedBlinds() {

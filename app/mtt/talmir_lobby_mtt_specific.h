@@ -14,6 +14,7 @@
 #include "foundation/variant.h"
 
 namespace libvint {
+class CDisplayObject;
 class IEvent;
 class IStage;
 }  // namespace libvint
@@ -122,6 +123,7 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   // Tells the players provider the current sort; a change refreshes its rows.
   void ApplyPlayersSort();
   void OnPlayersListClick(const CTndVariant& data);
+  void ShowHeroRow(libvint::CDisplayObject& stick, bool shown);
   void AttachLists(bool attach);
   bool OnButton(libvint::IDisplayObject* sender);
   void OnPhaseAction();
