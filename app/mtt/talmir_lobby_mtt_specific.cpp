@@ -93,6 +93,15 @@ bool CTalmirLobbyMttSpecific::Create(const std::shared_ptr<libvint::IDisplayObje
       m_services.selector.currencyFormatter, m_services.hud, [this] { return Now(); });
   if (!m_players->LoadDefinition(definitions, "defMttSpecificLobbyViewPlayersListDataProvider")) m_players.reset();
   m_stage = container->GetStage();
+  CTalmirLobbyMttSpecificMyVisitedTournamentsView::SServices visited;
+  visited.tournaments = m_services.tournaments;
+  visited.userSettings = m_services.userSettings;
+  visited.localizer = m_services.selector.localizer;
+  visited.serverNow = [this] { return Now(); };
+  visited.countdownThreshold = m_countdownThreshold;
+  m_visited = std::make_unique<CTalmirLobbyMttSpecificMyVisitedTournamentsView>(std::move(visited));
+  if (!m_visited->Create(m_stage->FindObjectByNameShared("mttMyVisitedTournamentsView"), definitions))
+    m_visited.reset();
   return true;
 }
 
@@ -278,6 +287,7 @@ bool CTalmirLobbyMttSpecific::Show(bool show) {
       ClearFields();
       m_shown = false;
     }
+    if (m_visited) m_visited->Show(false);
     PostThroughStage(GM_TNDPOKER_MTT_LOBBY_VIEW_HIDDEN, CTndVariant().SetUInt64(0));
     return true;
   }
@@ -308,6 +318,8 @@ bool CTalmirLobbyMttSpecific::Show(bool show) {
     if (m_layout->root) m_layout->root->SetVisible(true);
     m_shown = true;
   }
+  // In a window of its own the lobby shows one tournament only.
+  if (m_visited && !m_ownWindow) m_visited->Show(true);
   PostThroughStage(GM_TNDPOKER_MTT_LOBBY_VIEW_SHOWN, CTndVariant().SetUInt64(m_tournamentId));
   return true;
 }
@@ -443,6 +455,7 @@ bool CTalmirLobbyMttSpecific::UpdateTournamentData() {
 
 void CTalmirLobbyMttSpecific::SetOrientation(int32_t, int32_t) {
   if (!m_shown || m_layout == nullptr) return;
+  if (m_visited) m_visited->SetOrientation();
   const tndpokerlib::CTndStageLock lock(m_stage);
   HideSortIndicator();
   AttachLists(false);
@@ -457,6 +470,7 @@ void CTalmirLobbyMttSpecific::SetOrientation(int32_t, int32_t) {
 
 void CTalmirLobbyMttSpecific::Resize(int32_t, libvint::IStage* stage) {
   m_stage = stage;
+  if (m_visited) m_visited->Resize(stage);
   if (stage == nullptr || !m_shown) return;
   const tndpokerlib::CTndStageLock lock(m_stage);
   BuildLayout(stage);
@@ -495,6 +509,10 @@ void CTalmirLobbyMttSpecific::FullRefresh() {
 }
 
 int32_t CTalmirLobbyMttSpecific::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  // The lost connection empties the visited list also while the lobby is hidden.
+  if (m_visited && (m_shown || id == tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED) &&
+      m_visited->OnMessage(sender, id, data) == 0)
+    return 0;
   if (!m_shown || m_stage == nullptr || m_layout == nullptr) return -1;
   return sender == nullptr ? OnMessageWithoutSender(id, data) : OnMessageFromObject(sender, id, data);
 }

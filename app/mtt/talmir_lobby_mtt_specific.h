@@ -7,6 +7,7 @@
 
 #include "app/mtt/mtt_lobby_services.h"
 #include "app/mtt/talmir_lobby_mtt_specific_blinds_list_data_provider.h"
+#include "app/mtt/talmir_lobby_mtt_specific_my_visited_tournaments_view.h"
 #include "app/mtt/talmir_lobby_mtt_specific_players_list_data_provider.h"
 #include "app/mtt/mtt_specific_lobby_layout.h"
 #include "app/selectors/lobby_mtt_specific_view.h"
@@ -87,6 +88,8 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   // Null when its definition is missing.
   CTalmirLobbyMttSpecificBlindsListDataProvider* GetBlindsProvider() const { return m_blinds.get(); }
   CTalmirLobbyMttSpecificPlayersListDataProvider* GetPlayersProvider() const { return m_players.get(); }
+  // Null without its definition or its "mttMyVisitedTournamentsView" object.
+  CTalmirLobbyMttSpecificMyVisitedTournamentsView* GetVisitedView() const { return m_visited.get(); }
   // The eye of the players tab and the pinned row of the user's own player.
   void UpdateHeroPlayerRow();
 
@@ -185,6 +188,7 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   std::unique_ptr<tndpokerlib::CCachedAssetsLoadingHelper> m_imageLoader;
   std::shared_ptr<CTalmirLobbyMttSpecificBlindsListDataProvider> m_blinds;
   std::shared_ptr<CTalmirLobbyMttSpecificPlayersListDataProvider> m_players;
+  std::unique_ptr<CTalmirLobbyMttSpecificMyVisitedTournamentsView> m_visited;
   // The blinds list scrolls to the current level at its next refresh.
   bool m_blindsScrollPending = false;
   int32_t m_currentTab = 0;
