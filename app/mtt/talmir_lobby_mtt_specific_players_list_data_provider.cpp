@@ -159,7 +159,6 @@ void CTalmirLobbyMttSpecificPlayersListDataProvider::SetTournamentData(const CTn
             player.bounty = GetPlayerBounty(entry);
             player.level = GetMysteryLevel(entry);
           }
-          player.key = LowerAscii(player.alias);
           m_players.push_back(std::move(player));
         }
       }
@@ -219,6 +218,9 @@ bool CTalmirLobbyMttSpecificPlayersListDataProvider::ComesBefore(const SPlayer& 
 
 void CTalmirLobbyMttSpecificPlayersListDataProvider::SortPlayersLocked() {
   if (m_sortColumn < 0 || m_sortColumn > 4) return;
+  // The name keys only for the name column: most refreshes sort by place.
+  if (m_sortColumn == 1)
+    for (SPlayer& player : m_players) player.key = LowerAscii(player.alias);
   const int32_t column = m_sortColumn;
   const bool ascending = m_ascending;
   std::stable_sort(m_players.begin(), m_players.end(), [column, ascending](const SPlayer& a, const SPlayer& b) {

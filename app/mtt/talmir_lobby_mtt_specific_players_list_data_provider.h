@@ -70,7 +70,7 @@ class CTalmirLobbyMttSpecificPlayersListDataProvider : public libvint::CTndListD
     int32_t level = -1;
     bool hasExtra = false;
     TTndString<char> alias;
-    // The alias with A-Z in lower case, for the name column.
+    // The alias with A-Z in lower case, made for the name column's sort.
     TTndString<char> key;
   };
 
