@@ -14,6 +14,7 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/window_messages.h"
@@ -88,7 +89,19 @@ bool CTalmirLobbyMttSpecific::Create(const std::shared_ptr<libvint::IDisplayObje
   m_blinds = std::make_shared<CTalmirLobbyMttSpecificBlindsListDataProvider>(m_services.selector.currencyFormatter,
                                                                              m_services.selector.localizer);
   if (!m_blinds->LoadDefinition(definitions, "defMttSpecificLobbyViewBlindsListDataProvider")) m_blinds.reset();
+  m_players = std::make_shared<CTalmirLobbyMttSpecificPlayersListDataProvider>(
+      m_services.selector.currencyFormatter, m_services.hud, [this] { return Now(); });
+  if (!m_players->LoadDefinition(definitions, "defMttSpecificLobbyViewPlayersListDataProvider")) m_players.reset();
   m_stage = container->GetStage();
+  CTalmirLobbyMttSpecificMyVisitedTournamentsView::SServices visited;
+  visited.tournaments = m_services.tournaments;
+  visited.userSettings = m_services.userSettings;
+  visited.localizer = m_services.selector.localizer;
+  visited.serverNow = [this] { return Now(); };
+  visited.countdownThreshold = m_countdownThreshold;
+  m_visited = std::make_unique<CTalmirLobbyMttSpecificMyVisitedTournamentsView>(std::move(visited));
+  if (!m_visited->Create(m_stage->FindObjectByNameShared("mttMyVisitedTournamentsView"), definitions))
+    m_visited.reset();
   return true;
 }
 
@@ -133,14 +146,88 @@ void CTalmirLobbyMttSpecific::BuildLayout(libvint::IStage* stage) {
     const auto found = m_layout->objects.find(bar);
     if (view != nullptr && found != m_layout->objects.end()) view->SetExternalScrollBar(found->second);
   }
-  AttachBlinds(true);
+  AttachLists(true);
 }
 
-void CTalmirLobbyMttSpecific::AttachBlinds(bool attach) {
-  libvint::CListView* list = m_layout != nullptr ? m_layout->List("ListBlinds") : nullptr;
-  if (list == nullptr || !m_blinds) return;
-  if (attach) m_blinds->SetOrientation(2);
-  list->SetDataProvider(attach ? m_blinds : nullptr);
+void CTalmirLobbyMttSpecific::AttachLists(bool attach) {
+  if (m_layout == nullptr) return;
+  if (libvint::CListView* list = m_layout->List("ListBlinds"); list != nullptr && m_blinds) {
+    if (attach) m_blinds->SetOrientation(2);
+    list->SetDataProvider(attach ? m_blinds : nullptr);
+  }
+  if (libvint::CListView* list = m_layout->List("ListPlayers"); list != nullptr && m_players) {
+    if (attach) m_players->SetOrientation(2);
+    list->SetDataProvider(attach ? m_players : nullptr);
+  }
+}
+
+void CTalmirLobbyMttSpecific::RefreshPlayersList() {
+  if (m_players) m_players->NotifyDataSetChanged();
+}
+
+void CTalmirLobbyMttSpecific::ApplyPlayersSort() {
+  if (m_players && m_players->SetSort(m_sortKey, m_sortAscending)) m_players->NotifyDataSetChanged();
+}
+
+// A click selects the player; a click on the selected one asks for the table where they sit.
+void CTalmirLobbyMttSpecific::OnPlayersListClick(const CTndVariant& data) {
+  if (!m_players) return;
+  int32_t row = -1;
+  if (TndRecord::ReadNumber(MemberPointer(data, "selection"), row) != TndRecord::ENumberRead::FOUND) return;
+  const CTndVariant entry = m_players->GetItem(row);
+  if (!TndRecord::IsArray(entry)) return;
+  const TTndString<char>& alias = TndRecord::Text(TndRecord::Element(entry, 2));
+  if (alias != m_players->GetSelectedAlias()) {
+    m_players->SetSelectedAlias(alias);
+    m_players->NotifyDataSetChanged();
+    return;
+  }
+  if (m_tournamentId != 0 && m_services.sendGetRailInfo) m_services.sendGetRailInfo(m_tournamentId, alias);
+}
+
+void CTalmirLobbyMttSpecific::UpdateHeroPlayerRow() {
+  if (m_layout == nullptr) return;
+  const bool registered = IsMap(m_record) && m_record.HasKey("__registered");
+  const bool eye = TndRecord::BoolMember(m_record, "__heroPlayerEyeMode", false);
+  if (libvint::CDisplayObject* column = m_layout->Object("TabPagePlayersHeaderColumnWithEye"))
+    column->SetTouchable(registered);
+  if (libvint::CDisplayObject* icon = m_layout->Object("TabPagePlayersEyeIcon")) {
+    icon->SetSelected(eye);
+    icon->SetVisible(registered);
+  }
+  libvint::CDisplayObject* stick = m_layout->Object("HeroPlayerStickRow");
+  if (stick == nullptr) return;
+  if (!eye || !m_players) {
+    ShowHeroRow(*stick, false);
+    return;
+  }
+  if (m_players->GetCount() != 0) {
+    std::shared_ptr<libvint::CDisplayObject> reuse =
+        stick->GetNumChildren() > 0 ? stick->GetChildObjectAt(0)->shared_from_this() : nullptr;
+    uint32_t color = 0;
+    const bool custom =
+        IsMap(stick->GetTag()) && TndRecord::TryUInt32(Member(stick->GetTag(), "itemCustomColor"), color);
+    const std::shared_ptr<libvint::CDisplayObject> row =
+        m_players->CreateHeroRow(m_services.profile, reuse, custom, color);
+    if (!reuse && row) stick->AddChild(row, true);
+  }
+  ShowHeroRow(*stick, true);
+}
+
+void CTalmirLobbyMttSpecific::ShowHeroRow(libvint::CDisplayObject& stick, bool shown) {
+  stick.SetVisible(shown);
+  // The list starts under the pinned row while it shows, and keeps its bottom.
+  libvint::CDisplayObject* list = m_layout->Object("ListPlayers");
+  libvint::CLayoutParams* listParams = list != nullptr ? list->GetLayoutParams() : nullptr;
+  const libvint::CLayoutParams* stickParams = stick.GetLayoutParams();
+  if (listParams == nullptr || stickParams == nullptr || listParams->m_layoutHeight <= 0) return;
+  const int32_t top = stickParams->m_topMargin + (shown ? stickParams->m_layoutHeight : 0);
+  if (listParams->m_topMargin == top) return;
+  listParams->m_layoutHeight += listParams->m_topMargin - top;
+  listParams->m_topMargin = top;
+  listParams->m_topMarginValue = static_cast<float>(top);
+  listParams->m_changed = true;
+  list->RequestLayout();
 }
 
 void CTalmirLobbyMttSpecific::FeedBlinds() {
@@ -191,6 +278,7 @@ bool CTalmirLobbyMttSpecific::Show(bool show) {
         if (libvint::CDisplayObject* blinds = m_layout->Object("TextDataNextBlinds")) blinds->SetTimer(0, false);
       m_sortKey = 0;
       m_sortAscending = true;
+      if (m_players) m_players->SetSelectedAlias("");
       m_tournamentId = 0;
       m_currentTab = 0;
       m_phase1 = m_phase2 = false;
@@ -199,6 +287,7 @@ bool CTalmirLobbyMttSpecific::Show(bool show) {
       ClearFields();
       m_shown = false;
     }
+    if (m_visited) m_visited->Show(false);
     PostThroughStage(GM_TNDPOKER_MTT_LOBBY_VIEW_HIDDEN, CTndVariant().SetUInt64(0));
     return true;
   }
@@ -219,6 +308,9 @@ bool CTalmirLobbyMttSpecific::Show(bool show) {
     LoadTournamentImage();
     SelectTab(false);
     SetSortColumn(FindSortColumn(m_sortKey));
+    ApplyPlayersSort();
+    UpdateHeroPlayerRow();
+    RefreshPlayersList();
     if (libvint::CDisplayObject* blinds = m_layout->Object("TextDataNextBlinds")) blinds->SetTimer(kCountdownMs, true);
     SubscribeTournamentDetails();
     if (m_services.selector.tournamentMonitor != nullptr)
@@ -226,6 +318,8 @@ bool CTalmirLobbyMttSpecific::Show(bool show) {
     if (m_layout->root) m_layout->root->SetVisible(true);
     m_shown = true;
   }
+  // In a window of its own the lobby shows one tournament only.
+  if (m_visited && !m_ownWindow) m_visited->Show(true);
   PostThroughStage(GM_TNDPOKER_MTT_LOBBY_VIEW_SHOWN, CTndVariant().SetUInt64(m_tournamentId));
   return true;
 }
@@ -294,6 +388,10 @@ void CTalmirLobbyMttSpecific::SetTournament(uint64_t id) {
       LoadTournamentImage();
       SelectTab(false);
       SetSortColumn(FindSortColumn(m_sortKey));
+      if (m_players) m_players->SetSelectedAlias("");
+      ApplyPlayersSort();
+      UpdateHeroPlayerRow();
+      RefreshPlayersList();
     }
   }
   if (!read) {
@@ -351,14 +449,16 @@ bool CTalmirLobbyMttSpecific::UpdateTournamentData() {
   m_phase1 = m_lastPlayedLevel > 0 && m_targetTournament != 0;
   m_phase2 = m_record.HasKey("firstPlayedLevel") && TndRecord::Int32Member(m_record, "firstPlayedLevel", -1) >= 0;
   FeedBlinds();
+  if (m_players) m_players->SetTournamentData(&m_record);
   return true;
 }
 
 void CTalmirLobbyMttSpecific::SetOrientation(int32_t, int32_t) {
   if (!m_shown || m_layout == nullptr) return;
+  if (m_visited) m_visited->SetOrientation();
   const tndpokerlib::CTndStageLock lock(m_stage);
   HideSortIndicator();
-  AttachBlinds(false);
+  AttachLists(false);
   if (libvint::CDisplayObject* blinds = m_layout->Object("TextDataNextBlinds")) blinds->SetTimer(0, false);
   // The texture stays in the assets manager, so the re-attached layout puts it back without a download.
   if (libvint::CImage* image = m_layout->Image("ImageTournamentSpecific")) image->SetTexture(nullptr);
@@ -370,6 +470,7 @@ void CTalmirLobbyMttSpecific::SetOrientation(int32_t, int32_t) {
 
 void CTalmirLobbyMttSpecific::Resize(int32_t, libvint::IStage* stage) {
   m_stage = stage;
+  if (m_visited) m_visited->Resize(stage);
   if (stage == nullptr || !m_shown) return;
   const tndpokerlib::CTndStageLock lock(m_stage);
   BuildLayout(stage);
@@ -379,10 +480,13 @@ void CTalmirLobbyMttSpecific::Resize(int32_t, libvint::IStage* stage) {
   UpdateRegistrationState();
   LoadTournamentImage();
   if (libvint::CDisplayObject* blinds = m_layout->Object("TextDataNextBlinds")) blinds->SetTimer(kCountdownMs, true);
-  AttachBlinds(true);
+  AttachLists(true);
   SetSortColumn(FindSortColumn(m_sortKey));
+  ApplyPlayersSort();
+  UpdateHeroPlayerRow();
   SelectTab(m_currentTab == 1);
   RefreshBlindsList();
+  RefreshPlayersList();
   if (m_layout->root) m_layout->root->SetVisible(true);
 }
 
@@ -399,10 +503,16 @@ void CTalmirLobbyMttSpecific::FullRefresh() {
   FillTournamentData();
   UpdateRegistrationState();
   RefreshBlindsList();
+  RefreshPlayersList();
   LoadTournamentImage();
+  UpdateHeroPlayerRow();
 }
 
 int32_t CTalmirLobbyMttSpecific::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  // The lost connection empties the visited list also while the lobby is hidden.
+  if (m_visited && (m_shown || id == tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED) &&
+      m_visited->OnMessage(sender, id, data) == 0)
+    return 0;
   if (!m_shown || m_stage == nullptr || m_layout == nullptr) return -1;
   return sender == nullptr ? OnMessageWithoutSender(id, data) : OnMessageFromObject(sender, id, data);
 }
@@ -420,6 +530,8 @@ int32_t CTalmirLobbyMttSpecific::OnMessageWithoutSender(uint32_t id, const CTndV
     const CTndStageLock lock(m_stage);
     UpdateTournamentData();
     UpdateRegistrationState();
+    RefreshBlindsList();
+    RefreshPlayersList();
   };
   switch (id) {
     case libvint::VRM_LIBVINT_ASSETS_LOADED:
@@ -437,6 +549,8 @@ int32_t CTalmirLobbyMttSpecific::OnMessageWithoutSender(uint32_t id, const CTndV
       FillHeader();
       FillTournamentData();
       UpdateRegistrationState();
+      UpdateHeroPlayerRow();
+      if (m_blinds) m_blinds->NotifyDataSetChanged();
       return -1;
     }
     case VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
@@ -463,6 +577,11 @@ int32_t CTalmirLobbyMttSpecific::OnMessageWithoutSender(uint32_t id, const CTndV
     case VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED:
       Show(false);
       return -1;
+    case VRM_TNDPOKERLIB_HUD_NOTES_UPDATED: {
+      const CTndStageLock lock(m_stage);
+      RefreshPlayersList();
+      return -1;
+    }
     default:
       return -1;
   }
@@ -496,6 +615,10 @@ int32_t CTalmirLobbyMttSpecific::OnMessageFromObject(libvint::IDisplayObject* se
       return 0;
     case platform::kMsgLeftButtonUp:
       return OnButton(sender) ? 0 : -1;
+    case libvint::CListView::kMessageSelectedItemClicked:
+      if (sender != m_layout->Object("ListPlayers")) return -1;
+      OnPlayersListClick(data);
+      return 0;
     case VRM_TNDPOKERLIB_CACHED_ASSETS_READY:
       // A new loader may sit where a dropped one did: a loader still busy has not ended.
       if (m_imageLoader && !m_imageLoader->IsBusy() && IdOf(data) == reinterpret_cast<uintptr_t>(m_imageLoader.get()))
@@ -598,6 +721,7 @@ void CTalmirLobbyMttSpecific::OnSortHeader(int32_t index) {
       HideSortIndicator();
       SetSortColumn(index);
     }
+    ApplyPlayersSort();
   }
   CLobbyMttSpecificSortMemory::Remember(m_tournamentId, m_sortKey, m_sortAscending);
 }

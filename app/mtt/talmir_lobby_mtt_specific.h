@@ -7,12 +7,15 @@
 
 #include "app/mtt/mtt_lobby_services.h"
 #include "app/mtt/talmir_lobby_mtt_specific_blinds_list_data_provider.h"
+#include "app/mtt/talmir_lobby_mtt_specific_my_visited_tournaments_view.h"
+#include "app/mtt/talmir_lobby_mtt_specific_players_list_data_provider.h"
 #include "app/mtt/mtt_specific_lobby_layout.h"
 #include "app/selectors/lobby_mtt_specific_view.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 
 namespace libvint {
+class CDisplayObject;
 class IEvent;
 class IStage;
 }  // namespace libvint
@@ -84,6 +87,11 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   const SMttSpecificLobbyLayout* GetLayout() const { return m_layout; }
   // Null when its definition is missing.
   CTalmirLobbyMttSpecificBlindsListDataProvider* GetBlindsProvider() const { return m_blinds.get(); }
+  CTalmirLobbyMttSpecificPlayersListDataProvider* GetPlayersProvider() const { return m_players.get(); }
+  // Null without its definition or its "mttMyVisitedTournamentsView" object.
+  CTalmirLobbyMttSpecificMyVisitedTournamentsView* GetVisitedView() const { return m_visited.get(); }
+  // The eye of the players tab and the pinned row of the user's own player.
+  void UpdateHeroPlayerRow();
 
  private:
   enum ETextIndex {
@@ -114,7 +122,12 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   // Gives the blinds provider the record, its level length and the current level's row.
   void FeedBlinds();
   void RefreshBlindsList();
-  void AttachBlinds(bool attach);
+  void RefreshPlayersList();
+  // Tells the players provider the current sort; a change refreshes its rows.
+  void ApplyPlayersSort();
+  void OnPlayersListClick(const CTndVariant& data);
+  void ShowHeroRow(libvint::CDisplayObject& stick, bool shown);
+  void AttachLists(bool attach);
   bool OnButton(libvint::IDisplayObject* sender);
   void OnPhaseAction();
   void OnEyeToggle();
@@ -174,6 +187,8 @@ class CTalmirLobbyMttSpecific : public ILobbyMttSpecificView {
   SMttSpecificLobbyLayout* m_layout = nullptr;
   std::unique_ptr<tndpokerlib::CCachedAssetsLoadingHelper> m_imageLoader;
   std::shared_ptr<CTalmirLobbyMttSpecificBlindsListDataProvider> m_blinds;
+  std::shared_ptr<CTalmirLobbyMttSpecificPlayersListDataProvider> m_players;
+  std::unique_ptr<CTalmirLobbyMttSpecificMyVisitedTournamentsView> m_visited;
   // The blinds list scrolls to the current level at its next refresh.
   bool m_blindsScrollPending = false;
   int32_t m_currentTab = 0;

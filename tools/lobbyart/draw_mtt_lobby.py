@@ -6,8 +6,10 @@ mark (two green cards), the Omaha mark (four orange cards), the duration
 clock, the close cross, the open-in-a-window box, the legend's question
 ring and the eye of the hero-row toggle; the 160 x 36 faces of the action
 buttons (Register green, Unregister red, Open table blue) and the one grey
-face every one of them shows while it is disabled. The status icons are the
-tournament list's own white marks (draw_mtt_list.py). Run it again after
+face every one of them shows while it is disabled; the 12 x 12 marks of the
+players tab: the HUD tags a player gives others (a disc per tag colour) and
+the mystery-knockout levels (a gold disc with one pip per level). The status
+icons are the tournament list's own white marks (draw_mtt_list.py). Run it again after
 changing a drawing and commit its output beside it.
 """
 import math
@@ -116,6 +118,44 @@ BUTTONS = {
     "mtt_lobby_button_off.png": face((74, 84, 94, 255)),
 }
 
+MARK = 12
+# One colour per HUD tag, 1 to 8.
+TAG_COLOURS = [(231, 76, 60, 255), (230, 126, 34, 255), (241, 196, 15, 255), (46, 204, 113, 255),
+               (26, 188, 156, 255), (52, 152, 219, 255), (155, 89, 182, 255), (236, 240, 241, 255)]
+GOLD = (241, 196, 15, 255)
+DARK = (44, 62, 80, 255)
+LEVELS = 5
+
+
+def tag_disc(colour):
+    def pixel(x, y):
+        distance = math.hypot(x - 5.5, y - 5.5)
+        if distance <= 4.5:
+            return colour
+        if distance <= 5.5:
+            return DARK
+        return CLEAR
+
+    return pixel
+
+
+def level_disc(level):
+    def pixel(x, y):
+        if math.hypot(x - 5.5, y - 5.5) > 5.5:
+            return CLEAR
+        # The pips sit in one row across the middle.
+        width = 2 * level - 1
+        left = 6 - width // 2 - 1
+        if 5 <= y <= 6 and left <= x < left + width and (x - left) % 2 == 0:
+            return DARK
+        return GOLD
+
+    return pixel
+
+
+MARKS = {"hud_tag_%d.png" % (index + 1): tag_disc(colour) for index, colour in enumerate(TAG_COLOURS)}
+MARKS.update({"mtt_lobby_pko_level_%d.png" % level: level_disc(level) for level in range(1, LEVELS + 1)})
+
 PICTURES = {
     "mtt_lobby_texas.png": cards(2, GREEN),
     "mtt_lobby_omaha.png": cards(4, ORANGE),
@@ -131,6 +171,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     for name, pixel in PICTURES.items():
         write_png(os.path.join(OUT, name), SIZE, SIZE, pixel)
+    for name, pixel in MARKS.items():
+        write_png(os.path.join(OUT, name), MARK, MARK, pixel)
     for name, pixel in BUTTONS.items():
         write_png(os.path.join(OUT, name), BUTTON_WIDTH, BUTTON_HEIGHT, pixel)
 

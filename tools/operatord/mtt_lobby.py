@@ -25,6 +25,12 @@ client has a HUD service), its commands and its HTTP serving:
   break ending in 5), pushed at once to every connection that subscribed to
   its details and given in every later answer.
 
+Once started, the player's own alias (identities.py) is the fifth player of
+tournament 1000, so that the lobby shows the player's row. The lobby's
+"subscribeToMttLobby" of tournament 1000 also brings, from the HUD
+component, an "mttNotesUpdate" with the tags the player gave two of its
+players (Player02 tag 1, Player03 tag 4).
+
 "details_unsubscribe", "subscribeToMttLobby" and "unsubscribeFromMttLobby"
 get the double's plain "ok"; mtt_schedule.py answers "removePlayer" and
 "getrailinfo", mtt_buyins.py "addPlayer". Every body the client sends is
@@ -36,6 +42,8 @@ import threading
 import time
 import zlib
 
+import identities
+
 
 DEMO_TRID = 1000
 PHASE1_TRID = 1900
@@ -43,6 +51,9 @@ PHASE2_TRID = 1901
 BANNER_PATH = "/mtt-lobby/banner.png"
 BRAND = "morvikfr"
 MONITOR = "monitor@poker.localhost"
+HUD = "hud@poker.localhost"
+HERO_INDEX = 4
+NOTES = [{"alias": "Player02", "note": "", "tag": 1}, {"alias": "Player03", "note": "", "tag": 4}]
 PLAYER_COUNT = 12
 PLACES_PAID = 10
 LEVEL_SECONDS = 600
@@ -143,6 +154,7 @@ def details(double, trid):
     })
     if started:
         payload.update(running(levels, now))
+        players[HERO_INDEX][2] = identities.current_alias(double)
     return payload
 
 
@@ -190,6 +202,8 @@ def on_command(double, component, client, command):
                 state.subscribers.add(client)
         if trid > 0:
             double.components.send_body(MONITOR, client, {"tags": ["trnupdate"], "payLoad": details(double, trid)})
+        if lobby and trid == DEMO_TRID:
+            double.components.send_body(HUD, client, {"tags": ["mttNotesUpdate"], "payLoad": {"notes": NOTES}})
     elif action == "lobby_subscribe":
         for record in phased_pair():
             double.components.send_body(MONITOR, client, {"tags": ["trnupdate"], "payLoad": record})

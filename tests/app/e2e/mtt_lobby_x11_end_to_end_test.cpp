@@ -7,6 +7,7 @@
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
@@ -38,6 +39,10 @@ struct SLobbyShot {
   platform::gpu::SRgbaImage blinds;
   platform::SRect blindsList{};
   int32_t blindRows = 0;
+  platform::gpu::SRgbaImage players;
+  platform::SRect playersList{};
+  platform::SRect heroRow{};
+  int32_t playerRows = 0;
   std::string tableInstance;
 };
 
@@ -52,14 +57,30 @@ std::string OpenTournamentTable() {
 // button; the view shows the double's tournament with its details (the
 // answer to "details_subscribe"), and its Register button opens the buy-in
 // popup, whose Buy-in registers. The double then moves the tournament past
-// its start ("ON_BREAK" at level 3): Open table asks "getrailinfo", and the
-// tables manager opens the player's table "tt1000" from the double's answer.
+// its start ("ON_BREAK" at level 3), with the player among its players: the
+// blinds tab shows the levels, the players tab the players with the HUD tags
+// of the double's "mttNotesUpdate" and, by the eye, the player's own row
+// pinned above them; Open table asks "getrailinfo", and the tables manager
+// opens the player's table "tt1000" from the double's answer.
 TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensTheBuyInAndOpenTableItsTable) {
   // The monitor connection carries "details_subscribe", as the server's does.
   CX11ClientRun run({"--mtt-lobby", "--monitor-account"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  enum { kLogin, kRow, kLobby, kFilled, kRegister, kBuyIn, kStarted, kBlinds, kOpenTable, kDone } phase = kLogin;
+  enum {
+    kLogin,
+    kRow,
+    kLobby,
+    kFilled,
+    kRegister,
+    kBuyIn,
+    kStarted,
+    kBlinds,
+    kPlayers,
+    kHero,
+    kOpenTable,
+    kDone
+  } phase = kLogin;
   int32_t since = 0;
   SLobbyShot shot;
   const int32_t exitCode = run.Run("ticket=T1 targetLobbyPage=mtt", [&](CTalmirLobby* lobby) {
@@ -178,6 +199,37 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
         platform::SRect body{};
         run.ClientRectOf(main, "mttSpecificLobbyViewBody", body);
         shot.blindsList.bottom = std::min(shot.blindsList.bottom, body.bottom);
+        next(kPlayers);
+        return false;
+      }
+      case kPlayers: {
+        // Back on the players tab, the player's own row pinned by the eye.
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewListPlayers"));
+        if (list == nullptr || list->GetNumChildren() == 0) {
+          if ((frames - since) % 30 == 0) run.ClickShown(main, "mttSpecificLobbyViewTabPageButtonPlayers");
+          return frames - since > 900;
+        }
+        next(kHero);
+        return false;
+      }
+      case kHero: {
+        auto* stick = dynamic_cast<libvint::CDisplayObject*>(
+            CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewHeroPlayerStickRow"));
+        if (stick == nullptr || stick->GetNumChildren() == 0) {
+          if ((frames - since) % 60 == 0) run.ClickShown(main, "mttSpecificLobbyViewTabPagePlayersHeaderColumnWithEye");
+          return frames - since > 900;
+        }
+        if (!run.ServerShowsTheChange(window)) return frames - since > 900;
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewListPlayers"));
+        shot.playerRows = list != nullptr && list->GetDataProvider() ? list->GetDataProvider()->GetCount() : 0;
+        shot.players = run.ReadWindow(window);
+        run.ClientRectOf(main, "mttSpecificLobbyViewListPlayers", shot.playersList);
+        run.ClientRectOf(main, "mttSpecificLobbyViewHeroPlayerStickRow", shot.heroRow);
+        platform::SRect body{};
+        run.ClientRectOf(main, "mttSpecificLobbyViewBody", body);
+        shot.playersList.bottom = std::min(shot.playersList.bottom, body.bottom);
         next(kOpenTable);
         return false;
       }
@@ -219,6 +271,14 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
   // The rows' near-white texts, and the current level's in gold.
   EXPECT_GT(CountNear(shot.blinds, 0xEC, 0xF0, 0xF1, 40, shot.blindsList), 100) << "the levels are drawn";
   EXPECT_GT(CountNear(shot.blinds, 0xF1, 0xC4, 0x0F, 40, shot.blindsList), 20) << "level 3 in gold";
+  ASSERT_GT(shot.players.width, 0) << "the players tab was not shown";
+  std::cout << "tournament players: " << CX11ClientRun::SavePng("mtt_lobby_players.png", shot.players) << "\n";
+  EXPECT_EQ(shot.playerRows, 13) << "twelve players and the filler row";
+  EXPECT_GT(CountNear(shot.players, 0xEC, 0xF0, 0xF1, 40, shot.playersList), 100) << "the players are drawn";
+  // Player02's HUD tag 1 (a red disc) from the double's "mttNotesUpdate".
+  EXPECT_GT(CountNear(shot.players, 231, 76, 60, 30, shot.playersList), 10) << "the HUD tag";
+  // The player's own row in the pinned row's green.
+  EXPECT_GT(CountNear(shot.players, 0x2E, 0xCC, 0x71, 40, shot.heroRow), 20) << "the hero's row";
   EXPECT_EQ(shot.tableInstance, "tt1000") << "the rail answer opens the player's table\n" << run.Client().Log();
 }
 
