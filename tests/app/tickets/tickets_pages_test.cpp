@@ -7,6 +7,7 @@
 
 #include "app/common/app_message_ids.h"
 #include "app/tickets/register_tickets_views.h"
+#include "app/tickets/ticket_details_view_factories.h"
 #include "tests/app/tickets/tickets_pages_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/views/poker_ticket_helper.h"
@@ -305,7 +306,7 @@ TEST_F(TicketsPagesTest, ShowHideAndSettersFollowThePart) {
   EXPECT_TRUE(cash->SetCashGamesTicketsFilter(CashList({})));
   EXPECT_TRUE(cash->GetCurrentSet()->noTicketsText->IsVisible());
   EXPECT_FALSE(cash->ShowTicketDetails(0));
-  EXPECT_FALSE(cash->ShowTicketDetails(9101)) << "no details view kind is made yet";
+  EXPECT_FALSE(cash->ShowTicketDetails(9101)) << "no details view is registered here";
   ASSERT_TRUE(cash->Show(false));
   EXPECT_EQ(IdsOf(ExchangeWithPage()), (std::vector<uint32_t>{GM_TNDPOKER_CASH_GAMES_TICKETS_PAGE_SHOWN,
                                                               GM_TNDPOKER_CASH_GAMES_TICKETS_PAGE_HIDDEN}));
@@ -407,6 +408,11 @@ TEST_F(TicketsPagesTest, TheStartUpRegistersAPagePerCategory) {
     auto* tour = dynamic_cast<CTournamentTicketsViewPage*>(made.get());
     ASSERT_NE(tour, nullptr);
     EXPECT_EQ(tour->GetKind(), kind);
+  }
+  // Every kind but the tournaments has its details view.
+  for (int32_t kind = 1; kind <= 4; ++kind) {
+    EXPECT_EQ(TalmirGetTicketDetailsViewFactories().Make(kind, services) != nullptr, kind != 4) << kind;
+    TalmirGetTicketDetailsViewFactories().Set(kind, nullptr);
   }
 }
 
