@@ -6,6 +6,7 @@
 #include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "app/tickets/cash_games_ticket_details_view.h"
 #include "app/tickets/cash_games_tickets_view_page.h"
+#include "app/tickets/mtt_ticket_details_view.h"
 #include "app/tickets/sng_ticket_details_view.h"
 #include "app/tickets/talmir_lobby_sdi_tickets_view.h"
 #include "app/tickets/ticket_details_view_factories.h"
@@ -42,4 +43,7 @@ void RegisterTicketsCategoryPages() {
   details.Set(
       CTournamentTicketsViewPage::CategoryTypeOf(CTournamentTicketsViewPage::EKind::SitAndGo),
       [](const STalmirSelectorServices& services) { return std::make_unique<CSngTicketDetailsView>(services); });
+  details.Set(
+      CTournamentTicketsViewPage::CategoryTypeOf(CTournamentTicketsViewPage::EKind::Tournament),
+      [](const STalmirSelectorServices& services) { return std::make_unique<CMttTicketDetailsView>(services); });
 }

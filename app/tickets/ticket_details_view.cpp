@@ -153,6 +153,7 @@ int32_t CTicketDetailsView::OnMessage(libvint::IDisplayObject* sender, uint32_t 
 void CTicketDetailsView::Refresh() {
   const CStageLock lock(m_stage);
   UpdateTicketDetails();
+  OnLanguageReloaded();
 }
 
 void CTicketDetailsView::SetHeaderText(const char* suffix, const TTndString<char>& text) const {

@@ -72,6 +72,8 @@ class CTicketDetailsView : public ITicketDetailsView {
   }
   virtual void OnShowing() {}
   virtual void OnHiding() {}
+  // After a language change has refilled the header.
+  virtual void OnLanguageReloaded() {}
 
   void SetHeaderText(const char* suffix, const TTndString<char>& text) const;
   libvint::CDisplayObject* HeaderObject(const char* suffix) const;

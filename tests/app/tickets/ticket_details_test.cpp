@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/common/app_message_ids.h"
+#include "app/tickets/mtt_ticket_details_view.h"
 #include "app/tickets/register_tickets_views.h"
 #include "app/tickets/ticket_details_view_factories.h"
 #include "platform/folders.h"
@@ -11,6 +12,7 @@
 #include "tests/app/tickets/tickets_pages_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/views/poker_ticket_helper.h"
+#include "libvint/animation/juggler.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 
 namespace ticketstest {
@@ -337,6 +339,198 @@ TEST_F(TicketDetailsTest, PanelsCloseOnDisconnectionAndNeedATicketToReopen) {
   // Hiding the page closes the panel.
   ASSERT_TRUE(cash->Show(false));
   EXPECT_FALSE(Shown(view));
+}
+
+}  // namespace
+}  // namespace ticketstest
+
+namespace ticketstest {
+namespace {
+
+// Tournament tickets for the valid tournaments: 7401 takes any tournament
+// of buy-in 500 tagged M, 7402 only the one whose id is above 2^32.
+constexpr const char* kMttTickets = R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [
+  [7101, "Jackpot 1", 4102444800, 100, {"tags": ["A"], "trnids": []}, "active", 1767000000],
+  [7401, "Sunday 5", 4102444800, 500, {"tags": ["M"], "trnids": []}, "active", 1767000000],
+  [7402, "Big id", 4102444800, 500, {"tags": ["M"], "trnids": [4294967301]}, "active", 1767000000]
+]}})";
+
+// One "trnupdate" push of a tournament relative to kNow.
+std::string Tournament(uint64_t id, const char* name, int64_t start, const std::string& more = "") {
+  return R"({"tags": ["trnupdate"], "payLoad": {"trid": )" + std::to_string(id) + R"(, "tname": ")" + name +
+         R"(", "tournamentType": "MTT", "buyIn": 500, "tournamentTags": ["M"], "time": )" +
+         std::to_string(kNow + start) + (more.empty() ? "" : ", " + more) + "}}";
+}
+
+class MttTicketDetailsTest : public TicketDetailsTest {
+ protected:
+  static constexpr const char* kView = "lobbyMttTicketDetailsView";
+
+  void SetUp() override {
+    TicketDetailsTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(Feed(kMttTickets));
+    const std::string closes = R"("registrationCloses": )";
+    for (const std::string& body : {
+             Tournament(4294967301u, "Big id", 7200, closes + std::to_string(kNow + 9000)),
+             Tournament(11, "Soon", 3599),
+             Tournament(12, "In an hour", 3600),
+             Tournament(13, "Late reg over", -600, closes + std::to_string(kNow - 1)),
+             Tournament(19, "Late reg", -100, closes + std::to_string(kNow + 61)),
+             Tournament(20, "Registered", 3599, R"("__registered": true)"),
+             Tournament(21, "Dearer", 3599, R"("buyIn": 600)"),
+             Tournament(22, "Other tag", 3599, R"("tournamentTags": ["N"])"),
+         })
+      ASSERT_NO_FATAL_FAILURE(Feed(body));
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (libvint::CDisplayObject* row : DetailRows(kView)) names.push_back(TextAt(row, "2"));
+    return names;
+  }
+};
+
+TEST_F(MttTicketDetailsTest, ValidTournamentsListInStartOrderAndRegisterOpensTheLobby) {
+  CTournamentTicketsViewPage* tour = OpenTournamentPage(EKind::Tournament);
+  ASSERT_TRUE(tour->ShowTicketDetails(7401));
+  EXPECT_EQ(IdsOf(ExchangeWithPage()), std::vector<uint32_t>{GM_TNDPOKER_MTT_TICKET_DETAILS_VIEW_SHOWN});
+  EXPECT_EQ(Text(std::string(kView) + "TextTicketName"), "Sunday 5");
+  EXPECT_EQ(Text(std::string(kView) + "TextTicketBuyInValue"), "€5");
+  // Registered, dearer, otherwise tagged and closed tournaments are left out.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Late reg", "Soon", "In an hour", "Big id"}));
+  std::vector<libvint::CDisplayObject*> rows = DetailRows(kView);
+  EXPECT_EQ(TextAt(rows[0], "1/1"), "Late reg. ends in");
+  EXPECT_EQ(TextAt(rows[0], "1/2"), "2m");
+  EXPECT_EQ(TextAt(rows[1], "1/1"), "Starts in");
+  EXPECT_EQ(TextAt(rows[1], "1/2"), "1h 0m");
+  EXPECT_EQ(TextAt(rows[2], "1/1"), "Starts");
+  EXPECT_EQ(TextAt(rows[2], "1/2"), "21 Sep, 15:13");
+  const platform::gpu::SRgbaImage frame = Draw();
+  EXPECT_TRUE(platform::gpu::WritePngFile(platform::folders::ExecutableDirectory() + "/ticket_details_mtt.png", frame));
+  // The first column's colour: available while it starts within the hour, the default after.
+  auto columnPixel = [&](libvint::CDisplayObject* row) {
+    libvint::SRect bounds;
+    Part(row, "1")->GetBounds(nullptr, bounds);
+    return PixelAt(frame, bounds.left + 2, bounds.bottom - 2);
+  };
+  const SPixel available = columnPixel(rows[1]);
+  const SPixel later = columnPixel(rows[2]);
+  EXPECT_TRUE(available.r == 0x2E && available.g == 0x7D && available.b == 0x32);
+  EXPECT_TRUE(later.r == 0x2E && later.g == 0x3B && later.b == 0x4A);
+
+  const auto seen = Click(Part(rows[3], "3"));
+  ASSERT_EQ(IdsOf(seen), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY,
+                                                GM_TNDPOKER_MTT_TICKET_DETAILS_VIEW_HIDDEN}));
+  EXPECT_EQ(Posted(seen, tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY).ToUInt64(), 4294967301u) << "whole 64 bits";
+
+  // The ticket limited to the tournament above 2^32 lists it alone.
+  ASSERT_TRUE(tour->ShowTicketDetails(7402));
+  ExchangeWithPage();
+  EXPECT_EQ(Names(), std::vector<std::string>{"Big id"});
+}
+
+TEST_F(MttTicketDetailsTest, TheListRefreshesEveryThirtySecondsOnlyWhileShown) {
+  CTournamentTicketsViewPage* tour = OpenTournamentPage(EKind::Tournament);
+  libvint::CJuggler juggler;
+  CMttTicketDetailsView view(Services());
+  view.SetJuggler(&juggler);
+  view.SetParentObject(tour->GetCurrentSet()->root.get());
+  ASSERT_TRUE(view.Create(m_stage->FindObjectByNameShared(kView), m_definitions));
+  view.SetTicketId(7401);
+  ASSERT_TRUE(view.Show(true));
+  // What reached the window, handed to the view as its page would.
+  auto exchange = [&] {
+    std::vector<uint32_t> ids;
+    m_stage->PostMessage(kDelivered, CTndVariant());
+    for (auto& message : m_queue->TakeUntil(kDelivered)) {
+      view.OnMessage(message.sender, message.id, message.data);
+      if (message.id >= 100000 && message.id != kDelivered) ids.push_back(message.id);
+    }
+    return ids;
+  };
+  auto advance = [&](int64_t ms) {
+    for (; ms > 0; ms -= 500) juggler.AdvanceTime(std::min<int64_t>(500, ms));
+  };
+  EXPECT_EQ(exchange(), std::vector<uint32_t>{GM_TNDPOKER_MTT_TICKET_DETAILS_VIEW_SHOWN});
+  ASSERT_EQ(view.GetTournamentsProvider()->GetCount(), 4);
+  ASSERT_NO_FATAL_FAILURE(Feed(Tournament(23, "New one", 4000)));
+  EXPECT_EQ(view.GetTournamentsProvider()->GetCount(), 4) << "table changes wait for the refresh";
+  advance(29500);
+  EXPECT_TRUE(exchange().empty());
+  advance(1000);
+  EXPECT_EQ(exchange(), std::vector<uint32_t>{GM_TNDPOKER_MTT_TICKET_DETAILS_STEP});
+  EXPECT_EQ(view.GetTournamentsProvider()->GetCount(), 5);
+  advance(30000);
+  EXPECT_EQ(exchange(), std::vector<uint32_t>{GM_TNDPOKER_MTT_TICKET_DETAILS_STEP}) << "and again";
+  // Hidden, the pending refresh is dropped; a step that still arrives changes nothing.
+  ASSERT_TRUE(view.Show(false));
+  EXPECT_EQ(exchange(), std::vector<uint32_t>{GM_TNDPOKER_MTT_TICKET_DETAILS_VIEW_HIDDEN});
+  advance(60000);
+  EXPECT_TRUE(exchange().empty());
+  EXPECT_EQ(view.OnMessage(nullptr, GM_TNDPOKER_MTT_TICKET_DETAILS_STEP, CTndVariant()), -1);
+  EXPECT_EQ(view.GetTournamentsProvider()->GetCount(), 0);
+}
+
+TEST_F(MttTicketDetailsTest, ScheduleTextsFollowTheServerClock) {
+  CTournamentTicketsViewPage* tour = OpenTournamentPage(EKind::Tournament);
+  CMttTicketDetailsView view(Services());
+  view.SetParentObject(tour->GetCurrentSet()->root.get());
+  ASSERT_TRUE(view.Create(m_stage->FindObjectByNameShared(kView), m_definitions));
+  CMttTicketDetailsView::CGamesListDataProvider& provider = *view.GetTournamentsProvider();
+  const uint32_t kUnset = 0x12345678;
+  const uint32_t kDefault = provider.DefaultColour();
+  const uint32_t kAvailable = provider.AvailableColour();
+  const uint32_t kClosed = provider.ClosedColour();
+  ASSERT_NE(kAvailable, kClosed);
+  auto at = [](int64_t d) { return std::to_string(kNow + d); };
+  struct SCase {
+    std::string record;
+    uint32_t colour;
+    std::string schedule;
+    std::string time;
+  };
+  const SCase cases[] = {
+      {R"({"time": )" + at(3600) + "}", kDefault, "Starts", "21 Sep, 15:13"},
+      {R"({"time": )" + at(3599) + "}", kAvailable, "Starts in", "1h 0m"},
+      {R"({"time": )" + at(3570) + "}", kAvailable, "Starts in", "1h 0m"},
+      {R"({"time": )" + at(61) + "}", kAvailable, "Starts in", "2m"},
+      {R"({"time": )" + at(120) + "}", kAvailable, "Starts in", "2m"},
+      {R"({"time": )" + at(7200) + R"(, "registrationOpens": )" + at(10) + "}", kDefault, "Registration opens in",
+       "1m"},
+      {R"({"time": )" + at(90000) + R"(, "registrationOpens": )" + at(4000) + "}", kDefault, "Registration opens",
+       "21 Sep, 15:20"},
+      // Late registration still open at equality.
+      {R"({"time": )" + at(-100) + R"(, "registrationCloses": )" + at(0) + "}", kAvailable, "Late reg. ends in", "0m"},
+      {R"({"time": )" + at(-100) + R"(, "registrationCloses": )" + at(-1) + "}", kClosed, "Running for", "2m"},
+      {R"({"time": )" + at(-100) + "}", kClosed, "Running for", "2m"},
+      {R"({"time": )" + at(-100) + R"(, "tournamentStatus": "ENDED", "tournamentEnded": )" + at(-50) + "}", kClosed,
+       "Ran for", "1m"},
+      // An end before the start is no negative duration.
+      {R"({"time": )" + at(-100) + R"(, "tournamentStatus": "ENDED", "tournamentEnded": )" + at(-5000) + "}", kClosed,
+       "Ran for", "0m"},
+      {R"({"time": )" + at(-100) + R"(, "tournamentStatus": "ENDED"})", kClosed, "Ran for", "<unset>"},
+      {R"({"time": )" + at(-100) + R"(, "tournamentStatus": "Ended"})", kClosed, "Running for", "2m"},
+      {R"({"tname": "no time"})", kUnset, "<unset>", "<unset>"},
+  };
+  for (const SCase& c : cases) {
+    uint32_t colour = kUnset;
+    TTndString<char> schedule = "<unset>";
+    TTndString<char> time = "<unset>";
+    provider.FormatSchedule(ParseJson(c.record), colour, schedule, time);
+    EXPECT_EQ(colour, c.colour) << c.record;
+    EXPECT_EQ(schedule.c_str(), c.schedule) << c.record;
+    EXPECT_EQ(time.c_str(), c.time) << c.record;
+  }
+  // An offset of +60 minutes moves dates, not durations.
+  provider.SetTimeZoneOffset(3600);
+  for (const auto& [record, expected] : std::vector<std::pair<std::string, std::string>>{
+           {R"({"time": )" + at(3600) + "}", "21 Sep, 16:13"}, {R"({"time": )" + at(61) + "}", "2m"}}) {
+    uint32_t colour = 0;
+    TTndString<char> schedule;
+    TTndString<char> time;
+    provider.FormatSchedule(ParseJson(record), colour, schedule, time);
+    EXPECT_EQ(time.c_str(), expected) << record;
+  }
 }
 
 }  // namespace

@@ -409,9 +409,9 @@ TEST_F(TicketsPagesTest, TheStartUpRegistersAPagePerCategory) {
     ASSERT_NE(tour, nullptr);
     EXPECT_EQ(tour->GetKind(), kind);
   }
-  // Every kind but the tournaments has its details view.
+  // Every kind has its details view.
   for (int32_t kind = 1; kind <= 4; ++kind) {
-    EXPECT_EQ(TalmirGetTicketDetailsViewFactories().Make(kind, services) != nullptr, kind != 4) << kind;
+    EXPECT_NE(TalmirGetTicketDetailsViewFactories().Make(kind, services), nullptr) << kind;
     TalmirGetTicketDetailsViewFactories().Set(kind, nullptr);
   }
 }
