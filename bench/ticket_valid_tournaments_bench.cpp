@@ -76,9 +76,8 @@ void BM_RebuildList(benchmark::State& state) {
   if (provider->GetCount() != count) state.SkipWithError("not every tournament listed");
   for (auto _ : state) provider->RebuildList();
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["per_tournament"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * count),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_tournament"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RebuildList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
