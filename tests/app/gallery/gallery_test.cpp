@@ -161,6 +161,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"tickets", "tickets-cash-page", false},
       {"tickets", "tickets-jackpot-page", false},
       {"tickets", "tickets-sng-page", false},
+      {"tickets", "tickets-sng-details", false},
       {"tickets", "tickets-mtt-page", false},
   };
   return screens;
