@@ -157,8 +157,11 @@ Text CMttTicketDetailsView::CGamesListDataProvider::InDuration(int64_t seconds) 
 Text CMttTicketDetailsView::CGamesListDataProvider::AtDate(uint64_t time) const {
   // Offsets outside a day would mean the player's zone to the formatter.
   const int32_t offset = std::clamp(m_timeZoneOffset, -86399, 86399);
+  // Server times beyond the year 9999 show as its last second.
+  constexpr uint64_t kLastCalendarSecond = 253402300799u;
   Text out;
-  tndpokerlib::TndFormatDateTime(out, time, m_months.data(), static_cast<int32_t>(m_months.size()), offset);
+  tndpokerlib::TndFormatDateTime(out, std::min(time, kLastCalendarSecond), m_months.data(),
+                                 static_cast<int32_t>(m_months.size()), offset);
   return out;
 }
 

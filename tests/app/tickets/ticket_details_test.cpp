@@ -511,6 +511,8 @@ TEST_F(MttTicketDetailsTest, ScheduleTextsFollowTheServerClock) {
       {R"({"time": )" + at(-100) + R"(, "tournamentStatus": "ENDED"})", kClosed, "Ran for", "<unset>"},
       {R"({"time": )" + at(-100) + R"(, "tournamentStatus": "Ended"})", kClosed, "Running for", "2m"},
       {R"({"tname": "no time"})", kUnset, "<unset>", "<unset>"},
+      // A start beyond the calendar shows its last day, not a wrapped date.
+      {R"({"time": 18446744073709551000})", kDefault, "Starts", "31 Dec, 23:59"},
   };
   for (const SCase& c : cases) {
     uint32_t colour = kUnset;

@@ -263,7 +263,7 @@ TEST_F(TicketsPagesTest, JackpotAndSitAndGoTapsOpenTheOnlyMatchingQueue) {
   const SCase cases[] = {
       // 7101: value 100 tagged A; the one jackpot queue of that buy-in carrying A.
       {EKind::Jackpot, {7101}, 0, {tndpokerlib::VRM_TNDPOKERLIB_SHOW_TRIDORA_BUYIN_POPUP}, 71},
-      // Two sit-and-go queues match 7101: the details view (none yet), so nothing.
+      // Two sit-and-go queues match 7101: the details view, not registered here, so nothing.
       {EKind::SitAndGo, {7101}, 0, {}, 0},
       {EKind::SitAndGo, {7105, 7101}, 0, {tndpokerlib::VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP}, 83},
       // Untagged: no queue. In play or expired: nothing. The tournament page opens details only.
