@@ -380,6 +380,7 @@ class MttTicketDetailsTest : public TicketDetailsTest {
              Tournament(20, "Registered", 3599, R"("__registered": true)"),
              Tournament(21, "Dearer", 3599, R"("buyIn": 600)"),
              Tournament(22, "Other tag", 3599, R"("tournamentTags": ["N"])"),
+             Tournament(24, "Opens later", 7000, R"("registrationOpens": )" + std::to_string(kNow + 100)),
          })
       ASSERT_NO_FATAL_FAILURE(Feed(body));
   }
@@ -397,7 +398,7 @@ TEST_F(MttTicketDetailsTest, ValidTournamentsListInStartOrderAndRegisterOpensThe
   EXPECT_EQ(Text(std::string(kView) + "TextTicketName"), "Sunday 5");
   EXPECT_EQ(Text(std::string(kView) + "TextTicketBuyInValue"), "€5");
   // Registered, dearer, otherwise tagged and closed tournaments are left out.
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Late reg", "Soon", "In an hour", "Big id"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Late reg", "Soon", "In an hour", "Opens later", "Big id"}));
   std::vector<libvint::CDisplayObject*> rows = DetailRows(kView);
   EXPECT_EQ(TextAt(rows[0], "1/1"), "Late reg. ends in");
   EXPECT_EQ(TextAt(rows[0], "1/2"), "2m");
@@ -405,6 +406,11 @@ TEST_F(MttTicketDetailsTest, ValidTournamentsListInStartOrderAndRegisterOpensThe
   EXPECT_EQ(TextAt(rows[1], "1/2"), "1h 0m");
   EXPECT_EQ(TextAt(rows[2], "1/1"), "Starts");
   EXPECT_EQ(TextAt(rows[2], "1/2"), "21 Sep, 15:13");
+  // Registration not open yet: listed, but its button is off and names no tournament.
+  EXPECT_EQ(TextAt(rows[3], "1/1"), "Registration opens in");
+  EXPECT_FALSE(Part(rows[3], "3")->IsEnabled());
+  EXPECT_EQ(TndRecord::UInt64Member(Part(rows[3], "3")->GetTag(), "gameId"), 0u);
+  EXPECT_TRUE(Part(rows[2], "3")->IsEnabled());
   const platform::gpu::SRgbaImage frame = Draw();
   EXPECT_TRUE(platform::gpu::WritePngFile(platform::folders::ExecutableDirectory() + "/ticket_details_mtt.png", frame));
   // The first column's colour: available while it starts within the hour, the default after.
@@ -418,7 +424,8 @@ TEST_F(MttTicketDetailsTest, ValidTournamentsListInStartOrderAndRegisterOpensThe
   EXPECT_TRUE(available.r == 0x2E && available.g == 0x7D && available.b == 0x32);
   EXPECT_TRUE(later.r == 0x2E && later.g == 0x3B && later.b == 0x4A);
 
-  const auto seen = Click(Part(rows[3], "3"));
+  EXPECT_TRUE(IdsOf(Click(Part(rows[3], "3"))).empty()) << "a disabled register does nothing";
+  const auto seen = Click(Part(rows[4], "3"));
   ASSERT_EQ(IdsOf(seen), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY,
                                                 GM_TNDPOKER_MTT_TICKET_DETAILS_VIEW_HIDDEN}));
   EXPECT_EQ(Posted(seen, tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY).ToUInt64(), 4294967301u) << "whole 64 bits";
@@ -452,14 +459,14 @@ TEST_F(MttTicketDetailsTest, TheListRefreshesEveryThirtySecondsOnlyWhileShown) {
     for (; ms > 0; ms -= 500) juggler.AdvanceTime(std::min<int64_t>(500, ms));
   };
   EXPECT_EQ(exchange(), std::vector<uint32_t>{GM_TNDPOKER_MTT_TICKET_DETAILS_VIEW_SHOWN});
-  ASSERT_EQ(view.GetTournamentsProvider()->GetCount(), 4);
+  ASSERT_EQ(view.GetTournamentsProvider()->GetCount(), 5);
   ASSERT_NO_FATAL_FAILURE(Feed(Tournament(23, "New one", 4000)));
-  EXPECT_EQ(view.GetTournamentsProvider()->GetCount(), 4) << "table changes wait for the refresh";
+  EXPECT_EQ(view.GetTournamentsProvider()->GetCount(), 5) << "table changes wait for the refresh";
   advance(29500);
   EXPECT_TRUE(exchange().empty());
   advance(1000);
   EXPECT_EQ(exchange(), std::vector<uint32_t>{GM_TNDPOKER_MTT_TICKET_DETAILS_STEP});
-  EXPECT_EQ(view.GetTournamentsProvider()->GetCount(), 5);
+  EXPECT_EQ(view.GetTournamentsProvider()->GetCount(), 6);
   advance(30000);
   EXPECT_EQ(exchange(), std::vector<uint32_t>{GM_TNDPOKER_MTT_TICKET_DETAILS_STEP}) << "and again";
   // Hidden, the pending refresh is dropped; a step that still arrives changes nothing.
