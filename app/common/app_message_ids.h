@@ -15,6 +15,11 @@ inline constexpr uint32_t GM_TNDPOKER_SHOW_RG_INTERVENTION = 208295;
 inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_STEP_208392 = 208392;
 inline constexpr uint32_t GM_TNDPOKER_BANNERS_CAROUSEL_NOTICE = 209196;
 inline constexpr uint32_t GM_TNDPOKER_BIOMETRIC_AUTH_USE_SETTINGS_NEEDS_CONFIRMATION = 210192;
+// The ticket details views' panels, opened and closed.
+inline constexpr uint32_t GM_TNDPOKER_SNG_TICKET_DETAILS_VIEW_SHOWN = 210196;
+inline constexpr uint32_t GM_TNDPOKER_SNG_TICKET_DETAILS_VIEW_HIDDEN = 210197;
+inline constexpr uint32_t GM_TNDPOKER_TRIDORA_TICKET_DETAILS_VIEW_SHOWN = 210198;
+inline constexpr uint32_t GM_TNDPOKER_TRIDORA_TICKET_DETAILS_VIEW_HIDDEN = 210199;
 inline constexpr uint32_t GM_TNDPOKER_PLAY_CASH_GAME_TICKET = 210200;
 // The hand-history tab's listing request ended without an error (posted from its stage).
 inline constexpr uint32_t GM_TNDPOKER_HH_HANDS_REQUEST_FINISHED = 210201;
@@ -31,6 +36,10 @@ inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_LIST_RESTORE = 210209;
 inline constexpr uint32_t GM_TNDPOKER_MTT_LIST_REFRESHED = 210210;
 // Posted through the filter view's stage with the filter object the schedule's list should apply.
 inline constexpr uint32_t GM_TNDPOKER_MTT_SCHEDULE_FILTER_CHANGED = 210211;
+inline constexpr uint32_t GM_TNDPOKER_MTT_TICKET_DETAILS_VIEW_SHOWN = 210218;
+inline constexpr uint32_t GM_TNDPOKER_MTT_TICKET_DETAILS_VIEW_HIDDEN = 210219;
+// The tournament ticket details' 30-second list refresh.
+inline constexpr uint32_t GM_TNDPOKER_MTT_TICKET_DETAILS_STEP = 210220;
 inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_SHOWN = 210221;
 inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VIEW_HIDDEN = 210222;
 // The tournament lobby's own refresh, after its burst timer or the eye toggle.
@@ -43,6 +52,8 @@ inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_VISITED_LIST_EMPTY = 210225;
 inline constexpr uint32_t GM_TNDPOKER_MTT_LOBBY_STEP_210225 = GM_TNDPOKER_MTT_LOBBY_VISITED_LIST_EMPTY;
 // To every window: open the tournament id's lobby in a window of its own.
 inline constexpr uint32_t GM_TNDPOKER_DETACH_MTT_LOBBY = 210226;
+inline constexpr uint32_t GM_TNDPOKER_CASH_GAMES_TICKET_DETAILS_VIEW_SHOWN = 210228;
+inline constexpr uint32_t GM_TNDPOKER_CASH_GAMES_TICKET_DETAILS_VIEW_HIDDEN = 210229;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_ABOUT_POPUP = 210232;
 // The my-tickets view's shown and hidden messages (through its stage, empty payload), and its close request.
 inline constexpr uint32_t GM_TNDPOKER_SDI_TICKETS_VIEW_SHOWN = 210239;

@@ -6,5 +6,6 @@ class CLobbySDIContainerChildViews;
 // their tickets sub-page (page type 2, 3 on the tournament page). Called once
 // at start-up, before the lobby starts.
 void RegisterTicketsViews(CLobbySDIContainerChildViews& views);
-// The four category pages of the my-tickets view, by category type.
+// The four category pages of the my-tickets view, by category type, and the
+// details views of their tickets.
 void RegisterTicketsCategoryPages();

@@ -36,8 +36,14 @@ bool TndParseTournamentTicket(const CTndVariant& element, __STournamentTicketDBT
   ticket.amount = Element(element, 3).ToInt64();
   const CTndVariant& details = Element(element, 4);
   if (IsMap(details)) {
-    for (const TndVariantPtr& id : Elements(Member(details, "trnids")))
-      if (id != nullptr) ticket.tournamentIds.push_back(TndRecord::UInt32(*id));
+    // Tournament ids are 64-bit: a cut id could never match a tournament's
+    // "trid". An unreadable id stays as 0, so the ticket keeps its id list.
+    for (const TndVariantPtr& id : Elements(Member(details, "trnids"))) {
+      if (id == nullptr) continue;
+      uint64_t value = 0;
+      TndRecord::ReadNumber(id.get(), value);
+      ticket.tournamentIds.push_back(value);
+    }
     ticket.tags = TndRecord::Texts(Member(details, "tags"));
     std::sort(ticket.tags.begin(), ticket.tags.end());
   }

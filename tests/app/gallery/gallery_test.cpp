@@ -163,6 +163,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"tickets", "tickets-cash-page", false},
       {"tickets", "tickets-jackpot-page", false},
       {"tickets", "tickets-sng-page", false},
+      {"tickets", "tickets-sng-details", false},
       {"tickets", "tickets-mtt-page", false},
       {"bonus-shop", "bonus-shop-cash-page", false},
       {"bonus-shop", "bonus-shop-jackpot-page", true},

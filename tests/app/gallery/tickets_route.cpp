@@ -6,6 +6,7 @@
 
 #include "app/common/app_message_ids.h"
 #include "libvint/core/istage.h"
+#include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
@@ -52,6 +53,31 @@ bool Category(CGalleryScene& scene, int32_t button, const std::string& title, co
   return false;
 }
 
+// The sit-and-go card of buy-in 2.00 ("Sit-and-go 2.00") clicked until its details panel,
+// listing the two queues its ticket fits, shows over the page.
+bool SitAndGoDetails(CGalleryScene& scene) {
+  if (scene.Shown(scene.Main(), "lobbySngTicketDetailsView")) return true;
+  if (!scene.Every(30)) return false;
+  auto* list =
+      dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), "ticketsSngPageTicketsListView"));
+  for (int32_t i = 0; list != nullptr && i < list->GetNumChildren(); ++i) {
+    libvint::CDisplayObject* row = list->GetChildObjectAt(i);
+    for (int32_t j = 0; row != nullptr && row->IsVisible() && j < row->GetNumChildren(); ++j) {
+      libvint::CDisplayObject* card = row->GetChildObjectAt(j);
+      auto buyIn = card != nullptr && card->IsVisible()
+                       ? std::dynamic_pointer_cast<libvint::CTextField>(libvint::TndGetChildByIndexPath(card, "4/1"))
+                       : nullptr;
+      const std::string text = buyIn ? buyIn->GetText().c_str() : "";
+      platform::SPoint point{};
+      if ((text != "€2" && text != "€2.00") || !scene.Run().ScreenPointOfObject(scene.Main(), card, 0.3f, 0.5f, point))
+        continue;
+      scene.Run().Click(point);
+      return false;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 SGalleryRoute TicketsRoute() {
@@ -75,6 +101,7 @@ SGalleryRoute TicketsRoute() {
                  return Category(scene, 2, "Sit-and-go", "ticketsSngPage", (*clicked)[2]);
                },
                900, "ticketsSngPage"},
+              {"tickets-sng-details", EGalleryWindow::kLobby, SitAndGoDetails, 900, "lobbySngTicketDetailsView"},
               {"tickets-mtt-page", EGalleryWindow::kLobby,
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 3, "Tournaments", "ticketsMttPage", (*clicked)[3]);

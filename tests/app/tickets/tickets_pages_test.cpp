@@ -7,6 +7,7 @@
 
 #include "app/common/app_message_ids.h"
 #include "app/tickets/register_tickets_views.h"
+#include "app/tickets/ticket_details_view_factories.h"
 #include "tests/app/tickets/tickets_pages_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/views/poker_ticket_helper.h"
@@ -262,7 +263,7 @@ TEST_F(TicketsPagesTest, JackpotAndSitAndGoTapsOpenTheOnlyMatchingQueue) {
   const SCase cases[] = {
       // 7101: value 100 tagged A; the one jackpot queue of that buy-in carrying A.
       {EKind::Jackpot, {7101}, 0, {tndpokerlib::VRM_TNDPOKERLIB_SHOW_TRIDORA_BUYIN_POPUP}, 71},
-      // Two sit-and-go queues match 7101: the details view (none yet), so nothing.
+      // Two sit-and-go queues match 7101: the details view, not registered here, so nothing.
       {EKind::SitAndGo, {7101}, 0, {}, 0},
       {EKind::SitAndGo, {7105, 7101}, 0, {tndpokerlib::VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP}, 83},
       // Untagged: no queue. In play or expired: nothing. The tournament page opens details only.
@@ -305,7 +306,7 @@ TEST_F(TicketsPagesTest, ShowHideAndSettersFollowThePart) {
   EXPECT_TRUE(cash->SetCashGamesTicketsFilter(CashList({})));
   EXPECT_TRUE(cash->GetCurrentSet()->noTicketsText->IsVisible());
   EXPECT_FALSE(cash->ShowTicketDetails(0));
-  EXPECT_FALSE(cash->ShowTicketDetails(9101)) << "no details view kind is made yet";
+  EXPECT_FALSE(cash->ShowTicketDetails(9101)) << "no details view is registered here";
   ASSERT_TRUE(cash->Show(false));
   EXPECT_EQ(IdsOf(ExchangeWithPage()), (std::vector<uint32_t>{GM_TNDPOKER_CASH_GAMES_TICKETS_PAGE_SHOWN,
                                                               GM_TNDPOKER_CASH_GAMES_TICKETS_PAGE_HIDDEN}));
@@ -407,6 +408,11 @@ TEST_F(TicketsPagesTest, TheStartUpRegistersAPagePerCategory) {
     auto* tour = dynamic_cast<CTournamentTicketsViewPage*>(made.get());
     ASSERT_NE(tour, nullptr);
     EXPECT_EQ(tour->GetKind(), kind);
+  }
+  // Every kind has its details view.
+  for (int32_t kind = 1; kind <= 4; ++kind) {
+    EXPECT_NE(TalmirGetTicketDetailsViewFactories().Make(kind, services), nullptr) << kind;
+    TalmirGetTicketDetailsViewFactories().Set(kind, nullptr);
   }
 }
 

@@ -82,6 +82,17 @@ TEST_F(TournamentTicketsTableTest, ListsReplaceAndPushesAnnounceOnlyNewTickets) 
   EXPECT_FALSE(m_table.HasTickets());
 }
 
+// Tournament ids above 2^32 stay whole, so a ticket matches its 64-bit tournament and no other.
+TEST_F(TournamentTicketsTableTest, TournamentIdsReadAsSixtyFourBits) {
+  Apply({Ticket(1, 9000, 50, R"([4294967297, "8589934593", "x"])", R"(["a"])")}, false);
+  __STournamentTicketDBTableRecord__ ticket;
+  ASSERT_TRUE(m_table.GetTicket(1, ticket));
+  EXPECT_EQ((std::vector<uint64_t>{4294967297u, 8589934593u, 0u}), ticket.tournamentIds)
+      << "an unreadable id keeps the list, so the ticket is not good for every tournament";
+  EXPECT_EQ("1 ", Ids(4294967297u, 50, R"(["a"])", true, false));
+  EXPECT_EQ("", Ids(1, 50, R"(["a"])", true, false)) << "the id cut to 32 bits is another tournament";
+}
+
 TEST_F(TournamentTicketsTableTest, TicketTestTakesTournamentAmountTagsActivityAndMarksIntoAccount) {
   Apply({Ticket(1, kNow, 50, "[]", R"(["A"])"), Ticket(2, kNow + 10, 50, "[42, 43]", R"(["A", "C"])"),
          Ticket(3, kNow - 1, 50, "[42]", R"(["B"])"), Ticket(4, kNow - 5, 70, "[41]", R"(["A", "B"])"),

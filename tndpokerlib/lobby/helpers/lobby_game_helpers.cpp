@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
@@ -44,6 +45,29 @@ int64_t StrtolValue(const Text& part) {
 bool TndSplitCardString(const TTndString<char>& cards, std::vector<TTndString<char>>& out) {
   for (size_t i = 0; i < cards.size(); i += 2) out.emplace_back(cards.substr(i, 2));
   return !out.empty();
+}
+
+namespace {
+
+uint64_t StartTimeOf(const CTndVariant& tournament) {
+  uint64_t time = 0;
+  if (tournament.GetType() == V::TYPE_MAP) TndRecord::ReadNumber(TndRecord::MemberPointer(tournament, "time"), time);
+  return time;
+}
+
+int64_t BuyInOf(const CTndVariant& tournament) {
+  int64_t buyIn = 0;
+  if (tournament.GetType() == V::TYPE_MAP) TndRecord::ReadNumber(TndRecord::MemberPointer(tournament, "buyIn"), buyIn);
+  return buyIn;
+}
+
+}  // namespace
+
+bool TndCompareTournamentsByTimeThenBuyIn(const CTndVariant& a, const CTndVariant& b) {
+  const uint64_t ta = StartTimeOf(a);
+  const uint64_t tb = StartTimeOf(b);
+  if (ta != tb) return ta < tb;
+  return BuyInOf(a) > BuyInOf(b);
 }
 
 bool TndIsTournamentInProgress(const CTndVariant& tournament) {

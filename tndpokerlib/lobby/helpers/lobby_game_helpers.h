@@ -28,6 +28,10 @@ bool TndSplitCardString(const TTndString<char>& cards, std::vector<TTndString<ch
 // A running tournament whose "time" lies strictly before the server's now,
 // or one whose "tournamentStatus" is exactly "ON_BREAK".
 bool TndIsTournamentInProgress(const CTndVariant& tournament);
+// Whether tournament `a` lists before `b`: the earlier "time" (unsigned; 0
+// when absent) first, and at one start the larger "buyIn" (signed; decimal
+// texts read, 0 when absent). A strict weak order for std::sort.
+bool TndCompareTournamentsByTimeThenBuyIn(const CTndVariant& a, const CTndVariant& b);
 // "Omaha" or Texas, or their lumora variants.
 TTndString<char>& TndGetGameTypeText(TTndString<char>& out, const __SCashGameDBTableRecord__& game,
                                      libvint::CLangLocalizer* localizer = nullptr);

@@ -62,6 +62,30 @@ TEST(LobbyGameHelpersTest, TournamentsInProgress) {
   });
 }
 
+TEST(LobbyGameHelpersTest, TournamentsOrderByStartThenLargerBuyIn) {
+  struct SCase {
+    const char* a;
+    const char* b;
+    bool before;
+  };
+  const SCase cases[] = {
+      {R"({"time": 100})", R"({"time": 200})", true},
+      {R"({"time": 200})", R"({"time": 100})", false},
+      // Start times are unsigned: above 2^63 is still later.
+      {R"({"time": 100})", R"({"time": 18446744073709551000})", true},
+      // One start: the larger buy-in first, texts read as numbers.
+      {R"({"time": 100, "buyIn": 500})", R"({"time": 100, "buyIn": "200"})", true},
+      {R"({"time": 100, "buyIn": 200})", R"({"time": 100, "buyIn": 500})", false},
+      {R"({"time": 100, "buyIn": 5})", R"({"time": 100, "buyIn": 5})", false},
+      // No time, or no object at all, starts at 0 and lists first.
+      {R"({"buyIn": 1})", R"({"time": 1})", true},
+      {R"([1, 2])", R"({"time": 1})", true},
+      {R"({"time": 0, "buyIn": -1})", R"({"buyIn": "x"})", false},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(TndCompareTournamentsByTimeThenBuyIn(ParseJson(c.a), ParseJson(c.b)), c.before) << c.a << " " << c.b;
+}
+
 TEST(LobbyGameHelpersTest, GameLimitAndJackpotNames) {
   testing::CLobbyTexts texts;
   ASSERT_TRUE(texts.loaded);
