@@ -134,3 +134,5 @@ inline constexpr uint32_t GM_TNDPOKER_BONUS_SHOP_FILTER_POPUP_HIDDEN = 210326;
 inline constexpr uint32_t GM_TNDPOKER_SDI_VIEW_STEP_210327 = 210327;
 // The bonus shop's close request (its own close button and the cash-voucher page's); the lobby closes the view.
 inline constexpr uint32_t GM_TNDPOKER_BONUS_SHOP_ACTION = 210311;
+// A background thumbnail the settings page asked for is loaded: posted through its grid, whose rows are filled again.
+inline constexpr uint32_t GM_TNDPOKER_SETTINGS_BACKGROUND_THUMBNAIL_LOADED = 210500;
