@@ -162,19 +162,25 @@ class CSettingsBackgroundsPageTest : public settingstest::CSettingsPageTest {
   libvint::CDisplayObject* Part(libvint::CDisplayObject* cell, int32_t index) {
     return dynamic_cast<libvint::CDisplayObject*>(cell->GetChildAt(index).get());
   }
-  // The main loop's passes until every shown thumbnail is in.
-  void LoadThumbnails(const std::vector<int32_t>& ids) {
+  // The main loop's passes, handing the page what they post, until every
+  // shown cell's image has its thumbnail: a load ends in a later pass than
+  // the one that puts its texture in.
+  void LoadThumbnails(const std::vector<std::pair<int32_t, int32_t>>& cells) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    const auto loaded = [&] {
-      return std::all_of(ids.begin(), ids.end(), [&](int32_t id) {
-        return m_assets->GetTexture(("tableBkgThumb" + std::to_string(id)).c_str()) != nullptr;
+    const auto shown = [&] {
+      return std::all_of(cells.begin(), cells.end(), [&](const std::pair<int32_t, int32_t>& cell) {
+        libvint::CDisplayObject* at = GridCell(cell.first, cell.second);
+        auto* image = at != nullptr ? dynamic_cast<libvint::IImage*>(Part(at, 1)) : nullptr;
+        return image != nullptr && image->GetTexture() != nullptr;
       });
     };
-    while (!loaded() && std::chrono::steady_clock::now() < deadline) {
+    while (!shown() && std::chrono::steady_clock::now() < deadline) {
       libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
-      std::this_thread::yield();
+      Deliver(*m_page);
+      m_stage->RequestStageLayout();
+      Frame();
     }
-    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(shown());
   }
   void ClickCell(int32_t row, int32_t column, int32_t dx = 50) {
     libvint::CDisplayObject* cell = GridCell(row, column);
@@ -219,10 +225,9 @@ TEST_F(CSettingsBackgroundsPageTest, TheGridShowsTheOwnedThumbnailsWithTheStored
   EXPECT_TRUE(Object("bkgPageCheckApplyToAll")->IsVisible());
   EXPECT_FALSE(Object("bkgPageCheckApplyToAll")->IsSelected());
   EXPECT_EQ(Object("bkgPageCheckApplyToOnlyThisTable"), nullptr);
-  LoadThumbnails({1, 2, 12, 4000, 4002, 4003});
-  Deliver(*m_page);
-  EXPECT_NE(std::find(m_deliveredIds.begin(), m_deliveredIds.end(), GM_TNDPOKER_SETTINGS_BACKGROUND_THUMBNAIL_LOADED),
-            m_deliveredIds.end());
+  LoadThumbnails({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 0}});
+  EXPECT_GE(Count(m_deliveredIds, GM_TNDPOKER_SETTINGS_BACKGROUND_THUMBNAIL_LOADED), 1u)
+      << "thumbnails that came later were announced";
   m_stage->RequestStageLayout();
   platform::gpu::SRgbaImage frame = Frame();
 
