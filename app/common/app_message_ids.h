@@ -165,3 +165,5 @@ inline constexpr uint32_t GM_TNDPOKER_BONUS_SHOP_ACTION = 210311;
 inline constexpr uint32_t GM_TNDPOKER_SDI_BONUS_SHOP_VIEW_SHOWN = 210237;
 inline constexpr uint32_t GM_TNDPOKER_SDI_BONUS_SHOP_VIEW_HIDDEN = 210238;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_BONUS_SHOP_MENU_CLICKED = 210495;
+// A background thumbnail the settings page asked for is loaded: posted through its grid, whose rows are filled again.
+inline constexpr uint32_t GM_TNDPOKER_SETTINGS_BACKGROUND_THUMBNAIL_LOADED = 210500;

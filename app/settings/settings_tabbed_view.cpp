@@ -2,6 +2,7 @@
 
 #include "app/lobby/lobby_messages.h"
 #include "app/settings/settings_tabbed_view_page_base.h"
+#include "app/settings/settings_tabbed_view_page_backgrounds.h"
 #include "app/settings/settings_tabbed_view_page_betting.h"
 #include "app/settings/settings_tabbed_view_page_cards.h"
 #include "app/settings/settings_tabbed_view_page_lang_time_zone.h"
@@ -179,6 +180,7 @@ std::shared_ptr<CSettingsTabbedViewPageBase> CSettingsTabbedView::CreatePage(con
   if (entry.pageType == kMediaPage) page = std::make_shared<CSettingsTabbedViewPageMedia>();
   if (entry.pageType == kBettingPage) page = std::make_shared<CSettingsTabbedViewPageBetting>();
   if (entry.pageType == kCardsPage) page = std::make_shared<CSettingsTabbedViewPageCards>();
+  if (entry.pageType == kBackgroundsPage) page = std::make_shared<CSettingsTabbedViewPageBackgrounds>();
   if (entry.pageType == kLanguagePage) page = std::make_shared<CSettingsTabbedViewPageLangTimeZone>();
   if (!page || m_current == nullptr) return nullptr;
   const std::shared_ptr<CDisplayObject>& parent =

@@ -4,7 +4,8 @@
 Each icon is a white sign on a clear ground, drawn anti-aliased with cairo
 at twice the size it is shown in; the tab strip tints it (normal or
 selected). The media page's sign is a speaker with two sound waves, the
-general page's a cog; the general page's radio buttons are a ring with a
+general page's a cog, the backgrounds page's a table's oval in a
+picture frame; the general page's radio buttons are a ring with a
 dot, tinted by their state. Run it again after changing a drawing and
 commit its output beside it.
 """
@@ -57,6 +58,20 @@ def cog(context):
     context.fill()
 
 
+def table_picture(context):
+    # A picture frame with a table's oval and its rail inside, in a 56 x 56 box.
+    colour(context, WHITE)
+    context.set_line_width(4)
+    context.rectangle(6, 12, 44, 32)
+    context.stroke()
+    context.save()
+    context.translate(28, 28)
+    context.scale(15, 9)
+    context.arc(0, 0, 1, 0, 2 * math.pi)
+    context.restore()
+    context.fill()
+
+
 def radio(context):
     # A ring and its dot, in a 24 x 24 box.
     colour(context, WHITE)
@@ -72,6 +87,7 @@ def main():
     write_picture(os.path.join(OUT, "settings_tab_media.png"), 56, 56, speaker)
     write_picture(os.path.join(OUT, "settings_tab_general.png"), 56, 56, cog)
     write_picture(os.path.join(OUT, "settings_radio.png"), 24, 24, radio)
+    write_picture(os.path.join(OUT, "settings_tab_backgrounds.png"), 56, 56, table_picture)
 
 
 if __name__ == "__main__":

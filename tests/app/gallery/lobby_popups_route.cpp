@@ -16,6 +16,10 @@ namespace {
 constexpr const char* kBalancePopup = "lobbyBalanceWidgetPopup";
 constexpr const char* kInbox = "lobbyNotificationsListPopup";
 constexpr const char* kAboutBox = "appAboutPopup";
+constexpr const char* kSettingsPopup = "lobbySettingsPopup";
+constexpr const char* kBackgroundsGrid = "settingsBackgroundsPageListView";
+// The popup's tabs: general, sounds, backgrounds.
+constexpr int32_t kBackgroundsTab = 2;
 // The slide menu's row of the player's messages, under the cashier and "What's new".
 constexpr int32_t kMessagesRow = 2;
 // The double's messages page (mailbox_page.py) has this ground.
@@ -51,11 +55,24 @@ bool MailboxSeen(CGalleryScene& scene) {
          page.Width() * page.Height() / 2;
 }
 
-bool Messages(CGalleryScene& scene) {
+// The settings popup's backgrounds page, once its grid has its rows.
+bool SettingsBackgrounds(CGalleryScene& scene) {
   if (scene.Shown(scene.Modal(), kAboutBox)) {
     if (scene.Every(30)) scene.Click(scene.Modal(), "aboutCloseButton");
     return false;
   }
+  auto* grid = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), kBackgroundsGrid));
+  if (grid != nullptr) return grid->GetNumChildren() > 0;
+  if (!scene.Shown(scene.Main(), kSettingsPopup)) {
+    if (scene.Every(30)) scene.Click(scene.Main(), "lobbyOpenSettingsButton");
+    return false;
+  }
+  if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kBackgroundsTab);
+  return false;
+}
+
+bool Messages(CGalleryScene& scene) {
+  if (!CloseLobbyPopup(scene, kSettingsPopup, "lobbySettingsPopupButtonClose")) return false;
   if (CGalleryScene::TableWindow() != nullptr) return scene.Every(10) && MailboxSeen(scene);
   auto* menu =
       dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Modal(), "lobbyMainSlideMenuList"));
@@ -72,11 +89,12 @@ bool Messages(CGalleryScene& scene) {
 
 SGalleryRoute LobbyPopupsRoute() {
   return {"lobby-popups",
-          {"--tournaments", "0"},
+          {"--tournaments", "0", "--settings"},
           {
               {"balance-popup", EGalleryWindow::kLobby, BalancePopup, 900, kBalancePopup},
               {"notifications-inbox", EGalleryWindow::kLobby, Inbox, 900, kInbox},
               {"about-box", EGalleryWindow::kLobby, AboutBox, 900, kAboutBox},
+              {"settings-backgrounds", EGalleryWindow::kLobby, SettingsBackgrounds, 900, kSettingsPopup},
               {"messages", EGalleryWindow::kTable, Messages},
           },
           nullptr};

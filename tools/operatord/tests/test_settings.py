@@ -65,3 +65,12 @@ class SettingsPagesConfigurationTest(unittest.TestCase):
                     self.assertEqual([len(street) for street in entry], [4, 4], key)
                 self.assertIn(["Dansk", "da_DK"], configuration["appSupportedLanguagesList"])
         self.assertEqual(self.configuration(), {}, "off by default")
+
+    def test_the_profile_owns_the_table_backgrounds_with_the_option(self):
+        with tempfile.TemporaryDirectory() as folder:
+            double = operatord.OperatorDouble(folder, types.SimpleNamespace(settings=True))
+            operatord.settings_pages.extend_configuration(double, {})
+            self.assertEqual(double.payloads["getplayerprofile"]["profile"][4], [[1, 2, 12], [], [12]])
+            plain = operatord.OperatorDouble(folder, types.SimpleNamespace())
+            operatord.settings_pages.extend_configuration(plain, {})
+            self.assertEqual(plain.payloads["getplayerprofile"]["profile"][4], [[], [], []], "off by default")
