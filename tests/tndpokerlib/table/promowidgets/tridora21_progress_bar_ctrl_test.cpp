@@ -16,6 +16,7 @@
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/promowidgets/tridora21_progress_bar_ctrl.h"
+#include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
 
 namespace {
 
@@ -328,6 +329,74 @@ TEST_F(CTridora21ProgressBarTest, ADisconnectionDropsTheItemAndTheQueuedSteps) {
   EXPECT_FALSE(m_bar->IsPlayingStep());
   EndFill();
   EXPECT_TRUE(m_item.consumed.empty()) << "no item to tell";
+}
+
+}  // namespace
+
+namespace {
+
+// The jackpot definition's token nudge with its multiplier bar on the
+// views' stage.
+class CTridora21NudgeBarTest : public jackpottest::CJackpotViewsTest {
+ protected:
+  void SetUp() override {
+    jackpottest::CJackpotViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_hub->items = {&m_item};
+    ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, m_hub));
+    m_stage->Lock();
+    ASSERT_TRUE(PlaceList("tridoraPromotionWidgetsUIObjects", 800, 600));
+    for (const char* name : {"tridoraBoostPromoPrizePopup", "tridoraPlayAgainPopup"}) {
+      dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(name))->SetVisible(false);
+    }
+    m_stage->Unlock();
+    ASSERT_TRUE(m_nudge.Create(m_stage->FindObjectByNameShared("tridora21TableProgressNudge"), m_definitions));
+    m_nudge.SetInstanceId("jp0000q1");
+    Posted();
+  }
+  libvint::CDisplayObject* Object(const char* name) {
+    return dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(name));
+  }
+
+  std::shared_ptr<promotest::CPromotionsHubDouble> m_hub = std::make_shared<promotest::CPromotionsHubDouble>();
+  CStepsItem m_item;
+  tndpokerlib::CTridora21TableProgressNudge m_nudge;
+};
+
+TEST_F(CTridora21NudgeBarTest, TheNudgeShowsItsBarAndHandsItTheStepsOfTheTable) {
+  CTridora21ProgressBarCtrl* bar = m_nudge.GetProgressBar();
+  ASSERT_NE(bar, nullptr) << "made from the root's progressCtrlObjId";
+  m_item.collected = 1400;
+  ASSERT_TRUE(m_nudge.Show(true));
+  EXPECT_TRUE(bar->IsShown());
+  EXPECT_TRUE(Object("tridora21TableProgressNudgeBar")->IsVisible());
+  m_item.Add(4, 1400, 400, 0);
+  m_nudge.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_PROGRESS_UPDATE_READY, CTndVariant(4));
+  EXPECT_TRUE(bar->IsPlayingStep()) << "the nudge passed the step on";
+  for (int frame = 0; frame < 100; ++frame) {
+    m_stage->Lock();
+    m_stage->AdvanceTime(10);
+    m_stage->Unlock();
+  }
+  const platform::gpu::SRgbaImage frame = LockedFrame();
+  Keep(frame, "tridora21_nudge_bar.png");
+  // The fill (cyan) reaches 18 of 21 times 0.95 of the 220 px bar from x 28.
+  const int32_t end = 28 + static_cast<int32_t>(220 * 1800 / 2100.0 * 0.95);
+  int32_t right = -1;
+  for (int32_t x = 0; x < 400; ++x) {
+    const SPixel p = PixelAt(frame, x, 600 - 16 - 96 + 44 + 20);
+    if (p.g > 12 && p.b > 12 && p.r < p.g / 2) right = x + 1;
+  }
+  EXPECT_NEAR(right, end, 2);
+  auto* thumb = dynamic_cast<libvint::CDisplayObject*>(
+      libvint::TndGetChildByIndexPath(Object("tridora21TableProgressNudgeBar"), "2/0").get());
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(m_nudge.OnMessage(thumb, kTimer, CTndVariant()), 0) << "the bar's timer, taken through the nudge";
+  bool reached = false;
+  for (const SPosted& posted : Posted()) reached |= posted.id == tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_TIER_REACHED;
+  EXPECT_TRUE(reached) << "a token at the nudge's own table";
+  ASSERT_TRUE(m_nudge.Show(false));
+  EXPECT_FALSE(bar->IsShown());
 }
 
 }  // namespace
