@@ -258,7 +258,8 @@ void CTridora21TokenWinAnimation::BuildSpin(bool play) {
   if (m_spinTime == -1) m_spinTime = std::uniform_int_distribution<int32_t>(m_minSpinTime, m_maxSpinTime)(m_random);
   const double cycle = LastTime(TndRecord::Elements(m_colourTweens[0]));
   if (!(cycle > 0.0)) return;
-  const auto count = static_cast<int64_t>(std::floor(m_spinTime / cycle + 0.5));
+  // A cycle of a fraction of a millisecond must not make millions of frames.
+  const auto count = std::min<int64_t>(static_cast<int64_t>(std::floor(m_spinTime / cycle + 0.5)), kMostFastCycles);
   std::array<TndVariantVector, 4> out;
   const auto glow = [&](TndVariantVector& list, double at, int32_t colour) {
     auto frame = std::make_shared<CTndVariant>(Frame(at));

@@ -33,6 +33,7 @@ class CTridora21TokenWinAnimation : public ITridora21TokenWinAnimation {
   static constexpr int32_t kColourCount = 4;
   static constexpr int32_t kDiamond = 3;
   static constexpr uint32_t kMostSlowdownSteps = 1000;
+  static constexpr int64_t kMostFastCycles = 1000;
   // The spin's four parts, in the order of their key-frame lists.
   enum EPart { kMetal = 0, kDiamondPart = 1, kGlow = 2, kText = 3 };
 

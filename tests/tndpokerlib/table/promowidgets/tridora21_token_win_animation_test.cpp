@@ -84,6 +84,18 @@ TEST_F(CTokenWinAnimationTest, TheFastCyclesFollowTheSpinTimeRoundedHalfUp) {
   }
 }
 
+TEST_F(CTokenWinAnimationTest, ACycleOfAFractionOfAMillisecondMakesAtMostAThousandFastCycles) {
+  auto animation = Make("coloredTokenTweenDefinitions", R"([[{"time": 0}, {"time": 0.5}], [{"time": 0.5}],
+                                                            [{"time": 0.5}], [{"time": 0.5}]])");
+  ASSERT_TRUE(animation);
+  animation->SetSpinTime(1000);
+  animation->SetTier(0);
+  animation->BuildSpin(false);
+  const size_t glow = animation->GetBuilt(EPart::kGlow).size();
+  EXPECT_GE(glow, 1000u) << "the fast steps, capped";
+  EXPECT_LE(glow, 1000u + 4u) << "and at most the slow-down's four glow frames";
+}
+
 TEST_F(CTokenWinAnimationTest, TierThreeEndsOnTheDiamondAndTheWinGlowsInTheTiersColour) {
   auto animation = Make();
   ASSERT_TRUE(animation);
