@@ -30,7 +30,8 @@ class CTablePromotionWidgetsTest : public jackpottest::CJackpotViewsTest {
     tndpokerlib::TndRegisterTablePromotionWidgets(m_factories);
     ASSERT_TRUE(PlaceList("tridoraPromotionWidgetsUIObjects", 800, 600));
     // The creator shows every object; each test shows only its own widget.
-    for (const char* name : {"tridoraBoostPromoPrizePopup", "tridora21TableProgressNudge", "tridoraPlayAgainPopup"}) {
+    for (const char* name : {"tridoraBoostPromoPrizePopup", "tridora21TableProgressNudge", "tridoraPlayAgainPopup",
+                             "tridora21TokenWinAnimation"}) {
       ASSERT_NE(Object(name), nullptr) << name;
       Object(name)->SetVisible(false);
     }

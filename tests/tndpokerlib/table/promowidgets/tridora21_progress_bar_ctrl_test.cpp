@@ -346,7 +346,7 @@ class CTridora21NudgeBarTest : public jackpottest::CJackpotViewsTest {
     ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, m_hub));
     m_stage->Lock();
     ASSERT_TRUE(PlaceList("tridoraPromotionWidgetsUIObjects", 800, 600));
-    for (const char* name : {"tridoraBoostPromoPrizePopup", "tridoraPlayAgainPopup"}) {
+    for (const char* name : {"tridoraBoostPromoPrizePopup", "tridoraPlayAgainPopup", "tridora21TokenWinAnimation"}) {
       dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(name))->SetVisible(false);
     }
     m_stage->Unlock();

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "foundation/record_members.h"
+#include "libvint/animation/ianimation.h"
+#include "libvint/display/query_kind.h"
+#include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
@@ -169,6 +172,79 @@ TEST_F(CTokenWinAnimationTest, ASlowdownKeyFrameIsStretchedAndAnUnknownTransitio
   m_factories = {};
   tndpokerlib::TndRegisterTablePromotionWidgets(m_factories);
   EXPECT_TRUE(m_factories.tridora21TokenWinAnimation) << "the table's factory entry";
+}
+
+}  // namespace
+
+namespace {
+
+// The jackpot definition's token win on the views' stage.
+class CTokenWinOnTheTableTest : public jackpottest::CJackpotViewsTest {
+ protected:
+  void SetUp() override {
+    jackpottest::CJackpotViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_stage->Lock();
+    ASSERT_TRUE(PlaceList("tridoraPromotionWidgetsUIObjects", 800, 600));
+    for (const char* name : {"tridoraBoostPromoPrizePopup", "tridora21TableProgressNudge", "tridoraPlayAgainPopup",
+                             "tridora21TokenWinAnimation"}) {
+      dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(name))->SetVisible(false);
+    }
+    m_stage->Unlock();
+    tndpokerlib::TndRegisterTablePromotionWidgets(m_factories);
+    m_animation = m_factories.tridora21TokenWinAnimation(m_table);
+    ASSERT_TRUE(m_animation);
+    ASSERT_TRUE(m_animation->Create(m_stage->FindObjectByNameShared("tridora21TokenWinAnimation"), m_definitions));
+    Posted();
+  }
+  libvint::CDisplayObject* Object(const char* suffix) {
+    return dynamic_cast<libvint::CDisplayObject*>(
+        m_stage->FindObjectByName((std::string("tridora21TokenWinAnimation") + suffix).c_str()));
+  }
+
+  std::shared_ptr<tndpokerlib::ITridora21TokenWinAnimation> m_animation;
+};
+
+TEST_F(CTokenWinOnTheTableTest, TheWinSpinsToTheTiersTokenAndEndsWhenTheLaterTokenIsDone) {
+  m_animation->Start(ParseJson(R"({"tier": 2, "x": 120, "y": 500})"));
+  ASSERT_TRUE(m_animation->IsShown());
+  EXPECT_TRUE(Object("")->IsVisible());
+  EXPECT_TRUE(Object("IntroFlyAnimation")->IsVisible());
+  auto* text = dynamic_cast<libvint::CTextField*>(Object("WinTierText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text->GetText().c_str()), "Gold token won!");
+  EXPECT_EQ(text->GetColor(), 0xFFFFD54Fu) << "the tier's prize text colour";
+  for (int frame = 0; frame < 150; ++frame) {
+    m_stage->Lock();
+    m_stage->AdvanceTime(10);
+    m_stage->Unlock();
+  }
+  const platform::gpu::SRgbaImage frame = LockedFrame();
+  Keep(frame, "tridora21_token_win.png");
+  int32_t gold = 0;
+  for (int32_t y = 540; y < 580; ++y) {
+    for (int32_t x = 200; x < 600; ++x) {
+      const SPixel p = PixelAt(frame, x, y);
+      gold += p.r > 200 && p.g > 170 && p.b < 140 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(gold, 100) << "the won tier's text in gold under the tokens";
+  EXPECT_FALSE(IsBlack(PixelAt(frame, 400, 300))) << "the tokens in the middle";
+  const std::vector<SPosted> posted = Posted();
+  EXPECT_EQ(posted.front().id, tndpokerlib::VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_STARTED);
+  // The intro's end hides it; the metal token's end, with the diamond done, ends all.
+  EXPECT_EQ(m_animation->OnMessage(Object("IntroFlyAnimation"), 4096, CTndVariant()), 0);
+  EXPECT_FALSE(Object("IntroFlyAnimation")->IsVisible());
+  auto* diamond = static_cast<libvint::IAnimation*>(
+      Object("JumbotronSpinAnimationDiamond")->QueryKind(libvint::kQueryKindAnimation));
+  ASSERT_NE(diamond, nullptr);
+  diamond->SetPlaying(false);
+  EXPECT_EQ(m_animation->OnMessage(Object("JumbotronSpinAnimationMetal"), 4096, CTndVariant()), 0);
+  EXPECT_FALSE(m_animation->IsShown());
+  EXPECT_FALSE(Object("")->IsVisible());
+  bool done = false;
+  for (const SPosted& message : Posted()) done |= message.id == tndpokerlib::VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_DONE;
+  EXPECT_TRUE(done);
 }
 
 }  // namespace
