@@ -505,6 +505,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_HIDE = 110332;
 inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_HIDE = 110333;
 // The token-wheel progress bar reached a tier: {"x", "y", "tier"}.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_PROMO_TIER_REACHED = 110334;
+// A token-wheel step of another table played at this one's bar (empty payload).
+inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_PROMO_PROGRESS_STEP = 110335;
 // The in-the-money bubble posts the same number to its own stage when its burst animation ended.
 inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_BURST_STEP = VRM_TNDPOKERLIB_TOKEN_PROMO_TIER_REACHED;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_PROMO_TABLE_NUDGE_SHOWN = 110336;

@@ -266,6 +266,12 @@ const SProperty kProperties[] = {
        SetPixelMargin(o, &CLayoutParams::m_bottomMarginUnit, &CLayoutParams::m_bottomMarginValue,
                       &CLayoutParams::m_bottomMargin, v);
      }},
+    // A thumb moved over its bar by a tween: the share of the parent's width.
+    {"relativex", [](const CDisplayObject& o) { return FloatValue(o.GetLayoutParams()->m_relativeX); },
+     [](CDisplayObject& o, const CTndVariant& v) {
+       SetLayoutField(o, &CLayoutParams::m_relativePosition, true);
+       SetLayoutField(o, &CLayoutParams::m_relativeX, v.ToFloat());
+     }},
     {"layout_weight", [](const CDisplayObject& o) { return FloatValue(o.GetLayoutParams()->m_weight); },
      [](CDisplayObject& o, const CTndVariant& v) { SetLayoutField(o, &CLayoutParams::m_weight, v.ToFloat()); }},
 };

@@ -665,6 +665,9 @@ std::shared_ptr<libvint::IStage> CTndPokerTableBase::ShareAdditionalStage() cons
 bool CTndPokerTableBase::AttachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind) {
   return m_layout->AttachComponent(component, kind);
 }
+bool CTndPokerTableBase::DetachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind) {
+  return m_layout->DetachComponent(component, kind);
+}
 bool CTndPokerTableBase::LoadDesignedViewport(const CTndVariant& definition) {
   return m_layout->LoadDesignedViewport(definition);
 }

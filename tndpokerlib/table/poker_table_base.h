@@ -218,6 +218,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // Appends the component to the kind's list (kComponent…; others count as
   // UI layout) under its stage's lock. False for a null component.
   virtual bool AttachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind);
+  // Takes the component out of the kind's list again, so that a replaced
+  // view no longer follows the orientation nor, held only there, the
+  // window's messages. False when the list does not hold it.
+  bool DetachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind);
 
   // True when the module may be closed at once by the caller.
   virtual bool RequestExit(bool byWindow);

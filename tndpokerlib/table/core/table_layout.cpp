@@ -1,6 +1,7 @@
 #include "tndpokerlib/table/core/table_layout.h"
 
 #include <cmath>
+#include <vector>
 
 #include "libvint/core/engine_log.h"
 #include "libvint/core/ievent.h"
@@ -180,31 +181,42 @@ std::shared_ptr<libvint::IStage> CTndTableLayout::ShareAdditionalStage() const {
   return m_table.m_additionalStages.landscape.Share();
 }
 
-bool CTndTableLayout::AttachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind) {
-  if (!component) return false;
-  libvint::IStage* stage = nullptr;
-  std::vector<std::shared_ptr<ITndAppCommonUIView>>* list = &m_table.m_uiComponents;
+std::vector<std::shared_ptr<ITndAppCommonUIView>>& CTndTableLayout::ComponentList(int32_t kind,
+                                                                                  libvint::IStage*& stage) {
   switch (kind) {
     case CTndPokerTableBase::kComponentGame:
       stage = m_table.GetGameStage();
-      list = &m_table.m_gameComponents;
-      break;
+      return m_table.m_gameComponents;
     case CTndPokerTableBase::kComponentAdditional:
       stage = m_table.GetAdditionalStage();
-      list = &m_table.m_additionalComponents;
-      break;
+      return m_table.m_additionalComponents;
     case CTndPokerTableBase::kComponentModal:
       stage = m_table.GetModalStage();
-      list = &m_table.m_modalComponents;
-      break;
+      return m_table.m_modalComponents;
     default:
       stage = m_table.GetUILayoutStage();
-      break;
+      return m_table.m_uiComponents;
   }
+}
+
+bool CTndTableLayout::AttachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind) {
+  if (!component) return false;
+  libvint::IStage* stage = nullptr;
+  std::vector<std::shared_ptr<ITndAppCommonUIView>>& list = ComponentList(kind, stage);
   Lock(stage);
-  list->push_back(component);
+  list.push_back(component);
   Unlock(stage);
   return true;
+}
+
+bool CTndTableLayout::DetachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind) {
+  if (!component) return false;
+  libvint::IStage* stage = nullptr;
+  std::vector<std::shared_ptr<ITndAppCommonUIView>>& list = ComponentList(kind, stage);
+  Lock(stage);
+  const size_t erased = std::erase(list, component);
+  Unlock(stage);
+  return erased > 0;
 }
 
 bool CTndTableLayout::LoadDesignedViewport(const CTndVariant& definition) {

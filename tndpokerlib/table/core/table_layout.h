@@ -45,6 +45,7 @@ class CTndTableLayout {
   std::shared_ptr<libvint::IStage> ShareGameStage() const;
   std::shared_ptr<libvint::IStage> ShareAdditionalStage() const;
   bool AttachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind);
+  bool DetachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind);
   bool LoadDesignedViewport(const CTndVariant& definition);
   ITndPokerJurisdictionService* JurisdictionService() const;
   bool IsJurisdictionBarActive() const;
@@ -69,6 +70,8 @@ class CTndTableLayout {
   void ResizeTo(int32_t width, int32_t height);
 
  private:
+  // The kind's list and the stage whose lock guards it.
+  std::vector<std::shared_ptr<ITndAppCommonUIView>>& ComponentList(int32_t kind, libvint::IStage*& stage);
   void ComponentsLeave(std::vector<std::shared_ptr<ITndAppCommonUIView>>& list, libvint::IStage* stage,
                        int32_t orientation);
   void ComponentsEnter(std::vector<std::shared_ptr<ITndAppCommonUIView>>& list, libvint::IStage* stage,

@@ -175,10 +175,13 @@ void CTndTableSeats::BuildUIStage(libvint::IStage* stage) {
     if (auto* button = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name)))
       button->SetTouchable(true);
   }
-  m_table.m_promotionWidget =
-      m_table.m_popupViews->MakeView(&STndTableControlFactories::promotionWidgetControl, stage,
-                                     "promotionWidgetControlContainer", CTndPokerTableBase::kComponentUILayout);
-  m_table.UpdatePromotionIcon(nullptr);
+  // A replayed hand is no game to promote: the replayer keeps the container hidden.
+  if (!m_table.IsReplayer()) {
+    m_table.m_promotionWidget =
+        m_table.m_popupViews->MakeView(&STndTableControlFactories::promotionWidgetControl, stage,
+                                       "promotionWidgetControlContainer", CTndPokerTableBase::kComponentUILayout);
+    m_table.UpdatePromotionIcon(nullptr);
+  }
   // Nor a hidden flag: the sit-in button shows only once the hero sits out.
   if (auto* sitIn = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("sit_in_button"))) {
     sitIn->SetVisible(false);

@@ -4,6 +4,7 @@
 
 #include "tndpokerlib/table/promowidgets/promotion_widget_control.h"
 #include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
+#include "tndpokerlib/table/promowidgets/tridora21_token_win_animation.h"
 #include "tndpokerlib/table/promowidgets/tridora_boost_prize_info_popup.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 
@@ -15,6 +16,9 @@ void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
   };
   factories.tridora21TableProgressNudge = [](ITndPokerTable&) {
     return std::make_shared<CTridora21TableProgressNudge>();
+  };
+  factories.tridora21TokenWinAnimation = [](ITndPokerTable&) {
+    return std::make_shared<CTridora21TokenWinAnimation>();
   };
   factories.promotionWidgetControl = [](ITndPokerTable&) { return std::make_shared<CTndPromotionWidgetControl>(); };
 }

@@ -2,6 +2,8 @@
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "foundation/record_members.h"
+#include "tndpokerlib/table/promowidgets/tridora21_progress_bar_ctrl.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item_tridora21.h"
@@ -22,7 +24,8 @@ CTridora21TableProgressNudge::CTridora21TableProgressNudge() = default;
 
 CTridora21TableProgressNudge::~CTridora21TableProgressNudge() = default;
 
-bool CTridora21TableProgressNudge::Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant&) {
+bool CTridora21TableProgressNudge::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
+                                          const CTndVariant& definitions) {
   const std::shared_ptr<libvint::CDisplayObject> object = TndViewObject(root);
   if (m_stage != nullptr || !object || object->GetStage() == nullptr || object->GetName().empty()) return false;
   m_stage = object->GetStage();
@@ -30,6 +33,12 @@ bool CTridora21TableProgressNudge::Create(const std::shared_ptr<libvint::IDispla
   const CTndStageLock lock(m_stage);
   BindToStage(m_stage);
   object->SetVisible(false);
+  const TTndString<char>& barName = TndRecord::TextOf(TndRecord::MemberPointer(object->GetTag(), "progressCtrlObjId"));
+  if (!barName.empty()) {
+    m_bar = std::make_shared<CTridora21ProgressBarCtrl>();
+    // Without its bar the nudge still tells of the promotion.
+    if (!m_bar->Create(m_stage->FindObjectByNameUnderShared(barName, object.get()), definitions)) m_bar.reset();
+  }
   return true;
 }
 
@@ -64,9 +73,14 @@ bool CTridora21TableProgressNudge::Show(bool show) {
     if (m_item == nullptr) m_item = FindItem();
     if (!IsItemActive()) return false;
     BindToStage(m_stage);
+    if (m_bar) {
+      m_bar->SetParent(Binding() ? Binding()->root : nullptr);
+      m_bar->SetInstanceId(m_instance);
+    }
   } else {
     m_item = nullptr;
   }
+  if (m_bar) m_bar->Show(show);
   if (Binding() && Binding()->root) Binding()->root->SetVisible(show);
   // Through the stage, so that the table takes it as its own stage's.
   if (auto* stage = dynamic_cast<libvint::CDisplayObject*>(&m_stage->GetStageObject())) {
@@ -78,35 +92,41 @@ bool CTridora21TableProgressNudge::Show(bool show) {
   return true;
 }
 
-void CTridora21TableProgressNudge::SetOrientation(int32_t, int32_t) {
+void CTridora21TableProgressNudge::SetOrientation(int32_t orientation, int32_t extra) {
+  if (m_bar) m_bar->SetOrientation(orientation, extra);
   if (!m_shown || Binding() == nullptr || !Binding()->root) return;
   const CTndStageLock lock(m_stage);
   Binding()->root->SetVisible(false);
 }
 
-void CTridora21TableProgressNudge::Resize(int32_t, libvint::IStage* stage) {
+void CTridora21TableProgressNudge::Resize(int32_t orientation, libvint::IStage* stage) {
   m_stage = stage;
-  if (!m_shown || stage == nullptr) return;
-  const CTndStageLock lock(stage);
-  BindToStage(stage);
-  if (Binding()->root) Binding()->root->SetVisible(true);
+  if (m_shown && stage != nullptr) {
+    const CTndStageLock lock(stage);
+    BindToStage(stage);
+    if (Binding() && Binding()->root) {
+      Binding()->root->SetVisible(true);
+      if (m_bar) m_bar->SetParent(Binding()->root);
+    }
+  }
+  if (m_bar) m_bar->Resize(orientation, stage);
 }
 
-int32_t CTridora21TableProgressNudge::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
+int32_t CTridora21TableProgressNudge::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (id == VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED) {
     // The hub rebuilds its items at the next login: the borrowed one is gone.
     m_item = nullptr;
-    return -1;
+  } else if (m_shown && Binding() != nullptr) {
+    if (id == kButtonUp && sender != nullptr && sender == Binding()->closeButton.get()) {
+      Show(false);
+      return 0;
+    }
+    if (id == VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_PROGRESS && sender == nullptr) {
+      if (m_item == nullptr) m_item = FindItem();
+      if (!IsItemActive()) Show(false);
+    }
   }
-  if (!m_shown || Binding() == nullptr) return -1;
-  if (id == kButtonUp && sender != nullptr && sender == Binding()->closeButton.get()) {
-    Show(false);
-    return 0;
-  }
-  if (id == VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_PROGRESS && sender == nullptr) {
-    if (m_item == nullptr) m_item = FindItem();
-    if (!IsItemActive()) Show(false);
-  }
+  if (m_bar && m_bar->OnMessage(sender, id, data) == 0) return 0;
   return -1;
 }
 

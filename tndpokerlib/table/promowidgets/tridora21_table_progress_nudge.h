@@ -14,13 +14,16 @@ class IStage;
 
 namespace tndpokerlib {
 
+class CTridora21ProgressBarCtrl;
 class IPromotionProviderItemTridora21;
 
 // The token-wheel nudge of a jackpot table: the root object under its name
-// with a close button (name + "ButtonClose"), shown only while the
-// promotions hub holds an active token-wheel item. Owned (shared) by its
-// table, made afresh at each reveal; every call comes on the table window's
-// message thread. The item is borrowed from the hub while shown.
+// with a close button (name + "ButtonClose") and, when the root's tag names
+// one ("progressCtrlObjId"), the multiplier bar, which it owns and hands the
+// window's messages it does not take itself. Shown only while the promotions
+// hub holds an active token-wheel item. Owned (shared) by its table, made
+// afresh at each reveal; every call comes on the table window's message
+// thread. The item is borrowed from the hub while shown.
 class CTridora21TableProgressNudge : public ITridora21TableProgressNudge {
  public:
   CTridora21TableProgressNudge();
@@ -38,6 +41,8 @@ class CTridora21TableProgressNudge : public ITridora21TableProgressNudge {
   virtual void BindToStage(libvint::IStage* stage);
 
   const TTndString<char>& GetInstanceId() const { return m_instance; }
+  // Null without one.
+  CTridora21ProgressBarCtrl* GetProgressBar() const { return m_bar.get(); }
 
  private:
   struct SBinding {
@@ -56,6 +61,7 @@ class CTridora21TableProgressNudge : public ITridora21TableProgressNudge {
   TTndString<char> m_instance;
   TTndStageBindings<SBinding> m_bindings;
   IPromotionProviderItemTridora21* m_item = nullptr;
+  std::shared_ptr<CTridora21ProgressBarCtrl> m_bar;
 };
 
 }  // namespace tndpokerlib

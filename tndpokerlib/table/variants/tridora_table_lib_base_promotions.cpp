@@ -262,7 +262,9 @@ void CTridoraTableLibBase::ShowProgressNudgeAtReveal() {
   if (wheel == nullptr || !parameters || !wheel->HasOpenProgress() || !wheel->AppliesToGame(parameters->sngId)) {
     return;
   }
-  // A new nudge at each reveal; the earlier one goes.
+  // A new nudge at each reveal; the earlier one goes, also from the UI
+  // views, whose hold alone kept it following the window's messages.
+  DetachComponent(m_progressNudge, kComponentUILayout);
   m_progressNudge.reset();
   if (Factories().tridora21TableProgressNudge) {
     std::shared_ptr<ITridora21TableProgressNudge> nudge = Factories().tridora21TableProgressNudge(*this);

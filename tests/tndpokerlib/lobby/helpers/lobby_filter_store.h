@@ -78,6 +78,11 @@ class CLobbyFilterStore {
   }
 
   ITndPokerAppDB* Store() { return m_store.get(); }
+  // A further service of the process-wide container.
+  template <class TService>
+  bool RegisterService(const char* guid, const std::shared_ptr<TService>& service) {
+    return m_container->RegisterService(guid, service);
+  }
 
   std::shared_ptr<CThemeDouble> theme = std::make_shared<CThemeDouble>();
 

@@ -30,7 +30,8 @@ class CTablePromotionWidgetsTest : public jackpottest::CJackpotViewsTest {
     tndpokerlib::TndRegisterTablePromotionWidgets(m_factories);
     ASSERT_TRUE(PlaceList("tridoraPromotionWidgetsUIObjects", 800, 600));
     // The creator shows every object; each test shows only its own widget.
-    for (const char* name : {"tridoraBoostPromoPrizePopup", "tridora21TableProgressNudge", "tridoraPlayAgainPopup"}) {
+    for (const char* name : {"tridoraBoostPromoPrizePopup", "tridora21TableProgressNudge", "tridoraPlayAgainPopup",
+                             "tridora21TokenWinAnimation"}) {
       ASSERT_NE(Object(name), nullptr) << name;
       Object(name)->SetVisible(false);
     }
@@ -137,8 +138,8 @@ TEST_F(CTablePromotionWidgetsTest, TheNudgeShowsOnlyWhileTheTokenWheelRuns) {
   const platform::gpu::SRgbaImage frame = LockedFrame();
   Keep(frame, "tridora21_table_progress_nudge.png");
   // The teal close button and the light-cyan title at the bottom left.
-  EXPECT_GT(Count(frame, 288, 528, 308, 548, [](const SPixel& p) { return p.r < 40 && p.g > 110 && p.b > 120; }), 300);
-  EXPECT_GT(Count(frame, 28, 520, 280, 584, [](const SPixel& p) { return p.r > 100 && p.g > 200 && p.b > 200; }), 40);
+  EXPECT_GT(Count(frame, 288, 496, 308, 516, [](const SPixel& p) { return p.r < 40 && p.g > 110 && p.b > 120; }), 300);
+  EXPECT_GT(Count(frame, 28, 488, 280, 528, [](const SPixel& p) { return p.r > 100 && p.g > 200 && p.b > 200; }), 40);
 
   // A progress while the promotion still runs keeps it; its end hides it.
   EXPECT_EQ(nudge->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_PROGRESS, CTndVariant()), -1);

@@ -28,12 +28,14 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_filter_store.h"
+#include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
 #include "tndpokerlib/services/table_services_context.h"
 #include "tndpokerlib/table/formats/tridora_table_background_labels.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
+#include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 #include "tndpokerlib/table/seats/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
 
@@ -57,6 +59,7 @@ class CTestReplayer : public CReplayerTableLibBase {
     return m_applied;
   }
   bool IsLoaded() const { return m_loaded; }
+  using CReplayerTableLibBase::PromotionWidget;
   // Runs as the game stage is built, on the table's thread.
   void OnBuild(std::function<void()> hook) { m_onBuild = std::move(hook); }
   int Count(uint32_t id) {
@@ -341,6 +344,30 @@ TEST_F(ReplayerTableTest, LocalHandOpensAtItsEndStoppedAndPlayRunsToTheEnd) {
                                       "turn", "act", "act", "river", "act", "act", "showcards", "finished"}))
       << "from the first step, every step but the turn requests, in order, through the delayed step";
   EXPECT_TRUE(table->StepsRanOnTheMessageThread()) << "the juggler's call only posts";
+}
+
+TEST_F(ReplayerTableTest, AReplayedHandShowsNoPromotionsButtonWhileAPromotionConcernsItsGame) {
+  auto hub = std::make_shared<promotest::CPromotionsHubDouble>();
+  promotest::CTridora21ItemDouble item;
+  hub->items = {&item};
+  ASSERT_TRUE(m_store.RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, hub));
+  tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+  tndpokerlib::TndRegisterTablePromotionWidgets(factories);
+  tndpokerlib::TndSetTableControlFactories(factories);
+  StoreScriptedHand(9001);
+  const auto table = OpenReplayer(9001);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED, CTndVariant());
+  const size_t before = table->Applied().size();
+  Control(*table, tndpokerlib::VRM_TNDPOKERLIB_REPLAY_GOTO_START);
+  ASSERT_TRUE(PassUntil([&] { return table->Applied().size() > before; })) << "what was posted before is handled";
+  const std::lock_guard lock(table->GetModuleMutex());
+  EXPECT_FALSE(table->PromotionWidget()) << "no control made";
+  auto* button = dynamic_cast<libvint::CDisplayObject*>(
+      table->GetUILayoutStage()->FindObjectByName("promotionWidgetControlContainer"));
+  ASSERT_NE(button, nullptr) << "the base table's container is in the replayer's definition";
+  EXPECT_FALSE(button->IsVisible());
 }
 
 // A tournament hand is replayed on the tournament's seat views, built from

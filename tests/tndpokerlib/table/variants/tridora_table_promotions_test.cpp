@@ -405,6 +405,57 @@ TEST_F(TridoraTableBoostTest, TheBoostPlaysAfterTheDrawAndItsPrizeFollowsBesideT
   EXPECT_TRUE(m_table->IsNoTableNudgeShown());
 }
 
+// The table's nudges, watched from outside without keeping them.
+class TridoraTableNudgeTest : public TridoraTableBoostTest {
+ protected:
+  void InstallViews(tndpokerlib::STndTableControlFactories& factories) override {
+    TridoraTableBoostTest::InstallViews(factories);
+    factories.tridora21TableProgressNudge =
+        [this, real = factories.tridora21TableProgressNudge](tndpokerlib::ITndPokerTable& table) {
+          std::shared_ptr<tndpokerlib::ITridora21TableProgressNudge> nudge = real(table);
+          m_nudges.push_back(nudge);
+          return nudge;
+        };
+  }
+  void Reveal() {
+    PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED,
+                  CTndVariant(TTndString<char>("jp0000q1")));
+  }
+
+  std::vector<std::weak_ptr<tndpokerlib::ITridora21TableProgressNudge>> m_nudges;
+};
+
+TEST_F(TridoraTableNudgeTest, EachGamesNudgeReplacesTheLastOneAlsoInTheTablesViewsAndMessages) {
+  Hello(true);
+  Reveal();
+  ASSERT_EQ(m_nudges.size(), 1u);
+  EXPECT_TRUE(Shown("tridora21TableProgressNudge"));
+  // The game's result; the next game at the same table reveals again.
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    m_table->ClearForResult();
+  }
+  EXPECT_FALSE(Shown("tridora21TableProgressNudge"));
+  Hello(true);
+  Reveal();
+  ASSERT_EQ(m_nudges.size(), 2u);
+  EXPECT_TRUE(m_nudges[0].expired()) << "the first game's nudge is gone, not kept by the UI views";
+  EXPECT_FALSE(m_nudges[1].expired());
+  EXPECT_TRUE(Shown("tridora21TableProgressNudge"));
+  // The new nudge still takes the window's messages.
+  std::shared_ptr<libvint::IDisplayObject> close;
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    close = m_table->GetUILayoutStage()->FindObjectByNameShared("tridora21TableProgressNudgeButtonClose");
+  }
+  ASSERT_TRUE(close);
+  const size_t hidden = m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_TABLE_NUDGE_HIDDEN).size();
+  m_window->PostMessage(close, 514, CTndVariant());
+  Settle(*m_table);
+  EXPECT_FALSE(Shown("tridora21TableProgressNudge"));
+  EXPECT_EQ(m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_TABLE_NUDGE_HIDDEN).size(), hidden + 1);
+}
+
 // The client as it is: no boost view and no token win animation are made.
 class TridoraTableBoostWithoutViewsTest : public TridoraTableBoostTest {
  protected:
