@@ -26,6 +26,7 @@
 #include "tndpokerlib/popups/notifications/custom_app_rating_view.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_button.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup.h"
+#include "tndpokerlib/promotions/views/poker_lobby_promo_banners_carousel.h"
 
 void CTalmirLobbyViewFactories::Set(const std::string& className, TFactory factory) {
   if (!factory) {
@@ -85,4 +86,6 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
   factories.Set("CAppAuxTabControl", [] { return tndpokerlib::CAppAuxTabControl::MakeForLobby(); });
   factories.Set("CTndPokerSystemNotificationsPopup",
                 [] { return std::make_shared<CTalmirLobbyServerNotificationsPopup>(); });
+  factories.Set("CTndPokerLobbyPromoBannersCarousel",
+                [] { return std::make_shared<tndpokerlib::CTndPokerLobbyPromoBannersCarousel>(); });
 }

@@ -129,4 +129,18 @@ int32_t TndClampToInt32(int64_t value) {
       std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+STndCountdown TndSplitCountdown(int64_t seconds, int64_t hoursFrom) {
+  STndCountdown split;
+  if (seconds <= 0) return split;
+  split.seconds = seconds % 60;
+  const int64_t minutes = seconds / 60;
+  if (minutes < hoursFrom) {
+    split.minutes = minutes;
+    return split;
+  }
+  split.hours = minutes / 60;
+  split.minutes = minutes % 60;
+  return split;
+}
+
 }  // namespace tndpokerlib

@@ -74,4 +74,14 @@ void TndSetPromotionMainWindowPostForTests(std::function<void(uint32_t id, const
 // An int64 count for a "%d": kept inside the int32 range.
 int32_t TndClampToInt32(int64_t value);
 
+// A countdown as hours, minutes and seconds. Below `hoursFrom` minutes the
+// hours stay 0 and the minutes run up to hoursFrom - 1; from there on the
+// minutes are those of the hour. Negative seconds count as 0.
+struct STndCountdown {
+  int64_t hours = 0;
+  int64_t minutes = 0;
+  int64_t seconds = 0;
+};
+STndCountdown TndSplitCountdown(int64_t seconds, int64_t hoursFrom);
+
 }  // namespace tndpokerlib

@@ -2,7 +2,9 @@
 
 #include "tndpokerlib/promotions/views/bonus_time_promo_view_page.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view.h"
+#include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
+#include "tndpokerlib/promotions/banners/ipoker_promo_banners_provider.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
@@ -21,6 +23,9 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   STndPromotionPageCreators& creators = TndGetPromotionPageCreators();
   creators.byId["tridoboost"] = [] { return std::make_shared<CTridoraBoostPromoViewPages>(); };
   creators.byId["bonustime"] = [] { return std::make_shared<CBonusTimePromoViewPage>(); };
+  TndGetPromoBannerPageCreators()[kPromoBannerTypeStaticSingle] = [] {
+    return std::make_shared<CLobbySingleStaticPromoBannerPage>();
+  };
   tables.combinedPromotionsView = [](ITndPokerTable&) -> std::shared_ptr<ITndAppCommonUIView> {
     return std::make_shared<CCombinedPromotionsView>();
   };

@@ -212,6 +212,27 @@ TEST(PromotionTimeTest, EndTimesAreClamped) {
   EXPECT_EQ(TndReadColour(widgettest::Def(R"("red")"), 7u), 7u);
 }
 
+// The jackpot pages take hours only from 100 minutes, the best-hands page from 60.
+TEST(PromotionTimeTest, CountdownsSplitAtTheirCallersThreshold) {
+  struct SCase {
+    int64_t seconds;
+    int64_t hoursFrom;
+    STndCountdown expected;
+  };
+  const SCase cases[] = {
+      {5999, 100, {0, 99, 59}}, {6000, 100, {1, 40, 0}}, {61, 100, {0, 1, 1}},
+      {3599, 60, {0, 59, 59}},  {3600, 60, {1, 0, 0}},   {172799, 60, {47, 59, 59}},
+      {0, 100, {0, 0, 0}},      {-5, 60, {0, 0, 0}},     {INT64_MAX, 100, {INT64_MAX / 3600, 30, 7}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    const STndCountdown split = TndSplitCountdown(c.seconds, c.hoursFrom);
+    EXPECT_EQ(split.hours, c.expected.hours);
+    EXPECT_EQ(split.minutes, c.expected.minutes);
+    EXPECT_EQ(split.seconds, c.expected.seconds);
+  }
+}
+
 // Tiers bound until the first missing item, icons in their tier's colour,
 // texts as language ids; the end date; the banner copied whole.
 TEST_F(CPromotionPagesTest, BoostPageShowsItsTiers) {
