@@ -22,6 +22,7 @@
 #include "tndpokerlib/promotions/providers/promotion_provider_bonus_time.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_leaderboards.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_missions.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_tokens_tiers_promo_games.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_trido_boost.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_tridora_promo.h"
@@ -90,7 +91,9 @@ void CPromotionsHelperService::RegisterFactories() {
 }
 
 IPromotionProvider* CPromotionsHelperService::CreateNullProvider() { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreateMissionsProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateMissionsProvider() {
+  return new CPromotionProviderMissions(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateLeaderboardsProvider() {
   return new CPromotionProviderLeaderboards(m_context);
 }
