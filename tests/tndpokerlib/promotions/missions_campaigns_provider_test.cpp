@@ -10,6 +10,7 @@
 #include "tndpokerlib/data/poker_db_missions_campaigns_table.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_days_of_promo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_missions_campaigns_base.h"
 
 namespace tndpokerlib {
@@ -156,6 +157,26 @@ TEST_F(MissionsCampaignsAssetsTest, TheTexturesLoadOnceForTheProvidersLife) {
   provider->LoadAssets();
   for (int i = 0; i < 10; ++i) Pass();
   EXPECT_EQ(1u, h.data.poster.PostedWithId(kCampaignTexturesReadyMessage).size()) << "loaded once";
+  main->RemoveMessageCallback(callback);
+  provider->Shutdown();
+}
+
+TEST_F(MissionsCampaignsAssetsTest, TheDaysOfPromoCalendarCompletesItsLoadToo) {
+  libvint::IWindow* main = Manager()->GetMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(main->CreateStage(), nullptr);
+  h.store.tables[kMissionsCampaignsTableGuid] = static_cast<ITndPokerDBMissionsCampaignsTable*>(&campaigns);
+  campaigns.ApplyCampaignUpdate(ParseJson(R"({"xmas": {"missions": [{"missionid": 1}]}})"));
+  STndClientServicesContext context = h.Context();
+  context.mainWindow = [main] { return main; };
+  auto provider = std::make_shared<CPromotionProviderDaysOfPromo>(context);
+  ASSERT_TRUE(provider->Init(ParseJson(kTexturedEntry)));
+  const std::shared_ptr<libvint::IWindowMessageCallback> callback(provider,
+                                                                  static_cast<IPromotionProvider*>(provider.get()));
+  main->AddMessageCallback(callback);
+  ASSERT_TRUE(provider->Start());
+  ASSERT_TRUE(PassUntil([&] { return provider->AreAssetsLoaded(); }));
+  EXPECT_EQ(1u, h.data.poster.PostedWithId(kCampaignTexturesReadyMessage).size());
   main->RemoveMessageCallback(callback);
   provider->Shutdown();
 }

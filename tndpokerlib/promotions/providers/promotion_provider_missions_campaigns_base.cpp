@@ -7,6 +7,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_missions_table.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -151,6 +152,18 @@ int64_t CPromotionProviderMissionsCampaignsBase::GetEndTime() {
 }
 
 SPromotionProgress CPromotionProviderMissionsCampaignsBase::GetProgress() {
+  SMissionCampaign campaign;
+  if (!FindCampaign(campaign)) return SPromotionProgress{};
+  return StepProgress(campaign.campaign.get());
+}
+
+SPromotionProgress CPromotionProviderMissionsCampaignsBase::CalendarProgress(ITndPokerDBMissionsTable* missions,
+                                                                             uint32_t current) const {
+  if (missions == nullptr) return SPromotionProgress{};
+  if (current > 0) {
+    TndMissionRecordPtr mission = missions->GetMission(current);
+    if (mission != nullptr && !mission->AreAllPhasesDone()) return SPromotionProgress{0, 1};
+  }
   SMissionCampaign campaign;
   if (!FindCampaign(campaign)) return SPromotionProgress{};
   return StepProgress(campaign.campaign.get());

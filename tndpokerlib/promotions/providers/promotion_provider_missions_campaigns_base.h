@@ -16,6 +16,7 @@ class IStage;
 namespace tndpokerlib {
 
 class CCachedAssetsLoadingHelper;
+class ITndPokerDBMissionsTable;
 
 // Posted to every window, without payload, once a campaign's textures are in.
 inline constexpr uint32_t kCampaignTexturesReadyMessage = 108735;
@@ -55,6 +56,9 @@ class CPromotionProviderMissionsCampaignsBase : public TPromotionSingleItemProvi
   // Done steps over all steps of the campaign's "missions"; (-1, -1) when
   // the campaign or its "missions" is missing.
   static SPromotionProgress StepProgress(const CTndVariant* campaign);
+  // (0, 1) while the campaign's current mission `current` is under way,
+  // else the campaign-wide step progress.
+  SPromotionProgress CalendarProgress(ITndPokerDBMissionsTable* missions, uint32_t current) const;
 
  protected:
   bool ListsItselfInAll() const override { return false; }
