@@ -26,6 +26,7 @@
 #include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_leaderboards.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_missions.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_prize_drop_promo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_team_collector.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_tokens_tiers_promo_games.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_trido_boost.h"
@@ -107,7 +108,9 @@ IPromotionProvider* CPromotionsHelperService::CreateTridoraPromoProvider() {
 IPromotionProvider* CPromotionsHelperService::CreateBestHandsProvider() {
   return new CPromotionProviderHighHandPromo(m_context);
 }
-IPromotionProvider* CPromotionsHelperService::CreatePrizeDropProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreatePrizeDropProvider() {
+  return new CPromotionProviderPrizeDropPromo(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreatePromoGamesProvider() {
   return new CPromotionProviderTokensTiersPromoGames(m_context);
 }
