@@ -175,8 +175,8 @@ TEST_F(MissionsCampaignsAssetsTest, TheDaysOfPromoCalendarCompletesItsLoadToo) {
                                                                   static_cast<IPromotionProvider*>(provider.get()));
   main->AddMessageCallback(callback);
   ASSERT_TRUE(provider->Start());
-  ASSERT_TRUE(PassUntil([&] { return provider->AreAssetsLoaded(); }));
-  EXPECT_EQ(1u, h.data.poster.PostedWithId(kCampaignTexturesReadyMessage).size());
+  ASSERT_TRUE(PassUntil([&] { return !h.data.poster.PostedWithId(kCampaignTexturesReadyMessage).empty(); }));
+  EXPECT_TRUE(provider->AreAssetsLoaded());
   main->RemoveMessageCallback(callback);
   provider->Shutdown();
 }

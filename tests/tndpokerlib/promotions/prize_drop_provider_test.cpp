@@ -110,14 +110,15 @@ TEST_F(PrizeDropAssetsTest, TheAnimationLoadsOnAskingIsDroppedAtTheEndAndLoadsAg
   ASSERT_TRUE(drop->Start());
   ASSERT_TRUE(drop->LoadAnimationAssets("table"));
   EXPECT_FALSE(drop->LoadAnimationAssets("table")) << "already loading";
-  ASSERT_TRUE(PassUntil([&] { return drop->IsAnimationLoaded(); }));
-  EXPECT_EQ(1u, h.data.poster.PostedWithId(kPrizeDropAnimationReadyMessage).size());
+  // The flag rises just before the announcement, on the window's thread: wait for the latter.
+  ASSERT_TRUE(PassUntil([&] { return h.data.poster.PostedWithId(kPrizeDropAnimationReadyMessage).size() == 1; }));
+  EXPECT_TRUE(drop->IsAnimationLoaded());
 
   drop->Stop();
   EXPECT_FALSE(drop->IsAnimationLoaded()) << "dropped with the run";
   ASSERT_TRUE(drop->Start());
   ASSERT_TRUE(drop->LoadAnimationAssets("table")) << "a later run loads it again";
-  ASSERT_TRUE(PassUntil([&] { return drop->IsAnimationLoaded(); }));
+  ASSERT_TRUE(PassUntil([&] { return h.data.poster.PostedWithId(kPrizeDropAnimationReadyMessage).size() == 2; }));
   main->RemoveMessageCallback(callback);
   drop->Shutdown();
 }
