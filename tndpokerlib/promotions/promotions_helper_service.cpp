@@ -20,9 +20,15 @@
 #include "tndpokerlib/promotions/providers/daily_specials_promotion_provider.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_bingo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_bonus_time.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_days_of_christmas.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_days_of_promo.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_french_cup.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_sports_predictor.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_high_hand_promo.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_leaderboards.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_missions.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_prize_drop_promo.h"
+#include "tndpokerlib/promotions/providers/promotion_provider_team_collector.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_tokens_tiers_promo_games.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_trido_boost.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_tridora_promo.h"
@@ -91,7 +97,9 @@ void CPromotionsHelperService::RegisterFactories() {
 }
 
 IPromotionProvider* CPromotionsHelperService::CreateNullProvider() { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreateMissionsProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateMissionsProvider() {
+  return new CPromotionProviderMissions(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateLeaderboardsProvider() {
   return new CPromotionProviderLeaderboards(m_context);
 }
@@ -101,17 +109,27 @@ IPromotionProvider* CPromotionsHelperService::CreateTridoraPromoProvider() {
 IPromotionProvider* CPromotionsHelperService::CreateBestHandsProvider() {
   return new CPromotionProviderHighHandPromo(m_context);
 }
-IPromotionProvider* CPromotionsHelperService::CreatePrizeDropProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreatePrizeDropProvider() {
+  return new CPromotionProviderPrizeDropPromo(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreatePromoGamesProvider() {
   return new CPromotionProviderTokensTiersPromoGames(m_context);
 }
-IPromotionProvider* CPromotionsHelperService::CreateDaysOfChristmasProvider() { return CreateNullProvider(); }
-IPromotionProvider* CPromotionsHelperService::CreateDaysOfPromoProvider() { return CreateNullProvider(); }
-IPromotionProvider* CPromotionsHelperService::CreateTeamCollectorProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateDaysOfChristmasProvider() {
+  return new CPromotionProviderDaysOfChristmas(m_context);
+}
+IPromotionProvider* CPromotionsHelperService::CreateDaysOfPromoProvider() {
+  return new CPromotionProviderDaysOfPromo(m_context);
+}
+IPromotionProvider* CPromotionsHelperService::CreateTeamCollectorProvider() {
+  return new CPromotionProviderTeamCollector(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateTridoBoostProvider() {
   return new CPromotionProviderTridoBoost(m_context);
 }
-IPromotionProvider* CPromotionsHelperService::CreateFrenchCupProvider() { return CreateNullProvider(); }
+IPromotionProvider* CPromotionsHelperService::CreateFrenchCupProvider() {
+  return new CPromotionProviderFrenchCup(m_context);
+}
 IPromotionProvider* CPromotionsHelperService::CreateDailySpecialsProvider() {
   return new CDailySpecialsPromotionProvider(m_context);
 }
