@@ -2,7 +2,9 @@
 
 #include "tndpokerlib/promotions/views/bonus_time_promo_view_page.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view.h"
+#include "tndpokerlib/promotions/views/generic_missions_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
@@ -21,6 +23,7 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   STndPromotionPageCreators& creators = TndGetPromotionPageCreators();
   creators.byId["tridoboost"] = [] { return std::make_shared<CTridoraBoostPromoViewPages>(); };
   creators.byId["bonustime"] = [] { return std::make_shared<CBonusTimePromoViewPage>(); };
+  creators.missions = [] { return std::make_shared<CGenericMissionsPromoViewPages>(TndGetPokerDataStore()); };
   tables.combinedPromotionsView = [](ITndPokerTable&) -> std::shared_ptr<ITndAppCommonUIView> {
     return std::make_shared<CCombinedPromotionsView>();
   };
