@@ -2,9 +2,11 @@
 
 #include "tndpokerlib/promotions/views/bonus_time_promo_view_page.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/promotions/banners/ipoker_promo_banners_provider.h"
+#include "tndpokerlib/promotions/views/generic_missions_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
-#include "tndpokerlib/promotions/banners/ipoker_promo_banners_provider.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
@@ -26,6 +28,7 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   TndGetPromoBannerPageCreators()[kPromoBannerTypeStaticSingle] = [] {
     return std::make_shared<CLobbySingleStaticPromoBannerPage>();
   };
+  creators.missions = [] { return std::make_shared<CGenericMissionsPromoViewPages>(TndGetPokerDataStore()); };
   tables.combinedPromotionsView = [](ITndPokerTable&) -> std::shared_ptr<ITndAppCommonUIView> {
     return std::make_shared<CCombinedPromotionsView>();
   };
