@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/record_members.h"
@@ -234,6 +235,46 @@ TEST_F(PromoGamesManagerTest, ClosedAnnouncedOnlyForAGamesOwnExit) {
   EXPECT_FALSE(m_manager->Start());
   ASSERT_NE(RunningModule("pokerflips"), 0);
   EXPECT_TRUE(m_manager->IsGameRunning("pokerflips"));
+}
+
+TEST_F(PromoGamesManagerTest, StartsAndClosesFromManyThreadsLeaveNothingBehind) {
+  Run();
+  libvint::CGameModulesManager* modules = m_boss->GetGameModulesManager();
+  constexpr int kRounds = 40;
+  std::atomic<int> ownExits{0};
+  std::atomic<int> finished{0};
+  std::vector<std::thread> threads;
+  for (const char* gameId : {"pokerflips", "lumoraflips"}) {
+    threads.emplace_back([this, gameId, &finished] {
+      for (int i = 0; i < kRounds; ++i) m_manager->StartGame(gameId, {});
+      ++finished;
+    });
+  }
+  threads.emplace_back([modules, &ownExits, &finished] {
+    for (int i = 0; i < kRounds; ++i) {
+      for (const auto& module : modules->GetGameModules()) {
+        const int64_t id = modules->GetGameModuleId(module.get());
+        if (id == 0) continue;
+        modules->DestroyGameModule(id, true, true);
+        ++ownExits;
+      }
+    }
+    ++finished;
+  });
+  threads.emplace_back([this, &finished] {
+    for (int i = 0; i < kRounds; ++i) m_manager->OnMessage(nullptr, VRM_TNDPOKERLIB_USER_LOGGED_OUT, {});
+    ++finished;
+  });
+  // New windows are made by the main loop, which this thread runs.
+  const bool done = PassUntil([&finished] { return finished.load() == 4; });
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_TRUE(done);
+  EXPECT_GT(Posts(VRM_TNDPOKERLIB_PROMO_GAME_STARTED), 0u);
+  m_manager->CloseAllGames();
+  EXPECT_EQ(m_manager->GetRunningGameCount(), 0u);
+  EXPECT_EQ(modules->GetGameModulesCount(), 0u);
+  EXPECT_LE(Posts(VRM_TNDPOKERLIB_PROMO_GAME_CLOSED), static_cast<size_t>(ownExits.load()));
+  EXPECT_LE(Posts(VRM_TNDPOKERLIB_PROMO_GAME_CLOSED), Posts(VRM_TNDPOKERLIB_PROMO_GAME_STARTED));
 }
 
 }  // namespace
