@@ -25,6 +25,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_LOBBY_STARTED = 108199;
 inline constexpr uint32_t VRM_TNDPOKERLIB_ONE_WINDOW_MODE_READY = 108200;
 // Posted to the main window at the end of the tiler's Init.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TILER_READY = 108202;
+// The promotion games manager runs; the games register on it.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAMES_MANAGER_STARTED = 108204;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CARD_BACK_CHANGED = 108205;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_THEME_TEXTURES_RELOADED = 108206;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CACHED_ASSETS_LOAD_COMPLETE = 108207;
