@@ -80,9 +80,13 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_GAME_LAB_ACHIEVEMENTS_UPDATED =
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_GAME_LAB_PAGE_DATA_UPDATED =
     VRM_TNDPOKERLIB_DB_GAME_LAB_SECTION_DATA_UPDATED;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDO_BOOST_PROMO_UPDATED = 108734;
+// A days-of campaign's textures are loaded (empty payload).
+inline constexpr uint32_t VRM_TNDPOKERLIB_DAYS_OF_PROMO_UPDATED = 108735;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_DAILY_SPECIALS_UPDATED = 108736;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUE_RULES_UPDATED = 108737;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_4 = 108738;
+// The prize drop's animation is loaded (empty payload).
+inline constexpr uint32_t VRM_TNDPOKERLIB_PRIZE_DROP_PROMO_UPDATED = 108739;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BINGO_PROMO_UPDATED = 108740;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BINGO_PROMO_BOARD_UPDATED = 108741;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_CHANGED = 108742;

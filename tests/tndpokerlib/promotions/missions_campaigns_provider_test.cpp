@@ -116,7 +116,7 @@ TEST_F(MissionsCampaignsProviderTest, EveryStatusMessageNamingTheCampaignAnnounc
   m_provider->OnMessage(nullptr, 108711, ParseJson(R"({"xmas": null, "other": 2})"));
   EXPECT_EQ((std::vector<std::string>(2, R"({"active":true,"id":"xmas"})")),
             m_h.Posts(VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED));
-  EXPECT_TRUE(m_h.data.poster.PostedWithId(kCampaignTexturesReadyMessage).empty()) << "no textures configured";
+  EXPECT_TRUE(m_h.data.poster.PostedWithId(VRM_TNDPOKERLIB_DAYS_OF_PROMO_UPDATED).empty()) << "no textures configured";
 }
 
 TEST_F(MissionsCampaignsProviderTest, WithoutTheCampaignsTableThereIsNoProvider) {
@@ -148,7 +148,7 @@ TEST_F(MissionsCampaignsAssetsTest, TheTexturesLoadOnceForTheProvidersLife) {
                                                                   static_cast<IPromotionProvider*>(provider.get()));
   main->AddMessageCallback(callback);
   ASSERT_TRUE(provider->Start());
-  ASSERT_TRUE(PassUntil([&] { return !h.data.poster.PostedWithId(kCampaignTexturesReadyMessage).empty(); }));
+  ASSERT_TRUE(PassUntil([&] { return !h.data.poster.PostedWithId(VRM_TNDPOKERLIB_DAYS_OF_PROMO_UPDATED).empty(); }));
   EXPECT_TRUE(provider->AreAssetsLoaded());
   EXPECT_NE(Assets()->GetTexture("promotions/tridoboost/neon/badge"), nullptr);
 
@@ -156,7 +156,7 @@ TEST_F(MissionsCampaignsAssetsTest, TheTexturesLoadOnceForTheProvidersLife) {
   ASSERT_TRUE(provider->Start());
   provider->LoadAssets();
   for (int i = 0; i < 10; ++i) Pass();
-  EXPECT_EQ(1u, h.data.poster.PostedWithId(kCampaignTexturesReadyMessage).size()) << "loaded once";
+  EXPECT_EQ(1u, h.data.poster.PostedWithId(VRM_TNDPOKERLIB_DAYS_OF_PROMO_UPDATED).size()) << "loaded once";
   main->RemoveMessageCallback(callback);
   provider->Shutdown();
 }
@@ -175,7 +175,7 @@ TEST_F(MissionsCampaignsAssetsTest, TheDaysOfPromoCalendarCompletesItsLoadToo) {
                                                                   static_cast<IPromotionProvider*>(provider.get()));
   main->AddMessageCallback(callback);
   ASSERT_TRUE(provider->Start());
-  ASSERT_TRUE(PassUntil([&] { return !h.data.poster.PostedWithId(kCampaignTexturesReadyMessage).empty(); }));
+  ASSERT_TRUE(PassUntil([&] { return !h.data.poster.PostedWithId(VRM_TNDPOKERLIB_DAYS_OF_PROMO_UPDATED).empty(); }));
   EXPECT_TRUE(provider->AreAssetsLoaded());
   main->RemoveMessageCallback(callback);
   provider->Shutdown();

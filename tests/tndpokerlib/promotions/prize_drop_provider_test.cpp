@@ -65,7 +65,7 @@ TEST_F(PrizeDropProviderTest, EveryStatusMessageAnnouncesTheRunningState) {
   Status();
   EXPECT_EQ((std::vector<std::string>(2, R"({"active":true,"id":"prizedrop"})")),
             m_h.Posts(VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED));
-  EXPECT_TRUE(m_h.data.poster.PostedWithId(kPrizeDropAnimationReadyMessage).empty()) << "no cash table open";
+  EXPECT_TRUE(m_h.data.poster.PostedWithId(VRM_TNDPOKERLIB_PRIZE_DROP_PROMO_UPDATED).empty()) << "no cash table open";
 }
 
 TEST_F(PrizeDropProviderTest, APlayerOptedOutOfBonusesGetsNoAnimation) {
@@ -111,14 +111,16 @@ TEST_F(PrizeDropAssetsTest, TheAnimationLoadsOnAskingIsDroppedAtTheEndAndLoadsAg
   ASSERT_TRUE(drop->LoadAnimationAssets("table"));
   EXPECT_FALSE(drop->LoadAnimationAssets("table")) << "already loading";
   // The flag rises just before the announcement, on the window's thread: wait for the latter.
-  ASSERT_TRUE(PassUntil([&] { return h.data.poster.PostedWithId(kPrizeDropAnimationReadyMessage).size() == 1; }));
+  ASSERT_TRUE(
+      PassUntil([&] { return h.data.poster.PostedWithId(VRM_TNDPOKERLIB_PRIZE_DROP_PROMO_UPDATED).size() == 1; }));
   EXPECT_TRUE(drop->IsAnimationLoaded());
 
   drop->Stop();
   EXPECT_FALSE(drop->IsAnimationLoaded()) << "dropped with the run";
   ASSERT_TRUE(drop->Start());
   ASSERT_TRUE(drop->LoadAnimationAssets("table")) << "a later run loads it again";
-  ASSERT_TRUE(PassUntil([&] { return h.data.poster.PostedWithId(kPrizeDropAnimationReadyMessage).size() == 2; }));
+  ASSERT_TRUE(
+      PassUntil([&] { return h.data.poster.PostedWithId(VRM_TNDPOKERLIB_PRIZE_DROP_PROMO_UPDATED).size() == 2; }));
   main->RemoveMessageCallback(callback);
   drop->Shutdown();
 }

@@ -123,7 +123,8 @@ void CPromotionProviderMissionsCampaignsBase::ReleaseAssetsLoader() {
 void CPromotionProviderMissionsCampaignsBase::OnAssetsLoaded() {
   ReleaseAssetsLoader();
   m_assetsLoaded = true;
-  if (Context().poster != nullptr) Context().poster->PostToAllWindows(kCampaignTexturesReadyMessage, CTndVariant());
+  if (Context().poster != nullptr)
+    Context().poster->PostToAllWindows(VRM_TNDPOKERLIB_DAYS_OF_PROMO_UPDATED, CTndVariant());
 }
 
 bool CPromotionProviderMissionsCampaignsBase::FindCampaign(SMissionCampaign& out) const {

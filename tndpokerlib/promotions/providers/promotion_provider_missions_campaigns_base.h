@@ -18,9 +18,6 @@ namespace tndpokerlib {
 class CCachedAssetsLoadingHelper;
 class ITndPokerDBMissionsTable;
 
-// Posted to every window, without payload, once a campaign's textures are in.
-inline constexpr uint32_t kCampaignTexturesReadyMessage = 108735;
-
 // A promotion that is one mission campaign of the campaigns table: the
 // provider is its own item, announces the campaign when the server's status
 // message names it, measures progress as done steps over all steps and

@@ -150,7 +150,8 @@ void CPromotionProviderPrizeDropPromo::OnAssetsLoaded() {
   ReleaseAssetsLoader();
   if (!m_animationLoading.exchange(false)) return;
   m_animationLoaded = true;
-  if (Context().poster != nullptr) Context().poster->PostToAllWindows(kPrizeDropAnimationReadyMessage, CTndVariant());
+  if (Context().poster != nullptr)
+    Context().poster->PostToAllWindows(VRM_TNDPOKERLIB_PRIZE_DROP_PROMO_UPDATED, CTndVariant());
 }
 
 void CPromotionProviderPrizeDropPromo::UnloadAssets() {

@@ -17,9 +17,6 @@ namespace tndpokerlib {
 class CCachedAssetsLoadingHelper;
 class ITndAppGlobalThemeService;
 
-// Posted to every window, without payload, once the drop animation's assets are in.
-inline constexpr uint32_t kPrizeDropAnimationReadyMessage = 108739;
-
 // The prize drop of the cash tables ("prizedrop"): running as the prize-drop
 // table says, announced at each status message, and owner of the drop
 // animation's assets: loaded when the promotion starts running while a cash
