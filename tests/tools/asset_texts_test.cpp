@@ -46,6 +46,8 @@ const std::vector<SIdPattern>& Patterns() {
       {"bonusShop.tile.gameType.", {"trad", "lumora"}},
       {"gameLab.achievements.channel", Numbers(0, 2)},
       {"tickets.jackpot.gameType.", {"trad", "lumora", "extreme"}},
+      {"gameLab.schoolPage.texas.position", Numbers(0, 3)},
+      {"tridora21.win.tier", Numbers(0, 3)},
       {"mtt.break.stats.",
        {"chips", "topPercentOfField", "yourStackComparedToAverage", "yourStack", "yourStackOnNextLevel",
         "playersUntilMoney", "nextPrize"}},
@@ -70,6 +72,9 @@ const std::vector<SIdPattern>& Patterns() {
       {"table.buttons.quickBet.", {"quarter", "half", "threeQuarters", "pot", "allIn", "2x", "3x", "4x"}},
       {"table.player.actions.%s", {"fold", "check", "call", "bet", "allin", "raise"}},
       {"tridoraBoost.prize.desc.%d", Numbers(1, 3)},
+      // The bonus time's prizes by the server's prize id, its description by theme.
+      {"bonustime.prizes.prize%d", Numbers(1, 7)},
+      {"bonustime.text.description.", {"default", "winter"}},
       {"settings.generalPage.biometric", {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},
       {"message.biometricauth.doYouWantToUseBiometric",
        {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},

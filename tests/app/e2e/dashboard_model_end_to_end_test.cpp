@@ -74,6 +74,11 @@ TEST(DashboardModelEndToEndTest, TheRunningClientBuildsAndStartsTheDashboardsMod
       case kStarted: {
         ITndPokerDashboardViewServiceWidgetProvider* banner = helper->GetWidgetProviderForTileArea(1);
         if (banner == nullptr || StartCounter().ToUInt64() == 0) return false;
+        // The loyalty widgets are ready once the double's loyalty level has come after the login.
+        for (const auto& [id, provider] : helper->GetProviders()) {
+          const int32_t type = provider->GetWidgetType();
+          if ((type == 14 || type == 15) && !provider->IsReady()) return false;
+        }
         for (const auto& [id, provider] : helper->GetProviders()) {
           providers += std::to_string(provider->GetWidgetType()) + " ";
           states[provider->GetWidgetType()] = std::string(provider->IsReady() ? "r" : "-") +
@@ -105,8 +110,8 @@ TEST(DashboardModelEndToEndTest, TheRunningClientBuildsAndStartsTheDashboardsMod
   });
   EXPECT_EQ(0, exitCode);
   EXPECT_EQ(kDone, step) << run.Log();
-  EXPECT_EQ("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 17 19 20 21 22 23 ", providers)
-      << "every widget of the served section but the sports predictor's, whose promotion the hub does not build yet";
+  EXPECT_EQ("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 17 19 20 21 22 23 24 ", providers)
+      << "every widget of the served section";
   EXPECT_EQ(1u, counter) << "one login counted";
   // The widgets whose state the login alone settles (the others wait for
   // data the double sends later): ready, visible, priority.
@@ -121,8 +126,8 @@ TEST(DashboardModelEndToEndTest, TheRunningClientBuildsAndStartsTheDashboardsMod
       {8, "rv40", "ready on start"},
       {12, "rv2147483647", "no priority configured"},
       {13, "rv50", "ready on start"},
-      {14, "-v8", "visible, not ready before a loyalty level arrives"},
-      {15, "-v7", "visible, not ready before a loyalty level arrives"},
+      {14, "rv8", "ready with the double's loyalty level"},
+      {15, "rv7", "ready with the double's loyalty level"},
       {17, "rv9", "nothing played yet"},
       {19, "--4", "no played-games list"},
       {20, "--5", "no played-games list"},

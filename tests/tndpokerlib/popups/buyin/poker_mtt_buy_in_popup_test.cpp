@@ -346,7 +346,8 @@ TEST_F(CMttBuyInTest, LogoIsDownloadedThroughTheCachedFilesAndReleasedOnHide) {
     while (m_popup->IsLogoRequested() && std::chrono::steady_clock::now() < deadline) {
       libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
       for (const auto& message : PostedMessages())
-        if (message.id == libvint::VRM_LIBVINT_ASSETS_LOADED || message.id == libvint::VRM_LIBVINT_ASSETS_CANCELED)
+        if (message.id == libvint::VRM_LIBVINT_ASSETS_LOADED || message.id == libvint::VRM_LIBVINT_ASSETS_CANCELED ||
+            message.id == tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY)
           m_popup->OnMessage(nullptr, message.id, message.data);
       std::this_thread::yield();
     }
