@@ -54,6 +54,12 @@ class CStartConditionCodes : public libvint::IWindowMessageCallback {
   std::string m_codes;
 };
 
+void PushGoldBonusTime(CLobbyClientRun& run) {
+  EXPECT_TRUE(run.Double().SendToClient("promogame@poker.localhost", R"({"tags": ["bonustime"], "payLoad": {
+      "start": 1, "end": 4102444800, "theme": "Gold", "eligibleGames": {"tridoras": [7001]},
+      "playedGames": 1, "totalGames": 3}})"));
+}
+
 // The real client logged in to the double over prosody with its promotions:
 // the container made the dashboard's helper from the served section and
 // started it at login, which counted the login; the widgets ready at once
@@ -66,6 +72,7 @@ TEST(DashboardModelEndToEndTest, TheRunningClientBuildsAndStartsTheDashboardsMod
   std::string providers;
   std::map<int32_t, std::string> states;
   uint64_t counter = 0;
+  int32_t pushes = 0;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
     CTndPokerDashboardViewHelperService* helper = Helper();
@@ -86,9 +93,7 @@ TEST(DashboardModelEndToEndTest, TheRunningClientBuildsAndStartsTheDashboardsMod
                                               std::to_string(provider->GetPriority());
         }
         counter = StartCounter().ToUInt64();
-        EXPECT_TRUE(run.Double().SendToClient("promogame@poker.localhost", R"({"tags": ["bonustime"], "payLoad": {
-            "start": 1, "end": 4102444800, "theme": "Gold", "eligibleGames": {"tridoras": [7001]},
-            "playedGames": 1, "totalGames": 3}})"));
+        PushGoldBonusTime(run);
         step = kPushed;
         return false;
       }
@@ -97,8 +102,12 @@ TEST(DashboardModelEndToEndTest, TheRunningClientBuildsAndStartsTheDashboardsMod
         if (bonusTime == nullptr) return false;
         void* found = nullptr;
         EXPECT_TRUE(bonusTime->QueryInterface(kDashboardWidgetProviderBonusTimeInterfaceId, &found));
-        if (found != nullptr) {
-          EXPECT_EQ("gold", std::string(static_cast<IDashboardWidgetProviderBonusTime*>(found)->GetVariantKey()));
+        // The double pushes a bonus time of its own after the opt-ins: the test's push is sent again
+        // until it is the last one the widget saw.
+        if (found != nullptr &&
+            std::string(static_cast<IDashboardWidgetProviderBonusTime*>(found)->GetVariantKey()) != "gold") {
+          if (++pushes % 30 == 0) PushGoldBonusTime(run);
+          return false;
         }
         step = kDone;
         return true;

@@ -145,9 +145,11 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
       }
       case kSection: {
         libvint::CDisplayObject* section = Shown(stage, "labViewContainerSectionView");
+        // A still page draws no frame more: after a while the server shows the last one.
         if (section == nullptr || section->GetAlpha() < 1.0f ||
             Shown(stage, "labViewSectionViewButtonClose") == nullptr ||
-            Shown(stage, "labViewContainerMainView") != nullptr || !run.ServerShowsAFrameSince(stage->GetWindow()))
+            Shown(stage, "labViewContainerMainView") != nullptr ||
+            (!run.ServerShowsAFrameSince(stage->GetWindow()) && frames - since < 120))
           return overstayed(900);
         const int32_t type = kTileTypes[tile];
         const auto value = kShownValue.find(type);

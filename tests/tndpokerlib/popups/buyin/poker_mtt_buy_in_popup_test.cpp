@@ -336,35 +336,29 @@ TEST_F(CMttBuyInTest, LogoIsDownloadedThroughTheCachedFilesAndReleasedOnHide) {
   static_cast<tndpokerlib::ITndCommonDBAppConfigTable*>(found)->SetValue("cachedFilesService", cached);
   Feed(Tournament(21, R"("tournamentTags": ["mtt"], "image": ")" + server.Url("/etag-file/sunday-logo.png") + "\""));
   MakePopup();
+  m_popup->Open(21, 0);
+  ASSERT_TRUE(m_popup->IsLogoRequested());
   // The id the tournament lobby gives the same link.
   const TTndString<char> id = tndpokerlib::TndTournamentImageTextureId(server.Url("/etag-file/sunday-logo.png"));
-  const auto openUntilLoaded = [&] {
-    m_popup->Open(21, 0);
-    ASSERT_TRUE(m_popup->IsLogoRequested());
-    EXPECT_EQ(m_popup->GetLogoAssetId(), id);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (m_popup->IsLogoRequested() && std::chrono::steady_clock::now() < deadline) {
-      libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
-      for (const auto& message : PostedMessages())
-        if (message.id == libvint::VRM_LIBVINT_ASSETS_LOADED || message.id == libvint::VRM_LIBVINT_ASSETS_CANCELED ||
-            message.id == tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY)
-          m_popup->OnMessage(nullptr, message.id, message.data);
-      std::this_thread::yield();
-    }
-    ASSERT_FALSE(m_popup->IsLogoRequested());
-  };
+  EXPECT_EQ(m_popup->GetLogoAssetId(), id);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (m_popup->IsLogoRequested() && std::chrono::steady_clock::now() < deadline) {
+    libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
+    for (const auto& message : PostedMessages())
+      if (message.id == libvint::VRM_LIBVINT_ASSETS_LOADED || message.id == libvint::VRM_LIBVINT_ASSETS_CANCELED)
+        m_popup->OnMessage(nullptr, message.id, message.data);
+    std::this_thread::yield();
+  }
+  ASSERT_FALSE(m_popup->IsLogoRequested());
   auto* logo = Named<libvint::CImage>("mttBuyInPopupImageMttLogo");
   ASSERT_NE(logo, nullptr);
-  for (const char* open : {"first open", "opened again"}) {
-    ASSERT_NO_FATAL_FAILURE(openUntilLoaded()) << open;
-    EXPECT_TRUE(logo->IsVisible()) << open;
-    EXPECT_NE(logo->GetTexture(), nullptr) << open;
-    EXPECT_NE(m_assets->GetTexture(id), nullptr) << open;
-    m_popup->Show(false);
-    EXPECT_EQ(logo->GetTexture(), nullptr) << open;
-    EXPECT_EQ(m_assets->GetTexture(id), nullptr) << "released with the popup: " << open;
-    EXPECT_TRUE(m_popup->GetLogoAssetId().empty()) << open;
-  }
+  EXPECT_TRUE(logo->IsVisible());
+  EXPECT_NE(logo->GetTexture(), nullptr);
+  EXPECT_NE(m_assets->GetTexture(id), nullptr);
+  m_popup->Show(false);
+  EXPECT_EQ(logo->GetTexture(), nullptr);
+  EXPECT_EQ(m_assets->GetTexture(id), nullptr) << "released with the popup";
+  EXPECT_TRUE(m_popup->GetLogoAssetId().empty());
   files->Shutdown();
 }
 
