@@ -320,7 +320,8 @@ void CTalmirLobbyPromoPackageOverlayView::LoadAssets() {
     m_loader->SetOwner(&m_stage->GetStageObject(), m_stage);
   }
   m_loader->SetTextures(list);
-  m_loader->Start();
+  // Without an assets manager nothing loads and no answer comes.
+  if (!m_loader->Start() && !m_loader->IsBusy()) ReleaseAssetsLoader();
 }
 
 void CTalmirLobbyPromoPackageOverlayView::AddTextures(const CTndVariant& entries, CTndVariant& list) {
@@ -373,6 +374,21 @@ void CTalmirLobbyPromoPackageOverlayView::UnloadAssets(bool clearConfiguration, 
   m_monetaryAtLoad = true;
 }
 
+void CTalmirLobbyPromoPackageOverlayView::OnAssetsLoaded() {
+  ReleaseAssetsLoader();
+  // The content shown while the group loaded is set again with its textures.
+  if (m_shown && m_stage != nullptr) ShowLayout();
+}
+
+void CTalmirLobbyPromoPackageOverlayView::ShowLayout() {
+  tndpokerlib::CTndStageLock lock(m_stage);
+  const int32_t orientation = DeviceOrientation();
+  Setup(m_stage, orientation);
+  UpdateContent(orientation);
+  UpdateItemStates();
+  if (m_layout != nullptr) m_layout->root->SetVisible(true);
+}
+
 void CTalmirLobbyPromoPackageOverlayView::ReleaseAssetsLoader() {
   m_loader.reset();
   m_loaderStage = nullptr;
@@ -414,12 +430,10 @@ bool CTalmirLobbyPromoPackageOverlayView::Show(bool show) {
       Schedule(&CTalmirLobbyPromoPackageOverlayView::LoadAssets, kReloadDelayMs);
     }
     m_monetaryAtLoad = monetary;
-    const int32_t orientation = DeviceOrientation();
-    Setup(m_stage, orientation);
-    UpdateContent(orientation);
-    UpdateItemStates();
-    if (m_layout != nullptr) m_layout->root->SetVisible(true);
     m_shown = true;
+    // The layout's images name the group's textures, which an image only
+    // takes once they exist: a first layout waits for the group.
+    if (!m_loader || m_layouts.contains(m_stage)) ShowLayout();
     Post(GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_VIEW_SHOWN, CTndVariant());
     return true;
   }
@@ -588,6 +602,18 @@ int32_t CTalmirLobbyPromoPackageOverlayView::OnMessage(libvint::IDisplayObject* 
     }
     return -1;
   }
+  if (id == tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY) {
+    if (!m_loader || sender == nullptr || sender->GetStage() != m_loaderStage ||
+        Resolved(data).GetOpaque() != reinterpret_cast<std::uintptr_t>(m_loader.get()))
+      return -1;
+    OnAssetsLoaded();
+    return 0;
+  }
+  if ((id == kAssetsLoaded || id == kAssetsCanceled) && sender == nullptr) {
+    if (!m_loader || Resolved(data).ToInt64() != m_loader->GetRequestId()) return -1;
+    OnAssetsLoaded();
+    return 0;
+  }
   if (!m_shown || m_stage == nullptr || m_layout == nullptr) return -1;
   const auto* from = dynamic_cast<const CDisplayObject*>(sender);
   if (id == kClick && from != nullptr) {
@@ -607,18 +633,6 @@ int32_t CTalmirLobbyPromoPackageOverlayView::OnMessage(libvint::IDisplayObject* 
       return 0;
     }
     return -1;
-  }
-  if (id == tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY) {
-    if (!m_loader || sender == nullptr || sender->GetStage() != m_loaderStage ||
-        Resolved(data).GetOpaque() != reinterpret_cast<std::uintptr_t>(m_loader.get()))
-      return -1;
-    ReleaseAssetsLoader();
-    return 0;
-  }
-  if ((id == kAssetsLoaded || id == kAssetsCanceled) && sender == nullptr) {
-    if (!m_loader || Resolved(data).ToInt64() != m_loader->GetRequestId()) return -1;
-    ReleaseAssetsLoader();
-    return 0;
   }
   if (id == kLanguageLoaded && sender == nullptr) {
     tndpokerlib::CTndStageLock lock(m_stage);

@@ -120,6 +120,8 @@ class CTalmirLobbyPromoPackageOverlayView : public ILobbySDIContainerChildView {
   virtual bool ReadAssetsConfig(const CTndVariant& record);
   virtual void LoadAssets();
   virtual void UnloadAssets(bool clearConfiguration, const TTndString<char>& groupName);
+  void OnAssetsLoaded();
+  void ShowLayout();
   virtual void ReleaseAssetsLoader();
   virtual void AddTextures(const CTndVariant& entries, CTndVariant& list);
   virtual void UpdateContent(int32_t orientation);

@@ -5,7 +5,9 @@
 
 #include "app/lobby/talmir_lobby_promo_package_overlay_view.h"
 #include "libvint/animation/juggler.h"
+#include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/widgets/widget_creators.h"
@@ -75,6 +77,13 @@ class PromoPackageOverlayAssetsTest : public mediatest::CMediaEngineTest {
     return ended && !m_view->IsLoadingAssets();
   }
   bool GroupLoaded() { return Assets()->GetTexture(kBanner) != nullptr; }
+  bool FirstBannerHasItsTexture() {
+    const libvint::IDisplayObject* tile = m_stage->FindObjectByName("promoPackageOverlayPromoItem0");
+    if (tile == nullptr) return false;
+    const auto banner = std::dynamic_pointer_cast<libvint::CImage>(libvint::TndGetChildByIndexPath(tile, "0"));
+    return banner != nullptr && banner->GetTexture() != nullptr &&
+           banner->GetTexture() == Assets()->GetTexture(kBanner);
+  }
   bool WaitForGroupGone() {
     return PassUntil([&] { return !Assets()->IsLoading() && !Assets()->HasGroupResources(kGroup); }) && !GroupLoaded();
   }
@@ -95,6 +104,7 @@ TEST_F(PromoPackageOverlayAssetsTest, TheGroupLoadsOnceAndOutlivesAShowWithinThe
   ASSERT_TRUE(m_view->IsLoadingAssets());
   ASSERT_TRUE(WaitForLoad());
   EXPECT_TRUE(GroupLoaded());
+  EXPECT_TRUE(FirstBannerHasItsTexture()) << "the tiles show the group's textures";
   EXPECT_TRUE(Assets()->HasGroupResources(kGroup)) << "the textures carry the view's group";
   EXPECT_EQ(Loads(), 1u);
 
