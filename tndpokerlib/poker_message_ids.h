@@ -479,6 +479,12 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDO_BOOST_TABLE_VIEW_HIDDEN = 110293
 inline constexpr uint32_t VRM_TNDPOKERLIB_CLOSE_PROMOTIONS_VIEWS = 110294;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CLOSE_PROMOTIONS_VIEW = VRM_TNDPOKERLIB_CLOSE_PROMOTIONS_VIEWS;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SHOW_NOTIFICATION_NUDGE = 110295;
+// The table's notification nudge was shown or hidden; empty payload, to its own window.
+inline constexpr uint32_t VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_SHOWN = 110296;
+inline constexpr uint32_t VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_HIDDEN = 110297;
+// A notification was clicked or closed at a table; the notification's "id", to every window, so that the
+// other tables drop it too.
+inline constexpr uint32_t VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_CLICKED = 110298;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SELECT_LUMORA_GAME = 110303;
 // The start-up ticket checks of a login are over; empty payload, to every window.
 inline constexpr uint32_t VRM_TNDPOKERLIB_NEW_TICKET_CHECK_DONE = 110304;
@@ -650,5 +656,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_APP_CONFIG_LOADED = 208194;
 // The combined promotions view's banner textures arrived; the view posts it to its own window from the
 // texture service's thread, so the banner is redrawn on the message thread.
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_BANNER_TEXTURES_READY = 210460;
+// A touch ended on the notification nudge's content; the link id copied at that moment, posted by the
+// render thread's listener to the nudge's own window, where the link is opened.
+inline constexpr uint32_t VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_OPEN_LINK = 210555;
 
 }  // namespace tndpokerlib

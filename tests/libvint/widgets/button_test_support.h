@@ -58,7 +58,7 @@ class CButtonTest : public widgettest::CWidgetStageTest {
     platform::UseSoundOutputForTests([this] { return std::make_unique<platform::CCaptureSoundOutput>(m_capture); });
     libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterWidgetCreators);
     ASSERT_TRUE(m_driver.Init(&m_driverWindow, nullptr));
-    libvint::CBoss* boss = StartEngine(1);
+    libvint::CBoss* boss = StartEngine(m_engineWindows);
     m_sounds = dynamic_cast<libvint::CSoundsManagerBase*>(boss->GetSoundsManager());
     ASSERT_NE(m_sounds, nullptr);
     m_sounds->StopUpdateThread(true);
@@ -75,6 +75,10 @@ class CButtonTest : public widgettest::CWidgetStageTest {
     platform::clock::UseSystemSource();
   }
   std::shared_ptr<libvint::ITexture> Texture(const char* name) const { return m_assets->GetTexture(name); }
+
+  // The running windows; a test of views on several windows sets more
+  // before SetUp. The stage is on the first.
+  int m_engineWindows = 1;
 
   // The button of the definition text, made by the engine's creator, on the
   // stage at (x, y) and laid out at its measured size.

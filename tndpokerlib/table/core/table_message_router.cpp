@@ -20,6 +20,7 @@
 #include "tndpokerlib/table/core/table_layout.h"
 #include "tndpokerlib/table/core/table_popups.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/promowidgets/inotification_nudge_ctrl.h"
 
 namespace tndpokerlib {
 
@@ -533,9 +534,10 @@ int32_t CTndTableMessageRouter::OnHookBroadcast(libvint::IDisplayObject* sender,
       if (m_table.IsNudgeSlotFree()) {
         for (CTndPokerTableBase::SPopupSlot& slot : m_table.m_popups) {
           if (std::string_view(slot.rootName) != "notificationNudgeCtrl") continue;
-          auto callback =
-              std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(m_table.m_popupViews->EnsurePopup(slot));
-          if (callback) callback->OnMessage(sender, id, data);
+          // Once made, the nudge is one of the table's callbacks too: it takes
+          // the record only from here, where the slot is known to be free.
+          auto nudge = std::dynamic_pointer_cast<ITndNotificationNudgeCtrl>(m_table.m_popupViews->EnsurePopup(slot));
+          if (nudge) nudge->AddNotification(data);
         }
       }
       return 0;

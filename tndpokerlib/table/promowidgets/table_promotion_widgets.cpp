@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tndpokerlib/table/promowidgets/notification_nudge_ctrl.h"
 #include "tndpokerlib/table/promowidgets/promotion_widget_control.h"
 #include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
 #include "tndpokerlib/table/promowidgets/tridora21_token_win_animation.h"
@@ -21,6 +22,7 @@ void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
     return std::make_shared<CTridora21TokenWinAnimation>();
   };
   factories.promotionWidgetControl = [](ITndPokerTable&) { return std::make_shared<CTndPromotionWidgetControl>(); };
+  factories.notificationNudge = [](ITndPokerTable&) { return std::make_shared<CTndNotificationNudgeCtrl>(); };
 }
 
 }  // namespace tndpokerlib

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "libvint/animation/key_frame_animation_creators.h"
+#include "libvint/core/boss.h"
+#include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
+#include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
+
+namespace tabletest {
+namespace {
+
+constexpr uint32_t kButtonUp = 514;
+
+// The cash table of the scripted hand with the promotion widgets the
+// start-up registers: the daily specials' notifications reach its nudge
+// through the table.
+class CashTableNotificationNudgeTest : public CCashTableTest {
+ protected:
+  void SetUp() override {
+    CCashTableTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The nudge's entry animation, as the client's start registers it.
+    libvint::RegisterKeyFrameAnimationCreators(*libvint::CBoss::GetInstance()->GetDisplayObjectsCreator());
+    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+    tndpokerlib::TndRegisterTablePromotionWidgets(factories);
+    tndpokerlib::TndSetTableControlFactories(factories);
+  }
+  std::shared_ptr<libvint::CDisplayObject> Object(const char* name) {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    return std::dynamic_pointer_cast<libvint::CDisplayObject>(
+        m_table->GetUILayoutStage()->FindObjectByNameShared(name));
+  }
+  bool Shown() {
+    auto nudge = Object("notificationNudgeCtrl");
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    return nudge && nudge->IsVisible();
+  }
+  void Close() {
+    m_window->PostMessage(Object("notificationNudgeCtrlButtonClose"), kButtonUp, CTndVariant());
+    Settle(*m_table);
+  }
+
+  std::shared_ptr<CTestCashTable> m_table;
+};
+
+TEST_F(CashTableNotificationNudgeTest, EachNotificationReachesTheNudgeOnceAndPlaysInTurn) {
+  m_table = OpenCashTable();
+  ASSERT_TRUE(m_table);
+  EXPECT_FALSE(Shown());
+  for (const char* json : {R"({"id": 1, "text": "One"})", R"({"id": 2, "text": "Two"})"}) {
+    PostWithoutSender(*m_table, tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_NOTIFICATION_NUDGE,
+                      tndpokerlib::testing::ParseJson(json));
+  }
+  EXPECT_TRUE(Shown()) << "made and shown at the first notification";
+  EXPECT_EQ(m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_SHOWN).size(), 1u);
+  Close();
+  EXPECT_TRUE(Shown()) << "the second";
+  Close();
+  EXPECT_FALSE(Shown()) << "each notification was queued once, though the nudge is one of the callbacks";
+  EXPECT_EQ(m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_HIDDEN).size(), 1u);
+}
+
+}  // namespace
+}  // namespace tabletest
