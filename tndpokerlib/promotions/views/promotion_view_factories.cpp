@@ -8,6 +8,7 @@
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/generic_promo_games_promo_view_pages.h"
+#include "tndpokerlib/promotions/views/sports_predictor_promo_view_page.h"
 #include "tndpokerlib/promotions/ipoker_promotion_games_manager.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
@@ -51,6 +52,7 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   creators.byId["tridora21"] = [] {
     return std::make_shared<CTridora21PromoViewPage>(TndGetPokerDataStore(), PromotionGamesManager());
   };
+  creators.byId["sportspredictor"] = [] { return std::make_shared<CSportsPredictorPromoViewPage>(); };
   tables.combinedPromotionsView = [](ITndPokerTable&) -> std::shared_ptr<ITndAppCommonUIView> {
     return std::make_shared<CCombinedPromotionsView>();
   };
