@@ -51,8 +51,9 @@ With them on:
   of four with 1050 points between the thresholds 600 and 1500 (the badge's
   bar half full).
 - the configuration's "promoPackageService" holds two touching packages,
-  the first around now with two promotions and the overlay's properties
-  under "lobbyOverlay" (the asset set's package pictures).
+  the first around now with two promotions, the overlay's properties
+  under "lobbyOverlay" (the asset set's package pictures) and the lobby
+  button's under "lobbyActionButton" (its click opens the overlay).
 
 Its scripts are tests/data/promotions/*.jsonl.
 """
@@ -81,6 +82,8 @@ LOYALTY = {"loyaltyLevel": 2, "loyaltyLevelRetained": 2, "currentStep": 1, "poin
            "pointsValueMultiplier": 1, "rewards": {"loyaltyLevels": [
                {"levelUpPoints": 600}, {"levelUpPoints": 1500}, {"levelUpPoints": 3000}, {}]}}
 BANNER_SERVER_PATH = "/bo/banners"
+# The lobby's package button posts it; the lobby then shows the package overlay.
+PACKAGE_BUTTON_CLICKED = 210545
 BANNER_REPLIES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
                               "tests", "data", "promotions", "banners")
 
@@ -171,8 +174,11 @@ def promo_packages():
                         {"id": "lobby/promoFreerollLandscape",
                          "file": assets + "promo_package_banner_freeroll_landscape.png"}]}},
     }
+    # The lobby's package button: it opens the overlay, in gold, lighter under the pointer.
+    button = {"messageClickNormalState": PACKAGE_BUTTON_CLICKED, "colorNormalState": 4294954035,
+              "colorHoverNormalState": 4294967295, "childrenSetup": {"colorUpdateObjs": [["0"]]}}
     return {"packages": [
-        {"start": start, "end": end, "lobbyOverlay": overlay, "items": [
+        {"start": start, "end": end, "lobbyOverlay": overlay, "lobbyActionButton": button, "items": [
             {"start": now - DAY, "end": now + 4 * DAY, "lobbyOverlay": {
                 "bannerTexturePrefix": "lobby/promoBounty", "textTextFieldTitle": "Bounty week",
                 "colorDecoration": 4280453375,
