@@ -41,7 +41,8 @@ With them on:
   cash event on cash game 101, starting later today, with the next week too
   when asked for {"weeks": 1} (the client asks so on a Sunday).
 
-- the configuration also names "sportspredictor"; each "getoptins"
+- the configuration also names "sportspredictor" (with its page's
+  configuration record in "customDefData"); each "getoptins"
   pushes it "promoInfo" with one campaign visible 60 s later for a week;
   "getcampaigns", "getLeg" and "setLeg" at "promogamejid" answer its two
   legs, five events per leg and the saved predictions, and "setLeg" of
@@ -236,7 +237,9 @@ DAILY_SPECIALS_PROVIDER = {
 
 SPORTS_PREDICTOR_PROVIDER = {"id": "sportspredictor", "icon": "promo/sportspredictor",
                              "promoTitle": "Sports predictor", "requestCampaignInterval": 1,
-                             "requestGetLegInterval": 1}
+                             "requestGetLegInterval": 1,
+                             # The promotions view's page of the kind.
+                             "customDefData": {"pageConfigurationDefId": "sportsPredictorPromoViewConfiguration"}}
 SPORTS_PREDICTOR_ACTIONS = ("getcampaigns", "getLeg", "setLeg")
 # Leg 1 is closed: its "setLeg" is answered with an error.
 SPORTS_PREDICTOR_CLOSED_LEG = 1

@@ -430,4 +430,44 @@ TEST_F(CPromoGamesPagesTest, TokenWheelPageShowsAttemptsOrTheLimit) {
   EXPECT_FALSE(other.Create(&m_item, m_host, &m_pageDefinitions)) << "not a token wheel item";
 }
 
+// The asset set's page: three tier rows with three kinds of game each, and
+// the token wheel's page with its attempts.
+TEST_F(CPromoGamesPagesTest, TheAssetSetsPagesHaveEveryPart) {
+  CTndVariant definitions;
+  ASSERT_NO_FATAL_FAILURE(
+      LoadDefinitionAssets("lobby/lobby-Desktop.rdf.bin", definitions, {{"fonts", "fonts"}, {"textures", "textures"}}));
+  m_item.custom =
+      widgettest::Def(R"({ view: { prefixLangId: "promoGames.pokerflips", tierGameTypeRowOrder: [[0], [2], [3]] } })");
+  CGenericPromoGamesPromoViewPages page(&m_store, &m_games);
+  ASSERT_TRUE(page.Create(&m_item, m_host, &definitions));
+  ASSERT_TRUE(page.Show(true));
+  SRecord* record = page.GetRecord();
+  ASSERT_EQ(record->rows.size(), 3u);
+  for (const auto& row : record->rows) {
+    EXPECT_NE(row.icon, nullptr);
+    EXPECT_NE(row.playButton, nullptr);
+    EXPECT_NE(row.tokens, nullptr);
+    EXPECT_NE(row.dailyProgress, nullptr);
+    EXPECT_EQ(row.gameTypes.size(), 3u);
+  }
+  EXPECT_NE(record->expiry, nullptr);
+  EXPECT_NE(record->readMore, nullptr);
+  m_host->Measure(widgettest::Exactly(1248), widgettest::Exactly(184));
+  m_host->Layout(0, 0, 1248, 184);
+  const auto frame = Frame();
+  Keep(frame, "promotions_minigames_asset_page.png");
+  const SPixel play = PixelAt(frame, 24 + 800 - 8 - 60, 30);
+  EXPECT_TRUE(play.g > 120 && play.r < 40) << "tier 0's play button";
+
+  m_host->RemoveChildren();
+  CWheelItem wheel;
+  wheel.custom = widgettest::Def(R"({ view: { containerDefPrefix: "defTridora21PromoViewPage" } })");
+  CTridora21PromoViewPage wheelPage(&m_store, &m_games);
+  ASSERT_TRUE(wheelPage.Create(&wheel, m_host, &definitions));
+  ASSERT_TRUE(wheelPage.Show(true));
+  EXPECT_EQ(wheelPage.GetRecord()->rows.size(), 3u);
+  EXPECT_EQ(Text(wheelPage.GetRecord()->dailyAttempts), "3/3");
+  EXPECT_NE(wheelPage.GetRecord()->dailyLimit, nullptr);
+}
+
 }  // namespace

@@ -412,4 +412,54 @@ TEST_F(CSportsPredictorPageTest, CreateNeedsTheConfiguration) {
   EXPECT_EQ(Text(page.GetSet()->expiry), "") << "nothing to show yet";
 }
 
+// The asset set's page: every part the page looks for is in its layout, and
+// the legs, the mission and the predictions draw.
+TEST_F(CSportsPredictorPageTest, TheAssetSetsPageHasEveryPart) {
+  CTndVariant definitions;
+  ASSERT_NO_FATAL_FAILURE(
+      LoadDefinitionAssets("lobby/lobby-Desktop.rdf.bin", definitions, {{"fonts", "fonts"}, {"textures", "textures"}}));
+  m_item.custom = widgettest::Def(R"({ pageConfigurationDefId: "sportsPredictorPromoViewConfiguration" })");
+  CSportsPredictorPromoViewPage page;
+  ASSERT_TRUE(page.Create(&m_item, m_host, &definitions));
+  page.SelectItem(&m_item);
+  ASSERT_TRUE(page.Show(true));
+  SSet& set = *page.GetSet();
+  ASSERT_EQ(set.legItems.size(), 2u);
+  for (const auto& leg : set.legItems) {
+    EXPECT_NE(leg.title, nullptr);
+    EXPECT_NE(leg.expand, nullptr);
+    EXPECT_NE(leg.prizes, nullptr);
+  }
+  EXPECT_EQ(set.digits.size(), 4u);
+  EXPECT_EQ(set.separators.size(), 1u);
+  for (const void* part :
+       {static_cast<const void*>(set.missionLegNo), static_cast<const void*>(set.missionAction),
+        static_cast<const void*>(set.missionProgress), static_cast<const void*>(set.missionCompleted),
+        static_cast<const void*>(set.timeLeftTimer), static_cast<const void*>(set.correctPredictions),
+        static_cast<const void*>(set.readMore), static_cast<const void*>(set.expiry),
+        static_cast<const void*>(set.missionDescription), static_cast<const void*>(set.timeLeft)}) {
+    EXPECT_NE(part, nullptr);
+  }
+  EXPECT_EQ(page.GetCustomButtonText(), "Predict");
+  page.OnMessage(set.legItems[0].item, 514, CTndVariant());
+  m_host->Measure(widgettest::Exactly(1248), widgettest::Exactly(184));
+  m_host->Layout(0, 0, 1248, 184);
+  const auto frame = Frame();
+  Keep(frame, "promotions_sports_predictor_asset_page.png");
+  const auto light = [&](int32_t left, int32_t right) {
+    int32_t count = 0;
+    for (int32_t y = 0; y < 184 && y < frame.height; ++y) {
+      for (int32_t x = left; x < right && x < frame.width; ++x) {
+        const SPixel p = PixelAt(frame, x, y);
+        count += p.r > 150 && p.g > 150 && p.b > 150 ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(light(24, 384), 200) << "the legs' titles and the expanded prizes";
+  EXPECT_GT(light(420, 840), 200) << "the mission";
+  // The right column lies beyond the test window's 800 pixels.
+  EXPECT_EQ(Text(set.correctPredictions), "Correct predictions\nLEG 1: 4/10\nLEG 2: 1/5");
+}
+
 }  // namespace
