@@ -85,6 +85,9 @@ const std::vector<SIdPattern>& Patterns() {
       // The notices the client raises itself (the server's own ids are the server's to name).
       {"srv.notify.body.%d", {"6", "134"}},
       {"srv.notify.subject.%d", {"55", "139"}},
+      // The sports predictor's prizes and the missions' steps, as the server numbers them.
+      {"sportspredictor.prizes.prize%d", {}},
+      {"srv.mission.step.desc.%u", {}},
       // The prize drop's tier, as the server names it.
       {"promo.launchPromo.", {}},
       // The server's error codes.
@@ -101,6 +104,14 @@ const std::set<std::string> kNotTextIds = {
     "editbox.killFocus",
     "editbox.text_changed",
     "pagedata.key",
+    // Keys of a campaign's texts, completed by the provider under "sportspredictor." and its theme.
+    "text.correctPredictions",
+    "text.correctXColon",
+    "text.description",
+    "text.legXColon",
+    "text.legXMission",
+    "text.prizesTitleLeg%d",
+    "text.timeLeftMission",
 };
 
 // Text ids the code asks for only when the language has them, with a text of its own otherwise.

@@ -13,7 +13,11 @@
 - with the player's first "getoptins" come the launch promotion (step mode,
   its active level the jackpot queue 401 of "getjpsngs") and the token
   wheel's "promoInfo" (three tiers, the first with the jackpot page's queue
-  306 and the queues 401 and 402), "promogameupdate" and "campaignUpdate".
+  306 and the queues 401 and 402), "promogameupdate" and "campaignUpdate";
+- "promogames" also names the token-tier game "pokerflips" with its page's
+  view keys, and the same three messages carry its data: three tiers (the
+  third locked), three tokens in tier 0 and two in tier 1, today's limit at
+  2 of 5 and 4 of 5, and the progress per kind of game.
 
 Scripts: tests/data/promotions/tridorapromo.jsonl and tokenwheel.jsonl.
 """
@@ -21,6 +25,7 @@ Scripts: tests/data/promotions/tridorapromo.jsonl and tokenwheel.jsonl.
 import time
 
 TOKEN_WHEEL = "tridora21"
+FLIPS = "pokerflips"
 OPTED_IN = ["tridorapromo", TOKEN_WHEEL, "tridoboost"]
 
 
@@ -34,7 +39,14 @@ def providers():
          "items": [{"id": TOKEN_WHEEL, "icon": "promotions/tridora21/wheel", "langIdPromoTitle": "tridora21.title",
                     "customDefData": {"providerItem": {"assets": {"textures": [
                         {"id": "promotions/tridora21/wheel", "file": "app:/assets/promotions/tridora21/wheel.png"},
-                        {"id": "promotions/tridora21/token", "file": "app:/assets/promotions/tridora21/token.png"}]}}}}]},
+                        {"id": "promotions/tridora21/token", "file": "app:/assets/promotions/tridora21/token.png"}]}},
+                        "view": {"containerDefPrefix": "defTridora21PromoViewPage", "tierIcon": "lobby/promotionsIcon",
+                                 "tierIconsColors": [4294954035, 4291611852, 4294950400]}}},
+                   # The mini-games page: tier icons, the daily limit and three kinds of game.
+                   {"id": FLIPS, "icon": "promo/games", "promoTitle": "Poker flips", "customDefData": {"view": {
+                       "tierIcon": "lobby/promotionsIcon", "tierIconsColors": [4291611852, 4294950400, 4294954035],
+                       "prefixLangId": "promoGames.pokerflips", "dailyProgressLangId": "promoGames.dailyLimit",
+                       "tierGameTypeRowOrder": [[0], [2], [3]]}}}]},
         {"id": "tridoboost", "icon": "promo/boost", "promoTitle": "Tridora boost", "assets": {"textures": {"neon": [
             {"id": "promotions/tridoboost/neon/badge", "file": "app:/assets/promotions/tridoboost/neon/badge.png"},
             {"id": "promotions/tridoboost/neon/frame", "file": "app:/assets/promotions/tridoboost/neon/frame.png"}]}},
@@ -79,11 +91,17 @@ def token_wheel_pushes():
     return [
         ("promoInfo", {TOKEN_WHEEL: {"tiers": [{"tridoras": [306, 401, 402]}, {"tridoras": [402]}, {"sngs": [3001]}],
                                      "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,
-                                     "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600}}),
-        ("promogameupdate", {TOKEN_WHEEL: {"tokensAvailable": [1, 0, 0]}}),
+                                     "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600},
+                       FLIPS: {"tiers": [{"cashgames": [101, 102], "sngs": [3001]}, {"cashgames": [103]}, {}],
+                               "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,
+                               "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600}}),
+        ("promogameupdate", {TOKEN_WHEEL: {"tokensAvailable": [1, 0, 0]}, FLIPS: {"tokensAvailable": [3, 2, 0]}}),
         ("campaignUpdate", {TOKEN_WHEEL: {"progressStates": [{"tridoras": [1, 3]}, {}, {}],
                                           "customData": {"collectedMultiplier": 2, "dailyAttempts": [1, 5],
-                                                         "recentMultipliers": [2]}}}),
+                                                         "recentMultipliers": [2]}},
+                            FLIPS: {"progressStates": [{"paid": [2, 5], "flops": [1, 3], "sngs": [0, 2],
+                                                        "tridoras": [1, 1]},
+                                                       {"paid": [4, 5], "flops": [3, 4]}, {}]}}),
     ]
 
 

@@ -41,7 +41,8 @@ With them on:
   cash event on cash game 101, starting later today, with the next week too
   when asked for {"weeks": 1} (the client asks so on a Sunday).
 
-- the configuration also names "sportspredictor"; each "getoptins"
+- the configuration also names "sportspredictor" (with its page's
+  configuration record in "customDefData"); each "getoptins"
   pushes it "promoInfo" with one campaign visible 60 s later for a week;
   "getcampaigns", "getLeg" and "setLeg" at "promogamejid" answer its two
   legs, five events per leg and the saved predictions, and "setLeg" of
@@ -51,8 +52,9 @@ With them on:
   of four with 1050 points between the thresholds 600 and 1500 (the badge's
   bar half full).
 - the configuration's "promoPackageService" holds two touching packages,
-  the first around now with two promotions and the overlay's properties
-  under "lobbyOverlay" (the asset set's package pictures).
+  the first around now with two promotions, the overlay's properties
+  under "lobbyOverlay" (the asset set's package pictures) and the lobby
+  button's under "lobbyActionButton" (its click opens the overlay).
 
 Its scripts are tests/data/promotions/*.jsonl.
 """
@@ -81,6 +83,8 @@ LOYALTY = {"loyaltyLevel": 2, "loyaltyLevelRetained": 2, "currentStep": 1, "poin
            "pointsValueMultiplier": 1, "rewards": {"loyaltyLevels": [
                {"levelUpPoints": 600}, {"levelUpPoints": 1500}, {"levelUpPoints": 3000}, {}]}}
 BANNER_SERVER_PATH = "/bo/banners"
+# The lobby's package button posts it; the lobby then shows the package overlay.
+PACKAGE_BUTTON_CLICKED = 210545
 BANNER_REPLIES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
                               "tests", "data", "promotions", "banners")
 
@@ -171,8 +175,11 @@ def promo_packages():
                         {"id": "lobby/promoFreerollLandscape",
                          "file": assets + "promo_package_banner_freeroll_landscape.png"}]}},
     }
+    # The lobby's package button: it opens the overlay, in gold, lighter under the pointer.
+    button = {"messageClickNormalState": PACKAGE_BUTTON_CLICKED, "colorNormalState": 4294954035,
+              "colorHoverNormalState": 4294967295, "childrenSetup": {"colorUpdateObjs": [["0"]]}}
     return {"packages": [
-        {"start": start, "end": end, "lobbyOverlay": overlay, "items": [
+        {"start": start, "end": end, "lobbyOverlay": overlay, "lobbyActionButton": button, "items": [
             {"start": now - DAY, "end": now + 4 * DAY, "lobbyOverlay": {
                 "bannerTexturePrefix": "lobby/promoBounty", "textTextFieldTitle": "Bounty week",
                 "colorDecoration": 4280453375,
@@ -230,7 +237,9 @@ DAILY_SPECIALS_PROVIDER = {
 
 SPORTS_PREDICTOR_PROVIDER = {"id": "sportspredictor", "icon": "promo/sportspredictor",
                              "promoTitle": "Sports predictor", "requestCampaignInterval": 1,
-                             "requestGetLegInterval": 1}
+                             "requestGetLegInterval": 1,
+                             # The promotions view's page of the kind.
+                             "customDefData": {"pageConfigurationDefId": "sportsPredictorPromoViewConfiguration"}}
 SPORTS_PREDICTOR_ACTIONS = ("getcampaigns", "getLeg", "setLeg")
 # Leg 1 is closed: its "setLeg" is answered with an error.
 SPORTS_PREDICTOR_CLOSED_LEG = 1

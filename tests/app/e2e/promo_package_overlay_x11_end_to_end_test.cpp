@@ -16,9 +16,9 @@
 namespace {
 
 // The package overlay with the double's package around now: the package
-// service finds it in the served configuration at login, and the overlay,
-// opened through the lobby's container (its lobby button comes with the
-// promotion pages), shows the package's two promotions on their tiles
+// service finds it in the served configuration at login, the bottom bar's
+// package button shows in the package's colour, and the overlay, opened by
+// an XTest click on it, shows the package's two promotions on their tiles
 // (tools/lobbyart/draw_promo_package.py's banners) and today's marker on the
 // timeline.
 TEST(PromoPackageOverlayX11EndToEndTest, TheDoublesPackageShowsOnTheOverlay) {
@@ -34,6 +34,8 @@ TEST(PromoPackageOverlayX11EndToEndTest, TheDoublesPackageShowsOnTheOverlay) {
   platform::SRect secondTile{};
   platform::SRect today{};
   platform::SRect firstBar{};
+  platform::SRect button{};
+  platform::gpu::SRgbaImage buttonPicture;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     const int32_t frames = run.Client().Frames();
@@ -50,11 +52,14 @@ TEST(PromoPackageOverlayX11EndToEndTest, TheDoublesPackageShowsOnTheOverlay) {
       }
       case kOpen: {
         if (frames - since < 30) return false;
-        const auto container = std::dynamic_pointer_cast<CLobbySDIContainer>(lobby->GetView("CLobbySDIContainer"));
-        if (container == nullptr) return frames - since > 600;
-        main->GetStageObject().Lock();
-        container->ShowView(CTalmirLobbyPromoPackageOverlayView::kViewType, CTndVariant(), true);
-        main->GetStageObject().Unlock();
+        // The bottom bar's package button, shown while the package runs, opens the overlay.
+        if (!CX11ClientRun::LayoutSettled(main, "lobbyOpenPromotionPackageOverlayButton") ||
+            !run.ClientRectOf(main, "lobbyOpenPromotionPackageOverlayButton", button) ||
+            !run.ServerShowsTheChange(main->GetWindow())) {
+          return frames - since > 600;
+        }
+        buttonPicture = run.ReadWindow(main->GetWindow());
+        if (!run.ClickShown(main, "lobbyOpenPromotionPackageOverlayButton")) return frames - since > 600;
         phase = kShown;
         since = frames;
         return false;
@@ -85,7 +90,10 @@ TEST(PromoPackageOverlayX11EndToEndTest, TheDoublesPackageShowsOnTheOverlay) {
   EXPECT_EQ(items, 2u) << "the double's two promotions";
   ASSERT_EQ(phase, kDone) << "the overlay did not show\n" << run.Client().Log();
   ASSERT_GT(picture.width, 0);
-  std::cout << CX11ClientRun::SavePng("promo_package_overlay_double.png", picture) << "\n";
+  std::cout << CX11ClientRun::SavePng("lobby_package_overlay.png", picture) << "\n";
+  std::cout << CX11ClientRun::SavePng("lobby_package_button.png", buttonPicture) << "\n";
+  // The button's icon in the package's gold (its "colorNormalState").
+  EXPECT_GT(CountNear(buttonPicture, 0xFF, 0xCC, 0x33, 40, button), 100) << "the package button";
   // The bounty banner's blue and the freeroll banner's orange fill their tiles' banners.
   EXPECT_GT(CountNear(picture, 30, 110, 200, 6, firstTile), 2000) << "the first tile";
   EXPECT_GT(CountNear(picture, 200, 110, 20, 6, secondTile), 2000) << "the second tile";

@@ -6,6 +6,7 @@
 #include "app/lobby/talmir_lobby.h"
 #include "app/lobby/talmir_lobby_promo_package_overlay_view.h"
 #include "libvint/core/istage.h"
+#include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 
 namespace {
@@ -15,16 +16,39 @@ std::shared_ptr<CTalmirLobbyPromoPackageOverlayView> Overlay(CLobbySDIContainer&
       container.GetCachedView(CTalmirLobbyPromoPackageOverlayView::kViewType));
 }
 
-// Shown once its pictures have loaded.
+// The promotions view through the bottom bar's menu, then its tabs one a
+// second until the poker flips page shows.
+bool MiniGamesPage(CGalleryScene& scene) {
+  static int32_t tab = 0;
+  libvint::IStage* main = scene.Main();
+  if (scene.Shown(main, "promoGamesPage")) return CX11ClientRun::LayoutSettled(main, "promoGamesPage");
+  if (scene.Shown(main, "lobbyCombinedPromotionsViewTabCtrl")) {
+    if (scene.Every(60) && scene.Click(main, "lobbyCombinedPromotionsViewTabCtrl", tab)) tab = (tab + 1) % 8;
+    return false;
+  }
+  tab = 0;
+  if (!scene.Every(30)) return false;
+  if (scene.Shown(main, "lobbyBottomBarContextMenuContainer")) {
+    scene.Click(main, "lobbyBottomBarContextMenuList", 0);
+  } else {
+    scene.Click(main, "lobbyOpenPromotionsButton");
+  }
+  return false;
+}
+
+// The promotions view closed, the package button clicked; shown once the
+// overlay's pictures have loaded.
 bool PackageOverlay(CGalleryScene& scene) {
   const auto container = std::dynamic_pointer_cast<CLobbySDIContainer>(scene.Lobby()->GetView("CLobbySDIContainer"));
   if (container == nullptr) return false;
   const auto overlay = Overlay(*container);
   if (overlay != nullptr && overlay->IsShown()) return !overlay->IsLoadingAssets();
   if (!scene.Every(30)) return false;
-  scene.Main()->GetStageObject().Lock();
-  container->ShowView(CTalmirLobbyPromoPackageOverlayView::kViewType, CTndVariant(), true);
-  scene.Main()->GetStageObject().Unlock();
+  if (scene.Shown(scene.Main(), "lobbyCombinedPromotionsViewButtonClose")) {
+    scene.Click(scene.Main(), "lobbyCombinedPromotionsViewButtonClose");
+  } else {
+    scene.Click(scene.Main(), "lobbyOpenPromotionPackageOverlayButton");
+  }
   return false;
 }
 
@@ -33,6 +57,7 @@ bool PackageOverlay(CGalleryScene& scene) {
 SGalleryRoute PromoPackageRoute() {
   return {"promo-package",
           {"--tournaments", "0", "--promotions"},
-          {{"promo-package-overlay", EGalleryWindow::kLobby, PackageOverlay}},
+          {{"promotions-minigames", EGalleryWindow::kLobby, MiniGamesPage},
+           {"promo-package-overlay", EGalleryWindow::kLobby, PackageOverlay}},
           nullptr};
 }

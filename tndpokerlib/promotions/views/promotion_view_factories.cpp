@@ -7,9 +7,24 @@
 #include "tndpokerlib/promotions/views/generic_missions_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
+#include "tndpokerlib/promotions/views/generic_promo_games_promo_view_pages.h"
+#include "tndpokerlib/promotions/views/sports_predictor_promo_view_page.h"
+#include "tndpokerlib/promotions/ipoker_promotion_games_manager.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
+
+namespace {
+
+// Null while no games manager runs: the game pages then hide their play buttons.
+ITndPokerPromotionGamesManager* PromotionGamesManager() {
+  ITndPokerPromotionGamesManager* games = nullptr;
+  TndQueryPokerService(kPromotionGamesManagerGuid, &games);
+  return games;
+}
+
+}  // namespace
 
 STndPromotionPageCreators& TndGetPromotionPageCreators() {
   static STndPromotionPageCreators creators;
@@ -29,6 +44,15 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
     return std::make_shared<CLobbySingleStaticPromoBannerPage>();
   };
   creators.missions = [] { return std::make_shared<CGenericMissionsPromoViewPages>(TndGetPokerDataStore()); };
+  for (const char* id : {"pokerflips", "lumoraflips", "penalty", "ragstoriches"}) {
+    creators.byId[id] = [] {
+      return std::make_shared<CGenericPromoGamesPromoViewPages>(TndGetPokerDataStore(), PromotionGamesManager());
+    };
+  }
+  creators.byId["tridora21"] = [] {
+    return std::make_shared<CTridora21PromoViewPage>(TndGetPokerDataStore(), PromotionGamesManager());
+  };
+  creators.byId["sportspredictor"] = [] { return std::make_shared<CSportsPredictorPromoViewPage>(); };
   tables.combinedPromotionsView = [](ITndPokerTable&) -> std::shared_ptr<ITndAppCommonUIView> {
     return std::make_shared<CCombinedPromotionsView>();
   };

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/text_field.h"
+#include "tests/app/e2e/x11_client_run.h"
+
+namespace {
+
+// The tokens bubble's red (assets/promotions/promo_game_pages_records.rdfi).
+constexpr uint8_t kTokensBubble[] = {0xC8, 0x28, 0x28};
+
+// In demo mode with the double's promotions: the bottom bar's promotions
+// button, the menu's promotions entry, then the promotions view's tabs one
+// after the other by XTest until the poker flips page shows the double's
+// pushed tokens and today's limit, read back from the X server. No promotion
+// games manager runs in the client yet, so the play buttons stay hidden.
+TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
+  CX11ClientRun run({"--promotions"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 4000;
+  int32_t step = 0;
+  int32_t stepAt = 0;
+  int32_t tab = 0;
+  std::string tokens;
+  std::string daily;
+  bool playShown = true;
+  platform::SRect row{};
+  platform::gpu::SRgbaImage picture;
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&] {
+      ++step;
+      stepAt = frames;
+      return false;
+    };
+    switch (step) {
+      case 0:
+        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
+        return next();
+      case 1:
+        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
+            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+          return frames - stepAt > 900;
+        }
+        return next();
+      case 2:
+        // One tab at a time, until the poker flips page shows.
+        if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
+            frames - stepAt < 45) {
+          return frames - stepAt > 900;
+        }
+        if (CX11ClientRun::FindShownObject(stage, "promoGamesPage") != nullptr) return next();
+        if (tab >= 8 || !run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab++)) return true;
+        stepAt = frames;
+        return false;
+      default:
+        break;
+    }
+    if (!CX11ClientRun::LayoutSettled(stage, "promoGamesPage") || frames - stepAt < 30) return frames - stepAt > 900;
+    auto* item = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("promoGamesPageItem0"));
+    auto* counter = item != nullptr && item->GetNumChildren() > 3
+                        ? dynamic_cast<libvint::CTextField*>(item->GetChildObjectAt(3))
+                        : nullptr;
+    auto* limit = item != nullptr && item->GetNumChildren() > 4
+                      ? dynamic_cast<libvint::CDisplayObject*>(item->GetChildObjectAt(4))
+                      : nullptr;
+    auto* limitText = limit != nullptr && limit->GetNumChildren() > 0
+                          ? dynamic_cast<libvint::CTextField*>(limit->GetChildObjectAt(0))
+                          : nullptr;
+    tokens = counter != nullptr ? counter->GetText().c_str() : "<none>";
+    daily = limitText != nullptr ? limitText->GetText().c_str() : "<none>";
+    if (tokens != "3" || daily != "2/5") return frames - stepAt > 900;
+    auto* play = item->GetNumChildren() > 1 ? item->GetChildObjectAt(1) : nullptr;
+    playShown = play != nullptr && play->IsVisible();
+    if (!run.ClientRectOf(stage, "promoGamesPageItem0", row) || !run.ServerShowsTheChange(stage->GetWindow())) {
+      return frames - stepAt > 900;
+    }
+    picture = run.ReadWindow(stage->GetWindow());
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GT(picture.width, 0) << "no poker flips page (step " << step << ", tab " << tab << ", tokens " << tokens
+                              << ", today " << daily << ")\n"
+                              << run.Client().Log().substr(0, 4000);
+  std::cout << "mini-games page: " << CX11ClientRun::SavePng("promotions_minigames.png", picture) << "\n";
+  EXPECT_GT(CountNear(picture, kTokensBubble[0], kTokensBubble[1], kTokensBubble[2], 8, row), 300)
+      << "tier 0's tokens bubble";
+  EXPECT_FALSE(playShown) << "no games manager, no play button";
+  int32_t light = 0;
+  for (int32_t y = std::max(row.top, 0); y < std::min(row.bottom, picture.height); ++y) {
+    for (int32_t x = std::max(row.left, 0); x < std::min(row.left + 300, picture.width); ++x) {
+      const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+      light += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(light, 40) << "the tokens and today's limit texts";
+}
+
+}  // namespace
