@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/layout_params.h"
+#include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/tndpokerlib/parse_json.h"
@@ -54,15 +56,17 @@ constexpr SRgb kGround{0x10, 0x18, 0x22};
 // With prosody and the operator double (demo mode, --promotions and
 // --loyalty-view): real clicks open the slide menu's loyalty entry, whose
 // view shows the double's "getnewloyalty" levels with the player's level 2
-// opened and the indicator half way through it; the opt-in offer's button,
+// opened and the indicator half way through it; the double's "bonuspoints"
+// push shows as the bonus points; the opt-in offer's button,
 // clicked twice, sends one "selectoptin"; a click on the badge of level 4
 // opens it. Both states are read back from the X server.
 TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLevel) {
-  CX11ClientRun run({"--promotions", "--loyalty-view"});
+  CX11ClientRun run({"--promotions", "--loyalty-view", "--bonus-shop"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 4000;
-  enum { kMenu, kEntry, kView, kOptIn, kOptInAgain, kBadge, kOpened, kDone } phase = kMenu;
+  enum { kMenu, kEntry, kView, kBonus, kOptIn, kOptInAgain, kBadge, kOpened, kDone } phase = kMenu;
+  std::future<std::string> pushed;
   int32_t since = 0;
   platform::gpu::SRgbaImage viewPicture;
   platform::gpu::SRgbaImage openedPicture;
@@ -104,6 +108,15 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
         CX11ClientRun::ClientRectAsLaidOut(stage, "loyaltyViewCurrentPosIndicator", indicator);
         CX11ClientRun::ClientRectAsLaidOut(stage, "loyaltyViewLevelDelimiterContainer1", opened);
         if (!run.ScreenPointOf(stage, "loyaltyViewButtonOptIn", 0.5f, 0.5f, optIn)) return overstayed(900);
+        pushed = std::async(std::launch::async, [&run] {
+          return run.Client().Double().Control("POST", "bonuspoints", R"({"balance": 2500})");
+        });
+        return next(kBonus);
+      }
+      case kBonus: {
+        // The double's "bonuspoints" push reaches the view through the balance table.
+        auto* points = dynamic_cast<libvint::CTextField*>(Shown(stage, "loyaltyViewTextBonusPoints"));
+        if (points == nullptr || std::string(points->GetText().c_str()) != "2,500") return overstayed(600);
         return next(kOptIn);
       }
       case kOptIn:
@@ -138,6 +151,7 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
     return true;
   });
   EXPECT_EQ(exitCode, 0);
+  if (pushed.valid()) pushed.wait();
   ASSERT_EQ(phase, kDone) << "phase " << phase << "\n" << run.Client().Log();
   std::cout << "the loyalty view: " << CX11ClientRun::SavePng("loyalty_view.png", viewPicture) << "\n";
   std::cout << "level 4 opened: " << CX11ClientRun::SavePng("loyalty_view_level4.png", openedPicture) << "\n";
