@@ -71,15 +71,23 @@ void SetText(CTextField* field, const TTndString<char>& text) {
   if (field != nullptr) field->SetText(text);
 }
 
+// Positions from server numbers may lie far off the scale; held within a
+// million pixels, the layout's sums of margins and sizes stay inside int.
+constexpr double kMaxLayoutPixels = 1 << 20;
+
+int32_t LayoutPixels(double value) {
+  return TndClampToInteger<int32_t>(std::clamp(value, -kMaxLayoutPixels, kMaxLayoutPixels));
+}
+
 void SetLeftMargin(CDisplayObject* object, float margin) {
   if (object == nullptr) return;
-  object->SetProperty("layout_marginLeft", CTndVariant(TndClampToInteger<int32_t>(margin)));
+  object->SetProperty("layout_marginLeft", CTndVariant(LayoutPixels(margin)));
   object->RequestLayout();
 }
 
 void SetLayoutWidth(CDisplayObject* object, float width) {
   if (object == nullptr) return;
-  object->SetProperty("layout_width", CTndVariant(TndClampToInteger<int32_t>(width)));
+  object->SetProperty("layout_width", CTndVariant(std::max(0, LayoutPixels(width))));
   object->RequestLayout();
 }
 
