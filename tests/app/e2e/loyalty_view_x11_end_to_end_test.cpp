@@ -59,13 +59,14 @@ constexpr SRgb kGround{0x10, 0x18, 0x22};
 // opened and the indicator half way through it; the double's "bonuspoints"
 // push shows as the bonus points; the opt-in offer's button,
 // clicked twice, sends one "selectoptin"; a click on the badge of level 4
-// opens it. Both states are read back from the X server.
+// opens it; the close button closes the view. Both states are read back
+// from the X server.
 TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLevel) {
   CX11ClientRun run({"--promotions", "--loyalty-view", "--bonus-shop"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 4000;
-  enum { kMenu, kEntry, kView, kBonus, kOptIn, kOptInAgain, kBadge, kOpened, kDone } phase = kMenu;
+  enum { kMenu, kEntry, kView, kBonus, kOptIn, kOptInAgain, kBadge, kOpened, kClose, kDone } phase = kMenu;
   std::future<std::string> pushed;
   int32_t since = 0;
   platform::gpu::SRgbaImage viewPicture;
@@ -142,9 +143,14 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
         openedWidth = delimiter->GetLayoutParams()->m_layoutWidth;
         openedPicture = run.ReadWindow(stage->GetWindow());
         CX11ClientRun::ClientRectAsLaidOut(stage, "loyaltyViewLevelDelimiterContainer3", lastLevel);
+        if (!run.ClickShown(stage, "loyaltyViewButtonClose")) return overstayed(300);
+        return next(kClose);
+      }
+      case kClose:
+        // The close button's request reaches the lobby, which closes the view.
+        if (Shown(stage, "loyaltyView") != nullptr) return overstayed(600);
         next(kDone);
         return true;
-      }
       case kDone:
         return true;
     }

@@ -694,4 +694,26 @@ TEST_F(LoyaltyViewTest, ThresholdTablesTakeNumbersAndPairsUntilTheFirstBadOne) {
   EXPECT_FLOAT_EQ(View::LookUp({}, 1), 0.0f);
 }
 
+// A market the filter marks non-monetary shows the other header and no
+// multipliers or prizes; the info popup says so.
+TEST_F(LoyaltyViewTest, ANonMonetaryMarketHidesMultipliersAndPrizes) {
+  ASSERT_NO_FATAL_FAILURE(MakeView(R"({"pageContainerDefPrefix": "loyaltyView",
+                                       "filterNonMonetaryMarkets": [{"available": false}]})"));
+  ASSERT_TRUE(m_view->Show(true));
+  Advance(0);
+  EXPECT_FALSE(m_view->IsMonetary());
+  EXPECT_FALSE(Visible("TextHeader"));
+  EXPECT_TRUE(Visible("TextHeaderNonMonetary"));
+  EXPECT_FALSE(Visible("ContainerMonetaryBottom"));
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_FALSE(Visible(("LevelItemContainer" + std::to_string(i) + "MultiplierContainer").c_str())) << i;
+  EXPECT_EQ(Tap(Object("ButtonInfo"), libvint::VRM_LIBVINT_DISPLAY_OBJECT_MOUSE_ENTER), 0);
+  EXPECT_TRUE(Visible("InfoPopup"));
+  EXPECT_EQ(Text("InfoPopupText"), "Play to collect points and climb the loyalty levels.");
+  EXPECT_EQ(Tap(Object("ButtonInfo"), platform::kMsgLeftButtonDown), -1);
+  EXPECT_TRUE(Visible("InfoPopup")) << "a press on the button itself keeps it";
+  EXPECT_EQ(Tap(Object("TextTotalPoints"), platform::kMsgLeftButtonDown), -1);
+  EXPECT_FALSE(Visible("InfoPopup")) << "a press elsewhere hides it";
+}
+
 }  // namespace
