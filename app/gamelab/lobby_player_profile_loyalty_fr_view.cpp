@@ -482,11 +482,6 @@ CTndPokerLoyaltyWidgetCtrl* CLobbyPlayerProfileLoyaltyFrView::GetLevelItem(size_
   return index < m_levelItems.size() ? m_levelItems[index].get() : nullptr;
 }
 
-const CLobbyPlayerProfileLoyaltyFrView::TThresholdTable& CLobbyPlayerProfileLoyaltyFrView::GetThresholdTable(
-    int32_t table, int32_t orientation) const {
-  return m_tables[SlotOf(orientation)][std::clamp(table, 0, kThresholdTables - 1)];
-}
-
 // --- showing ----------------------------------------------------------------
 
 void CLobbyPlayerProfileLoyaltyFrView::PrepareLevelItems(int32_t orientation, libvint::IStage* stage) {
@@ -520,7 +515,7 @@ bool CLobbyPlayerProfileLoyaltyFrView::Show(bool show) {
     m_shown = show;
     if (!show) {
       // Finished first, so that the level they open is forgotten too.
-      FinishSwitchTweens(true);
+      FinishSwitchTweens();
       m_openedLevel = -1;
       m_switching = false;
       ShowStepPrizes(-1);
@@ -540,7 +535,7 @@ void CLobbyPlayerProfileLoyaltyFrView::SetOrientation(int32_t orientation, int32
   CTndStageLock lock(m_stage);
   DropPopupListener();
   const bool switching = m_switching;
-  FinishSwitchTweens(true);
+  FinishSwitchTweens();
   m_popupTween.reset();
   SLayout& o = *m_layout;
   if (!switching && o.popup != nullptr) {
@@ -1170,8 +1165,10 @@ void CLobbyPlayerProfileLoyaltyFrView::OnLevelFadeFinished(bool fadeIn, int32_t 
   } else {
     for (int32_t i = 0; i < n; ++i) {
       const size_t index = static_cast<size_t>(i);
-      // The old and the new delimiter have their own tweens.
-      if (CDisplayObject* delimiter = GetDelimiter(index); delimiter != nullptr && i != old && i != level) {
+      // The old and the new delimiter have their own tweens; the last one stays closed.
+      CDisplayObject* delimiter = GetDelimiter(index);
+      const bool last = m_layout != nullptr && index + 1 >= m_layout->delimiters.size();
+      if (delimiter != nullptr && i != old && i != level && !last) {
         if (visible) delimiter->SetVisible(true);
         if (LayoutWidthOf(delimiter) != TndClampToInteger<int32_t>(closed))
           m_scaleTweens.push_back(MakeTween(delimiter, m_switchMs, "linear", "layout_width",
@@ -1239,20 +1236,21 @@ void CLobbyPlayerProfileLoyaltyFrView::OpenLevel(int32_t level) {
 }
 
 // Finishing one phase starts the next, so the switch is finished round by
-// round until it ends (four rounds: fade-out, widths, fade-in, spare).
-void CLobbyPlayerProfileLoyaltyFrView::FinishSwitchTweens(bool all) {
+// round until it ends (four rounds: fade-out, widths, fade-in, spare). The
+// scale tweens go first in each round, before the closing width's
+// completion lets them go unfinished.
+void CLobbyPlayerProfileLoyaltyFrView::FinishSwitchTweens() {
   for (int32_t round = 0; round < 4 && m_switching; ++round) {
+    const std::vector<std::shared_ptr<libvint::CTween>> scale = std::move(m_scaleTweens);
+    m_scaleTweens.clear();
+    for (const std::shared_ptr<libvint::CTween>& tween : scale) tween->Finish();
     for (std::shared_ptr<libvint::CTween>* slot : {&m_closingTween, &m_openingTween, &m_fadeTween}) {
-      if (slot == &m_fadeTween && !all) continue;
       // The completion releases the slot: the tween is held here meanwhile.
       const std::shared_ptr<libvint::CTween> tween = *slot;
       slot->reset();
       if (tween) tween->Finish();
     }
   }
-  const std::vector<std::shared_ptr<libvint::CTween>> scale = std::move(m_scaleTweens);
-  m_scaleTweens.clear();
-  for (const std::shared_ptr<libvint::CTween>& tween : scale) tween->Finish();
 }
 
 void CLobbyPlayerProfileLoyaltyFrView::DropTweens() {

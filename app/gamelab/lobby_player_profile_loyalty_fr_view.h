@@ -142,7 +142,6 @@ class CLobbyPlayerProfileLoyaltyFrView : public ILobbySDIContainerChildView {
   size_t GetLevelItemCount() const { return m_levelItems.size(); }
   tndpokerlib::CTndPokerLoyaltyWidgetCtrl* GetLevelItem(size_t index) const;
   tndpokerlib::CTndPokerLoyaltyWidgetCtrl* GetCurrentLevelWidget() const { return m_currentWidget.get(); }
-  const TThresholdTable& GetThresholdTable(int32_t table, int32_t orientation) const;
   // The current layout's object of a name after the prefix; null without.
   libvint::CDisplayObject* GetObject(const char* suffix) const;
   libvint::CDisplayObject* GetStepContainer(size_t index) const;
@@ -177,9 +176,8 @@ class CLobbyPlayerProfileLoyaltyFrView : public ILobbySDIContainerChildView {
   void OnLevelFadeFinished(bool fadeIn, int32_t level);
   void OnClosingLevelResized(int32_t old);
   void OpenLevel(int32_t level);
-  // Ends the width tweens (and, with `all`, the fade and the scale tweens)
-  // at their end values, their completions run.
-  void FinishSwitchTweens(bool all);
+  // Ends the switch's tweens at their end values, their completions run.
+  void FinishSwitchTweens();
   void DropTweens();
   std::shared_ptr<libvint::CTween> MakeTween(libvint::CDisplayObject* target, int32_t ms, const char* transition,
                                              const char* property, const CTndVariant& value);

@@ -716,4 +716,25 @@ TEST_F(LoyaltyViewTest, ANonMonetaryMarketHidesMultipliersAndPrizes) {
   EXPECT_FALSE(Visible("InfoPopup")) << "a press elsewhere hides it";
 }
 
+// Levels of other step counts close to other widths: the other delimiters
+// follow in the switch, and a turn in the widths phase leaves none of their
+// tweens running over the reset scale.
+TEST_F(LoyaltyViewTest, TheOtherDelimitersFollowTheClosedWidthAndStopAtATurn) {
+  const CTndVariant widths = ParseJson(R"({"v": [[0, 60], [4, 40]]})");
+  Tag("loyaltyViewLevelScalaContainer").SetKey("scalaWidthClosedLevels", TndRecord::Member(widths, "v"));
+  ASSERT_NO_FATAL_FAILURE(ShowView());
+  ASSERT_EQ(TapLevel(2), 0);
+  Advance(200);
+  Advance(250);
+  EXPECT_EQ(Width(m_view->GetDelimiter(0)), 50) << "half way from 60 to the five-step level's 40";
+  EXPECT_EQ(Width(m_view->GetDelimiter(3)), 0) << "the last delimiter stays closed";
+  m_view->SetOrientation(2);
+  EXPECT_FALSE(m_view->IsSwitching());
+  EXPECT_EQ(Width(m_view->GetDelimiter(0)), 60) << "the reset scale";
+  Advance(500);
+  EXPECT_EQ(Width(m_view->GetDelimiter(0)), 60) << "no tween left running";
+  Advance(500);
+  EXPECT_EQ(Width(m_view->GetDelimiter(0)), 60);
+}
+
 }  // namespace
