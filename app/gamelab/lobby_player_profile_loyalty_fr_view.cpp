@@ -1079,9 +1079,11 @@ void CLobbyPlayerProfileLoyaltyFrView::PlacePopup(int32_t steps, int32_t selecte
   const bool allPrizes = steps < m_singleStepThreshold[SlotOf(Orientation())];
   CDisplayObject* anchor = GetStepContainer(static_cast<size_t>(allPrizes ? 1 : selected));
   if (anchor == nullptr) return;
-  const auto* stageObject = &m_stage->GetStageObject();
+  // In the popup's parent's space: the view's root sits below the lobby's bars.
+  const libvint::IDisplayObject* space = o.popup->GetParent();
+  if (space == nullptr) space = &m_stage->GetStageObject();
   libvint::SRect bounds;
-  anchor->GetBounds(stageObject, bounds);
+  anchor->GetBounds(space, bounds);
   const int32_t x = bounds.left + (bounds.right - bounds.left) / 2 - o.popup->GetWidth() / 2;
   const int32_t y = bounds.top - o.popup->GetHeight();
   o.popup->SetPosition(static_cast<float>(x), static_cast<float>(y));
@@ -1089,7 +1091,7 @@ void CLobbyPlayerProfileLoyaltyFrView::PlacePopup(int32_t steps, int32_t selecte
                                               o.popup->GetLayoutParams()->m_bottomMargin);
   if (o.popupArrow != nullptr) {
     if (CDisplayObject* step = GetStepContainer(static_cast<size_t>(selected))) {
-      step->GetBounds(stageObject, bounds);
+      step->GetBounds(space, bounds);
       const int32_t a = bounds.left + (bounds.right - bounds.left) / 2 - x;
       SetLeftMargin(o.popupArrow, static_cast<float>(a) - o.popupArrow->GetPivotX());
       o.popupArrow->SetX(static_cast<float>(a));

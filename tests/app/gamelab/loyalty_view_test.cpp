@@ -523,6 +523,8 @@ TEST_F(LoyaltyViewTest, AViewDestroyedMidSwitchLeavesNothingRunning) {
 // Three steps (below the threshold of four) show every prize above step 1;
 // five show the selected one in the middle row above that step.
 TEST_F(LoyaltyViewTest, TheStepPopupShowsAllPrizesOrTheSelectedOne) {
+  // Below a bar, as in the lobby: the popup is placed in its parent's space.
+  m_host->GetLayoutParams()->SetPixelMargins(0, 40, 0, 0);
   ASSERT_NO_FATAL_FAILURE(ShowView());
   CDisplayObject* popup = m_view->GetStepPrizePopup();
   ASSERT_NE(popup, nullptr);
