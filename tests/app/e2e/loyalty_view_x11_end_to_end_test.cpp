@@ -57,7 +57,8 @@ constexpr SRgb kGround{0x10, 0x18, 0x22};
 // --loyalty-view): real clicks open the slide menu's loyalty entry, whose
 // view shows the double's "getnewloyalty" levels with the player's level 2
 // opened and the indicator half way through it; the double's "bonuspoints"
-// push shows as the bonus points; the opt-in offer's button,
+// push shows as the bonus points; the pointer over a step shows the level's
+// step prizes above its steps until it leaves; the opt-in offer's button,
 // clicked twice, sends one "selectoptin"; a click on the badge of level 4
 // opens it; the close button closes the view. Both states are read back
 // from the X server.
@@ -66,7 +67,20 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 4000;
-  enum { kMenu, kEntry, kView, kBonus, kOptIn, kOptInAgain, kBadge, kOpened, kClose, kDone } phase = kMenu;
+  enum {
+    kMenu,
+    kEntry,
+    kView,
+    kBonus,
+    kHover,
+    kUnhover,
+    kOptIn,
+    kOptInAgain,
+    kBadge,
+    kOpened,
+    kClose,
+    kDone
+  } phase = kMenu;
   std::future<std::string> pushed;
   int32_t since = 0;
   platform::gpu::SRgbaImage viewPicture;
@@ -75,6 +89,9 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
   platform::SRect opened{};
   platform::SRect lastLevel{};
   platform::SPoint optIn{};
+  platform::SRect popup{};
+  platform::SRect anchor{};
+  platform::gpu::SRgbaImage popupPicture;
   int32_t openedWidth = 0;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
@@ -118,8 +135,28 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
         // The double's "bonuspoints" push reaches the view through the balance table.
         auto* points = dynamic_cast<libvint::CTextField*>(Shown(stage, "loyaltyViewTextBonusPoints"));
         if (points == nullptr || std::string(points->GetText().c_str()) != "2,500") return overstayed(600);
-        return next(kOptIn);
+        platform::SPoint step{};
+        if (!run.ScreenPointOf(stage, "loyaltyViewStepProgressContainer2", 0.5f, 0.5f, step)) return overstayed(600);
+        run.MoveTo(step);
+        return next(kHover);
       }
+      case kHover: {
+        // The pointer over step 3 of level 2 shows the level's three prizes above step 2.
+        if (Shown(stage, "loyaltyLobbyProfileViewStepPrizesInfoPopup") == nullptr ||
+            !CX11ClientRun::LayoutSettled(stage, "loyaltyLobbyProfileViewStepPrizesInfoPopup") ||
+            !run.ServerShowsTheChange(stage->GetWindow()))
+          return overstayed(600);
+        CX11ClientRun::ClientRectAsLaidOut(stage, "loyaltyLobbyProfileViewStepPrizesInfoPopup", popup);
+        CX11ClientRun::ClientRectAsLaidOut(stage, "loyaltyViewStepProgressContainer1", anchor);
+        popupPicture = run.ReadWindow(stage->GetWindow());
+        platform::SPoint away{};
+        if (!run.ScreenPointOf(stage, "loyaltyViewTextTotalPoints", 0.5f, 0.5f, away)) return overstayed(600);
+        run.MoveTo(away);
+        return next(kUnhover);
+      }
+      case kUnhover:
+        if (Shown(stage, "loyaltyLobbyProfileViewStepPrizesInfoPopup") != nullptr) return overstayed(600);
+        return next(kOptIn);
       case kOptIn:
         run.Click(optIn);
         return next(kOptInAgain);
@@ -160,6 +197,7 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
   if (pushed.valid()) pushed.wait();
   ASSERT_EQ(phase, kDone) << "phase " << phase << "\n" << run.Client().Log();
   std::cout << "the loyalty view: " << CX11ClientRun::SavePng("loyalty_view.png", viewPicture) << "\n";
+  std::cout << "the step prizes: " << CX11ClientRun::SavePng("loyalty_view_step_prizes.png", popupPicture) << "\n";
   std::cout << "level 4 opened: " << CX11ClientRun::SavePng("loyalty_view_level4.png", openedPicture) << "\n";
 
   // Level 2 (1050 of 600-1500 points) is opened: the indicator's line half way through its delimiter.
@@ -169,6 +207,9 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
   EXPECT_TRUE(Near(PixelAt(viewPicture, column, row), kIndicator));
   EXPECT_FALSE(Near(PixelAt(viewPicture, column + 6, row), kIndicator));
   EXPECT_EQ(opened.right - opened.left, 420);
+  // The popup stands on step 2, centred over it.
+  EXPECT_NEAR(popup.bottom, anchor.top, 1);
+  EXPECT_NEAR((popup.left + popup.right) / 2, (anchor.left + anchor.right) / 2, 1);
   // Level 4 opened: the last level's delimiter takes the opened width less its badge; no indicator.
   EXPECT_EQ(openedWidth, 420 - 80);
   EXPECT_FALSE(Near(PixelAt(openedPicture, column, row), kIndicator));
