@@ -170,3 +170,13 @@ inline constexpr uint32_t GM_TNDPOKER_SETTINGS_BACKGROUND_THUMBNAIL_LOADED = 210
 // The lobby's promotion package button was clicked (the package's "messageClickNormalState"); the lobby shows the
 // package overlay.
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_PROMO_PACKAGE_BUTTON_CLICKED = 210545;
+// The loyalty profile view: shown and hidden, to its own window and to every window; its close button's request;
+// a step of its own, on which the step-prize popup closes.
+inline constexpr uint32_t GM_TNDPOKER_LOYALTY_FR_VIEW_SHOWN_LOCAL = 210230;
+inline constexpr uint32_t GM_TNDPOKER_LOYALTY_FR_VIEW_HIDDEN_LOCAL = 210231;
+inline constexpr uint32_t GM_TNDPOKER_LOYALTY_FR_VIEW_SHOWN = 210286;
+inline constexpr uint32_t GM_TNDPOKER_LOYALTY_FR_VIEW_HIDDEN = 210287;
+inline constexpr uint32_t GM_TNDPOKER_LOYALTY_FR_ACTION = 210309;
+inline constexpr uint32_t GM_TNDPOKER_LOYALTY_FR_STEP = 210270;
+// The slide menu's loyalty entry: the lobby opens the loyalty profile view.
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_LOYALTY_MENU_CLICKED = 210535;

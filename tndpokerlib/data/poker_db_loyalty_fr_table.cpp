@@ -114,7 +114,10 @@ void CTndPokerDBLoyaltyFrTable::ApplyLoyalty(const CTndVariant& payload) {
   if (const CTndVariant* paid = MemberPointer(payload, "paidPoints"))
     changed |= StoreIfChanged(m_paidPoints, paid->ToInt64());
   {
+    // The profile view also shows the rewards, resets, yearly points and
+    // multipliers, and refreshes only on the announcement.
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    changed |= !m_data.Equals(payload);
     m_data.CopyFrom(payload);
   }
   if (changed) Post(VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED, CTndVariant());

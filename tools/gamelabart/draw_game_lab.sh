@@ -10,5 +10,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$here/draw_game_lab.py" "$work"
 python3 "$here/draw_hall_of_fame.py"
+python3 "$here/draw_loyalty_prizes.py"
 "$kpafpack" --fps 12 "$here/../../assets/gamelab/icon_hover.kpaf" \
   "$work/hover0.png" "$work/hover1.png" "$work/hover2.png" "$work/hover3.png" "$work/hover4.png" "$work/hover5.png"

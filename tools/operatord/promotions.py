@@ -50,7 +50,10 @@ With them on:
 - the login reply's "loyalty" is "newloyalty" (the loyalty programme the
   table's badge follows), and "getnewloyalty" at "achjid" answers level 2
   of four with 1050 points between the thresholds 600 and 1500 (the badge's
-  bar half full).
+  bar half full), with the levels' multipliers and step prizes; with
+  --loyalty-view "newloyalty" is also opt-in-able, so that the loyalty view
+  offers joining and its button's "selectoptin" moves it (not with
+  --showcase, where the offer would hide the dashboard's loyalty widget).
 - the configuration's "promoPackageService" holds two touching packages,
   the first around now with two promotions, the overlay's properties
   under "lobbyOverlay" (the asset set's package pictures) and the lobby
@@ -78,10 +81,21 @@ DEFAULT_STATE = {
     "bannerReply": "schedule",
 }
 PROMOGAME_COMPONENT = "promogame@poker.localhost"
-# The player's place in the loyalty programme: level 2, half way to level 3.
+# The player's place in the loyalty programme: level 2, half way to level 3,
+# with the levels' multipliers and step prizes (position in percent of the
+# level, [description, icon]) and the next reset on 1 January 2027.
 LOYALTY = {"loyaltyLevel": 2, "loyaltyLevelRetained": 2, "currentStep": 1, "points": 1050, "paidPoints": 0,
-           "pointsValueMultiplier": 1, "rewards": {"loyaltyLevels": [
-               {"levelUpPoints": 600}, {"levelUpPoints": 1500}, {"levelUpPoints": 3000}, {}]}}
+           "pointsValueMultiplier": 1, "yearlyPoints": 4200, "pointMultiplier": 1.25, "resets": 1798761600,
+           "rewards": {"loyaltyLevels": [
+               {"levelUpPoints": 600, "pointMultiplier": 1,
+                "stepPrizes": [[50, [["10 free spins", 1]]], [100, [["Bronze chest", 4]]]]},
+               {"levelUpPoints": 1500, "pointMultiplier": 1.25,
+                "stepPrizes": [[25, [["Ticket 5", 2]]], [50, [["Spin bonus", 3]]], [75, [["Ticket 10", 2]]],
+                               [100, [["Silver chest", 4]]]]},
+               {"levelUpPoints": 3000, "pointMultiplier": 2,
+                "stepPrizes": [[20, [["Ticket 20", 2]]], [40, [["Free spins", 1]]], [60, [["Spin bonus", 3]]],
+                               [80, [["Ticket 50", 2]]], [100, [["Gold chest", 4]]]]},
+               {"levelUpPoints": 6000, "pointMultiplier": 3, "stepPrizes": [[100, [["Diamond chest", 4]]]]}]}}
 BANNER_SERVER_PATH = "/bo/banners"
 # The lobby's package button posts it; the lobby then shows the package overlay.
 PACKAGE_BUTTON_CLICKED = 210545
@@ -100,6 +114,8 @@ class State:
 def add_arguments(parser):
     parser.add_argument("--promotions", action="store_true",
                         help="the configuration and the login carry the promotions of the hub's kinds")
+    parser.add_argument("--loyalty-view", action="store_true",
+                        help="with --promotions, the loyalty programme is offered for opting in")
     parser.add_argument("--bo-banners", action="store_true",
                         help="with --promotions, the banner service also asks the double's back-office banner server")
 
@@ -110,6 +126,9 @@ def _state(double):
             options = double.options
             enabled = getattr(options, "promotions", False) or getattr(options, "showcase", False)
             double.promotions = State(enabled)
+            # Not with --showcase: an offered programme hides the dashboard's loyalty widget.
+            if getattr(options, "loyalty_view", False):
+                double.promotions.values["optableIn"].append("newloyalty")
         return double.promotions
 
 

@@ -15,6 +15,7 @@
 #include "tests/app/gallery/promo_package_route.h"
 #include "tests/app/gallery/tickets_route.h"
 #include "tests/app/gallery/game_lab_route.h"
+#include "tests/app/gallery/loyalty_view_route.h"
 #include "tests/app/gallery/replayer_route.h"
 #include "tests/app/gallery/sng_table_route.h"
 #include "tests/app/gallery/startup_route.h"
@@ -317,6 +318,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       PromoPackageRoute(),
       BonusShopRoute(),
       GameLabRoute(),
+      LoyaltyViewRoute(),
   };
   return routes;
 }

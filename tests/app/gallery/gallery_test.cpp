@@ -168,6 +168,8 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"bonus-shop", "bonus-shop-cash-page", false},
       {"bonus-shop", "bonus-shop-jackpot-page", true},
       {"game-lab", "gamelab-main", false},
+      {"loyalty-view", "loyalty-view-levels", false},
+      {"loyalty-view", "loyalty-view-top-level", false},
   };
   return screens;
 }

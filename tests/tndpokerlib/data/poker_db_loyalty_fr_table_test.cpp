@@ -81,8 +81,22 @@ TEST_F(LoyaltyFrTableTest, FirstReplySetsTheLevelSilentlyAndLaterChangesAreAnnou
             PostedIds());
   EXPECT_EQ(4, m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_LOYALTY_LEVEL_UPDATED)[0].data.ToInt32());
 
-  m_table->ApplyLoyalty(ParseJson(R"({"loyaltyLevel": 4, "currentStep": -1})"));
+  m_table->ApplyLoyalty(ParseJson(R"({"loyaltyLevel": 4})"));
   EXPECT_EQ(3u, m_harness.poster.Posted().size()) << "a reply changing nothing announces nothing";
+
+  // Keys the table keeps no field of still change what the profile shows.
+  for (const char* reply :
+       {R"({"loyaltyLevel": 4, "rewards": {"loyaltyLevels": [{"levelUpPoints": 600}]}})",
+        R"({"loyaltyLevel": 4, "rewards": {"loyaltyLevels": [{"levelUpPoints": 700}]}})",
+        R"({"loyaltyLevel": 4, "rewards": {"loyaltyLevels": [{"levelUpPoints": 700}]}, "resets": 1700000000})"}) {
+    SCOPED_TRACE(reply);
+    const size_t before = m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED).size();
+    m_table->ApplyLoyalty(ParseJson(reply));
+    EXPECT_EQ(before + 1, m_harness.poster.PostedWithId(VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED).size());
+  }
+  m_table->ApplyLoyalty(ParseJson(
+      R"({"loyaltyLevel": 4, "rewards": {"loyaltyLevels": [{"levelUpPoints": 700}]}, "resets": 1700000000})"));
+  EXPECT_EQ(6u, m_harness.poster.Posted().size()) << "the same reply again announces nothing";
 
   CTndVariant data;
   ASSERT_TRUE(m_table->GetData(data));
