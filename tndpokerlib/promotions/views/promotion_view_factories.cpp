@@ -7,6 +7,7 @@
 #include "tndpokerlib/promotions/views/generic_missions_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/high_hand_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
+#include "tndpokerlib/promotions/views/prize_drop_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 
@@ -27,6 +28,7 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   creators.byId["tridoboost"] = [] { return std::make_shared<CTridoraBoostPromoViewPages>(); };
   creators.byId["bonustime"] = [] { return std::make_shared<CBonusTimePromoViewPage>(); };
   creators.byId["besthands"] = [] { return std::make_shared<CHighHandPromoViewPages>(); };
+  creators.byId["prizedrop"] = [] { return std::make_shared<CPrizeDropPromoViewPages>(); };
   TndGetPromoBannerPageCreators()[kPromoBannerTypeStaticSingle] = [] {
     return std::make_shared<CLobbySingleStaticPromoBannerPage>();
   };
