@@ -85,6 +85,8 @@ const std::vector<SIdPattern>& Patterns() {
       // The notices the client raises itself (the server's own ids are the server's to name).
       {"srv.notify.body.%d", {"6", "134"}},
       {"srv.notify.subject.%d", {"55", "139"}},
+      // The prize drop page's tier names by 0-based tier.
+      {"promo.prizeDropPopup.tierName%d", Numbers(0, 4)},
       // The prize drop's tier, as the server names it.
       {"promo.launchPromo.", {}},
       // The server's error codes.
