@@ -15,7 +15,7 @@ namespace {
 constexpr uint8_t kLitStick[] = {0xFF, 0xC1, 0x07};
 constexpr uint8_t kCardFace[] = {0xFF, 0xFF, 0xFF};
 // A finished prize-drop tier's greyed values.
-constexpr uint8_t kFinished[] = {0x99, 0x99, 0x99};
+constexpr uint8_t kFinished[] = {0xAA, 0xAA, 0xAA};
 
 struct SPage {
   const char* root;
