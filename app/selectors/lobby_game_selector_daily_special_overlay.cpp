@@ -1,6 +1,7 @@
 #include "app/selectors/lobby_game_selector_daily_special_overlay.h"
 
 #include <ctime>
+#include <string_view>
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -126,8 +127,7 @@ bool CLobbyGameSelectorDailySpecialOverlay::UpdateCountdown(SObjects& objects) {
   const int64_t remaining = event ? static_cast<int64_t>(event->start) - m_services.ServerNow() : 0;
   bool ended = true;
   const TTndString<char> text = CountdownText(remaining, ended);
-  for (size_t i = 0; i < kShownDigits && i < objects.digits.size() && i < text.size(); ++i)
-    objects.digits[i]->SetCharacter(text[i], false);
+  tndpokerlib::TndSetDigitCells(objects.digits, std::string_view(text).substr(0, kShownDigits), 0, false);
   return ended;
 }
 

@@ -174,4 +174,24 @@ void CDigitalDigitCell::Render(libvint::CRenderSupport* renderSupport, float par
   for (const auto& stick : m_sticks) RenderChild(stick.get(), renderSupport, alpha);
 }
 
+namespace {
+
+void SetDigitCell(CDigitalDigitCell* cell, size_t index, std::string_view text, size_t firstCell, bool force) {
+  if (cell == nullptr || index < firstCell) return;
+  const size_t at = index - firstCell;
+  const char c = at < text.size() && text[at] != ' ' ? text[at] : '\0';
+  if (!cell->SetChar(c, force)) cell->SetChar('\0', force);
+}
+
+}  // namespace
+
+void TndSetDigitCells(std::span<CDigitalDigitCell* const> cells, std::string_view text, size_t firstCell, bool force) {
+  for (size_t i = 0; i < cells.size(); ++i) SetDigitCell(cells[i], i, text, firstCell, force);
+}
+
+void TndSetDigitCells(const std::vector<std::shared_ptr<CDigitalDigitCell>>& cells, std::string_view text,
+                      size_t firstCell, bool force) {
+  for (size_t i = 0; i < cells.size(); ++i) SetDigitCell(cells[i].get(), i, text, firstCell, force);
+}
+
 }  // namespace tndpokerlib

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "libvint/display/image.h"
 #include "libvint/display/layout_base.h"
@@ -76,5 +79,13 @@ class CDigitalDigitCell : public libvint::CLayoutBase {
   uint32_t m_highlightColour = 0xFFFFFFFF;
   bool m_verticalTexture = true;
 };
+
+// Character i of the text goes to cell firstCell + i, a space or a character
+// the cells cannot show as the blank; every cell past the text is blanked and
+// the cells before firstCell are left alone. Null cells are skipped.
+//   TndSetDigitCells(cells, "0959", 2, false);
+void TndSetDigitCells(std::span<CDigitalDigitCell* const> cells, std::string_view text, size_t firstCell, bool force);
+void TndSetDigitCells(const std::vector<std::shared_ptr<CDigitalDigitCell>>& cells, std::string_view text,
+                      size_t firstCell, bool force);
 
 }  // namespace tndpokerlib

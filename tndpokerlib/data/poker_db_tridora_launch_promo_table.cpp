@@ -1,11 +1,14 @@
 #include "tndpokerlib/data/poker_db_tridora_launch_promo_table.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/numeric_cast.h"
 #include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/jackpot_prize_pool.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipoker_promo_eligibility_table.h"
@@ -20,15 +23,17 @@ using TndRecord::Member;
 
 namespace {
 
-// The prize pool in single precision, as the jackpot format computes it.
+// The prize pool: the game's guaranteed multiplier, else the queue's, else
+// the default.
 int64_t PrizePool(uint64_t buyIn, uint32_t guaranteedMultiplier, float queueMultiplier) {
-  float multiplier = CTndPokerDBTridoraLaunchPromoTable::kDefaultMultiplier;
+  double multiplier = CTndPokerDBTridoraLaunchPromoTable::kDefaultMultiplier;
   if (guaranteedMultiplier != 0) {
-    multiplier = static_cast<float>(guaranteedMultiplier);
+    multiplier = guaranteedMultiplier;
   } else if (queueMultiplier != 0.0f) {
     multiplier = queueMultiplier;
   }
-  return TndClampToInteger<int64_t>(std::floor(static_cast<float>(buyIn) * multiplier + 0.5f));
+  const int64_t cents = static_cast<int64_t>(std::min<uint64_t>(buyIn, std::numeric_limits<int64_t>::max()));
+  return TndJackpotPrizePool(cents, multiplier);
 }
 
 CTndVariant Int64Value(int64_t value) {

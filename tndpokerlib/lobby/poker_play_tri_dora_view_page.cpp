@@ -27,6 +27,7 @@
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/ipoker_games_exclusion_by_jurisdiction_helper_table.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/data/jackpot_prize_pool.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
@@ -479,11 +480,9 @@ void CTndPokerPlayTriDoraViewPage::OnBuyInSliderChanged(libvint::IEvent* event) 
 }
 
 int64_t CTndPokerPlayTriDoraViewPage::TopPrize(int64_t buyIn, float multiplier) {
-  const float m = multiplier == 0.0f ? 1000.0f : multiplier;
-  const float prize = std::floor(static_cast<float>(buyIn) * m + 0.5f);
-  // A multiplier from the server that is not a number or below 0 wins nothing.
-  if (std::isnan(prize) || prize < 0.0f) return 0;
-  return TndClampToInteger<int64_t>(static_cast<double>(prize));
+  const double m = multiplier == 0.0f ? 1000.0 : multiplier;
+  // A multiplier from the server below 0 wins nothing.
+  return std::max<int64_t>(TndJackpotPrizePool(buyIn, m), 0);
 }
 
 const char* CTndPokerPlayTriDoraViewPage::PlayersBucket(int64_t n) {
@@ -646,10 +645,7 @@ void CTndPokerPlayTriDoraViewPage::SetCounterDigits(int64_t value) {
   if (m_layout == nullptr) return;
   const std::vector<CDigitalDigitCell*>& cells = m_layout->counterDigits;
   const TTndString<char> text = CounterText(value, static_cast<int32_t>(cells.size()));
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const char c = i < text.size() ? text[i] : ' ';
-    cells[i]->SetChar(c == ' ' ? 0 : c, false);
-  }
+  TndSetDigitCells(cells, text, 0, false);
 }
 
 bool CTndPokerPlayTriDoraViewPage::IsSelectedDailySpecial() const { return m_selectedIsDailySpecial; }
@@ -693,7 +689,7 @@ void CTndPokerPlayTriDoraViewPage::UpdateCountdownDigits() {
       daily ? static_cast<int64_t>(std::min<uint64_t>(daily->start, INT64_MAX)) - TndGetServerTime() : 0;
   const TTndString<char> text = CountdownText(left);
   const std::vector<CDigitalDigitCell*>& cells = m_layout->countdownDigits;
-  for (size_t i = 0; i < cells.size() && i < 4; ++i) cells[i]->SetChar(i < text.size() ? text[i] : 0, false);
+  TndSetDigitCells(cells, text, 0, false);
   if (left > 0) return;
   RefreshSelectedGame();
   UpdatePlayButtonState();

@@ -104,9 +104,8 @@ class CTndPokerPlayTriDoraViewPage : public ITndTabPagerPage, public ITndAppComm
   // "%02d%02d" of the hours and the minutes (a partial minute counts whole)
   // left until a start `seconds` away; "0000" from 0 on; first four characters.
   static TTndString<char> CountdownText(int64_t seconds);
-  // The top prize: floorf(buy-in x multiplier + 0.5) in single precision, 1000
-  // for a multiplier of 0, through the checked conversion (a NaN, infinite,
-  // negative or huge multiplier gives no wrapped amount).
+  // The top prize through TndJackpotPrizePool, 1000 for a multiplier of 0;
+  // never below 0.
   static int64_t TopPrize(int64_t buyIn, float multiplier);
   static const char* PlayersBucket(int64_t count);
 

@@ -153,6 +153,7 @@ def extend_configuration(double, configuration, base=None):
             {"id": "leaderboard", "icon": "promo/leaderboard", "promoTitle": "Leaderboards",
              "statusMessages": [108706], "subscribeUpdateListMessages": [], "unsubscribeUpdateListMessages": []},
             {"id": "bingopromo", "icon": "promo/bingo", "promoTitle": "Poker bingo", "statusMessages": [108740]},
+            {"id": "prizedrop", "icon": "promo/prizedrop", "promoTitle": "Prize drop", "statusMessages": [108712]},
             {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promotions.bonustime.%s.title",
              # The promotions view's page of the kind.
              "customDefData": {"pageConfigurationDefId": "bonusTimePromoViewConfiguration"}},
@@ -219,7 +220,7 @@ def extend_session(double, reply):
     now = int(time.time())
     window = {"start": now - 3600, "stop": now + 7 * 24 * 3600}
     reply["promoeligibility"].update({key: dict(window) for key in ("weekendRace", "besthand", "bingopromo",
-                                                                     "bonustime", "sportspredictor")})
+                                                                     "bonustime", "sportspredictor", "prizedrop")})
     state = _state(double)
     with state.lock:
         reply["tokendata"]["bonusoptout"] = state.values["bonusoptout"]
@@ -227,6 +228,25 @@ def extend_session(double, reply):
     reply["tokendata"]["promopriority"].update({"weekendRace": 5, "besthand": 10})
     reply["loyalty"] = "newloyalty"
     jackpot_promotions.extend_session(reply, window)
+
+
+def best_hands_pushes(now):
+    """The current period's leads: Texas and Omaha, the period ending in 1 h 2 min 5 s."""
+    period = {"periodStart": now - 3600, "periodEnd": now + 3725}
+    return [
+        {"tags": ["besthandspromo"], "payLoad": dict(period, campaignType="texasHighHand", lead={
+            "handName": "Four of a kind", "leaders": ["Lucky Ann"], "winningHand": ["AS", "AD", "AH", "AC", "KD"]})},
+        {"tags": ["besthandspromo"], "payLoad": dict(period, campaignType="omahaHighHand", lead={
+            "handName": "Straight flush", "leaders": ["Bob"], "winningHand": ["9h", "8h", "7h", "6h", "5h"]})},
+    ]
+
+
+def prize_drop_push(now):
+    """Today's prize drop (UTC): tier 0 with 3 of 5 prizes dropped, tier 1 with all 5 won."""
+    day = time.strftime("%Y-%m-%d", time.gmtime(now))
+    return {"tags": ["notify", "pdbutton"], "payLoad": {"date": day, "tiers": {
+        "0": {"awards": [3, 5], "games": [100, 101], "hrgames": "NL Hold'em 0.10/0.20", "hrprize": "50.00"},
+        "1": {"awards": [5, 5], "games": [102], "hrgames": "PL Omaha 1/2", "hrprize": "500.00"}}}}
 
 
 def bingo_push():
@@ -330,6 +350,9 @@ def answer_command(double, component, client, command):
             payload = _opt_ins(state.values)
         # The bingo promotion's boards come with the player's first look at the opt-ins.
         double.components.send_body(component, client, {"tags": ["bingopromo"], "payLoad": bingo_push()})
+        # The best hands' leads and the day's prize drop, for their promotions view pages.
+        for body in best_hands_pushes(int(time.time())) + [prize_drop_push(int(time.time()))]:
+            double.components.send_body(component, client, body)
         # The bonus time runs too, for the promotions view's page: two prizes, an unfinished game.
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["bonustime"], "payLoad": bonus_time_push()})
         for body in jackpot_promotions.bodies():

@@ -73,6 +73,8 @@ class CAvatarServicesDouble : public tndpokerlib::ITndPokerLibService, public tn
     const std::lock_guard lock(m_mutex);
     return m_requests;
   }
+  // The deck GetCardDeckId answers (empty: none active).
+  void SetDeck(const TTndString<char>& deck) { m_deck = deck; }
   std::vector<int64_t> Removed() {
     const std::lock_guard lock(m_mutex);
     return m_removed;

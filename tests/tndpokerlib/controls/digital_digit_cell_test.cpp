@@ -95,4 +95,54 @@ TEST_F(CDigitalDigitCellTest, MeasuresSticksFromTheStickTexturesProportions) {
   EXPECT_TRUE(IsBlack(PixelAt(frame, 100 + 15, 100 + 15))) << "between the sticks";
 }
 
+TEST_F(CDigitalDigitCellTest, DigitCellsTakeTheTextFromTheirFirstCellAndBlankEveryCellPastIt) {
+  struct SCase {
+    const char* text;
+    size_t firstCell;
+    const char* shown;  // the six cells after the call, '.' for a blank
+  };
+  // Every cell starts at "7", so the cells the call leaves alone show it.
+  const SCase cases[] = {
+      {"014000", 0, "014000"},     {"9959", 2, "779959"},
+      {"12", 0, "12...."},                                 // past the text: blank, never read beyond it
+      {"1234567890", 0, "123456"}, {" 3 -", 1, "7.3.-."},  // a space is the blank
+      {"9A9", 0, "9.9..."},                                // a character without sticks too
+      {"", 0, "......"},           {"55", 6, "777777"},
+      {"55", 99, "777777"},
+  };
+  for (const SCase& c : cases) {
+    std::vector<std::shared_ptr<CDigitalDigitCell>> owned;
+    std::vector<CDigitalDigitCell*> cells;
+    for (int32_t i = 0; i < 6; ++i) {
+      owned.push_back(Cell(""));
+      owned.back()->SetChar('7', false);
+      cells.push_back(owned.back().get());
+    }
+    tndpokerlib::TndSetDigitCells(cells, c.text, c.firstCell, false);
+    std::string shown;
+    for (const CDigitalDigitCell* cell : cells) shown += cell->GetChar() == '\0' ? '.' : cell->GetChar();
+    EXPECT_EQ(shown, c.shown) << '"' << c.text << "\" from " << c.firstCell;
+    // The owning form fills the same way.
+    for (const auto& cell : owned) cell->SetChar('7', false);
+    tndpokerlib::TndSetDigitCells(owned, c.text, c.firstCell, false);
+    std::string ownedShown;
+    for (const auto& cell : owned) ownedShown += cell->GetChar() == '\0' ? '.' : cell->GetChar();
+    EXPECT_EQ(ownedShown, c.shown) << '"' << c.text << "\" from " << c.firstCell;
+  }
+}
+
+TEST_F(CDigitalDigitCellTest, DigitCellsRepaintAnUnchangedCharacterOnlyWhenForcedAndSkipMissingCells) {
+  const auto cell = Cell("");
+  std::vector<CDigitalDigitCell*> cells = {nullptr, cell.get()};
+  tndpokerlib::TndSetDigitCells(cells, "18", 0, false);
+  ASSERT_EQ(cell->GetChar(), '8');
+  // Something else dimmed a lit stick: only a forced fill paints it again.
+  auto& stick = const_cast<libvint::CImage&>(cell->GetStick(0));
+  stick.SetAlpha(0.5f);
+  tndpokerlib::TndSetDigitCells(cells, "18", 0, false);
+  EXPECT_EQ(cell->GetStick(0).GetAlpha(), 0.5f);
+  tndpokerlib::TndSetDigitCells(cells, "18", 0, true);
+  EXPECT_EQ(LitMask(*cell), 127);
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/promotions/banners/ipoker_promo_banners_provider.h"
 #include "tndpokerlib/promotions/views/generic_missions_promo_view_pages.h"
+#include "tndpokerlib/promotions/views/high_hand_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
+#include "tndpokerlib/promotions/views/prize_drop_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/generic_promo_games_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/sports_predictor_promo_view_page.h"
@@ -40,6 +42,8 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   STndPromotionPageCreators& creators = TndGetPromotionPageCreators();
   creators.byId["tridoboost"] = [] { return std::make_shared<CTridoraBoostPromoViewPages>(); };
   creators.byId["bonustime"] = [] { return std::make_shared<CBonusTimePromoViewPage>(); };
+  creators.byId["besthands"] = [] { return std::make_shared<CHighHandPromoViewPages>(); };
+  creators.byId["prizedrop"] = [] { return std::make_shared<CPrizeDropPromoViewPages>(); };
   TndGetPromoBannerPageCreators()[kPromoBannerTypeStaticSingle] = [] {
     return std::make_shared<CLobbySingleStaticPromoBannerPage>();
   };

@@ -178,10 +178,8 @@ void CTridoraBlindsPanel::UpdateTimer(bool blink) {
     Update(CTndVariant());
   } else if (layout) {
     const TTndString<char> digits = CountdownText(remaining);
-    for (size_t i = 0; i < layout->digits.size() && i < digits.size(); ++i) {
-      layout->digits[i]->SetOnColor(color);
-      layout->digits[i]->SetChar(digits[i], false);
-    }
+    for (const auto& cell : layout->digits) cell->SetOnColor(color);
+    TndSetDigitCells(layout->digits, digits, 0, false);
     m_expired = false;
   } else {
     m_expired = false;

@@ -21,6 +21,7 @@
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/data/jackpot_prize_pool.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -131,11 +132,10 @@ int32_t CTridoraTableLibBase::CelebrationFactorOf(const CTndVariant& variables) 
 }
 
 int64_t CTridoraTableLibBase::JackpotValueOf(int64_t buyIn, uint32_t jackpotMultiplier, float sngMultiplier) {
-  float multiplier = static_cast<float>(jackpotMultiplier);
-  if (multiplier == 0.0f) multiplier = sngMultiplier;
-  if (multiplier == 0.0f) multiplier = 1000.0f;
-  const float value = std::floor(static_cast<float>(buyIn) * multiplier + 0.5f);
-  return TndClampToInteger<int64_t>(value);
+  double multiplier = jackpotMultiplier;
+  if (multiplier == 0.0) multiplier = sngMultiplier;
+  if (multiplier == 0.0) multiplier = 1000.0;
+  return TndJackpotPrizePool(buyIn, multiplier);
 }
 
 CTridoraTableLibBase::CTridoraTableLibBase() {

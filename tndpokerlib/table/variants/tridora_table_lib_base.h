@@ -107,8 +107,7 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   static void AddPrizeRangeTo(const CTndVariant& entry, std::vector<int64_t>& places);
 
   // The launch promotion's jackpot for a buy-in: the jackpot's multiplier,
-  // else the SNG record's, else 1000, and floor(buy-in x multiplier + 0.5)
-  // in single precision, clamped into the integer's range.
+  // else the SNG record's, else 1000, through TndJackpotPrizePool.
   static int64_t JackpotValueOf(int64_t buyIn, uint32_t jackpotMultiplier, float sngMultiplier);
 
   CTridoraTableLibBase();

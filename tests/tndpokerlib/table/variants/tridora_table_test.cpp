@@ -62,7 +62,7 @@ TEST(TridoraTableDefinitionTest, TheCelebrationFactorFallsBackToFiveUnlessAPosit
   }
 }
 
-TEST(TridoraTableDefinitionTest, TheJackpotValueIsReckonedInSinglePrecision) {
+TEST(TridoraTableDefinitionTest, TheJackpotValueTakesTheFirstMultiplierSetAndKeepsEveryCent) {
   struct SCase {
     int64_t buyIn;
     uint32_t jackpotMultiplier;
@@ -75,9 +75,9 @@ TEST(TridoraTableDefinitionTest, TheJackpotValueIsReckonedInSinglePrecision) {
       {100, 0, 2.5f, 250},     // then the queue's
       {3, 0, 0.5f, 2},         // 1.5 rounds up
       {0, 7, 0.0f, 0},
-      // 2^24 + 1 has no float: the product is 2^24, as the single-precision
-      // reckoning gives it (a double would keep the 1).
-      {16777217, 1, 0.0f, 16777216},
+      // 2^24 + 1 has no float: single precision lost the last cent.
+      {16777217, 1, 0.0f, 16777217},
+      {1000001, 1000, 0.0f, 1000001000},
       // Beyond the integer's range: clamped, not undefined.
       {std::numeric_limits<int64_t>::max(), 4000000000u, 0.0f, std::numeric_limits<int64_t>::max()},
       {-100, 2, 0.0f, -200},
