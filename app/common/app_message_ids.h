@@ -167,3 +167,6 @@ inline constexpr uint32_t GM_TNDPOKER_SDI_BONUS_SHOP_VIEW_HIDDEN = 210238;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_BONUS_SHOP_MENU_CLICKED = 210495;
 // A background thumbnail the settings page asked for is loaded: posted through its grid, whose rows are filled again.
 inline constexpr uint32_t GM_TNDPOKER_SETTINGS_BACKGROUND_THUMBNAIL_LOADED = 210500;
+// The daily specials' week popup was shown, hidden; posted through its stage.
+inline constexpr uint32_t GM_TNDPOKER_DAILY_SPECIALS_FULL_VIEW_SHOWN = 210296;
+inline constexpr uint32_t GM_TNDPOKER_DAILY_SPECIALS_FULL_VIEW_HIDDEN = 210297;
