@@ -20,6 +20,7 @@
 #include "tests/app/gallery/startup_route.h"
 #include "tests/app/gallery/table_popups_route.h"
 #include "tests/app/gallery/table_promotions_route.h"
+#include "tests/app/gallery/daily_specials_route.h"
 #include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
@@ -317,6 +318,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       PromoPackageRoute(),
       BonusShopRoute(),
       GameLabRoute(),
+      DailySpecialsRoute(),
   };
   return routes;
 }
