@@ -262,6 +262,9 @@ void CDailySpecialsPromoViewPage::Refresh() {
 }
 
 TTndString<char> CDailySpecialsPromoViewPage::CountdownText(int64_t secondsLeft) {
+  // Four cells show at most 99 hours and 59 minutes.
+  constexpr int64_t kLongestShown = 99 * 3600 + 59 * 60;
+  secondsLeft = std::min(secondsLeft, kLongestShown);
   int64_t hours = 0;
   int64_t minutes = 0;
   if (secondsLeft > 0) {
@@ -272,7 +275,7 @@ TTndString<char> CDailySpecialsPromoViewPage::CountdownText(int64_t secondsLeft)
       ++hours;
     }
   }
-  return TTndString<char>::Format("%02" PRId64 "%02" PRId64, std::min<int64_t>(hours, 99), minutes);
+  return TTndString<char>::Format("%02" PRId64 "%02" PRId64, hours, minutes);
 }
 
 void CDailySpecialsPromoViewPage::UpdateCountdown() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,7 +128,10 @@ TEST_F(CDailySpecialsPageTest, TheCountdownRoundsMinutesUpAndStopsAtTheStart) {
                        {1, "0001"},
                        {0, "0000"},
                        {-5, "0000"},
-                       {10 * 3600 + 59 * 60 + 1, "1100"}};
+                       {10 * 3600 + 59 * 60 + 1, "1100"},
+                       {99 * 3600 + 59 * 60, "9959"},
+                       {100 * 3600, "9959"},
+                       {INT64_MAX, "9959"}};
   for (const SRow& row : rows) EXPECT_EQ(CDailySpecialsPromoViewPage::CountdownText(row.secondsLeft), row.digits);
 
   Daily().event = dailytest::Event(7, kMonday + 13 * 3600, kMonday + 23 * 3600);
@@ -232,6 +236,14 @@ TEST_F(CDailySpecialsPageTest, NonMonetaryMarketsReadTheirTextOnlyWhenTheLanguag
             "Cash 21:00\xC2\xA0"
             "CET")
       << "no free-play text for event 8";
+}
+
+// The times of the description: an end past year 9999 reads as its last
+// day's, a start before 1970 as 1970's first minute, in the user's zone.
+TEST_F(CDailySpecialsPageTest, DescriptionTimesOutsideTheCalendarAreClamped) {
+  const std::string nbsp = "\xC2\xA0";
+  EXPECT_EQ(std::string(TalmirFormatDailySpecialTimes("{0}|{1}|{2}", 0, UINT64_MAX).c_str()),
+            "01:00" + nbsp + "CET|00:59" + nbsp + "CET|01:00-00:59" + nbsp + "CET");
 }
 
 TEST_F(CDailySpecialsPageTest, OpenEventPostsTheGameLinkThenClosesTheViews) {
