@@ -180,3 +180,6 @@ inline constexpr uint32_t GM_TNDPOKER_LOYALTY_FR_ACTION = 210309;
 inline constexpr uint32_t GM_TNDPOKER_LOYALTY_FR_STEP = 210270;
 // The slide menu's loyalty entry: the lobby opens the loyalty profile view.
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_LOYALTY_MENU_CLICKED = 210535;
+// The daily specials' week popup was shown, hidden; posted through its stage.
+inline constexpr uint32_t GM_TNDPOKER_DAILY_SPECIALS_FULL_VIEW_SHOWN = 210296;
+inline constexpr uint32_t GM_TNDPOKER_DAILY_SPECIALS_FULL_VIEW_HIDDEN = 210297;

@@ -18,6 +18,7 @@
 #include "app/lobby/talmir_lobby.h"
 #include "app/lobby/talmir_lobby_identity_quick_selector.h"
 #include "app/lobby/web_login_ui.h"
+#include "app/promotions/register_promotion_pages.h"
 #include "app/selectors/register_game_selector_pages.h"
 #include "app/shell/cash_game_table.h"
 #include "app/shell/lumora20_cash_game_table.h"
@@ -118,6 +119,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
     return tndpokerlib::CAppAuxTabControl::MakeForTable(table);
   };
   tndpokerlib::TndSetTableControlFactories(tableViews);
+  TalmirRegisterPromotionPages();
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
   // Their hand-history page.

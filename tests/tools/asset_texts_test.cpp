@@ -94,6 +94,16 @@ const std::vector<SIdPattern>& Patterns() {
       {"promo.launchPromo.", {}},
       // The server's error codes.
       {"message.", {}},
+      // The daily specials' page and week popup: the double's events 1 to 7;
+      // a non-monetary text only for the events that have one.
+      {"dailySpecialsPromoView.title.event%d", Numbers(1, 7)},
+      {"dailySpecialsPromoView.description.event%d", Numbers(1, 7)},
+      {"dailySpecialsPromoView.description.eventNonMonetary%d", {}},
+      {"dailySpecialsFullView.bannerText.event%d", Numbers(1, 7)},
+      {"dailySpecialsFullView.bannerText.eventNonMonetary%d", {}},
+      {"dailySpecialsFullView.text.nameEvent%d", Numbers(1, 7)},
+      {"dailySpecialsFullView.text.descriptionEvent%d", Numbers(1, 7)},
+      {"dailySpecialsFullView.text.descriptionEventNonMonetary%d", {}},
   };
   return patterns;
 }

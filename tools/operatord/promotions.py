@@ -79,7 +79,12 @@ DEFAULT_STATE = {
     "newbonusblock": False,
     "bonusInfo": "ok",
     "bannerReply": "schedule",
+    # Seconds from now to the start of today's daily special; 0 starts it
+    # halfway to the day's end.
+    "dailySpecialsStartIn": 0,
 }
+# --daily-specials-soon: the page's countdown reads 01:00 at first sight.
+DAILY_SPECIALS_SOON = 59 * 60 + 30
 PROMOGAME_COMPONENT = "promogame@poker.localhost"
 # The player's place in the loyalty programme: level 2, half way to level 3,
 # with the levels' multipliers and step prizes (position in percent of the
@@ -118,6 +123,8 @@ def add_arguments(parser):
                         help="with --promotions, the loyalty programme is offered for opting in")
     parser.add_argument("--bo-banners", action="store_true",
                         help="with --promotions, the banner service also asks the double's back-office banner server")
+    parser.add_argument("--daily-specials-soon", action="store_true",
+                        help="with --promotions, today's daily special starts 59 min 30 s after the login")
 
 
 def _state(double):
@@ -129,6 +136,8 @@ def _state(double):
             # Not with --showcase: an offered programme hides the dashboard's loyalty widget.
             if getattr(options, "loyalty_view", False):
                 double.promotions.values["optableIn"].append("newloyalty")
+            if getattr(options, "daily_specials_soon", False) or getattr(options, "showcase", False):
+                double.promotions.values["dailySpecialsStartIn"] = DAILY_SPECIALS_SOON
         return double.promotions
 
 
@@ -268,7 +277,9 @@ DAILY_SPECIALS_PROVIDER = {
         "dayTextures": [{"id": "iconDailySpecialsEvent%d" % DAILY_SPECIALS_EVENT,
                          "file": "app:/assets/promotions/dailyspecials/cash_day_icon.png"},
                         {"id": "ds/cash/day", "file": "app:/assets/promotions/dailyspecials/cash_day_icon.png"}],
-        "weekTextures": [{"id": "ds/cash/week", "file": "app:/assets/promotions/dailyspecials/cash_week_tile.png"}],
+        "weekTextures": [{"id": "ds/cash/week", "file": "app:/assets/promotions/dailyspecials/cash_week_tile.png"},
+                         {"id": "bannerDailySpecialsEvent%d" % DAILY_SPECIALS_EVENT,
+                          "file": "app:/assets/promotions/dailyspecials/cash_week_tile.png"}],
         "cpViewBannerTextures": [{"id": "ds/cash/banner",
                                   "file": "app:/assets/promotions/dailyspecials/banner.png"}]}},
 }
@@ -313,13 +324,17 @@ def sports_predictor_reply(action, params, now):
                                                  "leg": leg, "predictions": params.get("predictions", [])}}
 
 
-def daily_specials_weeks(now, weeks):
+def daily_specials_weeks(now, weeks, start_in=0):
     """This ISO week (Monday first) and, for weeks=1, the next: today is the
-    cash event on game 101, starting halfway between now and the UTC day's
-    end and lasting until a minute before it; the other days have none."""
+    cash event on game 101, starting `start_in` seconds after now (0:
+    halfway between now and the UTC day's end; never past two minutes
+    before it) and lasting until a minute before the day's end; the other
+    days have none."""
     day_start = now - now % 86400
     today = (day_start // 86400 + 3) % 7
     start = now + (day_start + 86400 - now) // 2
+    if start_in > 0:
+        start = min(now + start_in, day_start + 86400 - 120)
     event = {"id": DAILY_SPECIALS_EVENT, "start": start, "end": day_start + 86400 - 60, "tableType": 0,
              "games": [101], "backgrounds": {"0": 2, "101": 12}}
     week = [dict(event) if day == today else {"id": 0} for day in range(7)]
@@ -382,8 +397,10 @@ def answer_command(double, component, client, command):
         return True
     if action == "getdailyspecials":
         weeks = params.get("weeks", 0)
+        with state.lock:
+            start_in = state.values["dailySpecialsStartIn"]
         double.components.send_body(component, client, {"tags": ["getdailyspecials", "ok"], "payLoad": {
-            "events": daily_specials_weeks(int(time.time()), weeks)}})
+            "events": daily_specials_weeks(int(time.time()), weeks, start_in)}})
         return True
     if action == "getbingopromohistory":
         double.components.send_body(component, client, {"tags": ["getbingopromohistory", "ok"],

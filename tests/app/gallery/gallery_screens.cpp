@@ -21,6 +21,7 @@
 #include "tests/app/gallery/startup_route.h"
 #include "tests/app/gallery/table_popups_route.h"
 #include "tests/app/gallery/table_promotions_route.h"
+#include "tests/app/gallery/daily_specials_route.h"
 #include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
@@ -319,6 +320,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       BonusShopRoute(),
       GameLabRoute(),
       LoyaltyViewRoute(),
+      DailySpecialsRoute(),
   };
   return routes;
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
 
 #include "app/lobby/talmir_lobby.h"
+#include "app/promotions/daily_specials_current_leader_table_lable.h"
 #include "app/shell/replayer_table.h"
 #include "app/shell/talmir_registrations.h"
 #include "app/shell/talmir_startup.h"
@@ -12,6 +15,10 @@
 #include "libvint/core/event_dispatcher.h"
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
+#include "libvint/display/text_field.h"
+#include "tests/support/null_promotions_hub.h"
+#include "tests/tndpokerlib/data/daily_specials_item_stub.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 
 namespace {
@@ -110,6 +117,79 @@ TEST_F(CashGameTableModuleTest, TheSettingsEntryOpensThePopupOnTheModalStage) {
   ASSERT_TRUE(PassUntil([&] { return !visible("tableSettingsTabbedView"); }));
   m_window->PostMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_OPEN_SETTINGS, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return visible("tableSettingsTabbedView"); })) << "made once, shown again";
+}
+
+}  // namespace
+
+namespace {
+
+// Cash game 101 is in today's daily special (event 5), whose leader is bob.
+class CTodaysSpecial : public tndpokerlib::testing::CDailySpecialsItemStub {
+ public:
+  int32_t GetTodayEventId() override { return 5; }
+  bool IsTodayGame(int32_t gameId, int32_t tableType) override { return gameId == 101 && tableType == 0; }
+  int32_t AddLeaderboardWatcher(const TTndString<char>&, int32_t gameId) override {
+    ++watchers;
+    return gameId == 101 ? 5 : 0;
+  }
+  bool GetEventLeader(int32_t eventId, TTndString<char>& alias, uint64_t& amount) override {
+    if (eventId != 5 || leader.empty()) return false;
+    alias = leader.c_str();
+    amount = 250;
+    return true;
+  }
+  std::atomic<int> watchers{0};
+  std::string leader;
+};
+
+class CTodaysSpecialHub : public tndtest::CNullPromotionsHub {
+ public:
+  bool QueryItemInterface(const char* interfaceId, bool, void** out) override {
+    if (std::string(interfaceId) != tndpokerlib::kDailySpecialsPromotionProviderItemId) return false;
+    *out = static_cast<tndpokerlib::IDailySpecialsPromotionProviderItem*>(&item);
+    return true;
+  }
+  CTodaysSpecial item;
+};
+
+// The table of today's special shows the leader label once loaded; the
+// table's own leaderboard watch feeds it, the label adds none.
+TEST_F(CashGameTableModuleTest, ATableOfTodaysSpecialShowsItsLeaderOnceThereIsOne) {
+  auto hub = std::make_shared<CTodaysSpecialHub>();
+  m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, hub);
+  TalmirRegisterGameModules(*Modules());
+  m_tables = std::make_shared<CTalmirTablesManager>(
+      tndpokerlib::TndDefaultTableServicesContext([this] { return m_db.get(); }), [this] { return &m_events; });
+  ASSERT_TRUE(m_tables->Init(ParseJson("{}")));
+  m_tables->Start();
+  m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_tables);
+  m_tables->OpenTableByKind(tndpokerlib::kTndOpenKindCash, ParseJson(R"({"cashGameId": 101, "instance": "cg000778"})"));
+  std::shared_ptr<CCashGameTable> table;
+  ASSERT_TRUE(PassUntil([&] {
+    table = std::dynamic_pointer_cast<CCashGameTable>(m_tables->GetTableByInstance("cg000778"));
+    return table && table->GetBuyInPopup();
+  }));
+  auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetLandscapeStage());
+  ASSERT_NE(stage, nullptr);
+  m_window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
+                        tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return !table->IsLoading(); }));
+  const std::shared_ptr<CDailySpecialsCurrentLeaderTableLable> label = table->GetDailySpecialsLeaderLabel();
+  ASSERT_NE(label, nullptr) << "made on the game stage's dailySpecialsCurrentLeaderTableLabel";
+  EXPECT_TRUE(label->IsShown());
+  EXPECT_EQ(label->GetEventId(), 5);
+  ASSERT_NE(label->GetParts(), nullptr);
+  EXPECT_FALSE(label->GetParts()->container->IsVisible()) << "no leader before the event starts";
+  EXPECT_EQ(hub->item.watchers.load(), 1) << "the table's watch only";
+
+  // The event started: the provider's leaderboard names a leader.
+  hub->item.leader = "bob";
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_LEADER_UPDATED,
+                        ParseJson(R"({"eventId": 5})"));
+  ASSERT_TRUE(PassUntil([&] { return label->GetParts()->container->IsVisible(); }));
+  EXPECT_EQ(std::string(label->GetParts()->text->GetText().c_str()).rfind("bob - ", 0), 0u)
+      << label->GetParts()->text->GetText().c_str();
+  EXPECT_EQ(hub->item.watchers.load(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -175,6 +177,28 @@ TEST_F(OperatorDoubleTest, TheDailySpecialsWeekHasTodaysCashEventOnGame101) {
     EXPECT_GT(Member(event, "start").ToInt64(), now - 5) << "later today";
     EXPECT_LT(Member(event, "end").ToInt64(), now - now % 86400 + 86400) << "within the UTC day";
   }
+  // Started soon, as in the showcase: 59 min 30 s after the request, held
+  // two minutes before the day's end.
+  ASSERT_NE(m_double.Control("POST", "promotions", R"({"dailySpecialsStartIn": 3570})").find("true"),
+            std::string::npos);
+  m_poster->Clear();
+  CTndObject command;
+  command.SetString("action", "getdailyspecials");
+  command.Set("params", ParseJson("{}"));
+  ASSERT_TRUE(m_manager->GetMasterConnection()->Send(command, m_session->ResolveAddress("statusjid")));
+  CTndVariant reply;
+  ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, [&](const CTndVariant& data) {
+    if (!data.GetShared() || Member(*data.GetShared(), "tag").ToString() != "getdailyspecials") return false;
+    reply = *data.GetShared();
+    return true;
+  }));
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const int64_t weekday = (now / 86400 + 4) % 7;
+  const size_t today = static_cast<size_t>(weekday == 0 ? 6 : weekday - 1);
+  const CTndVariant& week = *Member(Member(Member(reply, "data"), "payLoad"), "events").GetVector()[0];
+  const int64_t start = Member(*week.GetVector()[today], "start").ToInt64();
+  const int64_t expected = std::min(now + 3570, now - now % 86400 + 86400 - 120);
+  EXPECT_LE(std::abs(start - expected), 5) << start - now;
 }
 
 // The sports predictor's commands through the client's own senders, over

@@ -1,0 +1,11 @@
+#include "app/promotions/register_promotion_pages.h"
+
+#include <memory>
+
+#include "app/promotions/daily_specials_promo_view_page.h"
+#include "app/promotions/talmir_combined_promo_view.h"
+
+void TalmirRegisterPromotionPages() {
+  STalmirCustomPromotionPageCreators& creators = TalmirGetCustomPromotionPageCreators();
+  creators.dailySpecials = [] { return std::make_shared<CDailySpecialsPromoViewPage>(); };
+}
