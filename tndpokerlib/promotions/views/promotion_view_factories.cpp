@@ -6,6 +6,7 @@
 #include "tndpokerlib/promotions/banners/ipoker_promo_banners_provider.h"
 #include "tndpokerlib/promotions/views/generic_missions_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
+#include "tndpokerlib/promotions/views/team_collector_promo_view_page.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 
@@ -29,6 +30,7 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
     return std::make_shared<CLobbySingleStaticPromoBannerPage>();
   };
   creators.missions = [] { return std::make_shared<CGenericMissionsPromoViewPages>(TndGetPokerDataStore()); };
+  creators.byId["teamcollector"] = [] { return std::make_shared<CTeamCollectorPromoViewPage>(TndGetPokerDataStore()); };
   tables.combinedPromotionsView = [](ITndPokerTable&) -> std::shared_ptr<ITndAppCommonUIView> {
     return std::make_shared<CCombinedPromotionsView>();
   };
