@@ -2,6 +2,7 @@
 
 #include "tndpokerlib/promotions/views/bonus_time_promo_view_page.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view.h"
+#include "tndpokerlib/promotions/views/days_of_christmas_promo_view_page.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/promotions/banners/ipoker_promo_banners_provider.h"
 #include "tndpokerlib/promotions/views/generic_missions_promo_view_pages.h"
@@ -31,6 +32,9 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   };
   creators.missions = [] { return std::make_shared<CGenericMissionsPromoViewPages>(TndGetPokerDataStore()); };
   creators.byId["teamcollector"] = [] { return std::make_shared<CTeamCollectorPromoViewPage>(TndGetPokerDataStore()); };
+  for (const char* id : {"daysOfChristmas", "daysOfChristmasFr"}) {
+    creators.byId[id] = [] { return std::make_shared<CDaysOfChristmasPromoViewPage>(TndGetPokerDataStore()); };
+  }
   tables.combinedPromotionsView = [](ITndPokerTable&) -> std::shared_ptr<ITndAppCommonUIView> {
     return std::make_shared<CCombinedPromotionsView>();
   };
