@@ -54,6 +54,9 @@ With them on:
   the first around now with two promotions and the overlay's properties
   under "lobbyOverlay" (the asset set's package pictures).
 
+- the mission campaigns of mission_campaigns.py: the team collector and the
+  Christmas calendar.
+
 Its scripts are tests/data/promotions/*.jsonl.
 """
 
@@ -64,6 +67,7 @@ import threading
 import time
 
 import jackpot_promotions
+import mission_campaigns
 
 DEFAULT_STATE = {
     "enabled": False,
@@ -138,6 +142,7 @@ def extend_configuration(double, configuration, base=None):
         ],
     }
     jackpot_promotions.extend_configuration(configuration)
+    mission_campaigns.extend_configuration(configuration)
     configuration["promoPackageService"] = promo_packages()
     if getattr(double.options, "bo_banners", False):
         configuration["promoBannersService"]["providers"].append(
@@ -201,6 +206,7 @@ def extend_session(double, reply):
     reply["tokendata"]["promopriority"].update({"weekendRace": 5, "besthand": 10})
     reply["loyalty"] = "newloyalty"
     jackpot_promotions.extend_session(reply, window)
+    mission_campaigns.extend_session(reply, window)
 
 
 def bingo_push():
@@ -304,7 +310,7 @@ def answer_command(double, component, client, command):
         double.components.send_body(component, client, {"tags": ["bingopromo"], "payLoad": bingo_push()})
         # The bonus time runs too, for the promotions view's page: two prizes, an unfinished game.
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["bonustime"], "payLoad": bonus_time_push()})
-        for body in jackpot_promotions.bodies():
+        for body in jackpot_promotions.bodies() + mission_campaigns.bodies():
             double.components.send_body(component, client, body)
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["promoInfo"], "payLoad": {
             "sportspredictor": {"campaigns": [sports_predictor_campaign(int(time.time()))]}}})
