@@ -38,8 +38,7 @@ def providers():
          "assets": {"textures": _textures("teamCollector/", [(team, "team%d" % team) for team in range(7, 11)])}},
         {"id": CALENDAR, "icon": "promo/christmas", "promoTitle": "Christmas calendar",
          "customDefData": {"containerDefPrefix": "defDaysOfChristmasPromoView"},
-         "assets": {"textures": _textures("daysOfChristmas/", [(day, "day%d" % day) for day in range(CALENDAR_DAYS)])
-                    + _textures("promotions/missions/", [("calendarTile", "calendar_tile")])}},
+         "assets": {"textures": _textures("daysOfChristmas/", [(day, "day%d" % day) for day in range(CALENDAR_DAYS)])}},
     ]
 
 

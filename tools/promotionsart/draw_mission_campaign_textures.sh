@@ -22,5 +22,3 @@ while [ "$day" -lt 24 ]; do
     PNG32:"$out/day$day.png"
   day=$((day + 1))
 done
-# The calendar's day tile: white, tinted by the page's day colours.
-convert -size 60x110 xc:none -fill '#ffffff' -draw 'roundrectangle 0,0 59,109 10,10' PNG32:"$out/calendar_tile.png"
