@@ -75,6 +75,13 @@ const std::vector<SIdPattern>& Patterns() {
       // The bonus time's prizes by the server's prize id, its description by theme.
       {"bonustime.prizes.prize%d", Numbers(1, 7)},
       {"bonustime.text.description.", {"default", "winter"}},
+      // The mission campaigns: the server's steps and prizes, the goals' and descriptions' prefixes.
+      {"srv.mission.step.name.%d", {}},
+      {"srv.mission.step.desc.%d", {}},
+      {"srv.mission.phase.prize.%d", {}},
+      {"teamCollector.description.", {"default"}},
+      {"daysOfChristmas.goals.ten", {".description", ".reward"}},
+      {"daysOfChristmas.goals.all", {".description", ".reward"}},
       {"settings.generalPage.biometric", {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},
       {"message.biometricauth.doYouWantToUseBiometric",
        {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},

@@ -59,6 +59,9 @@ With them on:
   under "lobbyOverlay" (the asset set's package pictures) and the lobby
   button's under "lobbyActionButton" (its click opens the overlay).
 
+- the mission campaigns of mission_campaigns.py: the team collector and the
+  Christmas calendar.
+
 Its scripts are tests/data/promotions/*.jsonl.
 """
 
@@ -69,6 +72,7 @@ import threading
 import time
 
 import jackpot_promotions
+import mission_campaigns
 
 DEFAULT_STATE = {
     "enabled": False,
@@ -171,6 +175,7 @@ def extend_configuration(double, configuration, base=None):
         ],
     }
     jackpot_promotions.extend_configuration(configuration)
+    mission_campaigns.extend_configuration(configuration)
     configuration["promoPackageService"] = promo_packages()
     if getattr(double.options, "bo_banners", False):
         configuration["promoBannersService"]["providers"].append(
@@ -237,6 +242,7 @@ def extend_session(double, reply):
     reply["tokendata"]["promopriority"].update({"weekendRace": 5, "besthand": 10})
     reply["loyalty"] = "newloyalty"
     jackpot_promotions.extend_session(reply, window)
+    mission_campaigns.extend_session(reply, window)
 
 
 def best_hands_pushes(now):
@@ -370,7 +376,7 @@ def answer_command(double, component, client, command):
             double.components.send_body(component, client, body)
         # The bonus time runs too, for the promotions view's page: two prizes, an unfinished game.
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["bonustime"], "payLoad": bonus_time_push()})
-        for body in jackpot_promotions.bodies():
+        for body in jackpot_promotions.bodies() + mission_campaigns.bodies():
             double.components.send_body(component, client, body)
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["promoInfo"], "payLoad": {
             "sportspredictor": {"campaigns": [sports_predictor_campaign(int(time.time()))]}}})

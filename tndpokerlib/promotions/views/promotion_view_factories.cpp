@@ -2,12 +2,14 @@
 
 #include "tndpokerlib/promotions/views/bonus_time_promo_view_page.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view.h"
+#include "tndpokerlib/promotions/views/days_of_christmas_promo_view_page.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/promotions/banners/ipoker_promo_banners_provider.h"
 #include "tndpokerlib/promotions/views/generic_missions_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/high_hand_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
 #include "tndpokerlib/promotions/views/prize_drop_promo_view_pages.h"
+#include "tndpokerlib/promotions/views/team_collector_promo_view_page.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/generic_promo_games_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/sports_predictor_promo_view_page.h"
@@ -57,6 +59,10 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
     return std::make_shared<CTridora21PromoViewPage>(TndGetPokerDataStore(), PromotionGamesManager());
   };
   creators.byId["sportspredictor"] = [] { return std::make_shared<CSportsPredictorPromoViewPage>(); };
+  creators.byId["teamcollector"] = [] { return std::make_shared<CTeamCollectorPromoViewPage>(TndGetPokerDataStore()); };
+  for (const char* id : {"daysOfChristmas", "daysOfChristmasFr"}) {
+    creators.byId[id] = [] { return std::make_shared<CDaysOfChristmasPromoViewPage>(TndGetPokerDataStore()); };
+  }
   tables.combinedPromotionsView = [](ITndPokerTable&) -> std::shared_ptr<ITndAppCommonUIView> {
     return std::make_shared<CCombinedPromotionsView>();
   };

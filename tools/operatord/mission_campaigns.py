@@ -1,0 +1,91 @@
+"""The mission campaigns at the test double, part of --promotions:
+
+- the configuration's "promotionsService" gains "teamcollector" (the team
+  collector over mission 12) and "daysOfChristmas" (the Christmas calendar
+  campaign), each with the textures its page shows;
+- the login reply's "specialmissions" names mission 12 for "teamcollector",
+  "promoeligibility" opens both around now and "promopriority" puts them
+  first;
+- "getoptins" at "achjid" first pushes "getmissions" "ok" (mission 12: phase
+  1 done, phase 2 open with one of four teams collected and a showdown count
+  of 1/3, phase 3 open) and "campaignUpdate" with the collector's campaign
+  over mission 12 and "daysOfChristmas": 24
+  daily missions 101-124, one a day, today's the fifth (105), four of the
+  days before it done but the third, and its "weeks" of 4, 7, 7 and 6 days.
+"""
+
+import time
+
+TEAM_COLLECTOR_MISSION = 12
+CALENDAR = "daysOfChristmas"
+CALENDAR_FIRST = 101
+CALENDAR_DAYS = 24
+CALENDAR_TODAY = 4
+DAY = 24 * 3600
+
+
+def _textures(prefix, names):
+    return [{"id": "%s%s" % (prefix, name), "file": "app:/assets/promotions/missions/%s.png" % file}
+            for name, file in names]
+
+
+def providers():
+    """The two providers' configuration entries."""
+    return [
+        {"id": "teamcollector", "icon": "promo/teamcollector", "promoTitle": "Team collector",
+         "langIdPromoTitlePrefix": "teamCollector.title.",
+         "customDefData": {"containerDefPrefix": "defTeamCollectorPromoView"},
+         "assets": {"textures": _textures("teamCollector/", [(team, "team%d" % team) for team in range(7, 11)])}},
+        {"id": CALENDAR, "icon": "promo/christmas", "promoTitle": "Christmas calendar",
+         "customDefData": {"containerDefPrefix": "defDaysOfChristmasPromoView"},
+         "assets": {"textures": _textures("daysOfChristmas/", [(day, "day%d" % day) for day in range(CALENDAR_DAYS)])}},
+    ]
+
+
+def extend_configuration(configuration):
+    configuration["promotionsService"]["promotionProviders"].extend(providers())
+
+
+def extend_session(reply, window):
+    reply["specialmissions"] = dict(reply.get("specialmissions") or {}, teamcollector=[TEAM_COLLECTOR_MISSION])
+    for key in ("teamcollector", CALENDAR):
+        reply["promoeligibility"][key] = dict(window)
+    # The two campaigns lead the promotions view's tabs.
+    reply["tokendata"]["promopriority"].update({"teamcollector": 1, CALENDAR: 2})
+
+
+def team_collector_mission(now):
+    """Mission 12: phase 1 done, phase 2 with the lions collected, phase 3 open."""
+    return {"missionid": TEAM_COLLECTOR_MISSION, "missionType": 3, "phases": [
+        {"phase": 1, "phaseid": 41, "done": 1, "expires": now + DAY, "steps": [[7, 1], [8, 1, "2"]]},
+        {"phase": 2, "phaseid": 42, "done": 0, "expires": now + 3 * DAY,
+         "steps": [[7, 1], [8, 0, "3"], [9, 0], [10, 0]],
+         "stepProgress": [{"step": 8, "current": 1, "max": 3}]},
+        {"phase": 3, "phaseid": 43, "done": 0, "expires": now + 5 * DAY, "steps": [[9, 0], [10, 0]]},
+    ]}
+
+
+def calendar_campaign(now):
+    """One mission a day, today the fifth; the days before it done but the third."""
+    midnight = now - now % DAY
+    first_start = midnight - CALENDAR_TODAY * DAY
+    missions = []
+    for day in range(CALENDAR_DAYS):
+        done = 1 if day < CALENDAR_TODAY and day != 2 else 0
+        step = [21, done, "20"] if day % 3 == 0 else [22 + day % 3 - 1, done]
+        missions.append({"missionid": CALENDAR_FIRST + day, "start": first_start + day * DAY,
+                         "end": first_start + (day + 1) * DAY - 1, "phaseid": 201 + day % 3, "steps": [step]})
+    ids = [CALENDAR_FIRST + day for day in range(CALENDAR_DAYS)]
+    return {"missions": missions, "weeks": [ids[0:4], ids[4:11], ids[11:18], ids[18:24]]}
+
+
+def bodies():
+    """What the player's first look at the opt-ins brings, in order."""
+    now = int(time.time())
+    return [
+        {"tags": ["getmissions", "ok"], "payLoad": {"missions": [team_collector_mission(now)]}},
+        {"tags": ["campaignUpdate"], "payLoad": {
+            "teamcollector": {"missions": [{"missionid": TEAM_COLLECTOR_MISSION, "start": now - DAY,
+                                            "end": now + 5 * DAY, "steps": [[7, 1], [8, 0, "3"]]}]},
+            CALENDAR: calendar_campaign(now)}},
+    ]
