@@ -18,6 +18,8 @@
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/promogames/promo_game_definition.h"
+#include "tndpokerlib/promogames/promo_game_infobar_ctrl.h"
+#include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/window_record.h"
 
@@ -26,6 +28,8 @@ namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kWmTimer = 275;
+constexpr uint32_t kWmLButtonUp = 514;
+constexpr int32_t kLayoutStageKind = 1;
 constexpr const char* kTechnicalErrorTextId = "message.error.technical";
 constexpr const char* kLoggingInTextId = "message.loggingin";
 
@@ -143,10 +147,11 @@ int32_t CTndPokerPromotionGameBase::OnMessage(libvint::IDisplayObject* sender, u
   const std::lock_guard lock(GetModuleMutex());
   if (!IsOwnStage(sender)) return -1;
   if (CTndAppGameModuleBase::OnMessage(sender, id, data) == 0) return 0;
-  return OnFrameMessage(sender, id);
+  return OnFrameMessage(sender, id, data);
 }
 
-int32_t CTndPokerPromotionGameBase::OnFrameMessage(libvint::IDisplayObject* sender, uint32_t id) {
+int32_t CTndPokerPromotionGameBase::OnFrameMessage(libvint::IDisplayObject* sender, uint32_t id,
+                                                   const CTndVariant& data) {
   switch (id) {
     case VRM_TNDPOKERLIB_PROMO_GAME_LOAD_LAYOUT:
       OnLoadLayout();
@@ -189,6 +194,8 @@ int32_t CTndPokerPromotionGameBase::OnFrameMessage(libvint::IDisplayObject* send
         default:
           return -1;
       }
+    case kWmLButtonUp:
+      return OnHeaderClick(sender, data);
     case VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST:
       if (sender == nullptr) return -1;
       DestroyModule();
@@ -440,7 +447,58 @@ void CTndPokerPromotionGameBase::DestroyModule() {
   if (modules != nullptr) modules->DestroyGameModule(GetModuleId(), true, true);
 }
 
-void CTndPokerPromotionGameBase::CreateGameUI(libvint::IStage* layoutStage) { CreateMessageBox(layoutStage); }
+void CTndPokerPromotionGameBase::CreateGameUI(libvint::IStage* layoutStage) {
+  if (layoutStage == nullptr) return;
+  m_exitButton = layoutStage->FindObjectByNameShared(kExitButtonName);
+  m_exitTouch = layoutStage->FindObjectByNameShared(TTndString<char>(kExitButtonName) + "TouchContainer");
+  m_infoButton = layoutStage->FindObjectByNameShared(kInfoButtonName);
+  m_infoTouch = layoutStage->FindObjectByNameShared(TTndString<char>(kInfoButtonName) + "TouchContainer");
+  CreateTierSelector(layoutStage, kLayoutStageKind);
+  CreateInfobar(layoutStage, kLayoutStageKind);
+  CreateMessageBox(layoutStage);
+}
+
+bool CTndPokerPromotionGameBase::CreateTierSelector(libvint::IStage* stage, int32_t) {
+  if (m_tierSelector) return true;
+  if (stage == nullptr) return false;
+  const std::shared_ptr<libvint::IDisplayObject> object = stage->FindObjectByNameShared(kTierSelectorName);
+  auto selector = std::make_shared<CTndPromoGameTierSelectorCtrl>();
+  if (!object || !selector->Create(object, m_definition)) return false;
+  m_tierSelector = selector;
+  AddModuleComponent(selector);
+  AddMessageCallback(selector);
+  selector->Show(true);
+  selector->SelectTier(GetSelectedTier(), false, true);
+  return true;
+}
+
+bool CTndPokerPromotionGameBase::CreateInfobar(libvint::IStage* stage, int32_t) {
+  if (m_infobar) return true;
+  if (stage == nullptr) return false;
+  const std::shared_ptr<libvint::IDisplayObject> object = stage->FindObjectByNameShared(kInfobarName);
+  auto bar = std::make_shared<CTndPromoGameInfobarCtrl>();
+  if (!object || !bar->Create(object, m_definition)) return false;
+  m_infobar = bar;
+  AddModuleComponent(bar);
+  AddMessageCallback(bar);
+  bar->Show(true);
+  return true;
+}
+
+int32_t CTndPokerPromotionGameBase::OnInfoButton(const CTndVariant& data) {
+  PostToSelf(VRM_TNDPOKERLIB_PROMO_GAME_STEP_112200, data);
+  return 0;
+}
+
+int32_t CTndPokerPromotionGameBase::OnHeaderClick(libvint::IDisplayObject* sender, const CTndVariant& data) {
+  if (sender == nullptr) return -1;
+  if (sender == m_exitButton.lock().get() || sender == m_exitTouch.lock().get()) {
+    PostToSelf(VRM_TNDPOKERLIB_GAME_EXIT_REQUEST);
+    return 0;
+  }
+  if (sender == m_infoButton.lock().get() || sender == m_infoTouch.lock().get()) return OnInfoButton(data);
+  return -1;
+}
 
 void CTndPokerPromotionGameBase::CreateMessageBox(libvint::IStage* stage) {
   if (m_messageBox || stage == nullptr) return;
@@ -482,7 +540,10 @@ int32_t CTndPokerPromotionGameBase::GetAuxStageLevel() { return 3; }
 int32_t CTndPokerPromotionGameBase::GetCurrentTier() {
   ITndPokerTokensTiersPromotionGameDataStorage* storage = TiersStorage();
   const int32_t roundTier = storage != nullptr ? storage->GetRoundTier() : -1;
-  return roundTier >= 0 ? roundTier : GetSelectedTier();
+  if (roundTier >= 0) return roundTier;
+  // Without a selector (or before it has a selection) the launch tier.
+  const int32_t selected = m_tierSelector ? m_tierSelector->GetSelectedTier() : -1;
+  return selected >= 0 ? selected : GetSelectedTier();
 }
 
 CTndVariant CTndPokerPromotionGameBase::RequestInput() {
@@ -620,11 +681,34 @@ void CTndPokerPromotionGameBase::PublishTokensAvailable() {
   TndPostToMainWindow(VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED, report);
 }
 
-void CTndPokerPromotionGameBase::ShowInfoText(const TTndString<char>& text, int32_t, bool) {
-  if (!text.empty()) Log("ShowInfoText", text);
+void CTndPokerPromotionGameBase::ShowInfoText(const TTndString<char>& text, int32_t timeoutMs, bool animate) {
+  if (m_infobar) m_infobar->ShowText(text, timeoutMs, animate);
 }
 
-void CTndPokerPromotionGameBase::HideInfoText() {}
+void CTndPokerPromotionGameBase::ShowInfoLangIdText(const TTndString<char>& languageId, int32_t timeoutMs,
+                                                    bool animate) {
+  if (!m_infobar) return;
+  m_infobar->ShowLangIdText(TTndString<char>::Format("[%s]:%s", GetLocalizerAlias().c_str(), languageId.c_str()),
+                            timeoutMs, animate);
+}
+
+void CTndPokerPromotionGameBase::ShowInfoTextColored(const TTndString<char>& text, uint32_t color, int32_t timeoutMs,
+                                                     bool animate) {
+  if (!m_infobar) return;
+  m_infobar->SetNextTextColor(color);
+  m_infobar->ShowText(text, timeoutMs, animate);
+}
+
+void CTndPokerPromotionGameBase::ShowInfoLangIdTextColored(const TTndString<char>& languageId, uint32_t color,
+                                                           int32_t timeoutMs, bool animate) {
+  if (!m_infobar) return;
+  m_infobar->SetNextTextColor(color);
+  m_infobar->ShowLangIdText(languageId, timeoutMs, animate);
+}
+
+void CTndPokerPromotionGameBase::HideInfoText() {
+  if (m_infobar) m_infobar->HideText();
+}
 
 bool CTndPokerPromotionGameBase::BuildStageEntry(libvint::IStage* stage, const TTndString<char>& entry) {
   libvint::CDisplayObjectsCreator* creator = libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();

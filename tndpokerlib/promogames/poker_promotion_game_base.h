@@ -22,6 +22,8 @@ namespace tndpokerlib {
 
 class CTndFullScreenMsgBox;
 class CTndLoadingScreen;
+class CTndPromoGameInfobarCtrl;
+class CTndPromoGameTierSelectorCtrl;
 
 // The game module every promotion mini-game derives from: its definition
 // (parsed once per path, each module on its own copy), the launch
@@ -61,6 +63,10 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
 
   static constexpr const char* kMainContainerName = "promoGameStageTypeGameMainContainer";
   static constexpr const char* kDefaultMessageBoxName = "appFullScreenMsgBox";
+  static constexpr const char* kTierSelectorName = "promogameTierSelector";
+  static constexpr const char* kInfobarName = "promogameInfobarCtrl";
+  static constexpr const char* kExitButtonName = "promoGameButtonExit";
+  static constexpr const char* kInfoButtonName = "promoGameButtonInfo";
 
   CTndPokerPromotionGameBase();
   ~CTndPokerPromotionGameBase() override;
@@ -145,8 +151,18 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   virtual void AddGameAssets() {}
   // Also known as CreateGameScene.
   virtual void CreateGameStageUI(libvint::IStage*) {}
+  // The header's exit and info buttons, the tier selector, the info bar
+  // and the message box.
   virtual void CreateGameUI(libvint::IStage* layoutStage);
   virtual void CreateMessageBox(libvint::IStage* stage);
+  // On "promogameTierSelector" (kind 1: the layout stage); true when it
+  // exists already.
+  virtual bool CreateTierSelector(libvint::IStage* stage, int32_t kind);
+  virtual bool CreateInfobar(libvint::IStage* stage, int32_t kind);
+  // Posts 112200 with the click's data.
+  virtual int32_t OnInfoButton(const CTndVariant& data);
+  CTndPromoGameTierSelectorCtrl* GetTierSelector() { return m_tierSelector.get(); }
+  CTndPromoGameInfobarCtrl* GetInfobar() { return m_infobar.get(); }
   // Ends the language step: posts 112194 once, whether the texts came or not.
   virtual void LoadLanguageFiles();
   // Also known as UpdateWindowTitle.
@@ -191,8 +207,15 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   // 108729 to the main window: the storage's tokens per tier.
   virtual void PublishTokensAvailable();
 
-  // Texts in the info bar; the base logs them until the bar exists.
+  // Texts in the info bar; nothing without one. ShowInfoText is also known
+  // as ShowInfobarText, ShowInfoLangIdText as ShowInfobarTextId (the id goes
+  // to the bar as "[alias]:id", for the game's localizer), HideInfoText as
+  // ClearInfobar.
   virtual void ShowInfoText(const TTndString<char>& text, int32_t timeoutMs, bool animate);
+  virtual void ShowInfoLangIdText(const TTndString<char>& languageId, int32_t timeoutMs, bool animate);
+  virtual void ShowInfoTextColored(const TTndString<char>& text, uint32_t color, int32_t timeoutMs, bool animate);
+  virtual void ShowInfoLangIdTextColored(const TTndString<char>& languageId, uint32_t color, int32_t timeoutMs,
+                                         bool animate);
   virtual void HideInfoText();
 
   // The forced outcomes SendDebugCommand sends.
@@ -202,7 +225,9 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   bool BuildStageEntry(libvint::IStage* stage, const TTndString<char>& entry);
   libvint::IStage* CreateOwnStage(const TTndString<char>& entry, int32_t level, bool locked);
   bool IsOwnStage(libvint::IDisplayObject* sender);
-  int32_t OnFrameMessage(libvint::IDisplayObject* sender, uint32_t id);
+  int32_t OnFrameMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  // 0 for a click on the exit or the info button, else -1.
+  int32_t OnHeaderClick(libvint::IDisplayObject* sender, const CTndVariant& data);
   void OnLoadLayout();
   void OnReadyAndLanguage();
   void OnAssetsMessage();
@@ -234,6 +259,13 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   std::shared_ptr<libvint::CDisplayObject> m_responseTimer;
   std::shared_ptr<CTndLoadingScreen> m_loadingScreen;
   std::shared_ptr<CTndFullScreenMsgBox> m_messageBox;
+  std::shared_ptr<CTndPromoGameTierSelectorCtrl> m_tierSelector;
+  std::shared_ptr<CTndPromoGameInfobarCtrl> m_infobar;
+  // The header's objects on the layout stage (the stage owns them).
+  std::weak_ptr<libvint::IDisplayObject> m_exitButton;
+  std::weak_ptr<libvint::IDisplayObject> m_exitTouch;
+  std::weak_ptr<libvint::IDisplayObject> m_infoButton;
+  std::weak_ptr<libvint::IDisplayObject> m_infoTouch;
   std::unique_ptr<ITndPokerPromotionGameDataLogicProvider> m_provider;
   std::unique_ptr<ITndPokerPromotionGameDataStorage> m_storage;
   libvint::CLangLocalizer* m_localizer = nullptr;

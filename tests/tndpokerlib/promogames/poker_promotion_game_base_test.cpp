@@ -14,6 +14,8 @@
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/promogames/test_promo_game.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/promogames/promo_game_infobar_ctrl.h"
+#include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
 
 namespace tndpokerlib::testing {
 namespace {
@@ -34,7 +36,18 @@ constexpr const char* kDefinition = R"({
       layout_width: "match_parent", layout_height: "match_parent" }
   ],
   stageTypeLayoutLandscape: [
-    { type: "framelayout", name: "promoGameHeader", layout_width: "match_parent", layout_height: 80 }
+    { type: "framelayout", name: "promoGameHeader", layout_width: "match_parent", layout_height: 80, children: [
+      { type: "framelayout", name: "promoGameButtonExit", children: [
+        { type: "framelayout", name: "promoGameButtonExitTouchContainer", layout_width: 40, layout_height: 40 } ] },
+      { type: "framelayout", name: "promoGameButtonInfo", layout_width: 40, layout_height: 40 } ] },
+    { type: "framelayout", name: "promogameInfobarCtrl", children: [
+      { type: "text", name: "promogameInfobarCtrlTextMessage" } ] },
+    { type: "framelayout", name: "promogameTierSelector",
+      tag: { tierButtonDef: { childrenPatterns: { currentIndicator: "0", touchableObject: "1" } } }, children: [
+      { type: "framelayout", name: "promogameTierSelectorButton0", children: [
+        { type: "framelayout", name: "mark0" }, { type: "framelayout", name: "touch0" } ] },
+      { type: "framelayout", name: "promogameTierSelectorButton1", children: [
+        { type: "framelayout", name: "mark1" }, { type: "framelayout", name: "touch1" } ] } ] }
   ]
 })";
 
@@ -273,6 +286,32 @@ TEST_F(PromoGameBaseTest, RepliesOfNoKnownKindAndLateTimersChangeNothing) {
   m_game->OnPromoGameMessage(Reply("play", "ok", R"({"tier": 0})"));
   ASSERT_TRUE(PassUntil([&] { return m_game->Storage()->GetRoundTier() == 0; }));
   EXPECT_EQ(m_game->GetState(), Game::kStateAfterPlay);
+}
+
+TEST_F(PromoGameBaseTest, TheHeaderControlsTierAndTexts) {
+  ASSERT_TRUE(LoggedInAndReady());
+  CTndPromoGameTierSelectorCtrl* selector = m_game->GetTierSelector();
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->GetButtonCount(), 2u);
+  EXPECT_EQ(selector->GetSelectedTier(), 1) << "the launch tier";
+  ASSERT_TRUE(m_game->Play());
+  EXPECT_EQ(TndRecord::Member(m_script.LastSent("play"), "tier").ToInt32(), 1);
+  selector->SelectTier(0, false, true);
+  m_game->OnPromoGameMessage(Reply("play", "ok"));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateAfterPlay; }));
+  ASSERT_TRUE(m_game->Play());
+  EXPECT_EQ(TndRecord::Member(m_script.LastSent("play"), "tier").ToInt32(), 0) << "the player's choice";
+
+  m_game->ShowInfoLangIdText("message.win", 0, false);
+  EXPECT_EQ(m_game->GetInfobar()->GetCurrentLangId(), "[testgameTexts]:message.win");
+
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  EXPECT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonInfo"), 514, CTndVariant(7)), 0);
+  ASSERT_TRUE(PassUntil([&] { return !m_recorder->DataOf(VRM_TNDPOKERLIB_PROMO_GAME_STEP_112200).empty(); }));
+  EXPECT_EQ(m_recorder->DataOf(VRM_TNDPOKERLIB_PROMO_GAME_STEP_112200).back().ToInt32(), 7);
+  EXPECT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonExitTouchContainer"), 514, {}), 0);
+  ASSERT_TRUE(Gone()) << "the exit button closes the game";
 }
 
 TEST_F(PromoGameBaseTest, AGameWithoutItsPreloaderDoesNotLoad) {

@@ -142,11 +142,14 @@ class CTestPromoGame : public CTndPokerPromotionGameBase {
     SetDefinitionPath(script->definitionPath);
   }
 
+  using CTndPokerPromotionGameBase::GetInfobar;
   using CTndPokerPromotionGameBase::GetServerResponseTimer;
+  using CTndPokerPromotionGameBase::GetTierSelector;
   using CTndPokerPromotionGameBase::m_forcedOutcomes;
   using CTndPokerPromotionGameBase::SendDebugCommand;
   using CTndPokerPromotionGameBase::SendFinishGame;
   using CTndPokerPromotionGameBase::SendSetRestoreState;
+  using CTndPokerPromotionGameBase::ShowInfoLangIdText;
 
   // The sender and the storage without a start, for the request tests.
   void MakeParts() {
