@@ -5,6 +5,7 @@
 
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/event_listener.h"
 #include "libvint/core/engine_log.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/istage.h"
@@ -57,6 +58,12 @@ CTndPokerPromotionGameBase::CTndPokerPromotionGameBase()
 
 CTndPokerPromotionGameBase::~CTndPokerPromotionGameBase() {
   m_beingDestroyed = true;
+  {
+    const std::lock_guard gate(m_postGate->mutex);
+    libvint::IWindow* window = m_postGate->open ? GetWindow() : nullptr;
+    if (window != nullptr && m_windowDestroyListener) window->RemoveEventListener(m_windowDestroyListener);
+    m_postGate->open = false;
+  }
   ArmResponseTimer(false);
   m_storage.reset();
   m_provider.reset();
@@ -81,6 +88,7 @@ bool CTndPokerPromotionGameBase::Initialize(libvint::IStage* stage, void* params
     moduleId = TndRecord::Member(args, "gameModuleId").ToInt64();
   }
   if (!Start(stage, moduleId != 0 ? &moduleId : nullptr)) return false;
+  WatchWindow();
   if (!LoadGameDefinition() || !CreateDataLogicProvider() || !CreateDataStorage() || !m_provider || !m_storage) {
     Log("Initialize", "The game's definition, sender or storage is missing: " + m_definitionPath);
     return false;
@@ -100,6 +108,17 @@ bool CTndPokerPromotionGameBase::Initialize(libvint::IStage* stage, void* params
   WithStageLocked(GetLandscapeStage(), [&](libvint::CDisplayObject* object) { object->AddChild(m_responseTimer); });
   SetState(kStateStarted);
   return true;
+}
+
+void CTndPokerPromotionGameBase::WatchWindow() {
+  libvint::IWindow* window = GetWindow();
+  if (window == nullptr || m_windowDestroyListener) return;
+  const std::shared_ptr<SPostGate> gate = m_postGate;
+  m_windowDestroyListener = libvint::CEventListener::Create("destroy", [gate](libvint::IEvent*) {
+    const std::lock_guard lock(gate->mutex);
+    gate->open = false;
+  });
+  window->AddEventListener(m_windowDestroyListener);
 }
 
 bool CTndPokerPromotionGameBase::Load(const TLoadedCallback&, void* argument) {
@@ -373,6 +392,8 @@ const CTndVariant& CTndPokerPromotionGameBase::GetVariables() const {
 }
 
 void CTndPokerPromotionGameBase::PostToSelf(uint32_t id, const CTndVariant& data) {
+  const std::lock_guard gate(m_postGate->mutex);
+  if (!m_postGate->open) return;
   const std::shared_ptr<libvint::IStage> stage = ShareLandscapeStage();
   auto* object = dynamic_cast<libvint::CDisplayObject*>(stage.get());
   if (object != nullptr) object->PostMessage(id, data);

@@ -15,6 +15,7 @@
 
 namespace libvint {
 class CDisplayObject;
+class CEventListener;
 class CLangLocalizer;
 }  // namespace libvint
 
@@ -222,6 +223,7 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   std::vector<CTndVariant> m_forcedOutcomes;
 
  private:
+  void WatchWindow();
   bool BuildStageEntry(libvint::IStage* stage, const TTndString<char>& entry);
   libvint::IStage* CreateOwnStage(const TTndString<char>& entry, int32_t level, bool locked);
   bool IsOwnStage(libvint::IDisplayObject* sender);
@@ -277,6 +279,16 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
 
   std::recursive_mutex m_queueMutex;
   std::deque<CTndVariant> m_serverMessages;
+
+  // Closed by the window's "destroy": whoever still holds the module (the
+  // games manager routing a reply from another thread) must not post to a
+  // window that is being deleted. Shared with the listener.
+  struct SPostGate {
+    std::mutex mutex;
+    bool open = true;
+  };
+  std::shared_ptr<SPostGate> m_postGate = std::make_shared<SPostGate>();
+  std::shared_ptr<libvint::CEventListener> m_windowDestroyListener;
 };
 
 }  // namespace tndpokerlib

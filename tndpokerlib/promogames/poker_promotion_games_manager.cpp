@@ -10,6 +10,7 @@
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/promotions/ipoker_promotion_game.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
 
 namespace tndpokerlib {
@@ -19,8 +20,13 @@ CTndPokerPromotionGamesManager::CTndPokerPromotionGamesManager(STndPromoGamesMan
 
 CTndPokerPromotionGamesManager::~CTndPokerPromotionGamesManager() { Shutdown(); }
 
-int32_t CTndPokerPromotionGamesManager::OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) {
+int32_t CTndPokerPromotionGamesManager::OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
   switch (id) {
+    case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED: {
+      const CTndVariant& record = TndRecord::Resolved(data);
+      if (TndRecord::Member(record, "promogameMsg").ToBool()) RouteServerMessage(TndRecord::Member(record, "data"));
+      return -1;
+    }
     case VRM_TNDPOKERLIB_XMPP_USER_CONNECTED:
       Start();
       return -1;
@@ -198,6 +204,30 @@ void CTndPokerPromotionGamesManager::OnGameModuleDestroyed(libvint::IEvent* even
     }
   }
   if (!gameId.empty()) PostGame(VRM_TNDPOKERLIB_PROMO_GAME_CLOSED, gameId, moduleId);
+}
+
+bool CTndPokerPromotionGamesManager::RouteServerMessage(const CTndVariant& body) {
+  if (!TndRecord::IsMap(body) || !body.HasKey("tags")) return false;
+  const CTndVariant* gameId = TndRecord::MemberPointerAt(body, {"payLoad", "gameId"});
+  if (gameId == nullptr) return false;
+  int64_t moduleId = 0;
+  libvint::CGameModulesManager* modules = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_started || !m_connected) return false;
+    const auto running = m_running.find(TndRecord::Text(*gameId));
+    if (running == m_running.end()) return false;
+    moduleId = running->second;
+    modules = m_modules;
+  }
+  // Held for the call: the game may close on its own thread meanwhile.
+  const std::shared_ptr<libvint::IGameModule> module = modules != nullptr ? modules->GetGameModule(moduleId) : nullptr;
+  ITndPokerPromotionGame* game = nullptr;
+  if (!module || !module->QueryInterface(kTndPokerPromotionGameInterfaceId, reinterpret_cast<void**>(&game)) ||
+      game == nullptr) {
+    return false;
+  }
+  return game->OnPromoGameMessage(body) == 0;
 }
 
 bool CTndPokerPromotionGamesManager::IsOverWindowLimit(libvint::CGameModulesManager& modules) {

@@ -56,7 +56,8 @@ class CTndPokerPromotionGamesManager : public ITndPokerPromotionGamesManager,
   ~CTndPokerPromotionGamesManager() override;
 
   // 108993 starts, 108992 stops (closing every game); 108197 closes every
-  // game and is answered 0. Everything else -1.
+  // game and is answered 0; a 108996 marked "promogameMsg" is routed (and
+  // left to the others, -1). Everything else -1.
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
   // False without a game-modules manager; the configuration is not read.
   bool Init(const CTndVariant& configuration) override;
@@ -78,6 +79,11 @@ class CTndPokerPromotionGamesManager : public ITndPokerPromotionGamesManager,
   int32_t StartGame(const TTndString<char>& gameId, const CTndVariant& launchParams);
   // Destroys every running game's module; no 109099 for them.
   void CloseAllGames();
+  // A promotion-game server message body to the running game its
+  // "payLoad"."gameId" names, while started and connected. False (dropped)
+  // for a body without "tags" or that id, and for a game that does not run.
+  // The game is called through a strong reference, without the mutex.
+  bool RouteServerMessage(const CTndVariant& body);
 
  private:
   void OnGameModuleDestroyed(libvint::IEvent* event);

@@ -22,35 +22,7 @@ namespace {
 
 using Game = CTndPokerPromotionGameBase;
 
-constexpr const char* kDefinition = R"({
-  variables: {
-    gameLangLocalizerAlias: "testgameTexts", gameAssetsGroupName: "testgame",
-    gameLanguageFilesPath: "LANGUAGES/", gameTitleLangId: "testgame.title", serverResponseTimeout: 2.5
-  },
-  window: { size: [800, 600], min_size: [640, 480] },
-  stagePromoGamePreloaderLandscape: [
-    { type: "framelayout", name: "appLoadingScreen", layout_width: "match_parent", layout_height: "match_parent" }
-  ],
-  stageGameTypeLandscape: [
-    { type: "framelayout", name: "promoGameStageTypeGameMainContainer", visible: false,
-      layout_width: "match_parent", layout_height: "match_parent" }
-  ],
-  stageTypeLayoutLandscape: [
-    { type: "framelayout", name: "promoGameHeader", layout_width: "match_parent", layout_height: 80, children: [
-      { type: "framelayout", name: "promoGameButtonExit", children: [
-        { type: "framelayout", name: "promoGameButtonExitTouchContainer", layout_width: 40, layout_height: 40 } ] },
-      { type: "framelayout", name: "promoGameButtonInfo", layout_width: 40, layout_height: 40 } ] },
-    { type: "framelayout", name: "promogameInfobarCtrl", children: [
-      { type: "text", name: "promogameInfobarCtrlTextMessage" } ] },
-    { type: "framelayout", name: "promogameTierSelector",
-      tag: { tierButtonDef: { childrenPatterns: { currentIndicator: "0", touchableObject: "1" } } }, children: [
-      { type: "framelayout", name: "promogameTierSelectorButton0", children: [
-        { type: "framelayout", name: "mark0" }, { type: "framelayout", name: "touch0" } ] },
-      { type: "framelayout", name: "promogameTierSelectorButton1", children: [
-        { type: "framelayout", name: "mark1" }, { type: "framelayout", name: "touch1" } ] } ] }
-  ]
-})";
-
+constexpr const char* kDefinition = kTestPromoGameDefinition;
 constexpr const char* kLanguage = R"({ testgame: { title: "Test game" }, message: { loggingin: "Logging in" } })";
 
 // Every numbered message that reached the main window, in order.
@@ -184,7 +156,9 @@ TEST_F(PromoGameBaseTest, LoadsInOrderLogsInWhileLoadingAndBecomesReadyWhenLoadi
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->GetClientWidth(), 800);
   EXPECT_EQ(window->GetMinClientSize().width, 640);
-  EXPECT_EQ(FactsOf(window).titleUtf8, "Test game") << "the title from the fallback language's file";
+  // The window system takes the title on the window's own thread.
+  EXPECT_TRUE(PassUntil([&] { return FactsOf(window).titleUtf8 == "Test game"; }))
+      << "the title from the fallback language's file";
   EXPECT_EQ(m_game->GetText("message.loggingin"), "Logging in");
   std::vector<libvint::IStage*> stages;
   m_game->GetStages(stages);

@@ -14,6 +14,38 @@
 
 namespace tndpokerlib::testing {
 
+// The test game's definition: a preloader, a game stage, and a layout stage
+// with the header, the info bar and a tier selector of two buttons.
+// "LANGUAGES" stands for the folder of its language files.
+inline constexpr const char* kTestPromoGameDefinition = R"({
+  variables: {
+    gameLangLocalizerAlias: "testgameTexts", gameAssetsGroupName: "testgame",
+    gameLanguageFilesPath: "LANGUAGES/", gameTitleLangId: "testgame.title", serverResponseTimeout: 2.5
+  },
+  window: { size: [800, 600], min_size: [640, 480] },
+  stagePromoGamePreloaderLandscape: [
+    { type: "framelayout", name: "appLoadingScreen", layout_width: "match_parent", layout_height: "match_parent" }
+  ],
+  stageGameTypeLandscape: [
+    { type: "framelayout", name: "promoGameStageTypeGameMainContainer", visible: false,
+      layout_width: "match_parent", layout_height: "match_parent" }
+  ],
+  stageTypeLayoutLandscape: [
+    { type: "framelayout", name: "promoGameHeader", layout_width: "match_parent", layout_height: 80, children: [
+      { type: "framelayout", name: "promoGameButtonExit", children: [
+        { type: "framelayout", name: "promoGameButtonExitTouchContainer", layout_width: 40, layout_height: 40 } ] },
+      { type: "framelayout", name: "promoGameButtonInfo", layout_width: 40, layout_height: 40 } ] },
+    { type: "framelayout", name: "promogameInfobarCtrl", children: [
+      { type: "text", name: "promogameInfobarCtrlTextMessage" } ] },
+    { type: "framelayout", name: "promogameTierSelector",
+      tag: { tierButtonDef: { childrenPatterns: { currentIndicator: "0", touchableObject: "1" } } }, children: [
+      { type: "framelayout", name: "promogameTierSelectorButton0", children: [
+        { type: "framelayout", name: "mark0" }, { type: "framelayout", name: "touch0" } ] },
+      { type: "framelayout", name: "promogameTierSelectorButton1", children: [
+        { type: "framelayout", name: "mark1" }, { type: "framelayout", name: "touch1" } ] } ] }
+  ]
+})";
+
 // What the test tells its game and what the game's sender was asked to send.
 struct STestPromoGameScript {
   std::string definitionPath;
