@@ -20,13 +20,8 @@ CTndPokerPromotionGamesManager::CTndPokerPromotionGamesManager(STndPromoGamesMan
 
 CTndPokerPromotionGamesManager::~CTndPokerPromotionGamesManager() { Shutdown(); }
 
-int32_t CTndPokerPromotionGamesManager::OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
+int32_t CTndPokerPromotionGamesManager::OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) {
   switch (id) {
-    case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED: {
-      const CTndVariant& record = TndRecord::Resolved(data);
-      if (TndRecord::Member(record, "promogameMsg").ToBool()) RouteServerMessage(TndRecord::Member(record, "data"));
-      return -1;
-    }
     case VRM_TNDPOKERLIB_XMPP_USER_CONNECTED:
       Start();
       return -1;
@@ -56,11 +51,32 @@ bool CTndPokerPromotionGamesManager::Init(const CTndVariant&) {
     m_started = true;
   }
   modules->AddEventListener(listener);
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> routes =
+      TndSubscribeServerMessages(m_context.serverMessages);
+  if (routes) {
+    routes->On(
+        nullptr, nullptr,
+        [weak](const STndRoutedServerMessage& message) {
+          if (auto self = weak.lock()) self->RouteServerMessage(message.body);
+        },
+        0, kTndPromoGameMessage);
+  }
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_serverRoutes = std::move(routes);
+  }
   if (m_context.poster != nullptr) m_context.poster->PostToAllWindows(VRM_TNDPOKERLIB_PROMO_GAMES_MANAGER_STARTED, {});
   return true;
 }
 
 void CTndPokerPromotionGamesManager::Shutdown() {
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> routes;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    routes = std::move(m_serverRoutes);
+  }
+  // Outside the mutex: a reply being routed finishes first.
+  if (routes) routes->Remove();
   Stop();
   std::shared_ptr<libvint::CEventListener> listener;
   libvint::CGameModulesManager* modules = nullptr;

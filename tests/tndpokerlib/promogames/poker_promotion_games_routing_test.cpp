@@ -33,6 +33,7 @@ class PromoGamesRoutingTest : public nativetest::CNativeEngineTest {
     STndPromoGamesManagerContext context;
     context.poster = &m_poster;
     context.gameModules = [this] { return m_boss->GetGameModulesManager(); };
+    context.serverMessages = [this] { return &m_registry; };
     m_manager = std::make_shared<CTndPokerPromotionGamesManager>(std::move(context));
     ASSERT_TRUE(m_manager->Init({}));
     ASSERT_TRUE(m_manager->Start());
@@ -63,6 +64,7 @@ class PromoGamesRoutingTest : public nativetest::CNativeEngineTest {
   CTempDir m_dir;
   STestPromoGameScript m_script;
   CRecordingPoster m_poster;
+  CTndServerMessageRegistry m_registry;
   std::shared_ptr<CTndPokerPromotionGamesManager> m_manager;
 };
 
@@ -83,12 +85,20 @@ TEST_F(PromoGamesRoutingTest, RepliesReachOnlyTheRunningGameTheyName) {
       {"the running game", R"({"tags": ["login", "ok"], "payLoad": {"gameId": "testgame"}})", true},
   };
   for (const SCase& c : cases) EXPECT_EQ(m_manager->RouteServerMessage(ParseJson(c.body)), c.routed) << c.name;
-  ASSERT_TRUE(PassUntil([&] { return game->GetState() >= Game::kStateLoginOk; }));
+  ASSERT_TRUE(PassUntil([&] { return !game->IsLoading() && game->GetState() == Game::kStateReady; }));
 
-  // Through the classifier's post on the main window; left to the others.
-  EXPECT_EQ(m_manager->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED,
-                                 Posted(ParseJson(R"({"tags": ["spin", "ok"], "payLoad": {"gameId": "testgame"}})"))),
-            -1);
+  // Through the hub's server messages: only those marked as the promotion
+  // game component's.
+  const CTndVariant play = ParseJson(R"({"tags": ["play", "ok"], "payLoad": {"gameId": "testgame"}})");
+  CTndVariant unmarked = Posted(play);
+  unmarked.GetShared()->SetKey("promogameMsg", false);
+  m_registry.Dispatch(unmarked);
+  Pass();
+  EXPECT_EQ(game->GetState(), Game::kStateReady) << "not the component's: no play reply";
+  ASSERT_TRUE(game->Play());
+  m_registry.Dispatch(Posted(play));
+  ASSERT_TRUE(PassUntil([&] { return game->GetState() == Game::kStateAfterPlay; }));
+
   // Not routed once disconnected: the games are closed.
   m_manager->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, {});
   EXPECT_FALSE(
