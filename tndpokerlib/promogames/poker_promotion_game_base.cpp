@@ -15,7 +15,10 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/promogames/promo_game_definition.h"
@@ -474,6 +477,16 @@ void CTndPokerPromotionGameBase::CreateGameUI(libvint::IStage* layoutStage) {
   m_exitTouch = layoutStage->FindObjectByNameShared(TTndString<char>(kExitButtonName) + "TouchContainer");
   m_infoButton = layoutStage->FindObjectByNameShared(kInfoButtonName);
   m_infoTouch = layoutStage->FindObjectByNameShared(TTndString<char>(kInfoButtonName) + "TouchContainer");
+  m_muteButton = layoutStage->FindObjectByNameShared(kMuteButtonName);
+  m_muteTouch = layoutStage->FindObjectByNameShared(TTndString<char>(kMuteButtonName) + "TouchContainer");
+  if (auto* mute = dynamic_cast<libvint::CDisplayObject*>(m_muteButton.lock().get())) {
+    CTndVariant stored;
+    if (!m_soundsMutedKey.empty() && UserSettings() != nullptr &&
+        UserSettings()->GetValue(m_soundsMutedKey.c_str(), stored)) {
+      m_soundsMuted = stored.ToBool();
+    }
+    mute->SetSelected(m_soundsMuted);
+  }
   CreateTierSelector(layoutStage, kLayoutStageKind);
   CreateInfobar(layoutStage, kLayoutStageKind);
   CreateMessageBox(layoutStage);
@@ -511,6 +524,30 @@ int32_t CTndPokerPromotionGameBase::OnInfoButton(const CTndVariant& data) {
   return 0;
 }
 
+int32_t CTndPokerPromotionGameBase::OnMuteButton() {
+  auto* mute = dynamic_cast<libvint::CDisplayObject*>(m_muteButton.lock().get());
+  if (mute == nullptr) return 0;
+  m_soundsMuted = !mute->IsSelected();
+  mute->SetSelected(m_soundsMuted);
+  if (!m_soundsMutedKey.empty() && UserSettings() != nullptr) {
+    UserSettings()->SetValue(m_soundsMutedKey.c_str(), CTndVariant(m_soundsMuted));
+  }
+  return 0;
+}
+
+ITndCommonDBUserSettingsTable* CTndPokerPromotionGameBase::UserSettings() {
+  if (m_userSettings == nullptr) {
+    m_userSettings =
+        FindTable<ITndCommonDBUserSettingsTable>(TndGetPokerServiceContainer()->GetDataStore(), kUserSettingsTableGuid);
+  }
+  return m_userSettings;
+}
+
+bool CTndPokerPromotionGameBase::AreSoundsMuted() {
+  const std::lock_guard lock(GetModuleMutex());
+  return m_soundsMuted;
+}
+
 int32_t CTndPokerPromotionGameBase::OnHeaderClick(libvint::IDisplayObject* sender, const CTndVariant& data) {
   if (sender == nullptr) return -1;
   if (sender == m_exitButton.lock().get() || sender == m_exitTouch.lock().get()) {
@@ -518,6 +555,7 @@ int32_t CTndPokerPromotionGameBase::OnHeaderClick(libvint::IDisplayObject* sende
     return 0;
   }
   if (sender == m_infoButton.lock().get() || sender == m_infoTouch.lock().get()) return OnInfoButton(data);
+  if (sender == m_muteButton.lock().get() || sender == m_muteTouch.lock().get()) return OnMuteButton();
   return -1;
 }
 

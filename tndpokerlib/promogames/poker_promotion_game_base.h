@@ -25,6 +25,7 @@ class CTndFullScreenMsgBox;
 class CTndLoadingScreen;
 class CTndPromoGameInfobarCtrl;
 class CTndPromoGameTierSelectorCtrl;
+class ITndCommonDBUserSettingsTable;
 
 // The game module every promotion mini-game derives from: its definition
 // (parsed once per path, each module on its own copy), the launch
@@ -68,6 +69,7 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   static constexpr const char* kInfobarName = "promogameInfobarCtrl";
   static constexpr const char* kExitButtonName = "promoGameButtonExit";
   static constexpr const char* kInfoButtonName = "promoGameButtonInfo";
+  static constexpr const char* kMuteButtonName = "promoGameButtonMuteSounds";
 
   CTndPokerPromotionGameBase();
   ~CTndPokerPromotionGameBase() override;
@@ -112,6 +114,7 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   int32_t GetSelectedTier();
   int32_t GetServerResponseTimeout();
   TTndString<char> GetLocalizerAlias();
+  bool AreSoundsMuted();
   // The localizer's text; empty without a localizer.
   TTndString<char> GetText(const TTndString<char>& languageId);
 
@@ -120,6 +123,11 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   void SetPromoGameId(const TTndString<char>& gameId);
   void SetBrandCode(const TTndString<char>& brandCode) { m_brandCode = brandCode; }
   void SetDefinitionPath(const TTndString<char>& path) { m_definitionPath = path; }
+  // The user setting that keeps the game's mute state (the game id and
+  // "SoundsMuted").
+  void SetSoundsMutedSettingKey(const TTndString<char>& key) { m_soundsMutedKey = key; }
+  // The player's settings; the container's store's table unless set.
+  void SetUserSettings(ITndCommonDBUserSettingsTable* settings) { m_userSettings = settings; }
   void SetDataLogicProvider(std::unique_ptr<ITndPokerPromotionGameDataLogicProvider> provider);
   void SetDataStorage(std::unique_ptr<ITndPokerPromotionGameDataStorage> storage);
   ITndPokerPromotionGameDataLogicProvider* GetDataLogicProvider() { return m_provider.get(); }
@@ -162,6 +170,9 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   virtual bool CreateInfobar(libvint::IStage* stage, int32_t kind);
   // Posts 112200 with the click's data.
   virtual int32_t OnInfoButton(const CTndVariant& data);
+  // Muted becomes the opposite of the button's selection, which follows,
+  // and the setting keeps it.
+  virtual int32_t OnMuteButton();
   CTndPromoGameTierSelectorCtrl* GetTierSelector() { return m_tierSelector.get(); }
   CTndPromoGameInfobarCtrl* GetInfobar() { return m_infobar.get(); }
   // Ends the language step: posts 112194 once, whether the texts came or not.
@@ -224,6 +235,8 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
 
  private:
   void WatchWindow();
+  // The player's settings, looked up at first use when none was set.
+  ITndCommonDBUserSettingsTable* UserSettings();
   bool BuildStageEntry(libvint::IStage* stage, const TTndString<char>& entry);
   libvint::IStage* CreateOwnStage(const TTndString<char>& entry, int32_t level, bool locked);
   bool IsOwnStage(libvint::IDisplayObject* sender);
@@ -268,6 +281,11 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   std::weak_ptr<libvint::IDisplayObject> m_exitTouch;
   std::weak_ptr<libvint::IDisplayObject> m_infoButton;
   std::weak_ptr<libvint::IDisplayObject> m_infoTouch;
+  std::weak_ptr<libvint::IDisplayObject> m_muteButton;
+  std::weak_ptr<libvint::IDisplayObject> m_muteTouch;
+  bool m_soundsMuted = false;
+  TTndString<char> m_soundsMutedKey;
+  ITndCommonDBUserSettingsTable* m_userSettings = nullptr;
   std::unique_ptr<ITndPokerPromotionGameDataLogicProvider> m_provider;
   std::unique_ptr<ITndPokerPromotionGameDataStorage> m_storage;
   libvint::CLangLocalizer* m_localizer = nullptr;

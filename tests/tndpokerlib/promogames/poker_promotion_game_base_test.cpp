@@ -11,8 +11,10 @@
 #include "libvint/core/window.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/promogames/test_promo_game.h"
+#include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promogames/promo_game_infobar_ctrl.h"
 #include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
@@ -286,6 +288,40 @@ TEST_F(PromoGameBaseTest, TheHeaderControlsTierAndTexts) {
   EXPECT_EQ(m_recorder->DataOf(VRM_TNDPOKERLIB_PROMO_GAME_STEP_112200).back().ToInt32(), 7);
   EXPECT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonExitTouchContainer"), 514, {}), 0);
   ASSERT_TRUE(Gone()) << "the exit button closes the game";
+}
+
+// The mute state is the player's setting: read when the header is built,
+// written at each click, and the next game starts with it.
+TEST_F(PromoGameBaseTest, TheMuteButtonKeepsItsStateInThePlayersSettings) {
+  CDataStoreHarness harness;
+  CTndCommonDBUserSettingsTable settings{nullptr, harness.Context()};
+  m_script.settings = &settings;
+  ASSERT_TRUE(LoggedInAndReady());
+  EXPECT_FALSE(m_game->AreSoundsMuted());
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  auto* mute = dynamic_cast<libvint::CDisplayObject*>(stages[0]->FindObjectByName("promoGameButtonMuteSounds"));
+  ASSERT_NE(mute, nullptr);
+  EXPECT_EQ(m_game->OnMessage(mute, 514, {}), 0);
+  EXPECT_TRUE(m_game->AreSoundsMuted());
+  EXPECT_TRUE(mute->IsSelected());
+  CTndVariant stored;
+  ASSERT_TRUE(settings.GetValue("testgameSoundsMuted", stored));
+  EXPECT_TRUE(stored.ToBool());
+
+  EXPECT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonExitTouchContainer"), 514, {}), 0);
+  ASSERT_TRUE(Gone());
+  m_game.reset();
+  m_script.configLoaded = false;
+  ASSERT_TRUE(LoggedInAndReady());
+  EXPECT_TRUE(m_game->AreSoundsMuted()) << "the next game starts muted";
+  stages.clear();
+  m_game->GetStages(stages);
+  mute = dynamic_cast<libvint::CDisplayObject*>(stages[0]->FindObjectByName("promoGameButtonMuteSounds"));
+  EXPECT_TRUE(mute->IsSelected());
+  m_game->OnMessage(mute, 514, {});
+  ASSERT_TRUE(settings.GetValue("testgameSoundsMuted", stored));
+  EXPECT_FALSE(stored.ToBool());
 }
 
 TEST_F(PromoGameBaseTest, AGameWithoutItsPreloaderDoesNotLoad) {

@@ -9,6 +9,7 @@
 
 #include "foundation/record_members.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promogames/poker_promotion_game_base.h"
 
@@ -34,7 +35,8 @@ inline constexpr const char* kTestPromoGameDefinition = R"({
     { type: "framelayout", name: "promoGameHeader", layout_width: "match_parent", layout_height: 80, children: [
       { type: "framelayout", name: "promoGameButtonExit", children: [
         { type: "framelayout", name: "promoGameButtonExitTouchContainer", layout_width: 40, layout_height: 40 } ] },
-      { type: "framelayout", name: "promoGameButtonInfo", layout_width: 40, layout_height: 40 } ] },
+      { type: "framelayout", name: "promoGameButtonInfo", layout_width: 40, layout_height: 40 },
+      { type: "framelayout", name: "promoGameButtonMuteSounds", layout_width: 40, layout_height: 40 } ] },
     { type: "framelayout", name: "promogameInfobarCtrl", children: [
       { type: "text", name: "promogameInfobarCtrlTextMessage" } ] },
     { type: "framelayout", name: "promogameTierSelector",
@@ -55,6 +57,8 @@ struct STestPromoGameScript {
   // LoadGameConfig ends without posting 112196 until the test releases it.
   std::atomic<bool> holdStart{false};
   std::atomic<bool> configLoaded{false};
+  // The player's settings the game keeps its mute state in; none when null.
+  ITndCommonDBUserSettingsTable* settings = nullptr;
   std::mutex mutex;
   std::vector<std::pair<std::string, CTndVariant>> sent;
 
@@ -172,6 +176,8 @@ class CTestPromoGame : public CTndPokerPromotionGameBase {
     SetPromoGameId(kGameId);
     SetBrandCode(script->brandCode);
     SetDefinitionPath(script->definitionPath);
+    SetSoundsMutedSettingKey("testgameSoundsMuted");
+    if (script->settings != nullptr) SetUserSettings(script->settings);
   }
 
   using CTndPokerPromotionGameBase::GetInfobar;
