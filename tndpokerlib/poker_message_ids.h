@@ -643,6 +643,22 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_IDENTITY_QUICK_SELECTOR = 111290;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM_REQUEST = 111291;
 // A promotion page's header button changed; posted through the page's stage.
 inline constexpr uint32_t VRM_TNDPOKERLIB_SPORTS_PREDICTOR_PAGE_CHANGED = 111292;
+// A promotion game's own load steps, each posted through its landscape game
+// stage: layout, ready and language, language loaded, assets ready, start.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_LOAD_LAYOUT = 112192;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_STEP_112193 = 112193;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_LANGUAGE_LOADED = 112194;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_ASSETS_READY = 112195;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_START = 112196;
+// A promotion game's tier selector: the selection changed, a button was
+// clicked, the selected tier was clicked again; data: the tier (int32).
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_TIER_SELECTED = 112197;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_TIER_CLICK = 112198;
+// Server replies are queued for the promotion game's window thread.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_STEP_112199 = 112199;
+// The promotion game's info button; data: the click's data.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_STEP_112200 = 112200;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_TIER_STEP = 112208;
 // A promotion game's information popup was shown or hidden (empty payload).
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_INFO_POPUP_SHOWN = 112201;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_INFO_POPUP_HIDDEN = 112202;

@@ -2,6 +2,7 @@
 
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby_one_window_mode.h"
+#include "foundation/record_members.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -14,6 +15,7 @@
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/promogames/poker_promotion_games_manager.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -75,6 +77,13 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
     return tables == nullptr ? -1 : tables->GetSpecificTablesLimit();
   };
   context.maxAppWindows = []() -> int64_t { return tndpokerlib::TndGetMaxAppWindows(); };
+  context.startPromoGame = [](const CTndVariant& request) -> int32_t {
+    auto* games = KeptService<tndpokerlib::CTndPokerPromotionGamesManager>(tndpokerlib::kPromotionGamesManagerGuid);
+    if (games == nullptr) return tndpokerlib::CTndPokerPromotionGamesManager::kNotStarted;
+    CTndVariant launch;
+    launch.SetKey("promoGameData", TndRecord::Member(request, "promoGameData"));
+    return games->StartGame(TndRecord::Text(TndRecord::Member(request, "promoGameId")), launch);
+  };
   context.oneWindowMode = [] { return CTalmirLobbyOneWindowMode::Current(); };
   context.credentialStore = [] {
     return KeptService<tndpokerlib::ITndBiometricCredentialService>(tndpokerlib::kTndBiometricCredentialServiceGuid);

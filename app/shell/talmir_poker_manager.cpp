@@ -7,6 +7,7 @@
 #include "app/common/app_message_ids.h"
 #include "app/shell/talmir_app_one_window_mode_manager.h"
 #include "app/shell/talmir_language_switch.h"
+#include "app/shell/talmir_registrations.h"
 #include "browser/tandu_web_view_service.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
@@ -38,6 +39,7 @@
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/promogames/poker_promotion_games_manager.h"
 #include "tndpokerlib/promotions/views/poker_ticket_helper.h"
 
 using tndpokerlib::ETndServiceTrigger;
@@ -418,6 +420,9 @@ void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint
     case GM_TNDPOKER_OPEN_INTERNAL_LINK:
       OpenInternalLink(data);
       break;
+    case tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAMES_MANAGER_STARTED:
+      OnPromotionGamesManagerStarted();
+      break;
     case tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
       // The player picked a language in the settings: its texts replace the shown ones.
       if (sender == nullptr && data.HasKey("language")) TndSwitchLanguage(TextMember(data, "language"));
@@ -429,6 +434,14 @@ void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint
       break;
   }
   UpdateCurrencyFormatter(id, data);
+}
+
+void CTalmirPokerManager::OnPromotionGamesManagerStarted() {
+  ITndPokerLibService* service = nullptr;
+  if (!QueryService(tndpokerlib::kPromotionGamesManagerGuid, &service)) return;
+  auto* manager = dynamic_cast<tndpokerlib::CTndPokerPromotionGamesManager*>(service);
+  // A game id registered before keeps its module: a second start adds nothing.
+  if (manager != nullptr) RegisterPromotionGames(*manager);
 }
 
 void CTalmirPokerManager::DeliverToServices(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {

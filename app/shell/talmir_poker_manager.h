@@ -159,6 +159,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   // after `removals` was read, so that a delivery stays linear.
   bool IsStillKept(const tndpokerlib::ITndPokerLibService* service, uint64_t removals) const;
   void HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  // The games join the games manager once it announces its start.
+  void OnPromotionGamesManagerStarted();
   void DeliverToServices(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void StartServices();
   void StopServices();

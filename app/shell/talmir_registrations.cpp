@@ -36,6 +36,7 @@
 #include "app/shell/tridora_table.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_windows.h"
 #include "browser/web_view_creators.h"
 #include "app/history/lobby_history_view_page_base.h"
 #include "app/mtt/talmir_lobby_mtt_specific.h"
@@ -81,6 +82,7 @@
 #include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 #include "tndpokerlib/table/seats/emotion_view_factories.h"
+#include "tndpokerlib/promogames/poker_promotion_games_manager.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
@@ -177,6 +179,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::TndRegisterHttpListenerPoolService(services);
   tndpokerlib::TndRegisterPokerMediaServices(services);
+  TalmirRegisterPromotionGamesManager(services);
   services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, kTalmirLoginManagerGuid, [] {
     STalmirLoginManagerContext context;
     context.poster = std::make_shared<tndpokerlib::CTndEngineMessagePoster>();
@@ -285,5 +288,35 @@ void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& service
   services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kTndInAppWebBrowserServiceGuid,
                     [] { return std::make_shared<CInAppWebBrowserService>(TalmirMakeInAppWebBrowserContext()); });
 }
+
+void TalmirRegisterPromotionGamesManager(tndpokerlib::CTndPokerServiceFactories& services) {
+  services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kPromotionGamesManagerGuid, [] {
+    tndpokerlib::STndPromoGamesManagerContext context;
+    static tndpokerlib::CTndEngineMessagePoster poster;
+    context.poster = &poster;
+    context.gameModules = []() -> libvint::CGameModulesManager* {
+      libvint::CBoss* boss = libvint::CBoss::FindInstance();
+      return boss == nullptr ? nullptr : boss->GetGameModulesManager();
+    };
+    context.oneWindowModeManager = []() -> tndpokerlib::ITndPokerAppOneWindowModeManager* {
+      const auto container = CTalmirPokerManager::GetInstance();
+      return container ? container->GetOneWindowModeManager() : nullptr;
+    };
+    context.mainWindow = []() -> libvint::IWindow* {
+      libvint::CBoss* boss = libvint::CBoss::FindInstance();
+      libvint::IEngineWindows* windows = boss != nullptr ? boss->GetWindowsManager() : nullptr;
+      return windows != nullptr ? windows->GetWindowAt(0) : nullptr;
+    };
+    context.serverMessages = []() -> tndpokerlib::CTndServerMessageRegistry* {
+      const auto container = CTalmirPokerManager::GetInstance();
+      return container ? container->GetServerMessageRegistry() : nullptr;
+    };
+    return std::make_shared<tndpokerlib::CTndPokerPromotionGamesManager>(std::move(context));
+  });
+}
+
+// The first games come with their own modules; each adds its
+// RegisterGame line here.
+void RegisterPromotionGames(tndpokerlib::CTndPokerPromotionGamesManager&) {}
 
 void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }

@@ -6,8 +6,9 @@ class CGameModulesManager;
 }  // namespace libvint
 
 namespace tndpokerlib {
+class CTndPokerPromotionGamesManager;
 class CTndPokerServiceFactories;
-}
+}  // namespace tndpokerlib
 
 // Every registration the client makes once at start-up, in this order: the
 // game-module factories by name, the display-object creators of the types
@@ -25,6 +26,11 @@ void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& service
 void TalmirRegisterTilingManager(tndpokerlib::CTndPokerServiceFactories& services);
 // The "zuzoredeve:" link handler, on 208194 right after the client services.
 void TalmirRegisterUriSchemeService(tndpokerlib::CTndPokerServiceFactories& services);
+// The promotion games manager, from the container's initialisation.
+void TalmirRegisterPromotionGamesManager(tndpokerlib::CTndPokerServiceFactories& services);
+// Each promotion game's id and module, in the games manager's order; run
+// when the manager announces its start (108204).
+void RegisterPromotionGames(tndpokerlib::CTndPokerPromotionGamesManager& manager);
 // The client's own GPU programs, registered after the engine's built-in ones
 // (the poker controls add theirs here).
 void TalmirRegisterGpuPrograms();

@@ -71,10 +71,16 @@ void CTndPokerDBPromoGamesContainerTable::ApplyGameTokens(const CTndVariant& dat
 }
 
 void CTndPokerDBPromoGamesContainerTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  static constexpr const char* kTags[] = {"campaignUpdate", "promoInfo", "promogameupdate"};
   auto apply = [this](const STndServerMessage& m) { ApplyServerMessage(m.payload, m.tag); };
-  routes.OnPromoGameMessage(apply);
-  for (const char* tag : {"campaignUpdate", "promoInfo", "promogameupdate"})
-    routes.OnServerMessage(tag, nullptr, apply);
+  // The games' own replies ("login", "play", ...) go to the games manager:
+  // their payloads are no records of games by id.
+  routes.OnPromoGameMessage([apply](const STndServerMessage& m) {
+    for (const char* tag : kTags) {
+      if (m.tag == tag) apply(m);
+    }
+  });
+  for (const char* tag : kTags) routes.OnServerMessage(tag, nullptr, apply);
   routes.OnNumberedMessage(VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED,
                            [this](const CTndVariant& data) { ApplyGameTokens(data); });
 }

@@ -49,7 +49,8 @@ bool IsPromoGameSender(const TTndString<char>& fromJid, const ITndPokerTokenData
   const TTndString<char> key = "promogamejid";
   const TTndString<char> promoAddress = session.ResolveAddress(key);
   if (promoAddress == key || promoAddress.empty()) return false;
-  return BareAddress(fromJid).rfind(BareAddress(promoAddress), 0) == 0;
+  // The whole bare address: a prefix would let "promo@games.example.evil" pass.
+  return BareAddress(fromJid) == BareAddress(promoAddress);
 }
 
 void MarkFlashNotification(const TTndString<char>& tag, CTndVariant& data, const STndXmppClassifierContext& context) {

@@ -10,6 +10,7 @@
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/promotions/ipoker_promotion_game.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
 
 namespace tndpokerlib {
@@ -50,11 +51,32 @@ bool CTndPokerPromotionGamesManager::Init(const CTndVariant&) {
     m_started = true;
   }
   modules->AddEventListener(listener);
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> routes =
+      TndSubscribeServerMessages(m_context.serverMessages);
+  if (routes) {
+    routes->On(
+        nullptr, nullptr,
+        [weak](const STndRoutedServerMessage& message) {
+          if (auto self = weak.lock()) self->RouteServerMessage(message.body);
+        },
+        0, kTndPromoGameMessage);
+  }
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_serverRoutes = std::move(routes);
+  }
   if (m_context.poster != nullptr) m_context.poster->PostToAllWindows(VRM_TNDPOKERLIB_PROMO_GAMES_MANAGER_STARTED, {});
   return true;
 }
 
 void CTndPokerPromotionGamesManager::Shutdown() {
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> routes;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    routes = std::move(m_serverRoutes);
+  }
+  // Outside the mutex: a reply being routed finishes first.
+  if (routes) routes->Remove();
   Stop();
   std::shared_ptr<libvint::CEventListener> listener;
   libvint::CGameModulesManager* modules = nullptr;
@@ -198,6 +220,30 @@ void CTndPokerPromotionGamesManager::OnGameModuleDestroyed(libvint::IEvent* even
     }
   }
   if (!gameId.empty()) PostGame(VRM_TNDPOKERLIB_PROMO_GAME_CLOSED, gameId, moduleId);
+}
+
+bool CTndPokerPromotionGamesManager::RouteServerMessage(const CTndVariant& body) {
+  if (!TndRecord::IsMap(body) || !body.HasKey("tags")) return false;
+  const CTndVariant* gameId = TndRecord::MemberPointerAt(body, {"payLoad", "gameId"});
+  if (gameId == nullptr) return false;
+  int64_t moduleId = 0;
+  libvint::CGameModulesManager* modules = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_started || !m_connected) return false;
+    const auto running = m_running.find(TndRecord::Text(*gameId));
+    if (running == m_running.end()) return false;
+    moduleId = running->second;
+    modules = m_modules;
+  }
+  // Held for the call: the game may close on its own thread meanwhile.
+  const std::shared_ptr<libvint::IGameModule> module = modules != nullptr ? modules->GetGameModule(moduleId) : nullptr;
+  ITndPokerPromotionGame* game = nullptr;
+  if (!module || !module->QueryInterface(kTndPokerPromotionGameInterfaceId, reinterpret_cast<void**>(&game)) ||
+      game == nullptr) {
+    return false;
+  }
+  return game->OnPromoGameMessage(body) == 0;
 }
 
 bool CTndPokerPromotionGamesManager::IsOverWindowLimit(libvint::CGameModulesManager& modules) {

@@ -9,6 +9,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/game_modules_manager.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/promotions/ipoker_promotion_games_manager.h"
 
 namespace libvint {
@@ -31,6 +32,8 @@ struct STndPromoGamesManagerContext {
   std::function<libvint::IWindow*()> mainWindow;
   // The user setting "language" into `out`; false when the setting is absent.
   std::function<bool(TTndString<char>& out)> readLanguage;
+  // The hub's server messages: the promotion-game ones come through it.
+  std::function<CTndServerMessageRegistry*()> serverMessages;
 };
 
 // The service that knows the promotion games: a registry from game id to the
@@ -56,7 +59,8 @@ class CTndPokerPromotionGamesManager : public ITndPokerPromotionGamesManager,
   ~CTndPokerPromotionGamesManager() override;
 
   // 108993 starts, 108992 stops (closing every game); 108197 closes every
-  // game and is answered 0. Everything else -1.
+  // game and is answered 0. Everything else -1. The server messages marked
+  // "promogameMsg" come through the hub's registry and are routed.
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
   // False without a game-modules manager; the configuration is not read.
   bool Init(const CTndVariant& configuration) override;
@@ -78,6 +82,11 @@ class CTndPokerPromotionGamesManager : public ITndPokerPromotionGamesManager,
   int32_t StartGame(const TTndString<char>& gameId, const CTndVariant& launchParams);
   // Destroys every running game's module; no 109099 for them.
   void CloseAllGames();
+  // A promotion-game server message body to the running game its
+  // "payLoad"."gameId" names, while started and connected. False (dropped)
+  // for a body without "tags" or that id, and for a game that does not run.
+  // The game is called through a strong reference, without the mutex.
+  bool RouteServerMessage(const CTndVariant& body);
 
  private:
   void OnGameModuleDestroyed(libvint::IEvent* event);
@@ -91,6 +100,7 @@ class CTndPokerPromotionGamesManager : public ITndPokerPromotionGamesManager,
   std::map<TTndString<char>, TTndString<char>> m_registry;
   std::map<TTndString<char>, int64_t> m_running;
   std::shared_ptr<libvint::CEventListener> m_destroyListener;
+  std::unique_ptr<CTndServerMessageRegistry::CSubscription> m_serverRoutes;
   bool m_closingAll = false;
   libvint::CGameModulesManager* m_modules = nullptr;
   std::recursive_mutex m_mutex;

@@ -69,6 +69,8 @@ import web_pages
 # The lobby's deposit page.
 import deposit_page
 import mailbox_page
+# The promotion games' component.
+import promo_games
 from dealer import hooks as dealer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -441,6 +443,9 @@ class OperatorDouble:
 
     def answer_command(self, component, client, command):
         compliance.on_command(self, client)
+        # Its own component only: its "login" and "play" are no table's.
+        if promo_games.answer_command(self, component, client, command):
+            return
         if dealer.on_command(self, component, client, command):
             return
         cash_tables.on_command(self, component, client, command)
@@ -791,6 +796,8 @@ def make_handler(double):
                 pass
             elif game_lab.control(double, self, method, name, body):
                 pass
+            elif promo_games.control(double, self, method, name, body):
+                pass
             elif cash_tables.control(double, self, method, name, body):
                 pass
             elif mtt_tables.control(double, self, method, name, body):
@@ -873,7 +880,7 @@ def main():
     settings_pages.add_arguments(parser)
     parser.add_argument("--showcase", action="store_true",
                         help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab,"
-                        " --bonus-shop, --mtt-lobby, --casino, --settings")
+                        " --bonus-shop, --mtt-lobby, --casino, --settings, --promo-games")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
@@ -886,7 +893,9 @@ def main():
     dealer.add_arguments(parser)
     game_lab.add_arguments(parser)
     casino.add_arguments(parser)
+    promo_games.add_arguments(parser)
     options = parser.parse_args()
+    promo_games.apply_implied(options)
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")
     double = OperatorDouble(folder, options)

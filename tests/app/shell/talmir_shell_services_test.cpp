@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/lobby/in_app_web_browser_game_module.h"
+#include "app/lobby/talmir_lobby_context.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "app/shell/talmir_registrations.h"
 #include "libvint/core/boss.h"
@@ -15,6 +16,8 @@
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/poker_service_factories.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/promogames/poker_promotion_games_manager.h"
 
 namespace {
 
@@ -83,6 +86,29 @@ TEST_F(TalmirShellServicesTest, BothServicesAnswerThroughTheContainerByGuidFromI
   m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant(int32_t{0}));
   EXPECT_TRUE(m_manager->QueryService(tndpokerlib::kTndModeFlagsServiceGuid, &service));
   EXPECT_TRUE(m_manager->QueryService(tndpokerlib::kTndBiometricCredentialServiceGuid, &service));
+}
+
+// The promotion games manager starts with the container: its start
+// announcement registers the games, and the lobby's 110270 reaches it.
+TEST_F(TalmirShellServicesTest, ThePromotionGamesManagerStartsWithTheContainer) {
+  TalmirRegisterPromotionGamesManager(m_factories);
+  // The process-wide container, which the lobby asks.
+  tndpokerlib::TndReleasePokerServiceContainer();
+  tndpokerlib::TndSetPokerServiceContainerFactory([this] { return m_manager; });
+  ASSERT_TRUE(m_manager->Initialize(CTndVariant()));
+  auto* games = Find<tndpokerlib::CTndPokerPromotionGamesManager>(tndpokerlib::kPromotionGamesManagerGuid);
+  ASSERT_NE(games, nullptr);
+  m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAMES_MANAGER_STARTED, CTndVariant());
+  EXPECT_EQ(games->StartGame("nosuchgame", CTndVariant()), tndpokerlib::CTndPokerPromotionGamesManager::kNotRegistered)
+      << "started: a game id it does not know";
+  EXPECT_FALSE(games->IsGameRunning("nosuchgame"));
+  CTndVariant request;
+  request.SetKey("promoGameId", "nosuchgame");
+  EXPECT_EQ(TalmirMakeLobbyContext().startPromoGame(request),
+            tndpokerlib::CTndPokerPromotionGamesManager::kNotRegistered)
+      << "the lobby's open request reaches the manager";
+  tndpokerlib::TndReleasePokerServiceContainer();
+  tndpokerlib::TndSetPokerServiceContainerFactory({});
 }
 
 // The in-app browser is kept from the initialisation, with its module's

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/tndpokerlib/data/promotion_test_support.h"
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace tndpokerlib {
@@ -155,6 +156,21 @@ TEST_F(PromoGamesContainerTableTest, RoutesEachGamesPartAndPostsTheChangedIds) {
   EXPECT_EQ(0u, g2->GetTierCount()) << "a reader's pointer stays valid after Clear";
   ids.clear();
   EXPECT_FALSE(m_container.GetGameIds(ids));
+}
+
+TEST_F(PromoGamesContainerTableTest, TakesOnlyItsOwnTagsFromThePromotionGameComponent) {
+  CTndDataStoreRoutes routes;
+  m_container.DeclareRoutes(routes, m_store);
+  const CTndVariant reply = ParseJson(R"({"gameId": "tridora21", "tokensAvailable": [1]})");
+  for (const char* tag : {"login", "play", "cashout", "setRestoreState"}) {
+    routes.ApplyServerMessage(STndServerMessage{reply, tag, "ok", nullptr}, true);
+  }
+  std::vector<TTndString<char>> ids;
+  EXPECT_FALSE(m_container.GetGameIds(ids)) << "a game's reply makes no game tables";
+  const CTndVariant info = ParseJson(R"({"g1": {"tiers": [[1]]}})");
+  routes.ApplyServerMessage(STndServerMessage{info, "promoInfo", "", nullptr}, true);
+  ASSERT_TRUE(m_container.GetGameIds(ids));
+  EXPECT_EQ((std::vector<TTndString<char>>{"g1"}), ids);
 }
 
 }  // namespace

@@ -79,6 +79,29 @@ TEST_F(XmppMessageClassifierTest, MarksEachKindOfRealMessage) {
   }
 }
 
+TEST_F(XmppMessageClassifierTest, OnlyThePromotionGameComponentsOwnAddressMarksAPromotionGameMessage) {
+  const struct {
+    const char* from;
+    bool promo;
+  } cases[] = {
+      {"promo@games.poker.test", true},
+      {"promo@games.poker.test/engine", true},
+      {"promo@games.poker.test.eu/engine", false},
+      {"promo@cgctrl.poker.test", false},
+      {"t12@cgctrl.poker.test", false},
+  };
+  // Another server component whose domain extends the promotion games' one.
+  CTndVariant reply = ReadNetTestJson("login_reply.json");
+  reply.SetKey("eujid", "promo@games.poker.test.eu");
+  ASSERT_TRUE(m_session.Parse(reply));
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.from);
+    m_poster.Clear();
+    ASSERT_TRUE(TndClassifyXmppMessage(ReadNetTestFile("msg_promogame.json"), entry.from, m_context));
+    EXPECT_EQ(PostedRecord().HasKey("promogameMsg"), entry.promo);
+  }
+}
+
 TEST_F(XmppMessageClassifierTest, EveryHandTagIsAHandMessage) {
   for (const char* tag : {"pturn", "act", "finished", "blinds", "init", "deal", "turn", "flop", "river", "showcards",
                           "manualtb", "antes", "lowbb"}) {

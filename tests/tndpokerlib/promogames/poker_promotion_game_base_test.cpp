@@ -1,0 +1,405 @@
+#include "tndpokerlib/promogames/poker_promotion_game_base.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/record_members.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/core/window.h"
+#include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tests/tndpokerlib/parse_json.h"
+#include "tests/tndpokerlib/promogames/test_promo_game.h"
+#include "tndpokerlib/data/common_db_user_settings_table.h"
+#include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/promogames/promo_game_infobar_ctrl.h"
+#include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
+
+namespace tndpokerlib::testing {
+namespace {
+
+using Game = CTndPokerPromotionGameBase;
+
+constexpr const char* kDefinition = kTestPromoGameDefinition;
+constexpr const char* kLanguage = R"({ testgame: { title: "Test game" }, message: { loggingin: "Logging in" } })";
+
+// Every numbered message that reached the main window, in order.
+class CIdRecorder : public libvint::IWindowMessageCallback {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) override {
+    const std::lock_guard lock(m_mutex);
+    m_ids.push_back(id);
+    m_data.push_back(data);
+    return 1;
+  }
+  std::vector<uint32_t> Among(const std::vector<uint32_t>& wanted) {
+    const std::lock_guard lock(m_mutex);
+    std::vector<uint32_t> found;
+    for (uint32_t id : m_ids) {
+      for (uint32_t want : wanted) {
+        if (id == want) found.push_back(id);
+      }
+    }
+    return found;
+  }
+  std::vector<CTndVariant> DataOf(uint32_t id) {
+    const std::lock_guard lock(m_mutex);
+    std::vector<CTndVariant> found;
+    for (size_t i = 0; i < m_ids.size(); ++i) {
+      if (m_ids[i] == id) found.push_back(m_data[i]);
+    }
+    return found;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<uint32_t> m_ids;
+  std::vector<CTndVariant> m_data;
+};
+
+CTndVariant Reply(const char* kind, const char* status, const char* payLoad = "{}") {
+  return ParseJson(std::string(R"({"tags": [")") + kind + R"(", ")" + status + R"("], "payLoad": )" + payLoad + "}");
+}
+
+// The test game started by the engine's game-modules manager on the main
+// window of a headless engine, as the games manager starts it.
+class PromoGameBaseTest : public nativetest::CNativeEngineTest {
+ protected:
+  void SetUp() override {
+    nativetest::CNativeEngineTest::SetUp();
+    ASSERT_NE(StartEngine(), nullptr);
+    Manager()->GetMainWindow()->AddMessageCallback(m_recorder);
+    std::string definition = kDefinition;
+    definition.replace(definition.find("LANGUAGES"), 9, m_dir.Path() + "/lang");
+    m_script.definitionPath = m_dir.WriteFile("testgame-Desktop.rdf", definition);
+    m_dir.WriteFile("lang/en_US.txt", kLanguage);
+    Modules()->RegisterGameModule("testgame", [this] { return new CTestPromoGame(&m_script); });
+  }
+  void TearDown() override {
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    nativetest::CNativeEngineTest::TearDown();
+  }
+
+  libvint::CGameModulesManager* Modules() { return m_boss->GetGameModulesManager(); }
+  // Created and loaded as the games manager does it; false when either
+  // step failed.
+  bool Open(const char* launch = R"({"pokerAppParams": {"language": "de_DE"}, "promoGameData": {"tier": 1}})") {
+    m_moduleId = Modules()->GenerateId();
+    CTndVariant startArgs;
+    startArgs.SetKey("gameId", CTestPromoGame::kGameId);
+    startArgs.SetKey("gameModuleId", CTndVariant().SetInt64(m_moduleId));
+    if (Modules()->CreateGameModule(&m_moduleId, "testgame", &startArgs, nullptr) != 0) return false;
+    m_game = std::dynamic_pointer_cast<CTestPromoGame>(Modules()->GetGameModule(m_moduleId));
+    if (!m_game) return false;
+    m_statesAfterStart = m_game->GetState();
+    // A closed game's window may have gone with it: the next game gets a new one.
+    libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+    if (window != Manager()->GetMainWindow()) window->AddMessageCallback(m_recorder);
+    CTndVariant params = ParseJson(launch);
+    return Modules()->LoadGameModule(m_moduleId, {}, &params) == 0;
+  }
+  bool Loaded() {
+    return PassUntil([&] { return !m_game->IsLoading(); });
+  }
+  bool LoggedInAndReady() {
+    if (!Open() || !PassUntil([&] { return m_script.configLoaded.load(); })) return false;
+    m_game->OnPromoGameMessage(Reply("login", "ok", R"({"tokensAvailable": [2, 0, 5], "prizes": [1, 1, 1]})"));
+    return Loaded() && PassUntil([&] { return m_game->GetState() == Game::kStateReady; });
+  }
+  std::vector<int32_t> History() {
+    return {m_game->GetStateBeforePrevious(), m_game->GetPreviousState(), m_game->GetState()};
+  }
+  bool Gone() {
+    return PassUntil([&] { return Modules()->GetGameModule(m_moduleId) == nullptr; });
+  }
+
+  CTempDir m_dir;
+  STestPromoGameScript m_script;
+  std::shared_ptr<CIdRecorder> m_recorder = std::make_shared<CIdRecorder>();
+  std::shared_ptr<CTestPromoGame> m_game;
+  int64_t m_moduleId = 0;
+  int32_t m_statesAfterStart = -1;
+};
+
+TEST_F(PromoGameBaseTest, LoadsInOrderLogsInWhileLoadingAndBecomesReadyWhenLoadingEnds) {
+  m_script.holdStart = true;
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(m_statesAfterStart, Game::kStateStarted);
+  EXPECT_EQ(m_game->GetState(), Game::kStateLoggingIn) << "the login goes out at the end of the load call";
+  ASSERT_EQ(m_script.SentActions(), std::vector<std::string>{"login"});
+  EXPECT_EQ(TndRecord::Text(TndRecord::Member(m_script.LastSent("login"), "promogameId")), "testgame");
+  EXPECT_EQ(m_game->GetLanguage(), "de_DE");
+  EXPECT_EQ(m_game->GetSelectedTier(), 1);
+  EXPECT_EQ(m_game->GetGameId(), "testgame");
+
+  ASSERT_TRUE(PassUntil([&] { return m_script.configLoaded.load(); }));
+  EXPECT_EQ(m_game->GetServerResponseTimeout(), 2000) << "2.5 s read as whole seconds";
+  // The login reply while the game still loads: accepted, not yet ready.
+  m_game->OnPromoGameMessage(Reply("login", "ok"));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateLoginOk; }));
+  EXPECT_TRUE(m_game->IsLoading());
+
+  m_game->ReleaseStart();
+  ASSERT_TRUE(Loaded());
+  EXPECT_EQ(History(), (std::vector<int32_t>{Game::kStateLoggingIn, Game::kStateLoginOk, Game::kStateReady}));
+  EXPECT_EQ(m_recorder->Among({VRM_TNDPOKERLIB_PROMO_GAME_LOAD_LAYOUT, VRM_TNDPOKERLIB_PROMO_GAME_STEP_112193,
+                               VRM_TNDPOKERLIB_PROMO_GAME_LANGUAGE_LOADED, VRM_TNDPOKERLIB_PROMO_GAME_ASSETS_READY,
+                               VRM_TNDPOKERLIB_PROMO_GAME_START}),
+            (std::vector<uint32_t>{112192, 112193, 112194, 112195, 112196}));
+  EXPECT_EQ(m_recorder->Among({libvint::VRM_LIBVINT_GAME_READY}).size(), 1u);
+
+  // The window, its stages and texts as the definition gives them.
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetClientWidth(), 800);
+  EXPECT_EQ(window->GetMinClientSize().width, 640);
+  // The window system takes the title on the window's own thread.
+  EXPECT_TRUE(PassUntil([&] { return FactsOf(window).titleUtf8 == "Test game"; }))
+      << "the title from the fallback language's file";
+  EXPECT_EQ(m_game->GetText("message.loggingin"), "Logging in");
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_EQ(stages.size(), 2u) << "the layout stage, then the game stage; no portrait stage on the desktop";
+  EXPECT_NE(stages[0]->FindObjectByName("promoGameHeader"), nullptr);
+  EXPECT_EQ(stages[0]->GetOrder(), 2);
+  EXPECT_EQ(stages[1]->GetOrder(), 1);
+  auto* main = stages[1]->FindObjectByName(Game::kMainContainerName);
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->IsVisible());
+}
+
+TEST_F(PromoGameBaseTest, APlayRunsSixSevenNineAndReportsTheTokens) {
+  ASSERT_TRUE(LoggedInAndReady());
+  ASSERT_TRUE(m_game->Play());
+  EXPECT_EQ(m_game->GetState(), Game::kStatePlaySent);
+  EXPECT_EQ(TndRecord::Member(m_script.LastSent("play"), "tier").ToInt32(), 1) << "the launch tier";
+  EXPECT_GT(m_game->GetServerResponseTimer()->GetTimerInterval(), 0) << "the reply is awaited";
+  m_game->OnPromoGameMessage(Reply("play", "ok", R"({"tokensAvailable": [1, 0, 5], "tier": 0})"));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateAfterPlay; }));
+  EXPECT_EQ(History(), (std::vector<int32_t>{Game::kStatePlaySent, Game::kStatePlayOk, Game::kStateAfterPlay}));
+  EXPECT_EQ(m_game->GetServerResponseTimer()->GetTimerInterval(), 0);
+  ASSERT_TRUE(PassUntil([&] { return !m_recorder->DataOf(VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED).empty(); }));
+  const CTndVariant report = m_recorder->DataOf(VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED).back();
+  EXPECT_EQ(TndRecord::Text(TndRecord::Member(report, "gameId")), "testgame");
+  const auto& tokens = TndRecord::Elements(*TndRecord::MemberPointerAt(report, {"data", "tokensAvailable"}));
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(tokens[0]->ToInt32(), 1);
+  EXPECT_EQ(tokens[2]->ToInt32(), 5);
+}
+
+// Each failure ends in the technical error; a game without a message box
+// closes at once (109204, then 108196 and its destruction).
+TEST_F(PromoGameBaseTest, FailuresCloseTheGame) {
+  struct SCase {
+    const char* name;
+    bool refuseLogin;
+    bool refusePlay;
+    const char* reply;  // to the play, "" for none
+    bool timeOut;
+  };
+  const SCase cases[] = {
+      {"refused login", true, false, "", false},
+      {"refused play", false, true, "", false},
+      {"play error reply", false, false, "error", false},
+      {"silent play", false, false, "", true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_script.refuseLogin = c.refuseLogin;
+    m_script.refusePlay = c.refusePlay;
+    m_script.configLoaded = false;
+    const size_t exitsBefore = m_recorder->Among({VRM_TNDPOKERLIB_GAME_EXIT_REQUEST}).size();
+    if (c.refuseLogin) {
+      ASSERT_TRUE(Open());
+      EXPECT_EQ(m_game->GetState(), Game::kStateLoginFailed);
+      ASSERT_TRUE(Loaded()) << "the failure waits for the end of loading";
+    } else {
+      ASSERT_TRUE(LoggedInAndReady());
+      if (!c.refusePlay) ASSERT_TRUE(m_game->Play());
+      if (*c.reply != '\0') m_game->OnPromoGameMessage(Reply("play", c.reply));
+      if (c.timeOut) {
+        // The server-response timer's expiry, as its object posts it.
+        m_game->OnMessage(m_game->GetServerResponseTimer(), 275, {});
+      }
+      if (!c.refusePlay) {
+        ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStatePlayFailed; }));
+      } else {
+        EXPECT_EQ(m_game->Play(), false);
+        EXPECT_EQ(m_game->GetState(), Game::kStatePlayFailed);
+      }
+    }
+    ASSERT_TRUE(Gone());
+    EXPECT_EQ(m_recorder->Among({VRM_TNDPOKERLIB_GAME_EXIT_REQUEST}).size(), exitsBefore + 1);
+    m_game.reset();
+  }
+}
+
+TEST_F(PromoGameBaseTest, RepliesOfNoKnownKindAndLateTimersChangeNothing) {
+  ASSERT_TRUE(LoggedInAndReady());
+  struct SCase {
+    CTndVariant body;
+    int32_t answer;
+  };
+  const SCase cases[] = {
+      {ParseJson(R"({"payLoad": {"gameId": "testgame"}})"), 2},
+      {Reply("spin", "ok"), Game::kReplyOfNoKind},
+      {Reply("spin", "error"), 1},
+      {Reply("login", "pending"), 2},
+  };
+  for (const SCase& c : cases) EXPECT_EQ(m_game->HandleServerMessage(c.body), c.answer);
+  EXPECT_EQ(m_game->GetState(), Game::kStateReady);
+  EXPECT_EQ(m_game->OnMessage(m_game->GetServerResponseTimer(), 275, {}), -1) << "no reply is awaited when ready";
+  EXPECT_EQ(m_game->GetState(), Game::kStateReady);
+
+  // Two replies queued before the window thread runs: both, in order.
+  ASSERT_TRUE(m_game->Play());
+  m_game->OnPromoGameMessage(Reply("play", "ok", R"({"tier": 2})"));
+  m_game->OnPromoGameMessage(Reply("play", "ok", R"({"tier": 0})"));
+  ASSERT_TRUE(PassUntil([&] { return m_game->Storage()->GetRoundTier() == 0; }));
+  EXPECT_EQ(m_game->GetState(), Game::kStateAfterPlay);
+}
+
+TEST_F(PromoGameBaseTest, TheHeaderControlsTierAndTexts) {
+  ASSERT_TRUE(LoggedInAndReady());
+  CTndPromoGameTierSelectorCtrl* selector = m_game->GetTierSelector();
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->GetButtonCount(), 2u);
+  EXPECT_EQ(selector->GetSelectedTier(), 1) << "the launch tier";
+  ASSERT_TRUE(m_game->Play());
+  EXPECT_EQ(TndRecord::Member(m_script.LastSent("play"), "tier").ToInt32(), 1);
+  selector->SelectTier(0, false, true);
+  m_game->OnPromoGameMessage(Reply("play", "ok"));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateAfterPlay; }));
+  ASSERT_TRUE(m_game->Play());
+  EXPECT_EQ(TndRecord::Member(m_script.LastSent("play"), "tier").ToInt32(), 0) << "the player's choice";
+
+  m_game->ShowInfoLangIdText("message.win", 0, false);
+  EXPECT_EQ(m_game->GetInfobar()->GetCurrentLangId(), "[testgameTexts]:message.win");
+
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  EXPECT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonInfo"), 514, CTndVariant(7)), 0);
+  ASSERT_TRUE(PassUntil([&] { return !m_recorder->DataOf(VRM_TNDPOKERLIB_PROMO_GAME_STEP_112200).empty(); }));
+  EXPECT_EQ(m_recorder->DataOf(VRM_TNDPOKERLIB_PROMO_GAME_STEP_112200).back().ToInt32(), 7);
+  EXPECT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonExitTouchContainer"), 514, {}), 0);
+  ASSERT_TRUE(Gone()) << "the exit button closes the game";
+}
+
+// The mute state is the player's setting: read when the header is built,
+// written at each click, and the next game starts with it.
+TEST_F(PromoGameBaseTest, TheMuteButtonKeepsItsStateInThePlayersSettings) {
+  CDataStoreHarness harness;
+  CTndCommonDBUserSettingsTable settings{nullptr, harness.Context()};
+  m_script.settings = &settings;
+  ASSERT_TRUE(LoggedInAndReady());
+  EXPECT_FALSE(m_game->AreSoundsMuted());
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  auto* mute = dynamic_cast<libvint::CDisplayObject*>(stages[0]->FindObjectByName("promoGameButtonMuteSounds"));
+  ASSERT_NE(mute, nullptr);
+  EXPECT_EQ(m_game->OnMessage(mute, 514, {}), 0);
+  EXPECT_TRUE(m_game->AreSoundsMuted());
+  EXPECT_TRUE(mute->IsSelected());
+  CTndVariant stored;
+  ASSERT_TRUE(settings.GetValue("testgameSoundsMuted", stored));
+  EXPECT_TRUE(stored.ToBool());
+
+  EXPECT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonExitTouchContainer"), 514, {}), 0);
+  ASSERT_TRUE(Gone());
+  m_game.reset();
+  m_script.configLoaded = false;
+  ASSERT_TRUE(LoggedInAndReady());
+  EXPECT_TRUE(m_game->AreSoundsMuted()) << "the next game starts muted";
+  stages.clear();
+  m_game->GetStages(stages);
+  mute = dynamic_cast<libvint::CDisplayObject*>(stages[0]->FindObjectByName("promoGameButtonMuteSounds"));
+  EXPECT_TRUE(mute->IsSelected());
+  m_game->OnMessage(mute, 514, {});
+  ASSERT_TRUE(settings.GetValue("testgameSoundsMuted", stored));
+  EXPECT_FALSE(stored.ToBool());
+}
+
+TEST_F(PromoGameBaseTest, AGameWithoutItsPreloaderDoesNotLoad) {
+  std::string definition = kDefinition;
+  definition.replace(definition.find("stagePromoGamePreloaderLandscape"), 6, "unused");
+  m_script.definitionPath = m_dir.WriteFile("nopreloader.rdf", definition);
+  EXPECT_FALSE(Open());
+  m_script.definitionPath = m_dir.WriteFile("nolocalizer.rdf", "{ variables: { gameAssetsGroupName: \"x\" } }");
+  int64_t id = 0;
+  CTndVariant startArgs;
+  startArgs.SetKey("gameId", "testgame");
+  EXPECT_EQ(Modules()->CreateGameModule(&id, "testgame", &startArgs, nullptr), 3) << "no localizer alias";
+}
+
+// The entry rules, each row from a fresh game.
+TEST(PromoGameStatesTest, EntryRules) {
+  struct SCase {
+    std::vector<int32_t> asked;
+    std::vector<int32_t> history;  // before previous, previous, current
+  };
+  const SCase cases[] = {
+      {{1}, {0, 0, 1}},
+      {{2}, {0, 0, 0}},
+      {{1, 1}, {0, 0, 1}},
+      {{1, 2, 2}, {1, 2, 2}},
+      {{1, 2, 3}, {1, 2, 3}},
+      {{1, 2, 5}, {0, 1, 2}},
+      {{1, 2, 4, 4}, {2, 4, 4}},
+      {{1, 2, 4, 5}, {1, 2, 4}},
+      {{1, 3}, {0, 0, 1}},
+      {{1, 8}, {0, 0, 1}},
+      {{1, 12}, {0, 0, 1}},
+      {{1, 2, 3, 5, 6, 8}, {5, 6, 8}},
+      {{1, 2, 3, 5, 6, 12}, {3, 5, 6}},
+      {{1, 2, 3, 5, 13}, {2, 3, 5}},
+  };
+  STestPromoGameScript script;
+  for (const SCase& c : cases) {
+    CTestPromoGame game(&script);
+    for (int32_t state : c.asked) game.SetState(state);
+    EXPECT_EQ((std::vector<int32_t>{game.GetStateBeforePrevious(), game.GetPreviousState(), game.GetState()}),
+              c.history)
+        << "after " << ::testing::PrintToString(c.asked);
+  }
+}
+
+TEST(PromoGameRequestsTest, RestoreFinishAndDebugRequests) {
+  STestPromoGameScript script;
+  CTestPromoGame game(&script);
+  game.MakeParts();
+  ASSERT_TRUE(game.ApplyLaunchParams(ParseJson(R"({"promoGameData": {"tier": 1}})")));
+  EXPECT_FALSE(game.ApplyLaunchParams(ParseJson("[1]")));
+
+  ASSERT_TRUE(game.SendSetRestoreState(""));
+  CTndVariant sent = script.LastSent("setRestoreState");
+  EXPECT_FALSE(sent.HasKey("restoreState"));
+  EXPECT_EQ(TndRecord::Member(sent, "tier").ToInt32(), 1) << "no round: the selected tier";
+  game.Storage()->SetRoundTier(2);
+  ASSERT_TRUE(game.SendSetRestoreState("highlight3"));
+  sent = script.LastSent("setRestoreState");
+  EXPECT_EQ(TndRecord::Text(TndRecord::Member(sent, "restoreState")), "highlight3");
+  EXPECT_EQ(TndRecord::Member(sent, "tier").ToInt32(), 2) << "the round's tier";
+
+  ASSERT_TRUE(game.SendFinishGame({}));
+  EXPECT_EQ(game.Storage()->m_resets, 1);
+  EXPECT_EQ(TndRecord::Member(script.LastSent("finishGame"), "tier").ToInt32(), 1) << "the round is forgotten first";
+  EXPECT_EQ(TndRecord::Text(TndRecord::Member(script.LastSent("finishGame"), "promogameId")), "testgame");
+
+  EXPECT_FALSE(game.SendDebugCommand()) << "nothing to force";
+  game.m_forcedOutcomes.push_back(ParseJson(R"({"sector": 4})"));
+  ASSERT_TRUE(game.SendDebugCommand());
+  const CTndVariant* action = TndRecord::MemberPointerAt(script.LastSent("debug"), {"action", "action"});
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(TndRecord::Text(*action), "addForcedOutcome");
+  const CTndVariant* outcomes = TndRecord::MemberPointerAt(script.LastSent("debug"), {"action", "forcedOutcomes"});
+  ASSERT_NE(outcomes, nullptr);
+  EXPECT_EQ(TndRecord::Elements(*outcomes).size(), 1u);
+}
+
+}  // namespace
+}  // namespace tndpokerlib::testing

@@ -1,0 +1,152 @@
+"""The operator double's promotion-game component: the games' requests and
+their replies.
+
+Served with --promo-games (and --showcase); --promo-games implies
+--promotions. The client addresses the component through the login reply's
+"promogamejid" (promogame@poker.localhost); commands to other components are
+not this module's. Requests are {"action", "params"}, params carrying
+"gameId". Every reply is {"tags": [action, "ok" | "error"], "payLoad": {...}}
+with "payLoad"."gameId", so the client hands it to the running game:
+
+- "login" answers the game's tiers: "tokensAvailable" and "prizes" (one
+  count per tier) and "restoreState" when one is kept for the game.
+- "play" {"tier"} spends a token of the tier: "tier", "tokensAvailable" and
+  "result" (the forced outcome when one is queued, else "win"); an error
+  when the tier holds no token.
+- "cashout" {"tier"} answers "tier".
+- "setRestoreState" {"tier", "restoreState"} keeps the text for the game's
+  next login (an empty text is refused); "finishGame" forgets it.
+- "addForcedOutcome" {"forcedOutcomes"} queues outcomes for the next plays.
+
+POST /control/promo-games changes what the double does:
+{"refuse": [action, ...]} answers those actions with an error,
+{"withhold": [action, ...]} answers them not at all (the client's time-out
+runs), {"games": {gameId: {"tokensAvailable": [..], "prizes": [..]}}} sets
+a game's tiers; it answers the state: the games, the kept restore states and
+the requests received.
+"""
+
+import copy
+import threading
+
+PROMO_COMPONENT = "promogame@poker.localhost"
+ACTIONS = ("login", "play", "cashout", "setRestoreState", "finishGame", "addForcedOutcome")
+DEFAULT_GAME = {"tokensAvailable": [3, 1, 0], "prizes": [4, 4, 4]}
+# The test game and the games that come with the client, each with the
+# default tiers until a control request sets others.
+GAMES = ("testgame", "tridora21", "penalty", "pokerflips", "lumoraflips", "ragstoriches")
+
+
+class State:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.games = {game: copy.deepcopy(DEFAULT_GAME) for game in GAMES}
+        self.restore_states = {}
+        self.forced = {}
+        self.refused = set()
+        self.withheld = set()
+        self.received = []
+
+
+def add_arguments(parser):
+    parser.add_argument("--promo-games", action="store_true",
+                        help="answer the promotion games' requests (implies --promotions)")
+
+
+def apply_implied(options):
+    """--promo-games brings the promotions the games are opened from."""
+    if getattr(options, "promo_games", False):
+        options.promotions = True
+
+
+def _enabled(double):
+    return bool(getattr(double.options, "promo_games", False) or getattr(double.options, "showcase", False))
+
+
+def _state(double):
+    with double.lock:
+        if not hasattr(double, "promo_games"):
+            double.promo_games = State()
+        return double.promo_games
+
+
+def _int(value):
+    try:
+        return int(value)
+    except (TypeError, ValueError):
+        return -1
+
+
+def _reply(state, action, game_id, params):
+    """The status and payLoad of one request; the state's lock is held."""
+    game = state.games.setdefault(game_id, copy.deepcopy(DEFAULT_GAME))
+    payload = {"gameId": game_id}
+    if action == "login":
+        payload.update(copy.deepcopy(game))
+        if game_id in state.restore_states:
+            payload["restoreState"] = state.restore_states[game_id]
+        return "ok", payload
+    tier = _int(params.get("tier"))
+    tokens = game["tokensAvailable"]
+    if action == "play":
+        if not 0 <= tier < len(tokens) or tokens[tier] <= 0:
+            return "error", payload
+        tokens[tier] -= 1
+        queued = state.forced.get(game_id) or []
+        payload.update({"tier": tier, "tokensAvailable": list(tokens), "prizes": list(game["prizes"]),
+                        "result": queued.pop(0) if queued else "win"})
+        return "ok", payload
+    if action == "cashout":
+        payload["tier"] = tier
+        return "ok", payload
+    if action == "setRestoreState":
+        text = params.get("restoreState")
+        if not isinstance(text, str) or not text:
+            return "error", payload
+        state.restore_states[game_id] = text
+        return "ok", payload
+    if action == "finishGame":
+        state.restore_states.pop(game_id, None)
+        return "ok", payload
+    outcomes = params.get("forcedOutcomes")
+    if not isinstance(outcomes, list):
+        return "error", payload
+    state.forced.setdefault(game_id, []).extend(copy.deepcopy(outcomes))
+    return "ok", payload
+
+
+def answer_command(double, component, client, command):
+    action = command.get("action")
+    if action not in ACTIONS or component.split("/")[0] != PROMO_COMPONENT or not _enabled(double):
+        return False
+    params = command.get("params") if isinstance(command.get("params"), dict) else {}
+    game_id = params.get("gameId") if isinstance(params.get("gameId"), str) else ""
+    state = _state(double)
+    with state.lock:
+        state.received.append({"action": action, "params": copy.deepcopy(params)})
+        if action in state.withheld:
+            return True
+        status, payload = _reply(state, action, game_id, params)
+        if action in state.refused:
+            status = "error"
+    double.components.send_body(component, client, {"tags": [action, status], "payLoad": payload})
+    return True
+
+
+def control(double, handler, method, name, body):
+    if name != "promo-games" or method != "POST":
+        return False
+    request = handler.json_body(body)
+    state = _state(double)
+    with state.lock:
+        if "refuse" in request:
+            state.refused = set(request.get("refuse") or [])
+        if "withhold" in request:
+            state.withheld = set(request.get("withhold") or [])
+        for game_id, tiers in (request.get("games") or {}).items():
+            state.games[game_id] = {"tokensAvailable": list(tiers.get("tokensAvailable", [])),
+                                    "prizes": list(tiers.get("prizes", []))}
+        answer = {"ok": True, "games": copy.deepcopy(state.games), "restoreStates": dict(state.restore_states),
+                  "received": copy.deepcopy(state.received)}
+    handler.reply_json(200, answer)
+    return True

@@ -1,0 +1,118 @@
+"""The double's promotion-game component, driven as the double drives it:
+replies name their game, tokens are spent per tier, restore states outlive a
+login, and refused or withheld actions answer as the control asked."""
+
+import os
+import sys
+import threading
+import types
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+
+import promo_games  # noqa: E402
+
+CLIENT = "u1@localhost/client"
+
+
+class Components:
+    def __init__(self):
+        self.sent = []
+
+    def send_body(self, component, client, body):
+        self.sent.append((component, client, body))
+
+
+class Handler:
+    def __init__(self):
+        self.replies = []
+
+    @staticmethod
+    def json_body(body):
+        return body
+
+    def reply_json(self, code, answer):
+        self.replies.append((code, answer))
+
+
+def make_double(**flags):
+    options = types.SimpleNamespace(promo_games=False, showcase=False, promotions=False)
+    for key, value in flags.items():
+        setattr(options, key, value)
+    return types.SimpleNamespace(options=options, lock=threading.Lock(), components=Components())
+
+
+class PromoGamesTest(unittest.TestCase):
+    def setUp(self):
+        self.double = make_double(promo_games=True)
+
+    def ask(self, action, component=promo_games.PROMO_COMPONENT, **params):
+        before = len(self.double.components.sent)
+        handled = promo_games.answer_command(self.double, component, CLIENT, {"action": action, "params": params})
+        sent = self.double.components.sent[before:]
+        return handled, (sent[0][2] if sent else None)
+
+    def control(self, request):
+        handler = Handler()
+        self.assertTrue(promo_games.control(self.double, handler, "POST", "promo-games", request))
+        return handler.replies[-1][1]
+
+    def test_only_its_own_component_and_flag(self):
+        self.assertFalse(self.ask("login", component="status@poker.localhost", gameId="testgame")[0])
+        self.assertFalse(self.ask("joingame", gameId="testgame")[0])
+        for flags, served in (({}, False), ({"showcase": True}, True), ({"promo_games": True}, True)):
+            self.double = make_double(**flags)
+            self.assertEqual(self.ask("login", gameId="testgame")[0], served, flags)
+        options = types.SimpleNamespace(promo_games=True, promotions=False)
+        promo_games.apply_implied(options)
+        self.assertTrue(options.promotions)
+
+    def test_login_and_plays_spend_the_tiers_tokens(self):
+        _, login = self.ask("login", gameId="testgame")
+        self.assertEqual(login["tags"], ["login", "ok"])
+        self.assertEqual(login["payLoad"]["gameId"], "testgame")
+        self.assertEqual(login["payLoad"]["tokensAvailable"], [3, 1, 0])
+        self.assertNotIn("restoreState", login["payLoad"])
+        cases = [  # tier, status, tokens after
+            (1, "ok", [3, 0, 0]),
+            (1, "error", [3, 0, 0]),
+            (2, "error", [3, 0, 0]),
+            (0, "ok", [2, 0, 0]),
+            (7, "error", [2, 0, 0]),
+        ]
+        for tier, status, tokens in cases:
+            _, reply = self.ask("play", gameId="testgame", tier=tier)
+            self.assertEqual(reply["tags"], ["play", status], tier)
+            self.assertEqual(reply["payLoad"]["gameId"], "testgame")
+            self.assertEqual(self.control({})["games"]["testgame"]["tokensAvailable"], tokens, tier)
+
+    def test_forced_outcomes_come_in_order(self):
+        self.ask("addForcedOutcome", gameId="testgame", forcedOutcomes=["lose", {"sector": 4}])
+        results = [self.ask("play", gameId="testgame", tier=0)[1]["payLoad"]["result"] for _ in range(3)]
+        self.assertEqual(results, ["lose", {"sector": 4}, "win"])
+
+    def test_restore_state_outlives_a_login_until_the_game_finishes(self):
+        self.assertEqual(self.ask("setRestoreState", gameId="penalty", tier=0, restoreState="")[1]["tags"][1], "error")
+        self.ask("setRestoreState", gameId="penalty", tier=0, restoreState="play")
+        self.assertEqual(self.ask("login", gameId="penalty")[1]["payLoad"]["restoreState"], "play")
+        self.assertNotIn("restoreState", self.ask("login", gameId="testgame")[1]["payLoad"])
+        self.ask("finishGame", gameId="penalty", tier=0)
+        self.assertNotIn("restoreState", self.ask("login", gameId="penalty")[1]["payLoad"])
+
+    def test_refused_and_withheld_actions(self):
+        self.control({"refuse": ["login"], "withhold": ["play"]})
+        handled, login = self.ask("login", gameId="testgame")
+        self.assertTrue(handled)
+        self.assertEqual(login["tags"], ["login", "error"])
+        handled, play = self.ask("play", gameId="testgame", tier=0)
+        self.assertTrue(handled)
+        self.assertIsNone(play, "no reply: the client's time-out runs")
+        state = self.control({"refuse": [], "withhold": [], "games": {"testgame": {"tokensAvailable": [0, 5],
+                                                                                   "prizes": [1, 1]}}})
+        self.assertEqual([entry["action"] for entry in state["received"]], ["login", "play"])
+        self.assertEqual(self.ask("play", gameId="testgame", tier=1)[1]["payLoad"]["tokensAvailable"], [0, 4])
+
+
+if __name__ == "__main__":
+    unittest.main()
