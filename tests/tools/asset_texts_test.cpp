@@ -75,6 +75,7 @@ const std::vector<SIdPattern>& Patterns() {
       // The bonus time's prizes by the server's prize id, its description by theme.
       {"bonustime.prizes.prize%d", Numbers(1, 7)},
       {"bonustime.text.description.", {"default", "winter"}},
+      {"promo.bonustime.title.%s", {"default", "winter"}},
       {"settings.generalPage.biometric", {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},
       {"message.biometricauth.doYouWantToUseBiometric",
        {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},
@@ -85,6 +86,8 @@ const std::vector<SIdPattern>& Patterns() {
       // The notices the client raises itself (the server's own ids are the server's to name).
       {"srv.notify.body.%d", {"6", "134"}},
       {"srv.notify.subject.%d", {"55", "139"}},
+      // A mission phase's prize, by the phase the server names.
+      {"srv.mission.phase.prize.%d", {}},
       // The prize drop's tier, as the server names it.
       {"promo.launchPromo.", {}},
       // The server's error codes.
