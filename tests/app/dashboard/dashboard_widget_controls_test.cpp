@@ -7,6 +7,7 @@
 #include "app/dashboard/dashboard_widget_provider_missions.h"
 #include "app/dashboard/dashboard_widget_provider_promotions_base.h"
 #include "app/dashboard/dashboard_widget_provider_sports_predictor.h"
+#include "app/dashboard/dashboard_widget_provider_tickets_to_expire.h"
 #include "app/dashboard/dashboard_widget_provider_tokens_tiers_promo_games.h"
 #include "app/dashboard/dashboard_widget_textures.h"
 #include "libvint/core/boss.h"
@@ -16,6 +17,7 @@
 #include "tests/app/dashboard/dashboard_view_fixture.h"
 #include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
+#include "tndpokerlib/promotions/views/poker_ticket_helper.h"
 
 namespace dashboardviewtest {
 namespace {
@@ -49,14 +51,23 @@ class CItem : public tndpokerlib::IPromotionProviderItem {
   std::string title = "Weekly climb";
 };
 
-// The promotion kinds' interfaces over values the test sets.
-class CPromotionData : public IDashboardWidgetProviderPromotionsBase,
-                       public IDashboardWidgetProviderTokensTiersPromoGames,
-                       public IDashboardWidgetProviderLeaderboard,
-                       public IDashboardWidgetProviderMissions,
-                       public IDashboardWidgetProviderBonusTime,
-                       public IDashboardWidgetProviderSportsPredictor {
+// The provider kinds' interfaces over values the test sets.
+class CWidgetData : public IDashboardWidgetProviderPromotionsBase,
+                    public IDashboardWidgetProviderTokensTiersPromoGames,
+                    public IDashboardWidgetProviderLeaderboard,
+                    public IDashboardWidgetProviderMissions,
+                    public IDashboardWidgetProviderBonusTime,
+                    public IDashboardWidgetProviderSportsPredictor,
+                    public IDashboardWidgetProviderTicketsToExpire {
  public:
+  int32_t GetCashGamesTicket(tndpokerlib::__SCashGamesTicketDBTableRecord__& out) override {
+    if (ticketAnswer == 0) out = cashTicket;
+    return ticketAnswer;
+  }
+  int32_t GetTournamentTicket(tndpokerlib::__STournamentTicketDBTableRecord__& out) override {
+    if (ticketAnswer == 0) out = tournamentTicket;
+    return ticketAnswer;
+  }
   bool CanOptIn() override { return canOptIn; }
   bool GetTierValues(std::vector<int32_t>& out) override { return out = tiers, hasTiers; }
   bool GetItemId(TTndString<char>& out) override { return out = itemId.c_str(), !itemId.empty(); }
@@ -90,6 +101,8 @@ class CPromotionData : public IDashboardWidgetProviderPromotionsBase,
         {kDashboardWidgetProviderBonusTimeInterfaceId, static_cast<IDashboardWidgetProviderBonusTime*>(this)},
         {kDashboardWidgetProviderSportsPredictorInterfaceId,
          static_cast<IDashboardWidgetProviderSportsPredictor*>(this)},
+        {kDashboardWidgetProviderTicketsToExpireInterfaceId,
+         static_cast<IDashboardWidgetProviderTicketsToExpire*>(this)},
     };
   }
 
@@ -104,6 +117,9 @@ class CPromotionData : public IDashboardWidgetProviderPromotionsBase,
   bool hasMission = true;
   CItem item;
   std::string variant = "default";
+  int32_t ticketAnswer = 0;
+  tndpokerlib::__SCashGamesTicketDBTableRecord__ cashTicket;
+  tndpokerlib::__STournamentTicketDBTableRecord__ tournamentTicket;
 };
 
 std::string Text(const std::string& name) { return R"({"type": "text", "name": ")" + name + R"(", "font_size": 12})"; }
@@ -111,7 +127,7 @@ std::string Row(const std::string& name, const std::string& children) {
   return R"({"type": "framelayout", "name": ")" + name + R"(", "children": [)" + children + "]}";
 }
 
-class DashboardPromotionControlsTest : public DashboardViewTest {
+class DashboardWidgetControlsTest : public DashboardViewTest {
  protected:
   void SetUp() override {
     DashboardViewTest::SetUp();
@@ -129,7 +145,11 @@ class DashboardPromotionControlsTest : public DashboardViewTest {
                                          tierRows + lbRows + ", " + Text("promoTileTextMissionName") + ", " +
                                          Text("promoTileTextPhaseProgress") + ", " + Text("promoTileTextReward") +
                                          R"(, {"type": "image", "name": "promoTileImageMissionIcon"}, )" +
-                                         Text("promoTileTextPromoTitle") + "]")));
+                                         Text("promoTileTextPromoTitle") + ", " +
+                                         Row("promoTileContainerTicketLayout", "") + ", " + Text("promoTileTextName") +
+                                         ", " + Text("promoTileTextAmount") + ", " + Text("promoTileTextExpiresLabel") +
+                                         ", " + Text("promoTileTextExpires") + ", " + Text("promoTileTextFlopsLeft") +
+                                         "]")));
     ASSERT_TRUE(MakeView());
     ASSERT_TRUE(m_view->Show(true));
     LoadTextures({"promo/tierA", "promo/tierDefault", "promo/missionIcon"});
@@ -192,13 +212,13 @@ class DashboardPromotionControlsTest : public DashboardViewTest {
     return libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->GetText(id, true).c_str();
   }
 
-  CPromotionData m_data;
+  CWidgetData m_data;
   bool m_answer = true;
   CTempDir m_files;
   tndpokerlib::CCachedAssetsLoadingHelper m_loader;
 };
 
-TEST_F(DashboardPromotionControlsTest, TokenRowsShowEachTierAndHideTheTiersTheGameLacks) {
+TEST_F(DashboardWidgetControlsTest, TokenRowsShowEachTierAndHideTheTiersTheGameLacks) {
   struct SRowState {
     bool shown;
     std::string info;
@@ -258,7 +278,7 @@ TEST_F(DashboardPromotionControlsTest, TokenRowsShowEachTierAndHideTheTiersTheGa
       << "no icon name: the icon is hidden";
 }
 
-TEST_F(DashboardPromotionControlsTest, TheOptInContainerShowsWhileThePlayerCanOptIn) {
+TEST_F(DashboardWidgetControlsTest, TheOptInContainerShowsWhileThePlayerCanOptIn) {
   m_data.tiers = {1};
   for (bool canOptIn : {true, false}) {
     m_data.canOptIn = canOptIn;
@@ -273,7 +293,7 @@ TEST_F(DashboardPromotionControlsTest, TheOptInContainerShowsWhileThePlayerCanOp
   EXPECT_TRUE(Shown("promoTileOptInContentContainer"));
 }
 
-TEST_F(DashboardPromotionControlsTest, AProviderWithoutItsInterfaceGetsNoControl) {
+TEST_F(DashboardWidgetControlsTest, AProviderWithoutItsInterfaceGetsNoControl) {
   m_answer = false;
   for (int32_t type : {9, 10, 11, 22, 23, 24}) {
     SCOPED_TRACE(type);
@@ -281,7 +301,7 @@ TEST_F(DashboardPromotionControlsTest, AProviderWithoutItsInterfaceGetsNoControl
   }
 }
 
-TEST_F(DashboardPromotionControlsTest, LeaderboardRowsShowNameAndRankUpToTheRowsThereAre) {
+TEST_F(DashboardWidgetControlsTest, LeaderboardRowsShowNameAndRankUpToTheRowsThereAre) {
   m_data.entries = {{"lb1", "Weekly", "", 3}, {"lb2", "Monthly", "", 0}, {"lb3", "Daily", "", 1}};
   ASSERT_NE(Widget(9), nullptr);
   EXPECT_EQ(RowText("promoTileLBRecordContainer0", 0), "Weekly");
@@ -293,7 +313,7 @@ TEST_F(DashboardPromotionControlsTest, LeaderboardRowsShowNameAndRankUpToTheRows
   EXPECT_FALSE(Shown("promoTileLBRecordContainer0"));
 }
 
-TEST_F(DashboardPromotionControlsTest, TheMissionShowsItsPhaseAndEmptiesWhenItGoes) {
+TEST_F(DashboardWidgetControlsTest, TheMissionShowsItsPhaseAndEmptiesWhenItGoes) {
   auto* control = Widget(11);
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(Named("promoTileTextMissionName"), "Weekly climb");
@@ -314,7 +334,7 @@ TEST_F(DashboardPromotionControlsTest, TheMissionShowsItsPhaseAndEmptiesWhenItGo
   EXPECT_TRUE(icon->GetTextureName().empty());
 }
 
-TEST_F(DashboardPromotionControlsTest, ClicksCarryThePromotionItem) {
+TEST_F(DashboardWidgetControlsTest, ClicksCarryThePromotionItem) {
   struct SCase {
     const char* name;
     int32_t type;
@@ -338,7 +358,7 @@ TEST_F(DashboardPromotionControlsTest, ClicksCarryThePromotionItem) {
   }
 }
 
-TEST_F(DashboardPromotionControlsTest, BonusTimeTitleAndTexturesFollowTheVariant) {
+TEST_F(DashboardWidgetControlsTest, BonusTimeTitleAndTexturesFollowTheVariant) {
   m_data.variant = "summer";
   const std::string textures = R"(, "textures": {"summer": [{"id": "promo/bonusSummer", "file": "nowhere.png"}],
                                                  "winter": [{"id": "promo/bonusWinter", "file": "nowhere.png"}]})";
@@ -361,6 +381,74 @@ TEST_F(DashboardPromotionControlsTest, BonusTimeTitleAndTexturesFollowTheVariant
   EXPECT_FALSE(spring->IsLoadingTextures()) << "no entry for the variant: nothing is asked for";
   m_data.variant = "";
   EXPECT_FALSE(Widget(24, textures)->IsLoadingTextures()) << "an empty theme loads nothing";
+}
+
+TEST_F(DashboardWidgetControlsTest, TicketWidgetsShowTheTicketAndItsFlopsLeft) {
+  struct SCase {
+    const char* name;
+    uint32_t allowed;
+    uint32_t played;
+    bool flopsShown;
+    const char* flops;
+  };
+  const SCase cases[] = {
+      {"all flops played", 5, 5, false, ""},
+      {"two left", 5, 3, true, "2"},
+      {"more played than allowed counts as none", 2, 4, false, ""},
+  };
+  const uint64_t expiry = 1'900'000'000;
+  m_data.cashTicket.id = 71;
+  m_data.cashTicket.name = "Cash ticket";
+  m_data.cashTicket.amount = 250;
+  m_data.cashTicket.expires = expiry;
+  for (const SCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    m_data.cashTicket.flopsAllowed = test.allowed;
+    m_data.cashTicket.flopsPlayed = test.played;
+    ASSERT_NE(Widget(3), nullptr);
+    EXPECT_TRUE(Shown("promoTileContainerTicketLayout"));
+    EXPECT_EQ(Named("promoTileTextName"), "Cash ticket");
+    EXPECT_EQ(Named("promoTileTextExpiresLabel"),
+              tndpokerlib::CTndPokerTicketHelper::GetInstance().GetExpirationLabel(expiry).c_str());
+    EXPECT_EQ(Named("promoTileTextExpires"),
+              tndpokerlib::CTndPokerTicketHelper::GetInstance().GetExpirationValue(expiry).c_str());
+    EXPECT_EQ(Shown("promoTileTextFlopsLeft"), test.flopsShown);
+    if (test.flopsShown) {
+      EXPECT_EQ(Named("promoTileTextFlopsLeft"),
+                TTndString<char>::FormatIndexedArgs(Localized("myProfile.ticketOverlay.flopsLeftWithNumber").c_str(),
+                                                    test.flops)
+                    .c_str());
+    }
+  }
+}
+
+TEST_F(DashboardWidgetControlsTest, TicketClicksOpenTheTicketAndATournamentTileWithoutOneIgnoresThem) {
+  struct SCase {
+    const char* name;
+    int32_t type;
+    int32_t answer;
+    const char* click;
+    bool touchable;
+    std::vector<std::string> seen;
+  };
+  const SCase cases[] = {
+      {"cash ticket", 3, 0, R"(, "clickMessageId": 110255)", true, {R"(none {"showTicketDetails":71})"}},
+      {"tournament ticket", 4, 0, R"(, "clickMessageId": 110255)", true, {R"(none {"showTicketDetails":82})"}},
+      {"no cash ticket: still clickable", 3, 1, R"(, "clickMessageId": 110255)", true, {"none -"}},
+      {"no tournament ticket: not clickable", 4, 1, R"(, "clickMessageId": 110255)", false, {"none -"}},
+      {"a kind the provider does not watch", 3, -1, R"(, "clickMessageId": 110255)", true, {"none -"}},
+      {"no click message", 3, 0, "", false, {}},
+  };
+  m_data.cashTicket.id = 71;
+  m_data.tournamentTicket.id = 82;
+  for (const SCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    m_data.ticketAnswer = test.answer;
+    ASSERT_NE(Widget(test.type, test.click), nullptr);
+    EXPECT_EQ(Shown("promoTileContainerTicketLayout"), test.answer == 0);
+    EXPECT_EQ(m_view->GetTileControl(1)->GetRootObject()->IsTouchable(), test.touchable);
+    EXPECT_EQ(Click(tndpokerlib::VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM), test.seen);
+  }
 }
 
 TEST(DashboardWidgetTexturesTest, AListServesEveryKeyAndARecordOnlyTheKeyItHolds) {
