@@ -133,14 +133,17 @@ bool CDashboardViewWidgetControlBase::Show(bool show) {
   if (show) {
     LoadTextures();
     BuildLayout(m_stage, libvint::CDevice::GetInstance()->GetOrientation());
+    // Shown before the refresh, which may hide it again (a last-played
+    // game that is gone).
+    if (libvint::CDisplayObject* root = CurrentRoot()) root->SetVisible(true);
     OnShown();
     RefreshContent();
     if (m_provider != nullptr) m_provider->OnWidgetShown();
   } else {
     OnHidden();
     if (m_provider != nullptr) m_provider->OnWidgetHidden();
+    if (libvint::CDisplayObject* root = CurrentRoot()) root->SetVisible(false);
   }
-  if (libvint::CDisplayObject* root = CurrentRoot()) root->SetVisible(show);
   m_shown = show;
   return true;
 }
@@ -155,8 +158,8 @@ void CDashboardViewWidgetControlBase::Resize(int32_t orientation, libvint::IStag
   m_stage = stage;
   if (!m_shown) return;
   BuildLayout(stage, orientation);
-  RefreshContent();
   if (libvint::CDisplayObject* root = CurrentRoot()) root->SetVisible(true);
+  RefreshContent();
   OnResized(orientation);
 }
 

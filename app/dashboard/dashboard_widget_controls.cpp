@@ -3,14 +3,25 @@
 #include "app/dashboard/dashboard_view_widget_control_base.h"
 #include "app/dashboard/dashboard_widget_control_bonus_time.h"
 #include "app/dashboard/dashboard_widget_control_cash_games_tickets_to_expire.h"
+#include "app/dashboard/dashboard_widget_control_last_played_cash_game.h"
+#include "app/dashboard/dashboard_widget_control_last_played_tridora.h"
 #include "app/dashboard/dashboard_widget_control_leaderboard.h"
 #include "app/dashboard/dashboard_widget_control_missions.h"
+#include "app/dashboard/dashboard_widget_control_mtt.h"
 #include "app/dashboard/dashboard_widget_control_sports_predictor.h"
 #include "app/dashboard/dashboard_widget_control_tokens_tiers_promo_games.h"
 #include "app/dashboard/dashboard_widget_control_tournament_tickets_to_expire.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_cash_games_table.h"
+#include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
+#include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 std::shared_ptr<CDashboardViewWidgetControlBase> TndMakeDashboardWidgetControl(int32_t widgetType) {
+  tndpokerlib::ITndPokerAppDB* store = tndpokerlib::TndGetPokerDataStore();
   switch (widgetType) {
+    case 2:
+      return std::make_shared<CDashboardWidgetControlMTT>(tndpokerlib::TndLobbyCurrencyFormatter());
     case 3:
       return std::make_shared<CDashboardWidgetControlCashGamesTicketsToExpire>();
     case 4:
@@ -20,6 +31,15 @@ std::shared_ptr<CDashboardViewWidgetControlBase> TndMakeDashboardWidgetControl(i
     case 10:
     case 22:
       return std::make_shared<CDashboardWidgetControlTokensTiersPromoGames>();
+    case 18:
+      return std::make_shared<CDashboardWidgetControlLastPlayedTridora>(
+          tndpokerlib::FindTable<tndpokerlib::ITndPokerDBSNGQueuesTable>(store, tndpokerlib::kSngQueuesTableGuid),
+          tndpokerlib::TndLobbyCurrencyFormatter());
+    case 19:
+    case 20:
+      return std::make_shared<CDashboardWidgetControlLastPlayedCashGame>(
+          tndpokerlib::FindTable<tndpokerlib::ITndPokerDBCashGamesTable>(store, tndpokerlib::kCashGamesTableGuid),
+          tndpokerlib::TndLobbyCurrencyFormatter());
     case 11:
       return std::make_shared<CDashboardWidgetControlMissions>();
     case 23:

@@ -176,9 +176,11 @@ class DashboardViewTest : public mediatest::CMediaEngineTest {
       const std::string from = message.sender == nullptr                      ? "none"
                                : message.sender == &m_stage->GetStageObject() ? "stage"
                                                                               : "other";
+      const CTndVariant& data = message.data;
       seen.push_back(from + " " +
-                     (message.data.GetType() == CTndVariant::TYPE_EMPTY ? std::string("-")
-                                                                        : tndpokerlib::testing::ToJson(message.data)));
+                     (data.GetType() == CTndVariant::TYPE_EMPTY ? std::string("-")
+                      : data.GetType() == CTndVariant::TYPE_MAP ? tndpokerlib::testing::ToJson(data)
+                                                                : std::string(data.ToString().c_str())));
     }
     return seen;
   }
