@@ -3,9 +3,11 @@
 #include "app/dashboard/dashboard_view_widget_control_base.h"
 #include "app/dashboard/dashboard_widget_control_bonus_time.h"
 #include "app/dashboard/dashboard_widget_control_cash_games_tickets_to_expire.h"
+#include "app/dashboard/dashboard_widget_control_game_lab.h"
 #include "app/dashboard/dashboard_widget_control_last_played_cash_game.h"
 #include "app/dashboard/dashboard_widget_control_last_played_tridora.h"
 #include "app/dashboard/dashboard_widget_control_leaderboard.h"
+#include "app/dashboard/dashboard_widget_control_loyalty.h"
 #include "app/dashboard/dashboard_widget_control_missions.h"
 #include "app/dashboard/dashboard_widget_control_mtt.h"
 #include "app/dashboard/dashboard_widget_control_sports_predictor.h"
@@ -31,6 +33,10 @@ std::shared_ptr<CDashboardViewWidgetControlBase> TndMakeDashboardWidgetControl(i
     case 10:
     case 22:
       return std::make_shared<CDashboardWidgetControlTokensTiersPromoGames>();
+    case 14:
+      return std::make_shared<CDashboardWidgetControlGameLab>();
+    case 15:
+      return std::make_shared<CDashboardWidgetControlLoyalty>(tndpokerlib::TndLobbyCurrencyFormatter());
     case 18:
       return std::make_shared<CDashboardWidgetControlLastPlayedTridora>(
           tndpokerlib::FindTable<tndpokerlib::ITndPokerDBSNGQueuesTable>(store, tndpokerlib::kSngQueuesTableGuid),
