@@ -10,6 +10,7 @@
 #include "app/dashboard/dashboard_widget_control_loyalty.h"
 #include "app/dashboard/dashboard_widget_control_missions.h"
 #include "app/dashboard/dashboard_widget_control_mtt.h"
+#include "app/dashboard/dashboard_widget_control_playthrough_bonus.h"
 #include "app/dashboard/dashboard_widget_control_sports_predictor.h"
 #include "app/dashboard/dashboard_widget_control_tokens_tiers_promo_games.h"
 #include "app/dashboard/dashboard_widget_control_tournament_tickets_to_expire.h"
@@ -28,6 +29,8 @@ std::shared_ptr<CDashboardViewWidgetControlBase> TndMakeDashboardWidgetControl(i
       return std::make_shared<CDashboardWidgetControlCashGamesTicketsToExpire>();
     case 4:
       return std::make_shared<CDashboardWidgetControlTournamentTicketsToExpire>();
+    case 7:
+      return std::make_shared<CDashboardWidgetControlPlaythroughBonus>(tndpokerlib::TndLobbyCurrencyFormatter());
     case 9:
       return std::make_shared<CDashboardWidgetControlLeaderboard>();
     case 10:
