@@ -1,6 +1,7 @@
 #include "app/dashboard/dashboard_widget_controls.h"
 
 #include "app/dashboard/dashboard_view_widget_control_base.h"
+#include "app/dashboard/dashboard_widget_control_bonus_shop.h"
 #include "app/dashboard/dashboard_widget_control_bonus_time.h"
 #include "app/dashboard/dashboard_widget_control_cash_games_tickets_to_expire.h"
 #include "app/dashboard/dashboard_widget_control_game_lab.h"
@@ -9,12 +10,15 @@
 #include "app/dashboard/dashboard_widget_control_leaderboard.h"
 #include "app/dashboard/dashboard_widget_control_loyalty.h"
 #include "app/dashboard/dashboard_widget_control_missions.h"
+#include "app/dashboard/dashboard_widget_control_morvik_community.h"
 #include "app/dashboard/dashboard_widget_control_mtt.h"
+#include "app/dashboard/dashboard_widget_control_opt_in_banner.h"
 #include "app/dashboard/dashboard_widget_control_playthrough_bonus.h"
 #include "app/dashboard/dashboard_widget_control_sports_predictor.h"
 #include "app/dashboard/dashboard_widget_control_tokens_tiers_promo_games.h"
 #include "app/dashboard/dashboard_widget_control_tournament_tickets_to_expire.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
@@ -31,11 +35,19 @@ std::shared_ptr<CDashboardViewWidgetControlBase> TndMakeDashboardWidgetControl(i
       return std::make_shared<CDashboardWidgetControlTournamentTicketsToExpire>();
     case 7:
       return std::make_shared<CDashboardWidgetControlPlaythroughBonus>(tndpokerlib::TndLobbyCurrencyFormatter());
+    case 8:
+      return std::make_shared<CDashboardWidgetControlBonusShop>(
+          tndpokerlib::TndLobbyCurrencyFormatter(),
+          tndpokerlib::FindTable<tndpokerlib::ITndPokerDBBalanceTable>(store, tndpokerlib::kBalanceTableGuid));
     case 9:
       return std::make_shared<CDashboardWidgetControlLeaderboard>();
     case 10:
     case 22:
       return std::make_shared<CDashboardWidgetControlTokensTiersPromoGames>();
+    case 21:
+      return std::make_shared<CDashboardWidgetControlOptInBanner>();
+    case 13:
+      return std::make_shared<CDashboardWidgetControlMorvikCommunity>();
     case 14:
       return std::make_shared<CDashboardWidgetControlGameLab>();
     case 15:

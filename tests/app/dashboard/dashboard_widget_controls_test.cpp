@@ -5,6 +5,7 @@
 #include "app/dashboard/dashboard_widget_provider_bonus_time.h"
 #include "app/dashboard/dashboard_widget_provider_leaderboard.h"
 #include "app/dashboard/dashboard_widget_provider_missions.h"
+#include "app/dashboard/dashboard_widget_provider_opt_in_banner.h"
 #include "app/dashboard/dashboard_widget_provider_promotions_base.h"
 #include "app/dashboard/dashboard_widget_provider_sports_predictor.h"
 #include "app/dashboard/dashboard_widget_provider_tickets_to_expire.h"
@@ -58,8 +59,11 @@ class CWidgetData : public IDashboardWidgetProviderPromotionsBase,
                     public IDashboardWidgetProviderMissions,
                     public IDashboardWidgetProviderBonusTime,
                     public IDashboardWidgetProviderSportsPredictor,
-                    public IDashboardWidgetProviderTicketsToExpire {
+                    public IDashboardWidgetProviderTicketsToExpire,
+                    public IDashboardWidgetProviderOptInBanner {
  public:
+  int64_t GetOptInCount() override { return optIns; }
+  bool GetFirstItemId(TTndString<char>& out) override { return GetItemId(out); }
   int32_t GetCashGamesTicket(tndpokerlib::__SCashGamesTicketDBTableRecord__& out) override {
     if (ticketAnswer == 0) out = cashTicket;
     return ticketAnswer;
@@ -103,6 +107,7 @@ class CWidgetData : public IDashboardWidgetProviderPromotionsBase,
          static_cast<IDashboardWidgetProviderSportsPredictor*>(this)},
         {kDashboardWidgetProviderTicketsToExpireInterfaceId,
          static_cast<IDashboardWidgetProviderTicketsToExpire*>(this)},
+        {kDashboardWidgetProviderOptInBannerInterfaceId, static_cast<IDashboardWidgetProviderOptInBanner*>(this)},
     };
   }
 
@@ -118,6 +123,7 @@ class CWidgetData : public IDashboardWidgetProviderPromotionsBase,
   CItem item;
   std::string variant = "default";
   int32_t ticketAnswer = 0;
+  int64_t optIns = 0;
   tndpokerlib::__SCashGamesTicketDBTableRecord__ cashTicket;
   tndpokerlib::__STournamentTicketDBTableRecord__ tournamentTicket;
 };
@@ -149,7 +155,7 @@ class DashboardWidgetControlsTest : public DashboardViewTest {
                                          Row("promoTileContainerTicketLayout", "") + ", " + Text("promoTileTextName") +
                                          ", " + Text("promoTileTextAmount") + ", " + Text("promoTileTextExpiresLabel") +
                                          ", " + Text("promoTileTextExpires") + ", " + Text("promoTileTextFlopsLeft") +
-                                         "]")));
+                                         ", " + Text("promoTileTextOptInsAvailable") + "]")));
     ASSERT_TRUE(MakeView());
     ASSERT_TRUE(m_view->Show(true));
     LoadTextures({"promo/tierA", "promo/tierDefault", "promo/missionIcon"});
@@ -448,6 +454,59 @@ TEST_F(DashboardWidgetControlsTest, TicketClicksOpenTheTicketAndATournamentTileW
     EXPECT_EQ(Shown("promoTileContainerTicketLayout"), test.answer == 0);
     EXPECT_EQ(m_view->GetTileControl(1)->GetRootObject()->IsTouchable(), test.touchable);
     EXPECT_EQ(Click(tndpokerlib::VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM), test.seen);
+  }
+}
+
+TEST_F(DashboardWidgetControlsTest, TheOptInBannerCountsThePromotionsAndOpensTheFirst) {
+  struct SCase {
+    int64_t count;
+    std::string text;
+  };
+  const std::string plural = Localized("dashboardView.widget.optInBanner.textDescriptionPlural");
+  const SCase cases[] = {
+      {0, Localized("dashboardView.widget.optInBanner.textDescriptionSingular")},
+      {1, Localized("dashboardView.widget.optInBanner.textDescriptionSingular")},
+      {5, TTndString<char>::FormatIndexedArgs(plural.c_str(), "5").c_str()},
+  };
+  for (const SCase& test : cases) {
+    m_data.optIns = test.count;
+    ASSERT_NE(Widget(21), nullptr);
+    EXPECT_EQ(Named("promoTileTextOptInsAvailable"), test.text) << test.count;
+  }
+  m_data.itemId = "promo9";
+  Widget(21, R"(, "clickMessageId": 110255)");
+  EXPECT_EQ(Click(tndpokerlib::VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM),
+            std::vector<std::string>{R"(none {"showProviderItem":"promo9"})"});
+  m_data.itemId.clear();
+  Widget(21, R"(, "clickMessageId": 110255)");
+  EXPECT_EQ(Click(tndpokerlib::VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM), std::vector<std::string>{"none -"})
+      << "no promotion: an empty payload";
+}
+
+TEST_F(DashboardWidgetControlsTest, ALinkTileCarriesItsLinkInTheRootsTag) {
+  m_definitions.SetKey("linkTileLandscape", ParseJson(Frame("linkTile", R"(, "tag": {"kind": "community"})")));
+  struct SCase {
+    const char* data;
+    const char* linkId;
+    bool touchable;
+  };
+  const SCase cases[] = {
+      {R"({"pageContainerDefPrefix": "linkTile", "linkId": "community"})", "community", true},
+      {R"({"pageContainerDefPrefix": "linkTile", "linkId": 7})", nullptr, false},
+      {R"({"pageContainerDefPrefix": "linkTile"})", nullptr, false},
+  };
+  for (const SCase& test : cases) {
+    SCOPED_TRACE(test.data);
+    auto provider = Provider(static_cast<int32_t>(m_providers.size()) + 1, 13, 1, test.data);
+    m_helper.winners = {{1, provider.get()}};
+    Deliver(nullptr, GM_TNDPOKER_DASHBOARD_WIDGETS_UPDATED);
+    ASSERT_NE(m_view->GetTileControl(1), nullptr);
+    auto root = std::dynamic_pointer_cast<libvint::CDisplayObject>(m_view->GetTileControl(1)->GetRootObject());
+    EXPECT_EQ(TndRecord::TextOf(TndRecord::MemberPointer(&root->GetTag(), "kind")), "community") << "the tag is kept";
+    const CTndVariant* link = TndRecord::MemberPointer(&root->GetTag(), "linkId");
+    EXPECT_EQ(link != nullptr, test.linkId != nullptr);
+    if (test.linkId != nullptr && link != nullptr) EXPECT_EQ(link->GetStringRef(), test.linkId);
+    EXPECT_EQ(root->IsTouchable(), test.touchable);
   }
 }
 
