@@ -1,6 +1,7 @@
 #include "app/dashboard/dashboard_widget_controls.h"
 
 #include "app/dashboard/dashboard_view_widget_control_base.h"
+#include "app/dashboard/dashboard_widget_change_identity.h"
 #include "app/dashboard/dashboard_widget_control_bonus_shop.h"
 #include "app/dashboard/dashboard_widget_control_bonus_time.h"
 #include "app/dashboard/dashboard_widget_control_cash_games_tickets_to_expire.h"
@@ -20,8 +21,10 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
+#include "tndpokerlib/data/ipoker_db_player_profile_table.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
+#include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
 std::shared_ptr<CDashboardViewWidgetControlBase> TndMakeDashboardWidgetControl(int32_t widgetType) {
@@ -46,6 +49,11 @@ std::shared_ptr<CDashboardViewWidgetControlBase> TndMakeDashboardWidgetControl(i
       return std::make_shared<CDashboardWidgetControlTokensTiersPromoGames>();
     case 21:
       return std::make_shared<CDashboardWidgetControlOptInBanner>();
+    case 12:
+      return std::make_shared<CDashboardWidgetChangeIdentity>(
+          tndpokerlib::FindTable<tndpokerlib::ITndPokerDBPlayerProfileTable>(store,
+                                                                             tndpokerlib::kPlayerProfileTableGuid),
+          tndpokerlib::FindTable<tndpokerlib::ITndPokerTokenData>(store, tndpokerlib::kPokerTokenDataTableGuid));
     case 13:
       return std::make_shared<CDashboardWidgetControlMorvikCommunity>();
     case 14:
