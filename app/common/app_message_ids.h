@@ -109,6 +109,10 @@ inline constexpr uint32_t GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_CLOSE = 210308;
 inline constexpr uint32_t GM_TNDPOKER_GAME_LAB_VIEW_ACTION = 210310;
 inline constexpr uint32_t GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_TOGGLE = 210312;
 inline constexpr uint32_t GM_TNDPOKER_IDENTITY_CREATE_VIEW_CLOSE = 210314;
+// The lobby's dashboard button asks the container to open or close the
+// dashboard; its close button posts the second too.
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_TOGGLE_OFF = 210315;
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_TOGGLE_ON = 210316;
 // Posted by the dashboard view as it shows and hides.
 inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_VIEW_SHOWN = 210317;
 inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_VIEW_HIDDEN = 210318;
@@ -125,6 +129,9 @@ inline constexpr uint32_t GM_TNDPOKER_LOBBY_SETTINGS_BUTTON_CLICKED = 210321;
 inline constexpr uint32_t GM_TNDPOKER_HISTORY_TABLE_TYPE_POPUP_SHOWN = 210322;
 inline constexpr uint32_t GM_TNDPOKER_HISTORY_TABLE_TYPE_POPUP_HIDDEN = 210323;
 inline constexpr uint32_t GM_TNDPOKER_HISTORY_TABLE_TYPE_SELECTED = 210324;
+// A dashboard widget asks its view to post an action through the stage:
+// {"actionMsgId", "actionMsgParam"?}; only with a sender.
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_ACTION = 210329;
 inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_ACTION = 210331;
 // Posted through its stage by the betting page's bet value popup: shown, hidden, and the value chosen (payload).
 inline constexpr uint32_t GM_TNDPOKER_USER_BET_VALUE_POPUP_SHOWN = 210334;
@@ -142,8 +149,6 @@ inline constexpr uint32_t GM_TNDPOKER_SHOW_HISTORY_TABLE_TYPE_POPUP = 210353;
 inline constexpr uint32_t GM_TNDPOKER_HH_DOWNLOAD_INFO_TEXT = 210352;
 // Free ids of the application's range for messages that have no number of their own.
 inline constexpr uint32_t GM_TNDPOKER_OPEN_CASINO_LOBBY = 210360;
-inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_TOGGLE_ON = 210361;
-inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_TOGGLE_OFF = 210362;
 // A window resize, handed from the thread that raised it (which holds a stage's lock) to the lobby's message thread.
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_WINDOW_RESIZED = 210363;
 inline constexpr uint32_t GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_VIEW_SHOWN = 210364;
@@ -183,3 +188,6 @@ inline constexpr uint32_t GM_TNDPOKER_LOBBY_LOYALTY_MENU_CLICKED = 210535;
 // The daily specials' week popup was shown, hidden; posted through its stage.
 inline constexpr uint32_t GM_TNDPOKER_DAILY_SPECIALS_FULL_VIEW_SHOWN = 210296;
 inline constexpr uint32_t GM_TNDPOKER_DAILY_SPECIALS_FULL_VIEW_HIDDEN = 210297;
+// The dashboard view's delayed unload of its asset group, handed from the
+// juggler's thread to the view's message thread: {"generation"}.
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_UNLOAD_ASSETS = 210550;

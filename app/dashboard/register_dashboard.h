@@ -2,6 +2,8 @@
 
 #include "app/dashboard/dashboard_context.h"
 
+class CLobbySDIContainerChildViews;
+
 namespace tndpokerlib {
 class CTndPokerServiceFactories;
 }
@@ -11,3 +13,6 @@ class CTndPokerServiceFactories;
 // hub exists when the helper looks it up.
 void RegisterDashboard(tndpokerlib::CTndPokerServiceFactories& services,
                        STndDashboardContext context = TndDefaultDashboardContext());
+
+// Gives the lobby's container its dashboard view (view type 15).
+void RegisterDashboardViews(CLobbySDIContainerChildViews& views);

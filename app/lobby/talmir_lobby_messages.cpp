@@ -513,8 +513,9 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
       if (const auto menu = GetView("CTalmirLobbyBottomBarContextMenu")) menu->Show(!menu->IsShown());
       return EHandled::kConsumed;
     case GM_TNDPOKER_LOBBY_DASHBOARD_BUTTON_CLICKED:
+      // The button is selected while the dashboard is up: a press then closes it.
       if (const auto button = m_bottomBarButtons["lobbyOpenDashboardViewButton"])
-        PostFromLandscape(button->IsSelected() ? GM_TNDPOKER_DASHBOARD_TOGGLE_ON : GM_TNDPOKER_DASHBOARD_TOGGLE_OFF,
+        PostFromLandscape(button->IsSelected() ? GM_TNDPOKER_DASHBOARD_TOGGLE_OFF : GM_TNDPOKER_DASHBOARD_TOGGLE_ON,
                           CTndVariant());
       return EHandled::kPassed;
     case GM_TNDPOKER_LOBBY_SETTINGS_BUTTON_CLICKED:

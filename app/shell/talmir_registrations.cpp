@@ -136,6 +136,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   RegisterTicketsCategoryPages();
   RegisterBonusShopViews(TalmirGetLobbySDIContainerChildViews());
   RegisterGameLabViews(TalmirGetLobbySDIContainerChildViews());
+  RegisterDashboardViews(TalmirGetLobbySDIContainerChildViews());
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }

@@ -82,6 +82,7 @@ const std::vector<SIdPattern>& Patterns() {
       {"teamCollector.description.", {"default"}},
       {"daysOfChristmas.goals.ten", {".description", ".reward"}},
       {"daysOfChristmas.goals.all", {".description", ".reward"}},
+      {"promo.bonustime.title.%s", {"default", "winter"}},
       {"settings.generalPage.biometric", {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},
       {"message.biometricauth.doYouWantToUseBiometric",
        {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},

@@ -111,14 +111,14 @@ TEST(LobbyControlsX11EndToEndTest, ARealClickOnEachLobbyControlAnswers) {
   }
 }
 
-// The bottom bar shows no button whose view this client does not have (the
-// dashboard's): a click on it would do nothing. The settings' view is there.
-TEST(LobbyControlsX11EndToEndTest, TheBottomBarShowsNoButtonWithoutItsView) {
+// The bottom bar shows the buttons of the views this client has: the
+// dashboard's and the settings'.
+TEST(LobbyControlsX11EndToEndTest, TheBottomBarShowsTheButtonsOfItsViews) {
   CX11ClientRun run;
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   bool checked = false;
-  bool dashboardShown = true;
+  bool dashboardShown = false;
   bool settingsShown = false;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
@@ -131,7 +131,7 @@ TEST(LobbyControlsX11EndToEndTest, TheBottomBarShowsNoButtonWithoutItsView) {
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_TRUE(checked) << run.Client().Log();
-  EXPECT_FALSE(dashboardShown);
+  EXPECT_TRUE(dashboardShown);
   EXPECT_TRUE(settingsShown);
 }
 

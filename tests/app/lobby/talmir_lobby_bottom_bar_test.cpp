@@ -95,8 +95,8 @@ TEST_F(TalmirLobbyBottomBarTest, TheBannersCarouselFollowsTheContainersView) {
 // A press on the settings or the dashboard button posts one request while
 // its view is down and another while the view is up (the button selected by
 // the view's shown message, deselected by its hidden one): the settings
-// view is asked for (110192) and closed (210319); the dashboard gets its
-// toggles.
+// view is asked for (110192) and closed (210319); the dashboard is turned
+// on (210316) and off (210315).
 TEST_F(TalmirLobbyBottomBarTest, APressPostsTheRequestThatTheButtonsSelectionAsksFor) {
   struct SCase {
     const char* button;
@@ -108,7 +108,7 @@ TEST_F(TalmirLobbyBottomBarTest, APressPostsTheRequestThatTheButtonsSelectionAsk
   };
   const SCase cases[] = {
       {"lobbyOpenSettingsButton", 210321, 111264, 111265, "110192 null", "210319 null"},
-      {"lobbyOpenDashboardViewButton", 210320, 210317, 210318, "210362 null", "210361 null"},
+      {"lobbyOpenDashboardViewButton", 210320, 210317, 210318, "210316 null", "210315 null"},
   };
   StartLobby();
   m_lobby->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED, CTndVariant());
