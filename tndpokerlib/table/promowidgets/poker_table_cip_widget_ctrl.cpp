@@ -76,11 +76,13 @@ bool CTndPokerTableCIPWidgetCtrl::Create(const std::shared_ptr<libvint::IDisplay
 void CTndPokerTableCIPWidgetCtrl::Bind(libvint::IStage* stage) {
   if (stage == nullptr) return;
   const auto found = m_records.find(stage);
-  if (found != m_records.end()) {
+  // A stage made anew where a gone one was keeps no parts of the old one.
+  if (found != m_records.end() && !found->second.container.expired()) {
     m_record = &found->second;
     return;
   }
   SRecord& record = m_records[stage];
+  record = SRecord();
   m_record = &record;
   const std::shared_ptr<libvint::IDisplayObject> container = stage->FindObjectByNameShared(m_name);
   auto* concrete = dynamic_cast<libvint::CDisplayObject*>(container.get());

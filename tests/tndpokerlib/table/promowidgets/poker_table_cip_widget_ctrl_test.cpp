@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,31 @@ class CLocked {
 
  private:
   libvint::CStage& m_stage;
+};
+
+// Runs the test's calls on the window's message thread, where the table
+// drives its widgets, between the messages the window handles.
+class CWindowRunner : public libvint::IWindowMessageCallback {
+ public:
+  static constexpr uint32_t kRun = 60011;
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
+    if (id != kRun) return -1;
+    std::function<void()> call;
+    {
+      const std::lock_guard lock(m_mutex);
+      call.swap(m_call);
+    }
+    if (call) call();
+    return 0;
+  }
+  void Set(std::function<void()> call) {
+    const std::lock_guard lock(m_mutex);
+    m_call = std::move(call);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::function<void()> m_call;
 };
 
 // The web cache as it answers local files: from the disk when the file is
@@ -81,19 +107,36 @@ class CTableCIPWidgetTest : public jackpottest::CJackpotViewsTest {
     m_stage->Lock();
     ASSERT_TRUE(PlaceList("tableCIPWidgetUIObjects", 800, 600));
     m_stage->Unlock();
+    Window(0).Get()->AddMessageCallback(m_runner);
     for (int index = 0; index < 2; ++index) {
       m_widgets[index] = std::make_shared<CTndPokerTableCIPWidgetCtrl>(&m_casino, &m_files, Folder());
       ASSERT_TRUE(m_widgets[index]->Create(Container(index), m_definitions));
       Window(0).Get()->AddMessageCallback(m_widgets[index]);
     }
     Delivered();
+    m_endsSeen = LoadEnds();
   }
   void TearDown() override {
+    Window(0).Get()->RemoveMessageCallback(m_runner);
     for (auto& widget : m_widgets) {
       if (widget) Window(0).Get()->RemoveMessageCallback(widget);
       widget.reset();
     }
     jackpottest::CJackpotViewsTest::TearDown();
+  }
+  // The call made on the window's thread, once the window has run it.
+  void OnWindow(std::function<void()> call) {
+    m_runner->Set(std::move(call));
+    Window(0).Get()->PostMessage(nullptr, CWindowRunner::kRun, CTndVariant());
+    Delivered();
+  }
+  bool Show(int index, bool show) {
+    bool result = false;
+    OnWindow([&] { result = m_widgets[index]->Show(show); });
+    return result;
+  }
+  void SetGame(int index, const std::string& id) {
+    OnWindow([&] { m_widgets[index]->SetGame(tndpokerlib::testing::CListedGamesCIPService::Game(id)); });
   }
   static TTndString<char> Folder() { return (std::string(TND_TEST_DATA_DIR) + "/assets/table/cip/").c_str(); }
   std::shared_ptr<libvint::CDisplayObject> Container(int index) {
@@ -117,22 +160,22 @@ class CTableCIPWidgetTest : public jackpottest::CJackpotViewsTest {
     auto text = std::dynamic_pointer_cast<libvint::CTextField>(Child(index, 2)->GetChildAt(0));
     return text ? std::string(text->GetText().c_str()) : "<no text>";
   }
+  // The texture loads ended (4099 or 4100) since the window opened.
+  size_t LoadEnds() {
+    size_t found = 0;
+    for (const auto& message : Window(0).Messages()) {
+      found += message.id == libvint::VRM_LIBVINT_ASSETS_LOADED || message.id == libvint::VRM_LIBVINT_ASSETS_CANCELED;
+    }
+    return found;
+  }
   // Runs the main loop's "next_frame" (the test thread is the main thread;
   // a loader waiting for the assets manager starts there) until `count`
-  // texture loads more have ended (4099 or 4100), then waits until the
-  // window has handed them to the widgets.
+  // texture loads more have ended, then waits until the window has handed
+  // them to the widgets.
   void WaitForLoadEnds(size_t count) {
-    const auto ends = [&] {
-      const auto messages = Window(0).Messages();
-      size_t found = 0;
-      for (size_t i = m_baseline; i < messages.size(); ++i) {
-        const uint32_t id = messages[i].id;
-        found += id == libvint::VRM_LIBVINT_ASSETS_LOADED || id == libvint::VRM_LIBVINT_ASSETS_CANCELED ? 1 : 0;
-      }
-      return found;
-    };
+    m_endsSeen += count;
     const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
-    while (ends() < count) {
+    while (LoadEnds() < m_endsSeen) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no end of a texture load";
       libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
       std::this_thread::yield();
@@ -143,17 +186,19 @@ class CTableCIPWidgetTest : public jackpottest::CJackpotViewsTest {
   tndpokerlib::testing::CListedGamesCIPService m_casino;
   CRecordingFiles m_files;
   std::shared_ptr<CTndPokerTableCIPWidgetCtrl> m_widgets[2];
+  std::shared_ptr<CWindowRunner> m_runner = std::make_shared<CWindowRunner>();
+  size_t m_endsSeen = 0;
 };
 
 TEST_F(CTableCIPWidgetTest, IconsFromTheirFilesShowWithTheFreeSpinsAndTheNewLabel) {
   m_casino.Put("roulette", 12, true);
   m_casino.Put("blackjack", 0, false);
-  m_widgets[0]->SetGame(m_casino.Game("roulette"));
-  m_widgets[1]->SetGame(m_casino.Game("blackjack"));
+  SetGame(0, "roulette");
+  SetGame(1, "blackjack");
   EXPECT_TRUE(m_files.Requests().empty()) << "nothing loads before the widgets show";
-  ASSERT_TRUE(m_widgets[0]->Show(true));
-  ASSERT_TRUE(m_widgets[1]->Show(true));
-  EXPECT_FALSE(m_widgets[1]->Show(true)) << "no change";
+  ASSERT_TRUE(Show(0, true));
+  ASSERT_TRUE(Show(1, true));
+  EXPECT_FALSE(Show(1, true)) << "no change";
   WaitForLoadEnds(2);
   EXPECT_EQ(m_files.CountOf("cip_gameicon_table_roulette.png"), 1u);
   EXPECT_EQ(m_files.CountOf("cip_gameicon_table_blackjack.png"), 1u);
@@ -191,19 +236,19 @@ TEST_F(CTableCIPWidgetTest, IconsFromTheirFilesShowWithTheFreeSpinsAndTheNewLabe
 
   // Hidden, the textures go; shown again, the assets manager has them: no
   // loader and no file request.
-  ASSERT_TRUE(m_widgets[0]->Show(false));
+  ASSERT_TRUE(Show(0, false));
   EXPECT_FALSE(Visible(0));
   EXPECT_FALSE(HasTexture(0, 0));
-  ASSERT_TRUE(m_widgets[0]->Show(true));
+  ASSERT_TRUE(Show(0, true));
   EXPECT_TRUE(HasTexture(0, 0));
   EXPECT_TRUE(HasTexture(0, 1));
   EXPECT_FALSE(m_widgets[0]->IsLoading());
   EXPECT_EQ(m_files.Requests().size(), 3u);
 
   // The same game changes nothing; another one swaps the icon.
-  m_widgets[1]->SetGame(m_casino.Game("blackjack"));
+  SetGame(1, "blackjack");
   EXPECT_EQ(m_files.Requests().size(), 3u);
-  m_widgets[1]->SetGame(m_casino.Game("roulette"));
+  SetGame(1, "roulette");
   EXPECT_EQ(m_files.Requests().size(), 3u) << "loaded already";
   EXPECT_TRUE(Visible(1, 2)) << "the roulette's free spins now";
   EXPECT_EQ(Counter(1), "12");
@@ -223,11 +268,11 @@ TEST_F(CTableCIPWidgetTest, UnsafeIdsLoadNothingAndAMissingFileIsAskedForTwice) 
   for (const SCase& c : unsafe) {
     SCOPED_TRACE(c.why);
     m_casino.Put(c.id, 3, true);
-    m_widgets[0]->SetGame(m_casino.Game(c.id));
-    m_widgets[0]->Show(true);
+    SetGame(0, c.id);
+    Show(0, true);
     EXPECT_FALSE(Visible(0)) << "a game that names no file does not show";
     EXPECT_FALSE(m_widgets[0]->IsLoading());
-    m_widgets[0]->Show(false);
+    Show(0, false);
   }
   EXPECT_TRUE(m_files.Requests().empty());
   EXPECT_TRUE(CTndPokerTableCIPWidgetCtrl::IsSafeGameId(std::string(64, 'Z').c_str()));
@@ -236,8 +281,8 @@ TEST_F(CTableCIPWidgetTest, UnsafeIdsLoadNothingAndAMissingFileIsAskedForTwice) 
   // A listed game without its icon file: the request and one retry, then
   // the icon stays empty.
   m_casino.Put("nofile", 0, false);
-  m_widgets[0]->SetGame(m_casino.Game("nofile"));
-  ASSERT_TRUE(m_widgets[0]->Show(true));
+  SetGame(0, "nofile");
+  ASSERT_TRUE(Show(0, true));
   WaitForLoadEnds(2);
   EXPECT_EQ(m_files.CountOf("cip_gameicon_table_nofile.png"), 2u);
   EXPECT_FALSE(m_widgets[0]->IsLoading()) << "no third round";
@@ -246,21 +291,24 @@ TEST_F(CTableCIPWidgetTest, UnsafeIdsLoadNothingAndAMissingFileIsAskedForTwice) 
 
   // Another game and back: asked for anew.
   m_casino.Put("roulette", 0, false);
-  m_widgets[0]->SetGame(m_casino.Game("roulette"));
+  SetGame(0, "roulette");
   WaitForLoadEnds(1);
-  m_widgets[0]->SetGame(m_casino.Game("nofile"));
+  SetGame(0, "nofile");
   WaitForLoadEnds(2);
   EXPECT_EQ(m_files.CountOf("cip_gameicon_table_nofile.png"), 4u);
 }
 
 TEST_F(CTableCIPWidgetTest, ClicksLaunchAndListUpdatesHideUnknownOrDisabledGames) {
   m_casino.Put("roulette", 0, false);
-  EXPECT_FALSE(m_widgets[0]->Show(true)) << "no game yet";
-  m_widgets[0]->SetGame(m_casino.Game("roulette"));
-  ASSERT_TRUE(m_widgets[0]->Show(true));
+  EXPECT_FALSE(Show(0, true)) << "no game yet";
+  SetGame(0, "roulette");
+  ASSERT_TRUE(Show(0, true));
   WaitForLoadEnds(1);
-  EXPECT_EQ(m_widgets[0]->OnMessage(nullptr, libvint::VRM_LIBVINT_ASSETS_LOADED, CTndVariant(int32_t{-7})), -1)
-      << "another loader's end";
+  int32_t handled = 0;
+  OnWindow([&] {
+    handled = m_widgets[0]->OnMessage(nullptr, libvint::VRM_LIBVINT_ASSETS_LOADED, CTndVariant(int32_t{-7}));
+  });
+  EXPECT_EQ(handled, -1) << "another loader's end";
 
   Window(0).Get()->PostMessage(Child(0, 0), kButtonUp, CTndVariant());
   Window(0).Get()->PostMessage(Container(0), kButtonUp, CTndVariant());
@@ -300,6 +348,52 @@ TEST_F(CTableCIPWidgetTest, ClicksLaunchAndListUpdatesHideUnknownOrDisabledGames
   Delivered();
   const std::lock_guard lock(m_casino.m_mutex);
   EXPECT_EQ(m_casino.launched.size(), 1u) << "a hidden button launches nothing";
+}
+
+TEST_F(CTableCIPWidgetTest, ALayoutChangeHidesTheButtonAndTheNewLayoutGetsItsOwnParts) {
+  m_casino.Put("roulette", 12, true);
+  SetGame(0, "roulette");
+  ASSERT_TRUE(Show(0, true));
+  WaitForLoadEnds(1);
+  OnWindow([&] { m_widgets[0]->SetOrientation(1); });
+  EXPECT_FALSE(Visible(0));
+  EXPECT_FALSE(HasTexture(0, 0)) << "released with its layout";
+
+  // The other orientation's stage with its own copy of the buttons.
+  auto other = std::make_shared<libvint::CStage>(Window(0).Get());
+  other->SetSize(600, 800);
+  other->Lock();
+  ASSERT_TRUE(PlaceOn(*other, "tableCIPWidgetUIObjects", 600, 800));
+  other->Unlock();
+  const auto part = [&](int32_t child) {
+    const CLocked locked(*other);
+    auto container =
+        std::dynamic_pointer_cast<libvint::CDisplayObject>(other->FindObjectByNameShared("tableCIPWidgetCtrl0"));
+    return std::make_pair(container->IsVisible(),
+                          std::dynamic_pointer_cast<libvint::CDisplayObject>(container->GetChildAt(child)));
+  };
+  OnWindow([&] { m_widgets[0]->Resize(1, other.get()); });
+  EXPECT_TRUE(part(0).first) << "shown on the new stage";
+  {
+    const CLocked locked(*other);
+    auto icon = std::dynamic_pointer_cast<libvint::CImage>(part(0).second);
+    EXPECT_NE(icon->GetTexture(), nullptr) << "the loaded icon at once";
+  }
+  EXPECT_TRUE(part(2).second->IsVisible());
+  EXPECT_EQ(m_files.Requests().size(), 2u) << "nothing loaded again";
+  EXPECT_FALSE(Visible(0)) << "the old stage's button stays hidden";
+
+  Window(0).Get()->PostMessage(part(0).second, kButtonUp, CTndVariant());
+  Window(0).Get()->PostMessage(other->FindObjectByNameShared("tableCIPWidgetCtrl0"), kButtonUp, CTndVariant());
+  Delivered();
+  {
+    const std::lock_guard lock(m_casino.m_mutex);
+    EXPECT_EQ(m_casino.launched.size(), 1u) << "the new stage's button launches";
+  }
+  Show(0, false);
+  other->Lock();
+  other->RemoveChildren(0, -1);
+  other->Unlock();
 }
 
 }  // namespace
