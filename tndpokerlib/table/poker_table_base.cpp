@@ -560,6 +560,7 @@ void CTndPokerTableBase::CreateCentredNotificationPanel(libvint::IStage* stage) 
 }
 void CTndPokerTableBase::CreateHandHistoryPopup(libvint::IStage* stage) { m_seats->CreateHandHistoryPopup(stage); }
 void CTndPokerTableBase::ShowSeatHistory(int32_t seat) { m_seats->ShowSeatHistory(seat); }
+void CTndPokerTableBase::RefreshCasinoWidgets() { m_seats->RefreshCasinoWidgets(); }
 std::shared_ptr<ITndPokerTablePlayerContainer> CTndPokerTableBase::CreatePlayerContainer(int32_t seat,
                                                                                          libvint::IStage* stage) {
   return m_seats->CreatePlayerContainer(seat, stage);

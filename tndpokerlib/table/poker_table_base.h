@@ -64,6 +64,7 @@ class ITndPokerAppOneWindowModeManager;
 class ITndPokerGameModulesTilingManager;
 class ITndPokerJurisdictionService;
 class ITndPokerTablesManager;
+class ITndPokerTableCIPWidgetCtrl;
 
 // The game module every poker table kind derives from (cash, fast cash,
 // tournament, sit-and-go, jackpot sit-and-go, hand replayer): one object per
@@ -437,7 +438,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // Asks the loyalty table for the player's state when it is due.
   virtual void RefreshLoyalty();
   virtual void ShowJpManiaNudge() {}
-  virtual void RefreshCasinoWidgets() {}
+  // Gives the casino widgets the casino service's "home" games, in order.
+  virtual void RefreshCasinoWidgets();
   virtual bool IsNudgeSlotFree() { return true; }
   virtual void CreateRealityCheckNlPopup();
   // Made once on the UI stage, else the modal stage; true when made now.
@@ -668,6 +670,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> m_centredNotification;
   std::shared_ptr<ITndAppCommonUIView> m_combinedPromotionsView;
   std::shared_ptr<ITndAppCommonUIView> m_loyaltyWidget;
+  // "tableCIPWidgetCtrl0", "tableCIPWidgetCtrl1" ... of the UI-layout stage.
+  std::vector<std::shared_ptr<ITndPokerTableCIPWidgetCtrl>> m_casinoWidgets;
   std::shared_ptr<ITndAppCommonUIView> m_realityCheckNlPopup;
   std::shared_ptr<ITndAppCommonUIView> m_priorityErrorsMsgBox;
   std::shared_ptr<ITndAppCommonUIView> m_timeLimitWarning;

@@ -150,6 +150,9 @@ struct STndTableControlFactories {
   TViewFactory loyaltyWidget;
   // The promotions button of every table, on the UI-layout stage.
   TViewFactory promotionWidgetControl;
+  // A casino-game button of the UI-layout stage (ITndPokerTableCIPWidgetCtrl),
+  // one per "tableCIPWidgetCtrl%d"; made only while the casino service exists.
+  TViewFactory tableCIPWidget;
 };
 
 // A copy of the process's factories.

@@ -37,6 +37,8 @@ class CRunningWindow {
     m_recorder->WaitFor(count);
     return m_recorder->Messages();
   }
+  // What arrived so far, without waiting.
+  std::vector<libvint_test::CMessageRecorder::SMessage> Messages() { return m_recorder->Messages(); }
 
  private:
   std::unique_ptr<libvint_test::CTestWindow> m_window;

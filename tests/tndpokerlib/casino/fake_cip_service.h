@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "tndpokerlib/casino/ipoker_cip_service.h"
@@ -37,6 +40,47 @@ class CFakeCIPService : public ITndPokerCIPService {
   std::atomic<bool> hasGames{true};
   std::atomic<uint32_t> totalFreeSpins{0};
   std::atomic<size_t> running{0};
+};
+
+// The same with a game list the test sets (every game in "home", in the
+// order of their ids), recording launches.
+class CListedGamesCIPService : public CFakeCIPService {
+ public:
+  bool LaunchGame(const TTndString<char>& gameId) override {
+    const std::lock_guard lock(m_mutex);
+    launched.push_back(gameId);
+    return true;
+  }
+  bool GetGameInfo(const TTndString<char>& gameId, SCIPGameInfo& game) override {
+    const std::lock_guard lock(m_mutex);
+    const auto found = games.find(gameId);
+    if (found == games.end()) return false;
+    game = found->second;
+    return true;
+  }
+  std::vector<SCIPGameInfo> GetGames(const TTndString<char>& category) override {
+    const std::lock_guard lock(m_mutex);
+    std::vector<SCIPGameInfo> listed;
+    if (category != "home") return listed;
+    for (const auto& [id, game] : games) listed.push_back(game);
+    return listed;
+  }
+  void Put(const std::string& id, int32_t freeSpins, bool isNew) {
+    const std::lock_guard lock(m_mutex);
+    SCIPGameInfo& game = games[id.c_str()];
+    game.gameId = id.c_str();
+    game.freeSpins = freeSpins;
+    game.isNew = isNew;
+  }
+  static SCIPGameInfo Game(const std::string& id) {
+    SCIPGameInfo game;
+    game.gameId = id.c_str();
+    return game;
+  }
+
+  std::mutex m_mutex;
+  std::map<TTndString<char>, SCIPGameInfo> games;
+  std::vector<TTndString<char>> launched;
 };
 
 }  // namespace tndpokerlib::testing

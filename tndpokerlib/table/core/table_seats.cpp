@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
@@ -19,6 +20,7 @@
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
 #include "tndpokerlib/table/popups/poker_table_player_hand_history_popup.h"
+#include "tndpokerlib/table/promowidgets/ipoker_table_cip_widget_ctrl.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
@@ -27,6 +29,7 @@
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/seats/poker_table_equity_graph.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 #include "tndpokerlib/table/core/table_popups.h"
 #include "tndpokerlib/table/poker_table_base.h"
@@ -215,6 +218,36 @@ void CTndTableSeats::BuildUIStage(libvint::IStage* stage) {
   m_table.CreatePlayersWaitingScreen(stage, CTndPokerTableBase::kComponentUILayout);
   m_table.CreateHandHistoryPopup(stage);
   m_table.CreateCentredNotificationPanel(stage);
+  CreateCasinoWidgets(stage);
+}
+
+void CTndTableSeats::CreateCasinoWidgets(libvint::IStage* stage) {
+  ITndPokerCIPService* casino = nullptr;
+  if (!TndQueryPokerService(kCIPServiceGuid, &casino) || casino == nullptr) return;
+  m_table.m_casinoWidgets.clear();
+  // Numbered from 0 without gaps: the first missing or failing one ends the row.
+  for (int32_t index = 0;; ++index) {
+    const TTndString<char> name = TTndString<char>::Format("tableCIPWidgetCtrl%d", index);
+    auto widget = std::dynamic_pointer_cast<ITndPokerTableCIPWidgetCtrl>(m_table.m_popupViews->MakeView(
+        &STndTableControlFactories::tableCIPWidget, stage, name.c_str(), CTndPokerTableBase::kComponentUILayout));
+    if (!widget) break;
+    m_table.m_casinoWidgets.push_back(widget);
+  }
+  m_table.RefreshCasinoWidgets();
+}
+
+void CTndTableSeats::RefreshCasinoWidgets() {
+  ITndPokerCIPService* casino = nullptr;
+  if (m_table.m_casinoWidgets.empty() || !TndQueryPokerService(kCIPServiceGuid, &casino) || casino == nullptr) return;
+  const std::vector<SCIPGameInfo> games = casino->GetGames("home");
+  const bool shown = m_table.GetSettingsCache().GetTableCasinoIcons();
+  const size_t count = std::min(games.size(), m_table.m_casinoWidgets.size());
+  for (size_t index = 0; index < count; ++index) {
+    const std::shared_ptr<ITndPokerTableCIPWidgetCtrl>& widget = m_table.m_casinoWidgets[index];
+    if (!widget) continue;
+    widget->SetGame(games[index]);
+    widget->Show(shown);
+  }
 }
 
 void CTndTableSeats::CreateInfoCtrl(libvint::IStage* stage) {

@@ -34,6 +34,9 @@ class CTndTableSeats {
 
   void BuildGameStage(libvint::IStage* stage);
   void BuildUIStage(libvint::IStage* stage);
+  // One casino-game button per "tableCIPWidgetCtrl%d", while the casino service exists.
+  void CreateCasinoWidgets(libvint::IStage* stage);
+  void RefreshCasinoWidgets();
   void CreateInfoCtrl(libvint::IStage* stage);
   void CreateJurisdictionBar(libvint::IStage* stage);
   void CreateCentredNotificationPanel(libvint::IStage* stage);

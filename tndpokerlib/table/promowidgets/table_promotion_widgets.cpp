@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tndpokerlib/table/promowidgets/notification_nudge_ctrl.h"
+#include "tndpokerlib/table/promowidgets/poker_table_cip_widget_ctrl.h"
 #include "tndpokerlib/table/promowidgets/promotion_widget_control.h"
 #include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
 #include "tndpokerlib/table/promowidgets/tridora21_token_win_animation.h"
@@ -23,6 +24,7 @@ void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
   };
   factories.promotionWidgetControl = [](ITndPokerTable&) { return std::make_shared<CTndPromotionWidgetControl>(); };
   factories.notificationNudge = [](ITndPokerTable&) { return std::make_shared<CTndNotificationNudgeCtrl>(); };
+  factories.tableCIPWidget = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableCIPWidgetCtrl>(); };
 }
 
 }  // namespace tndpokerlib
