@@ -103,6 +103,8 @@ const std::set<std::string> kNotTextIds = {
     "editbox.killFocus",
     "editbox.text_changed",
     "pagedata.key",
+    // The bingo page's default prefix of its text ids.
+    "promo.bingo",
 };
 
 // Text ids the code asks for only when the language has them, with a text of its own otherwise.
