@@ -1,5 +1,6 @@
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
+#include "tndpokerlib/promotions/views/tridora_launch_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/bingo_promo_view_page.h"
 #include "tndpokerlib/promotions/views/bonus_time_promo_view_page.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view.h"
@@ -31,6 +32,7 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   creators.byId["besthands"] = [] { return std::make_shared<CHighHandPromoViewPages>(); };
   creators.byId["prizedrop"] = [] { return std::make_shared<CPrizeDropPromoViewPages>(); };
   creators.byId["bingopromo"] = [] { return std::make_shared<CBingoPromoViewPage>(); };
+  creators.byId["tridorapromo"] = [] { return std::make_shared<CTridoraLaunchPromoViewPages>(); };
   TndGetPromoBannerPageCreators()[kPromoBannerTypeStaticSingle] = [] {
     return std::make_shared<CLobbySingleStaticPromoBannerPage>();
   };
