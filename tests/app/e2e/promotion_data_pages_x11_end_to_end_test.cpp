@@ -35,7 +35,7 @@ struct SPage {
 // the best hands, prize drop and bingo pages have shown; each is read back
 // from the X server with its countdown digits, card faces, tier texts and
 // marked bingo cells counted.
-TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheBestHandsPrizeDropAndBingoPages) {
+TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotRowOpensItsGame) {
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
@@ -45,7 +45,10 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheBestHandsPrizeDropAnd
   int32_t tab = 0;
   SPage pages[] = {{"highHandPromoView", "promotions_besthands.png"},
                    {"prizeDropPromoView", "promotions_prizedrop.png"},
-                   {"bingoPromoView", "promotions_bingo.png"}};
+                   {"bingoPromoView", "promotions_bingo.png"},
+                   {"tridoraPromoView", "promotions_jackpot.png"}};
+  bool rowClicked = false;
+  bool viewClosed = false;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -90,7 +93,16 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheBestHandsPrizeDropAnd
       page.marked = CountNear(image, kBingoMarked[0], kBingoMarked[1], kBingoMarked[2], 8, rect);
       page.saved = CX11ClientRun::SavePng(page.picture, image);
     }
-    if (pages[0].seen && pages[1].seen && pages[2].seen) return true;
+    if (pages[0].seen && pages[1].seen && pages[2].seen && pages[3].seen) {
+      // The running jackpot row opens its game in the lobby, which closes the view.
+      if (!rowClicked) {
+        rowClicked = run.ClickShown(stage, "tridoraPromoViewItem0");
+        stepAt = frames;
+        return !rowClicked;
+      }
+      viewClosed = CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr;
+      return viewClosed || frames - stepAt > 900;
+    }
     auto* tabs = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("lobbyCombinedPromotionsViewTabCtrl"));
     if (tabs == nullptr || ++tab >= tabs->GetNumChildren()) return true;
     step = 2;
@@ -107,6 +119,8 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheBestHandsPrizeDropAnd
   EXPECT_GT(pages[0].faces, 2000) << "the leads' cards";
   EXPECT_GT(pages[1].faces, 20) << "the running tier's values";
   EXPECT_GT(pages[1].greyed, 20) << "the finished tier's greyed values";
+  EXPECT_GT(pages[3].sticks, 200) << "the running row's widget in its buy-in's colour";
+  EXPECT_TRUE(rowClicked && viewClosed) << "a click on the running jackpot row";
   EXPECT_GT(pages[2].faces, 3000) << "the bingo board's uncollected cards";
   // Two patterns of 3 and 3 cells (64 px each) and two collected cards' background edges.
   EXPECT_GT(pages[2].marked, 300) << "the bingo patterns' cells and collected cards";
