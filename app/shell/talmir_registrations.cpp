@@ -108,6 +108,9 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndRegisterComplianceViewFactories(tableViews);
   tndpokerlib::RegisterPromotionViews(tableViews);
+  tndpokerlib::TndGetPromotionPageCreators().jackpotGameName = [](const CTndVariant& tags) {
+    return std::string(tndpokerlib::TndGetJackpotSngVariantText(tags).c_str());
+  };
   // The application's tables show its own pages too.
   tableViews.combinedPromotionsView =
       [](tndpokerlib::ITndPokerTable&) -> std::shared_ptr<tndpokerlib::ITndAppCommonUIView> {

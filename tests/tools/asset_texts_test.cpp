@@ -132,6 +132,8 @@ const std::set<std::string> kNotTextIds = {
     "text.legXMission",
     "text.prizesTitleLeg%d",
     "text.timeLeftMission",
+    // The bingo page's default prefix of its text ids.
+    "promo.bingo",
 };
 
 // Text ids the code asks for only when the language has them, with a text of its own otherwise.

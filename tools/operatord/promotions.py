@@ -15,12 +15,13 @@ With them on:
   "tokendata" "promopriority" and "bonusoptout": false (a bool turns the
   client's opt-in handling on);
 - "getoptins" at "achjid" first pushes "bingopromo" (two tiers around now:
-  the cash games 100-103 and a sit-and-go) and, from "promogamejid", the
+  the cash games 100-103 with a board and two collected cards, and a
+  sit-and-go) and, from "promogamejid", the
   "bonustime" bonus (theme "Winter", two of five games played, one
   unfinished, the jackpot games 7001 and 7002 eligible), then answers the opt-in state
   below; "selectoptin"
   moves its category between "optableIn" and "optedIn" and confirms it;
-  "getbingopromohistory" answers an empty history; "verifytokenstatus" at
+  "getbingopromohistory" answers one past board; "verifytokenstatus" at
   "promogamejid" answers {"instance", "token"}, or ["verifytokenstatus",
   "error"] {"instance"} for an instance that begins with "error";
 - POST /poker/token/getnlbonusinfo (under "pokercapi", the double's own
@@ -165,7 +166,8 @@ def extend_configuration(double, configuration, base=None):
             {"id": "besthands", "icon": "promo/besthands", "promoTitle": "Best hands", "statusMessages": [108711]},
             {"id": "leaderboard", "icon": "promo/leaderboard", "promoTitle": "Leaderboards",
              "statusMessages": [108706], "subscribeUpdateListMessages": [], "unsubscribeUpdateListMessages": []},
-            {"id": "bingopromo", "icon": "promo/bingo", "promoTitle": "Poker bingo", "statusMessages": [108740]},
+            {"id": "bingopromo", "icon": "promo/bingo", "promoTitle": "Poker bingo", "statusMessages": [108740],
+             "customDefData": {"pageConfigurationDefId": "bingoPromoViewConfiguration"}},
             {"id": "prizedrop", "icon": "promo/prizedrop", "promoTitle": "Prize drop", "statusMessages": [108712]},
             {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promotions.bonustime.%s.title",
              # The promotions view's page of the kind.
@@ -269,9 +271,18 @@ def bingo_push():
     now = int(time.time())
     return {"startingTime": now - 3600, "endingTime": now + 7 * 24 * 3600, "tiers": [
         {"boardId": 101, "maxhands": 50, "dailycap": 3, "board": ["As", "Kd", "Qh", "Jc", "Ts", "9d", "8h", "7c", "6s"],
-         "cashgames": [100, 101, 102, 103], "patterns": [{"pattern": 7, "prize": [{"type": 2, "value": "500"}]}]},
+         "cashgames": [100, 101, 102, 103], "patterns": [{"pattern": 7, "prize": [{"type": 2, "value": "500"}]},
+                                                         {"pattern": 273, "prize": [{"type": 2, "value": "2000"}]}]},
         {"boardId": 102, "maxhands": 20, "dailycap": 2, "sngs": [3001]},
-    ]}
+        # The first board's state: the ace and the queen collected, 12 hands played.
+    ], "update": {"tiers": [{"activeBoard": 1, "handsPlayed": 12, "collectedCards": 5, "timestamp": now}]}}
+
+
+def bingo_history(now):
+    """One past board of the first tier, every card collected, its first pattern's prize won."""
+    return {"boards": [{"tier": 0, "timestamp": now - 86400, "collectedCards": 511, "expired": False,
+                        "board": ["2c", "3d", "4h", "5s", "6c", "7d", "8h", "9s", "Tc"],
+                        "prizesWon": [{"type": 2, "value": 500}]}]}
 
 
 DAILY_SPECIALS_EVENT = 5
@@ -410,7 +421,7 @@ def answer_command(double, component, client, command):
         return True
     if action == "getbingopromohistory":
         double.components.send_body(component, client, {"tags": ["getbingopromohistory", "ok"],
-                                                        "payLoad": {"boards": []}})
+                                                        "payLoad": bingo_history(int(time.time()))})
         return True
     if action == "verifytokenstatus":
         instance = params.get("instance", "")

@@ -16,6 +16,8 @@ constexpr uint8_t kLitStick[] = {0xFF, 0xC1, 0x07};
 constexpr uint8_t kCardFace[] = {0xFF, 0xFF, 0xFF};
 // A finished prize-drop tier's greyed values.
 constexpr uint8_t kFinished[] = {0xAA, 0xAA, 0xAA};
+// The bingo page's pattern cells and collected cards' backgrounds.
+constexpr uint8_t kBingoMarked[] = {0xF8, 0xB9, 0x1F};
 
 struct SPage {
   const char* root;
@@ -24,15 +26,16 @@ struct SPage {
   int32_t sticks = 0;
   int32_t faces = 0;
   int32_t greyed = 0;
+  int32_t marked = 0;
   std::string saved;
 };
 
 // In demo mode with the double's promotions: the promotions view opened
 // from the bottom bar's menu by XTest, then each tab clicked in turn until
-// the best hands and the prize drop pages have shown; each is read back
-// from the X server with its countdown digits, card faces and tier texts
-// counted.
-TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheBestHandsAndPrizeDropPages) {
+// the best hands, prize drop and bingo pages have shown; each is read back
+// from the X server with its countdown digits, card faces, tier texts and
+// marked bingo cells counted.
+TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotRowOpensItsGame) {
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
@@ -41,7 +44,11 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheBestHandsAndPrizeDrop
   int32_t stepAt = 0;
   int32_t tab = 0;
   SPage pages[] = {{"highHandPromoView", "promotions_besthands.png"},
-                   {"prizeDropPromoView", "promotions_prizedrop.png"}};
+                   {"prizeDropPromoView", "promotions_prizedrop.png"},
+                   {"bingoPromoView", "promotions_bingo.png"},
+                   {"tridoraPromoView", "promotions_jackpot.png"}};
+  bool rowClicked = false;
+  bool viewClosed = false;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -83,9 +90,19 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheBestHandsAndPrizeDrop
       page.sticks = CountNear(image, kLitStick[0], kLitStick[1], kLitStick[2], 12, rect);
       page.faces = CountNear(image, kCardFace[0], kCardFace[1], kCardFace[2], 6, rect);
       page.greyed = CountNear(image, kFinished[0], kFinished[1], kFinished[2], 8, rect);
+      page.marked = CountNear(image, kBingoMarked[0], kBingoMarked[1], kBingoMarked[2], 8, rect);
       page.saved = CX11ClientRun::SavePng(page.picture, image);
     }
-    if (pages[0].seen && pages[1].seen) return true;
+    if (pages[0].seen && pages[1].seen && pages[2].seen && pages[3].seen) {
+      // The running jackpot row opens its game in the lobby, which closes the view.
+      if (!rowClicked) {
+        rowClicked = run.ClickShown(stage, "tridoraPromoViewItem0");
+        stepAt = frames;
+        return !rowClicked;
+      }
+      viewClosed = CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr;
+      return viewClosed || frames - stepAt > 900;
+    }
     auto* tabs = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("lobbyCombinedPromotionsViewTabCtrl"));
     if (tabs == nullptr || ++tab >= tabs->GetNumChildren()) return true;
     step = 2;
@@ -102,6 +119,11 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheBestHandsAndPrizeDrop
   EXPECT_GT(pages[0].faces, 2000) << "the leads' cards";
   EXPECT_GT(pages[1].faces, 20) << "the running tier's values";
   EXPECT_GT(pages[1].greyed, 20) << "the finished tier's greyed values";
+  EXPECT_GT(pages[3].sticks, 200) << "the running row's widget in its buy-in's colour";
+  EXPECT_TRUE(rowClicked && viewClosed) << "a click on the running jackpot row";
+  EXPECT_GT(pages[2].faces, 3000) << "the bingo board's uncollected cards";
+  // Two patterns of 3 and 3 cells (64 px each) and two collected cards' background edges.
+  EXPECT_GT(pages[2].marked, 300) << "the bingo patterns' cells and collected cards";
 }
 
 }  // namespace

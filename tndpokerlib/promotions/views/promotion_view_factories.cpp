@@ -1,5 +1,7 @@
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
+#include "tndpokerlib/promotions/views/tridora_launch_promo_view_pages.h"
+#include "tndpokerlib/promotions/views/bingo_promo_view_page.h"
 #include "tndpokerlib/promotions/views/bonus_time_promo_view_page.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view.h"
 #include "tndpokerlib/promotions/views/days_of_christmas_promo_view_page.h"
@@ -46,6 +48,8 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   creators.byId["bonustime"] = [] { return std::make_shared<CBonusTimePromoViewPage>(); };
   creators.byId["besthands"] = [] { return std::make_shared<CHighHandPromoViewPages>(); };
   creators.byId["prizedrop"] = [] { return std::make_shared<CPrizeDropPromoViewPages>(); };
+  creators.byId["bingopromo"] = [] { return std::make_shared<CBingoPromoViewPage>(); };
+  creators.byId["tridorapromo"] = [] { return std::make_shared<CTridoraLaunchPromoViewPages>(); };
   TndGetPromoBannerPageCreators()[kPromoBannerTypeStaticSingle] = [] {
     return std::make_shared<CLobbySingleStaticPromoBannerPage>();
   };

@@ -46,6 +46,9 @@ struct STndPromotionPageCreators {
   std::function<std::shared_ptr<ITndAppCommonUIView>(const CTndVariant& creationData,
                                                      const std::shared_ptr<libvint::IDisplayObject>& parent)>
       tokenWheelBannerPage;
+  // A jackpot sit-and-go's game name from its queue's tournament tags; the
+  // lobby knows the names, the pages sit below it. Empty: no name.
+  std::function<std::string(const CTndVariant& tags)> jackpotGameName;
 };
 
 struct STndPromotionDetailFactories {
