@@ -11,11 +11,13 @@
 #include "app/lobby/talmir_lobby.h"
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
+#include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/tndpokerlib/parse_json.h"
+#include "tndpokerlib/lobby/game_lab_section_pages_accordion.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
 
 namespace {
@@ -60,6 +62,35 @@ bool HoldsText(libvint::CDisplayObject& object, const std::string& part) {
   return false;
 }
 
+// The object at the index path under the open section's current page, null
+// while the accordion shows none.
+libvint::CDisplayObject* CurrentPagePart(libvint::IStage* stage, const char* path) {
+  auto* accordion = dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(Shown(stage, "labViewAccordionCtrl"));
+  if (accordion == nullptr) return nullptr;
+  const std::shared_ptr<libvint::CDisplayObject> page = accordion->GetStoredView(accordion->GetCurrentPage());
+  if (!page) return nullptr;
+  return dynamic_cast<libvint::CDisplayObject*>(libvint::TndGetChildByIndexPath(page.get(), path).get());
+}
+
+// The object's client rectangle as the last layout pass left it (the school's
+// page keeps one pending).
+bool RectAsLaidOut(libvint::IStage* stage, libvint::CDisplayObject& object, platform::SRect& out) {
+  stage->GetStageObject().Lock();
+  libvint::SRect bounds{};
+  object.GetBounds(&stage->GetStageObject(), bounds);
+  const libvint::SRect viewport = stage->GetViewportRect();
+  const libvint::SSize size = stage->GetStageObjectSize();
+  stage->GetStageObject().Unlock();
+  if (size.width == 0 || size.height == 0 || bounds.right <= bounds.left) return false;
+  const float sx = static_cast<float>(viewport.right - viewport.left) / static_cast<float>(size.width);
+  const float sy = static_cast<float>(viewport.bottom - viewport.top) / static_cast<float>(size.height);
+  out = {viewport.left + static_cast<int32_t>(static_cast<float>(bounds.left) * sx),
+         viewport.top + static_cast<int32_t>(static_cast<float>(bounds.top) * sy),
+         viewport.left + static_cast<int32_t>(static_cast<float>(bounds.right) * sx),
+         viewport.top + static_cast<int32_t>(static_cast<float>(bounds.bottom) * sy)};
+  return true;
+}
+
 // The asset set's sections in tile order, and a value each section's first
 // page shows from the double's "labgetdata" bodies (none: nothing to read).
 constexpr int32_t kTileTypes[] = {2, 1, 3, 4, 5, 6};
@@ -74,6 +105,8 @@ struct SSectionShot {
   int32_t type = 0;
   SRgb page{};
   SRgb back{};
+  // The school's first bar a quarter along: its lower range's colour.
+  SRgb band{};
 };
 
 // With prosody and the operator double (demo mode with --game-lab): real
@@ -136,8 +169,7 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
           return true;
         }
         libvint::CDisplayObject* cover = object->GetChildObjectAt(5);
-        // The school's pages are still, so its window draws no frame to photograph; GameLabX11Test draws them.
-        if ((cover != nullptr && cover->IsVisible()) || kTileTypes[tile] == 1) {
+        if (cover != nullptr && cover->IsVisible()) {
           ++tile;
           return false;
         }
@@ -165,6 +197,10 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
         shot.page = PixelAt(picture, (page.left + page.right) / 2, page.top + 6);
         shot.back = PixelAt(picture, back.left + 4, back.top + 4);
         shot.type = type;
+        platform::SRect bar{};
+        libvint::CDisplayObject* schoolBar = type == 1 ? CurrentPagePart(stage, "6/0/0/0/2/1/0") : nullptr;
+        if (type == 1 && (schoolBar == nullptr || !RectAsLaidOut(stage, *schoolBar, bar))) return overstayed(900);
+        if (type == 1) shot.band = PixelAt(picture, bar.left + (bar.right - bar.left) / 4, (bar.top + bar.bottom) / 2);
         shots.push_back(shot);
         std::cout << "section " << type << ": "
                   << CX11ClientRun::SavePng("gamelab_section_" + std::to_string(type) + ".png", picture) << "\n";
@@ -190,12 +226,12 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
   EXPECT_TRUE(Near(PixelAt(mainPicture, tileRect.left - 12, tileRect.top + 12), kBackground));
   EXPECT_FALSE(Near(PixelAt(mainPicture, tileRect.left + 6, tileRect.top + 6), kBackground));
   // Achievements, school, jackpot, tournaments and fast tables open at level 3; the hall of fame at 5.
-  // The school is not photographed (see above).
-  EXPECT_EQ(shots.size(), 4u);
+  EXPECT_EQ(shots.size(), 5u);
   for (const SSectionShot& shot : shots) {
     SCOPED_TRACE(shot.type);
     EXPECT_TRUE(Near(shot.back, {0x3A, 0x30, 0x50})) << "the back button";
-    if (shot.type != 1) EXPECT_FALSE(Near(shot.page, kBackground)) << "a page in the accordion";
+    EXPECT_FALSE(Near(shot.page, kBackground)) << "a page in the accordion";
+    if (shot.type == 1) EXPECT_TRUE(Near(shot.band, {224, 72, 72})) << "the school's lower range";
   }
 
   COperatorDouble& operatorDouble = run.Client().Double();
@@ -203,7 +239,7 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
       tndpokerlib::testing::ParseJson(operatorDouble.Received("kind=xmpp&action=labgetavailabledata", 1, 0)).Count(),
       1u);
   const CTndVariant asked =
-      tndpokerlib::testing::ParseJson(operatorDouble.Received("kind=xmpp&action=labgetdata", 4, 0));
+      tndpokerlib::testing::ParseJson(operatorDouble.Received("kind=xmpp&action=labgetdata", 5, 0));
   std::map<std::string, std::set<int32_t>> levels;
   for (const TndVariantPtr& request : TndRecord::Elements(asked)) {
     if (!request) continue;
@@ -213,7 +249,7 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
   }
   // Each section opens on its first page, which asks for its level's data.
   const std::map<std::string, std::set<int32_t>> expected = {
-      {"achievements", {1}}, {"triDoraStats", {1}}, {"mttStats", {2}}, {"lumora20", {1}}};
+      {"achievements", {1}}, {"schoolCashTexas", {3}}, {"triDoraStats", {1}}, {"mttStats", {2}}, {"lumora20", {1}}};
   for (const auto& [category, wanted] : expected) EXPECT_EQ(levels[category], wanted) << category;
   for (const auto& [category, asked_levels] : levels) {
     for (const int32_t level : asked_levels) EXPECT_LE(level, 3) << category << ": only the levels the player has";
