@@ -11,14 +11,19 @@
 #include "app/lobby/talmir_lobby.h"
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
+#include "libvint/core/window.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "platform/window_system.h"
+#include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/lobby/game_lab_section_pages_accordion.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
+#include "tndpokerlib/table/poker_table_replay_ui.h"
+#include "tndpokerlib/table/variants/replayer_table_lib_base.h"
 
 namespace {
 
@@ -254,6 +259,128 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
   for (const auto& [category, asked_levels] : levels) {
     for (const int32_t level : asked_levels) EXPECT_LE(level, 3) << category << ": only the levels the player has";
   }
+}
+
+// With the player at level 5 the hall of fame opens: its first page shows the
+// double's podium of biggest wins with their replay buttons (the double's
+// configuration allows replays of stored hands). A click on the winner's
+// replay opens the replayer, which asks the double's "gethandreplay" for hand
+// 31337 and replays it to its flop. The page and the replayed board are read
+// back from the X server.
+TEST(GameLabViewX11EndToEndTest, TheHallOfFamesReplayOpensTheHandInTheReplayer) {
+  CX11ClientRun run({"--game-lab"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_NE(operatorDouble.Control("POST", "game-lab", R"({"loyaltyLevel": 5})").find("\"loyaltyLevel\": 5"),
+            std::string::npos);
+  run.Client().m_maxFrames = 6000;
+  enum { kMenu, kEntry, kView, kTile, kPage, kReplayer, kBoard, kDone } phase = kMenu;
+  int32_t since = 0;
+  platform::gpu::SRgbaImage hall;
+  platform::gpu::SRgbaImage board;
+  platform::SRect replayRect{};
+  platform::SRect boardRect{};
+  std::weak_ptr<tndpokerlib::CReplayerTableLibBase> replayer;
+  uint64_t replayedHand = 0;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&](auto following) {
+      phase = following;
+      since = frames;
+      return false;
+    };
+    const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
+    switch (phase) {
+      case kMenu:
+        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(300);
+        return next(kEntry);
+      case kEntry: {
+        auto* list = dynamic_cast<libvint::CListView*>(
+            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
+        const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_GAME_LAB_MENU_CLICKED);
+        if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
+        if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
+          return overstayed(600);
+        return next(kView);
+      }
+      case kView: {
+        // The hall of fame's tile (the third) without its lock cover.
+        libvint::CDisplayObject* tile = Shown(stage, "labViewSectionWidget2");
+        libvint::CDisplayObject* cover = tile != nullptr ? tile->GetChildObjectAt(5) : nullptr;
+        if (tile == nullptr || cover == nullptr || cover->IsVisible() ||
+            !CX11ClientRun::LayoutSettled(stage, "labViewContainerMainView"))
+          return overstayed(900);
+        return next(kTile);
+      }
+      case kTile:
+        if (!run.ClickShown(stage, "labViewSectionWidget2")) return overstayed(300);
+        return next(kPage);
+      case kPage: {
+        // The podium's first place: its alias, then its replay button.
+        libvint::CDisplayObject* section = Shown(stage, "labViewContainerSectionView");
+        libvint::CDisplayObject* alias = CurrentPagePart(stage, "6/0/0/0/1");
+        libvint::CDisplayObject* replay = CurrentPagePart(stage, "6/0/0/0/3");
+        if (section == nullptr || section->GetAlpha() < 1.0f || alias == nullptr || !HoldsText(*alias, "RiverMara") ||
+            replay == nullptr || !replay->IsVisible() || !run.ClientRectOfObject(stage, replay, replayRect) ||
+            !run.ServerShowsAFrameSince(stage->GetWindow()))
+          return overstayed(900);
+        hall = run.ReadWindow(stage->GetWindow());
+        platform::SPoint middle;
+        if (!run.ScreenPointOfObject(stage, replay, 0.5f, 0.5f, middle)) return overstayed(900);
+        run.Click(middle);
+        return next(kReplayer);
+      }
+      case kReplayer: {
+        const auto listed = e2etest::ListedModulesOf<tndpokerlib::CReplayerTableLibBase>();
+        if (listed.empty()) return overstayed(900);
+        replayer = listed.front();
+        return next(kBoard);
+      }
+      case kBoard: {
+        const auto table = replayer.lock();
+        if (!table) return true;
+        {
+          // The replayer's thread loads the hand and plays it under its lock.
+          const std::lock_guard lock(table->GetModuleMutex());
+          const auto bar = table->GetReplayBar();
+          if (table->IsLoading() || !bar || !bar->IsStopped()) return overstayed(1800);
+          replayedHand = table->GetHandId();
+        }
+        const CX11ClientRun::SShown cards = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
+        if (cards.stage == nullptr || !run.ClientRectOfObject(cards.stage, cards.object, boardRect))
+          return overstayed(1800);
+        platform::Windows().Raise(cards.stage->GetWindow()->GetNativeHandle(), true);
+        if (!run.ServerShowsTheChange(cards.stage->GetWindow())) return overstayed(1800);
+        board = run.ReadWindow(cards.stage->GetWindow());
+        next(kDone);
+        return true;
+      }
+      case kDone:
+        return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(phase, kDone) << "phase " << phase << "\n" << run.Client().Log();
+  std::cout << "the hall of fame: " << CX11ClientRun::SavePng("gamelab_hall_of_fame.png", hall) << "\n";
+  std::cout << "its replay: " << CX11ClientRun::SavePng("gamelab_replay.png", board) << "\n";
+
+  // The replay button's picture on the page (tools/gamelabart's light arrow on its disc).
+  EXPECT_GT(CountNear(hall, 255, 255, 255, 60, replayRect), 20) << "the replay button drawn";
+  EXPECT_EQ(replayedHand, 31337u);
+  const CTndVariant replays =
+      tndpokerlib::testing::ParseJson(operatorDouble.Received("kind=http&path=/poker/handhistory/gethandreplay", 1));
+  ASSERT_EQ(replays.Count(), 1u);
+  const CTndVariant asked =
+      tndpokerlib::testing::ParseJson(TndRecord::TextMember(*replays.GetVector()[0], "body").c_str());
+  EXPECT_EQ(TndRecord::Member(asked, "hid").ToUInt64(), 31337u);
+  // The flop 7c 8d 9h: three white faces, two red suits and one black (tools/cards/draw_cards.py).
+  EXPECT_GT(CountNear(board, 255, 255, 255, 8, boardRect), 3 * 600) << "three white faces";
+  EXPECT_GT(CountNear(board, 198, 40, 40, 30, boardRect), 2 * 40) << "the red suits";
+  EXPECT_GT(CountNear(board, 17, 17, 17, 30, boardRect), 40) << "the black suit";
 }
 
 }  // namespace
