@@ -261,126 +261,162 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
   }
 }
 
-// With the player at level 5 the hall of fame opens: its first page shows the
-// double's podium of biggest wins with their replay buttons (the double's
-// configuration allows replays of stored hands). A click on the winner's
-// replay opens the replayer, which asks the double's "gethandreplay" for hand
-// 31337 and replays it to its flop. The page and the replayed board are read
-// back from the X server.
-TEST(GameLabViewX11EndToEndTest, TheHallOfFamesReplayOpensTheHandInTheReplayer) {
-  CX11ClientRun run({"--game-lab"});
-  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  ASSERT_TRUE(run.Client().IsReady());
-  COperatorDouble& operatorDouble = run.Client().Double();
-  ASSERT_NE(operatorDouble.Control("POST", "game-lab", R"({"loyaltyLevel": 5})").find("\"loyaltyLevel\": 5"),
-            std::string::npos);
-  run.Client().m_maxFrames = 6000;
-  enum { kMenu, kEntry, kView, kTile, kPage, kReplayer, kBoard, kDone } phase = kMenu;
-  int32_t since = 0;
-  platform::gpu::SRgbaImage hall;
-  platform::gpu::SRgbaImage board;
-  platform::SRect replayRect{};
-  platform::SRect boardRect{};
-  std::weak_ptr<tndpokerlib::CReplayerTableLibBase> replayer;
-  uint64_t replayedHand = 0;
-  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-    libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
-    const auto next = [&](auto following) {
-      phase = following;
-      since = frames;
-      return false;
-    };
-    const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
-    switch (phase) {
-      case kMenu:
-        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(300);
-        return next(kEntry);
-      case kEntry: {
-        auto* list = dynamic_cast<libvint::CListView*>(
-            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
-        const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_GAME_LAB_MENU_CLICKED);
-        if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
-        if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
-          return overstayed(600);
-        return next(kView);
-      }
-      case kView: {
-        // The hall of fame's tile (the third) without its lock cover.
-        libvint::CDisplayObject* tile = Shown(stage, "labViewSectionWidget2");
-        libvint::CDisplayObject* cover = tile != nullptr ? tile->GetChildObjectAt(5) : nullptr;
-        if (tile == nullptr || cover == nullptr || cover->IsVisible() ||
-            !CX11ClientRun::LayoutSettled(stage, "labViewContainerMainView"))
-          return overstayed(900);
-        return next(kTile);
-      }
-      case kTile:
-        if (!run.ClickShown(stage, "labViewSectionWidget2")) return overstayed(300);
-        return next(kPage);
-      case kPage: {
-        // The podium's first place: its alias, then its replay button.
-        libvint::CDisplayObject* section = Shown(stage, "labViewContainerSectionView");
-        libvint::CDisplayObject* alias = CurrentPagePart(stage, "6/0/0/0/1");
-        libvint::CDisplayObject* replay = CurrentPagePart(stage, "6/0/0/0/3");
-        if (section == nullptr || section->GetAlpha() < 1.0f || alias == nullptr || !HoldsText(*alias, "RiverMara") ||
-            replay == nullptr || !replay->IsVisible() || !run.ClientRectOfObject(stage, replay, replayRect) ||
-            !run.ServerShowsAFrameSince(stage->GetWindow()))
-          return overstayed(900);
-        hall = run.ReadWindow(stage->GetWindow());
-        platform::SPoint middle;
-        if (!run.ScreenPointOfObject(stage, replay, 0.5f, 0.5f, middle)) return overstayed(900);
-        run.Click(middle);
-        return next(kReplayer);
-      }
-      case kReplayer: {
-        const auto listed = e2etest::ListedModulesOf<tndpokerlib::CReplayerTableLibBase>();
-        if (listed.empty()) return overstayed(900);
-        replayer = listed.front();
-        return next(kBoard);
-      }
-      case kBoard: {
-        const auto table = replayer.lock();
-        if (!table) return true;
-        {
-          // The replayer's thread loads the hand and plays it under its lock.
-          const std::lock_guard lock(table->GetModuleMutex());
-          const auto bar = table->GetReplayBar();
-          if (table->IsLoading() || !bar || !bar->IsStopped()) return overstayed(1800);
-          replayedHand = table->GetHandId();
-        }
-        const CX11ClientRun::SShown cards = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
-        if (cards.stage == nullptr || !run.ClientRectOfObject(cards.stage, cards.object, boardRect))
-          return overstayed(1800);
-        platform::Windows().Raise(cards.stage->GetWindow()->GetNativeHandle(), true);
-        if (!run.ServerShowsTheChange(cards.stage->GetWindow())) return overstayed(1800);
-        board = run.ReadWindow(cards.stage->GetWindow());
-        next(kDone);
-        return true;
-      }
-      case kDone:
-        return true;
-    }
-    return true;
-  });
-  EXPECT_EQ(exitCode, 0);
-  ASSERT_EQ(phase, kDone) << "phase " << phase << "\n" << run.Client().Log();
-  std::cout << "the hall of fame: " << CX11ClientRun::SavePng("gamelab_hall_of_fame.png", hall) << "\n";
-  std::cout << "its replay: " << CX11ClientRun::SavePng("gamelab_replay.png", board) << "\n";
+// A section page's replay and the hand it names: the section's tile, the
+// page-button clicks from its first page, the index paths of the winner's
+// alias and replay button under the page, and the board the replay ends on
+// (white faces, red and black suits).
+struct SReplayCase {
+  const char* name;
+  const char* tile;
+  int32_t nextPages;
+  const char* aliasPath;
+  const char* replayPath;
+  uint64_t hand;
+  int32_t faces;
+  int32_t red;
+  int32_t black;
+};
 
-  // The replay button's picture on the page (tools/gamelabart's light arrow on its disc).
-  EXPECT_GT(CountNear(hall, 255, 255, 255, 60, replayRect), 20) << "the replay button drawn";
-  EXPECT_EQ(replayedHand, 31337u);
-  const CTndVariant replays =
-      tndpokerlib::testing::ParseJson(operatorDouble.Received("kind=http&path=/poker/handhistory/gethandreplay", 1));
-  ASSERT_EQ(replays.Count(), 1u);
-  const CTndVariant asked =
-      tndpokerlib::testing::ParseJson(TndRecord::TextMember(*replays.GetVector()[0], "body").c_str());
-  EXPECT_EQ(TndRecord::Member(asked, "hid").ToUInt64(), 31337u);
-  // The flop 7c 8d 9h: three white faces, two red suits and one black (tools/cards/draw_cards.py).
-  EXPECT_GT(CountNear(board, 255, 255, 255, 8, boardRect), 3 * 600) << "three white faces";
-  EXPECT_GT(CountNear(board, 198, 40, 40, 30, boardRect), 2 * 40) << "the red suits";
-  EXPECT_GT(CountNear(board, 17, 17, 17, 30, boardRect), 40) << "the black suit";
+// With the player at level 5 every section is open. The hall of fame's first
+// page shows the double's podium of biggest wins, the fast format's second
+// its biggest wins, each with replay buttons (the double's configuration
+// allows replays of stored hands). A click on the winner's replay opens the
+// replayer, which asks the double's "gethandreplay" for the hand and replays
+// it to its end. The page and the replayed board are read back from the X
+// server.
+TEST(GameLabViewX11EndToEndTest, ASectionPagesReplayOpensTheHandInTheReplayer) {
+  // Hand 31337 ends on the flop 7c 8d 9h, hand 9001 on 7c 8d 9h 2s 3c.
+  const SReplayCase cases[] = {
+      {"hall_of_fame", "labViewSectionWidget2", 0, "6/0/0/0/1", "6/0/0/0/3", 31337, 3, 2, 1},
+      {"fast_format", "labViewSectionWidget5", 1, "6/0/0/0/1/1", "6/0/0/0/1/4", 9001, 5, 2, 3},
+  };
+  for (const SReplayCase& replayCase : cases) {
+    SCOPED_TRACE(replayCase.name);
+    CX11ClientRun run({"--game-lab"});
+    if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+    ASSERT_TRUE(run.Client().IsReady());
+    COperatorDouble& operatorDouble = run.Client().Double();
+    ASSERT_NE(operatorDouble.Control("POST", "game-lab", R"({"loyaltyLevel": 5})").find("\"loyaltyLevel\": 5"),
+              std::string::npos);
+    run.Client().m_maxFrames = 6000;
+    enum { kMenu, kEntry, kView, kTile, kPages, kPage, kReplayer, kBoard, kDone } phase = kMenu;
+    int32_t since = 0;
+    int32_t turned = 0;
+    platform::gpu::SRgbaImage page;
+    platform::gpu::SRgbaImage board;
+    platform::SRect replayRect{};
+    platform::SRect boardRect{};
+    std::weak_ptr<tndpokerlib::CReplayerTableLibBase> replayer;
+    uint64_t replayedHand = 0;
+    const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+      if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+      libvint::IStage* stage = lobby->GetMainStage();
+      const int32_t frames = run.Client().Frames();
+      const auto next = [&](auto following) {
+        phase = following;
+        since = frames;
+        return false;
+      };
+      const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
+      switch (phase) {
+        case kMenu:
+          if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(300);
+          return next(kEntry);
+        case kEntry: {
+          auto* list = dynamic_cast<libvint::CListView*>(
+              CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
+          const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_GAME_LAB_MENU_CLICKED);
+          if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
+          if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
+            return overstayed(600);
+          return next(kView);
+        }
+        case kView: {
+          // The section's tile without its lock cover.
+          libvint::CDisplayObject* tile = Shown(stage, replayCase.tile);
+          libvint::CDisplayObject* cover = tile != nullptr ? tile->GetChildObjectAt(5) : nullptr;
+          if (tile == nullptr || cover == nullptr || cover->IsVisible() ||
+              !CX11ClientRun::LayoutSettled(stage, "labViewContainerMainView"))
+            return overstayed(900);
+          return next(kTile);
+        }
+        case kTile:
+          if (!run.ClickShown(stage, replayCase.tile)) return overstayed(300);
+          return next(kPages);
+        case kPages: {
+          libvint::CDisplayObject* section = Shown(stage, "labViewContainerSectionView");
+          auto* accordion =
+              dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(Shown(stage, "labViewAccordionCtrl"));
+          if (section == nullptr || section->GetAlpha() < 1.0f || accordion == nullptr || accordion->IsAnimating())
+            return overstayed(900);
+          if (accordion->GetCurrentPage() >= replayCase.nextPages) return next(kPage);
+          if (accordion->GetCurrentPage() == turned && (frames - since) % 30 == 29 &&
+              run.ClickShownAsLaidOut(stage, "labViewButtonNextPage"))
+            turned = accordion->GetCurrentPage() + 1;
+          return overstayed(900);
+        }
+        case kPage: {
+          // The winner's alias, then the replay button beside it.
+          libvint::CDisplayObject* alias = CurrentPagePart(stage, replayCase.aliasPath);
+          libvint::CDisplayObject* replay = CurrentPagePart(stage, replayCase.replayPath);
+          if (alias == nullptr || !HoldsText(*alias, "RiverMara") || replay == nullptr || !replay->IsVisible() ||
+              !RectAsLaidOut(stage, *replay, replayRect) || !run.ServerShowsAFrameSince(stage->GetWindow()))
+            return overstayed(900);
+          page = run.ReadWindow(stage->GetWindow());
+          platform::SPoint middle;
+          if (!run.ScreenPointOfObject(stage, replay, 0.5f, 0.5f, middle)) return overstayed(900);
+          run.Click(middle);
+          return next(kReplayer);
+        }
+        case kReplayer: {
+          const auto listed = e2etest::ListedModulesOf<tndpokerlib::CReplayerTableLibBase>();
+          if (listed.empty()) return overstayed(900);
+          replayer = listed.front();
+          return next(kBoard);
+        }
+        case kBoard: {
+          const auto table = replayer.lock();
+          if (!table) return true;
+          {
+            // The replayer's thread loads the hand and plays it under its lock.
+            const std::lock_guard lock(table->GetModuleMutex());
+            const auto bar = table->GetReplayBar();
+            if (table->IsLoading() || !bar || !bar->IsStopped()) return overstayed(1800);
+            replayedHand = table->GetHandId();
+          }
+          const CX11ClientRun::SShown cards = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
+          if (cards.stage == nullptr || !run.ClientRectOfObject(cards.stage, cards.object, boardRect))
+            return overstayed(1800);
+          platform::Windows().Raise(cards.stage->GetWindow()->GetNativeHandle(), true);
+          if (!run.ServerShowsTheChange(cards.stage->GetWindow())) return overstayed(1800);
+          board = run.ReadWindow(cards.stage->GetWindow());
+          next(kDone);
+          return true;
+        }
+        case kDone:
+          return true;
+      }
+      return true;
+    });
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(phase, kDone) << "phase " << phase << "\n" << run.Client().Log();
+    const std::string name = replayCase.name;
+    std::cout << "the page: " << CX11ClientRun::SavePng("gamelab_" + name + "_page.png", page) << "\n";
+    std::cout << "its replay: " << CX11ClientRun::SavePng("gamelab_" + name + "_replay.png", board) << "\n";
+
+    // The replay button's picture on the page (tools/gamelabart's light arrow on its disc).
+    EXPECT_GT(CountNear(page, 255, 255, 255, 60, replayRect), 20) << "the replay button drawn";
+    EXPECT_EQ(replayedHand, replayCase.hand);
+    const CTndVariant replays =
+        tndpokerlib::testing::ParseJson(operatorDouble.Received("kind=http&path=/poker/handhistory/gethandreplay", 1));
+    ASSERT_EQ(replays.Count(), 1u);
+    const CTndVariant asked =
+        tndpokerlib::testing::ParseJson(TndRecord::TextMember(*replays.GetVector()[0], "body").c_str());
+    EXPECT_EQ(TndRecord::Member(asked, "hid").ToUInt64(), replayCase.hand);
+    EXPECT_GT(CountNear(board, 255, 255, 255, 8, boardRect), replayCase.faces * 600) << "white faces";
+    EXPECT_GT(CountNear(board, 198, 40, 40, 30, boardRect), replayCase.red * 40) << "red suits";
+    EXPECT_GT(CountNear(board, 17, 17, 17, 30, boardRect), replayCase.black * 40) << "black suits";
+  }
 }
 
 }  // namespace
