@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,10 @@
 #include "app/gamelab/game_lab_section_widget_ctrl.h"
 #include "app/gamelab/lobby_player_profile_game_lab_view.h"
 #include "libvint/animation/juggler.h"
+#include "foundation/object.h"
 #include "libvint/widgets/list_view.h"
+#include "platform/folders.h"
+#include "tests/libvint/media/media_test_files.h"
 #include "tests/app/gamelab/game_lab_fixture.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/data/data_store_context.h"
@@ -193,6 +197,84 @@ TEST_F(GameLabViewTest, TheWayBackPlaysTogetherOrFadeThenZoom) {
     }
     Frame(0);
     EXPECT_FALSE(Object("PreventTouchCover")->IsVisible());
+    m_view.reset();
+  }
+}
+
+// The ids of the asset set's game-lab pictures the record and its children
+// name (avatars come from the avatar location when shown).
+void CollectTextures(const CTndVariant& record, std::set<std::string>& out) {
+  if (record.GetType() == CTndVariant::TYPE_VECTOR) {
+    for (const TndVariantPtr& entry : TndRecord::Elements(record))
+      if (entry) CollectTextures(*entry, out);
+    return;
+  }
+  if (record.GetType() != CTndVariant::TYPE_MAP) return;
+  const std::string texture = TndRecord::TextMember(record, "texture").c_str();
+  if (texture.rfind("gamelab/", 0) == 0) out.insert(texture);
+  CollectTextures(TndRecord::Member(record, "children"), out);
+}
+
+// The running client builds the view from the lobby's definition file: every
+// page its sections list (sub-sections' too) has its records there, and every
+// picture those records name is among the lobby's textures.
+TEST(GameLabLobbyDefinitionTest, EverySectionsPagesAndPicturesAreInTheLobbysDefinition) {
+  const std::vector<uint8_t> bytes =
+      mediatest::ReadFile(platform::folders::ExecutableDirectory() + "/assets/lobby/lobby-Desktop.rdf.bin");
+  ASSERT_FALSE(bytes.empty()) << "build the assets target first";
+  CTndObject file;
+  ASSERT_TRUE(file.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
+  const CTndVariant lobby(file.GetEntries());
+  std::set<std::string> known;
+  for (const TndVariantPtr& texture : TndRecord::ListMember(lobby, "textures"))
+    if (texture) known.insert(TndRecord::TextMember(*texture, "id").c_str());
+  std::vector<std::string> prefixes;
+  const auto addPages = [&](const CTndVariant& owner) {
+    for (const TndVariantPtr& page : TndRecord::ListMember(owner, "pages"))
+      if (page) prefixes.emplace_back(TndRecord::TextMember(*page, "prefixPageDefId").c_str());
+  };
+  for (const TndVariantPtr& section :
+       TndRecord::ListMember(TndRecord::Member(lobby, "gameLabViewConfiguration"), "sections")) {
+    if (!section) continue;
+    addPages(*section);
+    for (const TndVariantPtr& sub : TndRecord::ListMember(*section, "subSections"))
+      if (sub) addPages(*sub);
+  }
+  ASSERT_GT(prefixes.size(), 20u);
+  for (const std::string& prefix : prefixes) {
+    SCOPED_TRACE(prefix);
+    const CTndVariant* landscape = TndRecord::MemberPointer(lobby, (prefix + "Landscape").c_str());
+    ASSERT_NE(landscape, nullptr) << "the page's objects";
+    std::set<std::string> textures;
+    CollectTextures(*landscape, textures);
+    for (const std::string& texture : textures) EXPECT_EQ(known.count(texture), 1u) << texture;
+  }
+}
+
+// The school's pages come in under its sub-section list, whether it is the
+// first section opened or one opened after the way back from another.
+TEST_F(GameLabViewTest, TheSchoolSectionLaysOutItsPages) {
+  for (const int32_t before : {0, 2}) {
+    SCOPED_TRACE(before);
+    m_lab.SetLoyaltyLevel(3);
+    ASSERT_NO_FATAL_FAILURE(ShowView());
+    if (before != 0) {
+      ClickTile(before);
+      for (int32_t i = 0; i < 8; ++i) Frame(100);
+      Click(Object("SectionViewButtonClose"));
+      for (int32_t i = 0; i < 8; ++i) Frame(100);
+      ASSERT_EQ(m_view->GetOpenSectionType(), -1);
+    }
+    ClickTile(1);
+    for (int32_t i = 0; i < 8; ++i) Frame(100);
+    ASSERT_EQ(m_view->GetOpenSectionType(), 1);
+    auto* accordion = dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(Object("AccordionCtrl"));
+    ASSERT_NE(accordion, nullptr);
+    EXPECT_EQ(m_view->GetPageCount(), 4);
+    EXPECT_EQ(accordion->GetNumChildren(), 4) << "the current page and three bookmarks";
+    ASSERT_NE(accordion->GetStoredView(accordion->GetCurrentPage()), nullptr);
+    const libvint::SRect bounds = StageBounds(accordion);
+    EXPECT_GT(bounds.right - bounds.left, 300) << "the page is laid out";
     m_view.reset();
   }
 }
