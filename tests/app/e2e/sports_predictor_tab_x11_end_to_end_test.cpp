@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iostream>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
@@ -26,6 +28,28 @@ int32_t LightPixels(const platform::gpu::SRgbaImage& picture, const platform::SR
   return light;
 }
 
+// Pixels of the tab's middle, where its icon lies, that stand out from the
+// tab's own ground (read at its left edge, half way down).
+int32_t IconPixels(const platform::gpu::SRgbaImage& picture, const platform::SRect& tab) {
+  const int32_t width = tab.right - tab.left;
+  const int32_t height = tab.bottom - tab.top;
+  const int32_t groundY = std::clamp(tab.top + height / 2, 0, picture.height - 1);
+  const uint8_t* ground =
+      &picture.pixels[(static_cast<size_t>(groundY) * picture.width + std::max(tab.left + 2, 0)) * 4];
+  int32_t icon = 0;
+  for (int32_t y = std::max(tab.top + height * 22 / 100, 0); y < std::min(tab.top + height * 56 / 100, picture.height);
+       ++y) {
+    for (int32_t x = std::max(tab.left + width * 36 / 100, 0); x < std::min(tab.left + width * 58 / 100, picture.width);
+         ++x) {
+      const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+      const int32_t change =
+          std::max({std::abs(p[0] - ground[0]), std::abs(p[1] - ground[1]), std::abs(p[2] - ground[2])});
+      icon += change > 40 ? 1 : 0;
+    }
+  }
+  return icon;
+}
+
 libvint::CTextField* LegText(libvint::IStage* stage, int32_t leg, int32_t part) {
   auto* legs = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(kLegs));
   auto* item = legs != nullptr && legs->GetNumChildren() > leg
@@ -44,7 +68,7 @@ libvint::CTextField* LegText(libvint::IStage* stage, int32_t leg, int32_t part) 
 // button, the menu's promotions entry, the promotions view's tabs one after
 // the other until the sports predictor page shows the double's two legs, then
 // a click on the first leg, which opens its prizes from the fewest correct
-// predictions up; read back from the X server.
+// predictions up; read back from the X server with the tabs' icons.
 TEST(SportsPredictorTabX11EndToEndTest, ALegsClickOpensItsPrizes) {
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -57,6 +81,7 @@ TEST(SportsPredictorTabX11EndToEndTest, ALegsClickOpensItsPrizes) {
   std::string prizes;
   platform::SRect closed{};
   platform::SRect open{};
+  std::vector<platform::SRect> tabs;
   platform::gpu::SRgbaImage picture;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
@@ -106,6 +131,13 @@ TEST(SportsPredictorTabX11EndToEndTest, ALegsClickOpensItsPrizes) {
         !run.ClientRectOf(stage, kLegs, open, 0) || !run.ServerShowsTheChange(stage->GetWindow())) {
       return frames - stepAt > 900;
     }
+    for (int32_t i = 0; i < 12; ++i) {
+      platform::SRect rect{};
+      // The strip's page arrow is narrower than a tab.
+      if (run.ClientRectOf(stage, "lobbyCombinedPromotionsViewTabCtrl", rect, i) && rect.right - rect.left > 50) {
+        tabs.push_back(rect);
+      }
+    }
     picture = run.ReadWindow(stage->GetWindow());
     return true;
   });
@@ -121,6 +153,9 @@ TEST(SportsPredictorTabX11EndToEndTest, ALegsClickOpensItsPrizes) {
   const platform::SRect below{closed.left, closed.bottom + 4, closed.right, open.bottom};
   EXPECT_GT(LightPixels(picture, below), 60) << "the prizes' lines";
   EXPECT_GT(LightPixels(picture, closed), 40) << "the leg's title";
+  // Each tab shows the icon its kind names in the double's configuration.
+  ASSERT_GE(tabs.size(), 5u);
+  for (size_t i = 0; i < tabs.size(); ++i) EXPECT_GT(IconPixels(picture, tabs[i]), 40) << "tab " << i << "'s icon";
 }
 
 }  // namespace
