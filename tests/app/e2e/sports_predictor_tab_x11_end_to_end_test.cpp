@@ -77,6 +77,7 @@ TEST(SportsPredictorTabX11EndToEndTest, ALegsClickOpensItsPrizes) {
   int32_t step = 0;
   int32_t stepAt = 0;
   int32_t tab = 0;
+  int32_t pages = 0;
   std::string title;
   std::string prizes;
   platform::SRect closed{};
@@ -108,7 +109,20 @@ TEST(SportsPredictorTabX11EndToEndTest, ALegsClickOpensItsPrizes) {
           return frames - stepAt > 900;
         }
         if (CX11ClientRun::FindShownObject(stage, "sportsPredictorPromoView") != nullptr) return next();
-        if (tab >= 10 || !run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab++)) return true;
+        if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
+          ++tab;
+        } else {
+          // Past the page's last shown tab: the strip's next-page arrow, half a
+          // tab to its right, selects the next page's first tab.
+          platform::SPoint arrow{};
+          if (pages >= 2 || tab == 0 ||
+              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
+            return true;
+          }
+          run.Click(arrow);
+          ++pages;
+          tab = 1;
+        }
         stepAt = frames;
         return false;
       case 3: {
