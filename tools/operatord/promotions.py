@@ -44,7 +44,9 @@ With them on:
 
 - the configuration also names "sportspredictor" (with its page's
   configuration record in "customDefData"); each "getoptins"
-  pushes it "promoInfo" with one campaign visible 60 s later for a week;
+  pushes it "promoInfo" with one campaign visible from then on for a week
+  (POST /control/promotions {"sportsPredictorVisibleIn": 60} makes it
+  visible only 60 s later, for the provider's wait on a coming campaign);
   "getcampaigns", "getLeg" and "setLeg" at "promogamejid" answer its two
   legs, five events per leg and the saved predictions, and "setLeg" of
   leg 1 the error "LEG_CLOSED".
@@ -87,6 +89,7 @@ DEFAULT_STATE = {
     # Seconds from now to the start of today's daily special; 0 starts it
     # halfway to the day's end.
     "dailySpecialsStartIn": 0,
+    "sportsPredictorVisibleIn": 0,
 }
 # --daily-specials-soon: the page's countdown reads 01:00 at first sight.
 DAILY_SPECIALS_SOON = 59 * 60 + 30
@@ -313,10 +316,10 @@ SPORTS_PREDICTOR_CLOSED_LEG = 1
 DAY = 24 * 3600
 
 
-def sports_predictor_campaign(now):
-    """One campaign, visible 60 s after `now`, for a week."""
-    return {"campaignId": "worldcup", "theme": "football", "visibleStartingTime": now + 60,
-            "visibleEndingTime": now + 7 * DAY, "startingTime": now + 60, "endingTime": now + 6 * DAY}
+def sports_predictor_campaign(now, visible_in=0):
+    """One campaign, visible `visible_in` seconds after `now`, for a week."""
+    return {"campaignId": "worldcup", "theme": "football", "visibleStartingTime": now + visible_in,
+            "visibleEndingTime": now + 7 * DAY, "startingTime": now + visible_in, "endingTime": now + 6 * DAY}
 
 
 def sports_predictor_reply(action, params, now):
@@ -380,6 +383,7 @@ def answer_command(double, component, client, command):
     if action == "getoptins":
         with state.lock:
             payload = _opt_ins(state.values)
+            visible_in = int(state.values["sportsPredictorVisibleIn"])
         # The bingo promotion's boards come with the player's first look at the opt-ins.
         double.components.send_body(component, client, {"tags": ["bingopromo"], "payLoad": bingo_push()})
         # The best hands' leads and the day's prize drop, for their promotions view pages.
@@ -390,7 +394,7 @@ def answer_command(double, component, client, command):
         for body in jackpot_promotions.bodies() + mission_campaigns.bodies():
             double.components.send_body(component, client, body)
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["promoInfo"], "payLoad": {
-            "sportspredictor": {"campaigns": [sports_predictor_campaign(int(time.time()))]}}})
+            "sportspredictor": {"campaigns": [sports_predictor_campaign(int(time.time()), visible_in)]}}})
         double.components.send_body(component, client, {"tags": ["getoptins", "ok"], "payLoad": payload})
         return True
     if action in SPORTS_PREDICTOR_ACTIONS:

@@ -68,6 +68,10 @@ void PushGoldBonusTime(CLobbyClientRun& run) {
 TEST(DashboardModelEndToEndTest, TheRunningClientBuildsAndStartsTheDashboardsModel) {
   CLobbyClientRun run({"--promotions"});
   ASSERT_TRUE(run.IsReady());
+  // The sports predictor's widget shares tile area 13 with the bonus time's:
+  // its campaign comes into view only later, so the bonus time holds the area.
+  ASSERT_NE(run.Double().Control("POST", "promotions", R"({"sportsPredictorVisibleIn": 3600})").find("true"),
+            std::string::npos);
   enum { kStarted, kPushed, kDone } step = kStarted;
   std::string providers;
   std::map<int32_t, std::string> states;

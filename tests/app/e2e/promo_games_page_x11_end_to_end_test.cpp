@@ -28,6 +28,7 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
   int32_t step = 0;
   int32_t stepAt = 0;
   int32_t tab = 0;
+  int32_t pages = 0;
   std::string tokens;
   std::string daily;
   bool playShown = true;
@@ -59,7 +60,20 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
           return frames - stepAt > 900;
         }
         if (CX11ClientRun::FindShownObject(stage, "promoGamesPage") != nullptr) return next();
-        if (tab >= 8 || !run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab++)) return true;
+        if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
+          ++tab;
+        } else {
+          // Past the page's last shown tab: the strip's next-page arrow, half a
+          // tab to its right, selects the next page's first tab.
+          platform::SPoint arrow{};
+          if (pages >= 2 || tab == 0 ||
+              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
+            return true;
+          }
+          run.Click(arrow);
+          ++pages;
+          tab = 1;
+        }
         stepAt = frames;
         return false;
       default:

@@ -16,14 +16,31 @@ std::shared_ptr<CTalmirLobbyPromoPackageOverlayView> Overlay(CLobbySDIContainer&
       container.GetCachedView(CTalmirLobbyPromoPackageOverlayView::kViewType));
 }
 
+constexpr char kTabs[] = "lobbyCombinedPromotionsViewTabCtrl";
+
+// The strip's next-page arrow, beside its last shown tab (half a tab wide).
+bool ClickNextTabsPage(CGalleryScene& scene, int32_t lastTab) {
+  platform::SPoint point{};
+  if (lastTab < 0 || !scene.Run().ScreenPointOf(scene.Main(), kTabs, 1.5f, 0.5f, point, lastTab)) return false;
+  scene.Run().Click(point);
+  return true;
+}
+
 // The promotions view through the bottom bar's menu, then its tabs one a
-// second until the poker flips page shows.
+// second, page by page of the strip, until the poker flips page shows.
 bool MiniGamesPage(CGalleryScene& scene) {
   static int32_t tab = 0;
   libvint::IStage* main = scene.Main();
   if (scene.Shown(main, "promoGamesPage")) return CX11ClientRun::LayoutSettled(main, "promoGamesPage");
-  if (scene.Shown(main, "lobbyCombinedPromotionsViewTabCtrl")) {
-    if (scene.Every(60) && scene.Click(main, "lobbyCombinedPromotionsViewTabCtrl", tab)) tab = (tab + 1) % 8;
+  if (scene.Shown(main, kTabs)) {
+    if (!scene.Every(60)) return false;
+    if (scene.Click(main, kTabs, tab)) {
+      ++tab;
+    } else {
+      // Past the page's last shown tab: the arrow selects the next page's first.
+      ClickNextTabsPage(scene, tab - 1);
+      tab = 1;
+    }
     return false;
   }
   tab = 0;
@@ -57,7 +74,7 @@ bool PackageOverlay(CGalleryScene& scene) {
 SGalleryRoute PromoPackageRoute() {
   return {"promo-package",
           {"--tournaments", "0", "--promotions"},
-          {{"promotions-minigames", EGalleryWindow::kLobby, MiniGamesPage},
+          {{"promotions-minigames", EGalleryWindow::kLobby, MiniGamesPage, 1500},
            {"promo-package-overlay", EGalleryWindow::kLobby, PackageOverlay}},
           nullptr};
 }

@@ -33,7 +33,9 @@ class SportsPredictorDoubleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_double.IsRunning());
-    ASSERT_NE(m_double.Control("POST", "promotions", "{}").find("true"), std::string::npos);
+    // The campaign comes into view a minute after the opt-ins, so the provider's wait for it is played too.
+    ASSERT_NE(m_double.Control("POST", "promotions", R"({"sportsPredictorVisibleIn": 60})").find("true"),
+              std::string::npos);
     ASSERT_NO_FATAL_FAILURE(Connect());
     TndSetXmppConnectionManager(m_manager);
     m_h.store.Login(R"({"jurisdiction": "DK"})");
