@@ -38,6 +38,7 @@ using libvint::CTextField;
 using tndpokerlib::TndFindKey;
 
 constexpr uint32_t kClick = 514;
+constexpr const char* kNoBreakSpace = "\xC2\xA0";
 
 TTndString<char> StringAt(const CTndVariant& record, const char* key) {
   const CTndVariant* value = TndFindKey(record, key);
@@ -54,10 +55,11 @@ uint64_t UnsignedAt(const CTndVariant& record, const char* key) {
   }
 }
 
-// Integers as they are, floating values truncated (saturated), a bool as 0
-// or 1, base-10 text; anything else 0.
-int64_t BuyInOf(const CTndVariant& record) {
-  const CTndVariant* value = TndFindKey(record, "buyIn");
+}  // namespace
+
+// Floating values saturate at the int64 range.
+int64_t TalmirRecordInteger(const CTndVariant& record, const char* key) {
+  const CTndVariant* value = TndFindKey(record, key);
   if (value == nullptr) return 0;
   switch (value->GetType()) {
     case CTndVariant::TYPE_CHAR:
@@ -89,16 +91,16 @@ int64_t BuyInOf(const CTndVariant& record) {
   }
 }
 
+namespace {
+
+int64_t BuyInOf(const CTndVariant& record) { return TalmirRecordInteger(record, "buyIn"); }
+
 bool IsListed(const CTndVariant& record, uint64_t now) {
   const CTndVariant* status = TndFindKey(record, "tournamentStatus");
   if (status == nullptr) return true;
   const TTndString<char> text = status->GetType() == CTndVariant::TYPE_STRING ? status->GetStringRef() : "";
   if (text == "ENDED" || text == "CANCELLED") return false;
-  if (text == "NOT_STARTED") return true;
-  if (TndFindKey(record, "registrationCloses") == nullptr || now >= UnsignedAt(record, "registrationCloses"))
-    return false;
-  const CTndVariant* entry = TndFindKey(record, "entryAllowed");
-  return entry == nullptr || entry->ToBool();
+  return text == "NOT_STARTED" || TalmirIsRegistrationOpen(record, now);
 }
 
 template <class T>
@@ -122,7 +124,9 @@ void SetShown(CDisplayObject* object, bool shown) {
   if (object != nullptr) object->SetVisible(shown);
 }
 
-TTndString<char> UserZoneLabel(uint64_t instant) {
+}  // namespace
+
+TTndString<char> TalmirUserZoneLabel(uint64_t instant) {
   tndpokerlib::ITndCommonDBUserSettingsTable* settings = tndpokerlib::TndGetUserSettingsTable();
   CTndVariant zone;
   if (settings == nullptr || !settings->GetValue("timeZone", zone) || zone.GetType() != CTndVariant::TYPE_STRING)
@@ -133,9 +137,7 @@ TTndString<char> UserZoneLabel(uint64_t instant) {
   return label;
 }
 
-constexpr const char* kNoBreakSpace = "\xC2\xA0";
-
-TTndString<char> NonBreaking(const TTndString<char>& text) {
+TTndString<char> TalmirNonBreakingSpaces(const TTndString<char>& text) {
   TTndString<char> out;
   for (const char c : std::string_view(text.c_str())) {
     if (c == ' ')
@@ -146,15 +148,30 @@ TTndString<char> NonBreaking(const TTndString<char>& text) {
   return out;
 }
 
-}  // namespace
+bool TalmirIsRegistrationOpen(const CTndVariant& record, uint64_t now) {
+  if (TndFindKey(record, "registrationCloses") == nullptr || now >= UnsignedAt(record, "registrationCloses"))
+    return false;
+  const CTndVariant* entry = TndFindKey(record, "entryAllowed");
+  return entry == nullptr || entry->ToBool();
+}
 
-std::vector<CTndVariant> TalmirListPromotionTournaments(std::vector<CTndVariant> records, uint64_t now) {
+TTndString<char> TalmirPromotionRowText(const CTndVariant& record) {
+  TTndString<char> text = tndpokerlib::TndFormatItemTime(record);
+  if (TndFindKey(record, "tname") != nullptr) text += " - " + StringAt(record, "tname");
+  return text;
+}
+
+void TalmirSortPromotionTournaments(std::vector<CTndVariant>& records) {
   std::stable_sort(records.begin(), records.end(), [](const CTndVariant& a, const CTndVariant& b) {
     const uint64_t timeA = UnsignedAt(a, "time");
     const uint64_t timeB = UnsignedAt(b, "time");
     if (timeA != timeB) return timeA < timeB;
     return BuyInOf(a) > BuyInOf(b);
   });
+}
+
+std::vector<CTndVariant> TalmirListPromotionTournaments(std::vector<CTndVariant> records, uint64_t now) {
+  TalmirSortPromotionTournaments(records);
   records.erase(std::remove_if(records.begin(), records.end(),
                                [now](const CTndVariant& record) { return !IsListed(record, now); }),
                 records.end());
@@ -162,10 +179,10 @@ std::vector<CTndVariant> TalmirListPromotionTournaments(std::vector<CTndVariant>
 }
 
 TTndString<char> TalmirFormatPromotionPeriod(uint64_t start, uint64_t end) {
-  const TTndString<char> label = UserZoneLabel(start);
+  const TTndString<char> label = TalmirUserZoneLabel(start);
   TTndString<char> text = tndpokerlib::TndFormatDateTime(start) + " ";
   if (!label.empty()) text += label + " ";
-  text = NonBreaking(text) + "- " + NonBreaking(tndpokerlib::TndFormatDateTime(end));
+  text = TalmirNonBreakingSpaces(text) + "- " + TalmirNonBreakingSpaces(tndpokerlib::TndFormatDateTime(end));
   if (!label.empty()) text += kNoBreakSpace + label;
   return text;
 }
@@ -357,9 +374,7 @@ void CGenericMTTVirtualPromoViewPage::RefreshRows(SParts& parts, int64_t start, 
       row->SetVisible(false);
       continue;
     }
-    TTndString<char> text = tndpokerlib::TndFormatItemTime(listed[i]);
-    if (TndFindKey(listed[i], "tname") != nullptr) text += " - " + StringAt(listed[i], "tname");
-    row->SetText(text);
+    row->SetText(TalmirPromotionRowText(listed[i]));
     row->SetVisible(true);
   }
 }

@@ -84,6 +84,20 @@ class CGenericMTTVirtualPromoViewPage : public tndpokerlib::CPromotionPageBase {
 // dropped, and running ones once their registration has closed at `now` or
 // entry is refused. Not-started ones and ones without a status stay.
 std::vector<CTndVariant> TalmirListPromotionTournaments(std::vector<CTndVariant> records, uint64_t now);
+// The ordering alone: earlier "time" first, then the larger "buyIn", stable.
+void TalmirSortPromotionTournaments(std::vector<CTndVariant>& records);
+// A running tournament's entry: its registration closes after `now` and
+// entry is not refused.
+bool TalmirIsRegistrationOpen(const CTndVariant& record, uint64_t now);
+// "5 Jan, 18:00 - Big Freeroll": the start in the player's zone and the name.
+TTndString<char> TalmirPromotionRowText(const CTndVariant& record);
+// The abbreviation of the user's "timeZone" at the instant; empty without one.
+TTndString<char> TalmirUserZoneLabel(uint64_t instant);
+// A record's integer: integers as they are, floating values truncated, a
+// bool as 0 or 1, base-10 text; anything else or no such key 0.
+int64_t TalmirRecordInteger(const CTndVariant& record, const char* key);
+// Every space as U+00A0.
+TTndString<char> TalmirNonBreakingSpaces(const TTndString<char>& text);
 // "5 Jan, 18:00 CET - 12 Jan, 23:00 CET" in the user's offset, the zone's
 // abbreviation at the start where the user has a zone; only the space after
 // the hyphen may break.

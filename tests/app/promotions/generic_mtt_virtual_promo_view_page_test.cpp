@@ -14,7 +14,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/button.h"
 #include "platform/clock.h"
-#include "tests/app/lobby/welcome_screen_doubles.h"
+#include "tests/app/promotions/virtual_promo_fixture.h"
 #include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
@@ -28,32 +28,15 @@
 
 namespace {
 
-// 2026-01-05, a Monday, 00:00 UTC.
-constexpr int64_t kMonday = 1767571200;
-constexpr int64_t kHour = 3600;
-const std::string kNbsp = "\xC2\xA0";
+using virtualtest::At;
+using virtualtest::COptInHub;
+using virtualtest::kHour;
+using virtualtest::kMonday;
+using virtualtest::kNbsp;
+using virtualtest::Names;
+using virtualtest::Unbreakable;
 
 CTndVariant Record(const char* json) { return widgettest::Def(json); }
-
-// Every space but the one after the hyphen as U+00A0.
-std::string Unbreakable(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i)
-    out += text[i] == ' ' && (i == 0 || text[i - 1] != '-') ? kNbsp : std::string(1, text[i]);
-  return out;
-}
-
-const CTndVariant& At(const CTndVariant& record, const char* key) {
-  static const CTndVariant none;
-  const CTndVariant* value = tndpokerlib::TndFindKey(record, key);
-  return value != nullptr ? *value : none;
-}
-
-std::vector<std::string> Names(const std::vector<CTndVariant>& records) {
-  std::vector<std::string> names;
-  for (const CTndVariant& record : records) names.push_back(At(record, "tname").ToString().c_str());
-  return names;
-}
 
 TEST(PromotionTournamentsTest, SortedByTimeThenLargerBuyInThenTableOrder) {
   // Buy-ins of every kind a record may carry: text, float, bool, missing.
@@ -101,20 +84,6 @@ TEST(PromotionTournamentsTest, StatusDecidesWhatIsListed) {
   }
 }
 
-// The opt-in states of the categories the test names; unnamed ones are 3.
-class COptInHub : public tndtest::CNullPromotionsHub {
- public:
-  int32_t GetOptInState(const TTndString<char>& category) override {
-    asked.push_back(category.c_str());
-    const auto found = states.find(category.c_str());
-    return found != states.end() ? found->second : 3;
-  }
-  bool AreOptInsKnown() override { return known; }
-  std::map<std::string, int32_t> states;
-  std::vector<std::string> asked;
-  bool known = true;
-};
-
 std::vector<TndVariantPtr> Categories(std::initializer_list<const char*> names) {
   std::vector<TndVariantPtr> list;
   for (const char* name : names) list.push_back(std::make_shared<CTndVariant>(name));
@@ -148,29 +117,6 @@ TEST(PromotionOptInTest, TheWalkStopsAtTheFirstOptedInCategory) {
   EXPECT_EQ(hub.asked, std::vector<std::string>{""});
 }
 
-class CVirtualItem : public viewstest::TItem<tndpokerlib::IVirtualPromoPromotionProviderItem> {
- public:
-  CVirtualItem() : TItem("_virtualFreerollWeek", 1, 0) { kindId = tndpokerlib::kVirtualPromoItemInterfaceId; }
-  bool IsMonetary() override { return monetary; }
-  bool GetReadMoreLinkId(TTndString<char>& out) override { return out = "freerollRules", true; }
-  bool GetTimeWindow(int64_t& from, int64_t& to) override {
-    if (!hasPeriod) return false;
-    from = start;
-    to = end;
-    return true;
-  }
-  bool GetEntryValue(const TTndString<char>& key, const CTndVariant*& out) override {
-    if (key != "tags" || tags.GetType() == CTndVariant::TYPE_EMPTY) return false;
-    out = &tags;
-    return true;
-  }
-  bool monetary = true;
-  bool hasPeriod = true;
-  int64_t start = kMonday + 18 * kHour;
-  int64_t end = kMonday + 7 * 86400 + 23 * kHour;
-  CTndVariant tags = widgettest::Def(R"(["freerollWeek"])");
-};
-
 // Configuration, then the landscape layout: period, info, the two buttons,
 // the leaderboard texts, three row texts (and a quad that is no row), a
 // read-more link.
@@ -200,74 +146,29 @@ const char* kTexts = R"texts({
   common: { text: { monthAbbrev: { month1: "Jan", month2: "Feb", month7: "Jul" } } },
   fw: { info: "Play the week", infoFree: "Play the week for free", lb: "Climb the board" } })texts";
 
-// The engine on a test window with the promotions view's test layout, a
-// service container with the opt-in hub and a store whose tournaments the
-// test lists, English test texts and a driven wall clock.
-class CGenericVirtualPageTest : public viewstest::CViewsTest {
+class CGenericVirtualPageTest : public virtualtest::CVirtualPageTest {
  protected:
   void SetUp() override {
-    viewstest::CViewsTest::SetUp();
+    virtualtest::CVirtualPageTest::SetUp();
     if (HasFatalFailure()) return;
-    platform::clock::UseWallSourceForTests([this] { return m_now; });
-    TndServerClockOffset = 0;
-    tndpokerlib::TndResetUserTimeZone();
     ASSERT_TRUE(m_texts.LoadBuffer(kTexts, "en_US", true));
-    libvint::TndSetLocalizerOverride(&m_texts);
-    m_container->store = &m_store;
-    ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, m_optIns));
-    m_installed = std::make_unique<tndpokerlib::testing::CInstalledLobbyContainer>(m_container);
     m_pageDefinitions = widgettest::Def(kPageDefinitions);
-    m_parent = Object("cpvPagesContainer")->GetSharedPtr();
     m_item.custom = widgettest::Def(
         R"({ pageConfigurationDefId: "freerollWeekPage", leaderboardProviderId: "freerollWeekBoard",
              leaderboardsOptInCategories: ["fwMain"], cpViewBannerTextures: { landscape: "bannerFw" } })");
   }
   void TearDown() override {
     m_page.reset();
-    m_installed.reset();
-    libvint::TndSetLocalizerOverride(nullptr);
-    platform::clock::UseSystemWallSource();
-    TndServerClockOffset = 0;
-    tndpokerlib::TndResetUserTimeZone();
-    viewstest::CViewsTest::TearDown();
+    virtualtest::CVirtualPageTest::TearDown();
   }
   bool Make() {
     m_page = std::make_shared<CGenericMTTVirtualPromoViewPage>();
     return m_page->Create(&m_item, m_parent, &m_pageDefinitions);
   }
   CGenericMTTVirtualPromoViewPage::SParts& Parts() { return *m_page->GetParts(); }
-  void AddTournament(int64_t time, const char* name, int64_t buyIn = 0) {
-    CTndVariant record(TndVariantMap{});
-    record.SetKey("time", CTndVariant().SetUInt64(static_cast<uint64_t>(time)));
-    record.SetKey("tname", name);
-    record.SetKey("buyIn", CTndVariant().SetInt64(buyIn));
-    m_store.tournaments.tournaments.push_back(record);
-  }
-  std::vector<std::string> ShownRows() {
-    std::vector<std::string> rows;
-    for (libvint::CTextField* row : Parts().rowTexts)
-      if (row->IsVisible()) rows.push_back(row->GetText().c_str());
-    return rows;
-  }
-  void SetZone(const char* zone, int32_t offsetMinutes) {
-    tndpokerlib::ITndCommonDBUserSettingsTable* settings = tndpokerlib::TndGetUserSettingsTable();
-    ASSERT_NE(settings, nullptr);
-    settings->SetValue("timeZone", CTndVariant(zone));
-    settings->SetValue("timeZoneOffset", CTndVariant(offsetMinutes));
-  }
+  std::vector<std::string> ShownRows() { return CVirtualPageTest::ShownRows(Parts().rowTexts); }
 
-  int64_t m_now = kMonday + 12 * kHour;
-  libvint::CLangLocalizer m_texts;
-  std::shared_ptr<COptInHub> m_optIns = std::make_shared<COptInHub>();
-  tndpokerlib::testing::CDataStoreHarness m_harness;
-  tndpokerlib::CTalmirDB m_realStore{m_harness.Context()};
-  lobbytest::CStoreWithTournaments m_store{&m_realStore};
-  std::shared_ptr<tndpokerlib::testing::CLobbyTestContainer> m_container =
-      std::make_shared<tndpokerlib::testing::CLobbyTestContainer>();
-  std::unique_ptr<tndpokerlib::testing::CInstalledLobbyContainer> m_installed;
   CTndVariant m_pageDefinitions;
-  CVirtualItem m_item;
-  std::shared_ptr<libvint::IDisplayObject> m_parent;
   std::shared_ptr<CGenericMTTVirtualPromoViewPage> m_page;
 };
 
