@@ -114,7 +114,7 @@ void SetLangId(CTextField* text, const CTndVariant& langIds, const char* key) {
   if (text != nullptr && TndFindKey(langIds, key) != nullptr) text->SetLangIdText(StringAt(langIds, key));
 }
 
-void SetButtonLangId(libvint::CButton* button, const CTndVariant& langIds, const char* key) {
+void SetButtonLangId(CDisplayObject* button, const CTndVariant& langIds, const char* key) {
   if (button == nullptr || TndFindKey(langIds, key) == nullptr) return;
   if (auto* text = static_cast<libvint::ITextField*>(button->QueryKind(libvint::kQueryKindTextField)))
     text->SetLangIdText(StringAt(langIds, key));
@@ -207,14 +207,42 @@ CGenericMTTVirtualPromoViewPage::CGenericMTTVirtualPromoViewPage() {
 
 CGenericMTTVirtualPromoViewPage::~CGenericMTTVirtualPromoViewPage() = default;
 
+tndpokerlib::IVirtualPromoPromotionProviderItem* CGenericMTTVirtualPromoViewPage::QueryVirtualItem(
+    tndpokerlib::IPromotionProviderItem* item, const std::shared_ptr<libvint::IDisplayObject>& parent,
+    const CTndVariant* params) const {
+  if (!parent || item == nullptr || params == nullptr || m_stage != nullptr) return nullptr;
+  tndpokerlib::IVirtualPromoPromotionProviderItem* virtualItem = nullptr;
+  if (!item->QueryInterface(tndpokerlib::kVirtualPromoItemInterfaceId, reinterpret_cast<void**>(&virtualItem)))
+    return nullptr;
+  return virtualItem;
+}
+
+bool CGenericMTTVirtualPromoViewPage::TakeVirtualItem(tndpokerlib::IPromotionProviderItem* item,
+                                                      tndpokerlib::IVirtualPromoPromotionProviderItem* virtualItem,
+                                                      const std::shared_ptr<libvint::IDisplayObject>& parent,
+                                                      const CTndVariant* params) {
+  // The desktop is no phone: its portrait layout may be missing.
+  if (TndFindKey(*params, (m_prefix + "Landscape").c_str()) == nullptr) return false;
+  if (!TakeParent(item, parent, params)) return false;
+  m_virtual = virtualItem;
+  m_tournaments = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBTournamentsDataTable>(
+      tndpokerlib::TndGetPokerDataStore(), tndpokerlib::kTournamentsDataTableGuid);
+  return true;
+}
+
+void CGenericMTTVirtualPromoViewPage::ReadLeaderboardConfiguration(const CTndVariant& custom) {
+  if (const CTndVariant* provider = TndFindKey(custom, "leaderboardProviderId"))
+    m_leaderboardProviderId =
+        provider->GetType() == CTndVariant::TYPE_STRING ? provider->GetStringRef() : TTndString<char>();
+  if (const CTndVariant* categories = TndFindKey(custom, "leaderboardsOptInCategories"))
+    if (categories->GetType() == CTndVariant::TYPE_VECTOR) m_optInCategories = categories->GetVector();
+}
+
 bool CGenericMTTVirtualPromoViewPage::Create(tndpokerlib::IPromotionProviderItem* item,
                                              const std::shared_ptr<libvint::IDisplayObject>& parent,
                                              const CTndVariant* params) {
-  if (!parent || item == nullptr || params == nullptr || m_stage != nullptr) return false;
-  tndpokerlib::IVirtualPromoPromotionProviderItem* virtualItem = nullptr;
-  if (!item->QueryInterface(tndpokerlib::kVirtualPromoItemInterfaceId, reinterpret_cast<void**>(&virtualItem)) ||
-      virtualItem == nullptr)
-    return false;
+  tndpokerlib::IVirtualPromoPromotionProviderItem* virtualItem = QueryVirtualItem(item, parent, params);
+  if (virtualItem == nullptr) return false;
   const CTndVariant& custom = item->GetCustomDefData();
   const TTndString<char> configurationId = StringAt(custom, "pageConfigurationDefId");
   if (configurationId.empty()) return false;
@@ -223,18 +251,11 @@ bool CGenericMTTVirtualPromoViewPage::Create(tndpokerlib::IPromotionProviderItem
   const TTndString<char> containerId = StringAt(*configuration, "pageContainerId");
   const TTndString<char> prefix = StringAt(*configuration, "containerDefPrefix");
   if (containerId.empty() || prefix.empty()) return false;
-  if (TndFindKey(*params, (prefix + "Landscape").c_str()) == nullptr) return false;
-  // The desktop is no phone: its portrait layout may be missing.
-  if (!TakeParent(item, parent, params)) return false;
-  m_virtual = virtualItem;
+  m_prefix = prefix;
+  if (!TakeVirtualItem(item, virtualItem, parent, params)) return false;
   m_configuration = configuration;
   m_pageContainerId = containerId;
-  m_prefix = prefix;
-  m_leaderboardProviderId = StringAt(custom, "leaderboardProviderId");
-  if (const CTndVariant* categories = TndFindKey(custom, "leaderboardsOptInCategories"))
-    if (categories->GetType() == CTndVariant::TYPE_VECTOR) m_optInCategories = categories->GetVector();
-  m_tournaments = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBTournamentsDataTable>(
-      tndpokerlib::TndGetPokerDataStore(), tndpokerlib::kTournamentsDataTableGuid);
+  ReadLeaderboardConfiguration(custom);
   return true;
 }
 
@@ -252,7 +273,7 @@ void CGenericMTTVirtualPromoViewPage::BindStage(libvint::IStage* stage, uint32_t
     const std::shared_ptr<CDisplayObject> root =
         tndpokerlib::TndBuildPageRoot(stage, m_parentName, *m_params, m_prefix, orientation);
     if (!root) return false;
-    root->SetName(m_pageContainerId);
+    if (!m_pageContainerId.empty()) root->SetName(m_pageContainerId);
     parts.root = root.get();
     FindParts(parts);
     return true;
@@ -289,17 +310,23 @@ void CGenericMTTVirtualPromoViewPage::FindParts(SParts& parts) {
     SetLangId(parts.leaderboardsInfo, langIds, "textLeaderboardsInfo");
     SetLangId(parts.activationInfo, langIds, "textDynamicActiationInfo");
   }
-  if (parts.readMore != nullptr) {
-    TTndString<char> linkId;
-    if (!m_item->GetReadMoreLinkId(linkId)) linkId.clear();
-    tndpokerlib::TndAttachReadMore(parts.readMore, linkId);
-  }
-  if (parts.rows != nullptr) {
-    for (int32_t i = 0; i < parts.rows->GetNumChildren(); ++i)
-      if (auto* text = dynamic_cast<CTextField*>(parts.rows->GetChildAt(i).get())) parts.rowTexts.push_back(text);
-  }
+  AttachReadMore(parts);
+  CollectRowTexts(parts);
   const CTndVariant* keep = TndFindKey(*m_configuration, "keepContainerTag");
   if (keep == nullptr || !keep->ToBool()) root->SetTag(CTndVariant());
+}
+
+void CGenericMTTVirtualPromoViewPage::AttachReadMore(SParts& parts) {
+  if (parts.readMore == nullptr) return;
+  TTndString<char> linkId;
+  if (!m_item->GetReadMoreLinkId(linkId)) linkId.clear();
+  tndpokerlib::TndAttachReadMore(parts.readMore, linkId);
+}
+
+void CGenericMTTVirtualPromoViewPage::CollectRowTexts(SParts& parts) {
+  if (parts.rows == nullptr) return;
+  for (int32_t i = 0; i < parts.rows->GetNumChildren(); ++i)
+    if (auto* text = dynamic_cast<CTextField*>(parts.rows->GetChildAt(i).get())) parts.rowTexts.push_back(text);
 }
 
 bool CGenericMTTVirtualPromoViewPage::Show(bool show) {
@@ -345,7 +372,7 @@ void CGenericMTTVirtualPromoViewPage::Refresh() {
 }
 
 void CGenericMTTVirtualPromoViewPage::RefreshLeaderboardBlock(SParts& parts) {
-  if (m_leaderboardProviderId.empty()) {
+  if (m_leaderboardProviderId.empty() && !m_leaderboardBlockAlways) {
     SetShown(parts.activationInfo, false);
     SetShown(parts.leaderboardsButton, false);
     SetShown(parts.leaderboardsInfo, false);

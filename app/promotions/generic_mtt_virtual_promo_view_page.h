@@ -9,7 +9,6 @@
 #include "tndpokerlib/promotions/views/promotion_page_base.h"
 
 namespace libvint {
-class CButton;
 class CDisplayObject;
 class CTextField;
 }  // namespace libvint
@@ -30,8 +29,8 @@ class CGenericMTTVirtualPromoViewPage : public tndpokerlib::CPromotionPageBase {
   struct SParts {
     libvint::CDisplayObject* root = nullptr;
     libvint::CDisplayObject* readMore = nullptr;
-    libvint::CButton* leaderboardsButton = nullptr;
-    libvint::CButton* tournamentsButton = nullptr;
+    libvint::CDisplayObject* leaderboardsButton = nullptr;
+    libvint::CDisplayObject* tournamentsButton = nullptr;
     libvint::CTextField* promoInfo = nullptr;
     libvint::CTextField* period = nullptr;
     libvint::CTextField* buyInInfo = nullptr;
@@ -58,14 +57,30 @@ class CGenericMTTVirtualPromoViewPage : public tndpokerlib::CPromotionPageBase {
 
   SParts* GetParts() const { return m_parts.Current(); }
 
- private:
-  void FindParts(SParts& parts);
+ protected:
+  // Finds the members of a new set under its root.
+  virtual void FindParts(SParts& parts);
+  // Create's checks and the item's kind; null when they fail.
+  tndpokerlib::IVirtualPromoPromotionProviderItem* QueryVirtualItem(
+      tndpokerlib::IPromotionProviderItem* item, const std::shared_ptr<libvint::IDisplayObject>& parent,
+      const CTndVariant* params) const;
+  // Create's last steps, once the page's own configuration is read.
+  bool TakeVirtualItem(tndpokerlib::IPromotionProviderItem* item,
+                       tndpokerlib::IVirtualPromoPromotionProviderItem* virtualItem,
+                       const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant* params);
+  void ReadLeaderboardConfiguration(const CTndVariant& custom);
+  void AttachReadMore(SParts& parts);
+  void CollectRowTexts(SParts& parts);
+
   void RefreshLeaderboardBlock(SParts& parts);
   void RefreshRows(SParts& parts, int64_t start, int64_t end);
   void RefreshPeriod(SParts& parts, bool hasPeriod, int64_t start, int64_t end);
   bool IsBound() const { return m_shown && m_parts.Current() != nullptr; }
 
+  // Empty: the root keeps its definition's name.
   TTndString<char> m_pageContainerId;
+  // The leaderboard block also without a leaderboard id.
+  bool m_leaderboardBlockAlways = false;
   TTndString<char> m_prefix;
   const CTndVariant* m_configuration = nullptr;
   TTndString<char> m_leaderboardProviderId;
