@@ -220,10 +220,11 @@ tndpokerlib::IVirtualPromoPromotionProviderItem* CGenericMTTVirtualPromoViewPage
 bool CGenericMTTVirtualPromoViewPage::TakeVirtualItem(tndpokerlib::IPromotionProviderItem* item,
                                                       tndpokerlib::IVirtualPromoPromotionProviderItem* virtualItem,
                                                       const std::shared_ptr<libvint::IDisplayObject>& parent,
-                                                      const CTndVariant* params) {
+                                                      const CTndVariant* params, const TTndString<char>& prefix) {
   // The desktop is no phone: its portrait layout may be missing.
-  if (TndFindKey(*params, (m_prefix + "Landscape").c_str()) == nullptr) return false;
+  if (TndFindKey(*params, (prefix + "Landscape").c_str()) == nullptr) return false;
   if (!TakeParent(item, parent, params)) return false;
+  m_prefix = prefix;
   m_virtual = virtualItem;
   m_tournaments = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBTournamentsDataTable>(
       tndpokerlib::TndGetPokerDataStore(), tndpokerlib::kTournamentsDataTableGuid);
@@ -251,8 +252,7 @@ bool CGenericMTTVirtualPromoViewPage::Create(tndpokerlib::IPromotionProviderItem
   const TTndString<char> containerId = StringAt(*configuration, "pageContainerId");
   const TTndString<char> prefix = StringAt(*configuration, "containerDefPrefix");
   if (containerId.empty() || prefix.empty()) return false;
-  m_prefix = prefix;
-  if (!TakeVirtualItem(item, virtualItem, parent, params)) return false;
+  if (!TakeVirtualItem(item, virtualItem, parent, params, prefix)) return false;
   m_configuration = configuration;
   m_pageContainerId = containerId;
   ReadLeaderboardConfiguration(custom);

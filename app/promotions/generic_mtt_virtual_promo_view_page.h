@@ -64,10 +64,12 @@ class CGenericMTTVirtualPromoViewPage : public tndpokerlib::CPromotionPageBase {
   tndpokerlib::IVirtualPromoPromotionProviderItem* QueryVirtualItem(
       tndpokerlib::IPromotionProviderItem* item, const std::shared_ptr<libvint::IDisplayObject>& parent,
       const CTndVariant* params) const;
-  // Create's last steps, once the page's own configuration is read.
+  // Create's last steps, once the page's own configuration is read: the
+  // landscape layout of `prefix` is required; nothing changes on failure.
   bool TakeVirtualItem(tndpokerlib::IPromotionProviderItem* item,
                        tndpokerlib::IVirtualPromoPromotionProviderItem* virtualItem,
-                       const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant* params);
+                       const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant* params,
+                       const TTndString<char>& prefix);
   void ReadLeaderboardConfiguration(const CTndVariant& custom);
   void AttachReadMore(SParts& parts);
   void CollectRowTexts(SParts& parts);

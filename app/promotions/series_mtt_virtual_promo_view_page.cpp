@@ -22,10 +22,10 @@ bool CSeriesMTTVirtualPromoViewPage::Create(tndpokerlib::IPromotionProviderItem*
   tndpokerlib::IVirtualPromoPromotionProviderItem* virtualItem = QueryVirtualItem(item, parent, params);
   if (virtualItem == nullptr) return false;
   const CTndVariant& custom = item->GetCustomDefData();
-  m_prefix = kDefaultPrefix;
-  if (const CTndVariant* prefix = tndpokerlib::TndFindKey(custom, "containerDefPrefix"))
-    if (prefix->GetType() == CTndVariant::TYPE_STRING) m_prefix = prefix->GetStringRef();
-  if (!TakeVirtualItem(item, virtualItem, parent, params)) return false;
+  TTndString<char> prefix = kDefaultPrefix;
+  if (const CTndVariant* given = tndpokerlib::TndFindKey(custom, "containerDefPrefix"))
+    if (given->GetType() == CTndVariant::TYPE_STRING) prefix = given->GetStringRef();
+  if (!TakeVirtualItem(item, virtualItem, parent, params, prefix)) return false;
   ReadLeaderboardConfiguration(custom);
   return true;
 }
