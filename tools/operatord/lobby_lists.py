@@ -29,8 +29,10 @@ import json
 import threading
 import time
 
+import promotions
 import sng_lobby
 import tournament_lists
+import virtual_promotions
 from dealer import mtt as dealer_mtt
 
 TOURNAMENTS_PATH = "/tourupdates/tournaments.json"
@@ -105,6 +107,9 @@ def generate_tournaments(double, count, update_time):
         listed["updates"][:0] = [{"tags": ["trnupdate", ""],
                                   "payLoad": dealer_mtt.listed_record(int(update_time), trid)}
                                  for trid in dealer_mtt.TRIDS]
+    if promotions.enabled(double) and virtual_promotions.enabled(double.options):
+        listed["updates"][:0] = [{"tags": ["trnupdate", ""], "payLoad": record}
+                                 for record in virtual_promotions.tournaments(int(update_time))]
     data = json.dumps(listed).encode() if count > 0 else b""
     with state.lock:
         state.generation += 1

@@ -76,6 +76,7 @@ import time
 
 import jackpot_promotions
 import mission_campaigns
+import virtual_promotions
 
 DEFAULT_STATE = {
     "enabled": False,
@@ -131,6 +132,7 @@ def add_arguments(parser):
                         help="with --promotions, the loyalty programme is offered for opting in")
     parser.add_argument("--bo-banners", action="store_true",
                         help="with --promotions, the banner service also asks the double's back-office banner server")
+    virtual_promotions.add_arguments(parser)
     parser.add_argument("--daily-specials-soon", action="store_true",
                         help="with --promotions, today's daily special starts 59 min 30 s after the login")
 
@@ -179,6 +181,8 @@ def extend_configuration(double, configuration, base=None):
             SPORTS_PREDICTOR_PROVIDER,
         ],
     }
+    if virtual_promotions.enabled(double.options):
+        configuration["promotionsService"]["promotionProviders"].extend(virtual_promotions.providers())
     jackpot_promotions.extend_configuration(configuration)
     mission_campaigns.extend_configuration(configuration)
     configuration["promoPackageService"] = promo_packages()
@@ -246,6 +250,8 @@ def extend_session(double, reply):
         reply["tokendata"]["newbonusblock"] = state.values["newbonusblock"]
     reply["tokendata"]["promopriority"].update({"weekendRace": 5, "besthand": 10})
     reply["loyalty"] = "newloyalty"
+    if virtual_promotions.enabled(double.options):
+        reply["promoeligibility"].update(virtual_promotions.eligibility(now))
     jackpot_promotions.extend_session(reply, window)
     mission_campaigns.extend_session(reply, window)
 
