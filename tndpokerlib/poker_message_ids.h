@@ -662,6 +662,10 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_TIER_STEP = 112208;
 // A promotion game's information popup was shown or hidden (empty payload).
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_INFO_POPUP_SHOWN = 112201;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_INFO_POPUP_HIDDEN = 112202;
+// A promotion game's background: a new picture is shown, a change animation
+// ended; posted through the game's stage (empty payload).
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_BACKGROUND_READY = 112203;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_BACKGROUND_STEP = 112204;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_GAME_DISPLAYED = 112205;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_PROMO_BANNER_CLICKED = 112206;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_VIEW_TO_BANNER = 112207;

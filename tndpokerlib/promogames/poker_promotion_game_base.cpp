@@ -19,6 +19,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/promogames/promo_game_definition.h"
@@ -822,13 +823,52 @@ void CTndPokerPromotionGameBase::FitStagesToWindow() {
   const libvint::SRect whole{0, 0, window->GetClientWidth(), window->GetClientHeight()};
   libvint::SRect viewport;
   ComputeStageViewport(whole, viewport);
-  for (libvint::IStage* stage : {GetLandscapeStage(), m_layoutStage, m_auxStage}) {
-    WithStageLocked(stage, [&](libvint::CDisplayObject* object) {
-      stage->SetViewportRect(viewport);
-      object->SetSize(viewport.right - viewport.left, viewport.bottom - viewport.top);
-      object->RequestLayout();
-    });
+  const bool loading = IsLoading();
+  if (!loading) {
+    ITndPokerJurisdictionService* jurisdiction = nullptr;
+    TndQueryPokerService(kJurisdictionServiceGuid, &jurisdiction);
+    if (jurisdiction != nullptr && jurisdiction->IsComplianceBarActive()) {
+      viewport = CTndPromoGameStageFit::InsetBelowComplianceBar(
+          viewport, whole.bottom - whole.top, jurisdiction->GetComplianceBarHeightRatio(GetDeviceOrientation()));
+    }
   }
+  // While loading the preloader fills the window; the game then keeps its
+  // designed proportions between the supported aspect ratios.
+  if (loading) {
+    FitStageToViewport(GetLandscapeStage(), viewport);
+  } else {
+    LayoutGameStage(viewport);
+  }
+  for (libvint::IStage* stage : {m_layoutStage, m_auxStage}) FitStageToViewport(stage, viewport);
+}
+
+void CTndPokerPromotionGameBase::FitStageToViewport(libvint::IStage* stage, const libvint::SRect& viewport) {
+  WithStageLocked(stage, [&](libvint::CDisplayObject* object) {
+    stage->SetViewportRect(viewport);
+    object->SetSize(viewport.right - viewport.left, viewport.bottom - viewport.top);
+    object->RequestLayout();
+  });
+}
+
+CTndPromoGameStageFit::SFit CTndPokerPromotionGameBase::LayoutGameStage(const libvint::SRect& viewport) {
+  const bool portrait = GetDeviceOrientation() != kOrientationLandscape;
+  libvint::IStage* stage = portrait ? GetPortraitStage() : GetLandscapeStage();
+  if (stage == nullptr) return {};
+  CTndPromoGameStageFit::SFit fit;
+  if (portrait) {
+    fit = CTndPromoGameStageFit::FitPortrait(viewport, CTndPromoGameStageFit::DefaultPortrait());
+  } else {
+    CTndPromoGameStageFit::SValues values = CTndPromoGameStageFit::DefaultLandscape();
+    CTndPromoGameStageFit::ReadMinLandscapeRatio(m_definition, values.minRatio);
+    fit = CTndPromoGameStageFit::FitLandscape(viewport, values);
+  }
+  if (!fit.laidOut) return fit;
+  WithStageLocked(stage, [&](libvint::CDisplayObject* object) {
+    stage->SetViewportRect(viewport);
+    object->SetSize(fit.width, fit.height);
+    object->RequestLayout();
+  });
+  return fit;
 }
 
 void CTndPokerPromotionGameBase::ArmResponseTimer(bool arm) {

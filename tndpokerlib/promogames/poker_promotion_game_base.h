@@ -10,6 +10,7 @@
 #include "foundation/variant.h"
 #include "tndpokerlib/promogames/ipoker_promotion_game_data_logic_provider.h"
 #include "tndpokerlib/promogames/ipoker_tokens_tiers_promotion_game_data_storage.h"
+#include "tndpokerlib/promogames/promo_game_stage_fit.h"
 #include "tndpokerlib/promotions/ipoker_promotion_game.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
 
@@ -179,6 +180,9 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   virtual void LoadLanguageFiles();
   // Also known as UpdateWindowTitle.
   virtual void ShowGameTitle();
+  // The game stage of the orientation sized to the viewport's aspect fit;
+  // nothing without that stage (not laid out).
+  virtual CTndPromoGameStageFit::SFit LayoutGameStage(const libvint::SRect& viewport);
   virtual libvint::IStage* GetGameStage();
   virtual libvint::IStage* GetLayoutStage();
   virtual libvint::IStage* GetAuxStage();
@@ -247,6 +251,7 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   void OnReadyAndLanguage();
   void OnAssetsMessage();
   void FitStagesToWindow();
+  void FitStageToViewport(libvint::IStage* stage, const libvint::SRect& viewport);
   // The technical-error box, or the exit when the game has no box.
   void ShowTechnicalError(bool unlessShowing);
   CTndVariant RequestInput();

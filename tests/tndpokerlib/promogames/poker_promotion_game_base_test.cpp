@@ -18,6 +18,8 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promogames/promo_game_infobar_ctrl.h"
 #include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 
 namespace tndpokerlib::testing {
 namespace {
@@ -171,6 +173,64 @@ TEST_F(PromoGameBaseTest, LoadsInOrderLogsInWhileLoadingAndBecomesReadyWhenLoadi
   auto* main = stages[1]->FindObjectByName(Game::kMainContainerName);
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(main->IsVisible());
+}
+
+// The 4:3 window is the narrowest landscape ratio: the game stage keeps the
+// designed width and grows in height, the layout stage fills the window.
+TEST_F(PromoGameBaseTest, OnceLoadedTheGameStageKeepsItsDesignedProportions) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_EQ(stages.size(), 2u);
+  const libvint::SSize game = stages[1]->GetStageObjectSize();
+  EXPECT_EQ(game.width, 2048);
+  EXPECT_EQ(game.height, 1536);
+  const libvint::SSize layout = stages[0]->GetStageObjectSize();
+  EXPECT_EQ(layout.width, 800);
+  EXPECT_EQ(layout.height, 600);
+}
+
+// A compliance bar of the jurisdiction, shown on a twentieth of the window.
+class CShownComplianceBar : public ITndPokerJurisdictionService {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  bool Init(const CTndVariant&) override { return true; }
+  void Shutdown() override {}
+  bool Start() override { return true; }
+  bool Stop() override { return true; }
+  int32_t GetBuyInRealityCheckState(int64_t) override { return 0; }
+  int64_t RequestBuyInRealityCheck() override { return 0; }
+  std::shared_ptr<CTndVariant> GetRealityCheckResult(int64_t) override { return nullptr; }
+  bool AcknowledgeRealityCheck(int64_t) override { return false; }
+  bool IsComplianceBarActive() override { return true; }
+  bool ShowsComplianceBarOnTableWindows() override { return true; }
+  float GetComplianceBarHeightRatio(int32_t) override { return 0.05f; }
+  bool IsStarted() override { return true; }
+};
+
+TEST_F(PromoGameBaseTest, TheComplianceBarMovesTheLoadedGameDownButNotItsPreloader) {
+  ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kJurisdictionServiceGuid,
+                                                             std::make_shared<CShownComplianceBar>()));
+  m_script.holdStart = true;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(PassUntil([&] { return m_script.configLoaded.load(); }));
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_FALSE(stages.empty());
+  EXPECT_EQ(stages.back()->GetViewportRect().top, 0) << "while loading";
+  m_game->ReleaseStart();
+  ASSERT_TRUE(Loaded());
+  stages.clear();
+  m_game->GetStages(stages);
+  ASSERT_EQ(stages.size(), 2u);
+  for (libvint::IStage* stage : stages) {
+    EXPECT_EQ(stage->GetViewportRect().top, 30) << "a twentieth of 600";
+    EXPECT_EQ(stage->GetViewportRect().bottom, 600);
+  }
+  m_game.reset();
+  Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  TndReleasePokerServiceContainer();
 }
 
 TEST_F(PromoGameBaseTest, APlayRunsSixSevenNineAndReportsTheTokens) {
