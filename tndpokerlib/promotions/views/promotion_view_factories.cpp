@@ -6,6 +6,7 @@
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/promotions/banners/ipoker_promo_banners_provider.h"
 #include "tndpokerlib/promotions/views/generic_missions_promo_view_pages.h"
+#include "tndpokerlib/promotions/views/leaderboards_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
 #include "tndpokerlib/promotions/views/team_collector_promo_view_page.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
@@ -27,6 +28,7 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   STndPromotionPageCreators& creators = TndGetPromotionPageCreators();
   creators.byId["tridoboost"] = [] { return std::make_shared<CTridoraBoostPromoViewPages>(); };
   creators.byId["bonustime"] = [] { return std::make_shared<CBonusTimePromoViewPage>(); };
+  creators.byId["leaderboard"] = [] { return std::make_shared<CLeaderboardsPromoViewPages>(); };
   TndGetPromoBannerPageCreators()[kPromoBannerTypeStaticSingle] = [] {
     return std::make_shared<CLobbySingleStaticPromoBannerPage>();
   };
