@@ -585,6 +585,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED = 111243;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_STEP_111244 = 111244;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_PAGE_CHANGED = 111245;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_LAUNCH_SELECT_GAME = 111246;
+// {"leaderboardId", "selection": row index}: a leaderboard chosen on the leaderboards context page.
+inline constexpr uint32_t VRM_TNDPOKERLIB_LEADERBOARD_SELECTION = 111247;
 // {"selection": phase index}: a phase chosen on the missions context page.
 inline constexpr uint32_t VRM_TNDPOKERLIB_MISSIONS_SELECTION = 111248;
 inline constexpr uint32_t VRM_TNDPOKERLIB_BALANCE_POPUP_SHOWN = 111249;

@@ -48,6 +48,7 @@ import dashboard
 import jackpot_extras
 import jackpot_queues
 import jackpot_tables
+import leaderboards
 import lobby_lists
 import login_pages
 import mtt_buyins
@@ -695,6 +696,8 @@ def make_handler(double):
             if identities.serve(self, path):
                 return
             if promotions.serve(double, self, method, path):
+                return
+            if leaderboards.serve(double, self, method, path, body, promotions.enabled(double)):
                 return
             if hand_history.serve_exports(double, self, method, path):
                 return

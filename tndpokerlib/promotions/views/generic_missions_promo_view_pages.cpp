@@ -390,17 +390,7 @@ uint32_t CGenericMissionsPromoViewPages::PhaseCount() const {
 
 int32_t CGenericMissionsPromoViewPages::SlideDistance(libvint::CDisplayObject& root, int32_t marginUnit,
                                                       bool horizontal) const {
-  libvint::SSize viewport = m_stage->GetStageObjectSize();
-  if (m_stage->GetScaleFactor() > 0) viewport = m_stage->GetFittedSize();
-  const int32_t extent = horizontal ? root.GetWidth() : root.GetHeight();
-  const int32_t along = horizontal ? viewport.width : viewport.height;
-  if (marginUnit == libvint::kMarginUnitViewportWidth || marginUnit == libvint::kMarginUnitViewportHeight) {
-    const int32_t unit = marginUnit == libvint::kMarginUnitViewportWidth ? viewport.width : viewport.height;
-    if (unit <= 0) return 1;
-    const double fraction = static_cast<double>(extent) / unit + 0.02;
-    return static_cast<int32_t>(fraction * unit + 0.5);
-  }
-  return along > 0 ? along : 1;
+  return TndSlideDistance(m_stage, root, marginUnit, horizontal);
 }
 
 libvint::CTween::TCallback CGenericMissionsPromoViewPages::Handler(TSlideHandler handler) {

@@ -92,9 +92,6 @@ class CGenericMissionsPromoViewPages : public CPromotionPageBase {
 
   uint32_t PhaseCount() const;
   libvint::CTween::TCallback Handler(TSlideHandler handler);
-  // The distance of a slide in pixels: the root's extent over the viewport
-  // plus a small gap in viewport units, one viewport without them, and one
-  // pixel while the viewport has no size yet.
   int32_t SlideDistance(libvint::CDisplayObject& root, int32_t marginUnit, bool horizontal) const;
   std::shared_ptr<libvint::CTween> MakeTween(libvint::CDisplayObject* target);
   void StartTweens();

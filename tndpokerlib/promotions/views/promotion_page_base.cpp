@@ -12,6 +12,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/display/layout_params.h"
 #include "tndpokerlib/net/format_local_date_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -54,6 +55,21 @@ std::shared_ptr<libvint::CDisplayObject> TndBuildPageRoot(libvint::IStage* stage
   root->SetVisible(false);
   parent->AddChild(root, true);
   return root;
+}
+
+int32_t TndSlideDistance(libvint::IStage* stage, libvint::CDisplayObject& root, int32_t marginUnit, bool horizontal) {
+  if (stage == nullptr) return 1;
+  libvint::SSize viewport = stage->GetStageObjectSize();
+  if (stage->GetScaleFactor() > 0) viewport = stage->GetFittedSize();
+  const int32_t extent = horizontal ? root.GetWidth() : root.GetHeight();
+  const int32_t along = horizontal ? viewport.width : viewport.height;
+  if (marginUnit == libvint::kMarginUnitViewportWidth || marginUnit == libvint::kMarginUnitViewportHeight) {
+    const int32_t unit = marginUnit == libvint::kMarginUnitViewportWidth ? viewport.width : viewport.height;
+    if (unit <= 0) return 1;
+    const double fraction = static_cast<double>(extent) / unit + 0.02;
+    return static_cast<int32_t>(fraction * unit + 0.5);
+  }
+  return along > 0 ? along : 1;
 }
 
 void TndAttachReadMore(libvint::CDisplayObject* object, const TTndString<char>& linkId) {

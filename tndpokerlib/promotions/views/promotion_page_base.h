@@ -48,6 +48,12 @@ class CPromotionPageBase : public IPromotionPagesView {
 std::shared_ptr<libvint::CDisplayObject> TndBuildPageRoot(libvint::IStage* stage, const TTndString<char>& parentName,
                                                           const CTndVariant& definitions,
                                                           const TTndString<char>& prefix, uint32_t orientation);
+// The distance of a sub-page slide in pixels: the root's extent over the
+// stage's viewport plus a small gap, in the viewport unit of `marginUnit`;
+// one viewport for other units, and one pixel while the viewport has no
+// size yet. Stage locked.
+int32_t TndSlideDistance(libvint::IStage* stage, libvint::CDisplayObject& root, int32_t marginUnit, bool horizontal);
+
 // A read-more container: a touch opens the link of its tag's "linkId",
 // which becomes `linkId` when that is not empty.
 void TndAttachReadMore(libvint::CDisplayObject* object, const TTndString<char>& linkId);

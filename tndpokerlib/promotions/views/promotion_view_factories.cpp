@@ -9,6 +9,7 @@
 #include "tndpokerlib/promotions/banners/ipoker_promo_banners_provider.h"
 #include "tndpokerlib/promotions/views/generic_missions_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/high_hand_promo_view_pages.h"
+#include "tndpokerlib/promotions/views/leaderboards_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
 #include "tndpokerlib/promotions/views/prize_drop_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/team_collector_promo_view_page.h"
@@ -50,6 +51,7 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   creators.byId["prizedrop"] = [] { return std::make_shared<CPrizeDropPromoViewPages>(); };
   creators.byId["bingopromo"] = [] { return std::make_shared<CBingoPromoViewPage>(); };
   creators.byId["tridorapromo"] = [] { return std::make_shared<CTridoraLaunchPromoViewPages>(); };
+  creators.byId["leaderboard"] = [] { return std::make_shared<CLeaderboardsPromoViewPages>(); };
   TndGetPromoBannerPageCreators()[kPromoBannerTypeStaticSingle] = [] {
     return std::make_shared<CLobbySingleStaticPromoBannerPage>();
   };
