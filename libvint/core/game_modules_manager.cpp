@@ -39,11 +39,6 @@ bool IsManagedWindow(IWindowsManager* windows, IWindow* window) {
   return false;
 }
 
-bool HasFreeMainStage(IWindow* window) {
-  IStage* main = window->GetMainStage();
-  return main != nullptr && !main->IsInUse();
-}
-
 // The stage's lock orders the flag change against a frame being drawn.
 void ReleaseStage(IStage* stage) {
   if (stage == nullptr) {
@@ -115,39 +110,52 @@ int32_t CGameModulesManager::CreateGameModule(int64_t* idInOut, const TTndString
     return 2;
   }
   bool wired = false;
-  IWindow* target = ChooseWindow(window, wired);
+  IStage* stage = nullptr;
+  IWindow* target = ChooseWindow(window, wired, stage);
   if (target == nullptr) {
     return 4;
+  }
+  {
+    // Until the module is listed, a module leaving the window does not close it.
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
+    ++m_creatingOn[target];
   }
   if (!wired) {
     WireWindow(target);
   }
-  IStage* stage = HasFreeMainStage(target) ? target->GetMainStage() : target->CreateStage();
   if (stage == nullptr) {
-    return 4;
+    stage = ClaimStage(target);
   }
-  stage->SetInUse(true);
   auto entry = std::make_unique<SGameModuleEntry>();
-  entry->id = (idInOut != nullptr && *idInOut != 0) ? *idInOut : GenerateId();
-  if (idInOut != nullptr) {
-    *idInOut = entry->id;
+  if (stage != nullptr) {
+    entry->id = (idInOut != nullptr && *idInOut != 0) ? *idInOut : GenerateId();
+    if (idInOut != nullptr) {
+      *idInOut = entry->id;
+    }
+    entry->name = name;
+    entry->module = module;
+    entry->stage = stage;
+    entry->window = target;
+    target->AddMessageCallback(module);
   }
-  entry->name = name;
-  entry->module = module;
-  entry->stage = stage;
-  entry->window = target;
-  target->AddMessageCallback(module);
   {
     const std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (--m_creatingOn[target] == 0) {
+      m_creatingOn.erase(target);
+    }
+    if (stage == nullptr) {
+      return 4;
+    }
     m_modules.push_back(std::move(entry));
   }
   return module->Initialize(stage, params) ? 0 : 3;
 }
 
-IWindow* CGameModulesManager::ChooseWindow(IWindow* given, bool& wired) {
+IWindow* CGameModulesManager::ChooseWindow(IWindow* given, bool& wired, IStage*& claimed) {
   wired = false;
+  claimed = nullptr;
   if (given == nullptr) {
-    return ChooseFreeOrNewWindow();
+    return ChooseFreeOrNewWindow(claimed);
   }
   {
     const std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -160,14 +168,17 @@ IWindow* CGameModulesManager::ChooseWindow(IWindow* given, bool& wired) {
   return IsManagedWindow(WindowsManager(), given) ? given : nullptr;
 }
 
-IWindow* CGameModulesManager::ChooseFreeOrNewWindow() {
+IWindow* CGameModulesManager::ChooseFreeOrNewWindow(IStage*& claimed) {
   IWindowsManager* windows = WindowsManager();
   if (windows == nullptr) {
     return nullptr;
   }
   if (windows->GetWindowsCount() == 1) {
     IWindow* only = windows->GetWindowAt(0);
-    if (only != nullptr && HasFreeMainStage(only)) {
+    if (only != nullptr) {
+      claimed = ClaimFreeMainStage(only);
+    }
+    if (claimed != nullptr) {
       return only;
     }
   }
@@ -176,6 +187,55 @@ IWindow* CGameModulesManager::ChooseFreeOrNewWindow() {
     return created;
   }
   return windows->GetMainWindow();
+}
+
+IStage* CGameModulesManager::ClaimStage(IWindow* window) {
+  if (IStage* main = ClaimFreeMainStage(window)) {
+    return main;
+  }
+  for (;;) {
+    IStage* created = window->CreateStage();
+    if (created == nullptr) {
+      return nullptr;
+    }
+    // Taken meanwhile as a free main stage by another module; that one keeps it.
+    if (TryClaim(created)) {
+      created->SetInUse(true);
+      return created;
+    }
+  }
+}
+
+IStage* CGameModulesManager::ClaimFreeMainStage(IWindow* window) {
+  IStage* main = window->GetMainStage();
+  if (main == nullptr || !TryClaim(main)) {
+    return nullptr;
+  }
+  // Once claimed no departing module removes it, but one may have removed it
+  // just before: only a stage the window still lists is read.
+  if (window->GetMainStage() == main && !main->IsInUse()) {
+    main->SetInUse(true);
+    return main;
+  }
+  Unclaim(main);
+  return nullptr;
+}
+
+bool CGameModulesManager::TryClaim(IStage* stage) {
+  const std::lock_guard<std::recursive_mutex> lock(m_lock);
+  return m_claimedStages.insert(stage).second;
+}
+
+void CGameModulesManager::Unclaim(IStage* stage) {
+  const std::lock_guard<std::recursive_mutex> lock(m_lock);
+  m_claimedStages.erase(stage);
+}
+
+bool CGameModulesManager::IsWindowHosting(IWindow* window) {
+  const std::lock_guard<std::recursive_mutex> lock(m_lock);
+  return m_creatingOn.count(window) != 0 ||
+         std::any_of(m_modules.begin(), m_modules.end(),
+                     [window](const TEntryPtr& entry) { return entry != nullptr && entry->window == window; });
 }
 
 void CGameModulesManager::WireWindow(IWindow* window) {
@@ -271,7 +331,8 @@ void CGameModulesManager::DestroyEntry(SGameModuleEntry entry, bool closeWindow)
     window->Show(false);
   }
   window->RemoveStage(entry.stage);
-  if (!closeWindow || window->GetStagesCount() != 0) {
+  Unclaim(entry.stage);
+  if (!closeWindow || window->GetStagesCount() != 0 || IsWindowHosting(window)) {
     return;
   }
   UnwireWindow(window);
@@ -302,6 +363,7 @@ void CGameModulesManager::OnWindowDestroy(IEvent* event) {
     window->RemoveMessageCallback(entry.module);
     entry.module.reset();
     Departed(entry.id);
+    Unclaim(entry.stage);
   }
   // The window is going away; its stages go with it.
   UnwireWindow(window);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <shared_mutex>
 #include <utility>
 #include <vector>
@@ -77,11 +78,11 @@ class CGameModulesManager : public CEventDispatcher {
   virtual bool IsGameModuleRegistered(const TTndString<char>& name);
   // Creates a module of the name and places it on `window`, or (null) on the
   // only window while its main stage is free, else on a new window, else on
-  // the main window; the stage is the window's main stage when free, else a
-  // new one. `idInOut` 0 asks for a fresh id, written back. Results: 0 done;
-  // -1 empty name; 1 no factory; 2 the factory made nothing; 3 Initialize
-  // failed (the module stays listed until destroyed); 4 no usable window (the
-  // module is deleted).
+  // the main window; the stage is the window's main stage when free (unused,
+  // and not a leaving module's), else a new one. `idInOut` 0 asks for a fresh
+  // id, written back. Results: 0 done; -1 empty name; 1 no factory; 2 the
+  // factory made nothing; 3 Initialize failed (the module stays listed until
+  // destroyed); 4 no usable window (the module is deleted).
   virtual int32_t CreateGameModule(int64_t* idInOut, const TTndString<char>& name, void* params, IWindow* window);
   // -1 when no live module has the id; else 0 when its Load answered true, 1 otherwise.
   virtual int32_t LoadGameModule(int64_t id, const IGameModule::TLoadedCallback& onLoaded, void* argument);
@@ -130,9 +131,20 @@ class CGameModulesManager : public CEventDispatcher {
 
   TFactory FindFactory(const TTndString<char>& name);
   // The window a new module goes on, null when none is usable; `wired` tells
-  // whether the manager's listeners are on it already.
-  IWindow* ChooseWindow(IWindow* given, bool& wired);
-  IWindow* ChooseFreeOrNewWindow();
+  // whether the manager's listeners are on it already. A main stage claimed
+  // on the way is written to `claimed`.
+  IWindow* ChooseWindow(IWindow* given, bool& wired, IStage*& claimed);
+  IWindow* ChooseFreeOrNewWindow(IStage*& claimed);
+  // A stage of the window for a new module, claimed and marked in use: the
+  // free main stage, else a new one; null when the window makes none.
+  IStage* ClaimStage(IWindow* window);
+  // The window's main stage when it is free, claimed and marked in use.
+  IStage* ClaimFreeMainStage(IWindow* window);
+  // False when another module, live or departing, holds the stage.
+  bool TryClaim(IStage* stage);
+  void Unclaim(IStage* stage);
+  // Whether a module is listed on the window or being created on it.
+  bool IsWindowHosting(IWindow* window);
   void WireWindow(IWindow* window);
   void UnwireWindow(IWindow* window);
   // Copies of the live entries the predicate selects, in list order.
@@ -147,12 +159,19 @@ class CGameModulesManager : public CEventDispatcher {
   void DestroyEntry(SGameModuleEntry entry, bool closeWindow);
   void Announce(uint32_t message, const char* event, int64_t id);
 
-  // Guards m_modules and m_windowListeners; never held while calling out.
+  // Guards the modules, the claims and the window listeners; never held
+  // while calling out.
   std::recursive_mutex m_lock;
   std::vector<TEntryPtr> m_modules;
   // Modules taken from the list whose manager reference is not released yet.
   uint64_t m_departing = 0;
   std::map<TListenerKey, std::shared_ptr<CEventListener>> m_windowListeners;
+  // Stages of listed and departing modules and of modules being created. A
+  // departing module's stage stays claimed until it left its window, so a new
+  // module never takes a stage that is about to be freed.
+  std::set<IStage*> m_claimedStages;
+  // Windows a module is being placed on, with how many; not closed meanwhile.
+  std::map<IWindow*, int> m_creatingOn;
   // Services register factories while others create modules.
   std::shared_mutex m_factoriesLock;
   std::map<TTndString<char>, TFactory> m_factories;

@@ -654,4 +654,36 @@ TEST_F(CGameModulesLifecycleTest, TheListedModulesIncludeThoseBehindEmptiedPosit
   EXPECT_EQ(m_manager->GetGameModuleAt(1), nullptr) << "the emptied positions stay";
 }
 
+// A module created while another leaves (here from its "game_destroy", after
+// its stage was released and before it left the window) gets a stage of its
+// own: the leaving one's is freed just after.
+TEST_F(CGameModulesLifecycleTest, AModuleCreatedWhileAnotherLeavesNeverTakesTheLeavingStage) {
+  for (const bool onGivenWindow : {false, true}) {
+    SCOPED_TRACE(onGivenWindow ? "on the leaving module's window" : "on a window of the manager's choice");
+    TearDown();
+    SetUp();
+    const int64_t leaving = Create("a");
+    IStage* leavingStage = Module(leaving)->m_stage;
+    int64_t created = 0;
+    const auto createOnDestroy = CEventListener::Create(CGameModulesManager::kEventGameDestroy, [&](IEvent*) {
+      if (created == 0) created = Create("b", onGivenWindow ? Window(0) : nullptr);
+    });
+    m_manager->AddEventListener(createOnDestroy);
+    m_manager->DestroyGameModule(leaving, true, true);
+    ASSERT_NE(created, 0);
+    IStage* stage = Module(created)->m_stage;
+    IWindow* window = m_manager->GetGameModuleWindow(created);
+    ASSERT_NE(window, nullptr);
+    bool listed = false;
+    for (uint32_t index = 0; index < window->GetStagesCount(); ++index)
+      listed = listed || window->GetStageAt(index) == stage;
+    EXPECT_TRUE(listed) << "the new module's stage left its window with the old module";
+    EXPECT_NE(stage, leavingStage);
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(stage->IsInUse());
+    m_manager->DestroyGameModule(created, true, true);
+    EXPECT_EQ(m_manager->GetGameModulesCount(), 0u);
+  }
+}
+
 }  // namespace

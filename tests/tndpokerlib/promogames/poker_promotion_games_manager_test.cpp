@@ -237,44 +237,55 @@ TEST_F(PromoGamesManagerTest, ClosedAnnouncedOnlyForAGamesOwnExit) {
   EXPECT_TRUE(m_manager->IsGameRunning("pokerflips"));
 }
 
+// A module started while another closes must not take the closing one's
+// stage, which is freed just after; the race shows in some rounds only.
 TEST_F(PromoGamesManagerTest, StartsAndClosesFromManyThreadsLeaveNothingBehind) {
-  Run();
-  libvint::CGameModulesManager* modules = m_boss->GetGameModulesManager();
+  constexpr int kRepeats = 8;
   constexpr int kRounds = 40;
   std::atomic<int> ownExits{0};
-  std::atomic<int> finished{0};
-  std::vector<std::thread> threads;
-  for (const char* gameId : {"pokerflips", "lumoraflips"}) {
-    threads.emplace_back([this, gameId, &finished] {
-      for (int i = 0; i < kRounds; ++i) m_manager->StartGame(gameId, {});
+  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    SCOPED_TRACE("repeat " + std::to_string(repeat));
+    if (repeat != 0) {
+      TearDown();
+      SetUp();
+    }
+    Run();
+    libvint::CGameModulesManager* modules = m_boss->GetGameModulesManager();
+    std::atomic<int> finished{0};
+    std::vector<std::thread> threads;
+    for (const char* gameId : {"pokerflips", "lumoraflips"}) {
+      threads.emplace_back([this, gameId, &finished] {
+        for (int i = 0; i < kRounds; ++i) m_manager->StartGame(gameId, {});
+        ++finished;
+      });
+    }
+    threads.emplace_back([modules, &ownExits, &finished] {
+      for (int i = 0; i < kRounds; ++i) {
+        for (const auto& module : modules->GetGameModules()) {
+          const int64_t id = modules->GetGameModuleId(module.get());
+          if (id == 0) continue;
+          modules->DestroyGameModule(id, true, true);
+          ++ownExits;
+        }
+      }
       ++finished;
     });
+    threads.emplace_back([this, &finished] {
+      for (int i = 0; i < kRounds; ++i) m_manager->OnMessage(nullptr, VRM_TNDPOKERLIB_USER_LOGGED_OUT, {});
+      ++finished;
+    });
+    // New windows are made by the main loop, which this thread runs.
+    const bool done = PassUntil([&finished] { return finished.load() == 4; });
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_TRUE(done);
+    EXPECT_GT(Posts(VRM_TNDPOKERLIB_PROMO_GAME_STARTED), 0u);
+    m_manager->CloseAllGames();
+    EXPECT_EQ(m_manager->GetRunningGameCount(), 0u);
+    EXPECT_EQ(modules->GetGameModulesCount(), 0u);
+    // The posts add up over the repeats, and so do the exits.
+    EXPECT_LE(Posts(VRM_TNDPOKERLIB_PROMO_GAME_CLOSED), static_cast<size_t>(ownExits.load()));
+    EXPECT_LE(Posts(VRM_TNDPOKERLIB_PROMO_GAME_CLOSED), Posts(VRM_TNDPOKERLIB_PROMO_GAME_STARTED));
   }
-  threads.emplace_back([modules, &ownExits, &finished] {
-    for (int i = 0; i < kRounds; ++i) {
-      for (const auto& module : modules->GetGameModules()) {
-        const int64_t id = modules->GetGameModuleId(module.get());
-        if (id == 0) continue;
-        modules->DestroyGameModule(id, true, true);
-        ++ownExits;
-      }
-    }
-    ++finished;
-  });
-  threads.emplace_back([this, &finished] {
-    for (int i = 0; i < kRounds; ++i) m_manager->OnMessage(nullptr, VRM_TNDPOKERLIB_USER_LOGGED_OUT, {});
-    ++finished;
-  });
-  // New windows are made by the main loop, which this thread runs.
-  const bool done = PassUntil([&finished] { return finished.load() == 4; });
-  for (std::thread& thread : threads) thread.join();
-  ASSERT_TRUE(done);
-  EXPECT_GT(Posts(VRM_TNDPOKERLIB_PROMO_GAME_STARTED), 0u);
-  m_manager->CloseAllGames();
-  EXPECT_EQ(m_manager->GetRunningGameCount(), 0u);
-  EXPECT_EQ(modules->GetGameModulesCount(), 0u);
-  EXPECT_LE(Posts(VRM_TNDPOKERLIB_PROMO_GAME_CLOSED), static_cast<size_t>(ownExits.load()));
-  EXPECT_LE(Posts(VRM_TNDPOKERLIB_PROMO_GAME_CLOSED), Posts(VRM_TNDPOKERLIB_PROMO_GAME_STARTED));
 }
 
 }  // namespace
