@@ -96,6 +96,8 @@ const std::vector<SIdPattern>& Patterns() {
       // The sports predictor's prizes and the missions' steps, as the server numbers them.
       {"sportspredictor.prizes.prize%d", {}},
       {"srv.mission.step.desc.%u", {}},
+      // The loyalty levels' names.
+      {"loyalty2026.text.nameLevel%d", Numbers(1, 4)},
       // The prize drop page's tier names by 0-based tier.
       {"promo.prizeDropPopup.tierName%d", Numbers(0, 4)},
       // The prize drop's tier, as the server names it.
