@@ -113,6 +113,11 @@ bool CTndPokerPromotionGamesManager::IsGameRunning(const TTndString<char>& gameI
   return m_started && m_connected && m_running.count(gameId) != 0;
 }
 
+bool CTndPokerPromotionGamesManager::IsGameRegistered(const TTndString<char>& gameId) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_registry.count(gameId) != 0;
+}
+
 size_t CTndPokerPromotionGamesManager::GetRunningGameCount() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_running.size();

@@ -70,6 +70,7 @@ class CTndPokerPromotionGamesManager : public ITndPokerPromotionGamesManager,
   bool Stop() override;
 
   bool IsGameRunning(const TTndString<char>& gameId) override;
+  bool IsGameRegistered(const TTndString<char>& gameId) override;
   size_t GetRunningGameCount();
   // 0 registered, 1 the game id is known already (its module name stays),
   // -1 for an empty id, name or factory or a factory the engine refused. A

@@ -16,6 +16,9 @@ class ITndPokerPromotionGamesManager : public ITndPokerLibService {
 
   // Whether a game of that id runs now ("bonustime").
   virtual bool IsGameRunning(const TTndString<char>& gameId) = 0;
+  // Whether a game of that id can be started here: a play button for one
+  // that cannot would do nothing.
+  virtual bool IsGameRegistered(const TTndString<char>& gameId) = 0;
 };
 
 }  // namespace tndpokerlib

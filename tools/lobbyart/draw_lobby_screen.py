@@ -34,6 +34,7 @@ WHITE = (255, 255, 255)
 DASHBOARD = (0, 150, 136)
 PROMOTIONS = (216, 27, 96)
 SETTINGS = (158, 158, 158)
+PACKAGE = (123, 31, 162)
 BOX_PANEL = (38, 50, 56)
 ACCEPT = (67, 160, 71)
 REFUSE = (229, 57, 53)
@@ -96,6 +97,16 @@ def star(context):
     context.close_path()
 
 
+def gift(context):
+    # The promotion package: a box with its lid, split by a ribbon, and a bow.
+    for left, right in ((18, 37), (43, 62)):
+        context.rectangle(left, 30, right - left, 10)
+    for left, right in ((22, 37), (43, 58)):
+        context.rectangle(left, 42, right - left, 22)
+    disc(context, 33, 24, 6)
+    disc(context, 47, 24, 6)
+
+
 def gear(context):
     # The settings: a wheel of eight teeth with a hole through its hub.
     teeth = 8
@@ -145,6 +156,7 @@ def main():
     write_picture(os.path.join(OUT, "lobby_dashboard_icon.png"), 80, 80, bottom_bar_icon(DASHBOARD, tiles))
     write_picture(os.path.join(OUT, "lobby_promotions_icon.png"), 80, 80, bottom_bar_icon(PROMOTIONS, star))
     write_picture(os.path.join(OUT, "lobby_settings_icon.png"), 80, 80, bottom_bar_icon(SETTINGS, gear))
+    write_picture(os.path.join(OUT, "lobby_promo_package_icon.png"), 80, 80, bottom_bar_icon(PACKAGE, gift))
     write_png(os.path.join(OUT, "lobby_box_panel.png"), 8, 8, lambda x, y: BOX_PANEL + (255,))
     write_picture(os.path.join(OUT, "lobby_box_accept.png"), 96, 96, answer_disc(ACCEPT, check))
     write_picture(os.path.join(OUT, "lobby_box_refuse.png"), 96, 96, answer_disc(REFUSE, cross))

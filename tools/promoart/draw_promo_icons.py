@@ -9,6 +9,8 @@ textures "promo/<kind>" that the hub's configuration names for its providers
   bonustime      a clock at ten past two     dailyspecials  a calendar page
   sportspredictor  a ball with its seams     tridora        a triangle in a ring
   games          a die showing five          boost          a lightning bolt
+  teamcollector  a shield with its band      christmas      a fir tree on its trunk
+  prizedrop      a drop over a coin
 
 Standard library only. Run it again after changing a drawing and commit its
 output beside it.
@@ -130,10 +132,33 @@ def boost(x, y):
     return _in_triangle(x, y, (28, 3), (12, 27), (25, 27)) or _in_triangle(x, y, (23, 21), (36, 21), (20, 45))
 
 
+def teamcollector(x, y):
+    # A shield: straight sides, then a point; a clear band across it.
+    if 16 <= y < 20:
+        return False
+    if _box(x, y, 10, 6, 38, 26):
+        return True
+    return 26 <= y <= 44 and abs(x - 24) <= 14 * (44 - y) / 18
+
+
+def christmas(x, y):
+    for top, bottom, half in ((4, 18, 9), (12, 28, 13), (20, 38, 17)):
+        if top <= y < bottom and abs(x - 24) <= half * (y - top) / (bottom - top):
+            return True
+    return _box(x, y, 21, 38, 27, 45)
+
+
+def prizedrop(x, y):
+    # The drop: a disc with a point above it; the coin below, a ring.
+    drop = math.hypot(x - 24, y - 20) <= 9 or (4 <= y <= 20 and abs(x - 24) <= 9 * (y - 4) / 16)
+    return drop or _ring(x, y, 24, 38, 8, 5) and y >= 33
+
+
 ICONS = {
     "weekend": weekend, "besthands": besthands, "leaderboard": leaderboard, "bingo": bingo,
     "bonustime": bonustime, "dailyspecials": dailyspecials, "sportspredictor": sportspredictor,
     "tridora": tridora, "games": games, "boost": boost,
+    "teamcollector": teamcollector, "christmas": christmas, "prizedrop": prizedrop,
 }
 
 

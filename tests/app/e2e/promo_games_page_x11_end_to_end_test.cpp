@@ -108,7 +108,7 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
   std::cout << "mini-games page: " << CX11ClientRun::SavePng("promotions_minigames.png", picture) << "\n";
   EXPECT_GT(CountNear(picture, kTokensBubble[0], kTokensBubble[1], kTokensBubble[2], 8, row), 300)
       << "tier 0's tokens bubble";
-  EXPECT_FALSE(playShown) << "no games manager, no play button";
+  EXPECT_FALSE(playShown) << "no game of that id to start, no play button";
   int32_t light = 0;
   for (int32_t y = std::max(row.top, 0); y < std::min(row.bottom, picture.height); ++y) {
     for (int32_t x = std::max(row.left, 0); x < std::min(row.left + 300, picture.width); ++x) {

@@ -43,6 +43,7 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotR
   int32_t step = 0;
   int32_t stepAt = 0;
   int32_t tab = 0;
+  int32_t turns = 0;
   SPage pages[] = {{"highHandPromoView", "promotions_besthands.png"},
                    {"prizeDropPromoView", "promotions_prizedrop.png"},
                    {"bingoPromoView", "promotions_bingo.png"},
@@ -71,8 +72,20 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotR
       case 2:
         // A tab clicked; the next step looks at what it shows.
         if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
+            frames - stepAt < 30) {
           return frames - stepAt > 900;
+        }
+        if (!run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
+          // Past the page's last shown tab: the strip's next-page arrow, half a
+          // tab to its right, selects the next page's first tab.
+          platform::SPoint arrow{};
+          if (turns >= 3 || tab == 0 ||
+              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
+            return true;
+          }
+          run.Click(arrow);
+          ++turns;
+          tab = 0;
         }
         return next();
       default:
@@ -103,8 +116,7 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotR
       viewClosed = CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr;
       return viewClosed || frames - stepAt > 900;
     }
-    auto* tabs = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("lobbyCombinedPromotionsViewTabCtrl"));
-    if (tabs == nullptr || ++tab >= tabs->GetNumChildren()) return true;
+    ++tab;
     step = 2;
     stepAt = frames;
     return false;

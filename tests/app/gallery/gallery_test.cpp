@@ -153,7 +153,6 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"table-popups", "table-leave-menu", false},
       {"table-popups", "table-leave-question", false},
       {"table-promotions", "cash-table-promotions-button", false},
-      {"promo-package", "promotions-minigames", false},
       {"time-bank", "table-time-bank", true},
       {"time-bank", "table-time-bank-counting", false},
       {"replayer", "replayer", false},

@@ -18,6 +18,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_promo_games_container_table.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/promotions/ipoker_promotion_games_manager.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item_tridora21.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/server_time.h"
@@ -305,7 +306,7 @@ void CGenericPromoGamesPromoViewPages::ShowRow(STierRow& row, bool visible, int3
   TndSetFieldText(row.tokens, TTndString<char>::Format("%d", tokens));
   if (row.playButton != nullptr) {
     row.playButton->SetEnabled(mayPlay);
-    row.playButton->SetVisible(m_games != nullptr);
+    row.playButton->SetVisible(m_games != nullptr && m_games->IsGameRegistered(m_gameId));
   }
 }
 

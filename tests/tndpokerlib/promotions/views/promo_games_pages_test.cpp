@@ -100,6 +100,9 @@ class CGamesManager : public ITndPokerPromotionGamesManager {
   bool Start() override { return true; }
   bool Stop() override { return true; }
   bool IsGameRunning(const TTndString<char>&) override { return false; }
+  bool IsGameRegistered(const TTndString<char>&) override { return registered; }
+
+  bool registered = true;
 };
 
 // An item whose opt-in answers the test sets.
@@ -396,6 +399,13 @@ TEST_F(CPromoGamesPagesTest, PlayPostsTheGameAndTierAndDisconnectRefetches) {
   auto alone = MakePage(false);
   ASSERT_TRUE(alone->Show(true));
   EXPECT_FALSE(Shown(alone->GetRecord()->rows[0].playButton));
+
+  // A manager that cannot start this game: a play button would do nothing.
+  m_host->RemoveChildren();
+  m_games.registered = false;
+  auto unplayable = MakePage(true);
+  ASSERT_TRUE(unplayable->Show(true));
+  EXPECT_FALSE(Shown(unplayable->GetRecord()->rows[0].playButton));
 }
 
 // The token wheel: its own tiers, the attempts of today (the next one counted)

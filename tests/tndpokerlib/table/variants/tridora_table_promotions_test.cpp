@@ -31,6 +31,7 @@ class CGamesManagerDouble : public tndpokerlib::ITndPokerPromotionGamesManager {
   bool Start() override { return true; }
   bool Stop() override { return true; }
   bool IsGameRunning(const TTndString<char>& gameId) override { return running && gameId == "bonustime"; }
+  bool IsGameRegistered(const TTndString<char>& gameId) override { return gameId == "bonustime"; }
 
   bool running = false;
 };
