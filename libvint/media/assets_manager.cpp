@@ -336,6 +336,18 @@ bool CAssetsManager::CancelLoading() {
   return true;
 }
 
+bool CAssetsManager::CancelLoading(int64_t requestId) {
+  {
+    const std::lock_guard<std::mutex> lock(m_requestMutex);
+    if (m_state != ERequestState::kLoading || m_requestId != requestId) {
+      return false;
+    }
+    m_cancelRequested = true;
+  }
+  m_requestChanged.notify_all();
+  return true;
+}
+
 bool CAssetsManager::IsLoading() const { return m_loading.load(std::memory_order_acquire); }
 
 bool CAssetsManager::QueueItem(int64_t requestId, SAssetItem item) {

@@ -148,6 +148,9 @@ class CAssetsManager : public CEventDispatcher, public IAssetsManager {
   // Stops the running request: what is loaded stays, the rest is dropped, and
   // 4100 and "canceled" follow. False when no request is loading.
   bool CancelLoading();
+  // The same, only while the running request is the one of the id: a caller's
+  // request may have ended and another's begun before it hears of the end.
+  bool CancelLoading(int64_t requestId);
   bool IsLoading() const;
 
  private:

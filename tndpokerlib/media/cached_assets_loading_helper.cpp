@@ -362,6 +362,7 @@ void CCachedAssetsLoadingHelper::OnRequestEnded(const std::shared_ptr<SState>& s
 void CCachedAssetsLoadingHelper::Cancel() {
   bool cancelAtManager = false;
   bool endedHere = false;
+  int64_t requestId = -1;
   {
     const std::lock_guard lock(m_state->mutex);
     switch (m_state->phase) {
@@ -369,6 +370,7 @@ void CCachedAssetsLoadingHelper::Cancel() {
         return;
       case SState::EPhase::kLoading:
         cancelAtManager = true;
+        requestId = m_state->requestId;
         break;
       case SState::EPhase::kFetching:
       case SState::EPhase::kWaitingForManager:
@@ -382,8 +384,9 @@ void CCachedAssetsLoadingHelper::Cancel() {
   }
   if (cancelAtManager) {
     CAssetsManager* assets = EngineAssets();
-    // A request that ended meanwhile reports its completion instead.
-    if (assets != nullptr) assets->CancelLoading();
+    // A request that ended meanwhile reports its completion instead, and the
+    // next one, another owner's, goes on.
+    if (assets != nullptr) assets->CancelLoading(requestId);
     return;
   }
   if (endedHere) Post(m_state, VRM_TNDPOKERLIB_CACHED_ASSETS_LOAD_CANCELED);

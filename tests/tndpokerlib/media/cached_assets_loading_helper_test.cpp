@@ -168,6 +168,32 @@ TEST_F(CCachedAssetsLoadingHelperTest, CancelGives4100ForItsRequest) {
   EXPECT_TRUE(m_recorder->Of(VRM_LIBVINT_ASSETS_LOADED).empty());
 }
 
+// The manager frees itself on its loader thread and tells the end a frame
+// later: in between, another owner's request may run, and cancelling the
+// ended load must leave that one alone.
+TEST_F(CCachedAssetsLoadingHelperTest, CancellingAnEndedLoadLeavesTheNextOwnersRequestLoading) {
+  CCachedAssetsLoadingHelper ended;
+  ended.SetTextures(Texture("ended_felt", AssetFile("media/backgrounds/1-1.png")));
+  ASSERT_TRUE(ended.Start());
+  const int64_t endedRequest = ended.GetRequestId();
+  ASSERT_GT(endedRequest, 0);
+  while (Assets()->IsLoading()) std::this_thread::yield();
+  ASSERT_TRUE(ended.IsBusy()) << "no frame has told it of its end yet";
+
+  const std::string blocking = MakeBlockingFile();
+  CCachedAssetsLoadingHelper next;
+  next.SetTextures(Texture("next_blocked", blocking));
+  ASSERT_TRUE(next.Start());
+  ASSERT_GT(next.GetRequestId(), endedRequest);
+  ended.Cancel();
+  Unblock(blocking);
+  ASSERT_TRUE(PassUntil([&] { return !next.IsBusy() && !ended.IsBusy(); }));
+  for (const auto& message : m_recorder->Of(VRM_LIBVINT_ASSETS_CANCELED)) {
+    EXPECT_NE(message.data.ToInt64(), next.GetRequestId()) << "the other owner's request was cancelled";
+  }
+  ASSERT_TRUE(PassUntilMessage(VRM_LIBVINT_ASSETS_LOADED, 2));
+}
+
 TEST_F(CCachedAssetsLoadingHelperTest, AnswersForACancelledOrDestroyedLoaderReachNobody) {
   struct SCase {
     const char* why;
