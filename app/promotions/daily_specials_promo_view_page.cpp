@@ -1,7 +1,6 @@
 #include "app/promotions/daily_specials_promo_view_page.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <exception>
 #include <string_view>
 
@@ -261,30 +260,13 @@ void CDailySpecialsPromoViewPage::Refresh() {
   TndSetShown(parts->today, today);
 }
 
-TTndString<char> CDailySpecialsPromoViewPage::CountdownText(int64_t secondsLeft) {
-  // Four cells show at most 99 hours and 59 minutes.
-  constexpr int64_t kLongestShown = 99 * 3600 + 59 * 60;
-  secondsLeft = std::min(secondsLeft, kLongestShown);
-  int64_t hours = 0;
-  int64_t minutes = 0;
-  if (secondsLeft > 0) {
-    hours = secondsLeft / 3600;
-    minutes = (secondsLeft % 3600 + 59) / 60;
-    if (minutes == 60) {
-      minutes = 0;
-      ++hours;
-    }
-  }
-  return TTndString<char>::Format("%02" PRId64 "%02" PRId64, hours, minutes);
-}
-
 void CDailySpecialsPromoViewPage::UpdateCountdown() {
   SParts* parts = m_parts.Current();
   if (parts == nullptr) return;
   const std::shared_ptr<SEvent> event = TodayEvent();
   const int64_t start = event ? static_cast<int64_t>(std::min<uint64_t>(event->start, INT64_MAX)) : 0;
   const int64_t secondsLeft = event ? start - tndpokerlib::TndGetServerTime() : 0;
-  const TTndString<char> text = CountdownText(secondsLeft);
+  const TTndString<char> text = tndpokerlib::TndCountdownHoursMinutes(secondsLeft);
   tndpokerlib::TndSetDigitCells(parts->digits, std::string_view(text.c_str(), 4), 0, false);
   if (secondsLeft > 0 || parts->countdown == nullptr) return;
   parts->countdown->SetTimer(0, false);

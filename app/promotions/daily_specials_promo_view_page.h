@@ -73,10 +73,6 @@ class CDailySpecialsPromoViewPage : public tndpokerlib::CPromotionPageBase {
   const std::shared_ptr<CDailySpecialsPromoFullView>& GetFullView() const { return m_fullView; }
 
   SParts* GetParts() const { return m_parts.Current(); }
-  // The countdown's four characters: hours and minutes to the start, the
-  // minutes rounded up (59 min 30 s reads "0100"); "0000" once started,
-  // "9959" from 99 h 59 min on.
-  static TTndString<char> CountdownText(int64_t secondsLeft);
 
  private:
   void FindParts(SParts& parts, uint32_t orientation);

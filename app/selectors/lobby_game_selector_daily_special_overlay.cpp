@@ -18,7 +18,6 @@ namespace {
 using tndpokerlib::TndSetShown;
 // The exclusion and promotion kind of cash games.
 constexpr int32_t kCashGameKind = 0;
-constexpr size_t kShownDigits = 4;
 constexpr const char* kNoBreakSpace = "\xC2\xA0";
 
 TTndString<char> UtcClock(int64_t seconds) {
@@ -52,21 +51,6 @@ void CLobbyGameSelectorDailySpecialOverlay::BindCountdown(libvint::IStage* stage
     digit->SetCharacter('\0', true);
     out.digits.push_back(digit);
   }
-}
-
-TTndString<char> CLobbyGameSelectorDailySpecialOverlay::CountdownText(int64_t remainingSeconds, bool& ended) {
-  ended = remainingSeconds < 1;
-  int64_t hours = 0;
-  int64_t minutes = 0;
-  if (!ended) {
-    hours = remainingSeconds / 3600;
-    minutes = (remainingSeconds + 59) / 60 - 60 * hours;
-    if (minutes > 59) {
-      minutes = 0;
-      ++hours;
-    }
-  }
-  return TTndString<char>::Format("%02lld%02lld", static_cast<long long>(hours), static_cast<long long>(minutes));
 }
 
 void CLobbyGameSelectorDailySpecialOverlay::ShowLeader(const SObjects& objects, int32_t eventNumber, bool& shown) {
@@ -125,10 +109,8 @@ bool CLobbyGameSelectorDailySpecialOverlay::UpdateCountdown(SObjects& objects) {
   std::shared_ptr<tndpokerlib::IDailySpecialsPromotionProviderItem::SEvent> event;
   if (item != nullptr) event = item->GetCurrentEvent();
   const int64_t remaining = event ? static_cast<int64_t>(event->start) - m_services.ServerNow() : 0;
-  bool ended = true;
-  const TTndString<char> text = CountdownText(remaining, ended);
-  tndpokerlib::TndSetDigitCells(objects.digits, std::string_view(text).substr(0, kShownDigits), 0, false);
-  return ended;
+  tndpokerlib::TndSetDigitCells(objects.digits, tndpokerlib::TndCountdownHoursMinutes(remaining), 0, false);
+  return remaining < 1;
 }
 
 void CLobbyGameSelectorDailySpecialOverlay::StopTimer(SObjects& objects) {

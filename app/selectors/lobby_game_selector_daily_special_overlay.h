@@ -78,10 +78,6 @@ class CLobbyGameSelectorDailySpecialOverlay {
   // Stops the countdown layout's timer (hide, orientation change).
   static void StopTimer(SObjects& objects);
 
-  // The four characters "HHMM" shown `remainingSeconds` before the start:
-  // minutes rounded up and carried into the hours. "0000" and `ended` below
-  // one second. Hours of 100 and more give more than four characters.
-  static TTndString<char> CountdownText(int64_t remainingSeconds, bool& ended);
   // The localizer's text of `langId` (or `nonMonetaryLangId` in a
   // non-monetary market, when given) with {0} the start time and the zone,
   // {1} the end time and the zone, {2} the range; the times in the user's

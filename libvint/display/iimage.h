@@ -21,7 +21,8 @@ class IImage {
   virtual void SetTexture(const std::shared_ptr<ITexture>& texture) = 0;
   // Resolves a texture id, alias or atlas picture through the assets
   // manager; an empty name clears. False when the name is not empty and
-  // nothing answers to it (the image is cleared then).
+  // nothing answers to it yet: the image shows nothing until a texture of
+  // that name is loaded.
   virtual bool SetTextureByName(const TTndString<char>& name) = 0;
   virtual const TTndString<char>& GetTextureName() const = 0;
   // GetTextureName into `name`.

@@ -90,7 +90,9 @@ bool CImage::SetTextureByName(const TTndString<char>& name) {
   CAssetsManager* const assets = TndFindAssetsManager();
   std::shared_ptr<ITexture> texture = assets ? assets->GetTexture(name) : nullptr;
   if (!texture) {
+    // Kept by name: a texture still loading shows once it arrives.
     ClearTexture();
+    m_textureName = name;
     return false;
   }
   m_textureName = name;

@@ -1,5 +1,6 @@
 #include "tndpokerlib/controls/digital_digit_cell.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "libvint/display/create.h"
@@ -192,6 +193,13 @@ void TndSetDigitCells(std::span<CDigitalDigitCell* const> cells, std::string_vie
 void TndSetDigitCells(const std::vector<std::shared_ptr<CDigitalDigitCell>>& cells, std::string_view text,
                       size_t firstCell, bool force) {
   for (size_t i = 0; i < cells.size(); ++i) SetDigitCell(cells[i].get(), i, text, firstCell, force);
+}
+
+TTndString<char> TndCountdownHoursMinutes(int64_t secondsLeft) {
+  constexpr int64_t kLongestShown = 99 * 3600 + 59 * 60;
+  secondsLeft = std::clamp<int64_t>(secondsLeft, 0, kLongestShown);
+  const int64_t minutes = (secondsLeft + 59) / 60;
+  return TTndString<char>::Format("%02d%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
 }
 
 }  // namespace tndpokerlib

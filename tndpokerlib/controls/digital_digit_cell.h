@@ -88,4 +88,9 @@ void TndSetDigitCells(std::span<CDigitalDigitCell* const> cells, std::string_vie
 void TndSetDigitCells(const std::vector<std::shared_ptr<CDigitalDigitCell>>& cells, std::string_view text,
                       size_t firstCell, bool force);
 
+// The four cells "hhmm" of a countdown to a start: minutes rounded up,
+// "0000" once nothing is left, and at most 99 h 59 min, which is all four
+// cells can show.
+TTndString<char> TndCountdownHoursMinutes(int64_t secondsLeft);
+
 }  // namespace tndpokerlib

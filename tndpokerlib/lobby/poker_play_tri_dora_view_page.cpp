@@ -669,25 +669,12 @@ void CTndPokerPlayTriDoraViewPage::UpdateCountdownState() {
   }
 }
 
-TTndString<char> CTndPokerPlayTriDoraViewPage::CountdownText(int64_t seconds) {
-  if (seconds <= 0) return "0000";
-  int64_t hours = seconds / 3600;
-  int64_t minutes = (seconds % 3600 + 59) / 60;
-  if (minutes == 60) {
-    ++hours;
-    minutes = 0;
-  }
-  const TTndString<char> text =
-      TTndString<char>::Format("%02lld%02lld", static_cast<long long>(hours), static_cast<long long>(minutes));
-  return text.substr(0, 4);
-}
-
 void CTndPokerPlayTriDoraViewPage::UpdateCountdownDigits() {
   if (!m_dailySpecialMode || m_layout == nullptr) return;
   const auto daily = DailySpecial();
   const int64_t left =
       daily ? static_cast<int64_t>(std::min<uint64_t>(daily->start, INT64_MAX)) - TndGetServerTime() : 0;
-  const TTndString<char> text = CountdownText(left);
+  const TTndString<char> text = TndCountdownHoursMinutes(left);
   const std::vector<CDigitalDigitCell*>& cells = m_layout->countdownDigits;
   TndSetDigitCells(cells, text, 0, false);
   if (left > 0) return;

@@ -101,9 +101,6 @@ class CTndPokerPlayTriDoraViewPage : public ITndTabPagerPage, public ITndAppComm
   // The characters of `value` right-aligned in `cells` places, a space for
   // a blank cell; a wider value keeps its first `cells` characters.
   static TTndString<char> CounterText(int64_t value, int32_t cells);
-  // "%02d%02d" of the hours and the minutes (a partial minute counts whole)
-  // left until a start `seconds` away; "0000" from 0 on; first four characters.
-  static TTndString<char> CountdownText(int64_t seconds);
   // The top prize through TndJackpotPrizePool, 1000 for a multiplier of 0;
   // never below 0.
   static int64_t TopPrize(int64_t buyIn, float multiplier);

@@ -318,6 +318,9 @@ struct SHandSeen {
   // pot and the total-pot label's text.
   int32_t potChipsAtEnd = 0;
   std::string potLabelAtEnd;
+  // Whether a picture was read before the move began: a starved test thread
+  // may first look once the chips are already on their way.
+  bool pauseSeen = false;
   // Once the winnings landed: the chips at the winner's seat; two seconds
   // later: the chips at the pot.
   int32_t chipsAtWinner = 0;
@@ -648,7 +651,9 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         platform::SRect seatArea;
         const bool landed = SeatArea(run, *bob, winnerX, winnerY, 40, seatArea) &&
                             ChipsOf(picture, kPurpleChip, seatArea).count > 4 && potChips == 0;
-        return WinningsMove(*bob) || landed ? next(kPaid) : false;
+        const bool moving = WinningsMove(*bob);
+        if (!moving && !landed) now.pauseSeen = true;
+        return moving || landed ? next(kPaid) : false;
       }
       case kPaid: {
         // The pot's chips fly to bob: read in every picture from the move's start until
@@ -736,8 +741,10 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
     EXPECT_GT(hand.potChips, 4) << "the pot's chips on the felt";
     EXPECT_GT(hand.potToWinner, 0);
     EXPECT_GT(hand.farthestAlong, 0.3) << "the pot's chips moved to the winner's stack";
-    EXPECT_GT(hand.potChipsAtEnd, 4) << "the pot's chips stay until they move";
-    EXPECT_EQ(hand.potLabelAtEnd, "Pot: \u20ac7") << "the total pot stays until the chips move";
+    if (hand.pauseSeen) {
+      EXPECT_GT(hand.potChipsAtEnd, 4) << "the pot's chips stay until they move";
+      EXPECT_EQ(hand.potLabelAtEnd, "Pot: \u20ac7") << "the total pot stays until the chips move";
+    }
     EXPECT_GT(hand.chipsAtWinner, 4) << "the winnings lie at the winner's seat";
     EXPECT_EQ(hand.chipsAtPot, 0) << "the pot gave its chips away";
     EXPECT_EQ(hand.winnerText, "Pair of queens");

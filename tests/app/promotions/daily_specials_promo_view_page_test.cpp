@@ -116,24 +116,6 @@ TEST_F(CDailySpecialsPageTest, CreateNeedsTheRecordsTheItemAndAStage) {
 }
 
 TEST_F(CDailySpecialsPageTest, TheCountdownRoundsMinutesUpAndStopsAtTheStart) {
-  struct SRow {
-    int64_t secondsLeft;
-    const char* digits;
-  };
-  const SRow rows[] = {{59 * 60 + 30, "0100"},
-                       {3 * 60 + 1, "0004"},
-                       {3600, "0100"},
-                       {3599, "0100"},
-                       {3601, "0101"},
-                       {1, "0001"},
-                       {0, "0000"},
-                       {-5, "0000"},
-                       {10 * 3600 + 59 * 60 + 1, "1100"},
-                       {99 * 3600 + 59 * 60, "9959"},
-                       {100 * 3600, "9959"},
-                       {INT64_MAX, "9959"}};
-  for (const SRow& row : rows) EXPECT_EQ(CDailySpecialsPromoViewPage::CountdownText(row.secondsLeft), row.digits);
-
   Daily().event = dailytest::Event(7, kMonday + 13 * 3600, kMonday + 23 * 3600);
   m_now = Daily().event->start - (59 * 60 + 30);
   ASSERT_TRUE(Make());

@@ -31,8 +31,8 @@ class CImageByNameTest : public CAssetSetTest {
   }
 
   // Loads another picture (the first screen's 32 x 32 chip) under the name.
-  bool ReplaceStripes() {
-    if (!m_assets->ReleaseTexture(kStripes, true)) return false;
+  bool ReplaceStripes() { return m_assets->ReleaseTexture(kStripes, true) && LoadChipAsStripes(); }
+  bool LoadChipAsStripes() {
     CTndVariant record;
     record.SetKey("id", kStripes);
     record.SetKey("file", "app:/assets/screens/first_screen_chip.png");
@@ -62,7 +62,18 @@ TEST_F(CImageByNameTest, RefreshResolvesTheNameAgain) {
   ASSERT_TRUE(m_assets->ReleaseTexture(kStripes, true));
   m_image->RefreshTexture();
   EXPECT_EQ(m_image->GetTexture(), nullptr) << "nothing answers to the name any more";
-  EXPECT_TRUE(m_image->GetTextureName().empty());
+  EXPECT_EQ(m_image->GetTextureName(), kStripes) << "kept for when it loads again";
+}
+
+// A view often lays itself out before its texture group has loaded.
+TEST_F(CImageByNameTest, ANameSetBeforeItsTextureLoadsShowsItOnceLoaded) {
+  ASSERT_TRUE(m_assets->ReleaseTexture(kStripes, true));
+  m_image = std::make_shared<CImage>();
+  EXPECT_FALSE(m_image->SetTextureByName(kStripes)) << "not there yet";
+  EXPECT_EQ(m_image->GetTexture(), nullptr);
+  EXPECT_EQ(m_image->GetTextureName(), kStripes);
+  ASSERT_TRUE(LoadChipAsStripes());
+  ExpectSize(m_image->GetTexture(), 32, 32);
 }
 
 TEST_F(CImageByNameTest, RefreshEmptiesAnImageWithoutAName) {

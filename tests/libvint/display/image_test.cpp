@@ -348,7 +348,7 @@ TEST(ImageOptionsTest, AChangedFlipOrTurnLaysOutAgainAndAnEqualOneDoesNot) {
   }
 }
 
-TEST_F(ImageTest, TheDefinitionSetsTheImageKeysAndAnUnknownNameClears) {
+TEST_F(ImageTest, TheDefinitionSetsTheImageKeysAndAnUnknownNameShowsNothing) {
   CTndVariant record;
   record.SetKey("scaletype", "centerCrop");
   record.SetKey("adjustViewBounds", true);
@@ -369,7 +369,7 @@ TEST_F(ImageTest, TheDefinitionSetsTheImageKeysAndAnUnknownNameClears) {
   EXPECT_TRUE(image->IsFlipTextureV());
   EXPECT_FALSE(image->IsKeepTextureStrongRef());
   EXPECT_FALSE(image->GetTexture());
-  EXPECT_TRUE(image->GetTextureName().empty());
+  EXPECT_EQ(image->GetTextureName(), "no such picture") << "shown once such a picture loads";
   EXPECT_EQ(object->QueryKind(kQueryKindImage), static_cast<IImage*>(image));
   EXPECT_EQ(object->QueryKind(kQueryKindDisplayObject), object.get());
 }

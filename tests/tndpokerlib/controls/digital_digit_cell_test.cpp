@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,28 @@ TEST_F(CDigitalDigitCellTest, DigitCellsRepaintAnUnchangedCharacterOnlyWhenForce
   EXPECT_EQ(cell->GetStick(0).GetAlpha(), 0.5f);
   tndpokerlib::TndSetDigitCells(cells, "18", 0, true);
   EXPECT_EQ(LitMask(*cell), 127);
+}
+
+TEST(TndCountdownHoursMinutesTest, RoundsMinutesUpStopsAtTheStartAndHoldsAtTheLongestShown) {
+  struct SRow {
+    int64_t secondsLeft;
+    const char* digits;
+  };
+  const SRow rows[] = {{59 * 60 + 30, "0100"},
+                       {3 * 60 + 1, "0004"},
+                       {3600, "0100"},
+                       {3599, "0100"},
+                       {3601, "0101"},
+                       {1, "0001"},
+                       {0, "0000"},
+                       {-5, "0000"},
+                       {10 * 3600 + 59 * 60 + 1, "1100"},
+                       {99 * 3600 + 59 * 60, "9959"},
+                       {100 * 3600, "9959"},
+                       {INT64_MAX, "9959"},
+                       {INT64_MIN, "0000"}};
+  for (const SRow& row : rows)
+    EXPECT_EQ(tndpokerlib::TndCountdownHoursMinutes(row.secondsLeft), row.digits) << row.secondsLeft;
 }
 
 }  // namespace

@@ -216,11 +216,6 @@ TEST(PlayPageTexts, TopPrizePlayerBucketsAndCounterDigits) {
   EXPECT_EQ(CTndPokerPlayTriDoraViewPage::CounterText(7, 3), "  7");
   EXPECT_EQ(CTndPokerPlayTriDoraViewPage::CounterText(1234, 3), "123");
   EXPECT_EQ(CTndPokerPlayTriDoraViewPage::CounterText(5, 0), "");
-  EXPECT_EQ(CTndPokerPlayTriDoraViewPage::CountdownText(3 * 3600 + 1), "0301");
-  EXPECT_EQ(CTndPokerPlayTriDoraViewPage::CountdownText(59 * 60 + 30), "0100");
-  EXPECT_EQ(CTndPokerPlayTriDoraViewPage::CountdownText(0), "0000");
-  EXPECT_EQ(CTndPokerPlayTriDoraViewPage::CountdownText(-5), "0000");
-  EXPECT_EQ(CTndPokerPlayTriDoraViewPage::CountdownText(150 * 3600), "1500");
 }
 
 TEST_F(CPlayPageTest, DailySpecialCountdownOnTheFakeClockThenTheGameAndPlayAreRefreshed) {

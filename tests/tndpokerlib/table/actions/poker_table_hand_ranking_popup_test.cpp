@@ -101,7 +101,7 @@ TEST_F(CHandRankingPopupTest, RowsCountDownTheirNamesAndDrawTheDecksCards) {
   EXPECT_EQ(Row(10), nullptr);
 
   m_popup.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_CARD_DECK_CHANGED, CTndVariant("elsewhere"));
-  EXPECT_TRUE(Card(Row(3), 0)->GetTextureName().empty()) << "a deck without the pictures";
+  EXPECT_EQ(Card(Row(3), 0)->GetTexture(), nullptr) << "a deck without the pictures";
   m_popup.OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_CARD_DECK_CHANGED, CTndVariant("normal"));
   const auto trips = Row(3);
   EXPECT_TRUE(trips->GetChildObjectAt(1)->IsVisible());
