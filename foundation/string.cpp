@@ -517,6 +517,16 @@ TTndString<char>& TTndString<char>::MakeLower() {
 }
 
 template <>
+TTndString<char>& TTndString<char>::MakeSpacesNonBreaking() {
+  size_t at = find(' ');
+  while (at != npos) {
+    replace(at, 1, "\xC2\xA0");
+    at = find(' ', at + 2);
+  }
+  return *this;
+}
+
+template <>
 TTndString<char>& TTndString<char>::MakeUpper() {
   for (char& c : *this) {
     if (c >= 'a' && c <= 'z') {

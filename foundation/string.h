@@ -59,6 +59,9 @@ class TTndString : public std::basic_string<C, Traits, Allocator> {
   // ASCII letters only; no locale.
   TTndString& MakeLower();
   TTndString& MakeUpper();
+  // Every space becomes a no-break space (U+00A0, UTF-8), so that a line
+  // breaks only where the text keeps an ordinary one.
+  TTndString& MakeSpacesNonBreaking();
 
   // Replaces "{name}" by its value; unknown names stay as written, an unclosed "{" is dropped.
   static TTndString ReplacePlaceholders(const TTndString& pattern, const std::map<TTndString, TTndString>& values);
@@ -118,6 +121,8 @@ template <>
 TTndString<char>& TTndString<char>::MakeLower();
 template <>
 TTndString<char>& TTndString<char>::MakeUpper();
+template <>
+TTndString<char>& TTndString<char>::MakeSpacesNonBreaking();
 template <>
 TTndString<char> TTndString<char>::ReplacePlaceholders(const TTndString& pattern,
                                                        const std::map<TTndString, TTndString>& values);

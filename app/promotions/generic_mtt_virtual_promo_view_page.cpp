@@ -137,17 +137,6 @@ TTndString<char> TalmirUserZoneLabel(uint64_t instant) {
   return label;
 }
 
-TTndString<char> TalmirNonBreakingSpaces(const TTndString<char>& text) {
-  TTndString<char> out;
-  for (const char c : std::string_view(text.c_str())) {
-    if (c == ' ')
-      out += kNoBreakSpace;
-    else
-      out += c;
-  }
-  return out;
-}
-
 bool TalmirIsRegistrationOpen(const CTndVariant& record, uint64_t now) {
   if (TndFindKey(record, "registrationCloses") == nullptr || now >= UnsignedAt(record, "registrationCloses"))
     return false;
@@ -182,7 +171,8 @@ TTndString<char> TalmirFormatPromotionPeriod(uint64_t start, uint64_t end) {
   const TTndString<char> label = TalmirUserZoneLabel(start);
   TTndString<char> text = tndpokerlib::TndFormatDateTime(start) + " ";
   if (!label.empty()) text += label + " ";
-  text = TalmirNonBreakingSpaces(text) + "- " + TalmirNonBreakingSpaces(tndpokerlib::TndFormatDateTime(end));
+  text.MakeSpacesNonBreaking();
+  text += "- " + tndpokerlib::TndFormatDateTime(end).MakeSpacesNonBreaking();
   if (!label.empty()) text += kNoBreakSpace + label;
   return text;
 }

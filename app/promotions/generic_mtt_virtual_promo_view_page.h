@@ -113,8 +113,6 @@ TTndString<char> TalmirUserZoneLabel(uint64_t instant);
 // A record's integer: integers as they are, floating values truncated, a
 // bool as 0 or 1, base-10 text; anything else or no such key 0.
 int64_t TalmirRecordInteger(const CTndVariant& record, const char* key);
-// Every space as U+00A0.
-TTndString<char> TalmirNonBreakingSpaces(const TTndString<char>& text);
 // "5 Jan, 18:00 CET - 12 Jan, 23:00 CET" in the user's offset, the zone's
 // abbreviation at the start where the user has a zone; only the space after
 // the hyphen may break.

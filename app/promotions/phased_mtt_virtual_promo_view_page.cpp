@@ -61,7 +61,7 @@ TTndString<char> WithLabel(uint64_t time, const TTndString<char>& label, bool tr
   TTndString<char> text = tndpokerlib::TndFormatDateTime(time) + " ";
   if (!label.empty()) text += label;
   if (!label.empty() && trailingSpace) text += " ";
-  return TalmirNonBreakingSpaces(text);
+  return text.MakeSpacesNonBreaking();
 }
 
 void SetShown(CDisplayObject* object, bool shown) {

@@ -205,6 +205,22 @@ TEST(TndStringCase, MapsAsciiLettersOnly) {
   }
 }
 
+TEST(TndStringCase, MakeSpacesNonBreakingTurnsEverySpaceAndNothingElse) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"12 Jan 20:00 CET",
+       "12\xC2\xA0Jan\xC2\xA0"
+       "20:00\xC2\xA0"
+       "CET"},
+      {"  ", "\xC2\xA0\xC2\xA0"},
+      {"a\tb\n\xC2\xA0", "a\tb\n\xC2\xA0"},
+  };
+  for (const auto& [text, expected] : cases) {
+    TString made(text);
+    EXPECT_EQ(made.MakeSpacesNonBreaking(), expected) << text;
+  }
+}
+
 TEST(TndStringPlaceholders, ReplacesNamedPlaceholdersInOnePass) {
   const TndPlaceholderMap values{{"user", "Ann"}, {"a{b", "inner"}, {"loop", "{user}"}, {"", "empty"}};
   struct SCase {
