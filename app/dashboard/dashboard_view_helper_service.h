@@ -46,6 +46,11 @@ class CTndPokerDashboardViewHelperService : public ITndPokerDashboardViewHelperS
 
   // The providers by id, for tests and tools that read the model.
   const std::map<int32_t, std::unique_ptr<CDashboardWidgetProviderBase>>& GetProviders() const { return m_providers; }
+  // The ids of the providers whose readiness is still awaited.
+  std::set<int32_t> GetPendingIds() {
+    const std::lock_guard lock(m_mutex);
+    return m_pending;
+  }
 
  protected:
   // The provider of one configuration entry (the widget-type table).

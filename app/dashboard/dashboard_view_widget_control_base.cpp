@@ -12,10 +12,7 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
-#include "libvint/media/assets_lookup.h"
-#include "libvint/media/assets_manager.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/notifications/notification_click_action.h"
@@ -27,11 +24,8 @@ using TndRecord::Resolved;
 using TndRecord::TextOf;
 
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kAssetsLoaded = 4099;
-constexpr uint32_t kAssetsCanceled = 4100;
 
 bool IsRecord(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_MAP; }
-bool IsArray(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR; }
 
 // A configured message id; text, fractions and values past int32 count as none.
 int32_t ReadMessageId(const CTndVariant* value) {
@@ -42,7 +36,7 @@ int32_t ReadMessageId(const CTndVariant* value) {
 
 }  // namespace
 
-CDashboardViewWidgetControlBase::CDashboardViewWidgetControlBase() : m_assetsManager(libvint::TndFindAssetsManager()) {}
+CDashboardViewWidgetControlBase::CDashboardViewWidgetControlBase() = default;
 
 // The loader cancels what it has not finished as it goes.
 CDashboardViewWidgetControlBase::~CDashboardViewWidgetControlBase() = default;
@@ -121,6 +115,7 @@ void CDashboardViewWidgetControlBase::BuildLayout(libvint::IStage* stage, int32_
   container->AddChild(root);
   std::unique_ptr<SLayout> layout = CreateLayoutRecord();
   layout->root = root;
+  layout->definition = definition;
   SLayout* built = layout.get();
   m_layouts[stage] = std::move(layout);
   OnLayoutCreated(stage, orientation, *built);
@@ -131,7 +126,8 @@ bool CDashboardViewWidgetControlBase::Show(bool show) {
   if (show == m_shown || m_stage == nullptr) return false;
   tndpokerlib::CTndStageLock lock(m_stage);
   if (show) {
-    LoadTextures();
+    // The list is chosen again at every showing: a variant key or theme may have changed.
+    m_texturesRequest.Load(TexturesToLoad(), TTndString<char>(), m_stage);
     BuildLayout(m_stage, libvint::CDevice::GetInstance()->GetOrientation());
     // Shown before the refresh, which may hide it again (a last-played
     // game that is gone).
@@ -188,52 +184,15 @@ bool CDashboardViewWidgetControlBase::PostClickMessage(int32_t id, const CTndVar
   return false;
 }
 
-void CDashboardViewWidgetControlBase::LoadTextures() {
-  const CTndVariant* textures = TexturesToLoad();
-  if (!IsArray(textures) || textures->GetVector().empty()) return;
-  CTndVariant list;
-  list.SetVector({});
-  for (const TndVariantPtr& item : textures->GetVector()) {
-    if (!item) continue;
-    const CTndVariant& record = Resolved(*item);
-    const CTndVariant* id = MemberPointer(&record, "id");
-    if (id == nullptr) continue;
-    const TTndString<char> name = id->ToString();
-    if (m_assetsManager != nullptr && (m_assetsManager->GetTexture(name) || m_assetsManager->GetTextureAtlas(name)))
-      continue;
-    // The definition stays as read; the loader gets its own record.
-    list.PushBack(CTndVariant().DeepCopyFrom(record));
-  }
-  if (list.GetVector().empty()) return;
-  if (!m_texturesLoader) {
-    m_texturesLoader = std::make_unique<tndpokerlib::CCachedAssetsLoadingHelper>();
-    m_texturesLoader->SetOwner(&m_stage->GetStageObject(), m_stage);
-    m_texturesLoaderOwner = m_stage;
-  }
-  m_texturesLoader->SetTextures(list);
-  // Without an assets manager nothing loads and no answer comes.
-  if (!m_texturesLoader->Start() && !m_texturesLoader->IsBusy()) ReleaseTexturesLoader();
-}
-
-void CDashboardViewWidgetControlBase::ReleaseTexturesLoader() {
-  m_texturesLoader.reset();
-  m_texturesLoaderOwner = nullptr;
-}
-
 int32_t CDashboardViewWidgetControlBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                    const CTndVariant& data) {
   if (!m_shown || m_currentLayout == nullptr) return -1;
   if (id == kClick) return sender == CurrentRoot() && sender != nullptr ? OnClick() : -1;
-  if (id == tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY) {
-    if (!m_texturesLoader || sender == nullptr || sender->GetStage() != m_texturesLoaderOwner ||
-        Resolved(data).GetOpaque() != reinterpret_cast<std::uintptr_t>(m_texturesLoader.get()))
-      return -1;
-    ReleaseTexturesLoader();
-    return 0;
-  }
-  if (id == kAssetsLoaded || id == kAssetsCanceled) {
-    if (!m_texturesLoader || Resolved(data).ToInt64() != m_texturesLoader->GetRequestId()) return -1;
-    ReleaseTexturesLoader();
+  if (m_texturesRequest.IsCompletion(sender, id, data)) {
+    if (libvint::CDisplayObject* root = CurrentRoot(); root != nullptr && m_currentLayout->definition != nullptr) {
+      tndpokerlib::CTndStageLock lock(m_stage);
+      CDashboardTexturesRequest::RebindImages(*root, *m_currentLayout->definition);
+    }
     return 0;
   }
   if (id == GM_TNDPOKER_DASHBOARD_WIDGET_DATA_CHANGED && sender == nullptr) {

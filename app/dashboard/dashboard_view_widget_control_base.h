@@ -5,19 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "app/dashboard/dashboard_textures_request.h"
 #include "app/dashboard/idashboard_view_widget_control.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 
 namespace libvint {
-class CAssetsManager;
 class CDisplayObject;
 class CDisplayObjectsCreator;
 }  // namespace libvint
-
-namespace tndpokerlib {
-class CCachedAssetsLoadingHelper;
-}
 
 // A dashboard widget built from the definition its provider's
 // "widgetControlData" names (or the definitions entry of its
@@ -46,7 +42,7 @@ class CDashboardViewWidgetControlBase : public IDashboardViewWidgetControl {
 
   // Tests build with a creator of their own; null means the engine's.
   void SetCreator(libvint::CDisplayObjectsCreator* creator) { m_creator = creator; }
-  bool IsLoadingTextures() const { return m_texturesLoader != nullptr; }
+  bool IsLoadingTextures() const { return m_texturesRequest.IsLoading(); }
   int32_t GetClickMessageId() const { return m_clickMessageId; }
 
   // Whether a click, alternative-click or re-posted action id read from the
@@ -60,6 +56,8 @@ class CDashboardViewWidgetControlBase : public IDashboardViewWidgetControl {
   struct SLayout {
     virtual ~SLayout() = default;
     std::shared_ptr<libvint::CDisplayObject> root;
+    // The root's definition, inside the definitions the control was created with.
+    const CTndVariant* definition = nullptr;
   };
 
   virtual std::unique_ptr<SLayout> CreateLayoutRecord();
@@ -75,10 +73,7 @@ class CDashboardViewWidgetControlBase : public IDashboardViewWidgetControl {
   virtual void OnHidden() {}
   virtual void OnOrientationChanging(int32_t /*orientation*/) {}
   virtual void OnResized(int32_t /*orientation*/) {}
-  virtual void LoadTextures();
-  virtual void ReleaseTexturesLoader();
-
-  // The texture list LoadTextures requests: the definition's "textures".
+  // The texture list a showing requests: the definition's "textures".
   virtual const CTndVariant* TexturesToLoad() { return m_textures; }
   // The definition's "textures" value as read (a list, or a record of lists).
   const CTndVariant* DefinitionTextures() const { return m_textures; }
@@ -110,8 +105,6 @@ class CDashboardViewWidgetControlBase : public IDashboardViewWidgetControl {
   const CTndVariant* m_textures = nullptr;
   std::map<libvint::IStage*, std::unique_ptr<SLayout>> m_layouts;
   SLayout* m_currentLayout = nullptr;
-  libvint::CAssetsManager* m_assetsManager = nullptr;
-  std::unique_ptr<tndpokerlib::CCachedAssetsLoadingHelper> m_texturesLoader;
-  libvint::IStage* m_texturesLoaderOwner = nullptr;
+  CDashboardTexturesRequest m_texturesRequest;
   libvint::CDisplayObjectsCreator* m_creator = nullptr;
 };

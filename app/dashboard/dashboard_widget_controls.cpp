@@ -2,6 +2,7 @@
 
 #include "app/dashboard/dashboard_view_widget_control_base.h"
 #include "app/dashboard/dashboard_widget_change_identity.h"
+#include "app/dashboard/dashboard_widget_control_banner.h"
 #include "app/dashboard/dashboard_widget_control_bonus_shop.h"
 #include "app/dashboard/dashboard_widget_control_bonus_time.h"
 #include "app/dashboard/dashboard_widget_control_cash_games_tickets_to_expire.h"
@@ -30,6 +31,8 @@
 std::shared_ptr<CDashboardViewWidgetControlBase> TndMakeDashboardWidgetControl(int32_t widgetType) {
   tndpokerlib::ITndPokerAppDB* store = tndpokerlib::TndGetPokerDataStore();
   switch (widgetType) {
+    case 1:
+      return std::make_shared<CDashboardWidgetControlBanner>();
     case 2:
       return std::make_shared<CDashboardWidgetControlMTT>(tndpokerlib::TndLobbyCurrencyFormatter());
     case 3:

@@ -21,6 +21,10 @@ void CDashboardWidgetProviderPromotionItem::UpdatePromotionItem() {
   std::vector<tndpokerlib::IPromotionProviderItem*> items;
   if (m_promotionProvider != nullptr) m_promotionProvider->GetItems(nullptr, true, items);
   m_promotionItem = items.empty() ? nullptr : items.front();
+  if (!m_saidReady && IsReady()) {
+    m_saidReady = true;
+    NotifyReady();
+  }
   NotifyDataChanged();
 }
 

@@ -19,10 +19,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
-#include "libvint/media/assets_lookup.h"
-#include "libvint/media/assets_manager.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -34,11 +31,8 @@ using TndRecord::Resolved;
 using TndRecord::TextOf;
 
 constexpr uint32_t kClick = 514;
-constexpr uint32_t kAssetsLoaded = 4099;
-constexpr uint32_t kAssetsCanceled = 4100;
 
 bool IsRecord(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_MAP; }
-bool IsArray(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR; }
 bool IsNumber(const CTndVariant* value) { return value != nullptr && TndRecord::IsNumberOrBool(*value); }
 
 libvint::IWindow* MainWindow() {
@@ -49,7 +43,7 @@ libvint::IWindow* MainWindow() {
 
 }  // namespace
 
-CTalmirLobbyDashboardView::CTalmirLobbyDashboardView() : m_assetsManager(libvint::TndFindAssetsManager()) {
+CTalmirLobbyDashboardView::CTalmirLobbyDashboardView() {
   tndpokerlib::TndQueryPokerService(kDashboardViewHelperServiceGuid, &m_helperService);
 }
 
@@ -117,6 +111,7 @@ void CTalmirLobbyDashboardView::Setup(libvint::IStage* stage, int32_t orientatio
   container->AddChild(root);
   auto layout = std::make_unique<SLayout>();
   layout->root = root;
+  layout->definition = definition;
   layout->closeButton =
       dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(m_rootName + "ButtonClose", root.get()));
   for (int32_t n = 1;; ++n) {
@@ -178,7 +173,7 @@ bool CTalmirLobbyDashboardView::Show(bool show) {
         // Shown again within the delay: the group is still loaded.
         DropPendingUnload();
       } else {
-        LoadTextures();
+        m_texturesRequest.Load(m_textures, m_groupName, m_stage);
       }
       if (m_helperService != nullptr) m_helperService->OnDashboardViewShown();
       Setup(m_stage, libvint::CDevice::GetInstance()->GetOrientation());
@@ -188,14 +183,13 @@ bool CTalmirLobbyDashboardView::Show(bool show) {
         if (slot != nullptr) slot->Show(false);
         slot = nullptr;
       }
-      if (m_texturesLoader) {
-        m_texturesLoader->Cancel();
-        ReleaseTexturesLoader();
+      if (m_texturesRequest.IsLoading()) {
+        m_texturesRequest.Cancel();
       } else if (!m_groupName.empty()) {
         if (m_delayAssetsUnloading > 0) {
           StartDelayedUnload();
         } else {
-          UnloadGroup();
+          m_texturesRequest.UnloadGroup(m_groupName);
         }
       }
     }
@@ -220,39 +214,6 @@ void CTalmirLobbyDashboardView::Resize(int32_t orientation, libvint::IStage* sta
   for (auto& [id, control] : m_controls) control->Resize(orientation, stage);
 }
 
-void CTalmirLobbyDashboardView::LoadTextures() {
-  if (!IsArray(m_textures) || m_textures->GetVector().empty()) return;
-  CTndVariant list;
-  list.SetVector({});
-  for (const TndVariantPtr& item : m_textures->GetVector()) {
-    if (!item) continue;
-    const CTndVariant& record = Resolved(*item);
-    const CTndVariant* id = MemberPointer(&record, "id");
-    if (id == nullptr) continue;
-    const TTndString<char> name = id->ToString();
-    if (m_assetsManager != nullptr && (m_assetsManager->GetTexture(name) || m_assetsManager->GetTextureAtlas(name)))
-      continue;
-    // The creation data keeps its records as read: the group goes on a copy.
-    CTndVariant copy;
-    copy.DeepCopyFrom(record);
-    if (!m_groupName.empty()) copy.SetKey("group", CTndVariant(m_groupName));
-    list.PushBack(std::move(copy));
-  }
-  if (list.GetVector().empty()) return;
-  if (!m_texturesLoader) {
-    m_texturesLoader = std::make_unique<tndpokerlib::CCachedAssetsLoadingHelper>();
-    m_texturesLoader->SetOwner(&m_stage->GetStageObject(), m_stage);
-    m_texturesLoaderOwner = m_stage;
-  }
-  m_texturesLoader->SetTextures(list);
-  if (!m_texturesLoader->Start() && !m_texturesLoader->IsBusy()) ReleaseTexturesLoader();
-}
-
-void CTalmirLobbyDashboardView::ReleaseTexturesLoader() {
-  m_texturesLoader.reset();
-  m_texturesLoaderOwner = nullptr;
-}
-
 libvint::IJuggler* CTalmirLobbyDashboardView::DelayJuggler() const {
   if (m_delayJuggler != nullptr) return m_delayJuggler;
   libvint::IWindow* window = MainWindow();
@@ -275,11 +236,6 @@ void CTalmirLobbyDashboardView::DropPendingUnload() {
   m_unloadCall.Stop();
   m_pendingUnload = false;
   ++m_unloadGeneration;
-}
-
-void CTalmirLobbyDashboardView::UnloadGroup() {
-  if (m_assetsManager != nullptr && !m_groupName.empty())
-    m_assetsManager->RemoveGroupResourcesByName(m_groupName, false);
 }
 
 void CTalmirLobbyDashboardView::PostThroughStage(uint32_t id, const CTndVariant& data) {
@@ -308,7 +264,7 @@ int32_t CTalmirLobbyDashboardView::OnMessage(libvint::IDisplayObject* sender, ui
     if (!m_pendingUnload || !IsNumber(generation) || generation->ToUInt64() != m_unloadGeneration) return 0;
     m_pendingUnload = false;
     ++m_unloadGeneration;
-    UnloadGroup();
+    m_texturesRequest.UnloadGroup(m_groupName);
     return 0;
   }
   if (!m_shown || m_stage == nullptr || m_currentLayout == nullptr) return Forward(sender, id, data);
@@ -325,20 +281,11 @@ int32_t CTalmirLobbyDashboardView::OnMessage(libvint::IDisplayObject* sender, ui
     RepostAction(data);
     return 0;
   }
-  if (id == tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY) {
-    if (m_texturesLoader && sender != nullptr && sender->GetStage() == m_texturesLoaderOwner &&
-        Resolved(data).GetOpaque() == reinterpret_cast<std::uintptr_t>(m_texturesLoader.get())) {
-      ReleaseTexturesLoader();
-      return 0;
-    }
-    return Forward(sender, id, data);
-  }
-  if ((id == kAssetsLoaded || id == kAssetsCanceled) && sender == nullptr) {
-    if (m_texturesLoader && Resolved(data).ToInt64() == m_texturesLoader->GetRequestId()) {
-      ReleaseTexturesLoader();
-      return 0;
-    }
-    return Forward(sender, id, data);
+  if (m_texturesRequest.IsCompletion(sender, id, data)) {
+    tndpokerlib::CTndStageLock lock(m_stage);
+    if (m_currentLayout->definition != nullptr)
+      CDashboardTexturesRequest::RebindImages(*m_currentLayout->root, *m_currentLayout->definition);
+    return 0;
   }
   if ((id == GM_TNDPOKER_DASHBOARD_WIDGETS_UPDATED || id == GM_TNDPOKER_DASHBOARD_WIDGET_DATA_CHANGED) &&
       sender == nullptr) {

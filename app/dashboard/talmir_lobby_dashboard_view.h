@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/dashboard/dashboard_textures_request.h"
 #include "app/lobby/lobby_sdi_container_child_view.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
@@ -15,15 +16,10 @@ class ITndPokerDashboardViewHelperService;
 class ITndPokerDashboardViewServiceWidgetProvider;
 
 namespace libvint {
-class CAssetsManager;
 class CDisplayObject;
 class CDisplayObjectsCreator;
 class IJuggler;
 }  // namespace libvint
-
-namespace tndpokerlib {
-class CCachedAssetsLoadingHelper;
-}
 
 // The lobby's home page (the container's view type 15): a close button and
 // numbered tile areas, each filled with the widget control of the provider
@@ -63,12 +59,14 @@ class CTalmirLobbyDashboardView : public ILobbySDIContainerChildView {
   // The control in tile area n (from 1), or null.
   IDashboardViewWidgetControl* GetTileControl(size_t n) const;
   size_t GetControlCount() const { return m_controls.size(); }
-  bool IsLoadingTextures() const { return m_texturesLoader != nullptr; }
+  bool IsLoadingTextures() const { return m_texturesRequest.IsLoading(); }
   bool HasPendingUnload() const { return m_pendingUnload; }
 
  protected:
   struct SLayout {
     std::shared_ptr<libvint::CDisplayObject> root;
+    // The root's definition, inside the definitions the view was created with.
+    const CTndVariant* definition = nullptr;
     libvint::CDisplayObject* closeButton = nullptr;
     std::vector<libvint::CDisplayObject*> tileAreas;
   };
@@ -76,8 +74,6 @@ class CTalmirLobbyDashboardView : public ILobbySDIContainerChildView {
   virtual void RefreshTiles();
   virtual std::shared_ptr<IDashboardViewWidgetControl> CreateWidgetControl(
       ITndPokerDashboardViewServiceWidgetProvider* provider);
-  virtual void LoadTextures();
-  virtual void ReleaseTexturesLoader();
 
  private:
   int32_t Forward(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
@@ -85,7 +81,6 @@ class CTalmirLobbyDashboardView : public ILobbySDIContainerChildView {
   void PostThroughStage(uint32_t id, const CTndVariant& data);
   void StartDelayedUnload();
   void DropPendingUnload();
-  void UnloadGroup();
   libvint::IJuggler* DelayJuggler() const;
 
   TTndString<char> m_containerName;
@@ -105,13 +100,11 @@ class CTalmirLobbyDashboardView : public ILobbySDIContainerChildView {
   std::map<int32_t, std::shared_ptr<IDashboardViewWidgetControl>> m_controls;
   std::vector<IDashboardViewWidgetControl*> m_tiles;
   ITndPokerDashboardViewHelperService* m_helperService = nullptr;
-  libvint::CAssetsManager* m_assetsManager = nullptr;
   // A waiting unload is known by its generation: a show or a disconnection
   // moves it on, so an unload message already on its way does nothing.
   bool m_pendingUnload = false;
   uint64_t m_unloadGeneration = 0;
-  std::unique_ptr<tndpokerlib::CCachedAssetsLoadingHelper> m_texturesLoader;
-  libvint::IStage* m_texturesLoaderOwner = nullptr;
+  CDashboardTexturesRequest m_texturesRequest;
   libvint::CDisplayObjectsCreator* m_creator = nullptr;
   libvint::IJuggler* m_delayJuggler = nullptr;
   // Last, so it stops before the members its work reads go.

@@ -3,7 +3,8 @@
 
 Standard library only: the tile face every tile area shows under its
 widget (a lighter band along the top, so a tile is easy to find in a
-screenshot) and the close button's cross. Run it again after
+screenshot), the close button's cross and the fixed banner the banner
+tile's carousel shows (a dark red field with a gold stripe). Run it again after
 changing a drawing and commit its output beside it.
 """
 import os
@@ -19,6 +20,8 @@ TILE = (38, 52, 82)
 TILE_BAND = (64, 88, 136)
 CROSS = (235, 235, 235)
 CLOSE_BASE = (90, 40, 50)
+BANNER = (120, 24, 40)
+BANNER_STRIPE = (230, 180, 60)
 
 
 def tile(x, y):
@@ -31,10 +34,15 @@ def close(x, y):
     return (CROSS if on_cross and inside else CLOSE_BASE) + (255,)
 
 
+def banner(x, y):
+    return (BANNER_STRIPE if 40 <= y < 52 else BANNER) + (255,)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "dashboard_tile.png"), 32, 32, tile)
     write_png(os.path.join(OUT, "dashboard_close.png"), 24, 24, close)
+    write_png(os.path.join(OUT, "dashboard_banner.png"), 180, 96, banner)
     return 0
 
 

@@ -514,6 +514,7 @@ class OperatorDouble:
         self.configuration = self.default_configuration()
         identities.configure(self)
         tickets.configure(self)
+        dashboard.configure(self)
         compliance.configure(self)
         if self.options.config:
             with open(self.options.config, encoding="utf-8") as extra:
@@ -818,6 +819,8 @@ def make_handler(double):
                 pass
             elif tickets.control(double, self, method, name, body):
                 pass
+            elif dashboard.control(double, self, method, name, body):
+                pass
             elif dealer.control(double, self, method, name, body):
                 pass
             elif name == "tokens":
@@ -883,7 +886,7 @@ def main():
     settings_pages.add_arguments(parser)
     parser.add_argument("--showcase", action="store_true",
                         help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab,"
-                        " --bonus-shop, --mtt-lobby, --casino, --settings, --promo-games")
+                        " --bonus-shop, --mtt-lobby, --casino, --settings, --promo-games, --dashboard-data")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
@@ -897,6 +900,7 @@ def main():
     game_lab.add_arguments(parser)
     casino.add_arguments(parser)
     promo_games.add_arguments(parser)
+    dashboard.add_arguments(parser)
     options = parser.parse_args()
     promo_games.apply_implied(options)
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)

@@ -379,6 +379,19 @@ def _opt_ins(values):
         "bonusoptout": values["bonusoptout"], "newbonusblock": values["newbonusblock"]}
 
 
+def _move_opt_in(state, category, choice):
+    with state.lock:
+        for key in ("optedIn", "optableIn", "reOptableIn"):
+            if category in state.values[key]:
+                state.values[key].remove(category)
+        state.values["optedIn" if choice else "optableIn"].append(category)
+
+
+def accept_opt_in(double, category):
+    """The category opted in, as a "selectoptin" with the choice true leaves it."""
+    _move_opt_in(_state(double), category, True)
+
+
 def answer_command(double, component, client, command):
     """Answers the promotions' commands; False for every other one."""
     if not enabled(double):
@@ -414,11 +427,7 @@ def answer_command(double, component, client, command):
     if action == "selectoptin":
         category = params.get("optInCategory")
         choice = bool(params.get("optInChoice"))
-        with state.lock:
-            for key in ("optedIn", "optableIn", "reOptableIn"):
-                if category in state.values[key]:
-                    state.values[key].remove(category)
-            state.values["optedIn" if choice else "optableIn"].append(category)
+        _move_opt_in(state, category, choice)
         double.components.send_body(component, client, {"tags": ["selectoptin", "ok"], "payLoad": {
             "optInCategory": category, "optInChoice": choice}})
         return True

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -244,6 +245,32 @@ TEST_F(CPromotionProvidersTest, PromotionItemWidgetsWaitForTheirItem) {
   EXPECT_EQ("", std::string(sports->GetCampaignTheme()));
   item.available = false;
   EXPECT_FALSE(sports->IsVisible()) << "an item no longer available";
+}
+
+// Their readiness comes with their first item: each says so once, and the
+// helper's all-ready message follows the last of them.
+TEST_F(CPromotionProvidersTest, PromotionItemWidgetsSayOnceThatTheyAreReady) {
+  CItem item("sp", 0, 1, true);
+  promotions.provider.items = {&item};
+  auto made = std::make_shared<CTndPokerDashboardViewHelperService>(WithHub());
+  ASSERT_TRUE(made->Init(Configuration(R"([
+      {"widgetType": 23, "tileArea": 1, "promotionProviderId": "missions"},
+      {"widgetType": 24, "tileArea": 2, "promotionProviderId": "missions"}])")));
+  helper = made;
+  window.RemoveMessageCallback(recorder);
+  window.AddMessageCallback(helper);
+  window.AddMessageCallback(recorder);
+  window.StartMessageThread();
+  ASSERT_TRUE(made->Start());
+  EXPECT_EQ(std::vector<std::string>{}, Drain()) << "both wait for their item";
+  poster.PostToMainWindow(tndpokerlib::VRM_TNDPOKERLIB_BONUS_TIME_PROMO_UPDATED, CTndVariant());
+  EXPECT_EQ((std::vector<std::string>{"108749", R"(209193 {"id":1})", R"(209194 {"id":1})"}), Drain());
+  poster.PostToMainWindow(tndpokerlib::VRM_TNDPOKERLIB_BONUS_TIME_PROMO_UPDATED, CTndVariant());
+  EXPECT_EQ((std::vector<std::string>{"108749", R"(209194 {"id":1})"}), Drain()) << "said once";
+  poster.PostToMainWindow(tndpokerlib::VRM_TNDPOKERLIB_SPORTS_PREDICTOR_UPDATED, CTndVariant());
+  const std::vector<std::string> sports = Drain();
+  EXPECT_EQ(1, std::count(sports.begin(), sports.end(), R"(209193 {"id":2})"));
+  EXPECT_EQ(1, std::count(sports.begin(), sports.end(), "209192")) << "the last one ready";
 }
 
 TEST_F(CPromotionProvidersTest, TheTokenWheelWidgetShowsTheJoinedGamesTiers) {

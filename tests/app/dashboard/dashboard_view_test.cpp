@@ -1,3 +1,4 @@
+#include "libvint/display/image.h"
 #include "tests/app/dashboard/dashboard_view_fixture.h"
 
 namespace dashboardviewtest {
@@ -214,6 +215,43 @@ class DashboardViewTexturesTest : public DashboardViewTest {
   CTempDir m_files;
   std::string m_file;
 };
+
+// The page's pictures are made while their textures still load: each shows
+// its texture once the load has ended, the page's and a widget's alike.
+TEST_F(DashboardViewTexturesTest, PicturesMadeBeforeTheirTexturesShowThemOnceLoaded) {
+  const std::string face = R"({"type": "image", "name": "%s", "texture": "dashboard/tile"})";
+  m_definitions.SetKey(
+      "dashboardViewLandscape",
+      ParseJson(Frame("dashboardView", R"(, "children": [)" + TTndString<char>::Format(face.c_str(), "pageFace") +
+                                           ", " + Frame("dashboardViewTileAreaContainer1") + "]")));
+  m_definitions.SetKey(
+      "widgetALandscape",
+      ParseJson(Frame("widgetA", R"(, "children": [)" + TTndString<char>::Format(face.c_str(), "widgetFace") + "]")));
+  auto provider = Provider(1, 5, 1,
+                           R"({"pageContainerDefPrefix": "widgetA", "textures": [{"id": "dashboard/tile",
+                                        "file": ")" +
+                               m_file + R"("}]})");
+  m_helper.winners = {{1, provider.get()}};
+  ASSERT_TRUE(MakeView(Creation("")));
+  ASSERT_TRUE(m_view->Show(true));
+  const auto texture = [&](const char* name) {
+    auto* image = dynamic_cast<libvint::CImage*>(Object(name));
+    return image != nullptr && image->GetTexture() != nullptr;
+  };
+  ASSERT_NE(Object("widgetFace"), nullptr);
+  EXPECT_FALSE(texture("pageFace")) << "made before the load ended";
+  ASSERT_TRUE(WaitForLoad());
+  EXPECT_TRUE(texture("pageFace"));
+  IDashboardViewWidgetControl* widget = m_view->GetTileControl(1);
+  ASSERT_NE(widget, nullptr);
+  ASSERT_TRUE(PassUntil([&] {
+    for (const auto& message : m_recorder->Of(4099)) Deliver(nullptr, 4099, message.data);
+    for (const auto& message : m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY))
+      Deliver(message.sender, message.id, message.data);
+    return !dynamic_cast<CDashboardViewWidgetControlBase*>(widget)->IsLoadingTextures();
+  }));
+  EXPECT_TRUE(texture("widgetFace"));
+}
 
 TEST_F(DashboardViewTexturesTest, TheGroupLoadsOnceAndGoesAtOnceWithoutADelay) {
   ASSERT_TRUE(MakeView(Creation(R"(, "delayAssetsUnloading": 1, "keepAssetsOnLogout": true)")));

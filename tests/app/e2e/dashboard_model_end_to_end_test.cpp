@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/common/app_message_ids.h"
 #include "app/dashboard/dashboard_view_helper_service.h"
 #include "app/dashboard/dashboard_widget_provider_base.h"
 #include "app/dashboard/dashboard_widget_provider_bonus_time.h"
 #include "libvint/core/window.h"
+#include "tests/app/e2e/dashboard_provider_states.h"
 #include "tests/app/e2e/lobby_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -52,6 +56,31 @@ class CStartConditionCodes : public libvint::IWindowMessageCallback {
  private:
   std::mutex m_mutex;
   std::string m_codes;
+};
+
+// The dashboard's readiness messages at the main window: each 209193's
+// provider id and how many 209192 came.
+class CReadinessMessages : public libvint::IWindowMessageCallback {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) override {
+    const std::lock_guard lock(m_mutex);
+    if (id == GM_TNDPOKER_DASHBOARD_WIDGETS_UPDATED) ++m_allReady;
+    if (id == GM_TNDPOKER_DASHBOARD_PROVIDER_READY) m_ready.push_back(jsontest::Member(data, "id").ToInt32());
+    return -1;
+  }
+  int32_t AllReady() {
+    const std::lock_guard lock(m_mutex);
+    return m_allReady;
+  }
+  std::vector<int32_t> Ready() {
+    const std::lock_guard lock(m_mutex);
+    return m_ready;
+  }
+
+ private:
+  std::mutex m_mutex;
+  int32_t m_allReady = 0;
+  std::vector<int32_t> m_ready;
 };
 
 void PushGoldBonusTime(CLobbyClientRun& run) {
@@ -196,6 +225,100 @@ TEST(DashboardModelEndToEndTest, TheStartConditionIsMetFromTheThirdLogin) {
       jsontest::ParseJson(jsontest::Member(*requests.GetVector().back(), "body").ToString().c_str());
   EXPECT_EQ(4u, jsontest::Member(jsontest::Member(body, "settings"), "dashboardStartCounter").ToUInt64())
       << "the settings server has the counter";
+}
+
+// The double's dashboard data set over prosody: every provider's state and
+// what it hands its widget after the login, then again after the double
+// pushes its changes (a ticket that expires later, a mission phase done, a
+// loyalty level up, an opt-in accepted) and the tournament list has come.
+// Every provider whose data comes late says so with 209193, and 209192
+// comes once, after the last of them.
+TEST(DashboardModelEndToEndTest, EveryProvidersDataFollowsTheServersChanges) {
+  CLobbyClientRun run({"--promotions", "--dashboard-data"});
+  ASSERT_TRUE(run.IsReady());
+  auto readiness = std::make_shared<CReadinessMessages>();
+  bool listening = false;
+  enum { kLogin, kPushed, kDone } step = kLogin;
+  std::map<int32_t, std::string> atLogin;
+  std::map<int32_t, std::string> afterPushes;
+  std::map<int32_t, std::string> last;
+  std::map<int32_t, int32_t> typeOf;
+  std::set<int32_t> pending;
+  const auto settled = [](const std::map<int32_t, std::string>& states, int32_t type, const std::string& part) {
+    const auto found = states.find(type);
+    return found != states.end() && found->second.find(part) != std::string::npos;
+  };
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (!listening && CLobbyClientRun::MainWindow() != nullptr) {
+      CLobbyClientRun::MainWindow()->AddMessageCallback(readiness);
+      listening = true;
+    }
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
+    CTndPokerDashboardViewHelperService* helper = Helper();
+    if (helper == nullptr) return false;
+    const std::map<int32_t, std::string> states = DashboardProviderStates(*helper);
+    last = states;
+    pending = helper->GetPendingIds();
+    switch (step) {
+      case kLogin:
+        // The data set's tickets, bonus, mission and loyalty level have come.
+        if (!settled(states, 3, "ticket 9301") || !settled(states, 4, "ticket 7301") ||
+            !settled(states, 7, "bonus 4401") || !settled(states, 11, "mission 12") || !settled(states, 15, "level 2"))
+          return false;
+        atLogin = states;
+        for (const auto& [id, provider] : helper->GetProviders()) typeOf[id] = provider->GetWidgetType();
+        for (const char* push : {R"({"push": "ticketLater"})", R"({"push": "phaseDone"})", R"({"push": "levelUp"})",
+                                 R"({"push": "optIn", "category": "besthand"})"})
+          EXPECT_NE(run.Double().Control("POST", "dashboard", push).find("ok"), std::string::npos) << push;
+        step = kPushed;
+        return false;
+      case kPushed:
+        // The tournament list comes from the cache a little later: the last provider to be ready.
+        if (settled(states, 3, "ticket 9301") || !settled(states, 11, "phase 43") || !settled(states, 15, "level 3") ||
+            settled(states, 21, atLogin[21]) || !settled(states, 2, "rv") || readiness->AllReady() == 0)
+          return false;
+        afterPushes = states;
+        step = kDone;
+        return true;
+      case kDone:
+        return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(0, exitCode);
+  std::string seen;
+  for (const auto& [type, state] : last) seen += std::to_string(type) + ": " + state + "\n";
+  for (const int32_t id : pending) seen += "pending " + std::to_string(id) + "\n";
+  ASSERT_EQ(kDone, step) << seen << run.Log();
+  const struct {
+    int32_t type;
+    const char* atLogin;
+    const char* afterPushes;
+  } rows[] = {
+      {2, nullptr, "rv2147483647 3 tournaments"},
+      {3, "rv5 ticket 9301 flops 4/20", "--5"},
+      {4, "rv6 ticket 7301", "rv6 ticket 7301"},
+      {7, "rv2147483647 bonus 4401 step 1 of 3", "rv2147483647 bonus 4401 step 1 of 3"},
+      {9, "rv5 lbCashWeek:3", "rv5 lbCashWeek:3"},
+      {10, "rv2147483647 pokerflips tiers 3", "rv2147483647 pokerflips tiers 3"},
+      {11, "rv9 mission 12 phase 42 0/4", "rv9 mission 12 phase 43 0/2"},
+      {14, "rv8 level 2 next 3 points 1050", "rv8 level 3 next 4 points 1800"},
+      {15, "rv7 level 2 next 3 points 1050", "rv7 level 3 next 4 points 1800"},
+      {21, "rv2147483647 2 opt-ins", "rv2147483647 1 opt-ins"},
+      {23, "rv2147483647 theme winter", "rv2147483647 theme winter"},
+      {24, "rv2 campaign worldcup", "rv2 campaign worldcup"},
+  };
+  for (const auto& row : rows) {
+    if (row.atLogin != nullptr) EXPECT_EQ(row.atLogin, atLogin[row.type]) << "type " << row.type << " at login";
+    EXPECT_EQ(row.afterPushes, afterPushes[row.type]) << "type " << row.type << " after the pushes";
+  }
+  for (const auto& [type, state] : atLogin) std::cout << type << " " << state << " => " << afterPushes[type] << "\n";
+  EXPECT_EQ(1, readiness->AllReady()) << "209192 once every late provider has said it is ready";
+  const std::vector<int32_t> ready = readiness->Ready();
+  std::set<int32_t> lateTypes;
+  for (const int32_t id : ready) lateTypes.insert(typeOf[id]);
+  // The widgets whose data comes after the login.
+  for (const int32_t type : {3, 4, 7, 9, 11, 14, 15}) EXPECT_EQ(lateTypes.count(type), 1u) << "209193 of type " << type;
 }
 
 }  // namespace

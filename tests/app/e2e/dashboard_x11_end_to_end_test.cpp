@@ -4,12 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "app/dashboard/dashboard_view_helper_service.h"
+#include "app/dashboard/dashboard_widget_provider_base.h"
+#include "app/dashboard/idashboard_view_widget_control.h"
 #include "app/dashboard/talmir_lobby_dashboard_view.h"
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/query_poker_service.h"
 
 namespace {
 
@@ -20,63 +24,125 @@ std::shared_ptr<CTalmirLobbyDashboardView> Dashboard(CTalmirLobby& lobby) {
                               : nullptr;
 }
 
+// The widget type of the control in tile area n, 0 for none.
+int32_t TileWidgetType(const CTalmirLobbyDashboardView& view, size_t n) {
+  IDashboardViewWidgetControl* control = view.GetTileControl(n);
+  tndpokerlib::ITndPokerLibService* found = nullptr;
+  tndpokerlib::TndQueryPokerService(kDashboardViewHelperServiceGuid, &found);
+  auto* helper = dynamic_cast<CTndPokerDashboardViewHelperService*>(found);
+  if (control == nullptr || helper == nullptr) return 0;
+  const auto provider = helper->GetProviders().find(control->GetProviderId());
+  return provider != helper->GetProviders().end() ? provider->second->GetWidgetType() : 0;
+}
+
+// The tile's face (tools/lobbyart/draw_dashboard.py) and the white of its widget's texts.
+void ExpectTileDrawn(const platform::gpu::SRgbaImage& picture, const platform::SRect& tile, const char* what) {
+  EXPECT_GT(CountNear(picture, 38, 52, 82, 6, tile), 300) << what << ": the tile's face";
+  EXPECT_GT(CountNear(picture, 255, 255, 255, 60, tile), 40) << what << ": its texts";
+}
+
 // The bottom bar's dashboard button opens the dashboard over the double's
-// promotions, its tiles drawn with their widgets (tools/lobbyart/
-// draw_dashboard.py's tile face), and a second press closes it. Real
-// clicks, read back from the X server.
+// dashboard data, its tiles drawn with their widgets. The cash-game ticket
+// holds tile area 3 until the double pushes it with a later expiry: the
+// tournament ticket takes the area, and the cash ticket's control comes back
+// when its ticket expires soon again. The close button closes the page; the
+// button opens it again and a second press closes it. Real clicks, read
+// back from the X server.
 TEST(DashboardX11EndToEndTest, TheBottomBarButtonOpensAndClosesTheDashboard) {
-  CX11ClientRun run({"--promotions"});
+  CX11ClientRun run({"--promotions", "--dashboard-data"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 2400;
-  enum EPhase { kLogin, kOpened, kClosed, kDone } phase = kLogin;
+  run.Client().m_maxFrames = 3600;
+  enum EPhase {
+    kLogin,
+    kOpened,
+    kSwitched,
+    kSwitchedBack,
+    kClosedByButton,
+    kReopened,
+    kClosedByPress,
+    kDone
+  } phase = kLogin;
   int32_t since = 0;
-  platform::gpu::SRgbaImage picture;
+  platform::gpu::SRgbaImage opened;
+  platform::gpu::SRgbaImage switched;
   platform::SRect tiles[3]{};
   size_t filled = 0;
+  IDashboardViewWidgetControl* cashTicketControl = nullptr;
+  const auto push = [&](const char* which) {
+    return run.Client().Double().Control("POST", "dashboard", std::string(R"({"push": ")") + which + "\"}");
+  };
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     const int32_t frames = run.Client().Frames();
     libvint::IStage* main = lobby->GetMainStage();
     const auto view = Dashboard(*lobby);
+    const auto next = [&](EPhase to) {
+      phase = to;
+      since = frames;
+      return false;
+    };
     switch (phase) {
       case kLogin:
         if (frames < 120) return false;
         if (!run.ClickShown(main, "lobbyOpenDashboardViewButton")) return frames > 1200;
-        phase = kOpened;
-        since = frames;
-        return false;
+        return next(kOpened);
       case kOpened: {
         const bool laidOut = run.ClientRectOf(main, "dashboardViewTileAreaContainer1", tiles[0]) &&
                              run.ClientRectOf(main, "dashboardViewTileAreaContainer2", tiles[1]) &&
                              run.ClientRectOf(main, "dashboardViewTileAreaContainer3", tiles[2]);
-        if (view == nullptr || !view->IsShown() || view->IsLoadingTextures() || !laidOut || frames - since < 60)
+        // The demo login's flash banner lies over the first row of tiles for a few seconds.
+        const bool banner =
+            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "genericServerNotificationsPopup") != nullptr;
+        if (view == nullptr || !view->IsShown() || view->IsLoadingTextures() || !laidOut || banner ||
+            TileWidgetType(*view, 3) != 3 || frames - since < 60)
           return frames - since > 900;
         if (!run.ServerShowsTheChange(main->GetWindow())) return frames - since > 900;
-        picture = run.ReadWindow(main->GetWindow());
+        opened = run.ReadWindow(main->GetWindow());
         for (size_t n = 1; n <= view->GetTileCount(); ++n) filled += view->GetTileControl(n) != nullptr ? 1 : 0;
-        if (!run.ClickShown(main, "lobbyOpenDashboardViewButton")) return true;
-        phase = kClosed;
-        since = frames;
-        return false;
+        cashTicketControl = view->GetTileControl(3);
+        EXPECT_NE(push("ticketLater").find("ok"), std::string::npos);
+        return next(kSwitched);
       }
-      case kClosed:
+      case kSwitched:
+        if (TileWidgetType(*view, 3) != 4 || frames - since < 30) return frames - since > 900;
+        if (!run.ServerShowsTheChange(main->GetWindow())) return frames - since > 900;
+        switched = run.ReadWindow(main->GetWindow());
+        EXPECT_NE(push("ticketSoon").find("ok"), std::string::npos);
+        return next(kSwitchedBack);
+      case kSwitchedBack:
+        if (view->GetTileControl(3) != cashTicketControl) return frames - since > 900;
+        if (!run.ClickShown(main, "dashboardViewButtonClose")) return frames - since > 600;
+        return next(kClosedByButton);
+      case kClosedByButton:
+        if (view->IsShown()) return frames - since > 600;
+        if (!run.ClickShown(main, "lobbyOpenDashboardViewButton")) return frames - since > 600;
+        return next(kReopened);
+      case kReopened:
+        if (!view->IsShown()) return frames - since > 600;
+        if (!run.ClickShown(main, "lobbyOpenDashboardViewButton")) return frames - since > 600;
+        return next(kClosedByPress);
+      case kClosedByPress:
         if (view->IsShown()) return frames - since > 600;
         phase = kDone;
         return true;
       default:
-        return !view->IsShown() || frames - since > 600;
+        return true;
     }
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_GE(phase, kClosed) << "the dashboard did not open\n" << run.Client().Log();
-  ASSERT_GT(picture.width, 0);
-  std::cout << CX11ClientRun::SavePng("lobby_dashboard.png", picture) << "\n";
+  ASSERT_GE(phase, kSwitched) << "the dashboard did not open\n" << run.Client().Log();
+  ASSERT_GT(opened.width, 0);
+  std::cout << CX11ClientRun::SavePng("lobby_dashboard.png", opened) << "\n";
   EXPECT_GE(filled, 3u) << "the double's widgets fill tiles";
-  for (const platform::SRect& tile : tiles) {
-    // The tile face's band and body, under whatever the widget draws.
-    EXPECT_GT(CountNear(picture, 38, 52, 82, 6, tile), 300) << "a tile's face";
-  }
+  ExpectTileDrawn(opened, tiles[0], "the banner tile");
+  ExpectTileDrawn(opened, tiles[1], "the tournaments tile");
+  ExpectTileDrawn(opened, tiles[2], "the cash-game ticket tile");
+  ASSERT_GE(phase, kSwitchedBack) << "the tournament ticket did not take tile area 3\n" << run.Client().Log();
+  std::cout << CX11ClientRun::SavePng("lobby_dashboard_switched.png", switched) << "\n";
+  ExpectTileDrawn(switched, tiles[2], "the tournament ticket tile");
+  EXPECT_GE(phase, kClosedByButton) << "the cash ticket's control did not come back\n" << run.Client().Log();
+  EXPECT_GE(phase, kReopened) << "the close button did not close it\n" << run.Client().Log();
   EXPECT_EQ(phase, kDone) << "a second press did not close it\n" << run.Client().Log();
 }
 

@@ -14,6 +14,7 @@
 #include "tests/app/gallery/lobby_popups_route.h"
 #include "tests/app/gallery/promo_package_route.h"
 #include "tests/app/gallery/tickets_route.h"
+#include "tests/app/gallery/dashboard_route.h"
 #include "tests/app/gallery/game_lab_route.h"
 #include "tests/app/gallery/loyalty_view_route.h"
 #include "tests/app/gallery/replayer_route.h"
@@ -321,6 +322,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       GameLabRoute(),
       LoyaltyViewRoute(),
       DailySpecialsRoute(),
+      DashboardRoute(),
   };
   return routes;
 }
