@@ -16,7 +16,8 @@ web games. Off unless --casino (or --showcase) switches them on:
   with that tag in "If-None-Match" gets 304;
 - GET /casino/game.html with game.css, game.js and game.png: the game page,
   blue with a green image; its script says hello through engine.SendMessage
-  and its exit button goes to the "homeurl" of its address;
+  (again at each press on its banner) and its exit button goes to the
+  "homeurl" of its address;
 - "getcipfreespins" to the status component is answered with a "notify" /
   "cipfreespins" push of FREE_SPINS.
 """
@@ -84,9 +85,10 @@ _STYLES = """html, body { margin: 0; width: 100%; height: 100%; background: #205
 _SCRIPT = """document.addEventListener('DOMContentLoaded', function () {
   function hello() {
     if (typeof engine === 'undefined' || typeof engine.SendMessage !== 'function') { setTimeout(hello, 50); return; }
-    engine.SendMessage('casinoGameHello', JSON.stringify({gameid: new URLSearchParams(location.search).get('g')}));
+    engine.SendMessage('casinoGameHello', 1, JSON.stringify({gameid: new URLSearchParams(location.search).get('g')}));
   }
   hello();
+  document.getElementById('banner').addEventListener('click', hello);
   document.getElementById('exit').addEventListener('click', function () {
     var home = new URLSearchParams(location.search).get('homeurl');
     if (home) { location.href = home; }
