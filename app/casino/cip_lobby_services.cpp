@@ -5,6 +5,9 @@
 #include "libvint/core/window.h"
 #include "libvint/core/iwindows_manager.h"
 #include "tndpokerlib/casino/ipoker_cip_service.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/media/icached_files_service.h"
 #include "tndpokerlib/poker_service_container.h"
@@ -38,6 +41,13 @@ SCIPLobbyServices TndMakeCIPLobbyServices() {
     libvint::CBoss* boss = libvint::CBoss::FindInstance();
     libvint::CLangLocalizer* texts = boss == nullptr ? nullptr : boss->GetLocalizer(nullptr);
     return texts == nullptr ? TTndString<char>() : texts->GetText(langId, false);
+  };
+  services.iconsLocation = []() -> TTndString<char> {
+    auto* config = tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(tndpokerlib::TndGetPokerDataStore(),
+                                                                                   tndpokerlib::kAppConfigTableGuid);
+    CTndVariant value;
+    if (config == nullptr || !config->GetValue("cipLobbyIconsLocation", value)) return {};
+    return value.GetType() == CTndVariant::TYPE_STRING ? TTndString<char>(value.ToString()) : TTndString<char>();
   };
   services.filtersPass = [](const CTndVariant& filters) { return tndpokerlib::TndEvaluateLobbyFilters(filters, true); };
   return services;

@@ -28,6 +28,9 @@ struct SCIPLobbyServices {
   std::function<bool(const TTndString<char>& linkId)> openLink;
   // The default localizer's text of a language id.
   std::function<TTndString<char>(const TTndString<char>& langId)> text;
+  // The icon location the operator's configuration names; empty: the
+  // definition's.
+  std::function<TTndString<char>()> iconsLocation;
   // Whether a page entry's filter set passes.
   std::function<bool(const CTndVariant& filters)> filtersPass;
 };

@@ -71,6 +71,7 @@ bool CCIPLobbyViewGenericGamesPage::Create(const std::shared_ptr<libvint::IDispl
   const std::weak_ptr<libvint::CDisplayObject> held = stageObject->shared_from_this();
   icons.stage = [held] { return held.lock(); };
   auto provider = std::make_shared<CCIPLobbyViewGenericGamesPageGamesListDataProvider>(std::move(icons));
+  if (m_services.iconsLocation) provider->SetIconsLocation(m_services.iconsLocation());
   if (!provider->LoadConfiguration(definitions, Text(*providerPrefix))) return false;
   m_provider = std::move(provider);
   m_definition = definitions;

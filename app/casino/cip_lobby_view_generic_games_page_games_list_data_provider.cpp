@@ -54,7 +54,8 @@ bool CCIPLobbyViewGenericGamesPageGamesListDataProvider::LoadConfiguration(const
   if (!IsNonEmptyMap(definition)) return false;
   const CTndVariant& config = Member(definition, (prefix + "DataProviderConfig").c_str());
   if (!IsMap(config)) return false;
-  TTndString<char> location = Text(Member(config, "assetsLocationPath"));
+  TTndString<char> location =
+      m_locationOverride.empty() ? Text(Member(config, "assetsLocationPath")) : m_locationOverride;
   if (!location.empty() && location.back() != '/') location += "/";
   // Icon files are fetched from it: only a web address.
   if (location.size() < kMinLocationLength || !tndpokerlib::TndIsSafeHttpAddress(location)) return false;

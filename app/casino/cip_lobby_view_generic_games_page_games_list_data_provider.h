@@ -37,6 +37,8 @@ class CCIPLobbyViewGenericGamesPageGamesListDataProvider : public libvint::CTndL
 
   explicit CCIPLobbyViewGenericGamesPageGamesListDataProvider(CCIPGameIconLoader::SContext icons);
 
+  // Replaces the definition's icon location when not empty.
+  void SetIconsLocation(const TTndString<char>& location) { m_locationOverride = location; }
   // False for an empty definition, no icon loader, a missing required key,
   // an icon location that is not an http(s) address, or row counts below 1.
   bool LoadConfiguration(const CTndVariant& definition, const TTndString<char>& prefix);
@@ -59,6 +61,7 @@ class CCIPLobbyViewGenericGamesPageGamesListDataProvider : public libvint::CTndL
   const SLayoutConfig& Current() const { return GetLayoutConfig(m_orientation); }
 
   CCIPGameIconLoader::SContext m_iconContext;
+  TTndString<char> m_locationOverride;
   std::shared_ptr<CCIPGameIconLoader> m_icons;
   std::mutex m_mutex;
   std::vector<tndpokerlib::SCIPGameInfo> m_games;

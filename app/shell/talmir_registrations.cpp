@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/bonusshop/register_bonus_shop_views.h"
+#include "app/casino/cip_lobby_view.h"
 #include "app/casino/cip_web_game.h"
 #include "app/common/operator_web_ui_page.h"
 #include "app/dashboard/register_dashboard.h"
@@ -141,6 +142,8 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   RegisterBonusShopViews(TalmirGetLobbySDIContainerChildViews());
   RegisterGameLabViews(TalmirGetLobbySDIContainerChildViews());
   RegisterDashboardViews(TalmirGetLobbySDIContainerChildViews());
+  TalmirGetLobbySDIContainerChildViews().Set(CCIPLobbyView::kViewType,
+                                             [] { return std::make_shared<CCIPLobbyView>(); });
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }

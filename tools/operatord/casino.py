@@ -3,8 +3,8 @@ web games. Off unless --casino (or --showcase) switches them on:
 
 - the configuration enables the service ("cipService" with the web game
   module "tndCIPWebGame", "cipEnabled" matching the desktop client, "mode",
-  a limit of 2 games for the "fr" jurisdiction) and names the double as
-  "pokercapi";
+  a limit of 2 games for the "fr" jurisdiction), names the double as
+  "pokercapi" and its icons as "cipLobbyIconsLocation";
 - POST /poker/token/getcipgamelist answers {"games": [...]} (GAMES);
   /control/fail on that path gives the 500, "errorcode" and non-JSON replies;
 - POST /poker/token/getcipgamelauncher answers {"ticket": "TK1", "url":
@@ -144,6 +144,7 @@ def extend_configuration(double, configuration, base):
     configuration["mode"] = "real"
     configuration["cipGamesLimitByJurisdiction"] = {"fr": 2}
     configuration.setdefault("pokercapi", base)
+    configuration["cipLobbyIconsLocation"] = base + "/casino/icons/"
 
 
 def launcher_reply(base, request):
