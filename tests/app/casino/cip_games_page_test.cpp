@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/casino/cip_game_icon_loader.h"
+#include "app/casino/cip_lobby_view.h"
 #include "app/casino/cip_lobby_view_generic_games_page.h"
 #include "app/casino/cip_lobby_view_generic_games_page_games_list_data_provider.h"
 #include "app/casino/cip_web_game.h"
@@ -21,6 +22,7 @@
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/widgets/list_view.h"
+#include "libvint/widgets/pager_strip.h"
 #include "platform/gpu/png_writer.h"
 #include "tests/browser/web_view_window_harness.h"
 #include "tests/support/operator_double.h"
@@ -377,6 +379,164 @@ TEST_F(CIPGamesPageTest, TheGridRefusesUnusableConfigurations) {
     EXPECT_FALSE(provider.LoadConfiguration(definition, "casinoGames"));
   }
   EXPECT_EQ(NewPage("missingGames"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The casino lobby over the same services: its layout (header, strip, page
+// switch), its strip's tabs and the entries a configuration may hold.
+constexpr const char* kLobbyDefinition = R"({
+  "casinoViewLandscape": {
+    "type": "framelayout", "name": "casinoView", "layout_width": "match_parent", "layout_height": "match_parent",
+    "children": [
+      { "type": "framelayout", "name": "casinoViewButtonClose", "touchable": true, "layout_width": 20,
+        "layout_height": 20, "layout_gravity": "right|top" },
+      { "type": "pagerstrip", "name": "casinoViewPagesSelector", "orientation": "horizontal",
+        "layout_width": "match_parent", "layout_height": 20, "layout_gravity": "left|top", "layout_marginTop": 20 },
+      { "type": "pageswitch", "name": "casinoViewPageSwitch", "pageChangeTime": 0,
+        "layout_width": "match_parent", "layout_height": "match_parent", "layout_marginTop": 40 }
+    ]
+  },
+  "defCIPLobbyViewPagerStripDataProviderConfig": { "childrenPatterns": { "landscape": { "text": "0" } } },
+  "defCIPLobbyViewPagerStripDataProviderItemLandscape": {
+    "type": "framelayout", "layout_width": 100, "layout_height": 20,
+    "children": [ { "type": "text", "layout_width": "match_parent", "layout_height": "match_parent" } ]
+  }
+})";
+
+class CIPLobbyViewTest : public CIPGamesPageTest {
+ protected:
+  void SetUp() override {
+    CIPGamesPageTest::SetUp();
+    const CTndVariant lobby = ParseJson(kLobbyDefinition);
+    for (const auto& [key, value] : lobby.GetMap()) m_definition.SetKey(key.c_str(), *value);
+    m_services.filtersPass = [](const CTndVariant& filters) { return TndRecord::Text(filters) != "never"; };
+    m_services.openLink = [this](const TTndString<char>& link) {
+      m_links.push_back(link.c_str());
+      return true;
+    };
+    m_services.text = [](const TTndString<char>& id) { return TTndString<char>("text of ") + id; };
+  }
+  void TearDown() override {
+    {
+      const libvint::CTreeLock lock(*m_stage);
+      m_views.clear();
+    }
+    CIPGamesPageTest::TearDown();
+  }
+  // A lobby view over the entries (a JSON array).
+  CCIPLobbyView* NewView(const std::string& entries) {
+    m_definition.SetKey("casinoSetup", ParseJson(R"({"supportedCategories": )" + entries + "}"));
+    auto view = std::make_shared<CCIPLobbyView>(m_services);
+    view->SetViewCreationData(
+        ParseJson(R"({"pageContainerDefPrefix": "casinoView", "pagesSetupDataSectionId": "casinoSetup"})"));
+    const libvint::CTreeLock lock(*m_stage);
+    if (!view->Create(m_parent, m_definition)) return nullptr;
+    m_window->AddMessageCallback(view);
+    m_views.push_back(view);
+    return view.get();
+  }
+  bool Show(CCIPLobbyView& view, bool show) {
+    const libvint::CTreeLock lock(*m_stage);
+    return view.Show(show);
+  }
+
+  std::vector<std::shared_ptr<CCIPLobbyView>> m_views;
+  std::vector<std::string> m_links;
+};
+
+std::string PageData() {
+  return R"({"pageContainerDefPrefix": "casinoPage", "gamesListDataProviderPrefix": "casinoGames"})";
+}
+
+// Entries: games pages of the casino's categories ("pageType" as a number or
+// a numeric text) and link entries with a link id are kept in order; other
+// types, unknown categories, failing filters and links without an id go.
+// The strip shows them all, the page switch the games pages; a strip click
+// outside the entries does nothing, one on a link opens it and keeps the
+// page; hiding forgets the page and frees the icons; a disconnection
+// rebuilds the entries at the next show.
+TEST_F(CIPLobbyViewTest, EntriesAreCheckedPagesShowTheirCategoriesAndLinksOpen) {
+  CCIPLobbyView* view = NewView(R"([
+    {"pageType": 2, "category": "home", "menuTitleLangId": "casino.home", "pageCreationData": )" +
+                                PageData() + R"(},
+    {"pageType": "2", "category": "slots", "pageCreationData": )" +
+                                PageData() + R"(},
+    {"pageType": 3, "category": "table"},
+    {"pageType": 2, "category": "poker", "pageCreationData": )" +
+                                PageData() + R"(},
+    {"pageType": 2, "category": "table", "availabilityFilter": "never", "pageCreationData": )" +
+                                PageData() + R"(},
+    {"pageType": 1, "linkId": "casinoHelp", "menuTitleLangId": "casino.help"},
+    {"pageType": 1}
+  ])");
+  ASSERT_NE(view, nullptr);
+  const auto messages = std::make_shared<CMessageIds>();
+  m_window->AddMessageCallback(messages);
+  ASSERT_TRUE(Show(*view, true));
+  ASSERT_EQ(view->GetPageRecords().size(), 3u);
+  EXPECT_EQ(view->GetPageRecords()[0].category, "home");
+  EXPECT_EQ(view->GetPageRecords()[1].category, "slots");
+  EXPECT_EQ(view->GetPageRecords()[1].index, 1);
+  EXPECT_EQ(view->GetPageRecords()[2].linkId, "casinoHelp");
+  EXPECT_EQ(view->GetPageRecords()[2].index, 5);
+  EXPECT_TRUE(view->GetPagerStrip()->IsVisible());
+  EXPECT_TRUE(PassUntil([&] { return messages->Has(tndpokerlib::VRM_TNDPOKERLIB_CASINO_LOBBY_VIEW_SHOWN); }));
+  ASSERT_TRUE(PassUntil([&] { return view->GetBoundPage(0) != nullptr && view->GetCurrentPageIndex() == 0; }));
+  EXPECT_EQ(view->GetBoundPage(0)->GetCategory(), "home");
+  EXPECT_TRUE(PassUntilPixel(32, 40 + 32, kStarfruit)) << "the home page's first icon";
+
+  libvint::CPagerStrip* strip = view->GetPagerStrip();
+  const auto click = [&](int32_t selection) {
+    CTndVariant data;
+    data.SetKey("selection", selection);
+    return view->OnMessage(strip, libvint::CListView::kMessageSelectedItemClicked, data);
+  };
+  EXPECT_EQ(click(99), 0) << "out of range: taken and ignored";
+  EXPECT_EQ(click(-1), 0);
+  EXPECT_EQ(view->GetCurrentPageIndex(), 0);
+  // A real click on the link's tab opens the link; the strip keeps the page.
+  ASSERT_TRUE(PassUntil([&] { return strip->GetNumChildren() == 3; }));
+  const auto tab = std::dynamic_pointer_cast<libvint::CDisplayObject>(strip->GetChildAt(2));
+  libvint::SRect bounds{};
+  strip->GetBounds(nullptr, bounds);
+  m_system.InjectPointerMove(m_window->GetNativeHandle(),
+                             {bounds.left + tab->GetX() + 10, bounds.top + tab->GetY() + 10});
+  m_system.InjectButton(platform::CHeadlessWindowSystem::EButton::Left, true);
+  ASSERT_TRUE(PassUntil([&] { return messages->Has(513); }));
+  m_system.InjectButton(platform::CHeadlessWindowSystem::EButton::Left, false);
+  ASSERT_TRUE(PassUntil([&] { return !m_links.empty(); }));
+  EXPECT_EQ(m_links, (std::vector<std::string>{"casinoHelp"}));
+  EXPECT_TRUE(PassUntil([&] { return strip->GetSelectedPosition() == 0; }));
+
+  // The second page.
+  EXPECT_EQ(click(1), 0);
+  ASSERT_TRUE(PassUntil([&] { return view->GetCurrentPageIndex() == 1; }));
+  EXPECT_EQ(view->GetBoundPage(1)->GetCategory(), "slots");
+
+  ASSERT_TRUE(Show(*view, false));
+  EXPECT_EQ(view->GetCurrentPageIndex(), -1);
+  EXPECT_FALSE(Assets()->GetTexture("iconCipLobbyHome-starfruit")) << "the icons' group is freed";
+  EXPECT_TRUE(PassUntil([&] { return messages->Has(tndpokerlib::VRM_TNDPOKERLIB_CASINO_LOBBY_VIEW_HIDDEN); }));
+  EXPECT_EQ(view->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant()), -1);
+  EXPECT_TRUE(view->GetPageRecords().empty());
+  ASSERT_TRUE(Show(*view, true));
+  EXPECT_EQ(view->GetPageRecords().size(), 3u) << "rebuilt";
+}
+
+// One entry hides the strip; none shows nothing at all.
+TEST_F(CIPLobbyViewTest, OneEntryHidesTheStripAndNoneShowsNothing) {
+  CCIPLobbyView* single = NewView(R"([{"pageType": 2, "category": "table", "pageCreationData": )" + PageData() + "}]");
+  ASSERT_NE(single, nullptr);
+  ASSERT_TRUE(Show(*single, true));
+  EXPECT_FALSE(single->GetPagerStrip()->IsVisible());
+  ASSERT_TRUE(Show(*single, false));
+  CCIPLobbyView* empty = NewView(R"([{"pageType": 2, "category": "poker", "pageCreationData": )" + PageData() + "}]");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_FALSE(Show(*empty, true));
+  EXPECT_FALSE(empty->IsShown());
 }
 
 }  // namespace
