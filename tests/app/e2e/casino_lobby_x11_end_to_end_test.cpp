@@ -2,15 +2,18 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/casino/cip_web_game.h"
 #include "app/common/app_message_ids.h"
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/boss.h"
-#include "libvint/core/engine_windows.h"
+#include "libvint/core/game_modules_manager.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/json_variant.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace {
@@ -27,19 +30,27 @@ bool Visible(libvint::IStage* stage, const char* name) {
   return object != nullptr && object->IsVisible();
 }
 
-// The first window that is not the lobby's.
-libvint::IWindow* GameWindow(libvint::IWindow* lobby) {
-  libvint::IEngineWindows* windows = libvint::CBoss::GetInstance()->GetWindowsManager();
-  for (uint64_t index = 0; windows != nullptr && index < windows->GetWindowsCount(); ++index) {
-    libvint::IWindow* window = windows->GetWindowAt(index);
-    if (window != nullptr && window != lobby) return window;
+// How many commands of the action the double received, once there are
+// `atLeast` (or its wait ran out).
+size_t Sent(CX11ClientRun& run, const char* action, size_t atLeast) {
+  const std::string filter = std::string("kind=xmpp&action=") + action;
+  const int timeoutMs = atLeast == 0 ? 0 : 10000;
+  return jsontest::ParseJson(run.Client().Double().Received(filter, static_cast<int>(atLeast), timeoutMs)).Count();
+}
+
+// The casino game module, while one runs.
+std::shared_ptr<CTndCIPWebGame> Game() {
+  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
+  for (const auto& module : modules->GetGameModules()) {
+    if (auto game = std::dynamic_pointer_cast<CTndCIPWebGame>(module)) return game;
   }
   return nullptr;
 }
 
 // Demo mode with the double's casino: a real click on the bottom bar's casino
 // button opens the casino lobby with the double's icons in their cells, and a
-// click on a cell opens that game's page in a window of its own.
+// click on a cell opens that game's page in a window of its own; its exit
+// button ends it, and the casino then asks for the balance and free spins.
 TEST(CasinoLobbyX11EndToEndTest, TheButtonOpensTheCasinoLobbyAndACellOpensItsGameInItsOwnWindow) {
   CX11ClientRun run({"--casino"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -48,7 +59,8 @@ TEST(CasinoLobbyX11EndToEndTest, TheButtonOpensTheCasinoLobbyAndACellOpensItsGam
   platform::gpu::SRgbaImage lobbyPicture;
   platform::gpu::SRgbaImage gamePicture;
   platform::SRect grid{};
-  enum class EStep { kButton, kLobby, kGame, kDone } step = EStep::kButton;
+  std::vector<size_t> before;
+  enum class EStep { kButton, kLobby, kGame, kExit, kDone } step = EStep::kButton;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -75,16 +87,26 @@ TEST(CasinoLobbyX11EndToEndTest, TheButtonOpensTheCasinoLobbyAndACellOpensItsGam
         return false;
       }
       case EStep::kGame: {
-        libvint::IWindow* window = GameWindow(stage->GetWindow());
-        if (window == nullptr || frames % 10 != 0) return false;
-        gamePicture = run.ReadWindow(window);
+        const auto game = Game();
+        libvint::IStage* web = game ? game->GetWebStage() : nullptr;
+        if (web == nullptr || web->GetWindow() == stage->GetWindow() || frames % 10 != 0) return false;
+        gamePicture = run.ReadWindow(web->GetWindow());
         const platform::SRect whole{0, 0, gamePicture.width, gamePicture.height};
         if (CountNear(gamePicture, kPage[0], kPage[1], kPage[2], 6, whole) < 20000 ||
             CountNear(gamePicture, kBanner[0], kBanner[1], kBanner[2], 6, whole) < 5000)
           return false;
+        // The page's exit button: 120 x 48, 24 pixels from the right and bottom.
+        platform::SPoint corner;
+        if (!run.ScreenPointOf(web, CTndCIPWebGame::kWebViewName, 1.0f, 1.0f, corner)) return false;
+        for (const char* action : {"getbalance", "getcipfreespins"}) before.push_back(Sent(run, action, 0));
+        run.Click({corner.x - 24 - 60, corner.y - 24 - 24});
+        step = EStep::kExit;
+        return false;
+      }
+      case EStep::kExit:
+        if (Game() != nullptr) return false;
         step = EStep::kDone;
         return true;
-      }
       case EStep::kDone:
         return true;
     }
@@ -99,7 +121,10 @@ TEST(CasinoLobbyX11EndToEndTest, TheButtonOpensTheCasinoLobbyAndACellOpensItsGam
   ASSERT_FALSE(gamePicture.pixels.empty()) << "the game's page never showed\n" << run.Client().Log();
   std::cout << "the casino game: " << CX11ClientRun::SavePng("casino_game.png", gamePicture) << "\n";
   EXPECT_EQ(step, EStep::kDone);
-  EXPECT_GE(run.Client().Received(tndpokerlib::VRM_TNDPOKERLIB_CIP_GAME_STATE), 1) << "its first load";
+  EXPECT_EQ(run.Client().Received(tndpokerlib::VRM_TNDPOKERLIB_CIP_GAME_STATE), 1) << "its first load, once";
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_EQ(Sent(run, "getbalance", before[0] + 1), before[0] + 1) << "the balance after the game";
+  EXPECT_EQ(Sent(run, "getcipfreespins", before[1] + 1), before[1] + 1) << "the free spins after the game";
 }
 
 }  // namespace
