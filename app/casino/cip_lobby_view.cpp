@@ -268,7 +268,11 @@ bool CCIPLobbyView::Show(bool show) {
 void CCIPLobbyView::SelectPage(int32_t index) {
   if ((!m_shown && m_currentPage != -1) || index < 0 || index >= static_cast<int32_t>(m_records.size())) return;
   if (m_layout == nullptr) return;
-  if (m_layout->pageSwitch != nullptr) m_layout->pageSwitch->SetCurrentPage(index);
+  if (m_layout->pageSwitch != nullptr) {
+    m_layout->pageSwitch->SetCurrentPage(index);
+    // A switch already on that page reports no change.
+    if (m_layout->pageSwitch->GetCurrentPage() == index) m_currentPage = index;
+  }
   if (m_layout->strip != nullptr) m_layout->strip->SetSelection(index);
 }
 

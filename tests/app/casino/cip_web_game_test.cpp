@@ -303,7 +303,12 @@ TEST_F(CIPWebGameTest, TheDoublesPageFillsTheWindowAndItsExitButtonEndsTheGame) 
       TndRecord::Text(TndRecord::Member(request, "body")),
       R"({"gameid":"starfruit","locale":"fr_FR","platformtype":"desktop","playerid":"p77","tandutoken":"T0K3N"})");
 
-  ASSERT_TRUE(PassUntilGamePixel(id, 320, 200, kPageColour));
+  // The image comes after the page's colours: the picture waits for all of them.
+  ASSERT_TRUE(PassUntil([&] {
+    const auto shown = GameFrame(id);
+    return PixelAt(shown, 320, 200) == kPageColour && PixelAt(shown, 120, 200) == kArtColour &&
+           PixelAt(shown, 510, 300) == kExitColour;
+  }));
   EXPECT_EQ(game->GetGameAddress(),
             m_double.Url("/casino/game.html?g=starfruit") + "&homeurl=event::tnd_pokerlib_web_close");
   const auto frame = GameFrame(id);
