@@ -35,6 +35,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/guarded_work.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/shell/loading_screen.h"
 
 namespace {
@@ -186,6 +187,7 @@ bool CTndCIPWebGame::Load(const TLoadedCallback& onLoaded, void* argument) {
     driver->SetDepthWrite(false);
   }
   MakeLoadingScreen();
+  MakeMessageBox();
   ListenForOrientationChanges();
   PostToSelf(kLayOutMessage);
   if (onLoaded) onLoaded();
@@ -251,6 +253,35 @@ void CTndCIPWebGame::MakeLoadingScreen() {
   screen->Show(true);
   const std::lock_guard moduleLock(GetModuleMutex());
   m_loadingScreen = std::move(screen);
+}
+
+void CTndCIPWebGame::MakeMessageBox() {
+  libvint::IStage* stage = GetLandscapeStage();
+  libvint::CDisplayObject* root = AsObject(stage);
+  if (root == nullptr) return;
+  auto box = std::make_shared<tndpokerlib::CTndFullScreenMsgBox>();
+  const libvint::CTreeLock lock(*root);
+  if (!box->Create(stage->FindObjectByNameShared(kMessageBoxName), {})) return;
+  AddMessageCallback(box);
+  const std::lock_guard moduleLock(GetModuleMutex());
+  m_messageBox = std::move(box);
+}
+
+void CTndCIPWebGame::PresentMessageBox(const tndpokerlib::SMessageBoxRequest& request) {
+  const std::shared_ptr<tndpokerlib::CTndFullScreenMsgBox> box = GetMessageBox();
+  const std::shared_ptr<libvint::CDisplayObject> stage = StageObject(GetLandscapeStage());
+  if (!box || !stage) return;
+  const libvint::CTreeLock lock(*stage);
+  box->ShowMessage(request.text, static_cast<int32_t>(request.buttonCount), request.footerText,
+                   [gate = m_gate.State(), this](int32_t button, const CTndVariant&) {
+                     const tndpokerlib::CTndCallbackGate::CPass pass(gate);
+                     if (pass) OnMessageBoxResult(button);
+                   });
+}
+
+std::shared_ptr<tndpokerlib::CTndFullScreenMsgBox> CTndCIPWebGame::GetMessageBox() {
+  const std::lock_guard lock(GetModuleMutex());
+  return m_messageBox;
 }
 
 int32_t CTndCIPWebGame::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {

@@ -24,6 +24,7 @@ class IStage;
 namespace tndpokerlib {
 class CPokerWebView;
 class CTndHttpListener2;
+class CTndFullScreenMsgBox;
 class CTndLoadingScreen;
 class IHttpListenerPoolService;
 class ITndPokerAppDB;
@@ -61,6 +62,7 @@ class CTndCIPWebGame : public tndpokerlib::CTndAppGameModuleBase, public tndpoke
   static constexpr const char* kModuleName = "tndCIPWebGame";
   static constexpr const char* kDefinitionPath = "app:/assets/cip/cipWEBGame.rdf.bin";
   static constexpr const char* kWebViewName = "cipWebGameWebView";
+  static constexpr const char* kMessageBoxName = "appFullScreenMsgBox";
   static constexpr const char* kHomeAddress = "event::tnd_pokerlib_web_close";
   static constexpr const char* kLauncherPath = "poker/token/getcipgamelauncher";
   static constexpr const char* kErrorTextId = "cip.preloader.system_error";
@@ -93,12 +95,18 @@ class CTndCIPWebGame : public tndpokerlib::CTndAppGameModuleBase, public tndpoke
   std::shared_ptr<tndpokerlib::CTndLoadingScreen> GetLoadingScreen();
   // Whether the launcher request is under way.
   bool IsLauncherPending();
+  std::shared_ptr<tndpokerlib::CTndFullScreenMsgBox> GetMessageBox();
+
+ protected:
+  // The front box of the queue on the game's own stage.
+  void PresentMessageBox(const tndpokerlib::SMessageBoxRequest& request) override;
 
  private:
   bool BuildLayouts(libvint::CDisplayObjectsCreator& creator);
   bool BuildStage(libvint::IStage* stage, const CTndVariant& layout, libvint::CDisplayObjectsCreator& creator,
                   int32_t width, int32_t height, int32_t order);
   void MakeLoadingScreen();
+  void MakeMessageBox();
   void OnLayOut();
   void Close();
   bool RequestGameLauncher(const TTndString<char>& gameId);
@@ -130,6 +138,7 @@ class CTndCIPWebGame : public tndpokerlib::CTndAppGameModuleBase, public tndpoke
   std::weak_ptr<libvint::CDisplayObject> m_webStageObject;
   std::shared_ptr<tndpokerlib::CPokerWebView> m_webView;
   std::shared_ptr<tndpokerlib::CTndLoadingScreen> m_loadingScreen;
+  std::shared_ptr<tndpokerlib::CTndFullScreenMsgBox> m_messageBox;
   std::shared_ptr<libvint::CEventListener> m_resizeListener;
   std::shared_ptr<libvint::CEventListener> m_stopLoadingListener;
   std::shared_ptr<libvint::CEventListener> m_navigateListener;

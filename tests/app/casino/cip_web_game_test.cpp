@@ -30,6 +30,7 @@
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/shell/loading_screen.h"
 
 namespace {
@@ -49,6 +50,9 @@ constexpr uint32_t kArtColour = 0x30C060FF;
 constexpr uint32_t kExitColour = 0xC02040FF;
 constexpr uint32_t kLoadingColour = 0x121828FF;
 constexpr uint32_t kLoadingCardColour = 0x78243CFF;
+// The error box's panel and its button.
+constexpr uint32_t kBoxColour = 0x242C3CFF;
+constexpr uint32_t kBoxButtonColour = 0xB01C38FF;
 // Any id the engine does not use, posted behind the module's messages.
 constexpr uint32_t kMarkerMessage = 399991;
 
@@ -344,7 +348,7 @@ TEST_F(CIPWebGameTest, TheDoublesPageFillsTheWindowAndItsExitButtonEndsTheGame) 
 }
 
 // Every refused launch shows the one error box over the loading screen, and
-// its answer ends the game; a 20-byte address is taken as it is.
+// a click on its button ends the game; a 20-byte address is taken as it is.
 TEST_F(CIPWebGameTest, RefusedLaunchesShowTheErrorBoxWhoseAnswerEndsTheGame) {
   struct SCase {
     const char* name;
@@ -368,10 +372,15 @@ TEST_F(CIPWebGameTest, RefusedLaunchesShowTheErrorBoxWhoseAnswerEndsTheGame) {
     const auto game = Game(id);
     ASSERT_TRUE(PassUntil([&] { return game->GetQueuedMessageBoxCount() == 1; }));
     EXPECT_EQ(game->GetGameAddress(), "");
-    EXPECT_TRUE(PassUntilGamePixel(id, kWidth / 2, kHeight / 2, kLoadingCardColour));
-    EXPECT_EQ(PixelAt(GameFrame(id), 4, 4), kLoadingColour);
+    EXPECT_TRUE(game->GetMessageBox()->IsShown());
+    EXPECT_TRUE(PassUntilGamePixel(id, kWidth / 4, kHeight / 2, kBoxColour)) << "the box over the loading screen";
+    EXPECT_TRUE(PassUntilGamePixel(id, kWidth / 2, kHeight * 61 / 100, kBoxButtonColour));
+    if (&c == &cases[0]) SavePicture(GameFrame(id), "cip_web_game_error.png");
     EXPECT_FALSE(game->GetWebStage()->GetStageObject().IsVisible());
-    game->OnMessageBoxResult(0);
+    // A real click on its button closes the game.
+    m_system.InjectPointerMove(m_modules->GetGameModuleWindow(id)->GetNativeHandle(), {kWidth / 2, kHeight * 61 / 100});
+    m_system.InjectButton(platform::CHeadlessWindowSystem::EButton::Left, true);
+    m_system.InjectButton(platform::CHeadlessWindowSystem::EButton::Left, false);
     EXPECT_TRUE(PassUntilGone(id));
   }
   const int64_t id = Launch("variant-url20");
