@@ -191,3 +191,6 @@ inline constexpr uint32_t GM_TNDPOKER_DAILY_SPECIALS_FULL_VIEW_HIDDEN = 210297;
 // The dashboard view's delayed unload of its asset group, handed from the
 // juggler's thread to the view's message thread: {"generation"}.
 inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_UNLOAD_ASSETS = 210550;
+// A casino web game's launcher request failed: its error box is shown from
+// the game window's message thread.
+inline constexpr uint32_t GM_TNDPOKER_CIP_WEB_GAME_LAUNCH_FAILED = 210595;

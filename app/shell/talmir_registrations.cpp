@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "app/bonusshop/register_bonus_shop_views.h"
+#include "app/casino/cip_lobby_view.h"
+#include "app/casino/cip_web_game.h"
 #include "app/common/operator_web_ui_page.h"
 #include "app/dashboard/register_dashboard.h"
 #include "app/gamelab/register_game_lab_display_objects.h"
@@ -140,11 +142,12 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   RegisterBonusShopViews(TalmirGetLobbySDIContainerChildViews());
   RegisterGameLabViews(TalmirGetLobbySDIContainerChildViews());
   RegisterDashboardViews(TalmirGetLobbySDIContainerChildViews());
+  TalmirGetLobbySDIContainerChildViews().Set(CCIPLobbyView::kViewType,
+                                             [] { return std::make_shared<CCIPLobbyView>(); });
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }
 
-// The tables and "tndCIPWebGame" join here as their modules are built.
 void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CTalmirStartup::kModuleName, [] { return new CTalmirStartup(); });
   TalmirRegisterLobbyViews(TalmirGetLobbyViewFactories());
@@ -165,6 +168,8 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CMttPokerTable::kModuleName, [] { return new CMttPokerTable(); });
   modules.RegisterGameModule(CSngPokerTable::kModuleName, [] { return new CSngPokerTable(); });
   modules.RegisterGameModule(CTridoraTable::kModuleName, [] { return new CTridoraTable(); });
+  modules.RegisterGameModule(CTndCIPWebGame::kModuleName,
+                             [] { return new CTndCIPWebGame(TndMakeCIPWebGameContext()); });
 }
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {

@@ -3,8 +3,8 @@ web games. Off unless --casino (or --showcase) switches them on:
 
 - the configuration enables the service ("cipService" with the web game
   module "tndCIPWebGame", "cipEnabled" matching the desktop client, "mode",
-  a limit of 2 games for the "fr" jurisdiction) and names the double as
-  "pokercapi";
+  a limit of 2 games for the "fr" jurisdiction), names the double as
+  "pokercapi" and its icons as "cipLobbyIconsLocation";
 - POST /poker/token/getcipgamelist answers {"games": [...]} (GAMES);
   /control/fail on that path gives the 500, "errorcode" and non-JSON replies;
 - POST /poker/token/getcipgamelauncher answers {"ticket": "TK1", "url":
@@ -16,7 +16,8 @@ web games. Off unless --casino (or --showcase) switches them on:
   with that tag in "If-None-Match" gets 304;
 - GET /casino/game.html with game.css, game.js and game.png: the game page,
   blue with a green image; its script says hello through engine.SendMessage
-  and its exit button goes to the "homeurl" of its address;
+  (again at each press on its banner) and its exit button goes to the
+  "homeurl" of its address;
 - "getcipfreespins" to the status component is answered with a "notify" /
   "cipfreespins" push of FREE_SPINS.
 """
@@ -84,9 +85,10 @@ _STYLES = """html, body { margin: 0; width: 100%; height: 100%; background: #205
 _SCRIPT = """document.addEventListener('DOMContentLoaded', function () {
   function hello() {
     if (typeof engine === 'undefined' || typeof engine.SendMessage !== 'function') { setTimeout(hello, 50); return; }
-    engine.SendMessage('casinoGameHello', JSON.stringify({gameid: new URLSearchParams(location.search).get('g')}));
+    engine.SendMessage('casinoGameHello', 1, JSON.stringify({gameid: new URLSearchParams(location.search).get('g')}));
   }
   hello();
+  document.getElementById('banner').addEventListener('click', hello);
   document.getElementById('exit').addEventListener('click', function () {
     var home = new URLSearchParams(location.search).get('homeurl');
     if (home) { location.href = home; }
@@ -142,6 +144,7 @@ def extend_configuration(double, configuration, base):
     configuration["mode"] = "real"
     configuration["cipGamesLimitByJurisdiction"] = {"fr": 2}
     configuration.setdefault("pokercapi", base)
+    configuration["cipLobbyIconsLocation"] = base + "/casino/icons/"
 
 
 def launcher_reply(base, request):

@@ -1,6 +1,8 @@
 #include "tests/app/gallery/gallery_screens.h"
 
 #include "libvint/core/istage.h"
+#include "libvint/media/assets_lookup.h"
+#include "libvint/media/assets_manager.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/fast_cash_table_run.h"
@@ -54,6 +56,13 @@ bool LobbyShown(CGalleryScene& scene) { return scene.Shown(scene.Main(), "lobbyM
 // spins its badge.
 bool CasinoButton(CGalleryScene& scene) {
   return scene.Shown(scene.Main(), "lobbyOpenCasinoLobbyButtonContainerFreeSpinsIndicator");
+}
+
+// The casino button opens the casino lobby; its first game's icon has come.
+bool CasinoLobby(CGalleryScene& scene) {
+  if (!scene.ClickUntilShown(scene.Main(), "lobbyOpenCasinoLobbyButton", scene.Main(), "casinoLobbyView")) return false;
+  const libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
+  return assets != nullptr && assets->GetTexture("iconCipLobbyHome-starfruit") != nullptr;
 }
 
 // The slide menu's crawl is the route's last: its rows lie over the main
@@ -246,7 +255,13 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"slide-menu", EWindow::kLobby, SlideMenu},
        },
        nullptr},
-      {"casino", {"--tournaments", "0", "--casino"}, {{"casino-button", EWindow::kLobby, CasinoButton}}, nullptr},
+      {"casino",
+       {"--tournaments", "0", "--casino"},
+       {
+           {"casino-button", EWindow::kLobby, CasinoButton},
+           {"casino-lobby", EWindow::kLobby, CasinoLobby},
+       },
+       nullptr},
       {"sng",
        {"--tournaments", "0"},
        {

@@ -98,6 +98,8 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"lobby", "welcome-screen", true},
       {"lobby", "slide-menu", true},
       {"casino", "casino-button", false},
+      // Its cells open games in windows of their own: not crawled.
+      {"casino", "casino-lobby", false},
       {"sng", "sng-page", false},
       {"sng", "sng-buyin-popup", true},
       {"mtt", "mtt-schedule", true},
