@@ -4,7 +4,6 @@
 #include "foundation/variant.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/image.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
@@ -77,21 +76,4 @@ void CDashboardTexturesRequest::Cancel() {
 
 void CDashboardTexturesRequest::UnloadGroup(const TTndString<char>& group) {
   if (m_assetsManager != nullptr && !group.empty()) m_assetsManager->RemoveGroupResourcesByName(group, false);
-}
-
-void CDashboardTexturesRequest::RebindImages(libvint::CDisplayObject& object, const CTndVariant& definition) {
-  const CTndVariant& record = TndRecord::Resolved(definition);
-  if (auto* image = dynamic_cast<libvint::CImage*>(&object); image != nullptr && !image->GetTexture()) {
-    const CTndVariant* texture = TndRecord::MemberPointer(&record, "texture");
-    if (texture != nullptr && texture->GetType() == CTndVariant::TYPE_STRING)
-      image->SetTextureByName(texture->GetStringRef());
-  }
-  const CTndVariant* children = TndRecord::MemberPointer(&record, "children");
-  if (children == nullptr || children->GetType() != CTndVariant::TYPE_VECTOR) return;
-  const TndVariantVector& list = children->GetVector();
-  // The definition's children come first, in order; what was added later has no definition here.
-  for (int32_t i = 0; i < object.GetNumChildren() && static_cast<size_t>(i) < list.size(); ++i) {
-    libvint::CDisplayObject* child = object.GetChildObjectAt(i);
-    if (child != nullptr && list[static_cast<size_t>(i)]) RebindImages(*child, *list[static_cast<size_t>(i)]);
-  }
 }

@@ -9,7 +9,6 @@ class CTndVariant;
 
 namespace libvint {
 class CAssetsManager;
-class CDisplayObject;
 class IDisplayObject;
 class IStage;
 }  // namespace libvint
@@ -38,11 +37,6 @@ class CDashboardTexturesRequest {
   void Cancel();
   void UnloadGroup(const TTndString<char>& group);
   bool IsLoading() const { return m_loader != nullptr; }
-
-  // Gives each image of the tree built from `definition` that lacks the
-  // texture its definition names that texture: an image made before its
-  // texture was loaded keeps none.
-  static void RebindImages(libvint::CDisplayObject& object, const CTndVariant& definition);
 
  private:
   libvint::CAssetsManager* m_assetsManager = nullptr;

@@ -115,7 +115,6 @@ void CDashboardViewWidgetControlBase::BuildLayout(libvint::IStage* stage, int32_
   container->AddChild(root);
   std::unique_ptr<SLayout> layout = CreateLayoutRecord();
   layout->root = root;
-  layout->definition = definition;
   SLayout* built = layout.get();
   m_layouts[stage] = std::move(layout);
   OnLayoutCreated(stage, orientation, *built);
@@ -188,13 +187,7 @@ int32_t CDashboardViewWidgetControlBase::OnMessage(libvint::IDisplayObject* send
                                                    const CTndVariant& data) {
   if (!m_shown || m_currentLayout == nullptr) return -1;
   if (id == kClick) return sender == CurrentRoot() && sender != nullptr ? OnClick() : -1;
-  if (m_texturesRequest.IsCompletion(sender, id, data)) {
-    if (libvint::CDisplayObject* root = CurrentRoot(); root != nullptr && m_currentLayout->definition != nullptr) {
-      tndpokerlib::CTndStageLock lock(m_stage);
-      CDashboardTexturesRequest::RebindImages(*root, *m_currentLayout->definition);
-    }
-    return 0;
-  }
+  if (m_texturesRequest.IsCompletion(sender, id, data)) return 0;
   if (id == GM_TNDPOKER_DASHBOARD_WIDGET_DATA_CHANGED && sender == nullptr) {
     const CTndVariant* changed = MemberPointer(&data, "id");
     if (changed != nullptr && TndRecord::IsNumberOrBool(*changed) && changed->ToInt64() == GetProviderId()) {

@@ -56,8 +56,6 @@ class CDashboardViewWidgetControlBase : public IDashboardViewWidgetControl {
   struct SLayout {
     virtual ~SLayout() = default;
     std::shared_ptr<libvint::CDisplayObject> root;
-    // The root's definition, inside the definitions the control was created with.
-    const CTndVariant* definition = nullptr;
   };
 
   virtual std::unique_ptr<SLayout> CreateLayoutRecord();

@@ -111,7 +111,6 @@ void CTalmirLobbyDashboardView::Setup(libvint::IStage* stage, int32_t orientatio
   container->AddChild(root);
   auto layout = std::make_unique<SLayout>();
   layout->root = root;
-  layout->definition = definition;
   layout->closeButton =
       dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(m_rootName + "ButtonClose", root.get()));
   for (int32_t n = 1;; ++n) {
@@ -281,12 +280,7 @@ int32_t CTalmirLobbyDashboardView::OnMessage(libvint::IDisplayObject* sender, ui
     RepostAction(data);
     return 0;
   }
-  if (m_texturesRequest.IsCompletion(sender, id, data)) {
-    tndpokerlib::CTndStageLock lock(m_stage);
-    if (m_currentLayout->definition != nullptr)
-      CDashboardTexturesRequest::RebindImages(*m_currentLayout->root, *m_currentLayout->definition);
-    return 0;
-  }
+  if (m_texturesRequest.IsCompletion(sender, id, data)) return 0;
   if ((id == GM_TNDPOKER_DASHBOARD_WIDGETS_UPDATED || id == GM_TNDPOKER_DASHBOARD_WIDGET_DATA_CHANGED) &&
       sender == nullptr) {
     tndpokerlib::CTndStageLock lock(m_stage);

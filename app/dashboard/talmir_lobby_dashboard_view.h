@@ -65,8 +65,6 @@ class CTalmirLobbyDashboardView : public ILobbySDIContainerChildView {
  protected:
   struct SLayout {
     std::shared_ptr<libvint::CDisplayObject> root;
-    // The root's definition, inside the definitions the view was created with.
-    const CTndVariant* definition = nullptr;
     libvint::CDisplayObject* closeButton = nullptr;
     std::vector<libvint::CDisplayObject*> tileAreas;
   };
