@@ -54,14 +54,35 @@ std::shared_ptr<libvint::CDisplayObject> TndBuildPageRoot(libvint::IStage* stage
 // size yet. Stage locked.
 int32_t TndSlideDistance(libvint::IStage* stage, libvint::CDisplayObject& root, int32_t marginUnit, bool horizontal);
 
+// The role paths of one orientation from a "…ChildrenPatterns" value: a
+// record's "landscape" (orientation 2) or "portrait" entry, or a list's
+// entry orientation - 1 (its last entry when the list is shorter); null
+// for anything else.
+const CTndVariant* TndSelectOrientationPatterns(const CTndVariant* patterns, uint32_t orientation);
+// The child of `root` at the "/"-separated index path that `patterns` holds
+// under `role`; null without root, entry or child.
+libvint::CDisplayObject* TndResolveRoleObject(libvint::CDisplayObject* root, const CTndVariant* patterns,
+                                              const char* role);
+// The same child, kept only when it is a T (an image, a text field ...).
+template <class T>
+T* TndResolveRole(libvint::CDisplayObject* root, const CTndVariant* patterns, const char* role) {
+  return dynamic_cast<T*>(TndResolveRoleObject(root, patterns, role));
+}
+
 // A read-more container: a touch opens the link of its tag's "linkId",
 // which becomes `linkId` when that is not empty.
 void TndAttachReadMore(libvint::CDisplayObject* object, const TTndString<char>& linkId);
+// A page's banner query: the value under `key` of the item's custom
+// definition data copied into `out` (true); false, `out` untouched, without
+// an item, a record or the key.
+bool TndCopyItemBannerTextures(IPromotionProviderItem* item, const char* key, CTndVariant& out);
 // The element under `key` of a record; null for another type or no such key.
 const CTndVariant* TndFindKey(const CTndVariant& record, const char* key);
-// A colour or id of definition data; `fallback` for a value that does not
-// convert (a malformed text throws in the conversion).
+// A colour of definition data, a whole number or decimal text within 32
+// bits; `fallback` for a negative, fractional or malformed value. Never throws.
 uint32_t TndReadColour(const CTndVariant& value, uint32_t fallback);
+// An id of definition data; `fallback` for a value that does not convert
+// (a malformed text throws in the conversion).
 uint32_t TndReadUInt32(const CTndVariant& value, uint32_t fallback);
 // A promotion's end as the player reads it: server seconds in the user's
 // zone, "%Y-%m-%d  %H:%M", a no-break space and the zone's abbreviation.
