@@ -7,6 +7,8 @@
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
+#include "libvint/core/window.h"
+#include "libvint/media/assets_manager.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
@@ -241,12 +243,31 @@ void CDaysOfPromoViewPage::SetDaySymbol(libvint::CImage* symbol, int64_t index) 
       (file->GetType() != CTndVariant::TYPE_STRING || !TndIsAcceptedDaySymbolFile(file->GetStringRef())))
     return;
   std::shared_ptr<libvint::ITexture> texture;
-  if (m_textures != nullptr) m_textures->RequestUserTexture(texture, id->GetStringRef(), *entry, {}, m_textureRequest);
+  if (m_textures != nullptr) {
+    if (m_textureRequest == 0) m_textureRequest = static_cast<uint64_t>(m_textures->NewRequestId());
+    m_textures->RequestUserTexture(texture, id->GetStringRef(), *entry, SymbolArrival(), m_textureRequest);
+  }
   if (texture) {
     symbol->SetTexture(texture);
   } else {
     symbol->SetTextureByName(id->GetStringRef());
   }
+}
+
+TTndTexturesListener CDaysOfPromoViewPage::SymbolArrival() {
+  if (m_symbolArrival && m_symbolArrivalRequest == m_textureRequest) return m_symbolArrival;
+  // Comes on a loader thread, maybe after the page has gone: it only posts
+  // the request's end to the page's window, whose Refresh takes the texture.
+  libvint::IWindow* window = m_stage != nullptr ? m_stage->GetWindow() : nullptr;
+  const std::weak_ptr<libvint::IDisplayObject> stage = TndStageLifetimeOf(m_stage);
+  const int64_t request = static_cast<int64_t>(m_textureRequest);
+  m_symbolArrival =
+      std::make_shared<std::function<void(const TTndTextureList&)>>([window, stage, request](const TTndTextureList&) {
+        if (window != nullptr && !stage.expired())
+          window->PostMessage(nullptr, libvint::VRM_LIBVINT_ASSETS_LOADED, CTndVariant().SetInt64(request));
+      });
+  m_symbolArrivalRequest = m_textureRequest;
+  return m_symbolArrival;
 }
 
 void CDaysOfPromoViewPage::Refresh() {
@@ -384,9 +405,13 @@ TTndString<char> CDaysOfPromoViewPage::Localized(const TTndString<char>& id) con
   return m_localizer != nullptr ? m_localizer->GetText(id, false) : TTndString<char>();
 }
 
-int32_t CDaysOfPromoViewPage::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
+int32_t CDaysOfPromoViewPage::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (!m_shown || m_parts.Current() == nullptr || sender != nullptr) return -1;
-  if (id != VRM_TNDPOKERLIB_DB_MISSIONS_CAMPAIGNS_UPDATED && id != libvint::VRM_LIBVINT_LANGUAGE_LOADED) return -1;
+  // A day symbol of this page's request arrived.
+  const bool symbols = id == libvint::VRM_LIBVINT_ASSETS_LOADED && m_textureRequest != 0 && data.IsNumber() &&
+                       data.ToInt64() == static_cast<int64_t>(m_textureRequest);
+  if (!symbols && id != VRM_TNDPOKERLIB_DB_MISSIONS_CAMPAIGNS_UPDATED && id != libvint::VRM_LIBVINT_LANGUAGE_LOADED)
+    return -1;
   const CTndStageLock lock(m_stage);
   Refresh();
   return -1;

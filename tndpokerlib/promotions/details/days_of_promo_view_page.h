@@ -7,6 +7,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/controls/stage_bindings.h"
+#include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace libvint {
@@ -103,6 +104,9 @@ class CDaysOfPromoViewPage : public CPromotionPageBase {
   // nothing for an index outside them or an entry the rules refuse.
   void SetDaySymbol(libvint::CImage* symbol, int64_t index);
   void ClearDaySymbols();
+  // The listener of the day symbols still loading: their arrival posts
+  // 4099 with the page's request id, on which the shown page refreshes.
+  TTndTexturesListener SymbolArrival();
   TTndString<char> Localized(const TTndString<char>& id) const;
 
   TTndStageBindings<SParts> m_parts;
@@ -115,6 +119,8 @@ class CDaysOfPromoViewPage : public CPromotionPageBase {
   libvint::CLangLocalizer* m_localizer;
   CTndPokerTextureServices* m_textures = nullptr;
   uint64_t m_textureRequest = 0;
+  TTndTexturesListener m_symbolArrival;
+  uint64_t m_symbolArrivalRequest = 0;
 };
 
 // Whether a day symbol's "file" from the configuration may be loaded: a
