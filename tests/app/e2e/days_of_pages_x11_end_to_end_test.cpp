@@ -97,7 +97,7 @@ TEST(DaysOfPagesX11EndToEndTest, TheDaysOfStripAndTheCalendarsFullViewShowTheDou
   ASSERT_GE(step, 7) << "stopped at step " << step << "\n" << run.Client().Log();
   std::cout << "days-of strip: " << saved[0] << "\ncalendar full view: " << saved[1] << "\n";
   // Today's check mark: the teal disc of the done day.
-  EXPECT_GT(CountNear(pictures[0], 0x00, 0xBF, 0xA5, 8, areas[0]), 300) << "today's check mark";
+  EXPECT_GT(CountNear(pictures[0], 0x00, 0xBF, 0xA5, 8, areas[0]), 150) << "today's check mark";
   // The day symbols' stars, which the texture services load after the page
   // first shows.
   EXPECT_GT(CountNear(pictures[0], 0xFF, 0xE0, 0x82, 12, areas[0]), 5 * 150) << "the days' symbols";

@@ -22,6 +22,7 @@
 #include "tests/app/gallery/table_popups_route.h"
 #include "tests/app/gallery/table_promotions_route.h"
 #include "tests/app/gallery/daily_specials_route.h"
+#include "tests/app/gallery/days_of_route.h"
 #include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
@@ -321,6 +322,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       GameLabRoute(),
       LoyaltyViewRoute(),
       DailySpecialsRoute(),
+      DaysOfRoute(),
   };
   return routes;
 }
