@@ -14,7 +14,8 @@
   days before it done but the third, and its "weeks" of 4, 7, 7 and 6 days;
 - the days-of promotion "daysofpromo": seven daily missions 301-307, today's
   the second (302) and done like the first, its day symbols asked of the
-  texture services by the page itself.
+  texture services by the page itself, and its read-more link
+  "daysOfPromoReadMore" in the configuration, opened externally.
 """
 
 import time
@@ -28,6 +29,7 @@ DAYS_OF = "daysofpromo"
 DAYS_OF_FIRST = 301
 DAYS_OF_DAYS = 7
 DAYS_OF_TODAY = 1
+DAYS_OF_READ_MORE = "https://promotions.example.test/days-of"
 DAY = 24 * 3600
 
 
@@ -53,6 +55,8 @@ def providers():
 
 def extend_configuration(configuration):
     configuration["promotionsService"]["promotionProviders"].extend(providers())
+    # The days-of page's read-more link, opened in the system's browser.
+    configuration["daysOfPromoReadMore"] = {"url": DAYS_OF_READ_MORE, "external": True}
 
 
 def extend_session(reply, window):

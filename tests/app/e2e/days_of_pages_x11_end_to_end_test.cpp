@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "platform/system.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view_tab_ctrl_data_provider.h"
@@ -17,7 +20,8 @@ constexpr const char* kFullView = "daysOfChristmasFullViewPopup";
 
 // In demo mode with the double's promotions: the promotions view opened from
 // the bottom bar by XTest; the days-of tab clicked and its strip read back
-// from the X server (today's check mark on the done day); then the
+// from the X server (today's check mark on the done day), its read-more
+// link opening the configured address in the system's browser; then the
 // Christmas calendar's tab and its header button, which opens the
 // calendar's full view (covers over the days not done, a done day's
 // symbol), read back too, and its close button closes it.
@@ -32,6 +36,17 @@ TEST(DaysOfPagesX11EndToEndTest, TheDaysOfStripAndTheCalendarsFullViewShowTheDou
   platform::SRect areas[2]{};
   std::string saved[2];
   bool closed = false;
+  std::mutex openedMutex;
+  std::vector<std::string> opened;
+  platform::system::UseUrlOpenerForTests([&](const std::string& url) {
+    const std::lock_guard lock(openedMutex);
+    opened.push_back(url);
+    return true;
+  });
+  const auto openedCount = [&] {
+    const std::lock_guard lock(openedMutex);
+    return opened.size();
+  };
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -77,15 +92,21 @@ TEST(DaysOfPagesX11EndToEndTest, TheDaysOfStripAndTheCalendarsFullViewShowTheDou
       case 3:
         return capture(0, "daysOfPromoView", "promotions_days_of.png") ? next() : waited();
       case 4:
-        return clickTab("daysOfChristmas") ? next() : waited();
+        // The read-more link: the configured address, in the system's browser.
+        if (frames - stepAt < 30 || !run.ClickShown(stage, "daysOfPromoViewReadMoreLayout")) return waited();
+        return next();
       case 5:
+        return openedCount() > 0 ? next() : waited();
+      case 6:
+        return clickTab("daysOfChristmas") ? next() : waited();
+      case 7:
         if (CX11ClientRun::FindShownObject(stage, "daysOfChristmasPromoView") == nullptr || frames - stepAt < 30 ||
             !run.ClickShown(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage"))
           return waited();
         return next();
-      case 6:
+      case 8:
         return capture(1, kFullView, "promotions_calendar_full_view.png") ? next() : waited();
-      case 7:
+      case 9:
         if (frames - stepAt < 30 || !run.ClickShown(stage, "daysOfChristmasFullViewPopupButtonClose")) return waited();
         return next();
       default:
@@ -93,8 +114,13 @@ TEST(DaysOfPagesX11EndToEndTest, TheDaysOfStripAndTheCalendarsFullViewShowTheDou
         return closed || waited();
     }
   });
+  platform::system::UseUrlOpenerForTests({});
   EXPECT_EQ(exitCode, 0);
-  ASSERT_GE(step, 7) << "stopped at step " << step << "\n" << run.Client().Log();
+  {
+    const std::lock_guard lock(openedMutex);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://promotions.example.test/days-of"});
+  }
+  ASSERT_GE(step, 9) << "stopped at step " << step << "\n" << run.Client().Log();
   std::cout << "days-of strip: " << saved[0] << "\ncalendar full view: " << saved[1] << "\n";
   // Today's check mark: the teal disc of the done day.
   EXPECT_GT(CountNear(pictures[0], 0x00, 0xBF, 0xA5, 8, areas[0]), 150) << "today's check mark";
