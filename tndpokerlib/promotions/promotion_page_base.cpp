@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "libvint/core/boss.h"
+#include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/iwindows_manager.h"
 #include "libvint/core/window.h"
@@ -17,6 +18,8 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/layout_params.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/net/format_local_date_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
@@ -43,6 +46,33 @@ bool CPromotionPageBase::TakeParent(IPromotionProviderItem* item,
   m_item = item;
   m_params = params;
   return true;
+}
+
+bool CPromotionPageBase::Show(bool show) {
+  if (show == m_shown) return false;
+  const CTndStageLock lock(m_stage);
+  if (show) {
+    BindStage(m_stage, static_cast<uint32_t>(libvint::CDevice::GetInstance()->GetOrientation()));
+    if (CurrentRoot() == nullptr) return false;
+    Refresh();
+  }
+  TndSetShown(CurrentRoot(), show);
+  m_shown = show;
+  return true;
+}
+
+void CPromotionPageBase::SetOrientation(uint32_t) {
+  if (CurrentRoot() == nullptr) return;
+  if (m_shown) TndSetShown(CurrentRoot(), false);
+  OnOrientationLeave();
+}
+
+void CPromotionPageBase::Resize(uint32_t orientation, libvint::IStage* stage) {
+  m_stage = stage;
+  if (!m_shown) return;
+  BindStage(stage, orientation);
+  Refresh();
+  TndSetShown(CurrentRoot(), true);
 }
 
 std::shared_ptr<libvint::CDisplayObject> TndBuildPageRoot(libvint::IStage* stage, const TTndString<char>& parentName,

@@ -25,11 +25,29 @@ class CPromotionPageBase : public IPromotionPagesView {
   ~CPromotionPageBase() override = default;
 
   bool IsShown() override { return m_shown; }
+  // The lifecycle of a page with one layout per stage, built from the hooks
+  // below: Show (true) binds the device orientation's layout on first use,
+  // refreshes it and shows its root (false while no layout binds); Show
+  // (false) hides it. SetOrientation hides a shown root, Resize takes the
+  // new stage and, while shown, binds, refreshes and shows again. Pages
+  // with another lifecycle override these.
+  bool Show(bool show) override;
+  void SetOrientation(uint32_t orientation) override;
+  void Resize(uint32_t orientation, libvint::IStage* stage) override;
   libvint::IStage* GetStage() const { return m_stage; }
   const TTndString<char>& GetParentName() const { return m_parentName; }
   IPromotionProviderItem* GetItem() const { return m_item; }
 
  protected:
+  // Finds or builds the page's layout on `stage` and makes it current.
+  virtual void BindStage(libvint::IStage*, uint32_t) {}
+  // Fills the current layout; the stage is locked.
+  virtual void Refresh() {}
+  // The current layout's root; null while none is bound.
+  virtual libvint::CDisplayObject* CurrentRoot() const { return nullptr; }
+  // Before an orientation change, with the stage as the caller holds it.
+  virtual void OnOrientationLeave() {}
+
   // The common checks of Create: a parent with a name and a stage, an item,
   // params, and no earlier Create. On success the three are kept.
   bool TakeParent(IPromotionProviderItem* item, const std::shared_ptr<libvint::IDisplayObject>& parent,

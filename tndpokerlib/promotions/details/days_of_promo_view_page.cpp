@@ -184,32 +184,9 @@ void CDaysOfPromoViewPage::FindParts(SParts& parts, libvint::IStage* stage, uint
   parts.expiry = dynamic_cast<libvint::CTextField*>(TndFindStageChild(stage, m_layoutName, "TextExpiredValue"));
 }
 
-bool CDaysOfPromoViewPage::Show(bool show) {
-  if (show == m_shown) return false;
-  const CTndStageLock lock(m_stage);
-  if (show) {
-    BuildLayout(m_stage, static_cast<uint32_t>(libvint::CDevice::GetInstance()->GetOrientation()));
-    if (m_parts.Current() == nullptr) return false;
-    Refresh();
-  }
-  if (SParts* parts = m_parts.Current()) TndSetShown(parts->root, show);
-  m_shown = show;
-  return true;
-}
-
-void CDaysOfPromoViewPage::SetOrientation(uint32_t) {
-  SParts* parts = m_parts.Current();
-  if (parts == nullptr) return;
-  if (m_shown) TndSetShown(parts->root, false);
-  ClearDaySymbols();
-}
-
-void CDaysOfPromoViewPage::Resize(uint32_t orientation, libvint::IStage* stage) {
-  m_stage = stage;
-  if (!m_shown) return;
-  BuildLayout(stage, orientation);
-  Refresh();
-  if (SParts* parts = m_parts.Current()) TndSetShown(parts->root, true);
+libvint::CDisplayObject* CDaysOfPromoViewPage::CurrentRoot() const {
+  const SParts* parts = m_parts.Current();
+  return parts != nullptr ? parts->root : nullptr;
 }
 
 void CDaysOfPromoViewPage::OnViewHidden() {

@@ -74,9 +74,6 @@ class CDaysOfPromoViewPage : public CPromotionPageBase {
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
   bool Create(IPromotionProviderItem* item, const std::shared_ptr<libvint::IDisplayObject>& parent,
               const CTndVariant* params) override;
-  bool Show(bool show) override;
-  void SetOrientation(uint32_t orientation) override;
-  void Resize(uint32_t orientation, libvint::IStage* stage) override;
   void OnViewHidden() override;
   void SelectItem(IPromotionProviderItem* item) override { m_item = item; }
   // No header button.
@@ -84,7 +81,7 @@ class CDaysOfPromoViewPage : public CPromotionPageBase {
   bool GetBannerTextures(CTndVariant& out) override;
 
   virtual void BuildLayout(libvint::IStage* stage, uint32_t orientation);
-  virtual void Refresh();
+  void Refresh() override;
   // `campaign` is the campaign's data record; null without one.
   virtual void RefreshAdditionalMissions(int64_t currentMissionId, const CTndVariant* campaign);
   virtual void ReleaseTextureRequest();
@@ -93,10 +90,16 @@ class CDaysOfPromoViewPage : public CPromotionPageBase {
   const SColours& GetColours() const { return m_colours; }
   int64_t GetTextureRequestId() const { return static_cast<int64_t>(m_textureRequest); }
 
+ protected:
+  void BindStage(libvint::IStage* stage, uint32_t orientation) override { BuildLayout(stage, orientation); }
+  libvint::CDisplayObject* CurrentRoot() const override;
+  // The day symbols are cleared for the next layout to fill.
+  void OnOrientationLeave() override { ClearDaySymbols(); }
+
  private:
   void FindParts(SParts& parts, libvint::IStage* stage, uint32_t orientation);
-  // Today's and the coming days' items; false when the current mission is
-  // not among the missions (only today's item is then shown).
+  // Today's and the coming days' items; only today's shows when the current
+  // mission is not among the missions.
   void RefreshDays(SParts& parts, int64_t current, const TndVariantVector& missions);
   void RefreshToday(SDayParts& day, const CTndVariant& mission, int64_t now);
   void RefreshComingDay(SDayParts& day, const CTndVariant& mission, int64_t now);
