@@ -235,9 +235,11 @@ TTndTexturesListener CDaysOfPromoViewPage::SymbolArrival() {
   if (m_symbolArrival && m_symbolArrivalRequest == m_textureRequest) return m_symbolArrival;
   // Comes on a loader thread, maybe after the page has gone: it only posts
   // the request's end to the page's window, whose Refresh takes the texture.
+  // The id goes negated, so that no loader's request id (never below 0)
+  // takes the message for its own.
   libvint::IWindow* window = m_stage != nullptr ? m_stage->GetWindow() : nullptr;
   const std::weak_ptr<libvint::IDisplayObject> stage = TndStageLifetimeOf(m_stage);
-  const int64_t request = static_cast<int64_t>(m_textureRequest);
+  const int64_t request = -static_cast<int64_t>(m_textureRequest);
   m_symbolArrival =
       std::make_shared<std::function<void(const TTndTextureList&)>>([window, stage, request](const TTndTextureList&) {
         if (window != nullptr && !stage.expired())
@@ -386,7 +388,7 @@ int32_t CDaysOfPromoViewPage::OnMessage(libvint::IDisplayObject* sender, uint32_
   if (!m_shown || m_parts.Current() == nullptr || sender != nullptr) return -1;
   // A day symbol of this page's request arrived.
   const bool symbols = id == libvint::VRM_LIBVINT_ASSETS_LOADED && m_textureRequest != 0 && data.IsNumber() &&
-                       data.ToInt64() == static_cast<int64_t>(m_textureRequest);
+                       data.ToInt64() == -static_cast<int64_t>(m_textureRequest);
   if (!symbols && id != VRM_TNDPOKERLIB_DB_MISSIONS_CAMPAIGNS_UPDATED && id != libvint::VRM_LIBVINT_LANGUAGE_LOADED)
     return -1;
   const CTndStageLock lock(m_stage);

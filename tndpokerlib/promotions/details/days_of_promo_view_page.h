@@ -108,7 +108,8 @@ class CDaysOfPromoViewPage : public CPromotionPageBase {
   void SetDaySymbol(libvint::CImage* symbol, int64_t index);
   void ClearDaySymbols();
   // The listener of the day symbols still loading: their arrival posts
-  // 4099 with the page's request id, on which the shown page refreshes.
+  // 4099 with the page's request id negated, on which the shown page
+  // refreshes.
   TTndTexturesListener SymbolArrival();
   TTndString<char> Localized(const TTndString<char>& id) const;
 

@@ -12,12 +12,15 @@
 #include "libvint/media/assets_manager.h"
 #include "platform/clock.h"
 #include "tests/tndpokerlib/promotions/details/details_fixture.h"
+#include "tndpokerlib/media/ipoker_texture_services.h"
+#include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/details/days_of_promo_view_page.h"
 #include "tndpokerlib/promotions/details/register_promotion_detail_pages.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
+#include "tndpokerlib/query_poker_service.h"
 
 namespace {
 
@@ -465,6 +468,26 @@ TEST_F(CDaysOfPromoPageTest, OrientationChangeHidesAndTheRebuildShows) {
   m_page->ReleaseResources();
   EXPECT_FALSE(Day(0).symbol->GetTexture());
   EXPECT_EQ(m_page->GetTextureRequestId(), 0) << "the next request takes a new id";
+}
+
+// A day symbol still loading comes back as 4099 with the page's texture
+// request negated, which no loader's id is: that refreshes the shown page,
+// the request's own number does not.
+TEST_F(CDaysOfPromoPageTest, TheSymbolsArrivalRefreshesThePage) {
+  auto textures = std::make_shared<CTndPokerTextureServices>();
+  ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kTndPokerTextureServicesGuid, textures));
+  Configure(R"(, daySymbolImages: [ { id: "daysOfPromo/loading", file: "days/loading.png" } ])");
+  m_item.current = 201;
+  ASSERT_NO_FATAL_FAILURE(ShowPage());
+  const int64_t request = m_page->GetTextureRequestId();
+  ASSERT_GT(request, 0) << "the symbol was asked for";
+  m_item.current = 202;
+  m_page->OnMessage(nullptr, libvint::VRM_LIBVINT_ASSETS_LOADED, CTndVariant().SetInt64(request));
+  EXPECT_EQ(TextOf(Day(0).stepName), "Starter:") << "a loader's id";
+  m_page->OnMessage(nullptr, libvint::VRM_LIBVINT_ASSETS_LOADED, CTndVariant().SetInt64(-request));
+  EXPECT_EQ(TextOf(Day(0).stepName), "Flop:");
+  m_page.reset();
+  textures->Shutdown();
 }
 
 // The read-more area opens its configured link through the shared listener.
