@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "libvint/core/boss.h"
+#include "libvint/core/device.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
 #include "platform/clock.h"
@@ -45,15 +47,15 @@ std::string Missions(int first, int last, int done = 0) {
 
 // The page "dop": three day items (calendar, day, symbol, step name and
 // description, progress, reward label and text, check mark), the end, the
-// read-more area and two goal slots.
-std::string PageDefinition() {
+// read-more area and two goal slots; `dayCount` day items.
+std::string PageDefinition(int dayCount = kDays) {
   const auto text = [](int top, const char* colour) {
     return std::string(R"({ type: "text", font: "DejaVuSans", font_size: 12, text: "", color: )") + colour +
            R"(, layout_width: "wrap_content", layout_height: "wrap_content", layout_marginTop: )" +
            std::to_string(top) + " }";
   };
   std::string days;
-  for (int n = 0; n < kDays; ++n) {
+  for (int n = 0; n < dayCount; ++n) {
     days += (n == 0 ? "" : ", ") + std::string(R"({ type: "framelayout", name: "dopItemDayMission)") +
             std::to_string(n) + R"(", visible: false, layout_width: 180, layout_height: 220, layout_marginLeft: )" +
             std::to_string(10 + n * 190) + R"(, children: [
@@ -488,6 +490,38 @@ TEST_F(CDaysOfPromoPageTest, TheSymbolsArrivalRefreshesThePage) {
   EXPECT_EQ(TextOf(Day(0).stepName), "Flop:");
   m_page.reset();
   textures->Shutdown();
+}
+
+// The portrait layout through the device seam: built from its own record on
+// the stage the page shows on, and the landscape one on the stage of the
+// turn, each with its orientation's patterns.
+TEST_F(CDaysOfPromoPageTest, EachOrientationBuildsItsOwnLayout) {
+  m_params = widgettest::Def("{ dopLandscape: " + PageDefinition() + ", dopPortrait: " + PageDefinition(2) +
+                             ", dopConfiguration: { colors: " + kColours + ", itemChildrenPatterns: [ " + kPatterns +
+                             ", " + kPatterns + " ] } }");
+  m_item.current = 201;
+  libvint::CDevice::GetInstance()->SetOrientationForTests(libvint::kOrientationPortrait);
+  ASSERT_TRUE(MakePage());
+  ASSERT_TRUE(m_page->Show(true));
+  libvint::CDevice::GetInstance()->SetOrientationForTests(libvint::kOrientationLandscape);
+  ASSERT_NE(m_page->GetParts(), nullptr);
+  EXPECT_EQ(m_page->GetParts()->days.size(), 2u) << "the portrait record";
+  EXPECT_EQ(TextOf(Day(1).stepDescription), "See 202 flops") << "the list's first patterns";
+  libvint::CDisplayObject* portraitRoot = m_page->GetParts()->root;
+
+  auto turned = std::make_shared<libvint::CStage>(Window(0).Get());
+  turned->SetSize(800, 600);
+  turned->AddChild(Creator().CreateFromDefinition(widgettest::Def(R"({ type: "framelayout", name: "dopParent" })")));
+  m_page->SetOrientation(libvint::kOrientationLandscape);
+  EXPECT_FALSE(portraitRoot->IsVisible()) << "hidden for the turn";
+  m_page->Resize(libvint::kOrientationLandscape, turned.get());
+  ASSERT_NE(m_page->GetParts(), nullptr);
+  EXPECT_EQ(m_page->GetParts()->days.size(), static_cast<size_t>(kDays));
+  EXPECT_NE(m_page->GetParts()->root, portraitRoot);
+  EXPECT_TRUE(m_page->GetParts()->root->IsVisible());
+  EXPECT_EQ(TextOf(Day(2).stepDescription), "Win 203 pots");
+  EXPECT_FALSE(portraitRoot->IsVisible()) << "the old stage's root stays hidden";
+  m_page.reset();
 }
 
 // The read-more area opens its configured link through the shared listener.
