@@ -453,6 +453,12 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_HIDDEN = 1102
 inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_GAME_STATE = 110268;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_WIDGET_CLICKED = 110269;
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_PROMO_GAME = 110270;
+// The Christmas calendar's header button opens its full view; the view posts
+// its shown and hidden messages through its stage.
+inline constexpr uint32_t VRM_TNDPOKERLIB_DAYS_OF_CHRISTMAS_FULL_VIEW_OPEN = 110271;
+inline constexpr uint32_t VRM_TNDPOKERLIB_DAYS_OF_PROMO_STEP = VRM_TNDPOKERLIB_DAYS_OF_CHRISTMAS_FULL_VIEW_OPEN;
+inline constexpr uint32_t VRM_TNDPOKERLIB_DAYS_OF_CHRISTMAS_FULL_VIEW_POPUP_SHOWN = 110272;
+inline constexpr uint32_t VRM_TNDPOKERLIB_DAYS_OF_CHRISTMAS_FULL_VIEW_POPUP_HIDDEN = 110273;
 // Posted through the stage to its window, with the click data.
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_LOYALTY_BRIEF_INFO = 110274;
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOYALTY_BRIEF_INFO_SHOWN = 110275;
@@ -485,6 +491,11 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_HIDDEN = 110297;
 // A notification was clicked or closed at a table; the notification's "id", to every window, so that the
 // other tables drop it too.
 inline constexpr uint32_t VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_CLICKED = 110298;
+// The tournament cup's header button opens its full view; the view posts
+// its shown and hidden messages through its stage.
+inline constexpr uint32_t VRM_TNDPOKERLIB_FRENCH_CUP_FULL_VIEW_OPEN = 110299;
+inline constexpr uint32_t VRM_TNDPOKERLIB_CUP_PROMO_FULL_VIEW_POPUP_SHOWN = 110301;
+inline constexpr uint32_t VRM_TNDPOKERLIB_CUP_PROMO_FULL_VIEW_POPUP_HIDDEN = 110302;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SELECT_LUMORA_GAME = 110303;
 // The start-up ticket checks of a login are over; empty payload, to every window.
 inline constexpr uint32_t VRM_TNDPOKERLIB_NEW_TICKET_CHECK_DONE = 110304;

@@ -17,7 +17,7 @@
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
 namespace {

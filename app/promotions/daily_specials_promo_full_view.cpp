@@ -25,7 +25,7 @@
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/server_time.h"
 #include "app/common/app_message_ids.h"

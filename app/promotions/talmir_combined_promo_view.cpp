@@ -8,7 +8,7 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view_tab_ctrl_data_provider.h"
 #include "tndpokerlib/promotions/views/ipromotion_pages_view.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace {
 

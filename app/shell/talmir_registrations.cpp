@@ -48,6 +48,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/widgets/list_view_creators.h"
+#include "tndpokerlib/promotions/details/register_promotion_detail_pages.h"
 #include "tndpokerlib/promotions/views/promo_package_action_button_ctrl.h"
 #include "tndpokerlib/promotions/views/promotion_controls_registration.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
@@ -110,6 +111,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndRegisterComplianceViewFactories(tableViews);
   tndpokerlib::RegisterPromotionViews(tableViews);
+  tndpokerlib::RegisterPromotionDetailPages();
   tndpokerlib::TndGetPromotionPageCreators().jackpotGameName = [](const CTndVariant& tags) {
     return std::string(tndpokerlib::TndGetJackpotSngVariantText(tags).c_str());
   };

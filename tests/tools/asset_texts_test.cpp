@@ -82,6 +82,8 @@ const std::vector<SIdPattern>& Patterns() {
       {"teamCollector.description.", {"default"}},
       {"daysOfChristmas.goals.ten", {".description", ".reward"}},
       {"daysOfChristmas.goals.all", {".description", ".reward"}},
+      {"daysOfPromo.goals.five", {".description", ".reward"}},
+      {"daysOfPromo.goals.money", {".description", ".reward"}},
       {"promo.bonustime.title.%s", {"default", "winter"}},
       {"settings.generalPage.biometric", {".android.faceId", ".android.touchId", ".iOS.faceId", ".iOS.touchId"}},
       {"message.biometricauth.doYouWantToUseBiometric",

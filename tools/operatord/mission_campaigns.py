@@ -11,7 +11,11 @@
   of 1/3, phase 3 open) and "campaignUpdate" with the collector's campaign
   over mission 12 and "daysOfChristmas": 24
   daily missions 101-124, one a day, today's the fifth (105), four of the
-  days before it done but the third, and its "weeks" of 4, 7, 7 and 6 days.
+  days before it done but the third, and its "weeks" of 4, 7, 7 and 6 days;
+- the days-of promotion "daysofpromo": seven daily missions 301-307, today's
+  the second (302) and done like the first, its day symbols asked of the
+  texture services by the page itself, and its read-more link
+  "daysOfPromoReadMore" in the configuration, opened externally.
 """
 
 import time
@@ -21,6 +25,11 @@ CALENDAR = "daysOfChristmas"
 CALENDAR_FIRST = 101
 CALENDAR_DAYS = 24
 CALENDAR_TODAY = 4
+DAYS_OF = "daysofpromo"
+DAYS_OF_FIRST = 301
+DAYS_OF_DAYS = 7
+DAYS_OF_TODAY = 1
+DAYS_OF_READ_MORE = "https://promotions.example.test/days-of"
 DAY = 24 * 3600
 
 
@@ -39,19 +48,23 @@ def providers():
         {"id": CALENDAR, "icon": "promo/christmas", "promoTitle": "Christmas calendar",
          "customDefData": {"containerDefPrefix": "defDaysOfChristmasPromoView"},
          "assets": {"textures": _textures("daysOfChristmas/", [(day, "day%d" % day) for day in range(CALENDAR_DAYS)])}},
+        {"id": DAYS_OF, "icon": "promo/christmas", "promoTitle": "Seven days of poker",
+         "customDefData": {"containerDefPrefix": "defDaysOfPromoView"}},
     ]
 
 
 def extend_configuration(configuration):
     configuration["promotionsService"]["promotionProviders"].extend(providers())
+    # The days-of page's read-more link, opened in the system's browser.
+    configuration["daysOfPromoReadMore"] = {"url": DAYS_OF_READ_MORE, "external": True}
 
 
 def extend_session(reply, window):
     reply["specialmissions"] = dict(reply.get("specialmissions") or {}, teamcollector=[TEAM_COLLECTOR_MISSION])
-    for key in ("teamcollector", CALENDAR):
+    for key in ("teamcollector", CALENDAR, DAYS_OF):
         reply["promoeligibility"][key] = dict(window)
-    # The two campaigns lead the promotions view's tabs.
-    reply["tokendata"]["promopriority"].update({"teamcollector": 1, CALENDAR: 2})
+    # The three campaigns lead the promotions view's tabs.
+    reply["tokendata"]["promopriority"].update({"teamcollector": 1, CALENDAR: 2, DAYS_OF: 3})
 
 
 def team_collector_mission(now):
@@ -79,6 +92,19 @@ def calendar_campaign(now):
     return {"missions": missions, "weeks": [ids[0:4], ids[4:11], ids[11:18], ids[18:24]]}
 
 
+def days_of_campaign(now):
+    """One mission a day, today the second; today and the first day done."""
+    midnight = now - now % DAY
+    first_start = midnight - DAYS_OF_TODAY * DAY
+    missions = []
+    for day in range(DAYS_OF_DAYS):
+        done = 1 if day <= DAYS_OF_TODAY else 0
+        missions.append({"missionid": DAYS_OF_FIRST + day, "start": first_start + day * DAY,
+                         "end": first_start + (day + 1) * DAY - 1, "phaseid": 201 + day % 3,
+                         "steps": [[21 + day % 3, done, str(10 + day)]]})
+    return {"missions": missions, "end": first_start + DAYS_OF_DAYS * DAY}
+
+
 def bodies():
     """What the player's first look at the opt-ins brings, in order."""
     now = int(time.time())
@@ -87,5 +113,5 @@ def bodies():
         {"tags": ["campaignUpdate"], "payLoad": {
             "teamcollector": {"missions": [{"missionid": TEAM_COLLECTOR_MISSION, "start": now - DAY,
                                             "end": now + 5 * DAY, "steps": [[7, 1], [8, 0, "3"]]}]},
-            CALENDAR: calendar_campaign(now)}},
+            CALENDAR: calendar_campaign(now), DAYS_OF: days_of_campaign(now)}},
     ]

@@ -22,3 +22,8 @@ while [ "$day" -lt 24 ]; do
     PNG32:"$out/day$day.png"
   day=$((day + 1))
 done
+# The days-of page's check mark (a white tick on a teal disc) and the
+# calendar full view's cover of a day not done yet (a dark blue tile).
+convert -size 48x48 xc:none -fill '#00bfa5' -draw 'circle 23.5,23.5 23.5,1' -stroke '#ffffff' -strokewidth 6 \
+  -fill none -draw 'polyline 12,25 20,34 36,14' PNG32:"$out/check.png"
+convert -size 64x64 xc:'#1a2a4a' -fill '#2c4470' -draw 'rectangle 4,4 59,59' PNG32:"$out/cover.png"

@@ -25,6 +25,7 @@
 #include "tests/app/gallery/table_popups_route.h"
 #include "tests/app/gallery/table_promotions_route.h"
 #include "tests/app/gallery/daily_specials_route.h"
+#include "tests/app/gallery/days_of_route.h"
 #include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
@@ -338,6 +339,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       LoyaltyViewRoute(),
       DailySpecialsRoute(),
       DashboardRoute(),
+      DaysOfRoute(),
   };
   return routes;
 }

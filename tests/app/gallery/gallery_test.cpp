@@ -172,6 +172,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"game-lab", "gamelab-main", false},
       {"loyalty-view", "loyalty-view-levels", false},
       {"loyalty-view", "loyalty-view-top-level", false},
+      {"days-of", "promotions-days-of", false},
   };
   return screens;
 }

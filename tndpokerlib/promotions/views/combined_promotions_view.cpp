@@ -22,7 +22,7 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view_tab_ctrl_data_provider.h"
 #include "tndpokerlib/promotions/views/ipromotion_pages_view.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"

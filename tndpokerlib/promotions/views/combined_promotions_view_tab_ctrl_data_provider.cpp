@@ -13,7 +13,7 @@
 #include "libvint/widgets/idata_observer.h"
 #include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace tndpokerlib {

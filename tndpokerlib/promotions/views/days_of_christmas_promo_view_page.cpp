@@ -32,9 +32,6 @@ namespace tndpokerlib {
 
 namespace {
 
-// The days-of promotions' step message: the header's custom button posts it
-// by default, and the calendar opens its full view on it alone.
-constexpr uint32_t kDaysOfPromoStep = 110271;
 constexpr const char* kDefaultPrefix = "defDaysOfChristmasPromoView";
 
 const CTndVariant* Element(const CTndVariant& list, size_t index) {
@@ -105,7 +102,7 @@ void SetProgress(libvint::CTextField* field, bool shown, int32_t done, int32_t r
 
 CDaysOfChristmasPromoViewPage::CDaysOfChristmasPromoViewPage(ITndPokerAppDB* store)
     : m_store(store),
-      m_customButtonMessage(static_cast<int32_t>(kDaysOfPromoStep)),
+      m_customButtonMessage(static_cast<int32_t>(VRM_TNDPOKERLIB_DAYS_OF_PROMO_STEP)),
       m_localizer(libvint::CBoss::GetInstance()->GetLocalizer(nullptr)) {}
 
 CDaysOfChristmasPromoViewPage::~CDaysOfChristmasPromoViewPage() = default;
@@ -493,7 +490,7 @@ int32_t CDaysOfChristmasPromoViewPage::ForwardToFullView(libvint::IDisplayObject
 int32_t CDaysOfChristmasPromoViewPage::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                  const CTndVariant& data) {
   if (m_shown && m_parts.Current() != nullptr) {
-    if (sender != nullptr && id == kDaysOfPromoStep) {
+    if (sender != nullptr && id == VRM_TNDPOKERLIB_DAYS_OF_PROMO_STEP) {
       const CTndStageLock lock(m_stage);
       OpenFullView();
       return ForwardToFullView(sender, id, data);

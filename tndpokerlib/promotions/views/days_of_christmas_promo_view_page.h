@@ -9,7 +9,7 @@
 #include "tndpokerlib/controls/stage_bindings.h"
 #include "tndpokerlib/data/ipoker_db_missions_campaigns_table.h"
 #include "tndpokerlib/data/poker_mission_record.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace libvint {
 class CDisplayObject;

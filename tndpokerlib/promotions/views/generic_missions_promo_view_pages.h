@@ -10,7 +10,7 @@
 #include "libvint/animation/tween.h"
 #include "libvint/widgets/ipage_switch_adapter.h"
 #include "tndpokerlib/data/poker_mission_record.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace libvint {
 class CDisplayObject;

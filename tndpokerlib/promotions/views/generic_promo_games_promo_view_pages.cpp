@@ -378,11 +378,7 @@ int32_t CGenericPromoGamesPromoViewPages::OnMessage(libvint::IDisplayObject* sen
 }
 
 bool CGenericPromoGamesPromoViewPages::GetBannerTextures(CTndVariant& out) {
-  if (m_item == nullptr) return false;
-  const CTndVariant* textures = TndFindKey(m_item->GetCustomDefData(), "cpViewBannerTextures");
-  if (textures == nullptr) return false;
-  out = *textures;
-  return true;
+  return TndCopyItemBannerTextures(m_item, "cpViewBannerTextures", out);
 }
 
 CTridora21PromoViewPage::CTridora21PromoViewPage(ITndPokerAppDB* store, ITndPokerPromotionGamesManager* games)
@@ -442,11 +438,7 @@ void CTridora21PromoViewPage::UpdateRows() {
 }
 
 bool CTridora21PromoViewPage::GetBannerTextures(CTndVariant& out) {
-  if (m_item == nullptr) return false;
-  const CTndVariant* banner = TndFindKey(m_item->GetCustomDefData(), "cpViewBannerDef");
-  if (banner == nullptr) return false;
-  out = *banner;
-  return true;
+  return TndCopyItemBannerTextures(m_item, "cpViewBannerDef", out);
 }
 
 }  // namespace tndpokerlib

@@ -8,7 +8,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/controls/stage_bindings.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -75,6 +75,8 @@ class CGenericPromoGamesPromoViewPages : public CPromotionPageBase {
   bool GetBannerTextures(CTndVariant& out) override;
 
   SPageRecord* GetRecord() const { return m_records.Current(); }
+  // The name other parts of the client use; forwards to OnPlayButton.
+  void StartPromoGame(int32_t tier) { OnPlayButton(tier); }
 
  protected:
   virtual void BuildPage(libvint::IStage* stage, uint32_t orientation);

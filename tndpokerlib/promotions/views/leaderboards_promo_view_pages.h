@@ -9,7 +9,7 @@
 #include "foundation/variant.h"
 #include "libvint/animation/tween.h"
 #include "libvint/widgets/ipage_switch_adapter.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace libvint {
 class CDisplayObject;

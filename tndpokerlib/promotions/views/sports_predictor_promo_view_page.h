@@ -7,7 +7,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/controls/stage_bindings.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace libvint {
 class CDisplayObject;

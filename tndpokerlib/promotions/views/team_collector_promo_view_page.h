@@ -8,7 +8,7 @@
 #include "foundation/variant.h"
 #include "tndpokerlib/controls/stage_bindings.h"
 #include "tndpokerlib/data/poker_mission_record.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace libvint {
 class CDisplayObject;

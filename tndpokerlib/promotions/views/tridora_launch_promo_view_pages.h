@@ -9,7 +9,7 @@
 #include "foundation/variant.h"
 #include "tndpokerlib/controls/stage_bindings.h"
 #include "tndpokerlib/data/ipoker_db_tridora_launch_promo_table.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace libvint {
 class CDisplayObject;

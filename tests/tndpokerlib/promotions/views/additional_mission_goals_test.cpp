@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,12 @@ TEST(AdditionalMissionGoalsTest, ReachabilityCountsTheMissionsLeftFromTheCurrent
   EXPECT_EQ(TndEvaluateAdditionalMissionGoals(ten, kNow, 2, &nine, 1, 4, OptionsOf(kCalendar)).size(), 1u);
   EXPECT_EQ(TndEvaluateAdditionalMissionGoals(ten, kNow, 2, nullptr, 3, 4, OptionsOf(kCalendar)).size(), 1u)
       << "no missions list: no test";
+  // Server ids at the ends of the int32 range: the count of missions left
+  // is taken in 64 bits, where 32 would wrap to 0 and hide the goal.
+  const CTndVariant far = widgettest::Def(R"([ { missionid: 2147483600 }, { missionid: 2147483647 } ])");
+  const CTndVariant three =
+      widgettest::Def(R"([ { prefixLangId: "promo.goal", missionsComplete: 3, hideIfNotPossibleToComplete: true } ])");
+  EXPECT_EQ(TndEvaluateAdditionalMissionGoals(three, kNow, 1, &far, INT32_MIN, 4, OptionsOf(kCalendar)).size(), 1u);
 }
 
 TEST(AdditionalMissionGoalsTest, SlotsMarketAndInlineProgressDifferByCaller) {

@@ -5,7 +5,7 @@
 
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/promotions/views/font_views_fixture.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace {
 

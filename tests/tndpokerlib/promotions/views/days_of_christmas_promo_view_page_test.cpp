@@ -26,7 +26,6 @@ namespace {
 
 using namespace tndpokerlib;
 
-constexpr uint32_t kStepMessage = 110271;
 // 2026-12-01 00:00 UTC, the first day.
 constexpr int64_t kFirstDay = 1796083200;
 constexpr int64_t kDay = 86400;
@@ -443,10 +442,10 @@ TEST_F(CChristmasCalendarPageTest, TheFullViewOpensOnTheStepMessageOnly) {
   EXPECT_EQ(std::string(m_page->GetCustomButtonText().c_str()), "Calendar");
   m_page->OnMessage(m_parent.get(), 110300, CTndVariant());
   EXPECT_TRUE(m_fullViews.empty()) << "the configured id opens nothing";
-  m_page->OnMessage(nullptr, kStepMessage, CTndVariant());
+  m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_DAYS_OF_PROMO_STEP, CTndVariant());
   EXPECT_TRUE(m_fullViews.empty()) << "without a sender";
-  m_page->OnMessage(m_parent.get(), kStepMessage, CTndVariant());
-  m_page->OnMessage(m_parent.get(), kStepMessage, CTndVariant());
+  m_page->OnMessage(m_parent.get(), VRM_TNDPOKERLIB_DAYS_OF_PROMO_STEP, CTndVariant());
+  m_page->OnMessage(m_parent.get(), VRM_TNDPOKERLIB_DAYS_OF_PROMO_STEP, CTndVariant());
   ASSERT_EQ(m_fullViews.size(), 1u);
   EXPECT_EQ(m_fullViews[0]->campaign, "xmas");
   EXPECT_EQ(m_fullViews[0]->created, 1);

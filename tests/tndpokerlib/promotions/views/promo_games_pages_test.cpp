@@ -1,3 +1,4 @@
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -406,6 +407,65 @@ TEST_F(CPromoGamesPagesTest, PlayPostsTheGameAndTierAndDisconnectRefetches) {
   auto unplayable = MakePage(true);
   ASSERT_TRUE(unplayable->Show(true));
   EXPECT_FALSE(Shown(unplayable->GetRecord()->rows[0].playButton));
+}
+
+// The start request needs a built page; any tier goes out as it was asked.
+TEST_F(CPromoGamesPagesTest, StartRequestWaitsForALayoutAndKeepsTheTier) {
+  auto page = MakePage();
+  PostedMessages();
+  page->StartPromoGame(0);
+  const auto opened = [&] {
+    std::vector<std::string> posts;
+    for (const auto& message : PostedMessages()) {
+      if (message.id == VRM_TNDPOKERLIB_OPEN_PROMO_GAME) posts.push_back(ToJson(message.data));
+    }
+    return posts;
+  };
+  EXPECT_TRUE(opened().empty()) << "no layout yet";
+  ASSERT_TRUE(page->Show(true));
+  ASSERT_TRUE(page->Show(false));
+  for (const int32_t tier : {0, 7, -1, std::numeric_limits<int32_t>::max()}) {
+    page->StartPromoGame(tier);
+    EXPECT_EQ(opened(), std::vector<std::string>{R"({"promoGameData":{"tier":)" + std::to_string(tier) +
+                                                 R"(},"promoGameId":"pokerflips"})"})
+        << "a hidden page keeps its layout; tier " << tier;
+  }
+}
+
+// The banner query copies "cpViewBannerTextures" whatever it holds, and
+// leaves the answer alone without one.
+TEST_F(CPromoGamesPagesTest, BannerTexturesAreCopiedOrLeftAlone) {
+  const struct {
+    const char* custom;
+    bool answers;
+    const char* banner;
+  } cases[] = {
+      {R"("not a record")", false, R"("untouched")"},
+      {R"([ { cpViewBannerTextures: "inside a list" } ])", false, R"("untouched")"},
+      {R"({ cpViewBannerDef: { type: "wheel" } })", false, R"("untouched")"},
+      {R"({ cpViewBannerTextures: "flips/banner" })", true, R"("flips/banner")"},
+      {R"({ cpViewBannerTextures: [ "a", 2 ] })", true, R"(["a",2])"},
+      {R"({ cpViewBannerTextures: { landscape: "l" } })", true, R"({"landscape":"l"})"},
+  };
+  // The answer as JSON, whatever its type.
+  const auto json = [](const CTndVariant& value) {
+    CTndVariant record{TndVariantMap()};
+    record.SetKey("v", value);
+    const std::string text = ToJson(record);
+    return text.substr(5, text.size() - 6);
+  };
+  auto page = MakePage();
+  for (const auto& row : cases) {
+    CTndVariant wrapped = widgettest::Def(std::string("{ value: ") + row.custom + " }");
+    m_item.custom = *wrapped.GetOrAdd("value");
+    CTndVariant out("untouched");
+    EXPECT_EQ(page->GetBannerTextures(out), row.answers) << row.custom;
+    EXPECT_EQ(json(out), row.banner) << row.custom;
+  }
+  CGenericPromoGamesPromoViewPages bare(&m_store, &m_games);
+  CTndVariant out("untouched");
+  EXPECT_FALSE(bare.GetBannerTextures(out)) << "no item";
+  EXPECT_EQ(json(out), R"("untouched")");
 }
 
 // The token wheel: its own tiers, the attempts of today (the next one counted)

@@ -13,7 +13,7 @@
 #include "tndpokerlib/promotions/itrido_boost_promotion_provider_item.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/promotions/views/bonus_time_promo_view_page.h"
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
 
 namespace {
@@ -210,6 +210,65 @@ TEST(PromotionTimeTest, EndTimesAreClamped) {
   EXPECT_EQ(TndClampToInt32(INT64_MAX), INT32_MAX);
   EXPECT_EQ(TndClampToInt32(-5000000000), INT32_MIN);
   EXPECT_EQ(TndReadColour(widgettest::Def(R"("red")"), 7u), 7u);
+}
+
+// Colours of definition data: whole numbers and decimal texts within 32
+// bits; negative, fractional, oversized and malformed values keep the default.
+TEST(PromotionPageFrameTest, ColoursReadWithoutThrowing) {
+  const struct {
+    const char* value;
+    uint32_t colour;
+  } cases[] = {
+      {"4294901760", 4294901760u},
+      {"\"4278255360\"", 4278255360u},
+      {"0", 0u},
+      {"-5", 7u},
+      {"\"-5\"", 7u},
+      {"4294967296", 7u},
+      {"\"99999999999\"", 7u},
+      {"12.5", 7u},
+      {"4278255360.0", 4278255360u},
+      {"\"0xFF00FF00\"", 7u},
+      {"\"\"", 7u},
+      {"true", 7u},
+      {"[ 255, 0, 0 ]", 7u},
+      {"{ a: 1 }", 7u},
+  };
+  for (const auto& c : cases) {
+    const CTndVariant record = widgettest::Def(std::string("{ v: ") + c.value + " }");
+    EXPECT_EQ(TndReadColour(*TndFindKey(record, "v"), 7u), c.colour) << c.value;
+  }
+}
+
+// The role paths of an orientation: a record's landscape or portrait entry,
+// or a list's entry by orientation with the last one standing in.
+TEST(PromotionPageFrameTest, OrientationPatternsFromRecordsAndLists) {
+  const struct {
+    const char* patterns;
+    uint32_t orientation;
+    const char* role;  // the "a" path found; null for none
+  } cases[] = {
+      {R"({ landscape: { a: "L" }, portrait: { a: "P" } })", 2, "L"},
+      {R"({ landscape: { a: "L" }, portrait: { a: "P" } })", 1, "P"},
+      {R"({ landscape: { a: "L" } })", 1, nullptr},
+      {R"([ { a: "P" }, { a: "L" } ])", 2, "L"},
+      {R"([ { a: "P" }, { a: "L" } ])", 1, "P"},
+      {R"([ { a: "only" } ])", 2, "only"},
+      {"[]", 2, nullptr},
+      {R"("0/1")", 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    const CTndVariant record = widgettest::Def(std::string("{ v: ") + c.patterns + " }");
+    const CTndVariant* set = TndSelectOrientationPatterns(TndFindKey(record, "v"), c.orientation);
+    const CTndVariant* path = set != nullptr ? TndFindKey(*set, "a") : nullptr;
+    if (c.role == nullptr) {
+      EXPECT_EQ(path, nullptr) << c.patterns;
+    } else {
+      ASSERT_NE(path, nullptr) << c.patterns;
+      EXPECT_EQ(std::string(path->ToString().c_str()), c.role) << c.patterns;
+    }
+  }
+  EXPECT_EQ(TndSelectOrientationPatterns(nullptr, 2), nullptr);
 }
 
 // The jackpot pages take hours only from 100 minutes, the best-hands page from 60.

@@ -1,18 +1,26 @@
-#include "tndpokerlib/promotions/views/promotion_page_base.h"
+#include "tndpokerlib/promotions/promotion_page_base.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "libvint/core/boss.h"
+#include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/iwindows_manager.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/layout_params.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
+#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/net/format_local_date_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -38,6 +46,33 @@ bool CPromotionPageBase::TakeParent(IPromotionProviderItem* item,
   m_item = item;
   m_params = params;
   return true;
+}
+
+bool CPromotionPageBase::Show(bool show) {
+  if (show == m_shown) return false;
+  const CTndStageLock lock(m_stage);
+  if (show) {
+    BindStage(m_stage, static_cast<uint32_t>(libvint::CDevice::GetInstance()->GetOrientation()));
+    if (CurrentRoot() == nullptr) return false;
+    Refresh();
+  }
+  TndSetShown(CurrentRoot(), show);
+  m_shown = show;
+  return true;
+}
+
+void CPromotionPageBase::SetOrientation(uint32_t) {
+  if (CurrentRoot() == nullptr) return;
+  if (m_shown) TndSetShown(CurrentRoot(), false);
+  OnOrientationLeave();
+}
+
+void CPromotionPageBase::Resize(uint32_t orientation, libvint::IStage* stage) {
+  m_stage = stage;
+  if (!m_shown) return;
+  BindStage(stage, orientation);
+  Refresh();
+  TndSetShown(CurrentRoot(), true);
 }
 
 std::shared_ptr<libvint::CDisplayObject> TndBuildPageRoot(libvint::IStage* stage, const TTndString<char>& parentName,
@@ -72,6 +107,22 @@ int32_t TndSlideDistance(libvint::IStage* stage, libvint::CDisplayObject& root, 
   return along > 0 ? along : 1;
 }
 
+const CTndVariant* TndSelectOrientationPatterns(const CTndVariant* patterns, uint32_t orientation) {
+  if (patterns == nullptr) return nullptr;
+  if (patterns->GetType() == CTndVariant::TYPE_MAP)
+    return TndFindKey(*patterns, orientation == 2 ? "landscape" : "portrait");
+  if (patterns->GetType() != CTndVariant::TYPE_VECTOR || patterns->Count() == 0) return nullptr;
+  const size_t index = std::min<size_t>(orientation == 2 ? 1 : 0, patterns->Count() - 1);
+  return patterns->GetVector()[index].get();
+}
+
+libvint::CDisplayObject* TndResolveRoleObject(libvint::CDisplayObject* root, const CTndVariant* patterns,
+                                              const char* role) {
+  const CTndVariant* path = patterns != nullptr ? TndFindKey(*patterns, role) : nullptr;
+  if (root == nullptr || path == nullptr || path->GetType() != CTndVariant::TYPE_STRING) return nullptr;
+  return dynamic_cast<libvint::CDisplayObject*>(libvint::TndGetChildByIndexPath(root, path->GetStringRef()).get());
+}
+
 void TndAttachReadMore(libvint::CDisplayObject* object, const TTndString<char>& linkId) {
   if (object == nullptr) return;
   if (!linkId.empty()) {
@@ -83,12 +134,36 @@ void TndAttachReadMore(libvint::CDisplayObject* object, const TTndString<char>& 
   if (const auto listener = TndGetPokerManagerEventListener()) object->AddEventListener(listener);
 }
 
+bool TndCopyItemBannerTextures(IPromotionProviderItem* item, const char* key, CTndVariant& out) {
+  if (item == nullptr) return false;
+  const CTndVariant* textures = TndFindKey(item->GetCustomDefData(), key);
+  if (textures == nullptr) return false;
+  out.CopyFrom(*textures);
+  return true;
+}
+
 const CTndVariant* TndFindKey(const CTndVariant& record, const char* key) {
   CTndVariant* element = nullptr;
   return record.TryGet(key, &element) ? element : nullptr;
 }
 
-uint32_t TndReadColour(const CTndVariant& value, uint32_t fallback) { return TndReadUInt32(value, fallback); }
+uint32_t TndReadColour(const CTndVariant& value, uint32_t fallback) {
+  // Colours come as numbers or decimal texts; a negative, fractional or
+  // malformed value counts as absent (NaN is not whole).
+  int64_t colour = -1;
+  if (value.GetType() == CTndVariant::TYPE_STRING) {
+    const TTndString<char>& text = value.GetStringRef();
+    if (text.empty() || text.size() > 10 || !std::all_of(text.begin(), text.end(), ::isdigit)) return fallback;
+    colour = std::stoll(std::string(text.c_str()));
+  } else if (value.GetType() == CTndVariant::TYPE_FLOAT || value.GetType() == CTndVariant::TYPE_DOUBLE) {
+    const double number = value.ToDouble();
+    if (number == std::floor(number)) colour = value.ToInt64();
+  } else if (value.IsNumber()) {
+    colour = value.ToInt64();
+  }
+  if (colour < 0 || colour > int64_t{0xFFFFFFFF}) return fallback;
+  return static_cast<uint32_t>(colour);
+}
 
 uint32_t TndReadUInt32(const CTndVariant& value, uint32_t fallback) {
   if (value.GetType() == CTndVariant::TYPE_EMPTY) return fallback;

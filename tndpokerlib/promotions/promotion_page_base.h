@@ -25,11 +25,29 @@ class CPromotionPageBase : public IPromotionPagesView {
   ~CPromotionPageBase() override = default;
 
   bool IsShown() override { return m_shown; }
+  // The lifecycle of a page with one layout per stage, built from the hooks
+  // below: Show (true) binds the device orientation's layout on first use,
+  // refreshes it and shows its root (false while no layout binds); Show
+  // (false) hides it. SetOrientation hides a shown root, Resize takes the
+  // new stage and, while shown, binds, refreshes and shows again. Pages
+  // with another lifecycle override these.
+  bool Show(bool show) override;
+  void SetOrientation(uint32_t orientation) override;
+  void Resize(uint32_t orientation, libvint::IStage* stage) override;
   libvint::IStage* GetStage() const { return m_stage; }
   const TTndString<char>& GetParentName() const { return m_parentName; }
   IPromotionProviderItem* GetItem() const { return m_item; }
 
  protected:
+  // Finds or builds the page's layout on `stage` and makes it current.
+  virtual void BindStage(libvint::IStage*, uint32_t) {}
+  // Fills the current layout; the stage is locked.
+  virtual void Refresh() {}
+  // The current layout's root; null while none is bound.
+  virtual libvint::CDisplayObject* CurrentRoot() const { return nullptr; }
+  // Before an orientation change, with the stage as the caller holds it.
+  virtual void OnOrientationLeave() {}
+
   // The common checks of Create: a parent with a name and a stage, an item,
   // params, and no earlier Create. On success the three are kept.
   bool TakeParent(IPromotionProviderItem* item, const std::shared_ptr<libvint::IDisplayObject>& parent,
@@ -54,14 +72,35 @@ std::shared_ptr<libvint::CDisplayObject> TndBuildPageRoot(libvint::IStage* stage
 // size yet. Stage locked.
 int32_t TndSlideDistance(libvint::IStage* stage, libvint::CDisplayObject& root, int32_t marginUnit, bool horizontal);
 
+// The role paths of one orientation from a "…ChildrenPatterns" value: a
+// record's "landscape" (orientation 2) or "portrait" entry, or a list's
+// entry orientation - 1 (its last entry when the list is shorter); null
+// for anything else.
+const CTndVariant* TndSelectOrientationPatterns(const CTndVariant* patterns, uint32_t orientation);
+// The child of `root` at the "/"-separated index path that `patterns` holds
+// under `role`; null without root, entry or child.
+libvint::CDisplayObject* TndResolveRoleObject(libvint::CDisplayObject* root, const CTndVariant* patterns,
+                                              const char* role);
+// The same child, kept only when it is a T (an image, a text field ...).
+template <class T>
+T* TndResolveRole(libvint::CDisplayObject* root, const CTndVariant* patterns, const char* role) {
+  return dynamic_cast<T*>(TndResolveRoleObject(root, patterns, role));
+}
+
 // A read-more container: a touch opens the link of its tag's "linkId",
 // which becomes `linkId` when that is not empty.
 void TndAttachReadMore(libvint::CDisplayObject* object, const TTndString<char>& linkId);
+// A page's banner query: the value under `key` of the item's custom
+// definition data copied into `out` (true); false, `out` untouched, without
+// an item, a record or the key.
+bool TndCopyItemBannerTextures(IPromotionProviderItem* item, const char* key, CTndVariant& out);
 // The element under `key` of a record; null for another type or no such key.
 const CTndVariant* TndFindKey(const CTndVariant& record, const char* key);
-// A colour or id of definition data; `fallback` for a value that does not
-// convert (a malformed text throws in the conversion).
+// A colour of definition data, a whole number or decimal text within 32
+// bits; `fallback` for a negative, fractional or malformed value. Never throws.
 uint32_t TndReadColour(const CTndVariant& value, uint32_t fallback);
+// An id of definition data; `fallback` for a value that does not convert
+// (a malformed text throws in the conversion).
 uint32_t TndReadUInt32(const CTndVariant& value, uint32_t fallback);
 // A promotion's end as the player reads it: server seconds in the user's
 // zone, "%Y-%m-%d  %H:%M", a no-break space and the zone's abbreviation.

@@ -1,0 +1,21 @@
+#include "tndpokerlib/promotions/details/register_promotion_detail_pages.h"
+
+#include <memory>
+
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/promotions/details/days_of_christmas_promo_full_view_popup.h"
+#include "tndpokerlib/promotions/details/days_of_promo_view_page.h"
+#include "tndpokerlib/promotions/views/promotion_view_factories.h"
+
+namespace tndpokerlib {
+
+void RegisterPromotionDetailPages() {
+  STndPromotionDetailFactories& factories = TndGetPromotionDetailFactories();
+  factories.daysOfPromoPage = [] { return std::make_shared<CDaysOfPromoViewPage>(); };
+  TndGetPromotionPageCreators().byId["daysofpromo"] = factories.daysOfPromoPage;
+  factories.daysOfChristmasFullViewPopup = [] {
+    return std::make_shared<CDaysOfChristmasPromoFullViewPopup>(TndGetPokerDataStore());
+  };
+}
+
+}  // namespace tndpokerlib
