@@ -450,6 +450,10 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TILING_POPUP_ACTION = 110262;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_TIME_LIMIT_FR_INFO = 110263;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_SHOWN = 110264;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_HIDDEN = 110265;
+// A casino web game's own steps, posted to its landscape stage: its layouts
+// exist, then its game address is ready.
+inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_GAME_INITIALIZED = 110266;
+inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_GAME_URL_READY = 110267;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_GAME_STATE = 110268;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_WIDGET_CLICKED = 110269;
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_PROMO_GAME = 110270;
@@ -469,6 +473,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_SHOWN = 110278;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_HIDDEN = 110279;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL = 110280;
 inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_CLOSED = 110282;
+// The team collector's open-full-view button, posted through its stage.
+inline constexpr uint32_t VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP = 110283;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO = 110286;
 inline constexpr uint32_t VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_SHOWN = 110287;
 inline constexpr uint32_t VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_HIDDEN = 110288;
@@ -553,6 +559,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_STATS_POPUP_SHOWN = 110350;
 inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_STATS_POPUP_HIDDEN = 110351;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TIME_LIMIT_FR_WARNING_SHOWN = 110352;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TIME_LIMIT_FR_WARNING_HIDDEN = 110353;
+// The sports predictor page's header button opens its predictions view.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_PAGE_STEP_110354 = 110354;
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPERATOR_WEB_UI_SHOWN = 110358;
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPERATOR_WEB_UI_HIDDEN = 110359;
 // A badge was clicked: {"idxPlayer": seat index, "bountyData": the record}.

@@ -189,7 +189,7 @@ bool CTndCIPWebGame::Load(const TLoadedCallback& onLoaded, void* argument) {
   MakeLoadingScreen();
   MakeMessageBox();
   ListenForOrientationChanges();
-  PostToSelf(kLayOutMessage);
+  PostToSelf(tndpokerlib::VRM_TNDPOKERLIB_CIP_GAME_INITIALIZED);
   if (onLoaded) onLoaded();
   return true;
 }
@@ -292,10 +292,10 @@ int32_t CTndCIPWebGame::OnMessage(libvint::IDisplayObject* sender, uint32_t id, 
     case tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST:
       Close();
       return 0;
-    case kLayOutMessage:
+    case tndpokerlib::VRM_TNDPOKERLIB_CIP_GAME_INITIALIZED:
       OnLayOut();
       return 0;
-    case kLoadAddressMessage:
+    case tndpokerlib::VRM_TNDPOKERLIB_CIP_GAME_URL_READY:
       LoadGameAddress();
       return 0;
     case GM_TNDPOKER_CIP_WEB_GAME_LAUNCH_FAILED:
@@ -401,7 +401,7 @@ void CTndCIPWebGame::OnLauncherCompleted(tndpokerlib::CTndHttpListener2* listene
     m_launcherRequest.reset();
   }
   // The window's thread loads the page or shows the box.
-  PostToSelf(launched ? kLoadAddressMessage : GM_TNDPOKER_CIP_WEB_GAME_LAUNCH_FAILED);
+  PostToSelf(launched ? tndpokerlib::VRM_TNDPOKERLIB_CIP_GAME_URL_READY : GM_TNDPOKER_CIP_WEB_GAME_LAUNCH_FAILED);
 }
 
 void CTndCIPWebGame::OnLauncherFailed(tndpokerlib::CTndHttpListener2* listener) {

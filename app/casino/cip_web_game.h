@@ -68,9 +68,6 @@ class CTndCIPWebGame : public tndpokerlib::CTndAppGameModuleBase, public tndpoke
   static constexpr const char* kErrorTextId = "cip.preloader.system_error";
   // A launch address shorter than this is refused.
   static constexpr size_t kMinGameAddressLength = 20;
-  // The module's own steps, posted to its landscape stage.
-  static constexpr uint32_t kLayOutMessage = 110266;
-  static constexpr uint32_t kLoadAddressMessage = 110267;
 
   explicit CTndCIPWebGame(SCIPWebGameContext context);
   ~CTndCIPWebGame() override;

@@ -238,7 +238,7 @@ int32_t CSportsPredictorPromoViewPage::OnSenderMessage(SDisplayObjectsSet& set, 
     UpdateMissionTimeLeft();
     return -1;
   }
-  if (id == static_cast<uint32_t>(kSportsPredictorPredictionsButtonMessage)) {
+  if (id == VRM_TNDPOKERLIB_PROMO_PAGE_STEP_110354) {
     const CTndStageLock lock(m_stage);
     OpenPredictions();
     return 0;

@@ -7,6 +7,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/controls/stage_bindings.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace libvint {
@@ -22,8 +23,6 @@ class CDigitalDigitCell;
 class ISportsPredictorPromotionProviderItem;
 class ISportsPredictorPromoPredictionsView;
 
-// The message of the page's header button: it opens the predictions view.
-inline constexpr int32_t kSportsPredictorPredictionsButtonMessage = 110354;
 
 // The combined promotions view's page of "sportspredictor": one expandable
 // prize item per leg of the visible campaign, the mission box (its leg,
@@ -71,7 +70,7 @@ class CSportsPredictorPromoViewPage : public CPromotionPageBase {
   void SetOrientation(uint32_t orientation) override;
   void Resize(uint32_t orientation, libvint::IStage* stage) override;
   void SelectItem(IPromotionProviderItem* item) override;
-  int32_t GetCustomButtonMessage() override { return kSportsPredictorPredictionsButtonMessage; }
+  int32_t GetCustomButtonMessage() override { return VRM_TNDPOKERLIB_PROMO_PAGE_STEP_110354; }
   const TTndString<char>& GetCustomButtonText() override;
   const CTndVariant& GetCustomButtonProperties() override;
   bool GetBannerTextures(CTndVariant& out) override;

@@ -32,9 +32,6 @@ namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kClick = 514;
-// The collector's own step message: the button posts it, the page opens its
-// full view on it.
-constexpr uint32_t kTeamCollectorStep = 110283;
 constexpr const char* kDefaultPrefix = "defTeamCollectorPromoView";
 
 // Definition and server data may hold any type: a number that is not one
@@ -318,10 +315,10 @@ int32_t CTeamCollectorPromoViewPage::OnMessage(libvint::IDisplayObject* sender, 
   SParts* parts = m_parts.Current();
   if (m_shown && parts != nullptr) {
     if (sender != nullptr && id == kClick && TndIsSender(sender, parts->openFullViewButton)) {
-      TndPostPromotionThroughStage(m_stage, kTeamCollectorStep, CTndVariant());
+      TndPostPromotionThroughStage(m_stage, VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP, CTndVariant());
       return 0;
     }
-    if (id == kTeamCollectorStep) {
+    if (id == VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP) {
       const CTndStageLock lock(m_stage);
       OpenFullView();
       return ForwardToFullView(sender, id, data);

@@ -25,8 +25,6 @@ namespace {
 
 using namespace tndpokerlib;
 
-constexpr uint32_t kStepMessage = 110283;
-
 class CMissionsTable : public ITndPokerDBMissionsTable {
  public:
   void Add(const std::string& json) {
@@ -411,18 +409,19 @@ TEST_F(CTeamCollectorPageTest, TheButtonOpensOneFullViewForTheMission) {
   EXPECT_EQ(m_page->OnMessage(button, 514, CTndVariant()), 0);
   EXPECT_EQ(m_page->OnMessage(button, 514, CTndVariant()), 0);
   int steps = 0;
-  for (const auto& message : PostedMessages()) steps += message.id == kStepMessage ? 1 : 0;
+  for (const auto& message : PostedMessages()) steps += message.id == VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP ? 1 : 0;
   EXPECT_EQ(steps, 2);
   EXPECT_TRUE(m_fullViews.empty()) << "the click only posts";
 
-  m_page->OnMessage(button, kStepMessage, CTndVariant());
-  m_page->OnMessage(nullptr, kStepMessage, CTndVariant());
+  m_page->OnMessage(button, VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP, CTndVariant());
+  m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP, CTndVariant());
   ASSERT_EQ(m_fullViews.size(), 1u);
   const std::shared_ptr<CFullView> view = m_fullViews[0];
   EXPECT_EQ(view->created, 1);
   EXPECT_EQ(view->missionId, 12u);
   EXPECT_EQ(view->shows, (std::vector<bool>{true, true}));
-  EXPECT_EQ(view->received, (std::vector<uint32_t>{kStepMessage, kStepMessage}));
+  EXPECT_EQ(view->received,
+            (std::vector<uint32_t>{VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP, VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP}));
   m_page->SetOrientation(1);
   m_page->Resize(2, m_stage.get());
   EXPECT_EQ(view->orientations, 1);
@@ -435,8 +434,8 @@ TEST_F(CTeamCollectorPageTest, AFullViewThatFailsIsMadeAgainAtTheNextRequest) {
   m_fullViewCreates = false;
   ASSERT_TRUE(MakePage(m_twelve));
   ASSERT_TRUE(m_page->Show(true));
-  m_page->OnMessage(nullptr, kStepMessage, CTndVariant());
-  m_page->OnMessage(nullptr, kStepMessage, CTndVariant());
+  m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP, CTndVariant());
+  m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP, CTndVariant());
   ASSERT_EQ(m_fullViews.size(), 2u);
   EXPECT_EQ(m_page->GetFullView(), nullptr);
   EXPECT_TRUE(m_fullViews[0]->shows.empty());
