@@ -25,8 +25,8 @@ POST /control/promo-games changes what the double does:
 {"withhold": [action, ...]} answers them not at all (the client's time-out
 runs), {"games": {gameId: {"tokensAvailable": [..], "prizes": [..]}}} sets
 a game's tiers, {"penalty": {"shots": [...], "rounds": {...}}} scripts the
-penalty's shots and unfinished rounds; it answers the state: the games, the kept restore states and
-the requests received.
+penalty's shots and unfinished rounds; it answers the state: the games, the
+kept restore states and the requests received.
 """
 
 import copy
