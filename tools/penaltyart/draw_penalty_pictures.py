@@ -5,7 +5,14 @@
                     the ladder's normal and win colours;
   popup_panel.png   the info popup's panel: deep green with a light rim;
   popup_close.png   the popup's close button: a white cross on a red disc;
-  popup_check.png   the popup's check box: a white square with a dark rim.
+  popup_check.png   the popup's check box: a white square with a dark rim;
+  pitch.png         the pitch: stripes of two greens with the penalty spot;
+  goal.png          the goal: white posts and bar over a grey net;
+  zone.png          a kick zone: a faint white plate with a light rim;
+  zone_marker.png   the chosen zone: a yellow ring;
+  ball.png          the ball: white with dark patches;
+  start.png         the start button: an orange pill;
+  win_plate.png     the win show's plate: gold with a darker rim.
 
 Standard library only. Run it again after changing a drawing and commit its
 output beside it.
@@ -58,9 +65,65 @@ def popup_check(x, y):
     return WHITE
 
 
+GRASS = (46, 125, 50, 255)
+GRASS_LIGHT = (56, 142, 60, 255)
+NET = (190, 190, 190, 110)
+YELLOW = (255, 214, 0, 255)
+ORANGE = (245, 124, 0, 255)
+GOLD = (255, 193, 7, 255)
+GOLD_DARK = (191, 131, 0, 255)
+
+
+def pitch(x, y):
+    if math.hypot(x - 128, y - 112) <= 3:
+        return WHITE
+    return GRASS if int(y // 16) % 2 == 0 else GRASS_LIGHT
+
+
+def goal(x, y):
+    if x < 12 or x >= 588 or y < 12:
+        return WHITE
+    return NET if (int(x) % 20 < 2 or int(y) % 20 < 2) else (0, 0, 0, 40)
+
+
+def zone(x, y):
+    if x < 3 or y < 3 or x >= 97 or y >= 57:
+        return (255, 255, 255, 150)
+    return (255, 255, 255, 40)
+
+
+def zone_marker(x, y):
+    if x < 6 or y < 6 or x >= 94 or y >= 54:
+        return YELLOW
+    return CLEAR
+
+
+def ball(x, y):
+    r = math.hypot(x - 24, y - 24)
+    if r > 24:
+        return CLEAR
+    for cx, cy in ((24, 24), (12, 14), (36, 14), (14, 36), (34, 36)):
+        if math.hypot(x - cx, y - cy) <= 5:
+            return DARK
+    return WHITE
+
+
+def start(x, y):
+    return ORANGE if rounded(x, y, 200, 64, 32) else CLEAR
+
+
+def win_plate(x, y):
+    if not rounded(x, y, 400, 160, 24):
+        return CLEAR
+    return GOLD if rounded(x - 8, y - 8, 384, 144, 16) else GOLD_DARK
+
+
 def main():
     pictures = [("ladder_item.png", 240, 48, ladder_item), ("popup_panel.png", 480, 320, popup_panel),
-                ("popup_close.png", 40, 40, popup_close), ("popup_check.png", 32, 32, popup_check)]
+                ("popup_close.png", 40, 40, popup_close), ("popup_check.png", 32, 32, popup_check),
+                ("pitch.png", 256, 128, pitch), ("goal.png", 600, 240, goal), ("zone.png", 100, 60, zone),
+                ("zone_marker.png", 100, 60, zone_marker), ("ball.png", 48, 48, ball), ("start.png", 200, 64, start),
+                ("win_plate.png", 400, 160, win_plate)]
     os.makedirs(OUT, exist_ok=True)
     for name, width, height, pixel in pictures:
         write_png(os.path.join(OUT, name), width, height, pixel)
