@@ -143,6 +143,39 @@ def _penalty_reply(state, action, game, payload, params):
     return "ok", payload
 
 
+# The penalty's entry on the promotions view's mini-games page, its tiers'
+# kinds of game and the messages that fill its rows.
+PENALTY_ITEM = {"id": "penalty", "icon": "promo/games", "promoTitle": "Penalty shoot-out", "customDefData": {"view": {
+    "tierIcon": "lobby/promotionsIcon", "tierIconsColors": [4291611852, 4294950400, 4294954035],
+    "prefixLangId": "promoGames.pokerflips", "dailyProgressLangId": "promoGames.dailyLimit",
+    "tierGameTypeRowOrder": [[0], [2], [3]]}}}
+
+
+def extend_configuration(double, configuration):
+    """With the games served, the mini-games page lists the penalty too."""
+    if not _enabled(double):
+        return
+    for provider in configuration.get("promotionsService", {}).get("promotionProviders", []):
+        if provider.get("id") == "promogames":
+            provider.setdefault("items", []).append(copy.deepcopy(PENALTY_ITEM))
+
+
+def pushes(double, now):
+    """The penalty's campaign, tokens and progress, as the promotions bring them."""
+    if not _enabled(double):
+        return []
+    tokens = list(_state(double).games["penalty"]["tokensAvailable"])
+    return [
+        {"tags": ["promoInfo"], "payLoad": {"penalty": {
+            "tiers": [{"cashgames": [101, 102], "sngs": [3001]}, {"cashgames": [103]}, {}],
+            "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,
+            "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600}}},
+        {"tags": ["promogameupdate"], "payLoad": {"penalty": {"tokensAvailable": tokens}}},
+        {"tags": ["campaignUpdate"], "payLoad": {"penalty": {"progressStates": [
+            {"paid": [1, 5], "flops": [2, 3]}, {"paid": [3, 5]}, {}]}}},
+    ]
+
+
 def answer_command(double, component, client, command):
     action = command.get("action")
     if action not in ACTIONS or component.split("/")[0] != PROMO_COMPONENT or not _enabled(double):

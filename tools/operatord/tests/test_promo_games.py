@@ -152,6 +152,17 @@ class PromoGamesTest(unittest.TestCase):
         self.control({"penalty": {"rounds": {"0": {"tier": 0, "target": 2, "restoreState": "play"}}}})
         self.assertEqual(self.ask("login", gameId="penalty")[1]["payLoad"]["refresh"][0]["target"], 2)
 
+    def test_the_mini_games_page_lists_the_penalty_with_its_tokens(self):
+        configuration = {"promotionsService": {"promotionProviders": [{"id": "promogames", "items": [{"id": "x"}]}]}}
+        promo_games.extend_configuration(self.double, configuration)
+        items = configuration["promotionsService"]["promotionProviders"][0]["items"]
+        self.assertEqual([item["id"] for item in items], ["x", "penalty"])
+        pushes = {body["tags"][0]: body["payLoad"]["penalty"] for body in promo_games.pushes(self.double, 1000)}
+        self.assertEqual(pushes["promogameupdate"]["tokensAvailable"], [3, 1, 0])
+        self.assertEqual(len(pushes["promoInfo"]["tiers"]), 3)
+        self.double = make_double()
+        self.assertEqual(promo_games.pushes(self.double, 1000), [])
+
 
 if __name__ == "__main__":
     unittest.main()
