@@ -413,6 +413,10 @@ void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint
       break;
     case tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED:
       StartServices();
+      // The manager's start announcement may come before the main window
+      // forwards messages here: the games register again, which adds nothing
+      // to what is registered already.
+      OnPromotionGamesManagerStarted();
       break;
     case tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED:
       StopServices();

@@ -36,6 +36,7 @@
 #include "app/shell/talmir_tables_manager.h"
 #include "app/shell/talmir_uri_scheme_service.h"
 #include "app/shell/tridora_table.h"
+#include "minigames/penalty/penalty_promotion_game.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_windows.h"
@@ -326,8 +327,10 @@ void TalmirRegisterPromotionGamesManager(tndpokerlib::CTndPokerServiceFactories&
   });
 }
 
-// The first games come with their own modules; each adds its
-// RegisterGame line here.
-void RegisterPromotionGames(tndpokerlib::CTndPokerPromotionGamesManager&) {}
+// The games with modules of their own, in the order the lobby lists them;
+// each adds its RegisterGame line here.
+void RegisterPromotionGames(tndpokerlib::CTndPokerPromotionGamesManager& manager) {
+  manager.RegisterGame("penalty", "penalty", [] { return tandu_penalty::TndCreatePenaltyGameModule(); });
+}
 
 void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }

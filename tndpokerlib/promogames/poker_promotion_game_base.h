@@ -175,6 +175,8 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   // and the setting keeps it.
   virtual int32_t OnMuteButton();
   CTndPromoGameTierSelectorCtrl* GetTierSelector() { return m_tierSelector.get(); }
+  // The game's full-screen message box on the aux stage; null without one.
+  CTndFullScreenMsgBox* GetMessageBox() { return m_messageBox.get(); }
   CTndPromoGameInfobarCtrl* GetInfobar() { return m_infobar.get(); }
   // Ends the language step: posts 112194 once, whether the texts came or not.
   virtual void LoadLanguageFiles();

@@ -6,6 +6,7 @@
 
 #include "foundation/defparser/def_parser_exception.h"
 #include "foundation/defparser/definition_parser2.h"
+#include "foundation/memory_mapped_file.h"
 #include "foundation/object.h"
 #include "foundation/record_members.h"
 
@@ -26,7 +27,24 @@ SDefinitionCache& Cache() {
 using TndRecord::IsMap;
 using TndRecord::MemberPointer;
 
+// A definition compiled by the asset build (".rdf.bin"): its defines were
+// applied when it was compiled.
+bool LoadCompiled(const TTndString<char>& path, CTndVariant& out) {
+  auto file = CTndMemoryMappedFile::Create();
+  if (!file || !file->Open(path)) return false;
+  CTndObject record;
+  if (!record.LoadBinaryDefinition(file->GetData(), static_cast<int32_t>(file->GetSize()))) return false;
+  if (record.GetEntries().empty()) return false;
+  out.DeepCopyFrom(CTndVariant(record.GetEntries()));
+  return true;
+}
+
 bool Parse(const TTndString<char>& path, const TTndString<char>& define, CTndVariant& out) {
+  static const TTndString<char> kCompiled = ".rdf.bin";
+  if (path.size() > kCompiled.size() &&
+      path.compare(path.size() - kCompiled.size(), kCompiled.size(), kCompiled) == 0) {
+    return LoadCompiled(path, out);
+  }
   CTndObject record;
   try {
     tnddefparser::CTndDefinitionParser2 parser(path, define);

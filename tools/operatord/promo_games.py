@@ -17,17 +17,22 @@ with "payLoad"."gameId", so the client hands it to the running game:
 - "setRestoreState" {"tier", "restoreState"} keeps the text for the game's
   next login (an empty text is refused); "finishGame" forgets it.
 - "addForcedOutcome" {"forcedOutcomes"} queues outcomes for the next plays.
+- "penalty" plays the penalty shoot-out's ladder rounds instead
+  (penalty_game.py); it honours no forced outcome.
 
 POST /control/promo-games changes what the double does:
 {"refuse": [action, ...]} answers those actions with an error,
 {"withhold": [action, ...]} answers them not at all (the client's time-out
 runs), {"games": {gameId: {"tokensAvailable": [..], "prizes": [..]}}} sets
-a game's tiers; it answers the state: the games, the kept restore states and
-the requests received.
+a game's tiers, {"penalty": {"shots": [...], "rounds": {...}}} scripts the
+penalty's shots and unfinished rounds; it answers the state: the games, the
+kept restore states and the requests received.
 """
 
 import copy
 import threading
+
+import penalty_game
 
 PROMO_COMPONENT = "promogame@poker.localhost"
 ACTIONS = ("login", "play", "cashout", "setRestoreState", "finishGame", "addForcedOutcome")
@@ -46,6 +51,7 @@ class State:
         self.refused = set()
         self.withheld = set()
         self.received = []
+        self.penalty = penalty_game.PenaltyState()
 
 
 def add_arguments(parser):
@@ -81,6 +87,8 @@ def _reply(state, action, game_id, params):
     """The status and payLoad of one request; the state's lock is held."""
     game = state.games.setdefault(game_id, copy.deepcopy(DEFAULT_GAME))
     payload = {"gameId": game_id}
+    if game_id == "penalty":
+        return _penalty_reply(state, action, game, payload, params)
     if action == "login":
         payload.update(copy.deepcopy(game))
         if game_id in state.restore_states:
@@ -115,6 +123,59 @@ def _reply(state, action, game_id, params):
     return "ok", payload
 
 
+def _penalty_reply(state, action, game, payload, params):
+    """The penalty's own replies (penalty_game.py); the state's lock is held."""
+    tier = _int(params.get("tier"))
+    if action == "login":
+        payload.update(penalty_game.login_payload(game, state.penalty))
+        return "ok", payload
+    if action == "play":
+        status, shot = penalty_game.play(game, state.penalty, tier, _int(params.get("target")),
+                                         params.get("restoreState"))
+        payload.update(shot)
+        return status, payload
+    if action == "setRestoreState":
+        penalty_game.set_restore_state(state.penalty, tier, params.get("restoreState"))
+    elif action == "finishGame":
+        penalty_game.finish(state.penalty, tier)
+    elif action == "addForcedOutcome":
+        return "error", payload
+    return "ok", payload
+
+
+# The penalty's entry on the promotions view's mini-games page, its tiers'
+# kinds of game and the messages that fill its rows.
+PENALTY_ITEM = {"id": "penalty", "icon": "promo/games", "promoTitle": "Penalty shoot-out", "customDefData": {"view": {
+    "tierIcon": "lobby/promotionsIcon", "tierIconsColors": [4291611852, 4294950400, 4294954035],
+    "prefixLangId": "promoGames.pokerflips", "dailyProgressLangId": "promoGames.dailyLimit",
+    "tierGameTypeRowOrder": [[0], [2], [3]]}}}
+
+
+def extend_configuration(double, configuration):
+    """With the games served, the mini-games page lists the penalty too."""
+    if not _enabled(double):
+        return
+    for provider in configuration.get("promotionsService", {}).get("promotionProviders", []):
+        if provider.get("id") == "promogames":
+            provider.setdefault("items", []).append(copy.deepcopy(PENALTY_ITEM))
+
+
+def pushes(double, now):
+    """The penalty's campaign, tokens and progress, as the promotions bring them."""
+    if not _enabled(double):
+        return []
+    tokens = list(_state(double).games["penalty"]["tokensAvailable"])
+    return [
+        {"tags": ["promoInfo"], "payLoad": {"penalty": {
+            "tiers": [{"cashgames": [101, 102], "sngs": [3001]}, {"cashgames": [103]}, {}],
+            "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,
+            "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600}}},
+        {"tags": ["promogameupdate"], "payLoad": {"penalty": {"tokensAvailable": tokens}}},
+        {"tags": ["campaignUpdate"], "payLoad": {"penalty": {"progressStates": [
+            {"paid": [1, 5], "flops": [2, 3]}, {"paid": [3, 5]}, {}]}}},
+    ]
+
+
 def answer_command(double, component, client, command):
     action = command.get("action")
     if action not in ACTIONS or component.split("/")[0] != PROMO_COMPONENT or not _enabled(double):
@@ -143,6 +204,7 @@ def control(double, handler, method, name, body):
             state.refused = set(request.get("refuse") or [])
         if "withhold" in request:
             state.withheld = set(request.get("withhold") or [])
+        penalty_game.control(state.penalty, request.get("penalty") or {})
         for game_id, tiers in (request.get("games") or {}).items():
             state.games[game_id] = {"tokensAvailable": list(tiers.get("tokensAvailable", [])),
                                     "prizes": list(tiers.get("prizes", []))}

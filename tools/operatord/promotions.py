@@ -76,6 +76,7 @@ import time
 
 import jackpot_promotions
 import mission_campaigns
+import promo_games
 import virtual_promotions
 
 DEFAULT_STATE = {
@@ -184,6 +185,7 @@ def extend_configuration(double, configuration, base=None):
     if virtual_promotions.enabled(double.options):
         configuration["promotionsService"]["promotionProviders"].extend(virtual_promotions.providers())
     jackpot_promotions.extend_configuration(configuration)
+    promo_games.extend_configuration(double, configuration)
     mission_campaigns.extend_configuration(configuration)
     configuration["promoPackageService"] = promo_packages()
     if getattr(double.options, "bo_banners", False):
@@ -410,7 +412,8 @@ def answer_command(double, component, client, command):
             double.components.send_body(component, client, body)
         # The bonus time runs too, for the promotions view's page: two prizes, an unfinished game.
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["bonustime"], "payLoad": bonus_time_push()})
-        for body in jackpot_promotions.bodies() + mission_campaigns.bodies():
+        for body in jackpot_promotions.bodies() + promo_games.pushes(double, int(time.time())) + \
+                mission_campaigns.bodies():
             double.components.send_body(component, client, body)
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["promoInfo"], "payLoad": {
             "sportspredictor": {"campaigns": [sports_predictor_campaign(int(time.time()), visible_in)]}}})

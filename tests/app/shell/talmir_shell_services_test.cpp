@@ -102,6 +102,7 @@ TEST_F(TalmirShellServicesTest, ThePromotionGamesManagerStartsWithTheContainer) 
   EXPECT_EQ(games->StartGame("nosuchgame", CTndVariant()), tndpokerlib::CTndPokerPromotionGamesManager::kNotRegistered)
       << "started: a game id it does not know";
   EXPECT_FALSE(games->IsGameRunning("nosuchgame"));
+  EXPECT_TRUE(games->IsGameRegistered("penalty")) << "the penalty shoot-out can start";
   CTndVariant request;
   request.SetKey("promoGameId", "nosuchgame");
   EXPECT_EQ(TalmirMakeLobbyContext().startPromoGame(request),

@@ -93,12 +93,12 @@ class PromoGamesTest(unittest.TestCase):
         self.assertEqual(results, ["lose", {"sector": 4}, "win"])
 
     def test_restore_state_outlives_a_login_until_the_game_finishes(self):
-        self.assertEqual(self.ask("setRestoreState", gameId="penalty", tier=0, restoreState="")[1]["tags"][1], "error")
-        self.ask("setRestoreState", gameId="penalty", tier=0, restoreState="play")
-        self.assertEqual(self.ask("login", gameId="penalty")[1]["payLoad"]["restoreState"], "play")
+        self.assertEqual(self.ask("setRestoreState", gameId="tridora21", tier=0, restoreState="")[1]["tags"][1], "error")
+        self.ask("setRestoreState", gameId="tridora21", tier=0, restoreState="play")
+        self.assertEqual(self.ask("login", gameId="tridora21")[1]["payLoad"]["restoreState"], "play")
         self.assertNotIn("restoreState", self.ask("login", gameId="testgame")[1]["payLoad"])
-        self.ask("finishGame", gameId="penalty", tier=0)
-        self.assertNotIn("restoreState", self.ask("login", gameId="penalty")[1]["payLoad"])
+        self.ask("finishGame", gameId="tridora21", tier=0)
+        self.assertNotIn("restoreState", self.ask("login", gameId="tridora21")[1]["payLoad"])
 
     def test_refused_and_withheld_actions(self):
         self.control({"refuse": ["login"], "withhold": ["play"]})
@@ -112,6 +112,56 @@ class PromoGamesTest(unittest.TestCase):
                                                                                    "prizes": [1, 1]}}})
         self.assertEqual([entry["action"] for entry in state["received"]], ["login", "play"])
         self.assertEqual(self.ask("play", gameId="testgame", tier=1)[1]["payLoad"]["tokensAvailable"], [0, 4])
+
+    def test_penalty_login_names_its_ladders_and_unfinished_rounds(self):
+        payload = self.ask("login", gameId="penalty")[1]["payLoad"]
+        self.assertEqual(payload["tokensAvailable"], [3, 1, 0])
+        self.assertEqual(payload["prizeTable"][0]["prizes"][:2], [[1, "5 EUR"], [2, "10 EUR"]])
+        self.assertEqual(len(payload["prizeTable"]), 3)
+        self.assertEqual(payload["refresh"], [0, 0, 0])
+        self.assertNotIn("restoreState", payload)
+
+    def test_penalty_round_climbs_by_goals_and_ends_on_a_miss(self):
+        self.control({"penalty": {"shots": ["win", "win", "miss"]}})
+        cases = [  # result, newPosition, reachedPosition, availablePrize, ended, tokens
+            ("win", 1, 1, "5 EUR", False, [2, 1, 0]),
+            ("win", 2, 2, "10 EUR", False, [2, 1, 0]),
+            ("miss", 0, 2, "10 EUR", True, [2, 1, 0]),
+        ]
+        for target, (result, new, reached, prize, ended, tokens) in enumerate(cases):
+            _, reply = self.ask("play", gameId="penalty", tier=0, target=target, restoreState="play")
+            self.assertEqual(reply["tags"], ["play", "ok"])
+            shot = reply["payLoad"]
+            self.assertEqual((shot["result"], shot["newPosition"], shot["reachedPosition"], shot["availablePrize"],
+                              shot["ended"], shot["tokensAvailable"], shot["target"], shot["tier"]),
+                             (result, new, reached, prize, ended, tokens, target, 0))
+        self.ask("finishGame", gameId="penalty", tier=0)
+        self.assertEqual(self.ask("play", gameId="penalty", tier=0, target=1)[1]["payLoad"]["tokensAvailable"],
+                         [1, 1, 0], "a new round spends a token")
+        self.assertEqual(self.ask("play", gameId="penalty", tier=2, target=1)[1]["tags"], ["play", "error"])
+
+    def test_penalty_unfinished_round_comes_back_at_its_tier(self):
+        self.ask("play", gameId="penalty", tier=1, target=4, restoreState="play")
+        refresh = self.ask("login", gameId="penalty")[1]["payLoad"]["refresh"]
+        self.assertEqual((refresh[0], refresh[2]), (0, 0))
+        self.assertEqual((refresh[1]["restoreState"], refresh[1]["target"], refresh[1]["newPosition"]), ("play", 4, 1))
+        self.ask("setRestoreState", gameId="penalty", tier=1, restoreState="idle")
+        self.assertEqual(self.ask("login", gameId="penalty")[1]["payLoad"]["refresh"][1]["restoreState"], "idle")
+        self.ask("finishGame", gameId="penalty", tier=1)
+        self.assertEqual(self.ask("login", gameId="penalty")[1]["payLoad"]["refresh"], [0, 0, 0])
+        self.control({"penalty": {"rounds": {"0": {"tier": 0, "target": 2, "restoreState": "play"}}}})
+        self.assertEqual(self.ask("login", gameId="penalty")[1]["payLoad"]["refresh"][0]["target"], 2)
+
+    def test_the_mini_games_page_lists_the_penalty_with_its_tokens(self):
+        configuration = {"promotionsService": {"promotionProviders": [{"id": "promogames", "items": [{"id": "x"}]}]}}
+        promo_games.extend_configuration(self.double, configuration)
+        items = configuration["promotionsService"]["promotionProviders"][0]["items"]
+        self.assertEqual([item["id"] for item in items], ["x", "penalty"])
+        pushes = {body["tags"][0]: body["payLoad"]["penalty"] for body in promo_games.pushes(self.double, 1000)}
+        self.assertEqual(pushes["promogameupdate"]["tokensAvailable"], [3, 1, 0])
+        self.assertEqual(len(pushes["promoInfo"]["tiers"]), 3)
+        self.double = make_double()
+        self.assertEqual(promo_games.pushes(self.double, 1000), [])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,55 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "foundation/defparser/definition_parser2.h"
+#include "foundation/variant.h"
+#include "minigames/penalty/penalty_promo_game_data_storage.h"
+
+namespace {
+
+// Every accessor within the storage's own counts; a ladder never grows past
+// its cap, whatever position the server named.
+void CheckPenalty(tandu_penalty::CTndPenaltyPromoGameDataStorage& storage) {
+  const int32_t tiers = storage.GetTierCount();
+  for (int32_t tier = -1; tier <= tiers; ++tier) {
+    const int32_t prizes = storage.GetPrizeCount(tier);
+    if (prizes < 0 || prizes > tandu_penalty::CTndPenaltyPromoGameDataStorage::kMaxPrizeLevels) __builtin_trap();
+    for (int32_t index = -1; index <= prizes; ++index) storage.GetPrizeText(tier, index);
+    storage.GetTokens(tier);
+    storage.GetTierExtra(tier);
+  }
+  if (storage.CanContinue() && (!storage.IsWin() || storage.GetNewPosition() < 1)) __builtin_trap();
+  if (storage.GetAvailablePrizeFirstLine().find('\n') != TTndString<char>::npos) __builtin_trap();
+  storage.GetCurrentTier();
+  storage.GetRoundTier();
+  storage.GetRestoreState();
+}
+
+}  // namespace
+
+// Reply bodies, one per line, as the definition parser reads the server's
+// JSON, into every promotion-game storage in turn: a login then plays, or
+// any mix the input gives.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  tandu_penalty::CTndPenaltyPromoGameDataStorage penalty;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    CTndVariant body;
+    try {
+      tnddefparser::CTndDefinitionParser2 parser(line.c_str(), static_cast<int>(line.size()));
+      parser.ParseVariant(body);
+    } catch (...) {
+      body.Clear();
+    }
+    const int32_t result = penalty.Parse(body);
+    if (result < -2 || result > 2) __builtin_trap();
+    CheckPenalty(penalty);
+  }
+  return 0;
+}

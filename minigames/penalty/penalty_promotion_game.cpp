@@ -1,0 +1,549 @@
+#include "minigames/penalty/penalty_promotion_game.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <utility>
+
+#include "foundation/record_members.h"
+#include "libvint/animation/ianimation.h"
+#include "libvint/animation/itween_animation.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/query_kind.h"
+#include "minigames/minigames_message_ids.h"
+#include "minigames/penalty/penalty_game_info_popup.h"
+#include "minigames/penalty/penalty_goalie_draw.h"
+#include "minigames/penalty/penalty_prize_ladder_ctrl.h"
+#include "minigames/penalty/penalty_promo_game_data_storage.h"
+#include "tndpokerlib/controls/spine_animation.h"
+#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/poker_service_container.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/promogames/penalty_data_logic_provider_promo_xmpp.h"
+#include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
+#include "tndpokerlib/query_poker_service.h"
+
+namespace tandu_penalty {
+
+namespace {
+
+using tndpokerlib::CTndStageLock;
+
+constexpr uint32_t kWmTimer = 275;
+constexpr uint32_t kWmLButtonUp = 514;
+constexpr int32_t kLandscape = tndpokerlib::CTndAppGameModuleBase::kOrientationLandscape;
+
+libvint::CDisplayObject* Find(libvint::IStage* stage, const TTndString<char>& name) {
+  return stage ? dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name)) : nullptr;
+}
+
+libvint::IAnimation* AnimationOf(libvint::CDisplayObject* object) {
+  return object ? static_cast<libvint::IAnimation*>(object->QueryKind(libvint::kQueryKindAnimation)) : nullptr;
+}
+
+void Restart(libvint::CDisplayObject* object) {
+  libvint::IAnimation* animation = AnimationOf(object);
+  if (!animation) return;
+  animation->SetCurrentFrame(0);
+  animation->SetPlaying(true);
+  object->SetVisible(true);
+}
+
+void Rewind(libvint::CDisplayObject* object) {
+  libvint::IAnimation* animation = AnimationOf(object);
+  if (!animation) return;
+  animation->SetPlaying(false);
+  animation->SetCurrentFrame(0);
+}
+
+bool IsOneOf(const libvint::IDisplayObject* sender, const libvint::CDisplayObject* object) {
+  return object && sender == object;
+}
+
+// The definition's array of two values by orientation, [portrait, landscape].
+const CTndVariant& ForOrientation(const CTndVariant& pair) { return TndRecord::Element(pair, 1); }
+
+uint64_t TickSeed() {
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return static_cast<uint64_t>(ticks) & 0xFFFFFFFFu;
+}
+
+}  // namespace
+
+CTndPenaltyPromotionGame::CTndPenaltyPromotionGame() : m_engine(TickSeed()) {
+  SetPromoGameId(kGameId);
+  SetBrandCode("morvikfr");
+  SetDefinitionPath(kDefinitionPath);
+  SetSoundsMutedSettingKey("penaltySoundsMuted");
+}
+
+CTndPenaltyPromotionGame::~CTndPenaltyPromotionGame() = default;
+
+bool CTndPenaltyPromotionGame::CreateDataLogicProvider() {
+  SetDataLogicProvider(std::make_unique<CTndPenaltyDataLogicProviderPromoXmpp>());
+  return true;
+}
+
+bool CTndPenaltyPromotionGame::CreateDataStorage() {
+  auto storage = std::make_unique<CTndPenaltyPromoGameDataStorage>();
+  m_storage = storage.get();
+  SetDataStorage(std::move(storage));
+  return true;
+}
+
+void CTndPenaltyPromotionGame::LoadGameConfig() {
+  if (!IsLoading()) return;
+  CTndPokerPromotionGameBase::LoadGameConfig();
+  const CTndVariant& definition = GetDefinition();
+  m_idleAnimations.DeepCopyFrom(TndRecord::Member(definition, "goalie_idle_animations"));
+  m_actionAnimations.DeepCopyFrom(TndRecord::Member(definition, "goalie_action_animations"));
+  m_exclusions.DeepCopyFrom(TndRecord::Member(definition, "goalie_animations_exclusion"));
+  m_missTweens.DeepCopyFrom(TndRecord::Member(definition, "ball_animation_loose_tweens"));
+  m_goalTweens.DeepCopyFrom(TndRecord::Member(definition, "ball_animation_win_tweens"));
+  m_whistleLengthMs = TndRecord::Int32Member(definition, "tandu_penalty_whistle_sound_length", 500);
+#ifndef NDEBUG
+  // Forced outcomes are a developer's tool: a release build never asks the
+  // server for one, whatever a definition in the user's cache says.
+  const CTndVariant& debug = TndRecord::Member(definition, "game_debug_options");
+  for (const TndVariantPtr& outcome : TndRecord::Elements(TndRecord::Member(debug, "forceOutcome"))) {
+    if (outcome) m_forcedOutcomes.push_back(*outcome);
+  }
+#endif
+  PostToSelf(tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_START);
+}
+
+void CTndPenaltyPromotionGame::CreateMainContainer() {
+  if (IsLoading()) SetState(kStateReady);
+  CTndPokerPromotionGameBase::CreateMainContainer();
+}
+
+void CTndPenaltyPromotionGame::CreateGameStageUI(libvint::IStage* stage) {
+  BindSceneObjects(stage);
+  if (m_shotTimer || !stage) return;
+  m_shotTimer = std::make_shared<libvint::CDisplayObject>();
+  m_shotTimer->SetName("penaltyShotTimer");
+  if (auto* root = dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject())) root->AddChild(m_shotTimer);
+}
+
+void CTndPenaltyPromotionGame::CreateGameUI(libvint::IStage* layoutStage) {
+  CTndPokerPromotionGameBase::CreateGameUI(layoutStage);
+  m_startButton = Find(layoutStage, "penaltyButtonStart");
+  auto ladder = std::make_shared<CTndPenaltyPrizeLadderCtrl>();
+  ladder->SetDataStorage(m_storage);
+  if (layoutStage && ladder->Create(layoutStage->FindObjectByNameShared("penaltyPrizeLadderView"), GetDefinition())) {
+    m_ladder = ladder;
+  }
+}
+
+void CTndPenaltyPromotionGame::CreateMessageBox(libvint::IStage* stage) {
+  CTndPokerPromotionGameBase::CreateMessageBox(stage);
+  BindWinShowObjects(stage);
+}
+
+void CTndPenaltyPromotionGame::BindSceneObjects(libvint::IStage* stage) {
+  if (!stage) return;
+  SScene& scene = m_scenes[stage];
+  m_scene = &scene;
+  if (scene.group) return;
+  scene.group = Find(stage, "penaltyGameGroup");
+  libvint::CDisplayObject* goalie = Find(stage, "goalie");
+  if (dynamic_cast<tndpokerlib::CSpineAnimation*>(goalie)) scene.goalie = goalie;
+  libvint::CDisplayObject* ball = Find(stage, "ball_animation");
+  if (ball && ball->QueryKind(libvint::kQueryKindAnimation)) scene.ball = ball;
+  for (int32_t n = 0;; ++n) {
+    libvint::CDisplayObject* zone = Find(stage, TTndString<char>::Format("button_kick_zone%d", n));
+    libvint::CDisplayObject* marker = Find(stage, TTndString<char>::Format("selected_kick_zone%d", n));
+    if (zone) scene.zones.push_back(zone);
+    if (marker) scene.markers.push_back(marker);
+    if (!zone || !marker) break;
+  }
+}
+
+void CTndPenaltyPromotionGame::BindWinShowObjects(libvint::IStage* stage) {
+  if (!stage) return;
+  SWinShow& show = m_winShows[stage];
+  m_winShow = &show;
+  if (show.container) return;
+  show.container = Find(stage, "winshowContainer");
+  show.fade = Find(stage, "ani_winshow_fade");
+  show.rays = Find(stage, "ani_winshow_rays");
+  show.goal = Find(stage, "ani_winshow_goal");
+}
+
+bool CTndPenaltyPromotionGame::EnterStarted() {
+  if (!CTndPokerPromotionGameBase::EnterStarted()) return false;
+  m_target = -1;
+  return true;
+}
+
+bool CTndPenaltyPromotionGame::EnterReady() {
+  const int32_t from = GetState();
+  if (!CTndPokerPromotionGameBase::EnterReady()) return false;
+  tndpokerlib::CTndPromoGameTierSelectorCtrl* selector = GetTierSelector();
+  {
+    CTndStageLock lock(GetLayoutStage());
+    if (selector) selector->UpdateTiers(*m_storage);
+  }
+  const bool restorePending = m_storage->HasRestoreState();
+  if (selector && selector->GetSelectedTier() < 0 && !restorePending) {
+    ShowMessage(GetText("message.noAvailableTokens"),
+                [this] { PostToSelf(tndpokerlib::VRM_TNDPOKERLIB_GAME_EXIT_REQUEST); });
+    return false;
+  }
+  if (restorePending) {
+    HideInfoText();
+    ShowMessage(GetText("message.unfinishedRound"), [this] { RestoreGameState(); });
+    return false;
+  }
+  {
+    CTndStageLock lock(GetLayoutStage());
+    if (selector) {
+      selector->SetEnabled(m_storage->GetNewPosition() == 0);
+      selector->Show(true);
+    }
+    if (m_startButton) m_startButton->SetVisible(m_target >= 0);
+    if (m_ladder) {
+      if (!m_storage->CanContinue()) m_ladder->ClearMarks();
+      m_ladder->Show(true);
+    }
+  }
+  ShowInfoLangIdText(m_target >= 0 ? "penalty.message.status_startgameround" : "penalty.message.kickinfo", 0, false);
+  if (from == kStateLoginOk && !HideInfoPopupSetting()) ShowInfoPopup(true);
+  ShowReadyScene();
+  if (m_storage->CanContinue()) SendSetRestoreState("idle");
+  return true;
+}
+
+void CTndPenaltyPromotionGame::ShowReadyScene() {
+  if (!m_scene) return;
+  CTndStageLock lock(GetGameStage());
+  if (auto* goalie = dynamic_cast<tndpokerlib::CSpineAnimation*>(m_scene->goalie)) {
+    const TndVariantVector& idle = TndRecord::Elements(m_idleAnimations);
+    if (m_target < 0 && !idle.empty() && idle[0]) {
+      goalie->PlayAnimation(TndRecord::Text(*idle[static_cast<size_t>(std::rand()) % idle.size()]), true);
+    }
+    goalie->SetVisible(true);
+  }
+  for (libvint::CDisplayObject* zone : m_scene->zones) zone->SetVisible(true);
+  for (size_t n = 0; n < m_scene->markers.size(); ++n) {
+    m_scene->markers[n]->SetVisible(static_cast<int32_t>(n) == m_target);
+  }
+  Rewind(m_scene->ball);
+}
+
+bool CTndPenaltyPromotionGame::EnterGameState(int32_t state) {
+  switch (state) {
+    case kStatePlaySent:
+      return EnterWaitingForPlay();
+    case kStatePlayOk:
+      return EnterWhistle();
+    case kStateAfterPlay:
+      return EnterShot();
+    case kStateWinShow:
+      return EnterWinShow();
+    default:
+      return false;
+  }
+}
+
+bool CTndPenaltyPromotionGame::EnterWaitingForPlay() {
+  if (GetState() != kStateReady) return false;
+  ShowInfoLangIdText("penalty.message.waitingPlayResponse", 0, true);
+  if (m_scene) {
+    CTndStageLock lock(GetGameStage());
+    for (libvint::CDisplayObject* zone : m_scene->zones) zone->SetVisible(false);
+  }
+  {
+    CTndStageLock lock(GetLayoutStage());
+    if (m_startButton) m_startButton->SetVisible(false);
+    if (GetTierSelector()) GetTierSelector()->SetEnabled(false);
+  }
+  ArmResponseTimer(true);
+  return true;
+}
+
+bool CTndPenaltyPromotionGame::SendPlay() {
+  if (!GetDataLogicProvider() || !GetTierSelector() || m_target < 0) return false;
+  CTndVariant input;
+  input.SetKey("gameId", GetGameId());
+  input.SetKey("tier", CTndVariant(GetCurrentTier()));
+  input.SetKey("target", CTndVariant(m_target));
+  input.SetKey("restoreState", "play");
+  SetState(kStatePlaySent);
+  if (GetState() != kStatePlaySent) return false;
+  if (GetDataLogicProvider()->Play(input)) return true;
+  SetState(kStatePlayFailed);
+  return false;
+}
+
+void CTndPenaltyPromotionGame::OnPlayReplyOk() { SetState(kStatePlayOk); }
+
+bool CTndPenaltyPromotionGame::EnterWhistle() {
+  const int32_t from = GetState();
+  if (from != kStatePlaySent && !(from == kStateLoginOk && m_storage->HasRestoreState())) return false;
+  ArmResponseTimer(false);
+  HideInfoText();
+  if (GetTierSelector()) {
+    CTndStageLock lock(GetLayoutStage());
+    GetTierSelector()->UpdateTiers(*m_storage);
+  }
+  ArmShotTimer(m_whistleLengthMs);
+  PublishTokensAvailable();
+  return true;
+}
+
+bool CTndPenaltyPromotionGame::EnterShot() {
+  if (GetState() != kStatePlayOk) return false;
+  if (m_scene) {
+    CTndStageLock lock(GetGameStage());
+    if (m_target >= 0 && static_cast<size_t>(m_target) < m_scene->markers.size()) {
+      m_scene->markers[m_target]->SetVisible(false);
+    }
+    StartShotAnimations();
+  }
+  m_lastTarget = m_target;
+  m_target = -1;
+  return true;
+}
+
+void CTndPenaltyPromotionGame::StartShotAnimations() {
+  const bool goal = m_storage->GetNewPosition() > 0;
+  m_goalieZone = TndDrawGoalieZone(m_target, goal, m_exclusions, m_engine);
+  m_goalieAction = TndRecord::Text(TndRecord::Element(m_actionAnimations, static_cast<size_t>(m_goalieZone)));
+  const CTndVariant& tweens =
+      ForOrientation(TndRecord::Element(goal ? m_goalTweens : m_missTweens, static_cast<size_t>(m_target)));
+  libvint::IAnimation* ball = AnimationOf(m_scene->ball);
+  auto* tweenBall = m_scene->ball ? dynamic_cast<libvint::ITweenAnimation*>(m_scene->ball) : nullptr;
+  if (ball && tweenBall && TndRecord::IsArray(tweens)) {
+    tweenBall->SetTweensVariant(tweens);
+    ball->SetCurrentFrame(0);
+    ball->SetPlaying(true);
+  } else if (ball) {
+    ball->SetCurrentFrame(0);
+    ball->SetPlaying(true);
+  }
+  if (auto* goalie = dynamic_cast<tndpokerlib::CSpineAnimation*>(m_scene->goalie)) {
+    goalie->PlayAnimation(m_goalieAction, false);
+  }
+  m_showWinDelayArmed = false;
+  const char* delayKey = goal ? "goal_showwin_animation_delay_target%d" : "tandu_penalty_miss_sound_delay_target%d";
+  const CTndVariant* delay =
+      TndRecord::MemberPointer(GetDefinition(), TTndString<char>::Format(delayKey, m_target).c_str());
+  if (!delay) return;
+  m_showWinDelayArmed = goal;
+  ArmShotTimer(delay->ToInt32());
+}
+
+bool CTndPenaltyPromotionGame::EnterWinShow() {
+  if (GetState() != kStateAfterPlay) return false;
+  if (m_winShow) {
+    CTndStageLock lock(GetAuxStage());
+    Restart(m_winShow->rays);
+    Restart(m_winShow->goal);
+    Restart(m_winShow->fade);
+    if (m_winShow->container) m_winShow->container->SetVisible(true);
+  }
+  if (m_ladder) m_ladder->MarkLevel(m_storage->GetNewPosition(), true);
+  return true;
+}
+
+void CTndPenaltyPromotionGame::ShowPrizeMessage(bool won) {
+  const TTndString<char>& first = m_storage->GetAvailablePrizeFirstLine();
+  const TTndString<char>& second = m_storage->GetAvailablePrizeSecondLine();
+  if (!won && first.empty() && second.empty()) {
+    SetState(kStateReady);
+    return;
+  }
+  const TTndString<char> prize =
+      second.empty() ? first : TTndString<char>::Format("%s %s", first.c_str(), second.c_str());
+  TTndString<char> text;
+  if (won) {
+    text = TTndString<char>::Format("%s\n%s", GetText("penalty.message.youWin").c_str(), prize.c_str());
+  } else {
+    // The prize is the server's text: it fills the placeholder, never a format.
+    text = GetText("penalty.message.consolidationPrize");
+    const size_t at = text.find("{0}");
+    if (at != TTndString<char>::npos) text.replace(at, 3, prize);
+  }
+  ShowMessage(text, [this] { SetState(kStateReady); });
+}
+
+bool CTndPenaltyPromotionGame::RestoreGameState() {
+  if (!m_storage->HasRestoreState()) return false;
+  const TTndString<char> restoreState = m_storage->GetRestoreStateText();
+  const int32_t tier = m_storage->GetRestoreTier();
+  m_storage->SetSelectedTier(tier);
+  m_target = m_storage->GetTarget();
+  int32_t marked = m_storage->GetNewPosition();
+  if (m_storage->IsWin() && restoreState != "idle" && marked > 0) --marked;
+  {
+    CTndStageLock lock(GetLayoutStage());
+    if (GetTierSelector()) GetTierSelector()->SelectTier(tier, false, true);
+    if (m_ladder) {
+      m_ladder->ClearMarks();
+      m_ladder->Show(true);
+      m_ladder->MarkLevelsUpTo(marked);
+    }
+  }
+  if (restoreState == "play") {
+    RestorePlayScene();
+    SetState(kStatePlayOk);
+  } else {
+    m_target = -1;
+    m_storage->ClearRestoreState();
+    SetState(kStateReady);
+  }
+  m_storage->ClearRestoreState();
+  return true;
+}
+
+void CTndPenaltyPromotionGame::RestorePlayScene() {
+  if (m_target < 0 || m_target >= kPenaltyZoneCount) m_target = 0;
+  if (!m_scene) return;
+  CTndStageLock lock(GetGameStage());
+  for (libvint::CDisplayObject* zone : m_scene->zones) zone->SetVisible(false);
+  for (size_t n = 0; n < m_scene->markers.size(); ++n) {
+    m_scene->markers[n]->SetVisible(static_cast<int32_t>(n) == m_target);
+  }
+  Rewind(m_scene->ball);
+}
+
+int32_t CTndPenaltyPromotionGame::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  const std::lock_guard lock(GetModuleMutex());
+  if (CTndPokerPromotionGameBase::OnMessage(sender, id, data) == 0) return 0;
+  if (IsLoading() && id != tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_TIER_SELECTED) return -1;
+  switch (id) {
+    case kWmLButtonUp:
+      return OnClick(sender);
+    case kWmTimer:
+      if (!sender || sender != m_shotTimer.get()) return -1;
+      OnShotTimer();
+      return 0;
+    case libvint::VRM_LIBVINT_ANIMATION_COMPLETE:
+      return OnAnimationComplete(sender);
+    case tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_TIER_SELECTED:
+      m_storage->SetSelectedTier(data.ToInt32());
+      if (m_ladder) m_ladder->UpdatePrizeTexts();
+      return 0;
+    case tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_STEP_112200:
+      ShowInfoPopup(false);
+      return 0;
+    case VRM_TNDPOKERLIB_PENALTY_INFO_POPUP_HIDDEN:
+      OnInfoPopupHidden();
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+int32_t CTndPenaltyPromotionGame::OnClick(libvint::IDisplayObject* sender) {
+  if (!sender) return -1;
+  if (IsOneOf(sender, m_startButton)) {
+    if (GetState() == kStateReady) SendPlay();
+    return 0;
+  }
+  if (!m_scene || GetState() != kStateReady) return -1;
+  for (size_t n = 0; n < m_scene->zones.size(); ++n) {
+    if (!IsOneOf(sender, m_scene->zones[n])) continue;
+    m_target = static_cast<int32_t>(n);
+    SetState(kStateReady);
+    return 0;
+  }
+  return -1;
+}
+
+void CTndPenaltyPromotionGame::OnShotTimer() {
+  if (m_shotTimer) m_shotTimer->SetTimer(0, false);
+  if (GetState() == kStatePlayOk) {
+    SetState(kStateAfterPlay);
+    return;
+  }
+  if (GetState() == kStateAfterPlay && m_storage->GetNewPosition() > 0) SetState(kStateWinShow);
+}
+
+int32_t CTndPenaltyPromotionGame::OnAnimationComplete(libvint::IDisplayObject* sender) {
+  if (m_scene && IsOneOf(sender, m_scene->ball) && GetState() == kStateAfterPlay) {
+    if (m_storage->GetNewPosition() > 0) {
+      if (!m_showWinDelayArmed) SetState(kStateWinShow);
+      return 0;
+    }
+    if (auto* goalie = dynamic_cast<tndpokerlib::CSpineAnimation*>(m_scene->goalie)) goalie->SetVisible(true);
+    const bool kept = m_storage->GetReachedPosition() > 0;
+    if (kept) ShowPrizeMessage(false);
+    SendFinishGame(CTndVariant());
+    if (!kept) SetState(kStateReady);
+    return 0;
+  }
+  if (m_winShow && IsOneOf(sender, m_winShow->fade) && GetState() == kStateWinShow) {
+    {
+      CTndStageLock lock(GetAuxStage());
+      m_winShow->fade->SetVisible(false);
+      if (libvint::IAnimation* rays = AnimationOf(m_winShow->rays)) rays->SetPlaying(false);
+      if (m_winShow->container) m_winShow->container->SetVisible(false);
+    }
+    if (m_storage->IsGameEnded()) {
+      ShowPrizeMessage(true);
+      SendFinishGame(CTndVariant());
+    } else {
+      SetState(kStateReady);
+    }
+    return 0;
+  }
+  return -1;
+}
+
+void CTndPenaltyPromotionGame::ShowInfoPopup(bool firstTime) {
+  libvint::IStage* layout = GetLayoutStage();
+  if (!m_infoPopup && layout) {
+    auto popup = std::make_shared<CTndPenaltyGameInfoPopup>();
+    CTndStageLock lock(layout);
+    if (popup->Create(layout->FindObjectByNameShared("penaltyGameInfoPopup"), GetDefinition())) {
+      m_infoPopup = popup;
+      if (libvint::IWindow* window = GetWindow()) window->AddMessageCallback(m_infoPopup);
+    }
+  }
+  if (!m_infoPopup) return;
+  m_infoPopup->SetCheckBoxOffered(firstTime);
+  m_infoPopup->Show(true);
+}
+
+void CTndPenaltyPromotionGame::OnInfoPopupHidden() {
+  if (!m_infoPopup || !m_infoPopup->IsCheckBoxOffered()) return;
+  const auto services = tndpokerlib::TndGetPokerServiceContainer();
+  auto* settings = services ? tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(
+                                  services->GetDataStore(), tndpokerlib::kUserSettingsTableGuid)
+                            : nullptr;
+  if (settings) settings->SetValue(kHideInfoPopupSetting, CTndVariant(m_infoPopup->IsCheckBoxChecked()));
+}
+
+bool CTndPenaltyPromotionGame::HideInfoPopupSetting() {
+  const auto services = tndpokerlib::TndGetPokerServiceContainer();
+  auto* settings = services ? tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(
+                                  services->GetDataStore(), tndpokerlib::kUserSettingsTableGuid)
+                            : nullptr;
+  CTndVariant value;
+  return settings && settings->GetValue(kHideInfoPopupSetting, value) && value.ToBool();
+}
+
+void CTndPenaltyPromotionGame::ArmShotTimer(int32_t delayMs) {
+  if (m_shotTimer) m_shotTimer->SetTimer(delayMs > 0 ? delayMs : 1, false);
+}
+
+void CTndPenaltyPromotionGame::ShowMessage(const TTndString<char>& text, std::function<void()> onClosed) {
+  tndpokerlib::CTndFullScreenMsgBox* box = GetMessageBox();
+  if (!box) {
+    onClosed();
+    return;
+  }
+  CTndStageLock lock(GetAuxStage());
+  box->ShowMessage(text, 1, "", [onClosed = std::move(onClosed)](int32_t, const CTndVariant&) { onClosed(); });
+}
+
+libvint::IGameModule* TndCreatePenaltyGameModule() { return new CTndPenaltyPromotionGame(); }
+
+}  // namespace tandu_penalty

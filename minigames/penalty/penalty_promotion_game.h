@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "foundation/string.h"
+#include "foundation/variant.h"
+#include "tndpokerlib/promogames/poker_promotion_game_base.h"
+
+namespace libvint {
+class CDisplayObject;
+class IAnimation;
+class ITweenAnimation;
+}  // namespace libvint
+
+namespace tandu_penalty {
+
+class CTndPenaltyGameInfoPopup;
+class CTndPenaltyPrizeLadderCtrl;
+class CTndPenaltyPromoGameDataStorage;
+
+// The penalty shoot-out: the player picks one of six kick zones and shoots;
+// the server decides goal or miss, the client plays the whistle, the dive
+// and the ball's flight, then the win show and the ladder's next level, or
+// the end of the round with the prize kept. States of the framework plus 13
+// (win show); 6 waits for the play reply, 7 is the whistle, 9 the shot.
+// Made by TndCreatePenaltyGameModule for the games manager, which owns it;
+// its window's message thread under the module mutex.
+class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase {
+ public:
+  static constexpr const char* kGameId = "penalty";
+  static constexpr const char* kDefinitionPath = "cache:app:/assets/games/penalty/penalty-Desktop.rdf.bin";
+  static constexpr int32_t kStateWinShow = 13;
+  static constexpr const char* kHideInfoPopupSetting = "talmirPenaltyHideGameInfoPopup";
+
+  CTndPenaltyPromotionGame();
+  ~CTndPenaltyPromotionGame() override;
+
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
+
+  // The chosen kick zone; -1 before a choice.
+  int32_t GetTarget() const { return m_target; }
+  // The zone the goalie dived to in the last shot.
+  int32_t GetGoalieZone() const { return m_goalieZone; }
+  CTndPenaltyPromoGameDataStorage* GetPenaltyStorage() { return m_storage; }
+  CTndPenaltyPrizeLadderCtrl* GetPrizeLadder() { return m_ladder.get(); }
+  CTndPenaltyGameInfoPopup* GetInfoPopup() { return m_infoPopup.get(); }
+  // The fixed seed of the goalie's draws, for tests.
+  void SeedGoalieDraws(uint64_t seed) { m_engine.seed(seed); }
+
+ protected:
+  bool CreateDataLogicProvider() override;
+  bool CreateDataStorage() override;
+  void LoadGameConfig() override;
+  void CreateMainContainer() override;
+  void CreateGameStageUI(libvint::IStage* stage) override;
+  void CreateGameUI(libvint::IStage* layoutStage) override;
+  void CreateMessageBox(libvint::IStage* stage) override;
+  bool SendPlay() override;
+  bool SendCashout() override { return false; }
+  bool RestoreGameState() override;
+  void OnPlayReplyOk() override;
+  bool EnterStarted() override;
+  bool EnterReady() override;
+  bool EnterGameState(int32_t state) override;
+
+ private:
+  struct SScene {
+    libvint::CDisplayObject* group = nullptr;
+    libvint::CDisplayObject* goalie = nullptr;
+    libvint::CDisplayObject* ball = nullptr;
+    std::vector<libvint::CDisplayObject*> zones;
+    std::vector<libvint::CDisplayObject*> markers;
+  };
+  struct SWinShow {
+    libvint::CDisplayObject* container = nullptr;
+    libvint::CDisplayObject* fade = nullptr;
+    libvint::CDisplayObject* rays = nullptr;
+    libvint::CDisplayObject* goal = nullptr;
+  };
+
+  bool EnterWaitingForPlay();
+  bool EnterWhistle();
+  bool EnterShot();
+  bool EnterWinShow();
+  void StartShotAnimations();
+  void ShowPrizeMessage(bool won);
+  void ShowInfoPopup(bool firstTime);
+  void BindSceneObjects(libvint::IStage* stage);
+  void BindWinShowObjects(libvint::IStage* stage);
+  void ShowReadyScene();
+  void RestorePlayScene();
+  int32_t OnClick(libvint::IDisplayObject* sender);
+  int32_t OnAnimationComplete(libvint::IDisplayObject* sender);
+  void OnShotTimer();
+  void OnInfoPopupHidden();
+  void ArmShotTimer(int32_t delayMs);
+  void ShowMessage(const TTndString<char>& text, std::function<void()> onClosed);
+  bool HideInfoPopupSetting();
+
+  CTndPenaltyPromoGameDataStorage* m_storage = nullptr;
+  int32_t m_target = -1;
+  int32_t m_lastTarget = -1;
+  int32_t m_goalieZone = -1;
+  TTndString<char> m_goalieAction;
+  CTndVariant m_idleAnimations;
+  CTndVariant m_actionAnimations;
+  CTndVariant m_exclusions;
+  CTndVariant m_missTweens;
+  CTndVariant m_goalTweens;
+  int32_t m_whistleLengthMs = 500;
+  bool m_showWinDelayArmed = false;
+  std::mt19937_64 m_engine;
+  std::map<libvint::IStage*, SScene> m_scenes;
+  SScene* m_scene = nullptr;
+  std::map<libvint::IStage*, SWinShow> m_winShows;
+  SWinShow* m_winShow = nullptr;
+  libvint::CDisplayObject* m_startButton = nullptr;
+  std::shared_ptr<CTndPenaltyPrizeLadderCtrl> m_ladder;
+  std::shared_ptr<CTndPenaltyGameInfoPopup> m_infoPopup;
+  // Fires WM_TIMER for the whistle and the per-target delays.
+  std::shared_ptr<libvint::CDisplayObject> m_shotTimer;
+};
+
+// The games manager's factory of the penalty game.
+libvint::IGameModule* TndCreatePenaltyGameModule();
+
+}  // namespace tandu_penalty

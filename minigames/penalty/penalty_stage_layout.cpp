@@ -1,0 +1,57 @@
+#include "minigames/penalty/penalty_stage_layout.h"
+
+namespace tandu_penalty {
+
+namespace {
+
+// How far `value` lies from `from` (0) towards `to` (1); 1 when the two do
+// not differ, which leaves the designed values.
+float Fraction(float from, float value, float to) {
+  const float span = from - to;
+  if (span == 0.0f) return 1.0f;
+  return (from - value) / span;
+}
+
+SPenaltyStageLayout LayoutLandscape(const SPenaltyStageLayoutInput& in) {
+  SPenaltyStageLayout out;
+  const int32_t y0 = static_cast<int32_t>(((in.stageHeight >> 1) - (in.extendedHeight >> 1)) * 0.5);
+  const float factor = Fraction(static_cast<float>(in.extendedHeight), static_cast<float>(in.stageHeight),
+                                static_cast<float>(in.designedHeight));
+  out.groupX = (in.stageWidth - in.designedWidth) >> 1;
+  out.groupY = y0 - static_cast<int32_t>(factor * in.backgroundYOffset);
+  out.sceneWidth = in.stageWidth > in.designedWidth ? in.designedWidth : in.stageWidth;
+  out.sceneHeight = in.stageHeight;
+  out.fieldOfView = in.maxFov - factor * (in.maxFov - in.minFov);
+  return out;
+}
+
+SPenaltyStageLayout LayoutPortrait(const SPenaltyStageLayoutInput& in) {
+  SPenaltyStageLayout out;
+  const float offsetFactor = Fraction(static_cast<float>(in.extendedHeight), static_cast<float>(in.stageHeight),
+                                      static_cast<float>(in.designedHeight));
+  out.groupX = (in.stageWidth - in.designedWidth) >> 1;
+  out.groupY = static_cast<int32_t>(offsetFactor * in.backgroundYOffset);
+  out.sceneWidth = in.stageWidth;
+  out.sceneHeight = in.stageHeight;
+  float factor = 1.0f;
+  if (in.designedWidth > 0 && in.extendedWidth > 0 && in.stageWidth > 0) {
+    const float tallest = static_cast<float>(in.extendedHeight) / static_cast<float>(in.designedWidth);
+    const float widest = static_cast<float>(in.designedHeight) / static_cast<float>(in.extendedWidth);
+    const float aspect = static_cast<float>(in.stageHeight) / static_cast<float>(in.stageWidth);
+    factor = Fraction(tallest, aspect, widest);
+  }
+  out.fieldOfView = in.maxFov - factor * (in.maxFov - in.minFov);
+  return out;
+}
+
+}  // namespace
+
+SPenaltyStageLayout TndLayoutPenaltyStage(const SPenaltyStageLayoutInput& input) {
+  SPenaltyStageLayout layout = input.landscape ? LayoutLandscape(input) : LayoutPortrait(input);
+  layout.sizeScene = input.hasNet;
+  layout.backgroundX = static_cast<float>(layout.sceneWidth / 2);
+  layout.backgroundY = static_cast<float>(layout.groupY);
+  return layout;
+}
+
+}  // namespace tandu_penalty

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tandu_penalty {
+
+// What places the penalty's scene on its game stage: the stage's size, the
+// designed viewport of the orientation and the definition's values of it.
+struct SPenaltyStageLayoutInput {
+  bool landscape = true;
+  int32_t stageWidth = 0;
+  int32_t stageHeight = 0;
+  // Landscape: designed width and height, extended (tallest) height.
+  // Portrait: designed width and height, extended height and width.
+  int32_t designedWidth = 0;
+  int32_t designedHeight = 0;
+  int32_t extendedHeight = 0;
+  int32_t extendedWidth = 0;
+  float minFov = 0.0f;
+  float maxFov = 0.0f;
+  float backgroundYOffset = 0.0f;
+  // The scene is sized only when it has a non-empty net.
+  bool hasNet = false;
+};
+
+struct SPenaltyStageLayout {
+  int32_t groupX = 0;
+  int32_t groupY = 0;
+  bool sizeScene = false;
+  int32_t sceneWidth = 0;
+  int32_t sceneHeight = 0;
+  float fieldOfView = 0.0f;
+  float backgroundX = 0.0f;
+  float backgroundY = 0.0f;
+};
+
+// The game group's position, the 3D scene's size and field of view (between
+// the minimum at the designed shape and the maximum at the extended one) and
+// the background's position. A viewport whose designed and extended values
+// are equal, or a stage of no width, keeps the designed values instead of
+// dividing by zero. Pure.
+SPenaltyStageLayout TndLayoutPenaltyStage(const SPenaltyStageLayoutInput& input);
+
+}  // namespace tandu_penalty

@@ -1,0 +1,214 @@
+#include "minigames/penalty/penalty_promotion_game.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/record_members.h"
+#include "libvint/animation/key_frame_animation_creators.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
+#include "minigames/penalty/penalty_game_info_popup.h"
+#include "minigames/penalty/penalty_prize_ladder_ctrl.h"
+#include "minigames/penalty/penalty_promo_game_data_storage.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/tndpokerlib/net/xmpp_test_data.h"
+#include "tests/tndpokerlib/net/xmpp_test_doubles.h"
+#include "tests/tndpokerlib/parse_json.h"
+#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
+
+namespace tandu_penalty {
+namespace {
+
+using Game = CTndPenaltyPromotionGame;
+using tndpokerlib::testing::ParseJson;
+
+const char* const kLogin =
+    R"({"tags":["login","ok"],"payLoad":{"gameId":"penalty","tokensAvailable":[2,1,0],"prizeTable":[)"
+    R"({"prizes":[[1,"5 EUR"],[2,"10 EUR"],[3,"Ticket\n100 EUR"]]},{"prizes":[[1,"A"]]},{"prizes":[[1,"B"]]}],)"
+    R"("refresh":[0,0,0]}})";
+
+std::string Shot(int32_t target, bool goal, int32_t reached, const char* prize, bool ended) {
+  return std::string(R"({"tags":["play","ok"],"payLoad":{"gameId":"penalty","tier":0,"target":)") +
+         std::to_string(target) + R"(,"result":")" + (goal ? "win" : "miss") + R"(","newPosition":)" +
+         std::to_string(goal ? reached : 0) + R"(,"reachedPosition":)" + std::to_string(reached) +
+         R"(,"availablePrize":")" + prize + R"(","ended":)" + (ended ? "true" : "false") +
+         R"(,"tokensAvailable":[1,1,0]}})";
+}
+
+// The penalty game started by the engine's game-modules manager on a
+// headless engine, its real request sender sending to a recording master
+// connection, its replies handed in as the games manager hands them.
+class PenaltyPromotionGameTest : public nativetest::CNativeEngineTest {
+ protected:
+  void SetUp() override {
+    // The game reads its definition and pictures by their "app:" paths,
+    // which name the asset set beside the test program.
+    m_previousDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(platform::folders::ExecutableDirectory().c_str());
+    nativetest::CNativeEngineTest::SetUp();
+    ASSERT_NE(StartEngine(), nullptr);
+    // As the application's start-up does.
+    libvint::RegisterKeyFrameAnimationCreators(*m_boss->GetDisplayObjectsCreator());
+    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
+    ASSERT_TRUE(session->Parse(tndpokerlib::ReadNetTestJson("login_reply.json")));
+    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(
+        std::make_shared<tndpokerlib::CRecordingPoster>(), session,
+        [this](const tndpokerlib::SXmppConnectionSettings& settings, std::shared_ptr<tndpokerlib::ITndNetMessagePoster>,
+               tndpokerlib::TndXmppMessageHandler) {
+          auto connection = std::make_shared<tndpokerlib::CRecordingConnection>();
+          if (settings.master) m_master = connection;
+          return connection;
+        });
+    ASSERT_TRUE(m_xmpp->Connect());
+    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
+    Modules()->RegisterGameModule("penalty", [] { return TndCreatePenaltyGameModule(); });
+  }
+  void TearDown() override {
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    tndpokerlib::TndSetXmppConnectionManager(nullptr);
+    nativetest::CNativeEngineTest::TearDown();
+    std::filesystem::current_path(m_previousDirectory);
+  }
+  libvint::CGameModulesManager* Modules() { return m_boss->GetGameModulesManager(); }
+  bool Open() {
+    m_moduleId = Modules()->GenerateId();
+    CTndVariant startArgs;
+    startArgs.SetKey("gameId", Game::kGameId);
+    startArgs.SetKey("gameModuleId", CTndVariant().SetInt64(m_moduleId));
+    if (Modules()->CreateGameModule(&m_moduleId, "penalty", &startArgs, nullptr) != 0) return false;
+    m_game = std::dynamic_pointer_cast<Game>(Modules()->GetGameModule(m_moduleId));
+    if (!m_game) return false;
+    m_game->SeedGoalieDraws(7);
+    CTndVariant params = ParseJson(R"({"promoGameData": {"tier": 0}})");
+    return Modules()->LoadGameModule(m_moduleId, {}, &params) == 0;
+  }
+  bool ReadyAfterLogin() {
+    if (!Open()) return false;
+    m_game->OnPromoGameMessage(ParseJson(kLogin));
+    return PassUntil([&] { return !m_game->IsLoading() && m_game->GetState() == Game::kStateReady; });
+  }
+  libvint::IStage* Stage(size_t index) {
+    std::vector<libvint::IStage*> stages;
+    m_game->GetStages(stages);
+    return index < stages.size() ? stages[index] : nullptr;
+  }
+  libvint::IDisplayObject* Find(const char* name) {
+    std::vector<libvint::IStage*> stages;
+    m_game->GetStages(stages);
+    for (libvint::IStage* stage : stages) {
+      if (libvint::IDisplayObject* found = stage->FindObjectByName(name)) return found;
+    }
+    return nullptr;
+  }
+  std::vector<std::string> Sent(const std::string& action) {
+    std::vector<std::string> found;
+    for (const auto& sent : m_master->Sent()) {
+      if (sent.json.find("\"action\":\"" + action + "\"") != std::string::npos) found.push_back(sent.json);
+    }
+    return found;
+  }
+  bool Click(const char* name) { return m_game->OnMessage(Find(name), 514, {}) == 0; }
+
+  std::filesystem::path m_previousDirectory;
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
+  std::shared_ptr<tndpokerlib::CRecordingConnection> m_master;
+  std::shared_ptr<Game> m_game;
+  int64_t m_moduleId = 0;
+};
+
+TEST_F(PenaltyPromotionGameTest, AGoalClimbsTheLadderAndAMissEndsTheRoundWithThePrizeKept) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  EXPECT_EQ(Sent("login"), std::vector<std::string>{R"({"action":"login","params":{"gameId":"penalty"}})"});
+  ASSERT_NE(m_game->GetInfoPopup(), nullptr) << "the first-time popup";
+  EXPECT_TRUE(m_game->GetInfoPopup()->IsShown());
+  EXPECT_TRUE(m_game->GetInfoPopup()->IsCheckBoxOffered());
+  ASSERT_NE(m_game->GetPrizeLadder(), nullptr);
+  EXPECT_EQ(m_game->GetPrizeLadder()->GetItemCount(), 5);
+  EXPECT_FALSE(Find("penaltyButtonStart")->IsVisible()) << "no zone chosen yet";
+
+  // The start button does nothing before a zone is chosen; a zone shows its marker and the button.
+  EXPECT_TRUE(Click("penaltyButtonStart"));
+  EXPECT_TRUE(Sent("play").empty());
+  ASSERT_TRUE(Click("button_kick_zone4"));
+  EXPECT_EQ(m_game->GetTarget(), 4);
+  EXPECT_TRUE(Find("selected_kick_zone4")->IsVisible());
+  EXPECT_FALSE(Find("selected_kick_zone3")->IsVisible());
+  EXPECT_TRUE(Find("penaltyButtonStart")->IsVisible());
+  ASSERT_TRUE(Click("penaltyButtonStart"));
+  EXPECT_EQ(m_game->GetState(), Game::kStatePlaySent);
+  EXPECT_EQ(Sent("play"),
+            std::vector<std::string>{
+                R"({"action":"play","params":{"gameId":"penalty","restoreState":"play","target":4,"tier":0}})"});
+  EXPECT_TRUE(Click("penaltyButtonStart")) << "a second press outside the ready state";
+  EXPECT_EQ(Sent("play").size(), 1u);
+
+  // A goal: whistle, shot, win show, the ladder's first level, then ready again.
+  m_game->OnPromoGameMessage(ParseJson(Shot(4, true, 1, "5 EUR", false)));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStatePlayOk; })) << m_game->GetState();
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateAfterPlay; })) << m_game->GetState();
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateWinShow; })) << m_game->GetState();
+  EXPECT_NE(m_game->GetGoalieZone(), 4) << "he never dives to the zone of a goal";
+  EXPECT_NE(m_game->GetGoalieZone(), 3) << "nor to the one excluded for it";
+  EXPECT_EQ(m_game->GetPrizeLadder()->GetCurrentPosition(), 1);
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateReady; }));
+  EXPECT_EQ(Sent("setRestoreState"),
+            std::vector<std::string>{
+                R"({"action":"setRestoreState","params":{"gameId":"penalty","restoreState":"idle","tier":0}})"});
+
+  // A miss with a level kept: the consolation prize, then the finish.
+  ASSERT_TRUE(Click("button_kick_zone1"));
+  ASSERT_TRUE(Click("penaltyButtonStart"));
+  m_game->OnPromoGameMessage(ParseJson(Shot(1, false, 1, "5 EUR", true)));
+  ASSERT_TRUE(PassUntil([&] { return !Sent("finishGame").empty(); }));
+  EXPECT_EQ(m_game->GetGoalieZone(), 1) << "a miss is his save";
+  EXPECT_EQ(Sent("finishGame").back(), R"({"action":"finishGame","params":{"gameId":"penalty","tier":0}})");
+  EXPECT_TRUE(Find("appFullScreenMsgBox")->IsVisible()) << "the consolation prize";
+  EXPECT_NE(dynamic_cast<libvint::CTextField*>(Find("penaltyMsgBoxText"))->GetText().find("5 EUR"), std::string::npos);
+}
+
+TEST_F(PenaltyPromotionGameTest, AnUnfinishedPlayReplaysFromTheWhistleWithoutANewPlay) {
+  ASSERT_TRUE(Open());
+  m_game->OnPromoGameMessage(ParseJson(
+      R"({"tags":["login","ok"],"payLoad":{"gameId":"penalty","tokensAvailable":[1,1,0],"prizeTable":[)"
+      R"({"prizes":[[1,"5 EUR"],[2,"10 EUR"]]},{"prizes":[[1,"A"]]},{"prizes":[[1,"B"]]}],)"
+      R"("refresh":[{"tier":0,"target":2,"restoreState":"play","result":"win","newPosition":1,"reachedPosition":1,)"
+      R"("availablePrize":"5 EUR","ended":false},0,0]}})"));
+  ASSERT_TRUE(PassUntil([&] { return !m_game->IsLoading() && Find("appFullScreenMsgBox")->IsVisible(); }));
+  EXPECT_EQ(m_game->GetState(), Game::kStateLoginOk) << "behind the unfinished-round question";
+  dynamic_cast<libvint::CDisplayObject*>(Find("penaltyMsgBoxButton0"))->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateWinShow; }));
+  EXPECT_TRUE(Sent("play").empty());
+  EXPECT_EQ(m_game->GetPrizeLadder()->GetCurrentPosition(), 1);
+}
+
+TEST_F(PenaltyPromotionGameTest, ASilentServerEndsInTheTechnicalErrorBoxAfterItsTimeOut) {
+  // The game's timers on a clock the test moves.
+  std::atomic<int64_t> nowNs{platform::clock::MonotonicNs()};
+  platform::clock::UseSourceForTests([&] { return nowNs.load(); });
+  ASSERT_TRUE(ReadyAfterLogin());
+  ASSERT_TRUE(Click("button_kick_zone0"));
+  ASSERT_TRUE(Click("penaltyButtonStart"));
+  nowNs += 9'900'000'000;
+  for (int i = 0; i < 10; ++i) Pass();
+  EXPECT_EQ(m_game->GetState(), Game::kStatePlaySent) << "still waiting before its time-out";
+  nowNs += 200'000'000;
+  const bool failed = PassUntil([&] { return m_game->GetState() == Game::kStatePlayFailed; });
+  platform::clock::UseSystemSource();
+  ASSERT_TRUE(failed);
+  EXPECT_TRUE(Find("appFullScreenMsgBox")->IsVisible()) << "the technical error";
+}
+
+}  // namespace
+}  // namespace tandu_penalty

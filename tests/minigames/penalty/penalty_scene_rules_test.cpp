@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <set>
+
+#include "foundation/object.h"
+#include "minigames/penalty/penalty_goalie_draw.h"
+#include "minigames/penalty/penalty_stage_layout.h"
+
+namespace tandu_penalty {
+namespace {
+
+CTndVariant Exclusions(const char* json) {
+  CTndObject record((std::string(R"({"list":)") + json + "}").c_str());
+  CTndVariant list;
+  record.Get("list", list);
+  return list;
+}
+
+TEST(PenaltyGoalieDrawTest, TheGoalieAvoidsTheShotOnAGoalAndSavesAMiss) {
+  struct SCase {
+    const char* name;
+    const char* exclusions;
+    int32_t target;
+    // The zones a goal may send him to.
+    std::set<int32_t> allowed;
+  };
+  const SCase cases[] = {
+      {"no exclusions", "[]", 2, {0, 1, 3, 4, 5}},
+      {"the target's list", "[[],[],[0,1,5],[],[],[]]", 2, {3, 4}},
+      {"another target's list does not count", "[[1,2,3,4,5]]", 3, {0, 1, 2, 4, 5}},
+      {"a list covering every other zone", "[[1,2,3,4,5]]", 0, {1, 2, 3, 4, 5}},
+      {"entries that are no numbers read as zone 0", R"([[],["x",true]])", 1, {2, 3, 4, 5}},
+      {"exclusions that are no list", R"("none")", 5, {0, 1, 2, 3, 4}},
+  };
+  for (const SCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    const CTndVariant exclusions = Exclusions(test.exclusions);
+    std::set<int32_t> seen;
+    for (uint64_t seed : {1ULL, 7ULL, 42ULL, 0xfeedULL}) {
+      std::mt19937_64 engine(seed);
+      for (int i = 0; i < 50; ++i) {
+        const int32_t zone = TndDrawGoalieZone(test.target, true, exclusions, engine);
+        EXPECT_TRUE(test.allowed.count(zone)) << "zone " << zone;
+        seen.insert(zone);
+      }
+      EXPECT_EQ(TndDrawGoalieZone(test.target, false, exclusions, engine), test.target);
+    }
+    EXPECT_EQ(seen, test.allowed) << "every allowed zone comes up";
+  }
+}
+
+TEST(PenaltyGoalieDrawTest, AFixedSeedGivesTheSameDives) {
+  const CTndVariant exclusions = Exclusions("[[1],[2],[3],[4],[5],[0]]");
+  std::mt19937_64 first(2026);
+  std::mt19937_64 second(2026);
+  for (int32_t shot = 0; shot < 20; ++shot) {
+    EXPECT_EQ(TndDrawGoalieZone(shot % 6, true, exclusions, first),
+              TndDrawGoalieZone(shot % 6, true, exclusions, second));
+  }
+}
+
+SPenaltyStageLayoutInput Landscape(int32_t width, int32_t height) {
+  SPenaltyStageLayoutInput input;
+  input.stageWidth = width;
+  input.stageHeight = height;
+  input.designedWidth = 2048;
+  input.designedHeight = 1152;
+  input.extendedHeight = 1536;
+  input.minFov = 30.0f;
+  input.maxFov = 40.0f;
+  input.backgroundYOffset = 100.0f;
+  input.hasNet = true;
+  return input;
+}
+
+TEST(PenaltyStageLayoutTest, WindowSizesPlaceTheGroupAndShapeTheScene) {
+  struct SCase {
+    const char* name;
+    SPenaltyStageLayoutInput input;
+    SPenaltyStageLayout expected;
+  };
+  SPenaltyStageLayoutInput equalHeights = Landscape(2048, 1152);
+  equalHeights.extendedHeight = 1152;
+  SPenaltyStageLayoutInput noNet = Landscape(2048, 1344);
+  noNet.hasNet = false;
+  SPenaltyStageLayoutInput portrait;
+  portrait.landscape = false;
+  portrait.stageWidth = 1152;
+  portrait.stageHeight = 2048;
+  portrait.designedWidth = 1152;
+  portrait.designedHeight = 2048;
+  portrait.extendedHeight = 2560;
+  portrait.extendedWidth = 1536;
+  portrait.minFov = 50.0f;
+  portrait.maxFov = 60.0f;
+  portrait.backgroundYOffset = 80.0f;
+  portrait.hasNet = true;
+  SPenaltyStageLayoutInput portraitNoWidth = portrait;
+  portraitNoWidth.stageWidth = 0;
+  // y0 = ((H >> 1) - 768) * 0.5; m = (1536 - H) / 384 * 100.
+  const SCase cases[] = {
+      {"the designed size: full offset, smallest field of view",
+       Landscape(2048, 1152),
+       {0, -96 - 100, true, 2048, 1152, 30.0f, 1024.0f, -196.0f}},
+      {"the extended height: no offset, largest field of view",
+       Landscape(2048, 1536),
+       {0, 0, true, 2048, 1536, 40.0f, 1024.0f, 0.0f}},
+      {"half way", Landscape(2048, 1344), {0, -48 - 50, true, 2048, 1344, 35.0f, 1024.0f, -98.0f}},
+      {"a wider window centres the group and caps the scene",
+       Landscape(2560, 1152),
+       {256, -196, true, 2048, 1152, 30.0f, 1024.0f, -196.0f}},
+      {"a narrower window", Landscape(1600, 1152), {-224, -196, true, 1600, 1152, 30.0f, 800.0f, -196.0f}},
+      {"equal designed and extended heights keep the designed values",
+       equalHeights,
+       {0, -100, true, 2048, 1152, 30.0f, 1024.0f, -100.0f}},
+      {"without a net the scene keeps its shape", noNet, {0, -98, false, 2048, 1344, 35.0f, 1024.0f, -98.0f}},
+      // The designed portrait aspect lies between the widest (4/3) and the
+      // tallest (20/9) ones.
+      {"portrait at its designed size",
+       portrait,
+       {0, 80, true, 1152, 2048, 60.0f - (20.0f / 9.0f - 16.0f / 9.0f) / (20.0f / 9.0f - 4.0f / 3.0f) * 10.0f, 576.0f,
+        80.0f}},
+      {"portrait of no width keeps the designed values",
+       portraitNoWidth,
+       {-576, 80, true, 0, 2048, 50.0f, 0.0f, 80.0f}},
+  };
+  for (const SCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    const SPenaltyStageLayout layout = TndLayoutPenaltyStage(test.input);
+    EXPECT_EQ(layout.groupX, test.expected.groupX);
+    EXPECT_EQ(layout.groupY, test.expected.groupY);
+    EXPECT_EQ(layout.sizeScene, test.expected.sizeScene);
+    EXPECT_EQ(layout.sceneWidth, test.expected.sceneWidth);
+    EXPECT_EQ(layout.sceneHeight, test.expected.sceneHeight);
+    EXPECT_NEAR(layout.fieldOfView, test.expected.fieldOfView, 1e-3);
+    EXPECT_FLOAT_EQ(layout.backgroundX, test.expected.backgroundX);
+    EXPECT_FLOAT_EQ(layout.backgroundY, test.expected.backgroundY);
+  }
+}
+
+}  // namespace
+}  // namespace tandu_penalty

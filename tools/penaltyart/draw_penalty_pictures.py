@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Draws the penalty shoot-out's pictures into assets/games/penalty/:
+
+  ladder_item.png   a prize ladder level: a white rounded plate, tinted by
+                    the ladder's normal and win colours;
+  popup_panel.png   the info popup's panel: deep green with a light rim;
+  popup_close.png   the popup's close button: a white cross on a red disc;
+  popup_check.png   the popup's check box: a white square with a dark rim;
+  pitch.png         the pitch: stripes of two greens with the penalty spot;
+  goal.png          the goal: white posts and bar over a grey net;
+  zone.png          a kick zone: a faint white plate with a light rim;
+  zone_marker.png   the chosen zone: a yellow ring;
+  ball.png          the ball: white with dark patches;
+  start.png         the start button: an orange pill;
+  win_plate.png     the win show's plate: gold with a darker rim.
+
+Standard library only. Run it again after changing a drawing and commit its
+output beside it.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from png_writer import write_png  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "assets", "games", "penalty")
+CLEAR = (0, 0, 0, 0)
+WHITE = (255, 255, 255, 255)
+PITCH = (18, 92, 52, 255)
+RIM = (160, 214, 170, 255)
+RED = (200, 40, 40, 255)
+DARK = (30, 30, 30, 255)
+
+
+def rounded(x, y, width, height, radius):
+    cx = min(max(x, radius), width - radius)
+    cy = min(max(y, radius), height - radius)
+    return math.hypot(x - cx, y - cy) <= radius
+
+
+def ladder_item(x, y):
+    return WHITE if rounded(x, y, 240, 48, 12) else CLEAR
+
+
+def popup_panel(x, y):
+    if not rounded(x, y, 480, 320, 20):
+        return CLEAR
+    return PITCH if rounded(x - 6, y - 6, 468, 308, 14) else RIM
+
+
+def popup_close(x, y):
+    r = math.hypot(x - 20, y - 20)
+    if r > 20:
+        return CLEAR
+    if abs((x - 20) - (y - 20)) <= 3 and r <= 12 or abs((x - 20) + (y - 20)) <= 3 and r <= 12:
+        return WHITE
+    return RED
+
+
+def popup_check(x, y):
+    if x < 2 or y < 2 or x >= 30 or y >= 30:
+        return DARK
+    return WHITE
+
+
+GRASS = (46, 125, 50, 255)
+GRASS_LIGHT = (56, 142, 60, 255)
+NET = (190, 190, 190, 110)
+YELLOW = (255, 214, 0, 255)
+ORANGE = (245, 124, 0, 255)
+GOLD = (255, 193, 7, 255)
+GOLD_DARK = (191, 131, 0, 255)
+
+
+def pitch(x, y):
+    if math.hypot(x - 128, y - 112) <= 3:
+        return WHITE
+    return GRASS if int(y // 16) % 2 == 0 else GRASS_LIGHT
+
+
+def goal(x, y):
+    if x < 12 or x >= 588 or y < 12:
+        return WHITE
+    return NET if (int(x) % 20 < 2 or int(y) % 20 < 2) else (0, 0, 0, 40)
+
+
+def zone(x, y):
+    if x < 3 or y < 3 or x >= 97 or y >= 57:
+        return (255, 255, 255, 150)
+    return (255, 255, 255, 40)
+
+
+def zone_marker(x, y):
+    if x < 6 or y < 6 or x >= 94 or y >= 54:
+        return YELLOW
+    return CLEAR
+
+
+def ball(x, y):
+    r = math.hypot(x - 24, y - 24)
+    if r > 24:
+        return CLEAR
+    for cx, cy in ((24, 24), (12, 14), (36, 14), (14, 36), (34, 36)):
+        if math.hypot(x - cx, y - cy) <= 5:
+            return DARK
+    return WHITE
+
+
+def start(x, y):
+    return ORANGE if rounded(x, y, 200, 64, 32) else CLEAR
+
+
+def win_plate(x, y):
+    if not rounded(x, y, 400, 160, 24):
+        return CLEAR
+    return GOLD if rounded(x - 8, y - 8, 384, 144, 16) else GOLD_DARK
+
+
+def main():
+    pictures = [("ladder_item.png", 240, 48, ladder_item), ("popup_panel.png", 480, 320, popup_panel),
+                ("popup_close.png", 40, 40, popup_close), ("popup_check.png", 32, 32, popup_check),
+                ("pitch.png", 256, 128, pitch), ("goal.png", 600, 240, goal), ("zone.png", 100, 60, zone),
+                ("zone_marker.png", 100, 60, zone_marker), ("ball.png", 48, 48, ball), ("start.png", 200, 64, start),
+                ("win_plate.png", 400, 160, win_plate)]
+    os.makedirs(OUT, exist_ok=True)
+    for name, width, height, pixel in pictures:
+        write_png(os.path.join(OUT, name), width, height, pixel)
+
+
+if __name__ == "__main__":
+    main()
