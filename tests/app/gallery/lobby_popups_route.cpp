@@ -18,8 +18,10 @@ constexpr const char* kInbox = "lobbyNotificationsListPopup";
 constexpr const char* kAboutBox = "appAboutPopup";
 constexpr const char* kSettingsPopup = "lobbySettingsPopup";
 constexpr const char* kBackgroundsGrid = "settingsBackgroundsPageListView";
-// The popup's tabs: general, sounds, backgrounds.
+constexpr const char* kLanguageList = "settingsPopupLangTimeZonePageLangListView";
+// The popup's tabs: general, sounds, backgrounds, language and time zone, cards.
 constexpr int32_t kBackgroundsTab = 2;
+constexpr int32_t kLanguageTab = 3;
 // The slide menu's row of the player's messages, under the cashier and "What's new".
 constexpr int32_t kMessagesRow = 2;
 // The double's messages page (mailbox_page.py) has this ground.
@@ -39,7 +41,7 @@ bool Inbox(CGalleryScene& scene) {
 }
 
 bool AboutBox(CGalleryScene& scene) {
-  if (!CloseLobbyPopup(scene, kInbox, "lobbyOpenNotificationsListPopupButton")) return false;
+  if (!CloseLobbyPopup(scene, kSettingsPopup, "lobbySettingsPopupButtonClose")) return false;
   return SlideMenuObject(scene, "lobbySlideMenuMenuItemAction", kAboutBox);
 }
 
@@ -57,10 +59,7 @@ bool MailboxSeen(CGalleryScene& scene) {
 
 // The settings popup's backgrounds page, once its grid has its rows.
 bool SettingsBackgrounds(CGalleryScene& scene) {
-  if (scene.Shown(scene.Modal(), kAboutBox)) {
-    if (scene.Every(30)) scene.Click(scene.Modal(), "aboutCloseButton");
-    return false;
-  }
+  if (!CloseLobbyPopup(scene, kInbox, "lobbyOpenNotificationsListPopupButton")) return false;
   auto* grid = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), kBackgroundsGrid));
   if (grid != nullptr) return grid->GetNumChildren() > 0;
   if (!scene.Shown(scene.Main(), kSettingsPopup)) {
@@ -71,8 +70,19 @@ bool SettingsBackgrounds(CGalleryScene& scene) {
   return false;
 }
 
+// The language and time-zone page, once its language list has its rows.
+bool SettingsLanguage(CGalleryScene& scene) {
+  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), kLanguageList));
+  if (list != nullptr) return list->GetNumChildren() > 1;
+  if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kLanguageTab);
+  return false;
+}
+
 bool Messages(CGalleryScene& scene) {
-  if (!CloseLobbyPopup(scene, kSettingsPopup, "lobbySettingsPopupButtonClose")) return false;
+  if (scene.Shown(scene.Modal(), kAboutBox)) {
+    if (scene.Every(30)) scene.Click(scene.Modal(), "aboutCloseButton");
+    return false;
+  }
   if (CGalleryScene::TableWindow() != nullptr) return scene.Every(10) && MailboxSeen(scene);
   auto* menu =
       dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Modal(), "lobbyMainSlideMenuList"));
@@ -93,8 +103,9 @@ SGalleryRoute LobbyPopupsRoute() {
           {
               {"balance-popup", EGalleryWindow::kLobby, BalancePopup, 900, kBalancePopup},
               {"notifications-inbox", EGalleryWindow::kLobby, Inbox, 900, kInbox},
-              {"about-box", EGalleryWindow::kLobby, AboutBox, 900, kAboutBox},
               {"settings-backgrounds", EGalleryWindow::kLobby, SettingsBackgrounds, 900, kSettingsPopup},
+              {"settings-language", EGalleryWindow::kLobby, SettingsLanguage, 900, kSettingsPopup},
+              {"about-box", EGalleryWindow::kLobby, AboutBox, 900, kAboutBox},
               {"messages", EGalleryWindow::kTable, Messages},
           },
           nullptr};

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+
+namespace {
+
+constexpr const char* kLanguages = "settingsPopupLangTimeZonePageLangListView";
+constexpr const char* kZones = "settingsPopupLangTimeZonePageTimeZoneListView";
+constexpr const char* kTitle = "lobbySettingsPopupTextPageTitle";
+constexpr const char* kCaption = "lobbyOpenSettingsButtonCaption";
+constexpr const char* kMenu = "lobbyMainSDIContainerMainMenu";
+// The popup's tabs: general, sounds, backgrounds, language and time zone.
+constexpr int32_t kLanguageTab = 3;
+// The language list's designed height and its 32 px rows: English, then Dansk.
+constexpr float kListHeight = 290.0f;
+constexpr float kDanskRowMiddle = 48.0f;
+
+TTndString<char> StoredLanguage() {
+  auto* user = tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(tndpokerlib::TndGetPokerDataStore(),
+                                                                                  tndpokerlib::kUserSettingsTableGuid);
+  CTndVariant value;
+  return user != nullptr && user->GetValue("language", value) ? value.ToString() : TTndString<char>();
+}
+
+std::string TextOf(libvint::IStage* stage, const char* name) {
+  auto* text = dynamic_cast<libvint::CTextField*>(CX11ClientRun::FindShownObject(stage, name));
+  return text != nullptr ? text->GetText().c_str() : "";
+}
+
+// The label pixels of a list: light letters on the popup's dark ground.
+int32_t Letters(const platform::gpu::SRgbaImage& picture, const platform::SRect& area) {
+  int32_t count = 0;
+  for (int32_t y = std::max(area.top, 0); y < area.bottom && y < picture.height; ++y) {
+    for (int32_t x = std::max(area.left, 0); x < area.right && x < picture.width; ++x) {
+      const uint8_t* pixel =
+          &picture.pixels[(static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 4];
+      if (pixel[0] > 120 && pixel[1] > 120 && pixel[2] > 120) ++count;
+    }
+  }
+  return count;
+}
+
+int32_t Changed(const platform::gpu::SRgbaImage& a, const platform::gpu::SRgbaImage& b, const platform::SRect& area) {
+  int32_t count = 0;
+  for (int32_t y = std::max(area.top, 0); y < area.bottom && y < a.height && y < b.height; ++y) {
+    for (int32_t x = std::max(area.left, 0); x < area.right && x < a.width && x < b.width; ++x) {
+      const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+      if (a.pixels[at] != b.pixels[at] || a.pixels[at + 1] != b.pixels[at + 1] || a.pixels[at + 2] != b.pixels[at + 2])
+        ++count;
+    }
+  }
+  return count;
+}
+
+// Real clicks in the lobby: the settings popup's language tab lists the
+// configuration's languages by name and the zones of the login; a click on
+// Dansk stores it and the lobby redraws in Danish at once: the main menu's
+// tabs, the bottom bar's caption and the popup's title.
+TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish) {
+  CX11ClientRun run({"--settings"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 3000;
+  int32_t phase = 0;
+  int32_t since = 0;
+  platform::gpu::SRgbaImage before;
+  platform::gpu::SRgbaImage after;
+  platform::SRect languages{};
+  platform::SRect zones{};
+  platform::SRect title{};
+  platform::SRect caption{};
+  platform::SRect menu{};
+  std::string titleText;
+  std::string stored;
+  std::string captionText;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&](int32_t to) {
+      phase = to;
+      since = frames;
+      return false;
+    };
+    if (frames - since > 900 && phase > 0) return true;
+    if (phase == 0) return run.ClickShown(stage, "lobbyOpenSettingsButton") ? next(1) : false;
+    if (phase == 1) {
+      if (CX11ClientRun::FindShownObject(stage, "lobbySettingsPopupTabCtrl") == nullptr) return false;
+      return run.ClickShown(stage, "lobbySettingsPopupTabCtrl", kLanguageTab) ? next(2) : false;
+    }
+    if (phase == 2) {
+      auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, kLanguages));
+      if (list == nullptr || list->GetNumChildren() < 2 || !run.ClientRectOf(stage, kLanguages, languages) ||
+          !run.ClientRectOf(stage, kZones, zones) || !run.ClientRectOf(stage, kTitle, title) ||
+          !run.ClientRectOf(stage, kCaption, caption) || !run.ClientRectOf(stage, kMenu, menu) ||
+          !run.ServerShowsTheChange(stage->GetWindow())) {
+        return false;
+      }
+      before = run.ReadWindow(stage->GetWindow());
+      platform::SPoint point;
+      if (!run.ScreenPointOf(stage, kLanguages, 0.3f, kDanskRowMiddle / kListHeight, point)) return true;
+      run.Click(point);
+      return next(3);
+    }
+    stored = StoredLanguage().c_str();
+    captionText = TextOf(stage, kCaption);
+    if (stored != "da_DK" || captionText != "Indstillinger" || !run.ServerShowsTheChange(stage->GetWindow())) {
+      return false;
+    }
+    after = run.ReadWindow(stage->GetWindow());
+    titleText = TextOf(stage, kTitle);
+    phase = 4;
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GE(phase, 3) << "the language list never filled, phase " << phase << "\n" << run.Client().Log();
+  std::cout << "the lobby's language page: " << CX11ClientRun::SavePng("settings_language_lobby.png", before) << "\n";
+  // Two rows of names, nine zones with their offsets.
+  EXPECT_GT(Letters(before, languages), 150) << "the language list shows no names";
+  EXPECT_GT(Letters(before, zones), 1000) << "the zone list shows no labels";
+  ASSERT_EQ(phase, 4) << "stored \"" << stored << "\", the caption \"" << captionText << "\"\n" << run.Client().Log();
+  std::cout << "after Dansk: " << CX11ClientRun::SavePng("settings_language_lobby_danish.png", after) << "\n";
+  EXPECT_EQ(titleText, "Sprog og tidszone");
+  EXPECT_GT(Changed(before, after, title), 100) << "the popup's title was not redrawn";
+  EXPECT_GT(Changed(before, after, caption), 50) << "the bottom bar's caption was not redrawn";
+  EXPECT_GT(Changed(before, after, menu), 200) << "the main menu's tabs were not redrawn";
+}
+
+}  // namespace
