@@ -5,8 +5,8 @@ Each icon is a white sign on a clear ground, drawn anti-aliased with cairo
 at twice the size it is shown in; the tab strip tints it (normal or
 selected). The media page's sign is a speaker with two sound waves, the
 general page's a cog, the backgrounds page's a table's oval in a
-picture frame, the language page's a globe, and the cards page's two
-cards fanned; the general page's radio buttons are a ring with a
+picture frame, the language page's a globe, the cards page's two cards
+fanned and the betting page's a stack of chips; the general page's radio buttons are a ring with a
 dot, tinted by their state. Run it again after changing a drawing and
 commit its output beside it.
 """
@@ -117,6 +117,29 @@ def cards(context):
     context.fill()
 
 
+def chips(context):
+    # Three chips stacked, seen from the side, in a 56 x 56 box.
+    colour(context, WHITE)
+    for top in (34, 24, 14):
+        context.save()
+        context.translate(28, top)
+        context.scale(18, 6)
+        context.arc(0, 0, 1, 0, 2 * math.pi)
+        context.restore()
+        context.fill()
+        context.rectangle(10, top, 36, 6)
+        context.fill()
+        context.set_operator(cairo.OPERATOR_CLEAR)
+        context.set_line_width(2)
+        context.save()
+        context.translate(28, top + 6)
+        context.scale(18, 6)
+        context.arc(0, 0, 1, 0, math.pi)
+        context.restore()
+        context.stroke()
+        context.set_operator(cairo.OPERATOR_OVER)
+
+
 def radio(context):
     # A ring and its dot, in a 24 x 24 box.
     colour(context, WHITE)
@@ -135,6 +158,7 @@ def main():
     write_picture(os.path.join(OUT, "settings_tab_backgrounds.png"), 56, 56, table_picture)
     write_picture(os.path.join(OUT, "settings_tab_language.png"), 56, 56, globe)
     write_picture(os.path.join(OUT, "settings_tab_cards.png"), 56, 56, cards)
+    write_picture(os.path.join(OUT, "settings_tab_betting.png"), 56, 56, chips)
 
 
 if __name__ == "__main__":

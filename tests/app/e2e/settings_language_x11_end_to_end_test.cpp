@@ -6,11 +6,14 @@
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
 namespace {
@@ -26,11 +29,17 @@ constexpr int32_t kLanguageTab = 3;
 constexpr float kListHeight = 290.0f;
 constexpr float kDanskRowMiddle = 48.0f;
 
-TTndString<char> StoredLanguage() {
+CTndVariant Stored(const char* key) {
   auto* user = tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(tndpokerlib::TndGetPokerDataStore(),
                                                                                   tndpokerlib::kUserSettingsTableGuid);
   CTndVariant value;
-  return user != nullptr && user->GetValue("language", value) ? value.ToString() : TTndString<char>();
+  if (user != nullptr) user->GetValue(key, value);
+  return value;
+}
+
+TTndString<char> StoredLanguage() {
+  const CTndVariant value = Stored("language");
+  return value.GetType() == CTndVariant::TYPE_STRING ? value.GetStringRef() : TTndString<char>();
 }
 
 std::string TextOf(libvint::IStage* stage, const char* name) {
@@ -135,6 +144,79 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
   EXPECT_GT(Changed(before, after, title), 100) << "the popup's title was not redrawn";
   EXPECT_GT(Changed(before, after, caption), 50) << "the bottom bar's caption was not redrawn";
   EXPECT_GT(Changed(before, after, menu), 200) << "the main menu's tabs were not redrawn";
+}
+
+// Real clicks and keys in the lobby: the betting tab's Hold'em cash-game
+// pre-flop button opens its value popup, "3,5" and Return typed on the X
+// server's keyboard store 3.5 big blinds in that place alone; every other
+// value stays the operator's default.
+TEST(SettingsBettingX11EndToEndTest, AValueTypedIntoThePreFlopPopupChangesOnlyThatPlace) {
+  CX11ClientRun run({"--settings"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 3000;
+  constexpr const char* kButton = "settingsPopupBettingPageCGPreflopButton1";
+  constexpr const char* kPopup = "settingsViewPageBettingUserDefinedBetValueSelectorPopup";
+  constexpr const char* kEntry = "settingsViewPageBettingUserDefinedBetValueSelectorPopupBetText3";
+  constexpr int32_t kBettingTab = 5;
+  int32_t phase = 0;
+  int32_t since = 0;
+  CTndVariant defaults;
+  CTndVariant stored;
+  platform::gpu::SRgbaImage picture;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&](int32_t to) {
+      phase = to;
+      since = frames;
+      return false;
+    };
+    if (frames - since > 900 && phase > 0) return true;
+    if (phase == 0) return run.ClickShown(stage, "lobbyOpenSettingsButton") ? next(1) : false;
+    if (phase == 1) {
+      if (CX11ClientRun::FindShownObject(stage, "lobbySettingsPopupTabCtrl") == nullptr) return false;
+      return run.ClickShown(stage, "lobbySettingsPopupTabCtrl", kBettingTab) ? next(2) : false;
+    }
+    if (phase == 2) {
+      if (!CX11ClientRun::LayoutSettled(stage, kButton)) return false;
+      return run.ClickShown(stage, kButton) ? next(3) : false;
+    }
+    if (phase == 3) {
+      if (CX11ClientRun::FindShownObject(stage, kPopup) == nullptr || !CX11ClientRun::LayoutSettled(stage, kPopup) ||
+          !run.ServerShowsTheChange(stage->GetWindow())) {
+        return false;
+      }
+      picture = run.ReadWindow(stage->GetWindow());
+      return run.ClickShown(stage, kEntry) ? next(4) : false;
+    }
+    if (phase == 4) {
+      auto* entry = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, kEntry));
+      if (entry == nullptr || !entry->IsFocused()) return false;
+      run.Type("3,5");
+      run.PressKey("Return");
+      return next(5);
+    }
+    stored = Stored("betButtonsSetup");
+    if (stored.GetType() != CTndVariant::TYPE_MAP) return false;
+    if (auto* configuration = tndpokerlib::TndGetAppConfigTable())
+      configuration->GetValue("betButtonsDefaultSetup", defaults);
+    phase = 6;
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GE(phase, 4) << "the value popup never showed, phase " << phase << "\n" << run.Client().Log();
+  std::cout << "the betting page's value popup: " << CX11ClientRun::SavePng("settings_betting_popup.png", picture)
+            << "\n";
+  ASSERT_GE(phase, 5) << "the entry took no focus\n" << run.Client().Log();
+  ASSERT_EQ(phase, 6) << "nothing stored\n" << run.Client().Log();
+  ASSERT_EQ(defaults.GetType(), CTndVariant::TYPE_MAP);
+  CTndVariant expected = CTndVariant().DeepCopyFrom(defaults);
+  CTndVariant* entry = nullptr;
+  ASSERT_TRUE(expected.TryGet("cgNL", &entry));
+  (*(*entry->GetVectorPtr())[0]->GetVectorPtr())[1] = std::make_shared<CTndVariant>(CTndVariant().SetDouble(3.5));
+  EXPECT_TRUE(stored.Equals(expected)) << "only the Hold'em cash-game pre-flop second value changes";
 }
 
 }  // namespace

@@ -19,9 +19,13 @@ constexpr const char* kAboutBox = "appAboutPopup";
 constexpr const char* kSettingsPopup = "lobbySettingsPopup";
 constexpr const char* kBackgroundsGrid = "settingsBackgroundsPageListView";
 constexpr const char* kLanguageList = "settingsPopupLangTimeZonePageLangListView";
-// The popup's tabs: general, sounds, backgrounds, language and time zone, cards.
+constexpr const char* kDecksList = "settingsPopupCardsPageCardDecksListView";
+constexpr const char* kBetButtons = "settingsPopupBettingPageUserDefinedBetButtonsContainer";
+// The popup's tabs: general, sounds, backgrounds, language and time zone, cards, betting.
 constexpr int32_t kBackgroundsTab = 2;
 constexpr int32_t kLanguageTab = 3;
+constexpr int32_t kCardsTab = 4;
+constexpr int32_t kBettingTab = 5;
 // The slide menu's row of the player's messages, under the cashier and "What's new".
 constexpr int32_t kMessagesRow = 2;
 // The double's messages page (mailbox_page.py) has this ground.
@@ -78,6 +82,20 @@ bool SettingsLanguage(CGalleryScene& scene) {
   return false;
 }
 
+// The cards page, once its deck grid has its row.
+bool SettingsCards(CGalleryScene& scene) {
+  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), kDecksList));
+  if (list != nullptr) return list->GetNumChildren() > 0;
+  if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kCardsTab);
+  return false;
+}
+
+bool SettingsBetting(CGalleryScene& scene) {
+  if (CX11ClientRun::FindShownObject(scene.Main(), kBetButtons) != nullptr) return true;
+  if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kBettingTab);
+  return false;
+}
+
 bool Messages(CGalleryScene& scene) {
   if (scene.Shown(scene.Modal(), kAboutBox)) {
     if (scene.Every(30)) scene.Click(scene.Modal(), "aboutCloseButton");
@@ -105,6 +123,8 @@ SGalleryRoute LobbyPopupsRoute() {
               {"notifications-inbox", EGalleryWindow::kLobby, Inbox, 900, kInbox},
               {"settings-backgrounds", EGalleryWindow::kLobby, SettingsBackgrounds, 900, kSettingsPopup},
               {"settings-language", EGalleryWindow::kLobby, SettingsLanguage, 900, kSettingsPopup},
+              {"settings-cards", EGalleryWindow::kLobby, SettingsCards, 900, kSettingsPopup},
+              {"settings-betting", EGalleryWindow::kLobby, SettingsBetting, 900, kSettingsPopup},
               {"about-box", EGalleryWindow::kLobby, AboutBox, 900, kAboutBox},
               {"messages", EGalleryWindow::kTable, Messages},
           },
