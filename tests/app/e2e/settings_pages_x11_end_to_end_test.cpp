@@ -23,6 +23,8 @@ constexpr const char* kZones = "settingsPopupLangTimeZonePageTimeZoneListView";
 constexpr const char* kTitle = "lobbySettingsPopupTextPageTitle";
 constexpr const char* kCaption = "lobbyOpenSettingsButtonCaption";
 constexpr const char* kMenu = "lobbyMainSDIContainerMainMenu";
+// The menu's tab of the tournaments, which neither run selects.
+constexpr int32_t kTournamentsTab = 2;
 // The popup's tabs: general, sounds, backgrounds, language and time zone.
 constexpr int32_t kLanguageTab = 3;
 // The language list's designed height and its 32 px rows: English, then Dansk.
@@ -75,7 +77,8 @@ int32_t Changed(const platform::gpu::SRgbaImage& a, const platform::gpu::SRgbaIm
 // Real clicks in the lobby: the settings popup's language tab lists the
 // configuration's languages by name and the zones of the login; a click on
 // Dansk stores it and the lobby redraws in Danish at once: the main menu's
-// tabs, the bottom bar's caption and the popup's title.
+// tabs, the bottom bar's caption and the popup's title; started again on the
+// same cache, the lobby opens in Danish.
 TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish) {
   CX11ClientRun run({"--settings"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -90,6 +93,7 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
   platform::SRect title{};
   platform::SRect caption{};
   platform::SRect menu{};
+  platform::SRect tournamentsTab{};
   std::string titleText;
   std::string stored;
   std::string captionText;
@@ -113,6 +117,7 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
       if (list == nullptr || list->GetNumChildren() < 2 || !run.ClientRectOf(stage, kLanguages, languages) ||
           !run.ClientRectOf(stage, kZones, zones) || !run.ClientRectOf(stage, kTitle, title) ||
           !run.ClientRectOf(stage, kCaption, caption) || !run.ClientRectOf(stage, kMenu, menu) ||
+          !run.ClientRectOf(stage, kMenu, tournamentsTab, kTournamentsTab) ||
           !run.ServerShowsTheChange(stage->GetWindow())) {
         return false;
       }
@@ -144,6 +149,30 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
   EXPECT_GT(Changed(before, after, title), 100) << "the popup's title was not redrawn";
   EXPECT_GT(Changed(before, after, caption), 50) << "the bottom bar's caption was not redrawn";
   EXPECT_GT(Changed(before, after, menu), 200) << "the main menu's tabs were not redrawn";
+
+  // Started again on the same cache: the lobby's first frame is Danish, its
+  // menu as the pick left it.
+  platform::gpu::SRgbaImage restarted;
+  std::string restartedCaption;
+  run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    if (run.Client().Frames() > 900) return true;
+    if (CX11ClientRun::FindShownObject(stage, kCaption) == nullptr || !CX11ClientRun::LayoutSettled(stage, kMenu) ||
+        !run.ServerShowsTheChange(stage->GetWindow())) {
+      return false;
+    }
+    restartedCaption = TextOf(stage, kCaption);
+    restarted = run.ReadWindow(stage->GetWindow());
+    return true;
+  });
+  std::cout << "started again: " << CX11ClientRun::SavePng("settings_language_restarted.png", restarted) << "\n";
+  EXPECT_EQ(restartedCaption, "Indstillinger");
+  // Its caption between the strips the tabs draw above and below it.
+  const platform::SRect tabCaption{tournamentsTab.left, tournamentsTab.top + 12, tournamentsTab.right,
+                                   tournamentsTab.bottom - 12};
+  EXPECT_EQ(Changed(after, restarted, tabCaption), 0) << "the Danish tab of the first run";
+  EXPECT_GT(Changed(before, restarted, tabCaption), 100) << "not the English one";
 }
 
 // Real clicks and keys in the lobby: the betting tab's Hold'em cash-game
