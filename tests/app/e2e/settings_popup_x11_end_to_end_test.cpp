@@ -356,7 +356,7 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
             SelectedTabShown(run, picture, pages.stage, "tableSettingsTabbedViewTabCtrl", 0);
         if (!selected) return false;
         tabShown = *selected;
-        // The sounds tab, the second of the 720 px strip's 144 px tabs.
+        // The sounds tab, the second of the 720 px strip's 120 px tabs.
         if (!run.ClickShownOn(*table, "tableSettingsTabbedViewTabCtrl", 0.3f)) return false;
         return next(kSounds);
       }
