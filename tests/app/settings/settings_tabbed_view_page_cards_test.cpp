@@ -195,6 +195,8 @@ TEST_F(CSettingsCardsPageTest, ABackClickSwitchesTheBackThroughTheTextureService
   EXPECT_TRUE(BackCell(0)->IsVisible());
   EXPECT_TRUE(BackCell(1)->IsVisible());
   EXPECT_FALSE(BackCell(2)->IsVisible()) << "two backs fill two of four cells";
+  EXPECT_TRUE(Marked(BackCell(0))) << "none stored: the back shown, the deck's first";
+  EXPECT_FALSE(Marked(BackCell(1)));
   auto* thumbnail = dynamic_cast<libvint::IImage*>(BackCell(1)->GetChildAt(0).get());
   ASSERT_NE(thumbnail, nullptr);
   EXPECT_EQ(thumbnail->GetTexture(), m_assets->GetTexture("normal/card-back-blue-thumb"));
