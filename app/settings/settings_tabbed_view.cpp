@@ -74,6 +74,12 @@ CSettingsTabbedView::~CSettingsTabbedView() {
 
 void CSettingsTabbedView::SetCreationData(const CTndVariant& data) { m_creationData.DeepCopyFrom(data); }
 
+void CSettingsTabbedView::ReleasePages() {
+  m_pages.clear();
+  m_currentPageType = -1;
+  m_currentEntry = -1;
+}
+
 bool CSettingsTabbedView::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
                                  const CTndVariant& definitions) {
   if (!parent || definitions.GetType() != CTndVariant::TYPE_MAP || parent->GetName().empty()) return false;

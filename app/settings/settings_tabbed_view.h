@@ -66,6 +66,9 @@ class CSettingsTabbedView : public tndpokerlib::ITndPokerSettingsPopup {
   void SetOrientation(int32_t orientation, int32_t extra = 0) override;
   void Resize(int32_t orientation, libvint::IStage* stage) override;
   std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
+  // Lets the pages go now, while the stages they lock still live: for a host
+  // whose stages go before the components it keeps (a table).
+  void ReleasePages();
 
   void SetLayoutType(int32_t layoutType) override { m_layoutType = layoutType; }
   void SetTableType(int32_t tableType) override { m_tableType = tableType; }

@@ -132,7 +132,9 @@ void Page::RefreshCardBacks() {
   std::vector<CSettingsTabbedViewPageCardsGridDataProvider::SItem> items;
   for (const tndpokerlib::STndCardBack& back : backs) items.push_back({back.id, back.thumbnail});
   m_backs->SetItems(std::move(items));
-  m_backs->SetSelectedId(m_textures->GetCardBackId());
+  // With none stored the deck shows its first back: that one is marked.
+  const TTndString<char>& current = m_textures->GetCardBackId();
+  m_backs->SetSelectedId(current.empty() ? backs.front().id : current);
   SetShown(set->backsContainer, true);
 }
 

@@ -13,6 +13,8 @@ void CCashGameTable::BuildUIStage(libvint::IStage* stage) {
   CreateCombinedPromotionsView();
 }
 
+CCashGameTable::~CCashGameTable() { TalmirReleaseTableSettings(m_settingsPopup); }
+
 bool CCashGameTable::OnOpenSettings(const CTndVariant& data) {
   return TalmirOpenTableSettings(*this, DefinitionVariant(), m_settingsPopup, data);
 }

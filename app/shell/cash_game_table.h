@@ -16,6 +16,7 @@ class CCashGameTable : public tndpokerlib::CCashGameTableLibBase {
   static constexpr const char* kModuleName = "cashGamesTable";
 
   CCashGameTable() = default;
+  ~CCashGameTable() override;
 
   const std::shared_ptr<CDailySpecialsCurrentLeaderTableLable>& GetDailySpecialsLeaderLabel() const {
     return m_leaderLabel;

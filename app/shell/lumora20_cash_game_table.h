@@ -14,6 +14,7 @@ class CLumora20CashGameTable : public tndpokerlib::CLumora20CashGameTableLibBase
   static constexpr const char* kModuleName = "lumora20CashGamesTable";
 
   CLumora20CashGameTable() = default;
+  ~CLumora20CashGameTable() override;
 
  protected:
   bool OnOpenSettings(const CTndVariant& data) override;

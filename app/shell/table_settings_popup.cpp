@@ -32,3 +32,7 @@ bool TalmirOpenTableSettings(tndpokerlib::CTndPokerTableBase& table, const CTndV
   popup->Show(true);
   return true;
 }
+
+void TalmirReleaseTableSettings(const std::shared_ptr<CSettingsTabbedView>& popup) {
+  if (popup) popup->ReleasePages();
+}

@@ -17,3 +17,6 @@ class CTndPokerTableBase;
 // tries again. On the table's message thread, with the modal stage locked.
 bool TalmirOpenTableSettings(tndpokerlib::CTndPokerTableBase& table, const CTndVariant& definitions,
                              std::shared_ptr<CSettingsTabbedView>& popup, const CTndVariant& request);
+// Lets the popup's pages go before the table's stages, which the table
+// frees before the components it keeps; from the table's destructor.
+void TalmirReleaseTableSettings(const std::shared_ptr<CSettingsTabbedView>& popup);

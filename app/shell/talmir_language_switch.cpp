@@ -21,7 +21,10 @@ bool TndSwitchLanguage(const TTndString<char>& code) {
     return false;
   }
   CTalmirLobby::AddLobbyTexts(*texts);
-  // The load announced the start-up texts alone: views read the lobby's now.
+  // The load announced the start-up texts alone, and the text fields that
+  // follow the language took the lobby's ids as they were: they read again.
+  texts->DispatchEventWith(libvint::CLangLocalizer::kEventLanguageLoaded, false, nullptr);
+  // Views read the lobby's texts now.
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
     boss->PostMessage(libvint::VRM_LIBVINT_LANGUAGE_LOADED, CTndVariant());
   }

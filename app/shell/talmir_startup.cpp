@@ -1,5 +1,6 @@
 #include "app/shell/talmir_startup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -333,10 +334,25 @@ bool CTalmirStartup::InitializeContainer(const CTndVariant& configuration, const
   if (!container || !container->Initialize(configuration)) return false;
   auto* table = FindStoreTable<tndpokerlib::ITndCommonDBAppConfigTable>(tndpokerlib::kAppConfigTableGuid);
   if (table == nullptr || !table->Update(text)) return false;
+  // The settings list their labels: the stored list keeps the configuration's pairs.
+  return table->SetValue("appSupportedLanguagesList", SupportedLanguages(configuration, languages));
+}
+
+CTndVariant CTalmirStartup::SupportedLanguages(const CTndVariant& configuration,
+                                               const std::vector<TTndString<char>>& languages) {
   CTndVariant list;
   list.SetType(CTndVariant::TYPE_VECTOR);
-  for (const TTndString<char>& language : languages) list.PushBack(language);
-  return table->SetValue("appSupportedLanguagesList", list);
+  const CTndVariant* configured = TndRecord::MemberPointer(configuration, "appSupportedLanguagesList");
+  if (configured == nullptr || !TndRecord::IsArray(*configured)) return list;
+  for (const TndVariantPtr& element : configured->GetVector()) {
+    if (!element || !TndRecord::IsArray(*element) || element->Count() < 2) continue;
+    const CTndVariant& label = *element->GetVector()[0];
+    const CTndVariant& code = *element->GetVector()[1];
+    if (label.GetType() != CTndVariant::TYPE_STRING || code.GetType() != CTndVariant::TYPE_STRING) continue;
+    if (std::find(languages.begin(), languages.end(), code.GetStringRef()) == languages.end()) continue;
+    list.PushBack(CTndVariant().DeepCopyFrom(*element));
+  }
+  return list;
 }
 
 bool CTalmirStartup::ValidateContent(const TTndString<char>& manifest) {

@@ -46,6 +46,10 @@ class CTalmirStartup : public tndpokerlib::CTndAppGameModuleBase {
   const CTalmirStartupSequence* GetSequence() const { return m_sequence.get(); }
   // The configuration address: the environment's override, else the definition's.
   static TTndString<char> ConfigUrl(const CTndVariant& definition);
+  // The configuration's languages ([label, code] pairs) that the asset set has
+  // texts for, in the configuration's order; an empty list when none is.
+  static CTndVariant SupportedLanguages(const CTndVariant& configuration,
+                                        const std::vector<TTndString<char>>& languages);
 
  protected:
   void PresentMessageBox(const tndpokerlib::SMessageBoxRequest& request) override;

@@ -3,14 +3,17 @@
 
     draw_cards.py [--out assets/media/decks] [--controls-out assets/media]
 
-For every deck ("normal" and its French variant "normal-fr") it draws the 52
-faces, the backs, the backs' thumbnails, the default back and the rabbit-hunt
-overlay with ImageMagick (vector shapes, the DejaVu fonts' glyphs for ranks
+For every deck ("normal" and its French variant "normal-fr", and the
+four-colour family "fourcolour" and "fourcolour-fr", whose diamonds are blue
+and clubs green) it draws the 52 faces, the backs, the backs' thumbnails,
+the default back and the rabbit-hunt overlay with ImageMagick (vector shapes, the DejaVu fonts' glyphs for ranks
 and suits) and packs them with atlaspack into <deck>.png / <deck>.xml,
 pictures named "<deck>/card-<code>", "<deck>/card-back-<back>",
 "<deck>/card-back-<back>-thumb", "<deck>/card-back" and "<deck>/rabbit".
 Each back is also written alone as <deck>-back-<back>.png, the picture the
-texture services show as "<deck>/card-back". Beside the decks it packs the
+texture services show as "<deck>/card-back", and each deck's thumbnail, an
+ace of spades over a king of diamonds, as <deck>-thumb.png, which the
+settings' deck grid shows as "pokerDeckThumb-<deck>". Beside the decks it packs the
 17 chips "chip/chip_<value>" into chips.png / chips.xml and the controls'
 pictures "controls/digit_stick" (10 x 50), "controls/card_highlight" and
 "controls/ring" into controls.png / controls.xml. Other scripts import
@@ -27,6 +30,8 @@ RANKS = "23456789tjqka"
 SUITS = "shdc"
 SUIT_GLYPHS = {"s": "\u2660", "h": "\u2665", "d": "\u2666", "c": "\u2663"}
 RED_SUITS = "hd"
+# The four-colour decks' suit colours; the others draw hearts and diamonds red, the rest black.
+FOUR_COLOURS = {"s": "#111111", "h": "#c62828", "d": "#1565c0", "c": "#2e7d32"}
 RANK_TEXTS = {"t": "10", "j": "J", "q": "Q", "k": "K", "a": "A"}
 # The French deck names the court cards valet, dame, roi.
 FRENCH_RANK_TEXTS = {"t": "10", "j": "V", "q": "D", "k": "R", "a": "A"}
@@ -35,6 +40,7 @@ DEFAULT_BACK = "red"
 FONT = "DejaVu-Sans-Bold"
 CARD_SIZE = (40, 56)
 THUMB_SIZE = (20, 28)
+DECK_THUMB_SIZE = (56, 64)
 # The chip denominations, largest first, with each chip's face and stripe colours.
 CHIPS = [
     (100000000, "#6a1b9a", "#f3e5f5"), (25000000, "#ad1457", "#fce4ec"), (10000000, "#4e342e", "#d7ccc8"),
@@ -53,10 +59,16 @@ def rank_text(rank, french):
     return table.get(rank, rank)
 
 
-def draw_face(code, french, path, width, height):
+def suit_colour(suit, four_colours=False):
+    if four_colours:
+        return FOUR_COLOURS[suit]
+    return "#c62828" if suit in RED_SUITS else "#111111"
+
+
+def draw_face(code, french, path, width, height, four_colours=False):
     """One face: white rounded card, rank and small suit in the corner, a large suit in the middle."""
     rank, suit = code[0], code[1]
-    colour = "#c62828" if suit in RED_SUITS else "#111111"
+    colour = suit_colour(suit, four_colours)
     glyph = SUIT_GLYPHS[suit]
     radius = max(2, width // 10)
     corner = max(8, height * 2 // 7)
@@ -187,12 +199,28 @@ def make_controls(out, work):
     pack(os.path.join(out, "controls"), "controls/", [stick, highlight, ring])
 
 
-def make_deck(deck, french, out, work):
+def draw_deck_thumb(french, four_colours, path, work):
+    """A deck's thumbnail: its king of diamonds tilted behind its ace of spades."""
+    width, height = DECK_THUMB_SIZE
+    card = (width * 5 // 8, height * 7 // 8)
+    king = os.path.join(work, "thumb-kd.png")
+    ace = os.path.join(work, "thumb-as.png")
+    draw_face("kd", french, king, *card, four_colours=four_colours)
+    draw_face("as", french, ace, *card, four_colours=four_colours)
+    subprocess.run([
+        "convert", "-size", "%dx%d" % (width, height), "xc:none",
+        "(", king, "-background", "none", "-rotate", "-12", ")", "-geometry", "+0+0", "-composite",
+        ace, "-geometry", "+%d+%d" % (width - card[0], height - card[1]), "-composite",
+        "-define", "png:exclude-chunk=date,time", "PNG32:" + path,
+    ], check=True)
+
+
+def make_deck(deck, french, four_colours, out, work):
     pictures = []
     for suit in SUITS:
         for rank in RANKS:
             path = os.path.join(work, "card-%s%s.png" % (rank, suit))
-            draw_face(rank + suit, french, path, *CARD_SIZE)
+            draw_face(rank + suit, french, path, *CARD_SIZE, four_colours=four_colours)
             pictures.append(path)
     for back in BACKS:
         path = os.path.join(work, "card-back-%s.png" % back)
@@ -210,6 +238,7 @@ def make_deck(deck, french, out, work):
     rabbit = os.path.join(work, "rabbit.png")
     draw_rabbit(rabbit, *CARD_SIZE)
     pack(os.path.join(out, deck), deck + "/", pictures + [default_back, rabbit])
+    draw_deck_thumb(french, four_colours, os.path.join(out, "%s-thumb.png" % deck), work)
 
 
 def main():
@@ -222,9 +251,11 @@ def main():
     os.makedirs(args.controls_out, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         make_controls(args.controls_out, work)
-    for deck, french in (("normal", False), ("normal-fr", True)):
+    decks = (("normal", False, False), ("normal-fr", True, False), ("fourcolour", False, True),
+             ("fourcolour-fr", True, True))
+    for deck, french, four_colours in decks:
         with tempfile.TemporaryDirectory() as work:
-            make_deck(deck, french, args.out, work)
+            make_deck(deck, french, four_colours, args.out, work)
 
 
 if __name__ == "__main__":

@@ -356,7 +356,7 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
             SelectedTabShown(run, picture, pages.stage, "tableSettingsTabbedViewTabCtrl", 0);
         if (!selected) return false;
         tabShown = *selected;
-        // The sounds tab, the second of the 720 px strip's 144 px tabs.
+        // The sounds tab, the second of the 720 px strip's 120 px tabs.
         if (!run.ClickShownOn(*table, "tableSettingsTabbedViewTabCtrl", 0.3f)) return false;
         return next(kSounds);
       }
@@ -388,6 +388,116 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
   EXPECT_TRUE(soundsTabShown) << "the sounds tab, selected";
   EXPECT_GT(Changed(picture, sounds, pagesRect), 500) << "the pages' area shows the other page";
   EXPECT_EQ(phase, kDone) << "the mute was not stored\n" << run.Client().Log();
+}
+
+// At a cash table the popup's cards tab lists the decks of the family with
+// their thumbnails; a click on the four-colour deck loads it for every
+// window and stores it, and the grid marks it in the picture the X server
+// shows.
+TEST(SettingsPopupX11EndToEndTest, TheFourColourDeckPickedAtACashTableIsStoredAndMarked) {
+  CX11ClientRun run({"--settings"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().Double().Control("POST", "cash-table", R"({"hold": true})");
+  run.Client().m_maxFrames = 3000;
+  e2etest::CCashTableOpener opener(run);
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
+  enum EPhase { kOpening, kMenu, kRow, kPopup, kCards, kPicked, kDone };
+  EPhase phase = kOpening;
+  int32_t since = 0;
+  constexpr const char* kDecks = "settingsPopupCardsPageCardDecksListView";
+  // The decks' grid, 330 x 190: cells 110 px apart, each a 56 x 64
+  // thumbnail over its radio, whose middle is 32 px in and 80 px down.
+  constexpr float kCellMiddle = 32.0f / 330.0f;
+  constexpr float kCellStep = 110.0f / 330.0f;
+  constexpr float kRadio = 80.0f / 190.0f;
+  platform::gpu::SRgbaImage before;
+  platform::gpu::SRgbaImage after;
+  platform::SRect decks{};
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&](EPhase to) {
+      phase = to;
+      since = frames;
+      return false;
+    };
+    if (phase == kOpening) {
+      if (!opener.Step(lobby)) return opener.Waited() > 900;
+      tableModule = opener.Table();
+      return next(kMenu);
+    }
+    const auto table = tableModule.lock();
+    if (!table || frames - since > 900) return true;
+    switch (phase) {
+      case kMenu: {
+        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
+        platform::SRect rect;
+        if (menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.left >= 0) {
+          return next(kRow);
+        }
+        if ((frames - since) % 45 == 1) run.ClickShownOn(*table, "tableMainMenuButton");
+        return false;
+      }
+      case kRow: {
+        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
+        libvint::CDisplayObject* rows = menu.object == nullptr ? nullptr : MenuRows(menu);
+        if (rows == nullptr || rows->GetNumChildren() < 3) return false;
+        platform::SPoint point;
+        if (!run.ScreenPointOfObject(menu.stage, rows->GetChildObjectAt(2), 0.5f, 0.5f, point)) return false;
+        run.Click(point);
+        return next(kPopup);
+      }
+      case kPopup:
+        if (CX11ClientRun::FindShownOn(*table, kJackpotExtraToggle).object == nullptr) return false;
+        // The cards tab, the fifth of the strip's six.
+        return run.ClickShownOn(*table, "tableSettingsTabbedViewTabCtrl", 4.5f / 6.0f) ? next(kCards) : false;
+      case kCards: {
+        const CX11ClientRun::SShown grid = CX11ClientRun::FindShownOn(*table, kDecks);
+        auto* list = dynamic_cast<libvint::CListView*>(grid.object);
+        if (list == nullptr || list->GetNumChildren() == 0 || !CX11ClientRun::LayoutSettled(grid.stage, kDecks) ||
+            !run.ClientRectOfObject(grid.stage, grid.object, decks) ||
+            !run.ServerShowsTheChange(grid.stage->GetWindow())) {
+          return false;
+        }
+        before = run.ReadWindow(grid.stage->GetWindow());
+        platform::SPoint point;
+        if (!run.ScreenPointOfObject(grid.stage, grid.object, kCellMiddle + kCellStep, 0.2f, point)) return true;
+        run.Click(point);
+        return next(kPicked);
+      }
+      case kPicked: {
+        auto* user = SettingsTable(tndpokerlib::kUserSettingsTableGuid);
+        CTndVariant deck;
+        if (user == nullptr || !user->GetValue("userCardDeckId", deck) || deck.ToString() != "fourcolour") return false;
+        const CX11ClientRun::SShown grid = CX11ClientRun::FindShownOn(*table, kDecks);
+        if (grid.object == nullptr || !run.ServerShowsTheChange(grid.stage->GetWindow())) return false;
+        after = run.ReadWindow(grid.stage->GetWindow());
+        // The four-colour deck's radio in the selected green.
+        const int32_t x = decks.left + static_cast<int32_t>((kCellMiddle + kCellStep) * decks.Width());
+        const int32_t y = decks.top + static_cast<int32_t>(kRadio * decks.Height());
+        if (CountNear(after, 0x43, 0xA0, 0x47, 12, {x - 10, y - 10, x + 10, y + 10}) == 0) return false;
+        return next(kDone);
+      }
+      default:
+        return true;
+    }
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_FALSE(before.pixels.empty()) << "the decks never showed, phase " << phase << "\n" << run.Client().Log();
+  std::cout << "the cash table's cards page: " << CX11ClientRun::SavePng("settings_cards_table.png", before) << "\n";
+  const int32_t x0 = decks.left + static_cast<int32_t>(kCellMiddle * decks.Width());
+  const int32_t x1 = decks.left + static_cast<int32_t>((kCellMiddle + kCellStep) * decks.Width());
+  const int32_t y = decks.top + static_cast<int32_t>(kRadio * decks.Height());
+  EXPECT_GT(CountNear(before, 0x43, 0xA0, 0x47, 12, {x0 - 10, y - 10, x0 + 10, y + 10}), 0) << "normal marked";
+  EXPECT_EQ(CountNear(before, 0x43, 0xA0, 0x47, 12, {x1 - 10, y - 10, x1 + 10, y + 10}), 0);
+  // The thumbnails' kings of diamonds: red in the first, blue in the second.
+  const int32_t thumbBottom = decks.top + static_cast<int32_t>(64.0f / 190.0f * decks.Height());
+  EXPECT_GT(CountNear(before, 0xC6, 0x28, 0x28, 40, {x0 - 30, decks.top, x0, thumbBottom}), 3) << "red diamonds";
+  EXPECT_EQ(CountNear(before, 0x15, 0x65, 0xC0, 40, {x0 - 30, decks.top, x0 + 30, thumbBottom}), 0);
+  EXPECT_GT(CountNear(before, 0x15, 0x65, 0xC0, 40, {x1 - 30, decks.top, x1, thumbBottom}), 3) << "blue diamonds";
+  ASSERT_EQ(phase, kDone) << "the four-colour deck was not stored or marked\n" << run.Client().Log();
+  std::cout << "after the pick: " << CX11ClientRun::SavePng("settings_cards_table_fourcolour.png", after) << "\n";
+  EXPECT_EQ(CountNear(after, 0x43, 0xA0, 0x47, 12, {x0 - 10, y - 10, x0 + 10, y + 10}), 0) << "normal unmarked";
 }
 
 }  // namespace

@@ -324,6 +324,12 @@ void CLayoutCheck::CheckClipping(const SStageMapping& mapping, libvint::CTextFie
     Report(path, "clipped", "ink " + Describe(ink) + " outside its box " + Describe(box));
     return;
   }
+  // The window cuts what lies past its edges like any clipping parent.
+  const platform::SRect window{0, 0, m_frame.width, m_frame.height};
+  if (OverlapArea(ink, window) < Area(ink)) {
+    Report(path, "clipped", "ink " + Describe(ink) + " cut by the window's edge " + Describe(window));
+    return;
+  }
   for (libvint::CDisplayObject* parent = field.GetParent(); parent != nullptr; parent = parent->GetParent()) {
     if (!parent->HasClipRect() && !parent->IsClipToOwnArea()) continue;
     const platform::SRect clip = WindowRect(mapping, *parent);

@@ -40,7 +40,8 @@ struct SLayoutCheckContext {
 //   text-size      a text under 12 px glyph height (14 for a table's key
 //                  texts; 10 for other texts when tiled), the glyph height
 //                  being the font size in window pixels;
-//   clipped        a text cut by its own box or by a clipping parent;
+//   clipped        a text cut by its own box, by a clipping parent or by
+//                  the window's edge;
 //   covered        a text drawn over by a later sibling of it or of one of
 //                  its parents;
 //   contrast       text pixels under 4.5:1 against the pixels around them;

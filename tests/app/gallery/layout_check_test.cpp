@@ -183,6 +183,18 @@ TEST_F(LayoutCheckTest, ATextCutByAClippingParentIsReported) {
   EXPECT_NE(findings[0].figure.find("strip"), std::string::npos) << findings[0].figure;
 }
 
+// A panel laid out past the window's right edge: its row's text is cut
+// there, though no parent clips it; a text wholly past the edge shows
+// nothing and is not read.
+TEST_F(LayoutCheckTest, ATextCutByTheWindowsEdgeIsReported) {
+  m_stage->AddChild(Text("visitedRow", "Sunday Million", 16, 250, 20));
+  m_stage->AddChild(Text("offScreen", "Sunday Million", 16, 330, 60));
+  const std::vector<SLayoutFinding> findings = Check();
+  ASSERT_EQ(Rules(findings), std::vector<std::string>{"clipped"}) << Describe(findings);
+  EXPECT_EQ(findings[0].path.substr(findings[0].path.rfind('/') + 1), "visitedRow");
+  EXPECT_NE(findings[0].figure.find("window's edge"), std::string::npos) << findings[0].figure;
+}
+
 TEST_F(LayoutCheckTest, ATextDrawnOverByALaterSiblingIsReported) {
   m_stage->AddChild(Text("title", "Cash games"));
   std::shared_ptr<libvint::CQuad> badge = ColouredQuad(30, 18, 40, 24, 0xFF3060C0);

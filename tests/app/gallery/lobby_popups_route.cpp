@@ -18,8 +18,14 @@ constexpr const char* kInbox = "lobbyNotificationsListPopup";
 constexpr const char* kAboutBox = "appAboutPopup";
 constexpr const char* kSettingsPopup = "lobbySettingsPopup";
 constexpr const char* kBackgroundsGrid = "settingsBackgroundsPageListView";
-// The popup's tabs: general, sounds, backgrounds.
+constexpr const char* kLanguageList = "settingsPopupLangTimeZonePageLangListView";
+constexpr const char* kDecksList = "settingsPopupCardsPageCardDecksListView";
+constexpr const char* kBetButtons = "settingsPopupBettingPageUserDefinedBetButtonsContainer";
+// The popup's tabs: general, sounds, backgrounds, language and time zone, cards, betting.
 constexpr int32_t kBackgroundsTab = 2;
+constexpr int32_t kLanguageTab = 3;
+constexpr int32_t kCardsTab = 4;
+constexpr int32_t kBettingTab = 5;
 // The slide menu's row of the player's messages, under the cashier and "What's new".
 constexpr int32_t kMessagesRow = 2;
 // The double's messages page (mailbox_page.py) has this ground.
@@ -39,7 +45,7 @@ bool Inbox(CGalleryScene& scene) {
 }
 
 bool AboutBox(CGalleryScene& scene) {
-  if (!CloseLobbyPopup(scene, kInbox, "lobbyOpenNotificationsListPopupButton")) return false;
+  if (!CloseLobbyPopup(scene, kSettingsPopup, "lobbySettingsPopupButtonClose")) return false;
   return SlideMenuObject(scene, "lobbySlideMenuMenuItemAction", kAboutBox);
 }
 
@@ -57,10 +63,7 @@ bool MailboxSeen(CGalleryScene& scene) {
 
 // The settings popup's backgrounds page, once its grid has its rows.
 bool SettingsBackgrounds(CGalleryScene& scene) {
-  if (scene.Shown(scene.Modal(), kAboutBox)) {
-    if (scene.Every(30)) scene.Click(scene.Modal(), "aboutCloseButton");
-    return false;
-  }
+  if (!CloseLobbyPopup(scene, kInbox, "lobbyOpenNotificationsListPopupButton")) return false;
   auto* grid = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), kBackgroundsGrid));
   if (grid != nullptr) return grid->GetNumChildren() > 0;
   if (!scene.Shown(scene.Main(), kSettingsPopup)) {
@@ -71,8 +74,33 @@ bool SettingsBackgrounds(CGalleryScene& scene) {
   return false;
 }
 
+// The language and time-zone page, once its language list has its rows.
+bool SettingsLanguage(CGalleryScene& scene) {
+  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), kLanguageList));
+  if (list != nullptr) return list->GetNumChildren() > 1;
+  if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kLanguageTab);
+  return false;
+}
+
+// The cards page, once its deck grid has its row.
+bool SettingsCards(CGalleryScene& scene) {
+  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), kDecksList));
+  if (list != nullptr) return list->GetNumChildren() > 0;
+  if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kCardsTab);
+  return false;
+}
+
+bool SettingsBetting(CGalleryScene& scene) {
+  if (CX11ClientRun::FindShownObject(scene.Main(), kBetButtons) != nullptr) return true;
+  if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kBettingTab);
+  return false;
+}
+
 bool Messages(CGalleryScene& scene) {
-  if (!CloseLobbyPopup(scene, kSettingsPopup, "lobbySettingsPopupButtonClose")) return false;
+  if (scene.Shown(scene.Modal(), kAboutBox)) {
+    if (scene.Every(30)) scene.Click(scene.Modal(), "aboutCloseButton");
+    return false;
+  }
   if (CGalleryScene::TableWindow() != nullptr) return scene.Every(10) && MailboxSeen(scene);
   auto* menu =
       dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Modal(), "lobbyMainSlideMenuList"));
@@ -93,8 +121,11 @@ SGalleryRoute LobbyPopupsRoute() {
           {
               {"balance-popup", EGalleryWindow::kLobby, BalancePopup, 900, kBalancePopup},
               {"notifications-inbox", EGalleryWindow::kLobby, Inbox, 900, kInbox},
-              {"about-box", EGalleryWindow::kLobby, AboutBox, 900, kAboutBox},
               {"settings-backgrounds", EGalleryWindow::kLobby, SettingsBackgrounds, 900, kSettingsPopup},
+              {"settings-language", EGalleryWindow::kLobby, SettingsLanguage, 900, kSettingsPopup},
+              {"settings-cards", EGalleryWindow::kLobby, SettingsCards, 900, kSettingsPopup},
+              {"settings-betting", EGalleryWindow::kLobby, SettingsBetting, 900, kSettingsPopup},
+              {"about-box", EGalleryWindow::kLobby, AboutBox, 900, kAboutBox},
               {"messages", EGalleryWindow::kTable, Messages},
           },
           nullptr};

@@ -133,6 +133,23 @@ class CSettingsCardsPageTest : public settingstest::CSettingsPageTest {
     auto row = std::dynamic_pointer_cast<libvint::CDisplayObject>(Backs().GetChildAt(0));
     return row ? dynamic_cast<libvint::CDisplayObject*>(row->GetChildAt(column).get()) : nullptr;
   }
+  libvint::CDisplayObject* DeckCell(int32_t column) {
+    auto* decks =
+        dynamic_cast<libvint::CListView*>(m_stage->FindObjectByName("settingsPopupCardsPageCardDecksListView"));
+    auto row = decks != nullptr ? std::dynamic_pointer_cast<libvint::CDisplayObject>(decks->GetChildAt(0)) : nullptr;
+    return row ? dynamic_cast<libvint::CDisplayObject*>(row->GetChildAt(column).get()) : nullptr;
+  }
+  bool Marked(libvint::CDisplayObject* cell) {
+    return std::dynamic_pointer_cast<libvint::CDisplayObject>(cell->GetChildAt(1))->IsSelected();
+  }
+  void WaitForTheDeck() {
+    // The main loop's passes, which move a waiting load on, until the deck is in.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (m_textures->IsCardDeckLoading() && std::chrono::steady_clock::now() < deadline) {
+      libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
+      std::this_thread::yield();
+    }
+  }
   std::string Radios() {
     std::string marks;
     for (int i = 0; i < 3; ++i) {
@@ -172,12 +189,14 @@ TEST_F(CSettingsCardsPageTest, ABackClickSwitchesTheBackThroughTheTextureService
   TndSetServerClockOffset(static_cast<int32_t>(serverNow - platform::clock::WallUnixSeconds()));
   ShowPage();
   Deliver(*m_page);
-  EXPECT_FALSE(Object("settingsPopupCardsPageContainerCardDecks")->IsVisible()) << "one deck per family: no choice";
+  EXPECT_TRUE(Object("settingsPopupCardsPageContainerCardDecks")->IsVisible()) << "normal and fourcolour";
   ASSERT_TRUE(Object("settingsPopupCardsPageContainerCardBacks")->IsVisible());
   ASSERT_NE(BackCell(1), nullptr);
   EXPECT_TRUE(BackCell(0)->IsVisible());
   EXPECT_TRUE(BackCell(1)->IsVisible());
   EXPECT_FALSE(BackCell(2)->IsVisible()) << "two backs fill two of four cells";
+  EXPECT_TRUE(Marked(BackCell(0))) << "none stored: the back shown, the deck's first";
+  EXPECT_FALSE(Marked(BackCell(1)));
   auto* thumbnail = dynamic_cast<libvint::IImage*>(BackCell(1)->GetChildAt(0).get());
   ASSERT_NE(thumbnail, nullptr);
   EXPECT_EQ(thumbnail->GetTexture(), m_assets->GetTexture("normal/card-back-blue-thumb"));
@@ -231,12 +250,7 @@ TEST_F(CSettingsCardsPageTest, TheFrenchDeckRowShowsForFranceAndSwitchesTheFamil
   EXPECT_FALSE(Object("settingsPopupCardsPageToggleFrenchDeck")->IsTouchable());
   CTndVariant stored;
   EXPECT_FALSE(User()->GetValue("cardsFrenchDeckShown", stored)) << "the page writes no toggle binding";
-  // The main loop's passes, which move a waiting load on, until the deck is in.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (m_textures->IsCardDeckLoading() && std::chrono::steady_clock::now() < deadline) {
-    libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
-    std::this_thread::yield();
-  }
+  WaitForTheDeck();
   Deliver(*m_page);
   EXPECT_NE(std::find(m_deliveredIds.begin(), m_deliveredIds.end(), tndpokerlib::VRM_TNDPOKERLIB_CARD_DECK_CHANGED),
             m_deliveredIds.end());
@@ -250,6 +264,41 @@ TEST_F(CSettingsCardsPageTest, TheFrenchDeckRowShowsForFranceAndSwitchesTheFamil
   Frame();
   auto* thumbnail = dynamic_cast<libvint::IImage*>(BackCell(0)->GetChildAt(0).get());
   EXPECT_EQ(thumbnail->GetTexture(), m_assets->GetTexture("normal-fr/card-back-red-thumb")) << "the grid refilled";
+}
+
+// The deck grid holds the family's decks, "normal" and "fourcolour", the one
+// in use marked; a click on the four-colour deck loads its atlas and marks
+// it, and the back grid shows that deck's backs.
+TEST_F(CSettingsCardsPageTest, ADeckClickSwitchesToTheFourColourDeck) {
+  ShowPage();
+  Deliver(*m_page);
+  ASSERT_TRUE(Object("settingsPopupCardsPageContainerCardDecks")->IsVisible());
+  ASSERT_NE(DeckCell(2), nullptr);
+  EXPECT_TRUE(DeckCell(0)->IsVisible());
+  EXPECT_TRUE(DeckCell(1)->IsVisible());
+  EXPECT_FALSE(DeckCell(2)->IsVisible()) << "two decks fill two of three cells";
+  EXPECT_TRUE(Marked(DeckCell(0)));
+  EXPECT_FALSE(Marked(DeckCell(1)));
+
+  libvint::SRect cell;
+  DeckCell(1)->GetBounds(nullptr, cell);
+  ClickAt(cell.left + 20, cell.top + 20);
+  Deliver(*m_page);
+  EXPECT_TRUE(m_textures->IsCardDeckLoading());
+  EXPECT_FALSE(Backs().IsEnabled()) << "loading";
+  WaitForTheDeck();
+  Deliver(*m_page);
+  EXPECT_EQ(m_textures->GetCardDeckId(), "fourcolour");
+  CTndVariant stored;
+  ASSERT_TRUE(User()->GetValue("userCardDeckId", stored));
+  EXPECT_EQ(stored.ToString(), "fourcolour");
+  EXPECT_NE(m_assets->GetTexture("fourcolour/card-ad"), nullptr);
+  m_stage->RequestStageLayout();
+  Frame();
+  EXPECT_TRUE(Marked(DeckCell(1)));
+  EXPECT_FALSE(Marked(DeckCell(0)));
+  auto* thumbnail = dynamic_cast<libvint::IImage*>(BackCell(0)->GetChildAt(0).get());
+  EXPECT_EQ(thumbnail->GetTexture(), m_assets->GetTexture("fourcolour/card-back-red-thumb")) << "the grid refilled";
 }
 
 // Rabbit hunt: the stored option (2 when absent) shows without a write; a

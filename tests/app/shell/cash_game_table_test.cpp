@@ -117,6 +117,12 @@ TEST_F(CashGameTableModuleTest, TheSettingsEntryOpensThePopupOnTheModalStage) {
   ASSERT_TRUE(PassUntil([&] { return !visible("tableSettingsTabbedView"); }));
   m_window->PostMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_OPEN_SETTINGS, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return visible("tableSettingsTabbedView"); })) << "made once, shown again";
+  // Pages that lock their stage when they go: the table that closes at the
+  // end lets them go before its stages.
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return !visible("tableSettingsTabbedView"); }));
+  m_window->PostMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_OPEN_SETTINGS, ParseJson(R"({"showPage": "cards"})"));
+  ASSERT_TRUE(PassUntil([&] { return visible("settingsCardsPage"); }));
 }
 
 }  // namespace

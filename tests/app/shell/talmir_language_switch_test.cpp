@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "libvint/core/event_listener.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "platform/folders.h"
@@ -48,6 +49,22 @@ TEST_F(TalmirLanguageSwitchTest, APickedLanguageReplacesTheTextsAndKeepsTheLobby
   EXPECT_FALSE(TndSwitchLanguage("da_DK")) << "already shown";
   ASSERT_TRUE(TndSwitchLanguage("en_US"));
   EXPECT_EQ(Text("startup.button.retry"), "Try again");
+}
+
+// A text field that follows the language reads its text when the localizer
+// announces a load: the last announcement of a switch comes with the
+// lobby's texts in, so the lobby's captions show in the picked language.
+TEST_F(TalmirLanguageSwitchTest, TheLastAnnouncementOfASwitchHasTheLobbysTexts) {
+  std::string read;
+  const auto listener =
+      libvint::CEventListener::Create(libvint::CLangLocalizer::kEventLanguageLoaded,
+                                      [&](libvint::IEvent*) { read = Text("lobby.bottomBar.settings"); });
+  m_texts.AddEventListener(listener);
+  ASSERT_TRUE(TndSwitchLanguage("da_DK"));
+  EXPECT_EQ(read, "Indstillinger");
+  ASSERT_TRUE(TndSwitchLanguage("en_US"));
+  EXPECT_EQ(read, "Settings");
+  m_texts.RemoveEventListener(listener);
 }
 
 }  // namespace

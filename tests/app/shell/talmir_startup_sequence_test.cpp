@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/talmir_startup.h"
 #include "foundation/client_log.h"
 #include "foundation/object.h"
 #include "foundation/path_resolver.h"
@@ -248,6 +249,34 @@ TEST(TalmirStartupLanguageTest, TheStoredLanguageComesFirstWhenListed) {
     EXPECT_EQ(CTalmirStartupSequence::ChooseLanguage({"en_US", "fr_FR", "da_DK", "../en_US"}, c.stored, "fr_FR"),
               c.chosen)
         << c.stored;
+  }
+}
+
+// The settings' language list reads labels from the stored list: it keeps the
+// configuration's [label, code] pairs the asset set has texts for.
+TEST(TalmirStartupLanguageTest, TheStoredLanguagesKeepTheConfigurationsLabels) {
+  struct SCase {
+    const char* configured;
+    const char* stored;
+  };
+  const SCase cases[] = {
+      {R"([["English", "en_US"], ["Dansk", "da_DK"]])", "English=en_US|Dansk=da_DK"},
+      {R"([["Dansk", "da_DK"], ["Svenska", "sv_SE"], ["English", "en_US"]])", "Dansk=da_DK|English=en_US"},
+      {R"([["Dansk", "da_DK", "extra"], "en_US", ["Short"], [1, "en_US"], ["x", 2]])", "Dansk=da_DK"},
+      {R"("en_US")", ""},
+      {"null", ""},
+  };
+  for (const SCase& c : cases) {
+    CTndVariant configuration;
+    configuration.SetKey("appSupportedLanguagesList", jsontest::ParseJson(c.configured));
+    const CTndVariant list = CTalmirStartup::SupportedLanguages(configuration, {"en_US", "da_DK"});
+    ASSERT_EQ(list.GetType(), CTndVariant::TYPE_VECTOR) << c.configured;
+    std::string joined;
+    for (const TndVariantPtr& element : list.GetVector()) {
+      joined += (joined.empty() ? "" : "|") + std::string(element->GetVector()[0]->ToString().c_str()) + "=" +
+                element->GetVector()[1]->ToString().c_str();
+    }
+    EXPECT_EQ(joined, c.stored) << c.configured;
   }
 }
 

@@ -115,9 +115,9 @@ TEST_F(CPokerTextureServicesTest, SelectCardDeckAnswersByState) {
 
   std::vector<TTndString<char>> ids;
   m_services->GetCardDecks("", ids);
-  EXPECT_EQ(ids, (std::vector<TTndString<char>>{"normal"}));
+  EXPECT_EQ(ids, (std::vector<TTndString<char>>{"normal", "fourcolour"}));
   m_services->GetCardDecks("FR", ids);
-  EXPECT_EQ(ids, (std::vector<TTndString<char>>{"normal-fr"}));
+  EXPECT_EQ(ids, (std::vector<TTndString<char>>{"normal-fr", "fourcolour-fr"}));
 }
 
 TEST_F(CPokerTextureServicesTest, CardBacksOfTheDeck) {
