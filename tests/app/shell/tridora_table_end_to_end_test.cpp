@@ -230,8 +230,9 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
 // The same road while the player's boost and token wheel run (the hub a
 // double, as the client has no hub yet): the double's greeting carries the
 // boost ("--jackpot-boost 2"), the boost's picture group loads with the
-// table, and the reveal makes the token-wheel nudge. The client builds no
-// boost view and no token win animation: the table reveals without them.
+// table, and the reveal makes the token-wheel nudge. (The double ends the
+// game so soon that its result may clear the boost's prize before the
+// reveal, so the boost view's own run is the promotion widgets' test.)
 class TridoraTableBoostEndToEndTest : public TridoraTableEndToEndTest {
  protected:
   TridoraTableBoostEndToEndTest() : TridoraTableEndToEndTest({"--jackpot-boost", "2"}) {}
@@ -239,7 +240,9 @@ class TridoraTableBoostEndToEndTest : public TridoraTableEndToEndTest {
     TridoraTableEndToEndTest::SetUp();
     if (HasFatalFailure()) return;
     const std::filesystem::path table = std::filesystem::path(m_app.Path()) / "assets" / "table";
-    std::filesystem::copy_file(AssetFile("table/tridora_boost_prize.png"), table / "tridora_boost_prize.png");
+    for (const char* picture : {"tridora_boost_prize.png", "tridora_boost_rays.png"}) {
+      std::filesystem::copy_file(AssetFile((std::string("table/") + picture).c_str()), table / picture);
+    }
     m_hub->providers["tridoboost"] = &m_boost;
     m_wheel.games = {401};
     m_hub->items = {&m_wheel};
@@ -255,7 +258,7 @@ class TridoraTableBoostEndToEndTest : public TridoraTableEndToEndTest {
   promotest::CTridora21ItemDouble m_wheel;
 };
 
-TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWhichRevealsWithoutTheBoostView) {
+TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWithItsPictures) {
   const std::shared_ptr<CTridoraTable> table = JoinFromTheLobby();
   ASSERT_TRUE(table);
   {
@@ -277,9 +280,9 @@ TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWhichReveals
   }
   ASSERT_NO_FATAL_FAILURE(FinishLottery(*table));
   ASSERT_EQ(Commands("jpsngextra", 1).Count(), 1u);
-  // The first hand reveals the table with no boost view to show; the reveal
-  // made the token-wheel nudge, whose wheel follows the table from its UI on
-  // (the double's result may already have cleared the table).
+  // The first hand reveals the table; the reveal made the token-wheel
+  // nudge, whose wheel follows the table from its UI on (the double's
+  // result may already have cleared the table).
   ASSERT_TRUE(PassUntil([&] {
     const std::lock_guard lock(table->GetModuleMutex());
     return !m_wheel.tracked.empty();

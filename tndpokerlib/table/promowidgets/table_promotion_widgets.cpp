@@ -8,11 +8,15 @@
 #include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
 #include "tndpokerlib/table/promowidgets/tridora21_token_win_animation.h"
 #include "tndpokerlib/table/promowidgets/tridora_boost_prize_info_popup.h"
+#include "tndpokerlib/table/promowidgets/tridora_boost_promo_table_view.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
 
 void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
+  factories.tridoraBoostPromoTableView = [](ITndPokerTable&) {
+    return std::make_shared<CTridoraBoostPromoTableView>();
+  };
   factories.tridoraBoostPrizeInfoPopup = [](ITndPokerTable&) {
     return std::make_shared<CTridoraBoostPrizeInfoPopup>();
   };
