@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tndpokerlib/table/promowidgets/notification_nudge_ctrl.h"
+#include "tndpokerlib/table/promowidgets/poker_jp_mania_table_nudge_ctrl.h"
 #include "tndpokerlib/table/promowidgets/poker_table_cip_widget_ctrl.h"
 #include "tndpokerlib/table/promowidgets/promotion_widget_control.h"
 #include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
@@ -29,6 +30,9 @@ void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
   factories.promotionWidgetControl = [](ITndPokerTable&) { return std::make_shared<CTndPromotionWidgetControl>(); };
   factories.notificationNudge = [](ITndPokerTable&) { return std::make_shared<CTndNotificationNudgeCtrl>(); };
   factories.tableCIPWidget = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableCIPWidgetCtrl>(); };
+  factories.jpManiaTableNudge = [](ITndPokerTable& table) {
+    return std::make_shared<CTndPokerJPManiaTableNudgeCtrl>(&table);
+  };
 }
 
 }  // namespace tndpokerlib
