@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "libvint/animation/ianimation.h"
+#include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
 #include "platform/clock.h"
 #include "tests/tndpokerlib/table/formats/lumora20_views_fixture.h"
@@ -330,6 +332,26 @@ TEST_F(CJPManiaTableNudgeTest, TheFactoryEntryMakesTheNudgeOnlyWithThePromotions
   EXPECT_FALSE(unnamed.Create(nullptr, m_definitions));
   CTndPokerJPManiaTableNudgeCtrl tableless(nullptr, &m_item);
   EXPECT_FALSE(tableless.Create(m_container, m_definitions));
+}
+
+TEST_F(CJPManiaTableNudgeTest, AnOrientationChangeAndBackResumesTheEntryWhereItStopped) {
+  ASSERT_TRUE(Show(true));
+  m_framedStage->Lock();
+  m_framedStage->AdvanceTime(150);
+  auto* object = dynamic_cast<libvint::CDisplayObject*>(
+      m_framedStage->FindObjectByName("jpManiaTableNudgeCtrlContainerAnimation"));
+  auto* animation =
+      object != nullptr ? static_cast<libvint::IAnimation*>(object->QueryKind(libvint::kQueryKindAnimation)) : nullptr;
+  m_framedStage->Unlock();
+  ASSERT_NE(animation, nullptr);
+  OnWindow([&] { m_nudge->SetOrientation(2); });
+  EXPECT_FALSE(Visible());
+  EXPECT_FALSE(animation->IsPlaying());
+  OnWindow([&] { m_nudge->Resize(2, m_framedStage.get()); });
+  EXPECT_TRUE(Visible());
+  EXPECT_TRUE(animation->IsPlaying());
+  EXPECT_EQ(animation->GetCurrentFrame(), 150);
+  EXPECT_EQ(Digits(), "0100") << "the countdown goes on";
 }
 
 }  // namespace
