@@ -22,6 +22,9 @@ answers and its control endpoints:
   "phs": ["1", prize]}. "$instance",
   "$sng" and "$tournament" stand for the join's instance, queue id and a
   tournament id of its own (890001 onwards);
+- with the promotions on (`--promotions`, `--showcase`) the game ends with
+  the token wheel's "campaignUpdate" naming the join's instance, from
+  "promogamejid" (jackpot_promotions.game_campaign_update);
 - `--jackpot-boost PRIZE` (0: off) adds the boost promotion's part to the
   greeting, "tridoboost" {"animationtime": 3000, "prizeid": PRIZE}, as the
   server sends it while the player's boost runs;
@@ -38,7 +41,9 @@ import os
 import threading
 import time
 
+import jackpot_promotions
 import lobby_lists
+import promotions
 import sng_lobby
 import sng_tables
 from dealer import hooks as dealer
@@ -117,8 +122,10 @@ def start(double, join):
     if dealer.deals_jackpot(double, join["sng"]):
         dealer.start_jackpot(double, join)
         return
-    double.play_lines(script_lines(join, double.options.jackpot_boost),
-                      {"table": TABLE_ADDRESS, "hand": HAND_ADDRESS})
+    lines = script_lines(join, double.options.jackpot_boost)
+    if promotions.enabled(double):
+        lines.append({"from": "promogamejid", "body": jackpot_promotions.game_campaign_update(join["instance"])})
+    double.play_lines(lines, {"table": TABLE_ADDRESS, "hand": HAND_ADDRESS})
 
 
 def on_command(double, component, client, command):

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
 #include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
@@ -293,6 +296,51 @@ TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWithItsPictu
       dynamic_cast<libvint::CImage*>(table->GetUILayoutStage()->FindObjectByName("tridoraBoostPromoPrizePopupBadge"));
   ASSERT_NE(badge, nullptr);
   EXPECT_TRUE(badge->GetTexture()) << "the prize popup's badge from the boost's group";
+}
+
+// The same road with the double's promotions on: its jackpot game ends with
+// the token wheel's step for that game, naming the table's instance.
+class TridoraTablePromotionsEndToEndTest : public TridoraTableEndToEndTest {
+ protected:
+  TridoraTablePromotionsEndToEndTest() : TridoraTableEndToEndTest({"--promotions"}) {}
+  void SetUp() override {
+    TridoraTableEndToEndTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_routes = m_container->serverMessages.Subscribe();
+    m_routes->On("campaignUpdate", nullptr, [this](const tndpokerlib::STndRoutedServerMessage& message) {
+      const CTndVariant* instance =
+          TndRecord::MemberPointerAt(message.body, {"payLoad", "tridora21", "customData", "instance"});
+      const std::lock_guard lock(m_mutex);
+      m_instances.push_back(instance != nullptr ? TndRecord::TextOf(instance).c_str() : "(none)");
+    });
+  }
+  void TearDown() override {
+    if (m_routes) m_routes->Remove();
+    TridoraTableEndToEndTest::TearDown();
+  }
+  std::vector<std::string> Instances() {
+    const std::lock_guard lock(m_mutex);
+    return m_instances;
+  }
+
+  std::unique_ptr<tndpokerlib::CTndServerMessageRegistry::CSubscription> m_routes;
+  std::mutex m_mutex;
+  std::vector<std::string> m_instances;
+};
+
+TEST_F(TridoraTablePromotionsEndToEndTest, TheDoublesJackpotGameEndsWithTheTokenWheelsStepForThatTable) {
+  const std::shared_ptr<CTridoraTable> table = JoinFromTheLobby();
+  ASSERT_TRUE(table);
+  // The double's greeting with the draw.
+  ASSERT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(table->GetModuleMutex());
+    return table->GetTableParameters()->tableId == 4713;
+  }));
+  ASSERT_NO_FATAL_FAILURE(FinishLottery(*table));
+  ASSERT_EQ(Commands("jpsngextra", 1).Count(), 1u);
+  ASSERT_TRUE(PassUntil([&] { return !Instances().empty(); }));
+  const std::lock_guard lock(table->GetModuleMutex());
+  EXPECT_EQ(Instances(), std::vector<std::string>{table->GetInstanceId().c_str()});
 }
 
 }  // namespace
