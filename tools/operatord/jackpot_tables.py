@@ -27,7 +27,8 @@ answers and its control endpoints:
   "promogamejid" (jackpot_promotions.game_campaign_update);
 - `--jackpot-boost PRIZE` (0: off) adds the boost promotion's part to the
   greeting, "tridoboost" {"animationtime": 3000, "prizeid": PRIZE}, as the
-  server sends it while the player's boost runs;
+  server sends it while the player's boost runs, and holds the game's end
+  four seconds, so that the boost's animation plays at the reveal;
 - POST /control/jackpot-table {"hold": true} keeps the next joins in the
   queue until {"start": true}; {"hold": false} starts them at the delay again;
   {"join": {"instance", "sng"}} queues a join as if the client had sent it.
@@ -107,6 +108,9 @@ def script_lines(join, boost=0):
             body = line.get("body") or {}
             if body.get("tags") == ["hello", "init"]:
                 body["payLoad"]["tridoboost"] = {"animationtime": BOOST_ANIMATION_MS, "prizeid": boost}
+        # The game's end waits for the boost's animation, which the reveal plays.
+        leave = next(i for i, line in enumerate(lines) if (line.get("body") or {}).get("tags") == ["leave"])
+        lines.insert(leave, {"pause": BOOST_ANIMATION_MS / 1000 + 1})
     return lines
 
 

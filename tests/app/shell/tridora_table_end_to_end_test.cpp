@@ -18,6 +18,8 @@
 #include "app/shell/talmir_registrations.h"
 #include "app/shell/talmir_startup.h"
 #include "app/shell/talmir_tables_manager.h"
+#include "libvint/animation/key_frame_animation_creators.h"
+#include "libvint/core/boss.h"
 #include "libvint/core/event_dispatcher.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
@@ -233,9 +235,9 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
 // The same road while the player's boost and token wheel run (the hub a
 // double, as the client has no hub yet): the double's greeting carries the
 // boost ("--jackpot-boost 2"), the boost's picture group loads with the
-// table, and the reveal makes the token-wheel nudge. (The double ends the
-// game so soon that its result may clear the boost's prize before the
-// reveal, so the boost view's own run is the promotion widgets' test.)
+// table, and the reveal makes the token-wheel nudge and plays the boost
+// view, whose end opens the prize popup (the double holds the game's end
+// for the animation).
 class TridoraTableBoostEndToEndTest : public TridoraTableEndToEndTest {
  protected:
   TridoraTableBoostEndToEndTest() : TridoraTableEndToEndTest({"--jackpot-boost", "2"}) {}
@@ -250,7 +252,8 @@ class TridoraTableBoostEndToEndTest : public TridoraTableEndToEndTest {
     m_wheel.games = {401};
     m_hub->items = {&m_wheel};
     ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, m_hub));
-    // The promotion widgets the client's start-up registers.
+    // The promotion widgets the client's start-up registers, and their animations' kinds.
+    libvint::RegisterKeyFrameAnimationCreators(*libvint::CBoss::GetInstance()->GetDisplayObjectsCreator());
     tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
     tndpokerlib::TndRegisterTablePromotionWidgets(factories);
     tndpokerlib::TndSetTableControlFactories(factories);
@@ -261,7 +264,7 @@ class TridoraTableBoostEndToEndTest : public TridoraTableEndToEndTest {
   promotest::CTridora21ItemDouble m_wheel;
 };
 
-TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWithItsPictures) {
+TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostPlaysItsViewAtTheRevealAndOpensThePrizePopup) {
   const std::shared_ptr<CTridoraTable> table = JoinFromTheLobby();
   ASSERT_TRUE(table);
   {
@@ -289,6 +292,14 @@ TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWithItsPictu
   ASSERT_TRUE(PassUntil([&] {
     const std::lock_guard lock(table->GetModuleMutex());
     return !m_wheel.tracked.empty();
+  }));
+  // The boost view plays over the revealed table; the end of its last
+  // theme opens the prize popup.
+  EXPECT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(table->GetModuleMutex());
+    auto* popup = dynamic_cast<libvint::CDisplayObject*>(
+        table->GetUILayoutStage()->FindObjectByName("tridoraBoostPromoPrizePopup"));
+    return popup != nullptr && popup->IsVisible();
   }));
   const std::lock_guard lock(table->GetModuleMutex());
   EXPECT_EQ(m_wheel.tracked, std::vector<std::string>{table->GetInstanceId().c_str()});
