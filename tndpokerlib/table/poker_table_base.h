@@ -437,10 +437,13 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void ShowSeatHistory(int32_t seat);
   // Asks the loyalty table for the player's state when it is due.
   virtual void RefreshLoyalty();
-  virtual void ShowJpManiaNudge() {}
+  // Makes the launch promotion's countdown once its item is available and
+  // asks it to show (it decides whether it is due); on 108700 again.
+  virtual void ShowJpManiaNudge();
   // Gives the casino widgets the casino service's "home" games, in order.
   virtual void RefreshCasinoWidgets();
-  virtual bool IsNudgeSlotFree() { return true; }
+  // False while the launch promotion's countdown shows.
+  virtual bool IsNudgeSlotFree();
   virtual void CreateRealityCheckNlPopup();
   // Made once on the UI stage, else the modal stage; true when made now.
   virtual bool CreateCombinedPromotionsView();
@@ -666,6 +669,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndAppCommonUIView> m_highlightBorder;
   std::shared_ptr<ITndAppCommonUIView> m_sideBar;
   std::shared_ptr<ITndAppCommonUIView> m_promotionWidget;
+  std::shared_ptr<ITndAppCommonUIView> m_jpManiaNudge;
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> m_centredNotification;
   std::shared_ptr<ITndAppCommonUIView> m_combinedPromotionsView;

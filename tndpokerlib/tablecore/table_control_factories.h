@@ -153,6 +153,9 @@ struct STndTableControlFactories {
   // A casino-game button of the UI-layout stage (ITndPokerTableCIPWidgetCtrl),
   // one per "tableCIPWidgetCtrl%d"; made only while the casino service exists.
   TViewFactory tableCIPWidget;
+  // The jackpot launch promotion's countdown of the UI-layout stage, on
+  // "jpManiaTableNudgeCtrl"; made once the promotion's item is available.
+  TViewFactory jpManiaTableNudge;
 };
 
 // A copy of the process's factories.

@@ -19,6 +19,11 @@
   third locked), three tokens in tier 0 and two in tier 1, today's limit at
   2 of 5 and 4 of 5, and the progress per kind of game.
 
+- every jackpot game the double plays (jackpot_tables.py) ends with the
+  token wheel's "campaignUpdate" for that game, naming its instance: one
+  step of the multiplier, as the server counts a finished game of a wheel
+  queue.
+
 Scripts: tests/data/promotions/tridorapromo.jsonl and tokenwheel.jsonl.
 """
 
@@ -103,6 +108,14 @@ def token_wheel_pushes():
                                                         "tridoras": [1, 1]},
                                                        {"paid": [4, 5], "flops": [3, 4]}, {}]}}),
     ]
+
+
+def game_campaign_update(instance):
+    """The wheel's step for the jackpot game of that table instance."""
+    return {"tags": ["campaignUpdate"], "payLoad": {TOKEN_WHEEL: {
+        "progressStates": [{"tridoras": [2, 3]}, {}, {}],
+        "customData": {"instance": instance, "startFrom": 2, "multiplier": 3, "collectedMultiplier": 5,
+                       "bust": False, "winToken": -1, "dailyAttempts": [2, 5]}}}}
 
 
 def bodies():

@@ -22,9 +22,13 @@ answers and its control endpoints:
   "phs": ["1", prize]}. "$instance",
   "$sng" and "$tournament" stand for the join's instance, queue id and a
   tournament id of its own (890001 onwards);
+- with the promotions on (`--promotions`, `--showcase`) the game ends with
+  the token wheel's "campaignUpdate" naming the join's instance, from
+  "promogamejid" (jackpot_promotions.game_campaign_update);
 - `--jackpot-boost PRIZE` (0: off) adds the boost promotion's part to the
   greeting, "tridoboost" {"animationtime": 3000, "prizeid": PRIZE}, as the
-  server sends it while the player's boost runs;
+  server sends it while the player's boost runs, and holds the game's end
+  four seconds, so that the boost's animation plays at the reveal;
 - POST /control/jackpot-table {"hold": true} keeps the next joins in the
   queue until {"start": true}; {"hold": false} starts them at the delay again;
   {"join": {"instance", "sng"}} queues a join as if the client had sent it.
@@ -38,7 +42,9 @@ import os
 import threading
 import time
 
+import jackpot_promotions
 import lobby_lists
+import promotions
 import sng_lobby
 import sng_tables
 from dealer import hooks as dealer
@@ -102,6 +108,9 @@ def script_lines(join, boost=0):
             body = line.get("body") or {}
             if body.get("tags") == ["hello", "init"]:
                 body["payLoad"]["tridoboost"] = {"animationtime": BOOST_ANIMATION_MS, "prizeid": boost}
+        # The game's end waits for the boost's animation, which the reveal plays.
+        leave = next(i for i, line in enumerate(lines) if (line.get("body") or {}).get("tags") == ["leave"])
+        lines.insert(leave, {"pause": BOOST_ANIMATION_MS / 1000 + 1})
     return lines
 
 
@@ -117,8 +126,10 @@ def start(double, join):
     if dealer.deals_jackpot(double, join["sng"]):
         dealer.start_jackpot(double, join)
         return
-    double.play_lines(script_lines(join, double.options.jackpot_boost),
-                      {"table": TABLE_ADDRESS, "hand": HAND_ADDRESS})
+    lines = script_lines(join, double.options.jackpot_boost)
+    if promotions.enabled(double):
+        lines.append({"from": "promogamejid", "body": jackpot_promotions.game_campaign_update(join["instance"])})
+    double.play_lines(lines, {"table": TABLE_ADDRESS, "hand": HAND_ADDRESS})
 
 
 def on_command(double, component, client, command):

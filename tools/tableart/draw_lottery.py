@@ -7,7 +7,8 @@ the ticket mark of ticket prizes, the waiting screen's panel, the two
 looks of an opponent's place (waiting, taken), the level-0 background
 that the texture services fetch over HTTP, and the extra-feature offer's
 prize shape (a white hexagon the drawn mode's colour tints) and button, and
-the boost promotion's prize badge (a gold five-pointed star). Run it again
+the boost promotion's prize badge (a gold five-pointed star) and the rays
+its table animation turns behind the badge. Run it again
 after changing a drawing and commit its output beside it.
 """
 import math
@@ -134,6 +135,23 @@ def star(size):
     return pixel
 
 
+def rays(size, count):
+    centre = (size - 1) / 2
+    radius = size / 2 - 1
+
+    def pixel(x, y):
+        dx, dy = x - centre, centre - y
+        d = math.hypot(dx, dy)
+        if d > radius or d < size / 10:
+            return CLEAR
+        # Alternate wedges lit, fading out towards the rim.
+        if int((math.atan2(dx, dy) + math.pi) / (2 * math.pi) * count * 2) % 2:
+            return CLEAR
+        alpha = int(255 * (1 - d / radius) ** 0.5)
+        return (255, 170, 30, alpha)
+    return pixel
+
+
 def background(x, y):
     shade = int(40 + 50 * y / 400)
     if (x // 40 + y // 40) % 2:
@@ -151,6 +169,7 @@ def main():
     write_png(os.path.join(OUT, "extra_lottery_tridogon.png"), 128, 128, tridogon(128, 6))
     write_png(os.path.join(OUT, "extra_lottery_button.png"), 200, 48, button(200, 48))
     write_png(os.path.join(OUT, "tridora_boost_prize.png"), 96, 96, star(96))
+    write_png(os.path.join(OUT, "tridora_boost_rays.png"), 256, 256, rays(256, 12))
     os.makedirs(TEST_DATA, exist_ok=True)
     write_png(os.path.join(TEST_DATA, "lottery_background_level0.png"), 400, 400, background)
 

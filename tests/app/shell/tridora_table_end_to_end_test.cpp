@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "app/shell/talmir_registrations.h"
 #include "app/shell/talmir_startup.h"
 #include "app/shell/talmir_tables_manager.h"
+#include "libvint/animation/key_frame_animation_creators.h"
+#include "libvint/core/boss.h"
 #include "libvint/core/event_dispatcher.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
@@ -32,7 +35,9 @@
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
 #include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
@@ -230,8 +235,9 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
 // The same road while the player's boost and token wheel run (the hub a
 // double, as the client has no hub yet): the double's greeting carries the
 // boost ("--jackpot-boost 2"), the boost's picture group loads with the
-// table, and the reveal makes the token-wheel nudge. The client builds no
-// boost view and no token win animation: the table reveals without them.
+// table, and the reveal makes the token-wheel nudge and plays the boost
+// view, whose end opens the prize popup (the double holds the game's end
+// for the animation).
 class TridoraTableBoostEndToEndTest : public TridoraTableEndToEndTest {
  protected:
   TridoraTableBoostEndToEndTest() : TridoraTableEndToEndTest({"--jackpot-boost", "2"}) {}
@@ -239,12 +245,15 @@ class TridoraTableBoostEndToEndTest : public TridoraTableEndToEndTest {
     TridoraTableEndToEndTest::SetUp();
     if (HasFatalFailure()) return;
     const std::filesystem::path table = std::filesystem::path(m_app.Path()) / "assets" / "table";
-    std::filesystem::copy_file(AssetFile("table/tridora_boost_prize.png"), table / "tridora_boost_prize.png");
+    for (const char* picture : {"tridora_boost_prize.png", "tridora_boost_rays.png"}) {
+      std::filesystem::copy_file(AssetFile((std::string("table/") + picture).c_str()), table / picture);
+    }
     m_hub->providers["tridoboost"] = &m_boost;
     m_wheel.games = {401};
     m_hub->items = {&m_wheel};
     ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, m_hub));
-    // The promotion widgets the client's start-up registers.
+    // The promotion widgets the client's start-up registers, and their animations' kinds.
+    libvint::RegisterKeyFrameAnimationCreators(*libvint::CBoss::GetInstance()->GetDisplayObjectsCreator());
     tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
     tndpokerlib::TndRegisterTablePromotionWidgets(factories);
     tndpokerlib::TndSetTableControlFactories(factories);
@@ -255,7 +264,7 @@ class TridoraTableBoostEndToEndTest : public TridoraTableEndToEndTest {
   promotest::CTridora21ItemDouble m_wheel;
 };
 
-TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWhichRevealsWithoutTheBoostView) {
+TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostPlaysItsViewAtTheRevealAndOpensThePrizePopup) {
   const std::shared_ptr<CTridoraTable> table = JoinFromTheLobby();
   ASSERT_TRUE(table);
   {
@@ -277,12 +286,20 @@ TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWhichReveals
   }
   ASSERT_NO_FATAL_FAILURE(FinishLottery(*table));
   ASSERT_EQ(Commands("jpsngextra", 1).Count(), 1u);
-  // The first hand reveals the table with no boost view to show; the reveal
-  // made the token-wheel nudge, whose wheel follows the table from its UI on
-  // (the double's result may already have cleared the table).
+  // The first hand reveals the table; the reveal made the token-wheel
+  // nudge, whose wheel follows the table from its UI on (the double's
+  // result may already have cleared the table).
   ASSERT_TRUE(PassUntil([&] {
     const std::lock_guard lock(table->GetModuleMutex());
     return !m_wheel.tracked.empty();
+  }));
+  // The boost view plays over the revealed table; the end of its last
+  // theme opens the prize popup.
+  EXPECT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(table->GetModuleMutex());
+    auto* popup = dynamic_cast<libvint::CDisplayObject*>(
+        table->GetUILayoutStage()->FindObjectByName("tridoraBoostPromoPrizePopup"));
+    return popup != nullptr && popup->IsVisible();
   }));
   const std::lock_guard lock(table->GetModuleMutex());
   EXPECT_EQ(m_wheel.tracked, std::vector<std::string>{table->GetInstanceId().c_str()});
@@ -290,6 +307,51 @@ TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWhichReveals
       dynamic_cast<libvint::CImage*>(table->GetUILayoutStage()->FindObjectByName("tridoraBoostPromoPrizePopupBadge"));
   ASSERT_NE(badge, nullptr);
   EXPECT_TRUE(badge->GetTexture()) << "the prize popup's badge from the boost's group";
+}
+
+// The same road with the double's promotions on: its jackpot game ends with
+// the token wheel's step for that game, naming the table's instance.
+class TridoraTablePromotionsEndToEndTest : public TridoraTableEndToEndTest {
+ protected:
+  TridoraTablePromotionsEndToEndTest() : TridoraTableEndToEndTest({"--promotions"}) {}
+  void SetUp() override {
+    TridoraTableEndToEndTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_routes = m_container->serverMessages.Subscribe();
+    m_routes->On("campaignUpdate", nullptr, [this](const tndpokerlib::STndRoutedServerMessage& message) {
+      const CTndVariant* instance =
+          TndRecord::MemberPointerAt(message.body, {"payLoad", "tridora21", "customData", "instance"});
+      const std::lock_guard lock(m_mutex);
+      m_instances.push_back(instance != nullptr ? TndRecord::TextOf(instance).c_str() : "(none)");
+    });
+  }
+  void TearDown() override {
+    if (m_routes) m_routes->Remove();
+    TridoraTableEndToEndTest::TearDown();
+  }
+  std::vector<std::string> Instances() {
+    const std::lock_guard lock(m_mutex);
+    return m_instances;
+  }
+
+  std::unique_ptr<tndpokerlib::CTndServerMessageRegistry::CSubscription> m_routes;
+  std::mutex m_mutex;
+  std::vector<std::string> m_instances;
+};
+
+TEST_F(TridoraTablePromotionsEndToEndTest, TheDoublesJackpotGameEndsWithTheTokenWheelsStepForThatTable) {
+  const std::shared_ptr<CTridoraTable> table = JoinFromTheLobby();
+  ASSERT_TRUE(table);
+  // The double's greeting with the draw.
+  ASSERT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(table->GetModuleMutex());
+    return table->GetTableParameters()->tableId == 4713;
+  }));
+  ASSERT_NO_FATAL_FAILURE(FinishLottery(*table));
+  ASSERT_EQ(Commands("jpsngextra", 1).Count(), 1u);
+  ASSERT_TRUE(PassUntil([&] { return !Instances().empty(); }));
+  const std::lock_guard lock(table->GetModuleMutex());
+  EXPECT_EQ(Instances(), std::vector<std::string>{table->GetInstanceId().c_str()});
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ class CPromotionsHubHarness {
     context.serverMessages = [this] { return &registry; };
     context.juggler = [this]() -> libvint::IJuggler* { return &data.juggler; };
     context.serverTimeSeconds = [this] { return now.load(); };
+    context.mainWindow = mainWindow;
     context.engineEvents = [this]() -> libvint::IEventDispatcher* { return &engineEvents; };
     context.findService = [this](const char* guid) -> ITndPokerLibService* {
       const std::string name = guid;
@@ -152,6 +153,8 @@ class CPromotionsHubHarness {
   // Changes the context the hub gets (senders that go to a real server).
   std::function<void(STndClientServicesContext&)> adjustContext;
   std::shared_ptr<CPromotionsHelperService> hub;
+  // The window whose stage the services' loaders report through; none by default.
+  std::function<libvint::IWindow*()> mainWindow;
 
  private:
   bool Record(const std::string& line) {

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "foundation/record_members.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/data/itokens_tiers_promo_game_table.h"
 #include "tndpokerlib/net/inet_message_poster.h"
@@ -19,6 +22,8 @@ using namespace TndRecord;
 namespace {
 
 constexpr int32_t kJackpotSitAndGoType = 3;
+constexpr uint32_t kAssetsLoaded = 4099;
+constexpr uint32_t kAssetsCanceled = 4100;
 
 // Whole seconds as milliseconds: a fraction is cut, a text is read in base
 // 10, true counts as one second; anything else leaves `out` as it is.
@@ -57,7 +62,10 @@ SPromotionProgress AttemptsOf(const CTndVariant& data) {
 CPromotionProviderItemTridora21::CPromotionProviderItemTridora21(CPromotionProviderTokensTiersPromoGames* owner)
     : CTokensTiersPromoGameProviderItem(owner) {}
 
-CPromotionProviderItemTridora21::~CPromotionProviderItemTridora21() { m_call.Stop(); }
+CPromotionProviderItemTridora21::~CPromotionProviderItemTridora21() {
+  m_call.Stop();
+  ReleaseAssetsLoader();
+}
 
 bool CPromotionProviderItemTridora21::QueryInterface(const char* interfaceId, void** out) {
   if (interfaceId == nullptr || out == nullptr) return false;
@@ -76,10 +84,65 @@ bool CPromotionProviderItemTridora21::Init(const TTndString<char>& promoGameId,
   m_tables = dynamic_cast<ITndPokerTablesManager*>(tables);
   const CTndVariant& customData = CTokensTiersPromoGameProviderItem::GetCustomDefData();
   const CTndVariant* providerItem = IsMap(customData) ? MemberPointer(customData, "providerItem") : nullptr;
-  if (providerItem != nullptr && IsMap(*providerItem)) ReadTimeouts(*providerItem);
+  if (providerItem != nullptr && IsMap(*providerItem)) {
+    const CTndVariant* assets = MemberPointer(*providerItem, "assets");
+    const CTndVariant* textures = assets != nullptr && IsMap(*assets) ? MemberPointer(*assets, "textures") : nullptr;
+    if (textures != nullptr) {
+      const std::lock_guard lock(*m_wheelMutex);
+      m_textures.DeepCopyFrom(*textures);
+      if (const CTndVariant* files = MemberPointer(*assets, "sharedMemoryFiles"))
+        m_sharedMemoryFiles.DeepCopyFrom(*files);
+    }
+    LoadAssets();
+    ReadTimeouts(*providerItem);
+  }
   ReloadFromTable();
   PostProgress();
   return true;
+}
+
+void CPromotionProviderItemTridora21::LoadAssets() {
+  const std::lock_guard lock(*m_wheelMutex);
+  if (m_assetsLoaded.load() || (!IsArray(m_textures) && !IsMap(m_textures)) || m_textures.Count() == 0) return;
+  if (m_loader == nullptr) {
+    // A stage of the main window: only its messages reach the promotions.
+    const STndClientServicesContext& context = Owner()->Context();
+    libvint::IWindow* main = context.mainWindow ? context.mainWindow() : nullptr;
+    m_assetsTarget = main != nullptr ? main->GetFirstStage() : nullptr;
+    if (m_assetsTarget == nullptr) return;
+    m_loader = std::make_unique<CCachedAssetsLoadingHelper>();
+    m_loader->SetTarget(m_assetsTarget);
+  }
+  m_loader->SetTextures(m_textures);
+  if (IsArray(m_sharedMemoryFiles)) m_loader->SetMemoryFiles(m_sharedMemoryFiles);
+  m_loader->Start();
+}
+
+void CPromotionProviderItemTridora21::ReleaseAssetsLoader() {
+  std::unique_ptr<CCachedAssetsLoadingHelper> loader;
+  const std::lock_guard lock(*m_wheelMutex);
+  loader.swap(m_loader);
+}
+
+void CPromotionProviderItemTridora21::OnAssetsLoaded() {
+  ReleaseAssetsLoader();
+  m_assetsLoaded = true;
+  ITndNetMessagePoster* poster = Owner()->Context().poster;
+  if (poster == nullptr) return;
+  CTndVariant state;
+  state.SetKey("id", CTndVariant(ItemId()));
+  state.SetKey("active", CTndVariant(IsAvailable(nullptr)));
+  poster->PostToAllWindows(VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED, state);
+}
+
+bool CPromotionProviderItemTridora21::IsLoaderEnd(libvint::IDisplayObject* sender, uint32_t id,
+                                                  const CTndVariant& data) const {
+  if (m_loader == nullptr) return false;
+  if (sender != nullptr) {
+    return id == VRM_TNDPOKERLIB_CACHED_ASSETS_READY && sender->GetStage() == m_assetsTarget &&
+           Resolved(data).GetOpaque() == reinterpret_cast<std::uintptr_t>(m_loader.get());
+  }
+  return (id == kAssetsLoaded || id == kAssetsCanceled) && Resolved(data).ToInt64() == m_loader->GetRequestId();
 }
 
 void CPromotionProviderItemTridora21::ReadTimeouts(const CTndVariant& providerItem) {
@@ -111,6 +174,15 @@ void CPromotionProviderItemTridora21::PostProgress() {
 
 int32_t CPromotionProviderItemTridora21::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                    const CTndVariant& data) {
+  bool loaderEnd = false;
+  {
+    const std::lock_guard lock(*m_wheelMutex);
+    loaderEnd = IsLoaderEnd(sender, id, data);
+  }
+  if (loaderEnd) {
+    OnAssetsLoaded();
+    return sender != nullptr ? 0 : -1;
+  }
   if (sender != nullptr) return -1;
   if (id == VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED) {
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,8 +12,13 @@
 #include "tndpokerlib/promotions/providers/tokens_tiers_promo_game_provider_item.h"
 #include "tndpokerlib/services/guarded_delayed_call.h"
 
+namespace libvint {
+class IStage;
+}  // namespace libvint
+
 namespace tndpokerlib {
 
+class CCachedAssetsLoadingHelper;
 class ITndPokerTablesManager;
 
 // The token-wheel promo game "tridora21": the promo-game item plus the
@@ -23,7 +29,8 @@ class ITndPokerTablesManager;
 // runs out (109047). Owned by the promo-games provider; messages arrive on
 // the main window's message thread, the timer runs on its render thread
 // under m_wheelMutex, the getters on view threads. At most one timer of the
-// item is pending.
+// item is pending. The game's pictures ("providerItem"."assets") load once
+// through a loader on the main window's first stage.
 class CPromotionProviderItemTridora21 : public CTokensTiersPromoGameProviderItem,
                                         public IPromotionProviderItemTridora21 {
  public:
@@ -50,8 +57,13 @@ class CPromotionProviderItemTridora21 : public CTokensTiersPromoGameProviderItem
   bool HasAttemptsLeft() override;
   bool IsGameIncluded(int32_t gameId) override;
 
+  virtual void LoadAssets();
+  virtual void ReleaseAssetsLoader();
+  virtual void OnAssetsLoaded();
   virtual void ReloadFromTable();
   virtual void ProcessPendingUpdates();
+
+  bool AreAssetsLoaded() const { return m_assetsLoaded.load(); }
 
   // The promo-game item's answers, once for both bases.
   bool IsAvailable(const SPromotionTableFilter* filter) override {
@@ -92,6 +104,8 @@ class CPromotionProviderItemTridora21 : public CTokensTiersPromoGameProviderItem
   bool IsTableOpen(const TTndString<char>& instance);
   void PostProgress();
   void ReadTimeouts(const CTndVariant& providerItem);
+  // The loader's end, when the message is its own; under m_wheelMutex.
+  bool IsLoaderEnd(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) const;
 
   std::shared_ptr<std::recursive_mutex> m_wheelMutex = std::make_shared<std::recursive_mutex>();
   int64_t m_requestTimeoutMs = 4000;
@@ -104,6 +118,12 @@ class CPromotionProviderItemTridora21 : public CTokensTiersPromoGameProviderItem
   SPromotionProgress m_dailyAttempts{0, 0};
   std::vector<int32_t> m_recentMultipliers;
   ITndPokerTablesManager* m_tables = nullptr;
+  // Copies: the configuration may be replaced while the loader reads them.
+  CTndVariant m_textures;
+  CTndVariant m_sharedMemoryFiles;
+  std::unique_ptr<CCachedAssetsLoadingHelper> m_loader;
+  libvint::IStage* m_assetsTarget = nullptr;
+  std::atomic<bool> m_assetsLoaded = false;
   CTndGuardedDelayedCall m_call{m_wheelMutex};
 };
 

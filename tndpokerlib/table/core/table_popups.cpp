@@ -15,6 +15,8 @@
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/popups/prize_drop_promo_table_views.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/promotions/views/combined_promotions_view.h"
+#include "tndpokerlib/table/table_game_reference.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
@@ -102,11 +104,22 @@ bool CTndTablePopups::CreateCombinedPromotionsView() {
   if (m_table.m_combinedPromotionsView) return false;
   libvint::IStage* ui = m_table.GetUILayoutStage();
   const bool onUi = ui != nullptr && ui->FindObjectByName("combinedPromotionsView") != nullptr;
+  // The view shows the promotions of this table's game: it takes the game
+  // before it is built.
+  const auto forThisGame = [this](ITndAppCommonUIView& view) {
+    auto* promotions = dynamic_cast<CCombinedPromotionsView*>(&view);
+    STndTableGameReference reference;
+    if (promotions == nullptr || !m_table.GetGameReference(reference) || reference.gameId == 0) return;
+    SPromotionTableFilter filter;
+    filter.gameType = reference.tableType;
+    filter.gameId = static_cast<int32_t>(reference.gameId);
+    promotions->SetItemsFilter(&filter);
+  };
   m_table.m_combinedPromotionsView =
       onUi ? MakeView(&STndTableControlFactories::combinedPromotionsView, ui, "combinedPromotionsView",
-                      CTndPokerTableBase::kComponentUILayout)
+                      CTndPokerTableBase::kComponentUILayout, forThisGame)
            : MakeView(&STndTableControlFactories::combinedPromotionsView, m_table.GetModalStage(),
-                      "combinedPromotionsView", CTndPokerTableBase::kComponentModal);
+                      "combinedPromotionsView", CTndPokerTableBase::kComponentModal, forThisGame);
   return m_table.m_combinedPromotionsView != nullptr;
 }
 

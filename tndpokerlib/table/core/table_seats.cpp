@@ -184,6 +184,7 @@ void CTndTableSeats::BuildUIStage(libvint::IStage* stage) {
         m_table.m_popupViews->MakeView(&STndTableControlFactories::promotionWidgetControl, stage,
                                        "promotionWidgetControlContainer", CTndPokerTableBase::kComponentUILayout);
     m_table.UpdatePromotionIcon(nullptr);
+    m_table.ShowJpManiaNudge();
   }
   // Nor a hidden flag: the sit-in button shows only once the hero sits out.
   if (auto* sitIn = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("sit_in_button"))) {

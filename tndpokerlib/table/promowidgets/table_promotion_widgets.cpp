@@ -3,16 +3,21 @@
 #include <memory>
 
 #include "tndpokerlib/table/promowidgets/notification_nudge_ctrl.h"
+#include "tndpokerlib/table/promowidgets/poker_jp_mania_table_nudge_ctrl.h"
 #include "tndpokerlib/table/promowidgets/poker_table_cip_widget_ctrl.h"
 #include "tndpokerlib/table/promowidgets/promotion_widget_control.h"
 #include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
 #include "tndpokerlib/table/promowidgets/tridora21_token_win_animation.h"
 #include "tndpokerlib/table/promowidgets/tridora_boost_prize_info_popup.h"
+#include "tndpokerlib/table/promowidgets/tridora_boost_promo_table_view.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
 
 void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
+  factories.tridoraBoostPromoTableView = [](ITndPokerTable&) {
+    return std::make_shared<CTridoraBoostPromoTableView>();
+  };
   factories.tridoraBoostPrizeInfoPopup = [](ITndPokerTable&) {
     return std::make_shared<CTridoraBoostPrizeInfoPopup>();
   };
@@ -25,6 +30,9 @@ void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
   factories.promotionWidgetControl = [](ITndPokerTable&) { return std::make_shared<CTndPromotionWidgetControl>(); };
   factories.notificationNudge = [](ITndPokerTable&) { return std::make_shared<CTndNotificationNudgeCtrl>(); };
   factories.tableCIPWidget = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableCIPWidgetCtrl>(); };
+  factories.jpManiaTableNudge = [](ITndPokerTable& table) {
+    return std::make_shared<CTndPokerJPManiaTableNudgeCtrl>(&table);
+  };
 }
 
 }  // namespace tndpokerlib

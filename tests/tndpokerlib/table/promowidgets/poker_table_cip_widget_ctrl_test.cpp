@@ -15,11 +15,14 @@
 #include "libvint/media/assets_manager.h"
 #include "tests/tndpokerlib/casino/fake_cip_service.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
+#include "tests/tndpokerlib/table/promowidgets/window_runner.h"
 #include "tndpokerlib/media/icached_files_service.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/promowidgets/poker_table_cip_widget_ctrl.h"
 
 namespace {
+
+using promotest::CWindowRunner;
 
 using tndpokerlib::CTndPokerTableCIPWidgetCtrl;
 using tndpokerlib::SCIPGameInfo;
@@ -36,31 +39,6 @@ class CLocked {
 
  private:
   libvint::CStage& m_stage;
-};
-
-// Runs the test's calls on the window's message thread, where the table
-// drives its widgets, between the messages the window handles.
-class CWindowRunner : public libvint::IWindowMessageCallback {
- public:
-  static constexpr uint32_t kRun = 60011;
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
-    if (id != kRun) return -1;
-    std::function<void()> call;
-    {
-      const std::lock_guard lock(m_mutex);
-      call.swap(m_call);
-    }
-    if (call) call();
-    return 0;
-  }
-  void Set(std::function<void()> call) {
-    const std::lock_guard lock(m_mutex);
-    m_call = std::move(call);
-  }
-
- private:
-  std::mutex m_mutex;
-  std::function<void()> m_call;
 };
 
 // The web cache as it answers local files: from the disk when the file is

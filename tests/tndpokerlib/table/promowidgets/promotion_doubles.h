@@ -59,7 +59,8 @@ class CTridora21ItemDouble : public tndpokerlib::testing::TItemStub<tndpokerlib:
   std::vector<std::string> tracked;
 };
 
-// The launch promotion's item: its mode and active jackpot.
+// The launch promotion's item: its mode, active jackpot, the tables' nudge
+// delay and the time-based round.
 class CTridoraPromoItemDouble
     : public tndpokerlib::testing::TItemStub<tndpokerlib::IPromotionProviderItemTridoraPromo> {
  public:
@@ -72,13 +73,17 @@ class CTridoraPromoItemDouble
   bool IsMystery() override { return mystery; }
   bool IsTimeBased() override { return timeBased; }
   bool IsSngQueueAvailable(uint32_t) override { return false; }
-  int64_t GetTableNudgeDelay(int32_t, uint64_t) override { return -1; }
+  int64_t GetTableNudgeDelay(int32_t kind, uint64_t id) override {
+    askedKind = kind;
+    askedId = id;
+    return delay;
+  }
   int32_t GetActiveLevelId() override { return active ? active->sngId : 0; }
   void GetLevels(std::vector<tndpokerlib::TndTridoraPhasePtr>&) override {}
   int64_t GetNextRoundStart() override { return 0; }
   tndpokerlib::TndTridoraPhasePtr GetLevel(uint32_t) override { return nullptr; }
   tndpokerlib::TndTridoraPhasePtr GetActiveLevel() override { return active; }
-  tndpokerlib::TndTridoraPhasePtr GetCurrentTimedLevel() override { return nullptr; }
+  tndpokerlib::TndTridoraPhasePtr GetCurrentTimedLevel() override { return round; }
   bool HasLevelInfo() override { return nextRound; }
 
   bool available = true;
@@ -86,6 +91,10 @@ class CTridoraPromoItemDouble
   bool timeBased = false;
   bool nextRound = false;
   tndpokerlib::TndTridoraPhasePtr active;
+  int64_t delay = -1;
+  int32_t askedKind = -1;
+  uint64_t askedId = 0;
+  tndpokerlib::TndTridoraPhasePtr round;
 };
 
 // The bonus-time item: one token per instance, handed out once.

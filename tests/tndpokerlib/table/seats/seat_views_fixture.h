@@ -44,6 +44,7 @@ class CViewsTestTable : public tndtest::CNullPokerTable {
     return true;
   }
   void SetTableId(uint64_t id) { m_parameters->tableId = id; }
+  CPokerTableParameters& Parameters() { return *m_parameters; }
   void SetSetting(const char* key, bool on) {
     CTndVariant changes;
     changes.SetKey(key, on);

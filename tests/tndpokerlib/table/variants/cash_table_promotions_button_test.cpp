@@ -8,6 +8,7 @@
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/data/promotion_types.h"
+#include "tndpokerlib/promotions/views/combined_promotions_view.h"
 #include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 
 namespace tabletest {
@@ -39,6 +40,32 @@ class CPromotionsViewDouble : public tndpokerlib::ITndAppCommonUIView {
 
  private:
   bool m_shown = false;
+};
+
+// The real promotions view, remembering the game it was handed and only
+// whether it is open.
+class CFilteredPromotionsView : public tndpokerlib::CCombinedPromotionsView {
+ public:
+  void SetItemsFilter(const tndpokerlib::SPromotionTableFilter* filter) override {
+    handed = filter != nullptr;
+    if (filter != nullptr) handedFilter = *filter;
+    CCombinedPromotionsView::SetItemsFilter(filter);
+  }
+  bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant&) override {
+    created = parent != nullptr;
+    handedBeforeCreate = handed;
+    return created;
+  }
+  bool IsShown() override { return m_open; }
+  bool Show(bool show) override { return std::exchange(m_open, show) != show; }
+
+  bool handed = false;
+  bool handedBeforeCreate = false;
+  bool created = false;
+  tndpokerlib::SPromotionTableFilter handedFilter;
+
+ private:
+  bool m_open = false;
 };
 
 // The cash table of the scripted hand with the real promotions button of
@@ -129,6 +156,21 @@ TEST_F(CashTablePromotionsButtonTest, APressOpensAndClosesThePromotionsViewWhich
   }
   Press();
   EXPECT_FALSE(m_view->IsShown()) << "a second press closes it";
+}
+
+TEST_F(CashTablePromotionsButtonTest, ThePromotionsViewIsHandedTheTablesGameBeforeItIsBuilt) {
+  auto view = std::make_shared<CFilteredPromotionsView>();
+  tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+  factories.combinedPromotionsView = [view](tndpokerlib::ITndPokerTable&) { return view; };
+  tndpokerlib::TndSetTableControlFactories(factories);
+  m_hub->items = {&m_item};
+  m_table = OpenCashTable();
+  ASSERT_TRUE(m_table);
+  Press();
+  EXPECT_TRUE(view->IsShown());
+  EXPECT_TRUE(view->handedBeforeCreate);
+  EXPECT_EQ(view->handedFilter.gameId, 101) << "the table's cash game";
+  EXPECT_EQ(view->handedFilter.gameType, 0) << "a cash table";
 }
 
 }  // namespace
