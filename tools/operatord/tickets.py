@@ -20,6 +20,9 @@ Hooked into operatord.py with one call each from its arguments, its start
   notify component (a new ticket in every tournament category);
   {"push": "cgticketupdate"} the "notify"/"cgticketupdate" push of
   PUSHED_CASH_TICKETS;
+- the cached tournament list (lobby_lists.py) starts with the tournaments
+  the tournament tickets name (TICKET_TOURNAMENTS: the "mtt" tag and the
+  tickets' buy-ins, open for registration), so their details list them;
 - "getbonuses" answers the player's playthrough bonuses: the active one
   (eight steps, three of them done and 60 % of the fourth) and a pending one,
   in the server's [id, n, name, [[need, payout], ...], expires, completed,
@@ -40,6 +43,7 @@ import threading
 import time
 
 import sng_lobby
+import tournament_lists
 
 NOTIFY_COMPONENT = "notify@poker.localhost"
 FAR = 4102444800
@@ -60,7 +64,7 @@ TOURNAMENT_TICKETS = copy.deepcopy(sng_lobby.TICKETS) + [
     tournament_ticket(7102, "Jackpot 5.00", 500, ["jackpot"]),
     tournament_ticket(7103, "Sit-and-go 5.00", 500, ["regular", "sng"]),
     tournament_ticket(7104, "Turbo 1.00", 100, ["sng", "turbo"]),
-    tournament_ticket(7105, "Sunday 10.00", 1000, ["mtt"], tournaments=[5001]),
+    tournament_ticket(7105, "Sunday 10.00", 1000, ["mtt"], tournaments=[9001]),
     tournament_ticket(7106, "Old freeroll", 0, ["freeroll"], status="expired", expires=1000),
 ]
 
@@ -75,11 +79,28 @@ CASH_TICKETS = [
 PUSHED_TOURNAMENT_TICKETS = [
     tournament_ticket(7201, "Jackpot 2.00", 200, ["jackpot"]),
     tournament_ticket(7202, "Turbo 2.00", 200, ["sng", "turbo"]),
-    tournament_ticket(7203, "Monday 5.00", 500, ["mtt"], tournaments=[5002]),
+    tournament_ticket(7203, "Monday 5.00", 500, ["mtt"], tournaments=[9002]),
     tournament_ticket(7204, "Freeroll pass", 0, ["freeroll"]),
 ]
 
 PUSHED_CASH_TICKETS = [cash_ticket(9106, "Omaha 20.00", 2000, "Omaha")]
+
+# (trid, name, buy-in, hours to the start): beyond the generated list's ids.
+TICKET_TOURNAMENTS = [(9001, "Sunday Special 10.00", 1000, 2), (9002, "Monday Deepstack 5.00", 500, 26)]
+
+
+def tournaments(update_time):
+    """The "trnupdate" records of the tournaments the tickets name."""
+    records = []
+    for trid, name, buy_in, hours in TICKET_TOURNAMENTS:
+        record = tournament_lists.tournament_record(trid, update_time)
+        start = update_time + hours * 3600
+        record.update({"tname": name, "buyIn": buy_in, "fee": buy_in // 10, "tournamentTags": ["mtt"],
+                       "tournamentStatus": "REGISTERING", "running": False, "time": start,
+                       "registrationOpens": update_time - 3600, "registrationCloses": start + 3600,
+                       "unregistrationCloses": start})
+        records.append(record)
+    return records
 
 ACTIVE_BONUS_ID = 8101
 PENDING_BONUS_ID = 8102

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/lobby/talmir_lobby.h"
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
+#include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
@@ -44,23 +46,44 @@ int32_t YellowRun(const platform::gpu::SRgbaImage& picture, const platform::SRec
   return run;
 }
 
+// The shown card of the page whose name text is `name`; null without.
+libvint::CDisplayObject* CardNamed(libvint::IStage* stage, const std::string& page, const std::string& name) {
+  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, page + "TicketsListView"));
+  for (int32_t i = 0; list != nullptr && i < list->GetNumChildren(); ++i) {
+    libvint::CDisplayObject* row = list->GetChildObjectAt(i);
+    for (int32_t j = 0; row != nullptr && row->IsVisible() && j < row->GetNumChildren(); ++j) {
+      libvint::CDisplayObject* card = row->GetChildObjectAt(j);
+      if (card == nullptr || !card->IsVisible()) continue;
+      auto text = std::dynamic_pointer_cast<libvint::CTextField>(libvint::TndGetChildByIndexPath(card, "4/0"));
+      if (text && name == text->GetText().c_str()) return card;
+    }
+  }
+  return nullptr;
+}
+
 // With prosody and the operator double (demo mode, --tickets): real clicks
 // open the slide menu's bonus entry, whose page shows the double's active
 // bonus (three of eight steps done, 60 % of the fourth) and the one that
 // follows; a click on the cancel button and on the box's accept posts the
 // cancel to the double's endpoint, whose bonusupdate push shows the next
-// bonus as the active one. The page is read back from the X server.
-TEST(PlaythroughBonusPageX11EndToEndTest, TheMenuEntryShowsTheBonusAndACancelShowsTheNext) {
+// bonus as the active one. Then the tickets view's tournament page: a click
+// on the "Sunday 10.00" ticket opens its details, listing the double's
+// tournament that ticket names as open for registration. Both are read back
+// from the X server.
+TEST(PlaythroughBonusPageX11EndToEndTest, TheBonusPageAndATournamentTicketsDetailsShowTheDoublesData) {
   CX11ClientRun run({"--tickets"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 4000;
-  enum { kMenu, kEntry, kPage, kBox, kNext, kDone } phase = kMenu;
+  enum { kMenu, kEntry, kPage, kBox, kNext, kTicketsMenu, kTickets, kPick, kCard, kDetails, kDone } phase = kMenu;
   int32_t since = 0;
   platform::gpu::SRgbaImage picture;
   platform::SRect done{};
   platform::SRect current{};
   platform::SRect later{};
+  platform::gpu::SRgbaImage detailsPicture;
+  platform::SRect tournamentRow{};
+  std::string tournamentName;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -102,8 +125,49 @@ TEST(PlaythroughBonusPageX11EndToEndTest, TheMenuEntryShowsTheBonusAndACancelSho
       case kNext:
         // The double's push after the cancel: the next bonus is the active one.
         if (TextOf(stage, "playthroughBonusPageTextBonusName") != "Reload bonus 50.00") return overstayed(900);
+        return next(kTicketsMenu);
+      case kTicketsMenu:
+        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(300);
+        return next(kTickets);
+      case kTickets: {
+        auto* list = dynamic_cast<libvint::CListView*>(
+            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
+        const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED);
+        if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
+        if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
+          return overstayed(600);
+        return next(kPick);
+      }
+      case kPick:
+        if (!run.ClickShown(stage, "ticketsViewFilterSelectorPopupButton3")) return overstayed(900);
+        return next(kCard);
+      case kCard: {
+        libvint::CDisplayObject* card = CardNamed(stage, "ticketsMttPage", "Sunday 10.00");
+        platform::SPoint point{};
+        if (card == nullptr || !run.ServerShowsTheChange(stage->GetWindow()) ||
+            !run.ScreenPointOfObject(stage, card, 0.3f, 0.5f, point))
+          return overstayed(900);
+        run.Click(point);
+        return next(kDetails);
+      }
+      case kDetails: {
+        auto* list = dynamic_cast<libvint::CListView*>(
+            CX11ClientRun::FindShownObject(stage, "lobbyMttTicketDetailsViewGamesListView"));
+        libvint::CDisplayObject* first = nullptr;
+        for (int32_t i = 0; list != nullptr && i < list->GetNumChildren(); ++i)
+          if (libvint::CDisplayObject* row = list->GetChildObjectAt(i); row != nullptr && row->IsVisible())
+            if (first == nullptr || row->GetY() < first->GetY()) first = row;
+        auto name = first != nullptr
+                        ? std::dynamic_pointer_cast<libvint::CTextField>(libvint::TndGetChildByIndexPath(first, "2"))
+                        : nullptr;
+        if (!name || name->GetText().empty() || !run.ServerShowsTheChange(stage->GetWindow()) ||
+            !run.ClientRectOfObject(stage, first, tournamentRow))
+          return overstayed(900);
+        tournamentName = name->GetText().c_str();
+        detailsPicture = run.ReadWindow(stage->GetWindow());
         next(kDone);
         return true;
+      }
       case kDone:
         return true;
     }
@@ -112,6 +176,7 @@ TEST(PlaythroughBonusPageX11EndToEndTest, TheMenuEntryShowsTheBonusAndACancelSho
   EXPECT_EQ(exitCode, 0);
   ASSERT_EQ(phase, kDone) << "phase " << phase << "\n" << run.Client().Log();
   std::cout << "the bonus page: " << CX11ClientRun::SavePng("bonus_page.png", picture) << "\n";
+  std::cout << "the ticket's details: " << CX11ClientRun::SavePng("ticket_details.png", detailsPicture) << "\n";
 
   // Step 3 (item 0, done) is full, step 4 (item 1) 60 % filled, step 5 empty.
   EXPECT_EQ(YellowRun(picture, done), done.right - done.left);
@@ -128,6 +193,19 @@ TEST(PlaythroughBonusPageX11EndToEndTest, TheMenuEntryShowsTheBonusAndACancelSho
   const CTndVariant asked =
       tndpokerlib::testing::ParseJson(run.Client().Double().Received("kind=xmpp&action=getbonuses", 2, 0));
   EXPECT_GE(asked.Count(), 2u) << "the show and the ok each ask for the bonuses";
+
+  // The ticket's tournament, its register button in its green (0xFF2E7D32).
+  EXPECT_EQ(tournamentName, "Sunday Special 10.00");
+  int32_t green = 0;
+  for (int32_t y = std::max(0, tournamentRow.top); y < std::min(detailsPicture.height, tournamentRow.bottom); ++y)
+    for (int32_t x = std::max(0, tournamentRow.right - 130); x < std::min(detailsPicture.width, tournamentRow.right);
+         ++x) {
+      const size_t at =
+          (static_cast<size_t>(y) * static_cast<size_t>(detailsPicture.width) + static_cast<size_t>(x)) * 4;
+      const uint8_t* p = &detailsPicture.pixels[at];
+      green += std::abs(p[0] - 0x2E) <= 8 && std::abs(p[1] - 0x7D) <= 8 && std::abs(p[2] - 0x32) <= 8 ? 1 : 0;
+    }
+  EXPECT_GT(green, 96 * 20) << "the row's register button";
 }
 
 }  // namespace

@@ -165,6 +165,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"tickets", "tickets-sng-page", false},
       {"tickets", "tickets-sng-details", false},
       {"tickets", "tickets-mtt-page", false},
+      {"tickets", "bonus-page", false},
       {"bonus-shop", "bonus-shop-cash-page", false},
       {"bonus-shop", "bonus-shop-jackpot-page", true},
       {"game-lab", "gamelab-main", false},

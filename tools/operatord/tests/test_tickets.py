@@ -97,6 +97,19 @@ class TicketsTest(unittest.TestCase):
         self.assertEqual(double.payloads["getbonuses"]["bonuses"][1][7], "active", "later lists answer the same")
         self.assertFalse(tickets.serve(double, Handler(), "GET", "/poker/bonus/cancel", b""))
 
+    def test_the_tournament_tickets_name_tournaments_the_list_holds(self):
+        listed = {record["trid"]: record for record in tickets.tournaments(1000000)}
+        named = [trid for row in tickets.TOURNAMENT_TICKETS + tickets.PUSHED_TOURNAMENT_TICKETS
+                 for trid in row[4]["trnids"]]
+        self.assertEqual(sorted(named), sorted(listed))
+        for row in tickets.TOURNAMENT_TICKETS + tickets.PUSHED_TOURNAMENT_TICKETS:
+            for trid in row[4]["trnids"]:
+                record = listed[trid]
+                self.assertEqual(record["buyIn"], row[3])
+                self.assertTrue(set(row[4]["tags"]) <= set(record["tournamentTags"]))
+                self.assertLess(1000000, record["registrationCloses"])
+                self.assertEqual(record["tournamentStatus"], "REGISTERING")
+
 
 if __name__ == "__main__":
     unittest.main()
