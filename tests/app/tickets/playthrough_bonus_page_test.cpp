@@ -362,6 +362,11 @@ TEST_F(PlaythroughBonusPageTest, ExpiryTextsCountHoursOrDaysAndOtherwiseNameTheD
   }
   ASSERT_NO_FATAL_FAILURE(FeedBonuses(BonusRow(501, "Welcome", Steps(3), kNow + 47 * 86400, "0", 0, "active")));
   EXPECT_EQ(PageText("TextExpires"), date(kNow + 47 * 86400));
+  // An expiry beyond the calendar shows its last day, not a date wrapped round.
+  ASSERT_NO_FATAL_FAILURE(
+      Feed(BonusList(R"([501, 1, "Welcome", [[1000, 100]], 4611686018427387904, 0, 0, "active", 0, 0, 0, 0])")));
+  Deliver();
+  EXPECT_EQ(PageText("TextExpires"), "Expires on Dec 31");
   // Passed on the page's clock while the table still lists it.
   m_now = kNow + 3 * 86400;
   ASSERT_NO_FATAL_FAILURE(FeedBonuses(BonusRow(501, "Welcome", Steps(3), kNow + 86400, "0", 0, "active")));
