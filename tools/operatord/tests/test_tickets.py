@@ -96,6 +96,10 @@ class TicketsTest(unittest.TestCase):
                          [(8101, "cancelled"), (8102, "active")])
         self.assertEqual(double.payloads["getbonuses"]["bonuses"][1][7], "active", "later lists answer the same")
         self.assertFalse(tickets.serve(double, Handler(), "GET", "/poker/bonus/cancel", b""))
+        handler = Handler()
+        self.assertTrue(tickets.control(double, handler, "POST", "tickets", b'{"push": "bonusupdate"}'))
+        self.assertEqual(sent[-1][1]["tags"], ["notify", "bonusupdate"])
+        self.assertEqual(sent[-1][1]["payLoad"], double.payloads["getbonuses"], "the push carries the current list")
 
     def test_the_tournament_tickets_name_tournaments_the_list_holds(self):
         listed = {record["trid"]: record for record in tickets.tournaments(1000000)}
