@@ -194,3 +194,14 @@ inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_UNLOAD_ASSETS = 210550;
 // A casino web game's launcher request failed: its error box is shown from
 // the game window's message thread.
 inline constexpr uint32_t GM_TNDPOKER_CIP_WEB_GAME_LAUNCH_FAILED = 210595;
+// The playthrough bonus page was shown, hidden; posted through its stage.
+inline constexpr uint32_t GM_TNDPOKER_PLAYTHROUGH_BONUS_PAGE_SHOWN = 210254;
+inline constexpr uint32_t GM_TNDPOKER_PLAYTHROUGH_BONUS_PAGE_HIDDEN = 210255;
+// The playthrough bonus page's close button: the lobby closes the page.
+inline constexpr uint32_t GM_TNDPOKER_PLAYTHROUGH_BONUS_ACTION = 210313;
+// The slide menu's playthrough bonus entry: the lobby opens the page.
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_PLAYTHROUGH_BONUS_MENU_CLICKED = 210605;
+// The page's own answers, handed from the box's answer and the HTTP worker to
+// its window: {"page", "button"} and {"page", "httpStatus", "curlCode", "body"}.
+inline constexpr uint32_t GM_TNDPOKER_PLAYTHROUGH_BONUS_CONFIRM_ANSWERED = 210606;
+inline constexpr uint32_t GM_TNDPOKER_PLAYTHROUGH_BONUS_CANCEL_ANSWERED = 210607;

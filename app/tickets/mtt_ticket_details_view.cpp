@@ -11,6 +11,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -308,20 +309,20 @@ uint32_t CMttTicketDetailsView::HiddenMessage() const { return GM_TNDPOKER_MTT_T
 
 int32_t CMttTicketDetailsView::OnKindMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (id == GM_TNDPOKER_MTT_TICKET_DETAILS_STEP) {
-    GetStage()->GetStageObject().Lock();
-    GetTournamentsProvider()->RebuildList();
-    GetStage()->GetStageObject().Unlock();
+    {
+      const tndpokerlib::CTndStageLock lock(GetStage());
+      GetTournamentsProvider()->RebuildList();
+    }
     StartRefreshTimer();
     return 0;
   }
   if (sender == nullptr && id == tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) {
     const CTndVariant* minutes = TndRecord::MemberPointer(data, "timeZoneOffset");
     if (minutes == nullptr) return -1;
-    GetStage()->GetStageObject().Lock();
+    const tndpokerlib::CTndStageLock lock(GetStage());
     GetTournamentsProvider()->SetTimeZoneOffset(
         static_cast<int32_t>(std::clamp<int64_t>(minutes->ToInt64(), -1440, 1440) * 60));
     GetTournamentsProvider()->NotifyDataSetChanged();
-    GetStage()->GetStageObject().Unlock();
   }
   return -1;
 }

@@ -7,6 +7,7 @@
 #include "app/tickets/cash_games_ticket_details_view.h"
 #include "app/tickets/cash_games_tickets_view_page.h"
 #include "app/tickets/mtt_ticket_details_view.h"
+#include "app/tickets/playthrough_bonus_view_page.h"
 #include "app/tickets/sng_ticket_details_view.h"
 #include "app/tickets/talmir_lobby_sdi_tickets_view.h"
 #include "app/tickets/ticket_details_view_factories.h"
@@ -16,6 +17,7 @@
 
 void RegisterTicketsViews(CLobbySDIContainerChildViews& views) {
   views.Set(CTalmirLobbySDITicketsView::kViewType, [] { return std::make_shared<CTalmirLobbySDITicketsView>(); });
+  views.Set(CPlaythroughBonusViewPage::kViewType, [] { return std::make_shared<CPlaythroughBonusViewPage>(); });
   TalmirGetSelectorSubPageFactories().Set(
       CLobbyGameSelectorSubPageFactories::kTicketsView,
       [](const STalmirSelectorServices& services) -> std::unique_ptr<ILobbyGameSelectorSubPage> {

@@ -9,26 +9,8 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/window_messages.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/poker_message_ids.h"
-
-namespace {
-
-class CStageLock {
- public:
-  explicit CStageLock(libvint::IStage* stage) : m_object(stage != nullptr ? &stage->GetStageObject() : nullptr) {
-    if (m_object != nullptr) m_object->Lock();
-  }
-  ~CStageLock() {
-    if (m_object != nullptr) m_object->Unlock();
-  }
-  CStageLock(const CStageLock&) = delete;
-  CStageLock& operator=(const CStageLock&) = delete;
-
- private:
-  libvint::IDisplayObject* m_object;
-};
-
-}  // namespace
 
 CTicketDetailsView::CTicketDetailsView(const STalmirSelectorServices& services) : m_services(services) {}
 
@@ -49,7 +31,7 @@ bool CTicketDetailsView::Create(const std::shared_ptr<libvint::IDisplayObject>& 
   }
   m_playButtonName = m_viewName + "ButtonPlay";
   libvint::IStage* stage = parent->GetStage();
-  const CStageLock lock(stage);
+  const tndpokerlib::CTndStageLock lock(stage);
   BindStageObjects(stage);
   m_stage = stage;
   return true;
@@ -76,14 +58,14 @@ void CTicketDetailsView::SetTicketId(uint64_t ticketId) {
   if (ticketId == m_ticketId) return;
   m_ticketId = ticketId;
   if (!m_shown) return;
-  const CStageLock lock(m_stage);
+  const tndpokerlib::CTndStageLock lock(m_stage);
   UpdateTicketDetails();
 }
 
 bool CTicketDetailsView::Show(bool show) {
   if (show == m_shown || m_stage == nullptr || (show && m_ticketId == 0)) return false;
   {
-    const CStageLock lock(m_stage);
+    const tndpokerlib::CTndStageLock lock(m_stage);
     if (show) {
       BindStageObjects(m_stage);
       UpdateTicketDetails();
@@ -104,7 +86,7 @@ bool CTicketDetailsView::Show(bool show) {
 
 void CTicketDetailsView::SetOrientation(int32_t /*orientation*/, int32_t /*extra*/) {
   if (!m_shown || m_bound == nullptr || !m_bound->root) return;
-  const CStageLock lock(m_stage);
+  const tndpokerlib::CTndStageLock lock(m_stage);
   OnHiding();
   if (DetachesListOnOrientation() && m_bound->gamesList != nullptr) m_bound->gamesList->SetDataProvider(nullptr);
   m_bound->root->SetVisible(false);
@@ -113,7 +95,7 @@ void CTicketDetailsView::SetOrientation(int32_t /*orientation*/, int32_t /*extra
 void CTicketDetailsView::Resize(int32_t /*orientation*/, libvint::IStage* stage) {
   m_stage = stage;
   if (stage == nullptr || !m_shown) return;
-  const CStageLock lock(stage);
+  const tndpokerlib::CTndStageLock lock(stage);
   BindStageObjects(stage);
   UpdateTicketDetails();
   OnShowing();
@@ -151,7 +133,7 @@ int32_t CTicketDetailsView::OnMessage(libvint::IDisplayObject* sender, uint32_t 
 }
 
 void CTicketDetailsView::Refresh() {
-  const CStageLock lock(m_stage);
+  const tndpokerlib::CTndStageLock lock(m_stage);
   UpdateTicketDetails();
   OnLanguageReloaded();
 }

@@ -12,6 +12,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/window_messages.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 
@@ -25,21 +26,6 @@ int64_t IntegerOf(const CTndVariant* value) {
   return TndRecord::IsNumberOrBool(*value) ? value->ToInt64() : 0;
 }
 
-class CStageLock {
- public:
-  explicit CStageLock(libvint::IStage* stage) : m_object(stage != nullptr ? &stage->GetStageObject() : nullptr) {
-    if (m_object != nullptr) m_object->Lock();
-  }
-  ~CStageLock() {
-    if (m_object != nullptr) m_object->Unlock();
-  }
-  CStageLock(const CStageLock&) = delete;
-  CStageLock& operator=(const CStageLock&) = delete;
-
- private:
-  libvint::IDisplayObject* m_object;
-};
-
 }  // namespace
 
 CTicketsCategoryViewPageBase::CTicketsCategoryViewPageBase(const STalmirSelectorServices& services,
@@ -51,11 +37,11 @@ CTicketsCategoryViewPageBase::~CTicketsCategoryViewPageBase() {
   if (!m_provider) return;
   // The display tree outlives the page: no list keeps asking a provider whose page went.
   for (auto& [stage, set] : m_sets) {
-    const CStageLock lock(stage);
+    const tndpokerlib::CTndStageLock lock(stage);
     if (set.listView != nullptr && set.listView->GetDataProvider() == m_provider)
       set.listView->SetDataProvider(nullptr);
   }
-  const CStageLock lock(m_stage);
+  const tndpokerlib::CTndStageLock lock(m_stage);
   m_provider->Detach();
 }
 
@@ -128,7 +114,7 @@ void CTicketsCategoryViewPageBase::CreateStageObjects(libvint::IStage* stage, in
 bool CTicketsCategoryViewPageBase::Show(bool show) {
   if (show == m_shown || m_stage == nullptr) return false;
   {
-    const CStageLock lock(m_stage);
+    const tndpokerlib::CTndStageLock lock(m_stage);
     if (show) {
       const int32_t orientation = m_services.Orientation();
       CreateStageObjects(m_stage, orientation);
@@ -152,7 +138,7 @@ bool CTicketsCategoryViewPageBase::Show(bool show) {
 void CTicketsCategoryViewPageBase::SetOrientation(int32_t orientation, int32_t extra) {
   if (m_details) m_details->SetOrientation(orientation, extra);
   if (!m_shown || m_current == nullptr) return;
-  const CStageLock lock(m_stage);
+  const tndpokerlib::CTndStageLock lock(m_stage);
   m_current->root->SetVisible(false);
   // Detached, the list drops the rows it recycled for the other orientation.
   if (m_current->listView != nullptr) m_current->listView->SetDataProvider(nullptr);
@@ -161,7 +147,7 @@ void CTicketsCategoryViewPageBase::SetOrientation(int32_t orientation, int32_t e
 void CTicketsCategoryViewPageBase::Resize(int32_t orientation, libvint::IStage* stage) {
   m_stage = stage;
   if (m_shown && stage != nullptr) {
-    const CStageLock lock(stage);
+    const tndpokerlib::CTndStageLock lock(stage);
     CreateStageObjects(stage, orientation);
     if (m_current != nullptr) {
       LockStacks();
@@ -203,7 +189,7 @@ int32_t CTicketsCategoryViewPageBase::OnMessage(libvint::IDisplayObject* sender,
 void CTicketsCategoryViewPageBase::OnLanguageLoaded() { m_provider->NotifyDataSetChanged(); }
 
 void CTicketsCategoryViewPageBase::OnCloseButton() {
-  const CStageLock lock(m_stage);
+  const tndpokerlib::CTndStageLock lock(m_stage);
   RebuildStacks();
   if (m_current->closeButton != nullptr) m_current->closeButton->SetVisible(false);
 }
@@ -216,7 +202,7 @@ int32_t CTicketsCategoryViewPageBase::OnTap(const CTndVariant& data) {
   if (selectionValue == nullptr) return 0;
   const int64_t selection = IntegerOf(selectionValue);
   if (selection < 0) return 0;
-  const CStageLock lock(m_stage);
+  const tndpokerlib::CTndStageLock lock(m_stage);
   // The stack index counts GetItemsPerRow cards per row, as the provider fills
   // them; only the cards the row has can be hit.
   const int32_t perRow = m_provider->GetItemsPerRow();
@@ -262,7 +248,7 @@ bool CTicketsCategoryViewPageBase::ShowTicketDetails(uint64_t ticketId) {
 }
 
 void CTicketsCategoryViewPageBase::PublishDisplay(bool empty) {
-  const CStageLock lock(m_stage);
+  const tndpokerlib::CTndStageLock lock(m_stage);
   m_expanded = false;
   if (m_current != nullptr && m_current->closeButton != nullptr) m_current->closeButton->SetVisible(false);
   if (m_current != nullptr && m_current->noTicketsText != nullptr) m_current->noTicketsText->SetVisible(empty);

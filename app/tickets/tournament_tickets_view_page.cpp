@@ -8,6 +8,7 @@
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/idisplay_object.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
@@ -63,11 +64,9 @@ void CTournamentTicketsViewPage::OnLanguageLoaded() {
     m_provider->NotifyDataSetChanged();
     return;
   }
-  libvint::IDisplayObject& stage = GetStage()->GetStageObject();
-  stage.Lock();
+  const tndpokerlib::CTndStageLock lock(GetStage());
   Provider()->LocalizeGameTypeTexts();
   m_provider->NotifyDataSetChanged();
-  stage.Unlock();
 }
 
 uint32_t CTournamentTicketsViewPage::ShownMessage() const {

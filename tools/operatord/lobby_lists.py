@@ -22,7 +22,8 @@ DEFAULT_PAYLOADS into the double's own:
   "If-None-Match" gets 304) and no max-age. POST /control/tournaments
   {"count", "updatetime"?} generates it again (a new ETag; count 0 takes
   "tourupdates" out of the configuration). With `--dealer` the dealer's
-  tournament (dealer/mtt.py) heads the list.
+  tournament (dealer/mtt.py) heads the list, with `--tickets` the
+  tournaments of tickets.py's tournament tickets.
 """
 
 import json
@@ -31,6 +32,7 @@ import time
 
 import promotions
 import sng_lobby
+import tickets
 import tournament_lists
 import virtual_promotions
 from dealer import mtt as dealer_mtt
@@ -107,6 +109,9 @@ def generate_tournaments(double, count, update_time):
         listed["updates"][:0] = [{"tags": ["trnupdate", ""],
                                   "payLoad": dealer_mtt.listed_record(int(update_time), trid)}
                                  for trid in dealer_mtt.TRIDS]
+    if tickets.enabled(double.options):
+        listed["updates"][:0] = [{"tags": ["trnupdate", ""], "payLoad": record}
+                                 for record in tickets.tournaments(int(update_time))]
     if promotions.enabled(double) and virtual_promotions.enabled(double.options):
         listed["updates"][:0] = [{"tags": ["trnupdate", ""], "payLoad": record}
                                  for record in virtual_promotions.tournaments(int(update_time))]

@@ -716,6 +716,8 @@ def make_handler(double):
                 return
             if casino.serve(double, self, method, path, body):
                 return
+            if tickets.serve(double, self, method, path, body):
+                return
             with double.lock:
                 served = double.files.get(path)
             if served is None:

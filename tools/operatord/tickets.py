@@ -19,12 +19,31 @@ Hooked into operatord.py with one call each from its arguments, its start
   "notify"/"tourticketupdate" push of PUSHED_TOURNAMENT_TICKETS from the
   notify component (a new ticket in every tournament category);
   {"push": "cgticketupdate"} the "notify"/"cgticketupdate" push of
-  PUSHED_CASH_TICKETS.
+  PUSHED_CASH_TICKETS;
+- the cached tournament list (lobby_lists.py) starts with the tournaments
+  the tournament tickets name (TICKET_TOURNAMENTS: the "mtt" tag and the
+  tickets' buy-ins, open for registration), so their details list them;
+- "getbonuses" answers the player's playthrough bonuses: the active one
+  (eight steps, three of them done and 60 % of the fourth) and a pending one,
+  in the server's [id, n, name, [[need, payout], ...], expires, completed,
+  progress, status, n, n, n, n] rows; the configuration's "pokercapi" link
+  names the double ("/" included, as the operator's does);
+- POST /poker/bonus/cancel {"bonusid", "playerid", "tandutoken"} cancels the
+  active bonus of a valid token: {"status": "ok"}, then the
+  "notify"/"bonusupdate" push with it cancelled and the pending one active
+  (and "getbonuses" answers so from then on); another id answers
+  {"status": "error", "errorcode": "BONUS_NOT_FOUND"}. /control/fail gives a
+  500 or a closed connection;
+- POST /control/tickets {"hold": true} holds the cancel replies until
+  {"release": true}; {"push": "bonusupdate"} pushes the current bonuses.
 """
 
 import copy
+import threading
+import time
 
 import sng_lobby
+import tournament_lists
 
 NOTIFY_COMPONENT = "notify@poker.localhost"
 FAR = 4102444800
@@ -45,7 +64,7 @@ TOURNAMENT_TICKETS = copy.deepcopy(sng_lobby.TICKETS) + [
     tournament_ticket(7102, "Jackpot 5.00", 500, ["jackpot"]),
     tournament_ticket(7103, "Sit-and-go 5.00", 500, ["regular", "sng"]),
     tournament_ticket(7104, "Turbo 1.00", 100, ["sng", "turbo"]),
-    tournament_ticket(7105, "Sunday 10.00", 1000, ["mtt"], tournaments=[5001]),
+    tournament_ticket(7105, "Sunday 10.00", 1000, ["mtt"], tournaments=[9001]),
     tournament_ticket(7106, "Old freeroll", 0, ["freeroll"], status="expired", expires=1000),
 ]
 
@@ -60,11 +79,56 @@ CASH_TICKETS = [
 PUSHED_TOURNAMENT_TICKETS = [
     tournament_ticket(7201, "Jackpot 2.00", 200, ["jackpot"]),
     tournament_ticket(7202, "Turbo 2.00", 200, ["sng", "turbo"]),
-    tournament_ticket(7203, "Monday 5.00", 500, ["mtt"], tournaments=[5002]),
+    tournament_ticket(7203, "Monday 5.00", 500, ["mtt"], tournaments=[9002]),
     tournament_ticket(7204, "Freeroll pass", 0, ["freeroll"]),
 ]
 
 PUSHED_CASH_TICKETS = [cash_ticket(9106, "Omaha 20.00", 2000, "Omaha")]
+
+# (trid, name, buy-in, hours to the start): beyond the generated list's ids.
+TICKET_TOURNAMENTS = [(9001, "Sunday Special 10.00", 1000, 2), (9002, "Monday Deepstack 5.00", 500, 26)]
+
+
+def tournaments(update_time):
+    """The "trnupdate" records of the tournaments the tickets name."""
+    records = []
+    for trid, name, buy_in, hours in TICKET_TOURNAMENTS:
+        record = tournament_lists.tournament_record(trid, update_time)
+        start = update_time + hours * 3600
+        record.update({"tname": name, "buyIn": buy_in, "fee": buy_in // 10, "tournamentTags": ["mtt"],
+                       "tournamentStatus": "REGISTERING", "running": False, "time": start,
+                       "registrationOpens": update_time - 3600, "registrationCloses": start + 3600,
+                       "unregistrationCloses": start})
+        records.append(record)
+    return records
+
+ACTIVE_BONUS_ID = 8101
+PENDING_BONUS_ID = 8102
+BONUS_DAYS_LEFT = 5
+
+
+def bonus(bonus_id, name, steps, expires, completed, progress, status):
+    return [bonus_id, 1, name, steps, expires, completed, progress, status, 0, 0, 0, 0]
+
+
+def bonuses(now):
+    """The active and the pending bonus, expiring days after `now`."""
+    expires = int(now) + BONUS_DAYS_LEFT * 86400
+    return [
+        bonus(ACTIVE_BONUS_ID, "Welcome bonus 100.00", [[1000, 1250]] * 8, expires, 3, 3600, "active"),
+        bonus(PENDING_BONUS_ID, "Reload bonus 50.00", [[2000, 1000]] * 5, expires, 0, 0, "pending"),
+    ]
+
+
+class BonusState:
+    """The double's bonuses and its held cancel replies."""
+
+    def __init__(self):
+        self.released = threading.Event()
+        self.released.set()
+
+
+STATE = BonusState()
 
 
 def add_arguments(parser):
@@ -83,14 +147,28 @@ def configure(double):
     with double.lock:
         double.payloads["gettourtickets"] = {"tourtickets": copy.deepcopy(TOURNAMENT_TICKETS)}
         double.payloads["getcgtickets"] = {"cgtickets": copy.deepcopy(CASH_TICKETS)}
+        double.payloads["getbonuses"] = {"bonuses": bonuses(time.time())}
+        double.configuration["pokercapi"] = double.base_url() + "/"
 
 
 def control(double, handler, method, name, body):
     """POST /control/tickets; False for other names."""
     if method != "POST" or name != "tickets":
         return False
-    push = handler.json_body(body).get("push")
-    if push == "tourticketupdate":
+    request = handler.json_body(body)
+    if request.get("hold"):
+        STATE.released.clear()
+        handler.reply_json(200, {"status": "ok"})
+        return True
+    if request.get("release"):
+        STATE.released.set()
+        handler.reply_json(200, {"status": "ok"})
+        return True
+    push = request.get("push")
+    if push == "bonusupdate":
+        with double.lock:
+            payload = copy.deepcopy(double.payloads.get("getbonuses", {"bonuses": []}))
+    elif push == "tourticketupdate":
         payload = {"tourtickets": copy.deepcopy(PUSHED_TOURNAMENT_TICKETS)}
     elif push == "cgticketupdate":
         payload = {"cgtickets": copy.deepcopy(PUSHED_CASH_TICKETS)}
@@ -99,4 +177,31 @@ def control(double, handler, method, name, body):
         return True
     double.send_to_client(NOTIFY_COMPONENT, {"tags": ["notify", push], "payLoad": payload})
     handler.reply_json(200, {"status": "ok"})
+    return True
+
+
+def serve(double, handler, method, path, body):
+    """POST /poker/bonus/cancel; False for other paths."""
+    if method != "POST" or path != "/poker/bonus/cancel" or not enabled(double.options):
+        return False
+    request = handler.json_body(body)
+    STATE.released.wait(60)
+    valid = request.get("tandutoken") and request.get("tandutoken") in double.tokens.values()
+    with double.lock:
+        listed = double.payloads.get("getbonuses", {}).get("bonuses", [])
+        active = [entry for entry in listed if entry[0] == request.get("bonusid") and entry[7] == "active"]
+        if not valid or not active:
+            update = None
+        else:
+            for entry in listed:
+                if entry[0] == request.get("bonusid"):
+                    entry[7] = "cancelled"
+                elif entry[7] == "pending":
+                    entry[7] = "active"
+            update = {"bonuses": copy.deepcopy(listed)}
+    if update is None:
+        handler.reply_json(200, {"status": "error", "errorcode": "BONUS_NOT_FOUND"})
+        return True
+    handler.reply_json(200, {"status": "ok"})
+    double.send_to_client(NOTIFY_COMPONENT, {"tags": ["notify", "bonusupdate"], "payLoad": update})
     return True

@@ -78,6 +78,19 @@ bool SitAndGoDetails(CGalleryScene& scene) {
   return false;
 }
 
+// The playthrough bonus page from the slide menu, once the double's bonus
+// fills it.
+bool BonusPage(CGalleryScene& scene) {
+  if (!scene.Shown(scene.Main(), "playthroughBonusPage")) {
+    SlideMenuAction(scene, GM_TNDPOKER_LOBBY_PLAYTHROUGH_BONUS_MENU_CLICKED, "playthroughBonusPage");
+    return false;
+  }
+  auto* name = dynamic_cast<libvint::CTextField*>(
+      CX11ClientRun::FindShownObject(scene.Main(), "playthroughBonusPageTextBonusName"));
+  return name != nullptr && !name->GetText().empty() &&
+         CX11ClientRun::LayoutSettled(scene.Main(), "playthroughBonusPageContainerActiveBonus");
+}
+
 }  // namespace
 
 SGalleryRoute TicketsRoute() {
@@ -107,6 +120,7 @@ SGalleryRoute TicketsRoute() {
                  return Category(scene, 3, "Tournaments", "ticketsMttPage", (*clicked)[3]);
                },
                900, "ticketsMttPage"},
+              {"bonus-page", EGalleryWindow::kLobby, BonusPage, 900, "playthroughBonusPage"},
           },
           nullptr};
 }

@@ -72,6 +72,48 @@ class TicketsTest(unittest.TestCase):
         self.assertEqual(len(sent), 1, "an unknown push sends nothing")
         self.assertFalse(tickets.control(double, handler, "POST", "hand-history", b"{}"))
 
+    def test_the_cancel_endpoint_cancels_the_active_bonus_of_a_valid_token_and_pushes_the_next(self):
+        double = self.double(tickets=True)
+        double.tokens = {"u1": "secret"}
+        sent = []
+        double.send_to_client = lambda sender, body, to="": sent.append((sender, body))
+        self.assertTrue(double.configuration["pokercapi"].endswith("/"))
+        listed = double.payloads["getbonuses"]["bonuses"]
+        self.assertEqual([(row[0], row[7]) for row in listed], [(8101, "active"), (8102, "pending")])
+        cases = [
+            ({"bonusid": 8101, "playerid": "u1", "tandutoken": "wrong"}, {"status": "error", "errorcode": "BONUS_NOT_FOUND"}),
+            ({"bonusid": 8102, "playerid": "u1", "tandutoken": "secret"}, {"status": "error", "errorcode": "BONUS_NOT_FOUND"}),
+            ({"bonusid": 8101, "playerid": "u1", "tandutoken": "secret"}, {"status": "ok"}),
+            ({"bonusid": 8101, "playerid": "u1", "tandutoken": "secret"}, {"status": "error", "errorcode": "BONUS_NOT_FOUND"}),
+        ]
+        for request, reply in cases:
+            handler = Handler()
+            self.assertTrue(tickets.serve(double, handler, "POST", "/poker/bonus/cancel", json.dumps(request).encode()))
+            self.assertEqual(handler.replies, [(200, reply)], request)
+        self.assertEqual(len(sent), 1, "only the cancel that took pushes")
+        self.assertEqual(sent[0][1]["tags"], ["notify", "bonusupdate"])
+        self.assertEqual([(row[0], row[7]) for row in sent[0][1]["payLoad"]["bonuses"]],
+                         [(8101, "cancelled"), (8102, "active")])
+        self.assertEqual(double.payloads["getbonuses"]["bonuses"][1][7], "active", "later lists answer the same")
+        self.assertFalse(tickets.serve(double, Handler(), "GET", "/poker/bonus/cancel", b""))
+        handler = Handler()
+        self.assertTrue(tickets.control(double, handler, "POST", "tickets", b'{"push": "bonusupdate"}'))
+        self.assertEqual(sent[-1][1]["tags"], ["notify", "bonusupdate"])
+        self.assertEqual(sent[-1][1]["payLoad"], double.payloads["getbonuses"], "the push carries the current list")
+
+    def test_the_tournament_tickets_name_tournaments_the_list_holds(self):
+        listed = {record["trid"]: record for record in tickets.tournaments(1000000)}
+        named = [trid for row in tickets.TOURNAMENT_TICKETS + tickets.PUSHED_TOURNAMENT_TICKETS
+                 for trid in row[4]["trnids"]]
+        self.assertEqual(sorted(named), sorted(listed))
+        for row in tickets.TOURNAMENT_TICKETS + tickets.PUSHED_TOURNAMENT_TICKETS:
+            for trid in row[4]["trnids"]:
+                record = listed[trid]
+                self.assertEqual(record["buyIn"], row[3])
+                self.assertTrue(set(row[4]["tags"]) <= set(record["tournamentTags"]))
+                self.assertLess(1000000, record["registrationCloses"])
+                self.assertEqual(record["tournamentStatus"], "REGISTERING")
+
 
 if __name__ == "__main__":
     unittest.main()
