@@ -6,6 +6,7 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/variant.h"
 #include "minigames/penalty/penalty_promo_game_data_storage.h"
+#include "tndpokerlib/promogames/bonus_time_promo_game_data_storage.h"
 
 namespace {
 
@@ -27,6 +28,17 @@ void CheckPenalty(tandu_penalty::CTndPenaltyPromoGameDataStorage& storage) {
   storage.GetRestoreState();
 }
 
+// The queue answers for its own rounds only, and a copy of the round in
+// play always carries the token the queue gives.
+void CheckBonusTime(tndpokerlib::CBonusTimePromoGameDataStorage& storage) {
+  tndpokerlib::SBonusTimePromoGameRound round;
+  TTndString<char> token;
+  if (storage.GetCurrentRound(round) != storage.HasRound()) __builtin_trap();
+  if (storage.GetCurrentToken(token) != storage.HasRound() || token != round.token) __builtin_trap();
+  if (storage.HasRestoreState() && round.restoreState.empty()) __builtin_trap();
+  if (storage.GetRoundCount() < 0 || storage.GetTierCount() != 0) __builtin_trap();
+}
+
 }  // namespace
 
 // Reply bodies, one per line, as the definition parser reads the server's
@@ -35,6 +47,7 @@ void CheckPenalty(tandu_penalty::CTndPenaltyPromoGameDataStorage& storage) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   tandu_penalty::CTndPenaltyPromoGameDataStorage penalty;
+  tndpokerlib::CBonusTimePromoGameDataStorage bonusTime;
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = std::min(text.find('\n', start), text.size());
@@ -50,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t result = penalty.Parse(body);
     if (result < -2 || result > 2) __builtin_trap();
     CheckPenalty(penalty);
+    const int32_t bonusTimeResult = bonusTime.Parse(body);
+    if (bonusTimeResult < -2 || bonusTimeResult > 2) __builtin_trap();
+    CheckBonusTime(bonusTime);
   }
   return 0;
 }

@@ -19,19 +19,24 @@ with "payLoad"."gameId", so the client hands it to the running game:
 - "addForcedOutcome" {"forcedOutcomes"} queues outcomes for the next plays.
 - "penalty" plays the penalty shoot-out's ladder rounds instead
   (penalty_game.py); it honours no forced outcome.
+- "bonustime" plays the bonus-time card pick's granted rounds instead
+  (bonus_time_game.py).
 
 POST /control/promo-games changes what the double does:
 {"refuse": [action, ...]} answers those actions with an error,
 {"withhold": [action, ...]} answers them not at all (the client's time-out
 runs), {"games": {gameId: {"tokensAvailable": [..], "prizes": [..]}}} sets
 a game's tiers, {"penalty": {"shots": [...], "rounds": {...}}} scripts the
-penalty's shots and unfinished rounds; it answers the state: the games, the
+penalty's shots and unfinished rounds, {"bonustime": {"rounds": [...],
+"outcomes": [...]}} grants bonus-time rounds and scripts their outcomes; it
+answers the state: the games, the
 kept restore states and the requests received.
 """
 
 import copy
 import threading
 
+import bonus_time_game
 import penalty_game
 
 PROMO_COMPONENT = "promogame@poker.localhost"
@@ -52,6 +57,7 @@ class State:
         self.withheld = set()
         self.received = []
         self.penalty = penalty_game.PenaltyState()
+        self.bonus_time = bonus_time_game.BonusTimeState()
 
 
 def add_arguments(parser):
@@ -89,6 +95,8 @@ def _reply(state, action, game_id, params):
     payload = {"gameId": game_id}
     if game_id == "penalty":
         return _penalty_reply(state, action, game, payload, params)
+    if game_id == "bonustime":
+        return _bonus_time_reply(state.bonus_time, action, payload, params)
     if action == "login":
         payload.update(copy.deepcopy(game))
         if game_id in state.restore_states:
@@ -141,6 +149,23 @@ def _penalty_reply(state, action, game, payload, params):
     elif action == "addForcedOutcome":
         return "error", payload
     return "ok", payload
+
+
+def _bonus_time_reply(bonus_time, action, payload, params):
+    """Bonus time's own replies (bonus_time_game.py); the state's lock is held."""
+    token = params.get("token")
+    if action == "login":
+        payload.update(bonus_time_game.login_payload(bonus_time, token))
+        return "ok", payload
+    if action == "play":
+        status, members = bonus_time_game.play(bonus_time, token, _int(params.get("target")))
+        payload.update(members)
+        return status, payload
+    if action == "setRestoreState":
+        return bonus_time_game.set_restore_state(bonus_time, token, params.get("restoreState")), payload
+    if action == "finishGame":
+        return bonus_time_game.finish(bonus_time, token), payload
+    return "error", payload
 
 
 # The penalty's entry on the promotions view's mini-games page, its tiers'
@@ -205,10 +230,11 @@ def control(double, handler, method, name, body):
         if "withhold" in request:
             state.withheld = set(request.get("withhold") or [])
         penalty_game.control(state.penalty, request.get("penalty") or {})
+        bonus_time_game.control(state.bonus_time, request.get("bonustime") or {})
         for game_id, tiers in (request.get("games") or {}).items():
             state.games[game_id] = {"tokensAvailable": list(tiers.get("tokensAvailable", [])),
                                     "prizes": list(tiers.get("prizes", []))}
         answer = {"ok": True, "games": copy.deepcopy(state.games), "restoreStates": dict(state.restore_states),
-                  "received": copy.deepcopy(state.received)}
+                  "received": copy.deepcopy(state.received), "bonusTimeRounds": list(state.bonus_time.rounds)}
     handler.reply_json(200, answer)
     return True
