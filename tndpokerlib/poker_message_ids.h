@@ -325,6 +325,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SEAT_COUNT_CHANGED = 109408;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CASH_BUYIN_ACCEPTED = 109409;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CASH_BUYIN_REFUSED = 109410;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_READY_TO_LOAD = 109411;
+// The table's prize-drop win popup was shown, and hidden.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PRIZE_DROP_WIN_POPUP_SHOWN = 109412;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PRIZE_DROP_WIN_POPUP_HIDDEN = 109413;
 // To every window.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_CASH_HOLDEM_HAND_FINISHED = 109414;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_CASH_OMAHA_HAND_FINISHED = 109415;

@@ -4,6 +4,8 @@
 
 #include "tndpokerlib/table/promowidgets/notification_nudge_ctrl.h"
 #include "tndpokerlib/table/promowidgets/poker_table_cip_widget_ctrl.h"
+#include "tndpokerlib/table/promowidgets/prize_drop_promo_table_animation.h"
+#include "tndpokerlib/table/promowidgets/prize_drop_promo_table_win_popup.h"
 #include "tndpokerlib/table/promowidgets/promotion_widget_control.h"
 #include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
 #include "tndpokerlib/table/promowidgets/tridora21_token_win_animation.h"
@@ -25,6 +27,8 @@ void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
   factories.promotionWidgetControl = [](ITndPokerTable&) { return std::make_shared<CTndPromotionWidgetControl>(); };
   factories.notificationNudge = [](ITndPokerTable&) { return std::make_shared<CTndNotificationNudgeCtrl>(); };
   factories.tableCIPWidget = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableCIPWidgetCtrl>(); };
+  factories.prizeDropWinPopup = [](ITndPokerTable&) { return std::make_shared<CTndPrizeDropPromoTableWinPopup>(); };
+  factories.prizeDropAnimation = [](ITndPokerTable&) { return std::make_shared<CTndPrizeDropPromoTableAnimation>(); };
 }
 
 }  // namespace tndpokerlib
