@@ -535,6 +535,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_BANNER_CAROUSEL_PAGE = 110340;
 inline constexpr uint32_t VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN = 110341;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SHOW_BINGO_BOARD = 110343;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_HIDE_BINGO_BOARD = 110344;
+// The table's bingo board was shown, and hidden.
+inline constexpr uint32_t VRM_TNDPOKERLIB_BINGO_BOARD_POPUP_SHOWN = 110345;
+inline constexpr uint32_t VRM_TNDPOKERLIB_BINGO_BOARD_POPUP_HIDDEN = 110346;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_SHOWN = 110347;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN = 110348;
 // Opens the promotions view on its first mission tab.

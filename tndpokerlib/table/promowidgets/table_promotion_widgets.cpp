@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tndpokerlib/table/promowidgets/bingo_promo_table_bingo_board_popup.h"
 #include "tndpokerlib/table/promowidgets/notification_nudge_ctrl.h"
 #include "tndpokerlib/table/promowidgets/poker_table_cip_widget_ctrl.h"
 #include "tndpokerlib/table/promowidgets/prize_drop_promo_table_animation.h"
@@ -29,6 +30,7 @@ void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
   factories.tableCIPWidget = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableCIPWidgetCtrl>(); };
   factories.prizeDropWinPopup = [](ITndPokerTable&) { return std::make_shared<CTndPrizeDropPromoTableWinPopup>(); };
   factories.prizeDropAnimation = [](ITndPokerTable&) { return std::make_shared<CTndPrizeDropPromoTableAnimation>(); };
+  factories.bingoBoard = [](ITndPokerTable& table) { return std::make_shared<CBingoPromoTableBingoBoardPopup>(table); };
 }
 
 }  // namespace tndpokerlib
