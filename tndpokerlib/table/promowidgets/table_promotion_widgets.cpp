@@ -4,6 +4,7 @@
 
 #include "tndpokerlib/table/promowidgets/bingo_promo_table_bingo_board_popup.h"
 #include "tndpokerlib/table/promowidgets/notification_nudge_ctrl.h"
+#include "tndpokerlib/table/promowidgets/poker_loyalty_brief_info_popup.h"
 #include "tndpokerlib/table/promowidgets/poker_table_cip_widget_ctrl.h"
 #include "tndpokerlib/table/promowidgets/prize_drop_promo_table_animation.h"
 #include "tndpokerlib/table/promowidgets/prize_drop_promo_table_win_popup.h"
@@ -30,6 +31,7 @@ void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
   factories.tableCIPWidget = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableCIPWidgetCtrl>(); };
   factories.prizeDropWinPopup = [](ITndPokerTable&) { return std::make_shared<CTndPrizeDropPromoTableWinPopup>(); };
   factories.prizeDropAnimation = [](ITndPokerTable&) { return std::make_shared<CTndPrizeDropPromoTableAnimation>(); };
+  factories.loyaltyPopup = [](ITndPokerTable&) { return std::make_shared<CTndPokerLoyaltyBriefInfoPopup>(); };
   factories.bingoBoard = [](ITndPokerTable& table) { return std::make_shared<CBingoPromoTableBingoBoardPopup>(table); };
 }
 
