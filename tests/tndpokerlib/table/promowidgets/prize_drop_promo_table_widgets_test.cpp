@@ -174,10 +174,10 @@ TEST_F(CPrizeDropWidgetsTest, ThePopupShowsTheTiersColourAndThePrizeAndKeepsANew
   const platform::gpu::SRgbaImage frame = Drawn();
   Keep(frame, "prize_drop_win_popup.png");
   // The silver gem at the panel's left, the white text right of it, nothing above the panel.
-  EXPECT_GT(Count(frame, 214, 136, 286, 208, [](const SPixel& p) { return p.r > 150 && std::abs(p.r - p.b) < 20; }),
+  EXPECT_GT(Count(frame, 214, 244, 286, 316, [](const SPixel& p) { return p.r > 150 && std::abs(p.r - p.b) < 20; }),
             800);
-  EXPECT_GT(Count(frame, 302, 124, 602, 220, [](const SPixel& p) { return p.r > 200 && p.g > 200 && p.b > 200; }), 100);
-  EXPECT_EQ(Count(frame, 0, 0, 800, 100, [](const SPixel& p) { return p.r + p.g + p.b > 60; }), 0);
+  EXPECT_GT(Count(frame, 302, 232, 602, 328, [](const SPixel& p) { return p.r > 200 && p.g > 200 && p.b > 200; }), 100);
+  EXPECT_EQ(Count(frame, 0, 0, 800, 210, [](const SPixel& p) { return p.r + p.g + p.b > 60; }), 0);
 
   // A second win while shown: not shown again; its prize waits for the next show.
   popup->SetPrize("$80.00", 9);
