@@ -6,9 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "foundation/server_clock.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
+#include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_loyalty_fr_table.h"
+#include "tndpokerlib/net/http_listener2.h"
+#include "tndpokerlib/net/platform_login.h"
+#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 
@@ -249,6 +257,93 @@ TEST_F(CLoyaltyBriefTest, ShowingAnnouncesItAndEitherButtonLeavesForTheLobby) {
   EXPECT_EQ(seen, (std::vector<uint32_t>{among[0], among[1], among[2], among[0], among[1], among[3]}));
   m_popup->CloseByOutsideTouch();
   EXPECT_FALSE(m_popup->IsShown());
+}
+
+// The same popup with the player logged in at the operator double (its
+// promotions on) and connected to its prosody: the store hears the double's
+// replies over the connection and its loyalty posts reach the window, as the
+// table's window gets them.
+class CLoyaltyBriefOverProsodyTest : public CLoyaltyBriefTest {
+ protected:
+  CLoyaltyBriefOverProsodyTest() : m_double({"--promotions"}) {}
+  void SetUp() override {
+    ASSERT_TRUE(m_double.IsRunning());
+    CLoyaltyBriefTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_harness.poster.onPost = [this](const tndpokerlib::testing::SPosted& post) {
+      if (post.id == tndpokerlib::VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED)
+        Window(0).Get()->PostMessage(nullptr, post.id, post.data);
+    };
+    m_xmppPoster->onPost = [this](const tndpokerlib::testing::SPosted& post) {
+      if (post.id == tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED)
+        m_store->OnMessage(nullptr, post.id, post.data);
+    };
+    ASSERT_NO_FATAL_FAILURE(Connect());
+  }
+  void TearDown() override {
+    if (m_xmpp) m_xmpp->Shutdown();
+    tndpokerlib::TndSetXmppConnectionManager(nullptr);
+    m_harness.poster.onPost = nullptr;
+    m_xmppPoster->onPost = nullptr;
+    CLoyaltyBriefTest::TearDown();
+  }
+  void Connect() {
+    auto loginPoster = std::make_shared<tndpokerlib::testing::CRecordingPoster>();
+    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
+    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
+    const auto token = [](const tndpokerlib::testing::SPosted& p) {
+      return p.id == tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED;
+    };
+    ASSERT_TRUE(loginPoster->WaitFor(token));
+    const CTndVariant reply = loginPoster->PostedWithId(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data;
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
+    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
+    ASSERT_TRUE(session->Parse(reply));
+    TndSetServerClockOffset(0);
+    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(m_xmppPoster, session);
+    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
+    ASSERT_TRUE(m_xmpp->Connect());
+    ASSERT_TRUE(m_xmppPoster->WaitFor([](const tndpokerlib::testing::SPosted& p) {
+      return p.id == tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE && p.data.GetMap().count("state") != 0 &&
+             p.data.GetMap().at("state")->ToInt32() == 3;
+    }));
+  }
+  size_t LoyaltyRequests(int count) {
+    return ParseJson(m_double.Received("kind=xmpp&action=getnewloyalty", count, count == 0 ? 0 : 10000)).Count();
+  }
+
+  COperatorDouble m_double;
+  std::shared_ptr<tndpokerlib::testing::CRecordingPoster> m_xmppPoster =
+      std::make_shared<tndpokerlib::testing::CRecordingPoster>();
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
+};
+
+TEST_F(CLoyaltyBriefOverProsodyTest, OverAnEmptyLoyaltyTableShowingAsksTheServerAndItsReplyFillsThePopup) {
+  auto* table =
+      tndpokerlib::FindTable<tndpokerlib::ITndPokerDBLoyaltyFrTable>(m_store.get(), tndpokerlib::kLoyaltyFrTableGuid);
+  ASSERT_NE(table, nullptr);
+  CTndVariant held;
+  ASSERT_FALSE(table->GetData(held)) << "nothing asked yet";
+  ASSERT_NO_FATAL_FAILURE(Make());
+  EXPECT_EQ(LoyaltyRequests(0), 0u);
+  ASSERT_TRUE(m_popup->Show(true));
+  ASSERT_EQ(LoyaltyRequests(1), 1u) << "the empty table asks the server";
+  ASSERT_TRUE(m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& post) {
+    return post.id == tndpokerlib::VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED;
+  }));
+  Delivered();
+  // The double's level 2 runs from 600 to 1500 points; the player has 1050.
+  EXPECT_EQ(Text("TextCurrentPointsValue"), Credits(1050, 10));
+  EXPECT_EQ(Text("TextCurrentLevelPoints"), Credits(600, 11));
+  EXPECT_EQ(Text("TextNextLevelPoints"), Credits(1500, 11));
+  EXPECT_NEAR(Width("CurrentProgressBar"), 0.5f, 1e-4);
+  EXPECT_TRUE(Part("ContainerStepPrizes")->IsVisible());
+  // Shown again with the table filled, the popup reads it and asks nothing.
+  ASSERT_TRUE(m_popup->Show(false));
+  ASSERT_TRUE(m_popup->Show(true));
+  Delivered();
+  EXPECT_EQ(LoyaltyRequests(0), 1u);
+  EXPECT_EQ(Text("TextCurrentPointsValue"), Credits(1050, 10));
 }
 
 }  // namespace
