@@ -325,6 +325,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SEAT_COUNT_CHANGED = 109408;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CASH_BUYIN_ACCEPTED = 109409;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CASH_BUYIN_REFUSED = 109410;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_READY_TO_LOAD = 109411;
+// The table's prize-drop win popup was shown, and hidden.
+inline constexpr uint32_t VRM_TNDPOKERLIB_PRIZE_DROP_WIN_POPUP_SHOWN = 109412;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PRIZE_DROP_WIN_POPUP_HIDDEN = 109413;
 // To every window.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_CASH_HOLDEM_HAND_FINISHED = 109414;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_CASH_OMAHA_HAND_FINISHED = 109415;
@@ -549,6 +552,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_BANNER_CAROUSEL_PAGE = 110340;
 inline constexpr uint32_t VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN = 110341;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SHOW_BINGO_BOARD = 110343;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_HIDE_BINGO_BOARD = 110344;
+// The table's bingo board was shown, and hidden.
+inline constexpr uint32_t VRM_TNDPOKERLIB_BINGO_BOARD_POPUP_SHOWN = 110345;
+inline constexpr uint32_t VRM_TNDPOKERLIB_BINGO_BOARD_POPUP_HIDDEN = 110346;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_SHOWN = 110347;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN = 110348;
 // Opens the promotions view on its first mission tab.

@@ -40,7 +40,10 @@ With them on:
   asset set's nudges file, the event's leaderboard prefix), and
   "getdailyspecials" at "statusjid" answers a week whose today (UTC) is a
   cash event on cash game 101, starting later today, with the next week too
-  when asked for {"weeks": 1} (the client asks so on a Sunday).
+  when asked for {"weeks": 1} (the client asks so on a Sunday);
+  POST /control/promotions {"dailySpecialsNudge": true} pushes such a reply
+  whose event starts in 30 minutes and 3 seconds, so that the nudge the
+  asset set's schedule shows 30 minutes before the start is due 3 s later.
 
 - the configuration also names "sportspredictor" (with its page's
   configuration record in "customDefData"); each "getoptins"
@@ -297,6 +300,9 @@ def bingo_history(now):
 
 
 DAILY_SPECIALS_EVENT = 5
+DAILY_SPECIALS_COMPONENT = "status@poker.localhost"
+# The nudge of the asset set's schedule comes 30 minutes before the start.
+DAILY_SPECIALS_NUDGE_START_IN = 30 * 60 + 3
 DAILY_SPECIALS_PROVIDER = {
     "id": "dailyspecials", "icon": "promo/dailyspecials", "promoTitle": "Daily specials",
     "nudgesScheduleDefFilename": "app:/assets/promotions/dailySpecialsNudges.rdf",
@@ -503,6 +509,7 @@ def control(double, handler, method, name, body):
         return False
     state = _state(double)
     request = handler.json_body(body)
+    nudge = request.pop("dailySpecialsNudge", False)
     with state.lock:
         if request.pop("release", False):
             state.released.set()
@@ -511,5 +518,11 @@ def control(double, handler, method, name, body):
         state.values["enabled"] = True
         if state.values["bonusInfo"] == "slow":
             state.released.clear()
+    if nudge:
+        now = int(time.time())
+        # 1970-01-01 was a Thursday; the client asks for the next week on Sundays.
+        weeks = 1 if (now // 86400 + 4) % 7 == 0 else 0
+        double.send_to_client(DAILY_SPECIALS_COMPONENT, {"tags": ["getdailyspecials", "ok"], "payLoad": {
+            "events": daily_specials_weeks(now, weeks, DAILY_SPECIALS_NUDGE_START_IN)}})
     handler.reply_json(200, {"ok": True})
     return True

@@ -155,6 +155,8 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"table-popups", "table-leave-menu", false},
       {"table-popups", "table-leave-question", false},
       {"table-promotions", "cash-table-promotions-button", false},
+      {"table-promotions", "cash-table-bingo-board", false},
+      {"table-promotions", "cash-table-loyalty-brief", false},
       {"time-bank", "table-time-bank", true},
       {"time-bank", "table-time-bank-counting", false},
       {"replayer", "replayer", false},

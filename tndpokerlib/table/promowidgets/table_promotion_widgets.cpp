@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include "tndpokerlib/table/promowidgets/bingo_promo_table_bingo_board_popup.h"
 #include "tndpokerlib/table/promowidgets/notification_nudge_ctrl.h"
 #include "tndpokerlib/table/promowidgets/poker_jp_mania_table_nudge_ctrl.h"
+#include "tndpokerlib/table/promowidgets/poker_loyalty_brief_info_popup.h"
 #include "tndpokerlib/table/promowidgets/poker_table_cip_widget_ctrl.h"
+#include "tndpokerlib/table/promowidgets/prize_drop_promo_table_animation.h"
+#include "tndpokerlib/table/promowidgets/prize_drop_promo_table_win_popup.h"
 #include "tndpokerlib/table/promowidgets/promotion_widget_control.h"
 #include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
 #include "tndpokerlib/table/promowidgets/tridora21_token_win_animation.h"
@@ -33,6 +37,10 @@ void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
   factories.jpManiaTableNudge = [](ITndPokerTable& table) {
     return std::make_shared<CTndPokerJPManiaTableNudgeCtrl>(&table);
   };
+  factories.prizeDropWinPopup = [](ITndPokerTable&) { return std::make_shared<CTndPrizeDropPromoTableWinPopup>(); };
+  factories.prizeDropAnimation = [](ITndPokerTable&) { return std::make_shared<CTndPrizeDropPromoTableAnimation>(); };
+  factories.loyaltyPopup = [](ITndPokerTable&) { return std::make_shared<CTndPokerLoyaltyBriefInfoPopup>(); };
+  factories.bingoBoard = [](ITndPokerTable& table) { return std::make_shared<CBingoPromoTableBingoBoardPopup>(table); };
 }
 
 }  // namespace tndpokerlib

@@ -9,7 +9,9 @@
 
 #include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/promotions/item_stub.h"
+#include "tndpokerlib/data/ipoker_bingo_promo_table.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
 #include "tndpokerlib/promotions/ibonus_time_promotion_provider_item.h"
 #include "tndpokerlib/promotions/ipromotion_provider.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item_tridora21.h"
@@ -178,6 +180,59 @@ class CPromotionsHubDouble : public tndtest::CNullPromotionsHub {
 
   std::vector<tndpokerlib::IPromotionProviderItem*> items;
   std::map<std::string, tndpokerlib::IPromotionProvider*> providers;
+};
+
+// The bingo item over the store's real bingo table, as the hub's bingo
+// provider answers it; the table plays cash game `cashGame`.
+class CBingoItemDouble : public tndpokerlib::testing::TItemStub<tndpokerlib::IBingoPromotionProviderItem> {
+ public:
+  explicit CBingoItemDouble(tndpokerlib::ITndPokerBingoPromoTable* bingo) : m_bingo(bingo) {}
+  bool QueryInterface(const char* id, void** out) override {
+    if (std::string(id) != tndpokerlib::kBingoItemInterfaceId) return false;
+    *out = static_cast<tndpokerlib::IBingoPromotionProviderItem*>(this);
+    return true;
+  }
+  int32_t GetTierCount() override { return m_bingo->GetTierCount(); }
+  bool HasTierBoard(int32_t tier) override { return m_bingo->HasTier(tier); }
+  bool IsJackpotSngInPromotion(int32_t id) override { return m_bingo->IsTridoraInPromo(id); }
+  bool IsCashGameInPromotion(int32_t id) override { return m_bingo->IsCashGameInPromo(id); }
+  bool IsSngInPromotion(int32_t id) override { return m_bingo->IsSngInPromo(id); }
+  bool IsTournamentInPromotion(uint64_t) override { return false; }
+  bool AreTournamentTagsInPromotion(const CTndVariant&) override { return false; }
+  bool IsTableInPromotion(tndpokerlib::ITndPokerTable* table) override { return FindTierForTable(table) >= 0; }
+  int32_t FindTierForTable(tndpokerlib::ITndPokerTable*) override { return m_bingo->FindTierByCashGame(cashGame); }
+  bool GetTierBoard(int32_t tier, std::vector<TTndString<char>>& out) override {
+    return m_bingo->GetTierBoard(tier, out);
+  }
+  int32_t GetTierCollectedCards(int32_t tier) override { return m_bingo->GetTierCollectedCards(tier); }
+  int32_t GetTierRemainingHands(int32_t tier) override { return m_bingo->GetTierHandsLeft(tier); }
+  tndpokerlib::SBingoPromoActiveBoard GetTierActiveBoardAndDailyCap(int32_t tier) override {
+    return m_bingo->GetTierActiveBoard(tier);
+  }
+  int32_t GetTierPatternCount(int32_t tier) override { return m_bingo->GetTierPatternCount(tier); }
+  int32_t GetTierPatternPrizeCount(int32_t tier, int32_t pattern) override {
+    return m_bingo->GetPatternPrizeCount(tier, pattern);
+  }
+  int32_t GetTierPatternNumber(int32_t tier, int32_t pattern) override { return m_bingo->GetPatternId(tier, pattern); }
+  bool GetTierPatternPrize(int32_t tier, int32_t pattern, int32_t prize, tndpokerlib::SBingoPromoPrize& out) override {
+    return m_bingo->GetPatternPrize(tier, pattern, prize, out);
+  }
+  bool IsTierExhausted(int32_t) override { return false; }
+  void RequestHistory() override {}
+  int32_t GetHistoryCount() override { return m_bingo->GetHistoryCount(); }
+  std::shared_ptr<const SHistoryRecord> GetHistoryRecord(int32_t index) override {
+    return m_bingo->GetHistoryRecord(index);
+  }
+  int32_t GetTierFirstJackpotSng(int32_t tier) override { return m_bingo->GetTierFirstTridora(tier); }
+  int32_t GetTierFirstCashGame(int32_t tier) override { return m_bingo->GetTierFirstCashGame(tier); }
+  bool GetTierFirstTournamentTag(int32_t tier, TTndString<char>& out) override {
+    return m_bingo->GetTierFirstMttTag(tier, out);
+  }
+
+  int32_t cashGame = 101;
+
+ private:
+  tndpokerlib::ITndPokerBingoPromoTable* m_bingo;
 };
 
 }  // namespace promotest
