@@ -10,8 +10,7 @@
 #include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/promotions/details/details_fixture.h"
-#include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/data/poker_db_missions_table.h"
+#include "tests/tndpokerlib/promotions/details/missions_pages_fixture.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/details/generic_missions_promo_view_details_page.h"
@@ -21,45 +20,6 @@
 namespace missionstest {
 
 using namespace tndpokerlib;
-
-// The data store's missions table, fed "getmissions" replies as the client
-// applies them.
-class CMissionsStore : public ITndPokerAppDB {
- public:
-  bool QueryTable(const char* guid, void** out) override {
-    if (!withTable || std::string(guid) != kMissionsTableGuid) return false;
-    *out = &table;
-    return true;
-  }
-  TTndString<char> NewLocalInstanceId(bool) override { return "sg000001"; }
-  int64_t GetSessionStartTime() override { return 0; }
-  int64_t NextFlashNotificationId() override { return 1; }
-  void Apply(const std::string& missions) { table.ApplyMissions(widgettest::Def("{ missions: " + missions + " }")); }
-
-  bool withTable = true;
-  CTndPokerDBMissionsTable table{this, nullptr};
-};
-
-class CLinkItem : public viewstest::CItem {
- public:
-  CLinkItem() : TItem("missions7", 1, 0) {}
-  bool GetReadMoreLinkId(TTndString<char>& out) override {
-    if (link.empty()) return false;
-    out = link.c_str();
-    return true;
-  }
-  std::string link;
-};
-
-// A mission's phase as the server sends it.
-std::string Phase(int number, int phaseId, const std::string& steps, const std::string& progress = "[]",
-                  int64_t expires = 0, int done = 0) {
-  return "{ phase: " + std::to_string(number) + ", phaseid: " + std::to_string(phaseId) +
-         ", done: " + std::to_string(done) + ", doneSteps: 0, totalSteps: 3, steps: " + steps +
-         ", stepProgress: " + progress + ", expires: " + std::to_string(expires) + " }";
-}
-
-std::string Mission(const std::string& phases) { return "[ { missionid: 7, phases: [ " + phases + " ] } ]"; }
 
 // Rows of text, fields at index paths: progress container 0 holding the
 // counter 0/0, action 1, description 2, expand arrow 3, done mark 4.
