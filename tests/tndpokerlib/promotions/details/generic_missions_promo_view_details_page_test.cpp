@@ -9,6 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
+#include "tndpokerlib/promotions/views/generic_missions_promo_view_pages.h"
 #include "tests/tndpokerlib/promotions/details/details_fixture.h"
 #include "tests/tndpokerlib/promotions/details/missions_pages_fixture.h"
 #include "tndpokerlib/net/user_time_zone.h"
@@ -40,7 +41,8 @@ constexpr const char* kDefinitions = R"({
       { type: "text", font: "DejaVuSans", font_size: 12, text: "", layout_marginLeft: 70 },
       { type: "text", font: "DejaVuSans", font_size: 10, text: "", layout_marginLeft: 70, layout_marginTop: 20 },
       { type: "quad", layout_width: 10, layout_height: 10, layout_gravity: "right" },
-      { type: "quad", layout_width: 10, layout_height: 10, layout_gravity: "right" } ] },
+      { type: "quad", color: [255, 0, 200, 0], layout_width: 20, layout_height: 20, layout_gravity: "right",
+        layout_marginRight: 20 } ] },
   mdVariables: { itemsColors: { colorTextProgressCompleted: 4278190335, colorTextProgressActive: "4294901760",
                                 colorTextDescriptionCompleted: 4278255360, colorTextDescriptionActive: -3 },
                  expandDetailIndicatorRotationToOpen: 90, expandDetailIndicatorRotationToClose: "270" } })";
@@ -57,7 +59,7 @@ class CMissionsDetailsPageTest : public detailstest::CDetailsTest {
     libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->AddTexts(widgettest::Def(R"({
       srv: { mission: { step: { name: { "11": "Play {0} hands", "12": "See {0} flops", "13": "Win {0} pots" },
                                 desc: { "11": "Any table", "12": "Flops at {1}", "13": "Pots {0}" } },
-                        phase: { prize: { "301": "A ticket", "302": "Two tickets" } } } } })"),
+                        phase: { prize: { "301": "A ticket", "302": "Two tickets", "303": "A seat" } } } } })"),
                                                                    "");
     m_params = widgettest::Def(kDefinitions);
     m_configuration = widgettest::Def(R"({ detailsPage: { containerDefPrefix: "md", variables: "mdVariables" } })");
@@ -285,6 +287,70 @@ TEST_F(CMissionsDetailsPageTest, TheMissionsTableAndTheLanguageRefreshTheShownPa
   m_store.Apply("[]");
   m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_MISSIONS_UPDATED, CTndVariant());
   EXPECT_FALSE(Shown(m_page->GetLayout()->root));
+}
+
+// The missions view itself asks for the pages: it shows the first open
+// phase, drawing the mark of its one done step, and pools two pages across
+// the phases it pages to.
+TEST_F(CMissionsDetailsPageTest, TheMissionsViewPoolsTwoPagesAcrossItsPhases) {
+  m_params.SetKey("msnDefLandscape", widgettest::Def(R"({ type: "framelayout", name: "msn",
+    layout_width: "match_parent", layout_height: "match_parent", children: [
+      { type: "pageswitch", name: "msnDetailsPagesSwitch", layout_width: "match_parent",
+        layout_height: "match_parent", pageChangeTime: 0 } ] })"));
+  const STndPromotionDetailFactories saved = TndGetPromotionDetailFactories();
+  std::vector<std::shared_ptr<CGenericMissionsPromoViewDetailsPage>> made;
+  TndGetPromotionDetailFactories().missionsDetailsPage = [&] {
+    made.push_back(std::make_shared<CGenericMissionsPromoViewDetailsPage>(&m_store));
+    return made.back();
+  };
+  TndGetPromotionDetailFactories().missionsContextPage = nullptr;
+  m_store.Apply(Mission(Phase(1, 301, R"([ [ 11, 1, "5" ], [ 12, 1, "3" ] ])", "[]", 0, 1) + ", " +
+                        Phase(2, 302, R"([ [ 11, 1, "5" ], [ 12, 0, "3" ], [ 13, 0, "2" ] ])") + ", " +
+                        Phase(3, 303, R"([ [ 13, 0, "4" ] ])")));
+  struct CMissionItem : viewstest::CItem {
+    CMissionItem() : TItem("missions7", 10, 0) {}
+    bool GetServerId(TTndString<char>& out) override { return out = "7", true; }
+  } item;
+  item.mission = true;
+  item.custom = widgettest::Def(R"({ view: { containerDefPrefix: "msnDef", containerId: "msn" },
+                                     detailsPage: { containerDefPrefix: "md", variables: "mdVariables" } })");
+  auto view = std::make_shared<CGenericMissionsPromoViewPages>(&m_store);
+  ASSERT_TRUE(view->Create(&item, m_parent, &m_params));
+  view->Show(true);
+  ASSERT_EQ(made.size(), 1u);
+  ASSERT_NE(made[0]->GetLayout(), nullptr);
+  EXPECT_TRUE(made[0]->IsShown());
+  EXPECT_EQ(made[0]->GetExpandedStep(), 1) << "phase 2's open step";
+  const auto rewardOf = [](const std::shared_ptr<CGenericMissionsPromoViewDetailsPage>& page) {
+    return std::string(page->GetLayout()->reward->GetText().c_str());
+  };
+  EXPECT_EQ(rewardOf(made[0]), "Two tickets");
+
+  m_parent->Measure(widgettest::Exactly(600), widgettest::Exactly(400));
+  m_parent->Layout(0, 0, 600, 400);
+  const auto frame = Frame();
+  Keep(frame, "missions_details_phase2.png");
+  int green = 0;
+  for (int32_t y = 0; y < frame.height; ++y) {
+    for (int32_t x = 0; x < frame.width; ++x) {
+      const SPixel pixel = PixelAt(frame, x, y);
+      green += pixel.r == 0 && pixel.g == 200 && pixel.b == 0 ? 1 : 0;
+    }
+  }
+  // One 20-pixel mark, not two: phase 2 has one step done.
+  EXPECT_GE(green, 20 * 20);
+  EXPECT_LT(green, 2 * 20 * 20);
+
+  view->ShowSubPage(2);
+  ASSERT_EQ(made.size(), 2u) << "the second pooled page";
+  EXPECT_EQ(rewardOf(made[1]), "A seat");
+  EXPECT_TRUE(made[1]->IsShown());
+  view->ShowSubPage(0);
+  ASSERT_EQ(made.size(), 2u) << "a pooled page is reused for phase 1";
+  EXPECT_TRUE(rewardOf(made[0]) == "A ticket" || rewardOf(made[1]) == "A ticket")
+      << rewardOf(made[0]) << " / " << rewardOf(made[1]);
+  view.reset();
+  TndGetPromotionDetailFactories() = saved;
 }
 
 TEST_F(CMissionsDetailsPageTest, RegisteredTheMissionsViewMakesThisPage) {
