@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "libvint/core/boss.h"
+#include "libvint/core/device.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/stage.h"
@@ -287,6 +288,56 @@ TEST_F(CMissionsDetailsPageTest, TheMissionsTableAndTheLanguageRefreshTheShownPa
   m_store.Apply("[]");
   m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_MISSIONS_UPDATED, CTndVariant());
   EXPECT_FALSE(Shown(m_page->GetLayout()->root));
+}
+
+// Portrait rows put the action first and the counter second; a turn to
+// another stage builds that stage's landscape layout with its own paths,
+// and the portrait root stays hidden on its stage.
+TEST_F(CMissionsDetailsPageTest, ATurnToAnotherStageBuildsItsOwnLayoutWithItsOwnPaths) {
+  m_params.SetKey("mdPortrait", widgettest::Def(R"({ type: "framelayout", name: "md", layout_width: 400,
+    layout_height: 600, tag: { itemChildrenPatterns: { textAction: "0", containerProgress: "1",
+      textProgress: "1/0", textDetailedDesc: "2" } },
+    children: [ { type: "linearlayout", name: "mdItemsContainer", orientation: "vertical" },
+                { type: "text", name: "mdTextRewardValue", font: "DejaVuSans", font_size: 12, text: "" } ] })"));
+  m_params.SetKey("mdPortraitItem", widgettest::Def(R"({ type: "framelayout", children: [
+      { type: "text", font: "DejaVuSans", font_size: 12, text: "" },
+      { type: "framelayout", children: [ { type: "text", font: "DejaVuSans", font_size: 12, text: "" } ] },
+      { type: "text", font: "DejaVuSans", font_size: 10, text: "" } ] })"));
+  m_store.Apply(
+      Mission(Phase(1, 301, R"([ [ 11, 1, "5" ], [ 12, 0, "3" ] ])", R"([ { step: 12, max: 3, current: 2 } ])")));
+  libvint::CDevice::GetInstance()->SetOrientationForTests(libvint::kOrientationPortrait);
+  ShowPhase(1);
+  libvint::CDevice::GetInstance()->SetOrientationForTests(libvint::kOrientationLandscape);
+  libvint::CDisplayObject* portraitRoot = m_page->GetLayout()->root;
+  EXPECT_EQ(TextAt(1, Role::kRoleTextAction), "See 3 flops");
+  EXPECT_EQ(TextAt(1, Role::kRoleTextProgress), "2/3");
+  EXPECT_EQ(Role(1, Role::kRoleIndicatorCompleted), nullptr) << "portrait rows have no done mark";
+
+  auto turned = std::make_shared<libvint::CStage>(Window(0).Get());
+  turned->SetSize(600, 400);
+  turned->AddChild(Creator().CreateFromDefinition(widgettest::Def(R"({ type: "framelayout", name: "mdParent" })")));
+  m_page->HideRoot();
+  EXPECT_FALSE(portraitRoot->IsVisible());
+  EXPECT_TRUE(m_page->IsShown()) << "hidden for the turn, still shown";
+  m_page->SetOrientation(libvint::kOrientationLandscape, turned.get());
+  ASSERT_NE(m_page->GetLayout(), nullptr);
+  EXPECT_NE(m_page->GetLayout()->root, portraitRoot);
+  EXPECT_TRUE(m_page->GetLayout()->root->IsVisible());
+  EXPECT_EQ(TextAt(1, Role::kRoleTextAction), "See 3 flops");
+  EXPECT_EQ(TextAt(1, Role::kRoleTextProgress), "2/3");
+  EXPECT_TRUE(Shown(Role(0, Role::kRoleIndicatorCompleted)));
+  EXPECT_FALSE(portraitRoot->IsVisible());
+
+  // Back on the portrait stage, a row made now still takes the portrait paths.
+  m_store.Apply(Mission(Phase(1, 301, R"([ [ 11, 1, "5" ], [ 12, 0, "3" ], [ 13, 0, "2" ] ])")));
+  m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_MISSIONS_UPDATED, CTndVariant());
+  m_page->HideRoot();
+  m_page->SetOrientation(libvint::kOrientationPortrait, m_stage.get());
+  EXPECT_EQ(m_page->GetLayout()->root, portraitRoot);
+  ASSERT_EQ(m_page->GetLayout()->rows.size(), 3u);
+  EXPECT_EQ(TextAt(2, Role::kRoleTextAction), "Win 2 pots");
+  EXPECT_EQ(Role(2, Role::kRoleIndicatorCompleted), nullptr);
+  m_page.reset();
 }
 
 // The missions view itself asks for the pages: it shows the first open
