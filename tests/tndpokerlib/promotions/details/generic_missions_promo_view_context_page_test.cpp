@@ -50,8 +50,9 @@ constexpr const char* kDefinitions = R"({
       { type: "text", font: "DejaVuSans", font_size: 12, text: "Kept", layout_marginLeft: 120 },
       { type: "text", font: "DejaVuSans", font_size: 12, text: "", layout_marginLeft: 300 },
       { type: "text", font: "DejaVuSans", font_size: 12, text: "Prize", layout_marginLeft: 250 },
-      { type: "quad", layout_width: 10, layout_height: 10, layout_gravity: "right" },
-      { type: "quad", layout_width: 10, layout_height: 10, layout_gravity: "right" } ] },
+      { type: "quad", color: [255, 0, 0, 200], layout_width: 20, layout_height: 20, layout_gravity: "right" },
+      { type: "quad", color: [255, 0, 200, 0], layout_width: 20, layout_height: 20, layout_gravity: "right",
+        layout_marginRight: 30 } ] },
   mcVariables: { itemsColors: { colorTextProgressNormal: 4278190335, colorTextProgressActive: 4294901760,
                                 colorTextPhaseNoTitleActive: "4278255360", colorTextRewardDescNormal: "red" } } })";
 
@@ -215,6 +216,30 @@ TEST_F(CMissionsContextPageTest, AClickOnAPhaseRowPostsItsSelectionThroughTheSta
     EXPECT_EQ(messages.back().id, VRM_TNDPOKERLIB_MISSIONS_SELECTION);
     EXPECT_EQ(const_cast<CTndVariant&>(messages.back().data).GetOrAdd("selection")->ToInt32(), row);
   }
+}
+
+// The list drawn: the done phase's mark and the select marks of the two
+// still open, the expiry under them.
+TEST_F(CMissionsContextPageTest, TheDrawnListMarksDoneAndOpenPhases) {
+  m_store.Apply("[ { missionid: 7, phases: [ " + Overview(1, 301, 1, 2, 2, R"([ [ 11, 1, "5" ] ])", kFirstExpiry) +
+                ", " + Overview(2, 302, 0, 1, 3, R"([ [ 11, 1, "5" ], [ 12, 0, "4" ] ])", kSecondExpiry) + ", " +
+                Overview(3, 303, 0, 0, 2, R"([ [ 11, 0, "8" ] ])", kFirstExpiry) + " ] } ]");
+  ShowMission();
+  m_parent->Measure(widgettest::Exactly(600), widgettest::Exactly(400));
+  m_parent->Layout(0, 0, 600, 400);
+  const auto frame = Frame();
+  Keep(frame, "missions_context_page.png");
+  int done = 0;
+  int open = 0;
+  for (int32_t y = 0; y < frame.height; ++y) {
+    for (int32_t x = 0; x < frame.width; ++x) {
+      const SPixel pixel = PixelAt(frame, x, y);
+      done += pixel.r == 0 && pixel.g == 200 && pixel.b == 0 ? 1 : 0;
+      open += pixel.r == 0 && pixel.g == 0 && pixel.b == 200 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(done / 400, 1) << "one phase done";
+  EXPECT_EQ(open / 400, 2) << "two phases to select";
 }
 
 TEST_F(CMissionsContextPageTest, RegisteredTheMissionsViewMakesThisPage) {
