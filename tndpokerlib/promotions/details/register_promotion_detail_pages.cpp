@@ -5,6 +5,8 @@
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/promotions/details/days_of_christmas_promo_full_view_popup.h"
 #include "tndpokerlib/promotions/details/days_of_promo_view_page.h"
+#include "tndpokerlib/promotions/details/generic_missions_promo_view_context_page.h"
+#include "tndpokerlib/promotions/details/generic_missions_promo_view_details_page.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
 namespace tndpokerlib {
@@ -15,6 +17,12 @@ void RegisterPromotionDetailPages() {
   TndGetPromotionPageCreators().byId["daysofpromo"] = factories.daysOfPromoPage;
   factories.daysOfChristmasFullViewPopup = [] {
     return std::make_shared<CDaysOfChristmasPromoFullViewPopup>(TndGetPokerDataStore());
+  };
+  factories.missionsDetailsPage = [] {
+    return std::make_shared<CGenericMissionsPromoViewDetailsPage>(TndGetPokerDataStore());
+  };
+  factories.missionsContextPage = [] {
+    return std::make_shared<CGenericMissionsPromoViewContextPage>(TndGetPokerDataStore());
   };
 }
 
