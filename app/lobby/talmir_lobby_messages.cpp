@@ -488,6 +488,12 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
       ShowHistoryFilterPopup("CHistoryViewFilterTableTypeSelectorPopup", "historyViewFilterTableTypeSelectorPopup",
                              data);
       return EHandled::kConsumed;
+    case GM_TNDPOKER_SHOW_MTT_LOBBY_LEGEND:
+      ShowHistoryFilterPopup("CLobbyMttSpecificLegendView", "mttSpecificLobbyViewLegendPopup", data);
+      return EHandled::kConsumed;
+    case GM_TNDPOKER_HIDE_MTT_LOBBY_LEGEND:
+      ShowView("CLobbyMttSpecificLegendView", false);
+      return EHandled::kConsumed;
     case GM_TNDPOKER_HISTORY_CALENDAR_POPUP_HIDDEN:
     case GM_TNDPOKER_HISTORY_TABLE_TYPE_POPUP_HIDDEN:
     case VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_HIDDEN:

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/common/app_message_ids.h"
+#include "app/mtt/lobby_mtt_specific_legend_view.h"
 #include "app/mtt/mtt_hero_aliases.h"
 #include "app/selectors/lobby_mtt_specific_sort_memory.h"
 #include "foundation/record_members.h"
@@ -788,4 +789,5 @@ void RegisterMttLobbyViews() {
   TalmirSetLobbyMttSpecificViewFactory([]() -> std::unique_ptr<ILobbyMttSpecificView> {
     return std::make_unique<CTalmirLobbyMttSpecific>(MttLobbyServicesFrom(TalmirDefaultSelectorServices()));
   });
+  RegisterMttLobbyLegendView(TalmirGetLobbyViewFactories());
 }

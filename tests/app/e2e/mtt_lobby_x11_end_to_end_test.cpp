@@ -43,8 +43,25 @@ struct SLobbyShot {
   platform::SRect playersList{};
   platform::SRect heroRow{};
   int32_t playerRows = 0;
+  platform::gpu::SRgbaImage legend;
+  platform::SRect legendRect{};
+  std::string legendFirstRow;
+  bool legendHidden = false;
   std::string tableInstance;
 };
+
+// The first cell's text of the legend's first line on the modal stage.
+std::string LegendFirstRow(libvint::IStage* modal) {
+  auto* lines = dynamic_cast<libvint::CDisplayObject*>(
+      CX11ClientRun::FindShownObject(modal, "mttSpecificLobbyViewLegendPopupTournamentSpecific"));
+  if (lines == nullptr || lines->GetNumChildren() == 0) return {};
+  libvint::CDisplayObject* cell = lines->GetChildObjectAt(0);
+  cell = cell->GetNumChildren() > 0 ? cell->GetChildObjectAt(0) : nullptr;
+  auto* text = cell != nullptr && cell->GetNumChildren() > 1
+                   ? dynamic_cast<libvint::CTextField*>(cell->GetChildObjectAt(1))
+                   : nullptr;
+  return text != nullptr ? std::string(text->GetText().c_str()) : std::string();
+}
 
 // The instance of the first tournament table the client opened, or "".
 std::string OpenTournamentTable() {
@@ -78,6 +95,8 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
     kBlinds,
     kPlayers,
     kHero,
+    kLegend,
+    kLegendLeft,
     kOpenTable,
     kDone
   } phase = kLogin;
@@ -230,8 +249,39 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
         platform::SRect body{};
         run.ClientRectOf(main, "mttSpecificLobbyViewBody", body);
         shot.playersList.bottom = std::min(shot.playersList.bottom, body.bottom);
-        next(kOpenTable);
+        next(kLegend);
         return false;
+      }
+      case kLegend: {
+        // The pointer resting on the header's legend button opens the
+        // legend, drawn once its second layout pass has placed it.
+        auto* popup = dynamic_cast<libvint::CDisplayObject*>(
+            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "mttSpecificLobbyViewLegendPopup"));
+        if (popup == nullptr || popup->GetAlpha() < 1.0f) {
+          platform::SPoint over{};
+          if ((frames - since) % 30 == 0 &&
+              run.ScreenPointOf(main, "mttSpecificLobbyViewButtonLegend", 0.5f, 0.5f, over))
+            run.MoveTo(over);
+          return frames - since > 900;
+        }
+        if (!run.ServerShowsTheChange(window)) return frames - since > 900;
+        shot.legend = run.ReadWindow(window);
+        run.ClientRectOf(lobby->GetModalStage(), "mttSpecificLobbyViewLegendPopup", shot.legendRect);
+        shot.legendFirstRow = LegendFirstRow(lobby->GetModalStage());
+        next(kLegendLeft);
+        return false;
+      }
+      case kLegendLeft: {
+        // Leaving the button hides it again.
+        if (CX11ClientRun::FindShownObject(lobby->GetModalStage(), "mttSpecificLobbyViewLegendPopup") == nullptr) {
+          shot.legendHidden = true;
+          next(kOpenTable);
+          return false;
+        }
+        platform::SPoint away{};
+        if ((frames - since) % 30 == 0 && run.ScreenPointOf(main, "mttSpecificLobbyViewTextTourName", 0.5f, 0.5f, away))
+          run.MoveTo(away);
+        return frames - since > 900;
       }
       case kOpenTable:
         shot.tableInstance = OpenTournamentTable();
@@ -279,6 +329,15 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
   EXPECT_GT(CountNear(shot.players, 231, 76, 60, 30, shot.playersList), 10) << "the HUD tag";
   // The player's own row in the pinned row's green.
   EXPECT_GT(CountNear(shot.players, 0x2E, 0xCC, 0x71, 40, shot.heroRow), 20) << "the hero's row";
+  ASSERT_GT(shot.legend.width, 0) << "the legend was not shown; phase " << phase;
+  std::cout << "tournament legend: " << CX11ClientRun::SavePng("mtt_lobby_legend.png", shot.legend) << "\n";
+  EXPECT_EQ(shot.legendFirstRow, "Game\nHold'em") << "the double's Hold'em tournament";
+  // The legend's dark slate and its near-white texts (mtt_lobby_legend_objects.rdfi).
+  EXPECT_GT(CountNear(shot.legend, 0x16, 0x20, 0x2C, 12, shot.legendRect),
+            shot.legendRect.Width() * shot.legendRect.Height() / 3)
+      << "the legend's background";
+  EXPECT_GT(CountNear(shot.legend, 0xFF, 0xFF, 0xFF, 40, shot.legendRect), 50) << "the legend's texts";
+  EXPECT_TRUE(shot.legendHidden) << "leaving the legend button hides the legend";
   EXPECT_EQ(shot.tableInstance, "tt1000") << "the rail answer opens the player's table\n" << run.Client().Log();
 }
 

@@ -1,6 +1,7 @@
 #include "tests/app/gallery/gallery_screens.h"
 
 #include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/widgets/ilist_data_provider.h"
@@ -144,6 +145,18 @@ bool MttDetails(CGalleryScene& scene) {
   return false;
 }
 
+// The pointer resting on the tournament lobby's legend button, until the
+// legend is placed and drawn.
+bool MttLegend(CGalleryScene& scene) {
+  const auto* popup = dynamic_cast<const libvint::CDisplayObject*>(
+      CX11ClientRun::FindShownObject(scene.Modal(), "mttSpecificLobbyViewLegendPopup"));
+  if (popup != nullptr && popup->GetAlpha() >= 1.0f) return true;
+  platform::SPoint over{};
+  if (scene.Every(30) && scene.Run().ScreenPointOf(scene.Main(), "mttSpecificLobbyViewButtonLegend", 0.5f, 0.5f, over))
+    scene.Run().MoveTo(over);
+  return false;
+}
+
 bool JackpotPage(CGalleryScene& scene) { return scene.OpenMenuEntry(4, "tridoraPlayPageButtonPlay"); }
 
 bool JackpotBuyIn(CGalleryScene& scene) {
@@ -277,6 +290,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"mtt-schedule-row", EWindow::kLobby, MttRow},
            {"mtt-buyin-popup", EWindow::kLobby, MttBuyIn, 900, "mttBuyInPopup"},
            {"mtt-details", EWindow::kLobby, MttDetails},
+           {"mtt-legend", EWindow::kLobby, MttLegend},
        },
        nullptr},
       {"jackpot",

@@ -106,6 +106,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"mtt", "mtt-schedule-row", false},
       {"mtt", "mtt-buyin-popup", true},
       {"mtt", "mtt-details", false},
+      {"mtt", "mtt-legend", false},
       {"jackpot", "jackpot-page", true},
       {"jackpot", "jackpot-buyin-popup", false},
       {"jackpot", "jackpot-table-waiting", false},
