@@ -6,6 +6,7 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/variant.h"
 #include "minigames/penalty/penalty_promo_game_data_storage.h"
+#include "tndpokerlib/promogames/tridora21/tridora21_promo_game_data_storage.h"
 
 namespace {
 
@@ -27,6 +28,25 @@ void CheckPenalty(tandu_penalty::CTndPenaltyPromoGameDataStorage& storage) {
   storage.GetRestoreState();
 }
 
+// The same for the token wheel; its queue drains to -1 and no prize line
+// holds a line feed.
+void CheckTridora21(tandu_tridora21::CTridora21PromoGameDataStorage& storage) {
+  const int32_t tiers = storage.GetTierCount();
+  for (int32_t tier = -1; tier <= tiers; ++tier) {
+    const int32_t prizes = storage.GetPrizeCount(tier);
+    if (prizes < 0) __builtin_trap();
+    for (int32_t index = -1; index <= prizes; ++index) storage.GetPrizeText(tier, index);
+    storage.GetTokens(tier);
+  }
+  if (storage.GetAvailablePrizeFirstLine().find('\n') != TTndString<char>::npos) __builtin_trap();
+  storage.GetCurrentTier();
+  storage.GetRestoreState();
+  if (storage.GetRoundResultCount() > 16) {
+    while (storage.GetRoundResultCount() > 0) storage.PopRoundResult();
+    if (storage.PopRoundResult() != -1 || storage.PeekRoundResult() != -1) __builtin_trap();
+  }
+}
+
 }  // namespace
 
 // Reply bodies, one per line, as the definition parser reads the server's
@@ -35,6 +55,7 @@ void CheckPenalty(tandu_penalty::CTndPenaltyPromoGameDataStorage& storage) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   tandu_penalty::CTndPenaltyPromoGameDataStorage penalty;
+  tandu_tridora21::CTridora21PromoGameDataStorage tridora21;
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = std::min(text.find('\n', start), text.size());
@@ -50,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t result = penalty.Parse(body);
     if (result < -2 || result > 2) __builtin_trap();
     CheckPenalty(penalty);
+    const int32_t wheelResult = tridora21.Parse(body);
+    if (wheelResult < -2 || wheelResult > 2) __builtin_trap();
+    CheckTridora21(tridora21);
   }
   return 0;
 }
