@@ -19,13 +19,16 @@ with "payLoad"."gameId", so the client hands it to the running game:
 - "addForcedOutcome" {"forcedOutcomes"} queues outcomes for the next plays.
 - "penalty" plays the penalty shoot-out's ladder rounds instead
   (penalty_game.py); it honours no forced outcome.
+- "tridora21" spins the token wheel instead (tridora21_game.py): tokens
+  [2, 1, 0], six prizes a tier, scripted results.
 
 POST /control/promo-games changes what the double does:
 {"refuse": [action, ...]} answers those actions with an error,
 {"withhold": [action, ...]} answers them not at all (the client's time-out
 runs), {"games": {gameId: {"tokensAvailable": [..], "prizes": [..]}}} sets
 a game's tiers, {"penalty": {"shots": [...], "rounds": {...}}} scripts the
-penalty's shots and unfinished rounds; it answers the state: the games, the
+penalty's shots and unfinished rounds, {"tridora21": {"results": [...],
+"rounds": {...}}} the wheel's; it answers the state: the games, the
 kept restore states and the requests received.
 """
 
@@ -33,6 +36,7 @@ import copy
 import threading
 
 import penalty_game
+import tridora21_game
 
 PROMO_COMPONENT = "promogame@poker.localhost"
 ACTIONS = ("login", "play", "cashout", "setRestoreState", "finishGame", "addForcedOutcome")
@@ -52,6 +56,8 @@ class State:
         self.withheld = set()
         self.received = []
         self.penalty = penalty_game.PenaltyState()
+        self.games["tridora21"]["tokensAvailable"] = list(tridora21_game.TOKENS)
+        self.tridora21 = tridora21_game.Tridora21State()
 
 
 def add_arguments(parser):
@@ -89,6 +95,8 @@ def _reply(state, action, game_id, params):
     payload = {"gameId": game_id}
     if game_id == "penalty":
         return _penalty_reply(state, action, game, payload, params)
+    if game_id == "tridora21":
+        return _tridora21_reply(state, action, game, payload, params)
     if action == "login":
         payload.update(copy.deepcopy(game))
         if game_id in state.restore_states:
@@ -139,6 +147,25 @@ def _penalty_reply(state, action, game, payload, params):
     elif action == "finishGame":
         penalty_game.finish(state.penalty, tier)
     elif action == "addForcedOutcome":
+        return "error", payload
+    return "ok", payload
+
+
+def _tridora21_reply(state, action, game, payload, params):
+    """The token wheel's own replies (tridora21_game.py); the state's lock is held."""
+    tier = _int(params.get("tier"))
+    if action == "login":
+        payload.update(tridora21_game.login_payload(game, state.tridora21))
+        return "ok", payload
+    if action == "play":
+        status, spin = tridora21_game.play(game, state.tridora21, tier, params.get("restoreState"))
+        payload.update(spin)
+        return status, payload
+    if action == "setRestoreState":
+        tridora21_game.set_restore_state(state.tridora21, tier, params.get("restoreState"))
+    elif action == "finishGame":
+        tridora21_game.finish(state.tridora21, tier)
+    elif action in ("addForcedOutcome", "cashout"):
         return "error", payload
     return "ok", payload
 
@@ -205,6 +232,7 @@ def control(double, handler, method, name, body):
         if "withhold" in request:
             state.withheld = set(request.get("withhold") or [])
         penalty_game.control(state.penalty, request.get("penalty") or {})
+        tridora21_game.control(state.tridora21, request.get("tridora21") or {})
         for game_id, tiers in (request.get("games") or {}).items():
             state.games[game_id] = {"tokensAvailable": list(tiers.get("tokensAvailable", [])),
                                     "prizes": list(tiers.get("prizes", []))}
