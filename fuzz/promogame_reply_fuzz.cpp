@@ -7,6 +7,7 @@
 #include "foundation/variant.h"
 #include "minigames/penalty/penalty_promo_game_data_storage.h"
 #include "tndpokerlib/promogames/bonus_time_promo_game_data_storage.h"
+#include "tndpokerlib/promogames/tridora21/tridora21_promo_game_data_storage.h"
 
 namespace {
 
@@ -37,6 +38,23 @@ void CheckBonusTime(tndpokerlib::CBonusTimePromoGameDataStorage& storage) {
   if (storage.GetCurrentToken(token) != storage.HasRound() || token != round.token) __builtin_trap();
   if (storage.HasRestoreState() && round.restoreState.empty()) __builtin_trap();
   if (storage.GetRoundCount() < 0 || storage.GetTierCount() != 0) __builtin_trap();
+// The same for the token wheel; its queue drains to -1 and no prize line
+// holds a line feed.
+void CheckTridora21(tandu_tridora21::CTridora21PromoGameDataStorage& storage) {
+  const int32_t tiers = storage.GetTierCount();
+  for (int32_t tier = -1; tier <= tiers; ++tier) {
+    const int32_t prizes = storage.GetPrizeCount(tier);
+    if (prizes < 0) __builtin_trap();
+    for (int32_t index = -1; index <= prizes; ++index) storage.GetPrizeText(tier, index);
+    storage.GetTokens(tier);
+  }
+  if (storage.GetAvailablePrizeFirstLine().find('\n') != TTndString<char>::npos) __builtin_trap();
+  storage.GetCurrentTier();
+  storage.GetRestoreState();
+  if (storage.GetRoundResultCount() > 16) {
+    while (storage.GetRoundResultCount() > 0) storage.PopRoundResult();
+    if (storage.PopRoundResult() != -1 || storage.PeekRoundResult() != -1) __builtin_trap();
+  }
 }
 
 }  // namespace
@@ -48,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   tandu_penalty::CTndPenaltyPromoGameDataStorage penalty;
   tndpokerlib::CBonusTimePromoGameDataStorage bonusTime;
+  tandu_tridora21::CTridora21PromoGameDataStorage tridora21;
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = std::min(text.find('\n', start), text.size());
@@ -66,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t bonusTimeResult = bonusTime.Parse(body);
     if (bonusTimeResult < -2 || bonusTimeResult > 2) __builtin_trap();
     CheckBonusTime(bonusTime);
+    const int32_t wheelResult = tridora21.Parse(body);
+    if (wheelResult < -2 || wheelResult > 2) __builtin_trap();
+    CheckTridora21(tridora21);
   }
   return 0;
 }

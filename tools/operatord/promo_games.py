@@ -21,6 +21,8 @@ with "payLoad"."gameId", so the client hands it to the running game:
   (penalty_game.py); it honours no forced outcome.
 - "bonustime" plays the bonus-time card pick's granted rounds instead
   (bonus_time_game.py).
+- "tridora21" spins the token wheel instead (tridora21_game.py): tokens
+  [2, 1, 0], six prizes a tier, scripted results.
 
 POST /control/promo-games changes what the double does:
 {"refuse": [action, ...]} answers those actions with an error,
@@ -28,9 +30,9 @@ POST /control/promo-games changes what the double does:
 runs), {"games": {gameId: {"tokensAvailable": [..], "prizes": [..]}}} sets
 a game's tiers, {"penalty": {"shots": [...], "rounds": {...}}} scripts the
 penalty's shots and unfinished rounds, {"bonustime": {"rounds": [...],
-"outcomes": [...]}} grants bonus-time rounds and scripts their outcomes; it
-answers the state: the games, the
-kept restore states and the requests received.
+"outcomes": [...]}} grants bonus-time rounds and scripts their outcomes,
+{"tridora21": {"results": [...], "rounds": {...}}} the wheel's; it answers
+the state: the games, the kept restore states and the requests received.
 """
 
 import copy
@@ -38,6 +40,7 @@ import threading
 
 import bonus_time_game
 import penalty_game
+import tridora21_game
 
 PROMO_COMPONENT = "promogame@poker.localhost"
 ACTIONS = ("login", "play", "cashout", "setRestoreState", "finishGame", "addForcedOutcome")
@@ -58,6 +61,8 @@ class State:
         self.received = []
         self.penalty = penalty_game.PenaltyState()
         self.bonus_time = bonus_time_game.BonusTimeState()
+        self.games["tridora21"]["tokensAvailable"] = list(tridora21_game.TOKENS)
+        self.tridora21 = tridora21_game.Tridora21State()
 
 
 def add_arguments(parser):
@@ -97,6 +102,8 @@ def _reply(state, action, game_id, params):
         return _penalty_reply(state, action, game, payload, params)
     if game_id == "bonustime":
         return _bonus_time_reply(state.bonus_time, action, payload, params)
+    if game_id == "tridora21":
+        return _tridora21_reply(state, action, game, payload, params)
     if action == "login":
         payload.update(copy.deepcopy(game))
         if game_id in state.restore_states:
@@ -166,6 +173,23 @@ def _bonus_time_reply(bonus_time, action, payload, params):
     if action == "finishGame":
         return bonus_time_game.finish(bonus_time, token), payload
     return "error", payload
+def _tridora21_reply(state, action, game, payload, params):
+    """The token wheel's own replies (tridora21_game.py); the state's lock is held."""
+    tier = _int(params.get("tier"))
+    if action == "login":
+        payload.update(tridora21_game.login_payload(game, state.tridora21))
+        return "ok", payload
+    if action == "play":
+        status, spin = tridora21_game.play(game, state.tridora21, tier, params.get("restoreState"))
+        payload.update(spin)
+        return status, payload
+    if action == "setRestoreState":
+        tridora21_game.set_restore_state(state.tridora21, tier, params.get("restoreState"))
+    elif action == "finishGame":
+        tridora21_game.finish(state.tridora21, tier)
+    elif action in ("addForcedOutcome", "cashout"):
+        return "error", payload
+    return "ok", payload
 
 
 # The penalty's entry on the promotions view's mini-games page, its tiers'
@@ -231,6 +255,7 @@ def control(double, handler, method, name, body):
             state.withheld = set(request.get("withhold") or [])
         penalty_game.control(state.penalty, request.get("penalty") or {})
         bonus_time_game.control(state.bonus_time, request.get("bonustime") or {})
+        tridora21_game.control(state.tridora21, request.get("tridora21") or {})
         for game_id, tiers in (request.get("games") or {}).items():
             state.games[game_id] = {"tokensAvailable": list(tiers.get("tokensAvailable", [])),
                                     "prizes": list(tiers.get("prizes", []))}

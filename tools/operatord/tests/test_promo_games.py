@@ -93,12 +93,12 @@ class PromoGamesTest(unittest.TestCase):
         self.assertEqual(results, ["lose", {"sector": 4}, "win"])
 
     def test_restore_state_outlives_a_login_until_the_game_finishes(self):
-        self.assertEqual(self.ask("setRestoreState", gameId="tridora21", tier=0, restoreState="")[1]["tags"][1], "error")
-        self.ask("setRestoreState", gameId="tridora21", tier=0, restoreState="play")
-        self.assertEqual(self.ask("login", gameId="tridora21")[1]["payLoad"]["restoreState"], "play")
+        self.assertEqual(self.ask("setRestoreState", gameId="pokerflips", tier=0, restoreState="")[1]["tags"][1], "error")
+        self.ask("setRestoreState", gameId="pokerflips", tier=0, restoreState="play")
+        self.assertEqual(self.ask("login", gameId="pokerflips")[1]["payLoad"]["restoreState"], "play")
         self.assertNotIn("restoreState", self.ask("login", gameId="testgame")[1]["payLoad"])
-        self.ask("finishGame", gameId="tridora21", tier=0)
-        self.assertNotIn("restoreState", self.ask("login", gameId="tridora21")[1]["payLoad"])
+        self.ask("finishGame", gameId="pokerflips", tier=0)
+        self.assertNotIn("restoreState", self.ask("login", gameId="pokerflips")[1]["payLoad"])
 
     def test_refused_and_withheld_actions(self):
         self.control({"refuse": ["login"], "withhold": ["play"]})
@@ -162,6 +162,54 @@ class PromoGamesTest(unittest.TestCase):
         self.assertEqual(len(pushes["promoInfo"]["tiers"]), 3)
         self.double = make_double()
         self.assertEqual(promo_games.pushes(self.double, 1000), [])
+
+    def test_wheel_login_names_its_tiers_prizes_and_unfinished_rounds(self):
+        payload = self.ask("login", gameId="tridora21")[1]["payLoad"]
+        self.assertEqual(payload["tokensAvailable"], [2, 1, 0])
+        self.assertEqual([len(prizes) for prizes in payload["prizeTable"]], [6, 6, 6])
+        self.assertEqual(payload["refresh"], [0, 0, 0])
+        self.control({"tridora21": {"rounds": {"1": {"tier": 1, "result": [2], "restoreState": "winshow0"}}}})
+        self.assertEqual(self.ask("login", gameId="tridora21")[1]["payLoad"]["refresh"][1]["restoreState"], "winshow0")
+
+    def test_wheel_spins_land_on_the_scripted_sectors(self):
+        prizes = promo_games.tridora21_game.PRIZES
+        cases = [
+            # (tier, scripted result, status, prize, tokens after)
+            (1, [3, 6], "ok", prizes[2][5], [2, 0, 0]),
+            (0, [2], "ok", "", [1, 1, 0]),
+            (0, None, "ok", prizes[0][2], [1, 1, 0]),
+            (2, [1], "error", None, None),
+            (5, [1], "error", None, None),
+        ]
+        for tier, result, status, prize, tokens in cases:
+            with self.subTest(tier=tier, result=result):
+                self.setUp()
+                if result is not None:
+                    self.control({"tridora21": {"results": [result]}})
+                reply = self.ask("play", gameId="tridora21", tier=tier, restoreState="spin0")[1]
+                self.assertEqual(reply["tags"], ["play", status])
+                if status != "ok":
+                    continue
+                payload = reply["payLoad"]
+                self.assertEqual(payload["result"], result or [3])
+                self.assertEqual(payload["availablePrize"], prize)
+                self.assertEqual(payload["tokensAvailable"], tokens if result is not None or tier else [1, 1, 0])
+                self.assertTrue(payload["ended"])
+
+    def test_wheel_round_replays_until_it_finishes(self):
+        self.control({"tridora21": {"results": [[3, 6]]}})
+        first = self.ask("play", gameId="tridora21", tier=1, restoreState="spin0")[1]["payLoad"]
+        for text in ("highlight0", "winshow0", "spin1", "highlight1", "winshow1"):
+            self.ask("setRestoreState", gameId="tridora21", tier=1, restoreState=text)
+        refresh = self.ask("login", gameId="tridora21")[1]["payLoad"]["refresh"]
+        self.assertEqual(refresh[1]["restoreState"], "winshow1")
+        self.assertEqual(refresh[1]["result"], [3, 6])
+        again = self.ask("play", gameId="tridora21", tier=1, restoreState="spin1")[1]["payLoad"]
+        self.assertEqual(again["result"], first["result"])
+        self.assertEqual(again["tokensAvailable"], [2, 0, 0])
+        self.ask("finishGame", gameId="tridora21", tier=1)
+        self.assertEqual(self.ask("login", gameId="tridora21")[1]["payLoad"]["refresh"], [0, 0, 0])
+        self.assertEqual(self.ask("play", gameId="tridora21", tier=1)[1]["tags"], ["play", "error"])
 
 
 if __name__ == "__main__":
