@@ -38,7 +38,9 @@ void CheckBonusTime(tndpokerlib::CBonusTimePromoGameDataStorage& storage) {
   if (storage.GetCurrentToken(token) != storage.HasRound() || token != round.token) __builtin_trap();
   if (storage.HasRestoreState() && round.restoreState.empty()) __builtin_trap();
   if (storage.GetRoundCount() < 0 || storage.GetTierCount() != 0) __builtin_trap();
-// The same for the token wheel; its queue drains to -1 and no prize line
+}
+
+// The token wheel's storage: its queue drains to -1 and no prize line
 // holds a line feed.
 void CheckTridora21(tandu_tridora21::CTridora21PromoGameDataStorage& storage) {
   const int32_t tiers = storage.GetTierCount();
