@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +12,8 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/core/window.h"
+#include "libvint/display/text_field.h"
+#include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
@@ -19,6 +22,7 @@
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/promogames/bonus_time_promo_game_data_storage.h"
 #include "tndpokerlib/promotions/providers/promotion_provider_bonus_time.h"
 #include "tndpokerlib/services/client_services_context.h"
@@ -76,6 +80,10 @@ class CTestBonusTimeGame : public CBonusTimePromotionGame {
       : CBonusTimePromotionGame(promotion) {
     SetDefinitionPath(definitionPath.c_str());
   }
+  // A click on the shown message box's button, as the window hands it on.
+  bool ClickBoxButton(libvint::IDisplayObject* button) {
+    return GetMessageBox() != nullptr && GetMessageBox()->OnMessage(button, 514, {}) == 0;
+  }
 };
 
 // Bonus time started by the engine's game-modules manager on a headless
@@ -104,7 +112,9 @@ class BonusTimePromotionGameTest : public nativetest::CNativeEngineTest {
     ASSERT_TRUE(m_xmpp->Connect());
     TndSetXmppConnectionManager(m_xmpp);
     const std::string path = m_dir.WriteFile("bonustime-Desktop.rdf", kDefinition);
-    Modules()->RegisterGameModule("bonustime", [this, path] { return new CTestBonusTimeGame(m_item, path); });
+    Modules()->RegisterGameModule("bonustime", [this, path] {
+      return new CTestBonusTimeGame(m_item, m_definitionPath.empty() ? path : m_definitionPath);
+    });
   }
   void TearDown() override {
     m_game.reset();
@@ -153,7 +163,17 @@ class BonusTimePromotionGameTest : public nativetest::CNativeEngineTest {
     return m_game->GetState() == state;
   }
 
+  libvint::IDisplayObject* Find(const char* name) {
+    std::vector<libvint::IStage*> stages;
+    m_game->GetStages(stages);
+    for (libvint::IStage* stage : stages) {
+      if (libvint::IDisplayObject* found = stage->FindObjectByName(name)) return found;
+    }
+    return nullptr;
+  }
+
   CTempDir m_dir;
+  std::string m_definitionPath;
   libvint::CLangLocalizer m_texts;
   CPromotionProviderBonusTime m_promotion{STndClientServicesContext{}};
   IBonusTimePromotionProviderItem* m_item = &m_promotion;
@@ -258,6 +278,37 @@ TEST_F(BonusTimePromotionGameTest, AnUnfinishedRoundResumesAsItsRestoreStateSays
     EXPECT_TRUE(Sent("play").empty());
     m_game.reset();
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  }
+}
+
+TEST_F(BonusTimePromotionGameTest, OnItsOwnDefinitionAndTextsItAsksBeforeResumingARound) {
+  // The definition and the texts of the asset set beside the test program.
+  const std::filesystem::path previousDirectory = std::filesystem::current_path();
+  std::filesystem::current_path(platform::folders::ExecutableDirectory().c_str());
+  m_definitionPath = Game::kDefinitionPath;
+  ASSERT_TRUE(m_texts.LoadFile("app:/assets/lobby/language/en_US.txt", "en_US", true));
+  const bool loggedIn = LoggedIn(R"({"tags":["login","ok"],"payLoad":{"gameId":"bonustime","refresh":[)"
+                                 R"({"token":"a","timeDecision":30,"restoreState":"pick_card17"}],"token":"b"}})");
+  std::filesystem::current_path(previousDirectory);
+  ASSERT_TRUE(loggedIn);
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(PassUntil([&] { return FactsOf(window).titleUtf8 == "Winter bonus time"; }));
+  EXPECT_EQ(m_game->GetState(), Game::kStateLoginOk) << "waits for the player's answer";
+  auto* text = dynamic_cast<libvint::CTextField*>(Find("bonusTimeMsgBoxText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetText(), m_texts.GetText("bonustime.promoGame.message.unfinishedRound", false));
+  EXPECT_FALSE(text->GetText().empty());
+
+  auto* game = dynamic_cast<CTestBonusTimeGame*>(m_game.get());
+  ASSERT_TRUE(game->ClickBoxButton(Find("bonusTimeMsgBoxButton0")));
+  EXPECT_EQ(m_game->GetState(), Game::kStateReady);
+  ASSERT_TRUE(Enter(Game::kStatePicking));
+  EXPECT_EQ(m_game->GetDecisionSeconds(), 17) << "the countdown resumes at the seconds it had left";
+  for (const char* id : {"bonustime.promoGame.infoTitle", "bonustime.promoGame.infoDescription",
+                         "bonustime.promoGame.autoSelectionTitle", "bonustime.promoGame.autoSelectionDescription",
+                         "bonustime.promoGame.winDescription", "bonustime.promoGame.title.default"}) {
+    EXPECT_TRUE(m_texts.HasText(id)) << id;
   }
 }
 
