@@ -8,7 +8,10 @@
 #include "libvint/core/boss.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
+#include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "platform/clock.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
@@ -23,6 +26,9 @@
 namespace tndpokerlib {
 
 namespace {
+
+constexpr uint32_t kWmTimer = 275;
+constexpr int32_t kPickTimerMs = 333;
 
 uint64_t TickSeed() {
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -104,9 +110,42 @@ void CBonusTimePromotionGame::LoadGameConfig() {
   const CTndVariant& variables = GetVariables();
   m_defaultDecisionSeconds = CBonusTimePickCountdown::ClampSeconds(
       TndRecord::Int32Member(variables, "defaultDecisionTimeSeconds", m_defaultDecisionSeconds));
+  m_idleIntervalSeconds = TndRecord::Int32Member(variables, "pickCardIdleAnimationIntervalSeconds", 4);
   // Shows the logging-in text again while the login is pending; refused after it.
   SetState(kStateLoggingIn);
   PostToSelf(VRM_TNDPOKERLIB_PROMO_GAME_START);
+}
+
+void CBonusTimePromotionGame::CreateGameStageUI(libvint::IStage* stage) {
+  if (m_pickTimer || stage == nullptr) return;
+  m_pickTimer = std::make_shared<libvint::CDisplayObject>();
+  m_pickTimer->SetName("bonusTimePickTimer");
+  if (auto* root = dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject())) root->AddChild(m_pickTimer);
+}
+
+int32_t CBonusTimePromotionGame::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  const std::lock_guard lock(GetModuleMutex());
+  // The pick timer's own ticks first: the module's callbacks answer timer
+  // messages of any sender.
+  if (id == kWmTimer && sender != nullptr && sender == m_pickTimer.get()) {
+    if (GetState() == kStatePicking) OnPickTimerTick();
+    return 0;
+  }
+  return CTndPokerPromotionGameBase::OnMessage(sender, id, data);
+}
+
+void CBonusTimePromotionGame::OnPickTimerTick() {
+  const CBonusTimePickCountdown::STick tick = m_countdown.Tick(platform::clock::MonotonicNs());
+  if (tick.expired) {
+    AutoPickCard(m_tableCards);
+    return;
+  }
+  if (tick.reportRestoreState) SendSetRestoreState(CBonusTimePickCountdown::RestoreStateText(tick.secondsLeft));
+}
+
+void CBonusTimePromotionGame::StopPickTimer() {
+  m_countdown.Stop();
+  if (m_pickTimer) m_pickTimer->SetTimer(0, false);
 }
 
 void CBonusTimePromotionGame::CreateMainContainer() {
@@ -255,6 +294,8 @@ bool CBonusTimePromotionGame::EnterPicking() {
   }
   m_decisionSeconds =
       CBonusTimePickCountdown::DecisionSeconds(hasRound ? round.timeDecision : 0, m_defaultDecisionSeconds);
+  m_countdown.Start(m_decisionSeconds, m_idleIntervalSeconds, platform::clock::MonotonicNs());
+  if (m_pickTimer) m_pickTimer->SetTimer(kPickTimerMs, true);
   return true;
 }
 
@@ -270,6 +311,7 @@ bool CBonusTimePromotionGame::EnterRoundEnded() {
 
 bool CBonusTimePromotionGame::PickCard(int32_t index) {
   if (m_target >= 0 || index < 0 || GetState() != kStatePicking) return false;
+  StopPickTimer();
   m_target = index;
   return SendPlay();
 }

@@ -5,9 +5,11 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/promogames/bonus_time_pick_countdown.h"
 #include "tndpokerlib/promogames/poker_promotion_game_base.h"
 
 namespace libvint {
+class CDisplayObject;
 class IGameModule;
 }  // namespace libvint
 
@@ -43,6 +45,7 @@ class CBonusTimePromotionGame : public CTndPokerPromotionGameBase {
 
   // False without the bonus-time promotion.
   bool Initialize(libvint::IStage* stage, void* params) override;
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
   // Opened again: a token (or the instance) logs in for that round, which
   // queues behind the round in play.
   void UpdateLaunchParams(const CTndVariant& params) override;
@@ -67,6 +70,7 @@ class CBonusTimePromotionGame : public CTndPokerPromotionGameBase {
   void LoadGameConfig() override;
   void CreateMainContainer() override;
   void ShowGameTitle() override;
+  void CreateGameStageUI(libvint::IStage* stage) override;
   bool SendPlay() override;
   bool SendCashout() override { return false; }
   bool SendSetRestoreState(const TTndString<char>& restoreState) override;
@@ -78,6 +82,10 @@ class CBonusTimePromotionGame : public CTndPokerPromotionGameBase {
 
  private:
   bool EnterPicking();
+  // One countdown tick: the seconds left reported once each, the pick made
+  // for the player at zero.
+  void OnPickTimerTick();
+  void StopPickTimer();
   bool EnterFinishing();
   bool EnterRoundEnded();
   // The token or, without one, the instance of the launch's "promoGameData".
@@ -95,7 +103,13 @@ class CBonusTimePromotionGame : public CTndPokerPromotionGameBase {
   bool m_roundCleared = true;
   int32_t m_decisionSeconds = 0;
   int32_t m_defaultDecisionSeconds = 60;
+  int32_t m_idleIntervalSeconds = 4;
   std::mt19937_64 m_engine;
+  CBonusTimePickCountdown m_countdown;
+  // The selection cards the table shows; the time-out picks among them.
+  int32_t m_tableCards = 0;
+  // Fires WM_TIMER three times a second while the player picks.
+  std::shared_ptr<libvint::CDisplayObject> m_pickTimer;
 };
 
 // The games manager's factory of bonus time, on the promotions hub's

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
+#include "platform/clock.h"
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -121,6 +123,7 @@ class BonusTimePromotionGameTest : public nativetest::CNativeEngineTest {
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
     TndSetXmppConnectionManager(nullptr);
     libvint::TndSetLocalizerOverride(nullptr);
+    platform::clock::UseSystemSource();
     nativetest::CNativeEngineTest::TearDown();
   }
   libvint::CGameModulesManager* Modules() { return m_boss->GetGameModulesManager(); }
@@ -173,6 +176,8 @@ class BonusTimePromotionGameTest : public nativetest::CNativeEngineTest {
   }
 
   CTempDir m_dir;
+  // The fake monotonic clock a test may install.
+  std::atomic<int64_t> m_nowNs{1'000'000'000'000};
   std::string m_definitionPath;
   libvint::CLangLocalizer m_texts;
   CPromotionProviderBonusTime m_promotion{STndClientServicesContext{}};
@@ -235,6 +240,32 @@ TEST_F(BonusTimePromotionGameTest, APickPlaysTheRoundInPlayAndItsFinishReportsOn
   EXPECT_TRUE(PassUntil([&] { return m_recorder->Counts() == (std::vector<int32_t>{3, 2}); }));
   ASSERT_TRUE(Enter(Game::kStateRoundEnded));
   EXPECT_FALSE(Enter(Game::kStateReady)) << "not before the finished round is cleared away";
+}
+
+TEST_F(BonusTimePromotionGameTest, TheCountdownReportsEachSecondLeftOnceOnTheMonotonicClock) {
+  platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
+  ASSERT_TRUE(LoggedIn());
+  ASSERT_TRUE(Enter(Game::kStatePicking));
+  libvint::IDisplayObject* timer = Find("bonusTimePickTimer");
+  ASSERT_NE(timer, nullptr);
+  const auto tick = [&](int64_t advanceMs) {
+    m_nowNs += advanceMs * 1'000'000;
+    return m_game->OnMessage(timer, 275, {}) == 0;
+  };
+  // Three ticks a second: the seconds left change once per second.
+  for (int64_t ms : {0, 333, 333, 334, 333, 333, 334}) ASSERT_TRUE(tick(ms));
+  std::vector<std::string> restores = Sent("setRestoreState");
+  ASSERT_EQ(restores.size(), 3u);
+  EXPECT_EQ(restores[0],
+            R"({"action":"setRestoreState","params":{"gameId":"bonustime","restoreState":"pick_card30","token":"a"}})");
+  EXPECT_NE(restores[1].find("\"pick_card29\""), std::string::npos);
+  EXPECT_NE(restores[2].find("\"pick_card28\""), std::string::npos);
+  ASSERT_TRUE(tick(10'000));
+  EXPECT_NE(Sent("setRestoreState").back().find("\"pick_card18\""), std::string::npos) << "a stalled tick skips";
+
+  ASSERT_TRUE(m_game->PickCard(0));
+  ASSERT_TRUE(tick(1'000));
+  EXPECT_EQ(Sent("setRestoreState").size(), 4u) << "the pick stops the countdown";
 }
 
 TEST_F(BonusTimePromotionGameTest, TheTimeOutPicksOnlyAmongTheCardsOnTheTable) {
