@@ -125,13 +125,10 @@ void CBonusTimePromotionGame::CreateGameStageUI(libvint::IStage* stage) {
 
 int32_t CBonusTimePromotionGame::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   const std::lock_guard lock(GetModuleMutex());
-  // The pick timer's own ticks first: the module's callbacks answer timer
-  // messages of any sender.
-  if (id == kWmTimer && sender != nullptr && sender == m_pickTimer.get()) {
-    if (GetState() == kStatePicking) OnPickTimerTick();
-    return 0;
-  }
-  return CTndPokerPromotionGameBase::OnMessage(sender, id, data);
+  if (CTndPokerPromotionGameBase::OnMessage(sender, id, data) == 0) return 0;
+  if (id != kWmTimer || sender == nullptr || sender != m_pickTimer.get()) return -1;
+  if (GetState() == kStatePicking) OnPickTimerTick();
+  return 0;
 }
 
 void CBonusTimePromotionGame::OnPickTimerTick() {
