@@ -53,8 +53,8 @@ TEST(MissionCampaignPagesX11EndToEndTest, TheTeamCollectorAndTheCalendarShowTheD
     };
     switch (step) {
       case 0:
-        // After the login's notifications, which close the lobby's popups as they come.
-        if (frames < 900 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2500;
+        // The login's ticket banner may come at any step: it covers none of the view's controls.
+        if (!run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 1500;
         return next();
       case 1:
         // The view may open from the button itself; the menu's entry would close it again.

@@ -190,7 +190,7 @@ TEST_F(NotificationViewsDrawTest, TheOpenInboxUnderTheHighlightedButton) {
   EXPECT_EQ(CountIn(closed, {884, 20, 964, 100}, kGold), 0) << "grey before the count";
 }
 
-// A flash notification of subject 7 in its banner below the top bar: the
+// A flash notification of subject 7 in its banner over the top bar: the
 // language text with its placeholders, the helper's ticket icon and the
 // close button. Without a window no frame comes, so it shows at once.
 TEST_F(NotificationViewsDrawTest, AFlashNotificationInItsBanner) {
@@ -208,12 +208,13 @@ TEST_F(NotificationViewsDrawTest, AFlashNotificationInItsBanner) {
   Frame();
   const platform::gpu::SRgbaImage frame = Frame();
   Save(frame, "notifications_banner.png");
-  EXPECT_GT(CountIn(frame, {190, 130, 1090, 290}, kBanner), 900 * 160 / 2);
-  EXPECT_GT(CountIn(frame, {222, 162, 318, 258}, kTicket), 3000) << "the ticket icon";
-  EXPECT_GT(CountIn(frame, {1026, 146, 1074, 194}, kClose), 100) << "the close button";
+  EXPECT_GT(CountIn(frame, {280, 0, 1000, 120}, kBanner), 720 * 120 / 2);
+  EXPECT_EQ(CountIn(frame, {0, 120, kWidth, kHeight}, kBanner), 0) << "nothing of it below the top bar";
+  EXPECT_GT(CountIn(frame, {308, 20, 388, 100}, kTicket), 2000) << "the ticket icon";
+  EXPECT_GT(CountIn(frame, {948, 12, 988, 52}, kClose), 60) << "the close button";
   EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("genericServerNotificationsPopupTextBody"))->GetText(),
             "You received a Sit & Go ticket for 5.00 EUR.");
-  EXPECT_GT(CountIn(frame, {342, 160, 1000, 200}, SPixel{33, 33, 33, 255}), 100) << "the dark subject text";
+  EXPECT_GT(CountIn(frame, {408, 16, 940, 56}, SPixel{33, 33, 33, 255}), 100) << "the dark subject text";
 }
 
 // The app rating prompt with three of its five stars chosen: the gold stars,

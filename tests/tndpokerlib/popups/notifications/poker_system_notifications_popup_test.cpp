@@ -149,9 +149,9 @@ TEST_F(SystemNotificationsPopupTest, ThreeNotificationsInOrderOnTheFakeClock) {
     EXPECT_TRUE(Root()->IsVisible());
     // The frame in place, at the hidden margin (for the later ones, the
     // frame that ended the one before).
-    EXPECT_LE(Margin(), -164);
+    EXPECT_LE(Margin(), -124);
     Frame(250);
-    EXPECT_NEAR(Margin(), -85, 7) << "linear, half way";
+    EXPECT_NEAR(Margin(), -62, 7) << "linear, half way";
     EXPECT_FALSE(m_popup->IsShown());
     Frame(250);
     EXPECT_TRUE(m_popup->IsShown());
