@@ -17,6 +17,7 @@
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
@@ -547,6 +548,21 @@ ITndCommonDBUserSettingsTable* CTndPokerPromotionGameBase::UserSettings() {
 bool CTndPokerPromotionGameBase::AreSoundsMuted() {
   const std::lock_guard lock(GetModuleMutex());
   return m_soundsMuted;
+}
+
+int64_t CTndPokerPromotionGameBase::PlaySound(const TTndString<char>& sound, bool loop, int64_t playArgument,
+                                              float volume, bool unbound) {
+  CTndPokerSoundsManager* sounds = nullptr;
+  if (AreSoundsMuted() || !TndQueryPokerService(kTndPokerSoundsManagerGuid, &sounds)) return -1;
+  libvint::IStage* stage = GetGameStage();
+  const bool hidden = stage == nullptr || !stage->IsActive();
+  if (hidden && !loop && !unbound) return -1;
+  return sounds->Play(sound, unbound ? nullptr : stage, loop, playArgument, hidden ? 0.0f : volume, false);
+}
+
+bool CTndPokerPromotionGameBase::StopSound(int64_t handle) {
+  CTndPokerSoundsManager* sounds = nullptr;
+  return TndQueryPokerService(kTndPokerSoundsManagerGuid, &sounds) && sounds->StopSound(handle);
 }
 
 int32_t CTndPokerPromotionGameBase::OnHeaderClick(libvint::IDisplayObject* sender, const CTndVariant& data) {

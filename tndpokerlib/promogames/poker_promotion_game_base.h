@@ -118,6 +118,13 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   bool AreSoundsMuted();
   // The localizer's text; empty without a localizer.
   TTndString<char> GetText(const TTndString<char>& languageId);
+  // A sound of the poker sounds manager's set: -1 without that manager or
+  // while the game is muted. A one-shot sound that is not unbound is not
+  // played while the game stage is missing or inactive; what plays then plays
+  // silent. A bound sound ends with the game stage.
+  virtual int64_t PlaySound(const TTndString<char>& sound, bool loop, int64_t playArgument = -1, float volume = 1.0f,
+                            bool unbound = false);
+  virtual bool StopSound(int64_t handle);
 
  protected:
   // Set by the game's constructor.
