@@ -198,6 +198,14 @@ int32_t CTndPokerPromotionGameBase::OnFrameMessage(libvint::IDisplayObject* send
     case VRM_TNDPOKERLIB_GAME_EXIT_REQUEST:
       PostCloseRequest();
       return 0;
+    case VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE:
+      if (sender == nullptr) return -1;
+      OnWindowResized();
+      return 0;
+    case VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED:
+      // Every module of the window refits to the bar: not consumed.
+      OnWindowResized();
+      return -1;
     case VRM_TNDPOKERLIB_CACHED_ASSETS_READY:
     case kAssetsLoadedMessage:
     case kAssetsCanceledMessage:
@@ -819,7 +827,29 @@ bool CTndPokerPromotionGameBase::IsOwnStage(libvint::IDisplayObject* sender) {
   return stage == GetLandscapeStage() || stage == GetPortraitStage() || stage == m_layoutStage || stage == m_auxStage;
 }
 
+void CTndPokerPromotionGameBase::ListenToStageResize() {
+  const std::shared_ptr<libvint::IStage> stage = ShareLandscapeStage();
+  auto* object = dynamic_cast<libvint::CDisplayObject*>(stage.get());
+  if (object == nullptr || m_resizeListener) return;
+  // The window raises it on its own thread, under the stage's lock: the
+  // refit, which takes the module's lock and then the stages', runs on the
+  // module's thread. The stage's own message (the one tables use for it).
+  const std::shared_ptr<SPostGate> gate = m_postGate;
+  const std::weak_ptr<libvint::IStage> weakStage = stage;
+  m_resizeListener = libvint::CEventListener::Create("resize", [gate, weakStage](libvint::IEvent*) {
+    const std::lock_guard lock(gate->mutex);
+    if (!gate->open) return;
+    const std::shared_ptr<libvint::IStage> shared = weakStage.lock();
+    auto* target = dynamic_cast<libvint::CDisplayObject*>(shared.get());
+    if (target != nullptr) target->PostMessage(VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, CTndVariant());
+  });
+  object->AddEventListener(m_resizeListener);
+}
+
+void CTndPokerPromotionGameBase::OnWindowResized() { FitStagesToWindow(); }
+
 void CTndPokerPromotionGameBase::OnLoadLayout() {
+  ListenToStageResize();
   FitStagesToWindow();
   ShowStagesByDeviceOrientation(GetDeviceOrientation());
   PostToSelf(VRM_TNDPOKERLIB_PROMO_GAME_STEP_112193);

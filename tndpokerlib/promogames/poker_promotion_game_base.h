@@ -259,6 +259,10 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   void OnLoadLayout();
   void OnReadyAndLanguage();
   void OnAssetsMessage();
+  // Posts the stage's "resize" to the module's thread, through the post gate.
+  void ListenToStageResize();
+  // The stages fitted again to the window's client area; nothing while tiled.
+  void OnWindowResized();
   void FitStagesToWindow();
   void FitStageToViewport(libvint::IStage* stage, const libvint::SRect& viewport);
   // The technical-error box, or the exit when the game has no box.
@@ -321,6 +325,7 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   };
   std::shared_ptr<SPostGate> m_postGate = std::make_shared<SPostGate>();
   std::shared_ptr<libvint::CEventListener> m_windowDestroyListener;
+  std::shared_ptr<libvint::CEventListener> m_resizeListener;
 };
 
 }  // namespace tndpokerlib

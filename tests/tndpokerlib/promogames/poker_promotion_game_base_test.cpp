@@ -473,6 +473,51 @@ TEST(PromoGameRequestsTest, RestoreFinishAndDebugRequests) {
   EXPECT_EQ(TndRecord::Elements(*outcomes).size(), 1u);
 }
 
+TEST_F(PromoGameBaseTest, TheLoadedGameRefitsWhenItsWindowResizesAndWhenTheComplianceBarChanges) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_NE(window, nullptr);
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_EQ(stages.size(), 2u);
+  libvint::IStage* layout = stages[0];
+  libvint::IStage* game = stages[1];
+  struct SCase {
+    int32_t width;
+    int32_t height;
+    int32_t gameWidth;
+    int32_t gameHeight;
+    // Beyond the widest supported ratio the stages are centred.
+    libvint::SRect viewport;
+  };
+  const SCase cases[] = {
+      {1920, 1080, 2048, 1152, {0, 0, 1920, 1080}},
+      {2560, 1080, 2560, 1152, {80, 0, 2480, 1080}},
+      {1440, 1080, 2048, 1536, {0, 0, 1440, 1080}},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(window->SetClientSize(c.width, c.height));
+    // The layout stage is fitted last, on the game's thread.
+    EXPECT_TRUE(PassUntil([&] {
+      const libvint::SSize size = game->GetStageObjectSize();
+      return size.width == c.gameWidth && size.height == c.gameHeight && layout->GetViewportRect() == c.viewport;
+    })) << c.width
+        << "x" << c.height << ": " << game->GetStageObjectSize().width << "x" << game->GetStageObjectSize().height;
+    EXPECT_EQ(game->GetViewportRect(), c.viewport) << c.width << "x" << c.height;
+  }
+
+  // The bar is shown afterwards: 109052 moves every stage below it.
+  ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kJurisdictionServiceGuid,
+                                                             std::make_shared<CShownComplianceBar>()));
+  window->PostMessage(nullptr, VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED, CTndVariant());
+  EXPECT_TRUE(PassUntil([&] { return layout->GetViewportRect().top == 54; })) << "a twentieth of 1080";
+  EXPECT_EQ(game->GetViewportRect().top, 54);
+  m_game.reset();
+  Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  TndReleasePokerServiceContainer();
+}
+
 // The test game with the poker sounds manager on the asset set's sounds; the
 // engine's mixer writes into a capture output only when the test mixes, on a
 // fake clock.
