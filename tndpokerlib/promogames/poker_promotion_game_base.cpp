@@ -200,7 +200,12 @@ int32_t CTndPokerPromotionGameBase::OnFrameMessage(libvint::IDisplayObject* send
       return 0;
     case VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE:
       if (sender == nullptr) return -1;
-      OnWindowResized();
+      if (TndRecord::MemberPointer(data, "right") == nullptr) {
+        OnWindowResized();
+      } else {
+        ApplyTileArea({TndRecord::Int32Member(data, "left"), TndRecord::Int32Member(data, "top"),
+                       TndRecord::Int32Member(data, "right"), TndRecord::Int32Member(data, "bottom")});
+      }
       return 0;
     case VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED:
       // Every module of the window refits to the bar: not consumed.
@@ -249,6 +254,10 @@ void CTndPokerPromotionGameBase::GetStages(std::vector<libvint::IStage*>& stages
 bool CTndPokerPromotionGameBase::QueryInterface(const char* interfaceId, void** out) {
   if (interfaceId != nullptr && out != nullptr && std::strcmp(interfaceId, kTndPokerPromotionGameInterfaceId) == 0) {
     *out = static_cast<ITndPokerPromotionGame*>(this);
+    return true;
+  }
+  if (interfaceId != nullptr && out != nullptr && std::strcmp(interfaceId, ITndTileableGameModule::kInterfaceId) == 0) {
+    *out = static_cast<ITndTileableGameModule*>(this);
     return true;
   }
   return CTndAppGameModuleBase::QueryInterface(interfaceId, out);
@@ -846,7 +855,32 @@ void CTndPokerPromotionGameBase::ListenToStageResize() {
   object->AddEventListener(m_resizeListener);
 }
 
-void CTndPokerPromotionGameBase::OnWindowResized() { FitStagesToWindow(); }
+void CTndPokerPromotionGameBase::OnWindowResized() {
+  if (m_tiled) return;
+  FitStagesToWindow();
+}
+
+void CTndPokerPromotionGameBase::SetTileableGameModuleArea(const libvint::SRect& area) {
+  // The stage's refit message, with the area.
+  CTndVariant data;
+  data.SetKey("left", area.left);
+  data.SetKey("top", area.top);
+  data.SetKey("right", area.right);
+  data.SetKey("bottom", area.bottom);
+  PostToSelf(VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, data);
+}
+
+bool CTndPokerPromotionGameBase::IsTiled() {
+  const std::lock_guard lock(GetModuleMutex());
+  return m_tiled;
+}
+
+void CTndPokerPromotionGameBase::ApplyTileArea(const libvint::SRect& area) {
+  // An empty area untiles: the game follows its window again.
+  m_tiled = area.right != area.left || area.bottom != area.top;
+  m_tileArea = area;
+  FitStagesToWindow();
+}
 
 void CTndPokerPromotionGameBase::OnLoadLayout() {
   ListenToStageResize();
@@ -866,11 +900,13 @@ void CTndPokerPromotionGameBase::OnReadyAndLanguage() {
 void CTndPokerPromotionGameBase::FitStagesToWindow() {
   libvint::IWindow* window = GetWindow();
   if (window == nullptr) return;
-  const libvint::SRect whole{0, 0, window->GetClientWidth(), window->GetClientHeight()};
+  // A tile keeps its area; an untiled game fills the client area.
+  const libvint::SRect whole =
+      m_tiled ? m_tileArea : libvint::SRect{0, 0, window->GetClientWidth(), window->GetClientHeight()};
   libvint::SRect viewport;
   ComputeStageViewport(whole, viewport);
   const bool loading = IsLoading();
-  if (!loading) {
+  if (!loading && !m_tiled) {
     ITndPokerJurisdictionService* jurisdiction = nullptr;
     TndQueryPokerService(kJurisdictionServiceGuid, &jurisdiction);
     if (jurisdiction != nullptr && jurisdiction->IsComplianceBarActive()) {

@@ -474,8 +474,8 @@ TEST(PromoGameRequestsTest, RestoreFinishAndDebugRequests) {
 }
 
 TEST_F(PromoGameBaseTest, TheLoadedGameRefitsWhenItsWindowResizesAndWhenTheComplianceBarChanges) {
-  ASSERT_TRUE(Open());
-  ASSERT_TRUE(Loaded());
+  // Logged in: a login time-out would close it.
+  ASSERT_TRUE(LoggedInAndReady());
   libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
   ASSERT_NE(window, nullptr);
   std::vector<libvint::IStage*> stages;
@@ -513,6 +513,64 @@ TEST_F(PromoGameBaseTest, TheLoadedGameRefitsWhenItsWindowResizesAndWhenTheCompl
   window->PostMessage(nullptr, VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED, CTndVariant());
   EXPECT_TRUE(PassUntil([&] { return layout->GetViewportRect().top == 54; })) << "a twentieth of 1080";
   EXPECT_EQ(game->GetViewportRect().top, 54);
+  m_game.reset();
+  Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  TndReleasePokerServiceContainer();
+}
+
+TEST_F(PromoGameBaseTest, ATiledGameKeepsToItsTileUntilItIsUntiled) {
+  // With the compliance bar shown: a tile is laid out by the tiler, without the bar's inset.
+  ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kJurisdictionServiceGuid,
+                                                             std::make_shared<CShownComplianceBar>()));
+  // Logged in: a login time-out would close it.
+  ASSERT_TRUE(LoggedInAndReady());
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_TRUE(window->SetClientSize(1920, 1080));
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_EQ(stages.size(), 2u);
+  libvint::IStage* layout = stages[0];
+  libvint::IStage* game = stages[1];
+  ASSERT_TRUE(PassUntil([&] { return layout->GetViewportRect() == libvint::SRect{0, 54, 1920, 1080}; }));
+  void* found = nullptr;
+  ASSERT_TRUE(m_game->QueryInterface(ITndTileableGameModule::kInterfaceId, &found));
+  auto* tileable = static_cast<ITndTileableGameModule*>(found);
+  ASSERT_EQ(tileable, static_cast<ITndTileableGameModule*>(m_game.get()));
+
+  struct SStep {
+    const char* name;
+    libvint::SRect area;  // Empty: the window is resized to `client` instead.
+    libvint::SSize client;
+    libvint::SRect viewport;
+    int32_t gameWidth;
+    int32_t gameHeight;
+  };
+  const SStep steps[] = {
+      {"the right half's top", {960, 0, 1920, 540}, {}, {960, 0, 1920, 540}, 2048, 1152},
+      {"a window resize leaves the tile", {}, {1440, 1080}, {960, 0, 1920, 540}, 2048, 1152},
+      {"a second tile", {0, 0, 720, 540}, {}, {0, 0, 720, 540}, 2048, 1536},
+      {"untiled: the client area below the bar", {0, 0, 0, 0}, {}, {0, 54, 1440, 1080}, 2048, 1459},
+      {"untiled, it follows its window again", {}, {1920, 1080}, {0, 54, 1920, 1080}, 2155, 1152},
+  };
+  for (const SStep& step : steps) {
+    if (step.client.width > 0) {
+      ASSERT_TRUE(window->SetClientSize(step.client.width, step.client.height)) << step.name;
+      // The resize reaches the game as a message: one more after it has been handled.
+      ASSERT_TRUE(PassUntil([&] { return window->GetClientWidth() == step.client.width; })) << step.name;
+    } else {
+      tileable->SetTileableGameModuleArea(step.area);
+    }
+    EXPECT_TRUE(PassUntil([&] {
+      const libvint::SSize size = game->GetStageObjectSize();
+      return layout->GetViewportRect() == step.viewport && size.width == step.gameWidth &&
+             size.height == step.gameHeight;
+    })) << step.name
+        << ": " << game->GetStageObjectSize().width << "x" << game->GetStageObjectSize().height << " in "
+        << layout->GetViewportRect().left << "," << layout->GetViewportRect().top << ","
+        << layout->GetViewportRect().right << "," << layout->GetViewportRect().bottom;
+    EXPECT_EQ(game->GetViewportRect(), step.viewport) << step.name;
+  }
+  EXPECT_FALSE(m_game->IsTiled());
   m_game.reset();
   Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
   TndReleasePokerServiceContainer();
