@@ -292,6 +292,7 @@ bool CTndPenaltyPromotionGame::EnterWhistle() {
     CTndStageLock lock(GetLayoutStage());
     GetTierSelector()->UpdateTiers(*m_storage);
   }
+  PlaySound("tandu_penalty_whistle", false);
   ArmShotTimer(m_whistleLengthMs);
   PublishTokensAvailable();
   return true;
@@ -444,7 +445,9 @@ int32_t CTndPenaltyPromotionGame::OnMessage(libvint::IDisplayObject* sender, uin
 int32_t CTndPenaltyPromotionGame::OnClick(libvint::IDisplayObject* sender) {
   if (!sender) return -1;
   if (IsOneOf(sender, m_startButton)) {
-    if (GetState() == kStateReady) SendPlay();
+    if (GetState() != kStateReady) return 0;
+    PlaySound("click", false);
+    SendPlay();
     return 0;
   }
   if (!m_scene || GetState() != kStateReady) return -1;
@@ -463,15 +466,24 @@ void CTndPenaltyPromotionGame::OnShotTimer() {
     SetState(kStateAfterPlay);
     return;
   }
-  if (GetState() == kStateAfterPlay && m_storage->GetNewPosition() > 0) SetState(kStateWinShow);
+  if (GetState() != kStateAfterPlay) return;
+  if (m_storage->GetNewPosition() <= 0) {
+    PlaySound("tandu_penalty_miss_delayed", false);
+    return;
+  }
+  PlaySound("tandu_penalty_goal", false);
+  SetState(kStateWinShow);
 }
 
 int32_t CTndPenaltyPromotionGame::OnAnimationComplete(libvint::IDisplayObject* sender) {
   if (m_scene && IsOneOf(sender, m_scene->ball) && GetState() == kStateAfterPlay) {
     if (m_storage->GetNewPosition() > 0) {
-      if (!m_showWinDelayArmed) SetState(kStateWinShow);
+      if (m_showWinDelayArmed) return 0;
+      PlaySound("tandu_penalty_goal", false);
+      SetState(kStateWinShow);
       return 0;
     }
+    PlaySound("tandu_penalty_miss", false);
     if (auto* goalie = dynamic_cast<tndpokerlib::CSpineAnimation*>(m_scene->goalie)) goalie->SetVisible(true);
     const bool kept = m_storage->GetReachedPosition() > 0;
     if (kept) ShowPrizeMessage(false);

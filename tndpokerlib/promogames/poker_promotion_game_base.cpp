@@ -17,6 +17,7 @@
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
@@ -197,6 +198,19 @@ int32_t CTndPokerPromotionGameBase::OnFrameMessage(libvint::IDisplayObject* send
     case VRM_TNDPOKERLIB_GAME_EXIT_REQUEST:
       PostCloseRequest();
       return 0;
+    case VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE:
+      if (sender == nullptr) return -1;
+      if (TndRecord::MemberPointer(data, "right") == nullptr) {
+        OnWindowResized();
+      } else {
+        ApplyTileArea({TndRecord::Int32Member(data, "left"), TndRecord::Int32Member(data, "top"),
+                       TndRecord::Int32Member(data, "right"), TndRecord::Int32Member(data, "bottom")});
+      }
+      return 0;
+    case VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED:
+      // Every module of the window refits to the bar: not consumed.
+      OnWindowResized();
+      return -1;
     case VRM_TNDPOKERLIB_CACHED_ASSETS_READY:
     case kAssetsLoadedMessage:
     case kAssetsCanceledMessage:
@@ -240,6 +254,10 @@ void CTndPokerPromotionGameBase::GetStages(std::vector<libvint::IStage*>& stages
 bool CTndPokerPromotionGameBase::QueryInterface(const char* interfaceId, void** out) {
   if (interfaceId != nullptr && out != nullptr && std::strcmp(interfaceId, kTndPokerPromotionGameInterfaceId) == 0) {
     *out = static_cast<ITndPokerPromotionGame*>(this);
+    return true;
+  }
+  if (interfaceId != nullptr && out != nullptr && std::strcmp(interfaceId, ITndTileableGameModule::kInterfaceId) == 0) {
+    *out = static_cast<ITndTileableGameModule*>(this);
     return true;
   }
   return CTndAppGameModuleBase::QueryInterface(interfaceId, out);
@@ -549,6 +567,21 @@ bool CTndPokerPromotionGameBase::AreSoundsMuted() {
   return m_soundsMuted;
 }
 
+int64_t CTndPokerPromotionGameBase::PlaySound(const TTndString<char>& sound, bool loop, int64_t playArgument,
+                                              float volume, bool unbound) {
+  CTndPokerSoundsManager* sounds = nullptr;
+  if (AreSoundsMuted() || !TndQueryPokerService(kTndPokerSoundsManagerGuid, &sounds)) return -1;
+  libvint::IStage* stage = GetGameStage();
+  const bool hidden = stage == nullptr || !stage->IsActive();
+  if (hidden && !loop && !unbound) return -1;
+  return sounds->Play(sound, unbound ? nullptr : stage, loop, playArgument, hidden ? 0.0f : volume, false);
+}
+
+bool CTndPokerPromotionGameBase::StopSound(int64_t handle) {
+  CTndPokerSoundsManager* sounds = nullptr;
+  return TndQueryPokerService(kTndPokerSoundsManagerGuid, &sounds) && sounds->StopSound(handle);
+}
+
 int32_t CTndPokerPromotionGameBase::OnHeaderClick(libvint::IDisplayObject* sender, const CTndVariant& data) {
   if (sender == nullptr) return -1;
   if (sender == m_exitButton.lock().get() || sender == m_exitTouch.lock().get()) {
@@ -803,7 +836,54 @@ bool CTndPokerPromotionGameBase::IsOwnStage(libvint::IDisplayObject* sender) {
   return stage == GetLandscapeStage() || stage == GetPortraitStage() || stage == m_layoutStage || stage == m_auxStage;
 }
 
+void CTndPokerPromotionGameBase::ListenToStageResize() {
+  const std::shared_ptr<libvint::IStage> stage = ShareLandscapeStage();
+  auto* object = dynamic_cast<libvint::CDisplayObject*>(stage.get());
+  if (object == nullptr || m_resizeListener) return;
+  // The window raises it on its own thread, under the stage's lock: the
+  // refit, which takes the module's lock and then the stages', runs on the
+  // module's thread. The stage's own message (the one tables use for it).
+  const std::shared_ptr<SPostGate> gate = m_postGate;
+  const std::weak_ptr<libvint::IStage> weakStage = stage;
+  m_resizeListener = libvint::CEventListener::Create("resize", [gate, weakStage](libvint::IEvent*) {
+    const std::lock_guard lock(gate->mutex);
+    if (!gate->open) return;
+    const std::shared_ptr<libvint::IStage> shared = weakStage.lock();
+    auto* target = dynamic_cast<libvint::CDisplayObject*>(shared.get());
+    if (target != nullptr) target->PostMessage(VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, CTndVariant());
+  });
+  object->AddEventListener(m_resizeListener);
+}
+
+void CTndPokerPromotionGameBase::OnWindowResized() {
+  if (m_tiled) return;
+  FitStagesToWindow();
+}
+
+void CTndPokerPromotionGameBase::SetTileableGameModuleArea(const libvint::SRect& area) {
+  // The stage's refit message, with the area.
+  CTndVariant data;
+  data.SetKey("left", area.left);
+  data.SetKey("top", area.top);
+  data.SetKey("right", area.right);
+  data.SetKey("bottom", area.bottom);
+  PostToSelf(VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, data);
+}
+
+bool CTndPokerPromotionGameBase::IsTiled() {
+  const std::lock_guard lock(GetModuleMutex());
+  return m_tiled;
+}
+
+void CTndPokerPromotionGameBase::ApplyTileArea(const libvint::SRect& area) {
+  // An empty area untiles: the game follows its window again.
+  m_tiled = area.right != area.left || area.bottom != area.top;
+  m_tileArea = area;
+  FitStagesToWindow();
+}
+
 void CTndPokerPromotionGameBase::OnLoadLayout() {
+  ListenToStageResize();
   FitStagesToWindow();
   ShowStagesByDeviceOrientation(GetDeviceOrientation());
   PostToSelf(VRM_TNDPOKERLIB_PROMO_GAME_STEP_112193);
@@ -820,11 +900,13 @@ void CTndPokerPromotionGameBase::OnReadyAndLanguage() {
 void CTndPokerPromotionGameBase::FitStagesToWindow() {
   libvint::IWindow* window = GetWindow();
   if (window == nullptr) return;
-  const libvint::SRect whole{0, 0, window->GetClientWidth(), window->GetClientHeight()};
+  // A tile keeps its area; an untiled game fills the client area.
+  const libvint::SRect whole =
+      m_tiled ? m_tileArea : libvint::SRect{0, 0, window->GetClientWidth(), window->GetClientHeight()};
   libvint::SRect viewport;
   ComputeStageViewport(whole, viewport);
   const bool loading = IsLoading();
-  if (!loading) {
+  if (!loading && !m_tiled) {
     ITndPokerJurisdictionService* jurisdiction = nullptr;
     TndQueryPokerService(kJurisdictionServiceGuid, &jurisdiction);
     if (jurisdiction != nullptr && jurisdiction->IsComplianceBarActive()) {

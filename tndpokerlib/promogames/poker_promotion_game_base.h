@@ -13,6 +13,7 @@
 #include "tndpokerlib/promogames/promo_game_stage_fit.h"
 #include "tndpokerlib/promotions/ipoker_promotion_game.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
+#include "tndpokerlib/table/tileable_game_module.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -42,7 +43,9 @@ class ITndCommonDBUserSettingsTable;
 // A game sets its id, brand code and definition path in its constructor,
 // creates its request sender and storage, extends LoadGameConfig (posting
 // 112196 at its end) and the states from 6 on.
-class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPokerPromotionGame {
+class CTndPokerPromotionGameBase : public CTndAppGameModuleBase,
+                                   public ITndPokerPromotionGame,
+                                   public ITndTileableGameModule {
  public:
   // States of the base; the games add theirs from 13 on.
   static constexpr int32_t kStateConstructed = 0;
@@ -91,6 +94,11 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   // answer is false: the module closes on its own thread.
   bool RequestClose();
 
+  // From the tiler's thread: posted to the window's thread. While it has a
+  // non-empty area the game keeps to it, not to its window's size.
+  void SetTileableGameModuleArea(const libvint::SRect& area) override;
+  bool IsTiled();
+
   // Queued under the queue mutex; 112199 takes it to the window's thread.
   int32_t OnPromoGameMessage(const CTndVariant& message) override;
   TTndString<char> GetGameId() override;
@@ -118,6 +126,13 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   bool AreSoundsMuted();
   // The localizer's text; empty without a localizer.
   TTndString<char> GetText(const TTndString<char>& languageId);
+  // A sound of the poker sounds manager's set: -1 without that manager or
+  // while the game is muted. A one-shot sound that is not unbound is not
+  // played while the game stage is missing or inactive; what plays then plays
+  // silent. A bound sound ends with the game stage.
+  virtual int64_t PlaySound(const TTndString<char>& sound, bool loop, int64_t playArgument = -1, float volume = 1.0f,
+                            bool unbound = false);
+  virtual bool StopSound(int64_t handle);
 
  protected:
   // Set by the game's constructor.
@@ -252,6 +267,12 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   void OnLoadLayout();
   void OnReadyAndLanguage();
   void OnAssetsMessage();
+  // Posts the stage's "resize" to the module's thread, through the post gate.
+  void ListenToStageResize();
+  // The stages fitted again to the window's client area; nothing while tiled.
+  void OnWindowResized();
+  // The tiler's area on the module's thread; an empty one untiles.
+  void ApplyTileArea(const libvint::SRect& area);
   void FitStagesToWindow();
   void FitStageToViewport(libvint::IStage* stage, const libvint::SRect& viewport);
   // The technical-error box, or the exit when the game has no box.
@@ -314,6 +335,9 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase, public ITndPoke
   };
   std::shared_ptr<SPostGate> m_postGate = std::make_shared<SPostGate>();
   std::shared_ptr<libvint::CEventListener> m_windowDestroyListener;
+  std::shared_ptr<libvint::CEventListener> m_resizeListener;
+  bool m_tiled = false;
+  libvint::SRect m_tileArea;
 };
 
 }  // namespace tndpokerlib

@@ -66,3 +66,10 @@ make gamelabAmbient synth 1 sine 131 sine 196 vol 0.2
 make gamelabEnterSection synth 0.2 sine 440:880 fade 0 0.2 0.06 vol 0.4
 make gamelabExitSection synth 0.2 sine 880:440 fade 0 0.2 0.06 vol 0.4
 make gamelabSectionSubTypeSwitchStart synth 0.1 sine 1000:1300 fade 0 0.1 0.04 vol 0.4
+# The penalty shoot-out, loaded with the game: the referee's whistle (its
+# length is the game's whistle time), the goal, the miss as the ball is
+# saved and the later miss of a shot that goes wide.
+make tandu_penalty_whistle synth 0.5 sine 2900 tremolo 25 70 fade 0 0.5 0.05 vol 0.5
+make tandu_penalty_goal synth 0.6 sine 523:1046 sine 784:1568 fade 0 0.6 0.2 vol 0.5
+make tandu_penalty_miss synth 0.3 sine 392:196 fade 0 0.3 0.1 vol 0.5
+make tandu_penalty_miss_delayed synth 0.4 brownnoise fade 0.05 0.4 0.2 vol 0.4

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,17 +17,25 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "libvint/media/assets_lookup.h"
+#include "libvint/media/assets_manager.h"
+#include "libvint/media/sound.h"
+#include "libvint/media/sounds_manager_base.h"
 #include "minigames/penalty/penalty_game_info_popup.h"
 #include "minigames/penalty/penalty_prize_ladder_ctrl.h"
 #include "minigames/penalty/penalty_promo_game_data_storage.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+#include "platform/sound_output.h"
+#include "platform/sound_output_capture.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tests/tndpokerlib/parse_json.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/query_poker_service.h"
 
 namespace tandu_penalty {
 namespace {
@@ -208,6 +218,105 @@ TEST_F(PenaltyPromotionGameTest, ASilentServerEndsInTheTechnicalErrorBoxAfterIts
   platform::clock::UseSystemSource();
   ASSERT_TRUE(failed);
   EXPECT_TRUE(Find("appFullScreenMsgBox")->IsVisible()) << "the technical error";
+}
+
+// The game with the poker sounds manager on the asset set's sounds, on a
+// clock the test moves; the engine's mixer writes into a capture output only
+// when the test mixes.
+class PenaltySoundsTest : public PenaltyPromotionGameTest {
+ protected:
+  void SetUp() override {
+    platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
+    platform::UseSoundOutputForTests([this] { return std::make_unique<platform::CCaptureSoundOutput>(m_capture); });
+    PenaltyPromotionGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_mixer = dynamic_cast<libvint::CSoundsManagerBase*>(m_boss->GetSoundsManager());
+    ASSERT_NE(m_mixer, nullptr);
+    m_mixer->StopUpdateThread(true);
+    CTndVariant section;
+    section.SetKey("mediaDefinition", "app:/assets/media/pokerMedia.rdf.bin");
+    CTndVariant configuration;
+    configuration.SetKey(tndpokerlib::CTndPokerSoundsManager::kConfigSection, section);
+    ASSERT_TRUE(m_sounds->Init(configuration));
+    ASSERT_TRUE(
+        tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerSoundsManagerGuid, m_sounds));
+    ASSERT_TRUE(PassUntil([&] { return Assets()->GetSound("click") != nullptr && !Assets()->IsLoading(); }));
+  }
+  void TearDown() override {
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    m_sounds->Shutdown();
+    tndpokerlib::TndReleasePokerServiceContainer();
+    PenaltyPromotionGameTest::TearDown();
+    platform::UseSoundOutputForTests({});
+    platform::clock::UseSystemSource();
+  }
+
+  static libvint::CAssetsManager* Assets() { return libvint::TndFindAssetsManager(); }
+  // Mixes until the mix is silent again; true when it began with the decoded
+  // sound, sample for sample.
+  bool Heard(const char* sound) {
+    const std::shared_ptr<libvint::CSound> decoded = Assets()->GetSound(sound);
+    if (!decoded || decoded->GetSamples().empty()) return false;
+    const std::vector<int16_t>& samples = decoded->GetSamples();
+    std::vector<int16_t> mix;
+    while (mix.size() < samples.size()) {
+      const std::vector<int16_t> block = Mix();
+      mix.insert(mix.end(), block.begin(), block.end());
+    }
+    while (!IsSilent(Mix())) {
+    }
+    return std::equal(samples.begin(), samples.end(), mix.begin());
+  }
+  // 100 ms of the fake clock, mixed.
+  std::vector<int16_t> Mix() {
+    const size_t before = m_capture->Samples().size();
+    m_nowNs += 100'000'000;
+    m_mixer->Update();
+    const std::vector<int16_t> all = m_capture->Samples();
+    return std::vector<int16_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  }
+  static bool IsSilent(const std::vector<int16_t>& mix) {
+    return std::all_of(mix.begin(), mix.end(), [](int16_t sample) { return sample == 0; });
+  }
+  // Passes with the clock moving on unmixed, until `done`.
+  bool PassAsTimeGoes(const std::function<bool()>& done) {
+    return PassUntil([&] {
+      m_nowNs += 5'000'000;
+      return done();
+    });
+  }
+
+  std::atomic<int64_t> m_nowNs{platform::clock::MonotonicNs()};
+  std::shared_ptr<platform::CCaptureSoundOutput::SStore> m_capture =
+      std::make_shared<platform::CCaptureSoundOutput::SStore>();
+  libvint::CSoundsManagerBase* m_mixer = nullptr;
+  std::shared_ptr<tndpokerlib::CTndPokerSoundsManager> m_sounds =
+      std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
+};
+
+TEST_F(PenaltySoundsTest, TheStartClicksTheShotWhistlesAndTheBallEndsInAGoalOrAMiss) {
+  struct SCase {
+    bool goal;
+    const char* last;
+  };
+  const SCase cases[] = {{true, "tandu_penalty_goal"}, {false, "tandu_penalty_miss"}};
+  ASSERT_TRUE(ReadyAfterLogin());
+  EXPECT_TRUE(IsSilent(Mix())) << "nothing plays before";
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(PassAsTimeGoes([&] { return m_game->GetState() == Game::kStateReady; })) << c.last;
+    ASSERT_TRUE(Click("button_kick_zone2"));
+    ASSERT_TRUE(Click("penaltyButtonStart"));
+    EXPECT_TRUE(Heard("click")) << c.last;
+    m_game->OnPromoGameMessage(ParseJson(Shot(2, c.goal, 1, "5 EUR", false)));
+    ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStatePlayOk; }));
+    EXPECT_TRUE(Heard("tandu_penalty_whistle")) << c.last;
+    // The ball's flight ends in the ladder's climb or, for a miss, in the finish.
+    ASSERT_TRUE(PassAsTimeGoes([&] {
+      return c.goal ? m_game->GetPrizeLadder()->GetCurrentPosition() == 1 : !Sent("finishGame").empty();
+    })) << m_game->GetState();
+    EXPECT_TRUE(Heard(c.last));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,12 +11,22 @@
 #include "foundation/record_members.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/window.h"
+#include "libvint/media/assets_lookup.h"
+#include "libvint/media/assets_manager.h"
+#include "libvint/media/sound.h"
+#include "libvint/media/sounds_manager_base.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/sound_output.h"
+#include "platform/sound_output_capture.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/promogames/test_promo_game.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promogames/promo_game_infobar_ctrl.h"
 #include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
@@ -459,6 +471,239 @@ TEST(PromoGameRequestsTest, RestoreFinishAndDebugRequests) {
   const CTndVariant* outcomes = TndRecord::MemberPointerAt(script.LastSent("debug"), {"action", "forcedOutcomes"});
   ASSERT_NE(outcomes, nullptr);
   EXPECT_EQ(TndRecord::Elements(*outcomes).size(), 1u);
+}
+
+TEST_F(PromoGameBaseTest, TheLoadedGameRefitsWhenItsWindowResizesAndWhenTheComplianceBarChanges) {
+  // Logged in: a login time-out would close it.
+  ASSERT_TRUE(LoggedInAndReady());
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_NE(window, nullptr);
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_EQ(stages.size(), 2u);
+  libvint::IStage* layout = stages[0];
+  libvint::IStage* game = stages[1];
+  struct SCase {
+    int32_t width;
+    int32_t height;
+    int32_t gameWidth;
+    int32_t gameHeight;
+    // Beyond the widest supported ratio the stages are centred.
+    libvint::SRect viewport;
+  };
+  const SCase cases[] = {
+      {1920, 1080, 2048, 1152, {0, 0, 1920, 1080}},
+      {2560, 1080, 2560, 1152, {80, 0, 2480, 1080}},
+      {1440, 1080, 2048, 1536, {0, 0, 1440, 1080}},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(window->SetClientSize(c.width, c.height));
+    // The layout stage is fitted last, on the game's thread.
+    EXPECT_TRUE(PassUntil([&] {
+      const libvint::SSize size = game->GetStageObjectSize();
+      return size.width == c.gameWidth && size.height == c.gameHeight && layout->GetViewportRect() == c.viewport;
+    })) << c.width
+        << "x" << c.height << ": " << game->GetStageObjectSize().width << "x" << game->GetStageObjectSize().height;
+    EXPECT_EQ(game->GetViewportRect(), c.viewport) << c.width << "x" << c.height;
+  }
+
+  // The bar is shown afterwards: 109052 moves every stage below it.
+  ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kJurisdictionServiceGuid,
+                                                             std::make_shared<CShownComplianceBar>()));
+  window->PostMessage(nullptr, VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED, CTndVariant());
+  EXPECT_TRUE(PassUntil([&] { return layout->GetViewportRect().top == 54; })) << "a twentieth of 1080";
+  EXPECT_EQ(game->GetViewportRect().top, 54);
+  m_game.reset();
+  Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  TndReleasePokerServiceContainer();
+}
+
+TEST_F(PromoGameBaseTest, ATiledGameKeepsToItsTileUntilItIsUntiled) {
+  // With the compliance bar shown: a tile is laid out by the tiler, without the bar's inset.
+  ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kJurisdictionServiceGuid,
+                                                             std::make_shared<CShownComplianceBar>()));
+  // Logged in: a login time-out would close it.
+  ASSERT_TRUE(LoggedInAndReady());
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_TRUE(window->SetClientSize(1920, 1080));
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_EQ(stages.size(), 2u);
+  libvint::IStage* layout = stages[0];
+  libvint::IStage* game = stages[1];
+  ASSERT_TRUE(PassUntil([&] { return layout->GetViewportRect() == libvint::SRect{0, 54, 1920, 1080}; }));
+  void* found = nullptr;
+  ASSERT_TRUE(m_game->QueryInterface(ITndTileableGameModule::kInterfaceId, &found));
+  auto* tileable = static_cast<ITndTileableGameModule*>(found);
+  ASSERT_EQ(tileable, static_cast<ITndTileableGameModule*>(m_game.get()));
+
+  struct SStep {
+    const char* name;
+    libvint::SRect area;  // Empty: the window is resized to `client` instead.
+    libvint::SSize client;
+    libvint::SRect viewport;
+    int32_t gameWidth;
+    int32_t gameHeight;
+  };
+  const SStep steps[] = {
+      {"the right half's top", {960, 0, 1920, 540}, {}, {960, 0, 1920, 540}, 2048, 1152},
+      {"a window resize leaves the tile", {}, {1440, 1080}, {960, 0, 1920, 540}, 2048, 1152},
+      {"a second tile", {0, 0, 720, 540}, {}, {0, 0, 720, 540}, 2048, 1536},
+      {"untiled: the client area below the bar", {0, 0, 0, 0}, {}, {0, 54, 1440, 1080}, 2048, 1459},
+      {"untiled, it follows its window again", {}, {1920, 1080}, {0, 54, 1920, 1080}, 2155, 1152},
+  };
+  for (const SStep& step : steps) {
+    if (step.client.width > 0) {
+      ASSERT_TRUE(window->SetClientSize(step.client.width, step.client.height)) << step.name;
+      // The resize reaches the game as a message: one more after it has been handled.
+      ASSERT_TRUE(PassUntil([&] { return window->GetClientWidth() == step.client.width; })) << step.name;
+    } else {
+      tileable->SetTileableGameModuleArea(step.area);
+    }
+    EXPECT_TRUE(PassUntil([&] {
+      const libvint::SSize size = game->GetStageObjectSize();
+      return layout->GetViewportRect() == step.viewport && size.width == step.gameWidth &&
+             size.height == step.gameHeight;
+    })) << step.name
+        << ": " << game->GetStageObjectSize().width << "x" << game->GetStageObjectSize().height << " in "
+        << layout->GetViewportRect().left << "," << layout->GetViewportRect().top << ","
+        << layout->GetViewportRect().right << "," << layout->GetViewportRect().bottom;
+    EXPECT_EQ(game->GetViewportRect(), step.viewport) << step.name;
+  }
+  EXPECT_FALSE(m_game->IsTiled());
+  m_game.reset();
+  Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  TndReleasePokerServiceContainer();
+}
+
+// The test game with the poker sounds manager on the asset set's sounds; the
+// engine's mixer writes into a capture output only when the test mixes, on a
+// fake clock.
+class PromoGameSoundTest : public PromoGameBaseTest {
+ protected:
+  void SetUp() override {
+    platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
+    platform::UseSoundOutputForTests([this] { return std::make_unique<platform::CCaptureSoundOutput>(m_capture); });
+    PromoGameBaseTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_mixer = dynamic_cast<libvint::CSoundsManagerBase*>(m_boss->GetSoundsManager());
+    ASSERT_NE(m_mixer, nullptr);
+    m_mixer->StopUpdateThread(true);
+    const std::string media = platform::folders::ExecutableDirectory() + "/assets/media/";
+    CTndVariant section;
+    section.SetKey("mediaDefinition", media + "pokerMedia.rdf.bin");
+    section.SetKey("assetPath", media);
+    CTndVariant configuration;
+    configuration.SetKey(CTndPokerSoundsManager::kConfigSection, section);
+    ASSERT_TRUE(m_sounds->Init(configuration));
+    ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kTndPokerSoundsManagerGuid, m_sounds));
+    libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
+    ASSERT_TRUE(PassUntil([&] { return assets->GetSound("click") != nullptr && !assets->IsLoading(); }));
+    m_click = assets->GetSound("click");
+    m_script.settings = &m_settings;
+  }
+  void TearDown() override {
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    m_sounds->Shutdown();
+    TndReleasePokerServiceContainer();
+    PromoGameBaseTest::TearDown();
+    platform::UseSoundOutputForTests({});
+    platform::clock::UseSystemSource();
+  }
+
+  // What the engine mixes over the next 100 ms of the fake clock.
+  std::vector<int16_t> Mix() {
+    const size_t before = m_capture->Samples().size();
+    m_nowNs += 100 * 1000000;
+    m_mixer->Update();
+    const std::vector<int16_t> all = m_capture->Samples();
+    return std::vector<int16_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  }
+  static bool IsSilent(const std::vector<int16_t>& mix) {
+    return !mix.empty() && std::all_of(mix.begin(), mix.end(), [](int16_t sample) { return sample == 0; });
+  }
+  // Whether the mix begins with the decoded click, sample for sample.
+  bool BeginsWithTheClick(const std::vector<int16_t>& mix) {
+    const std::vector<int16_t>& click = m_click->GetSamples();
+    return !click.empty() && mix.size() >= click.size() && std::equal(click.begin(), click.end(), mix.begin()) &&
+           !IsSilent(click);
+  }
+  libvint::IStage* GameStage() {
+    std::vector<libvint::IStage*> stages;
+    m_game->GetStages(stages);
+    return stages.size() < 2 ? nullptr : stages[1];
+  }
+  void SetGameStageActive(bool active) {
+    CTndStageLock lock(GameStage());
+    GameStage()->SetActive(active);
+  }
+
+  std::atomic<int64_t> m_nowNs{1000000000};
+  std::shared_ptr<platform::CCaptureSoundOutput::SStore> m_capture =
+      std::make_shared<platform::CCaptureSoundOutput::SStore>();
+  libvint::CSoundsManagerBase* m_mixer = nullptr;
+  std::shared_ptr<CTndPokerSoundsManager> m_sounds = std::make_shared<CTndPokerSoundsManager>();
+  std::shared_ptr<libvint::CSound> m_click;
+  CDataStoreHarness m_harness;
+  CTndCommonDBUserSettingsTable m_settings{nullptr, m_harness.Context()};
+};
+
+TEST_F(PromoGameSoundTest, PlaysFollowTheMuteTheGameStageAndTheBinding) {
+  ASSERT_TRUE(LoggedInAndReady());
+  ASSERT_NE(GameStage(), nullptr);
+  ASSERT_TRUE(IsSilent(Mix())) << "nothing plays before";
+  enum class EHeard { kNothing, kTheClick, kSilence };
+  struct SCase {
+    const char* name;
+    bool stageActive;
+    bool loop;
+    bool unbound;
+    EHeard heard;
+  };
+  const SCase cases[] = {
+      {"a one-shot on the shown game", true, false, false, EHeard::kTheClick},
+      {"an unbound one-shot on the shown game", true, false, true, EHeard::kTheClick},
+      {"a one-shot on the hidden game", false, false, false, EHeard::kNothing},
+      {"an unbound one-shot on the hidden game", false, false, true, EHeard::kSilence},
+      {"a loop on the hidden game", false, true, false, EHeard::kSilence},
+  };
+  for (const SCase& c : cases) {
+    SetGameStageActive(c.stageActive);
+    const int64_t handle = m_game->PlaySound("click", c.loop, -1, 1.0f, c.unbound);
+    const std::vector<int16_t> mix = Mix();
+    EXPECT_EQ(handle > 0, c.heard != EHeard::kNothing) << c.name;
+    EXPECT_EQ(BeginsWithTheClick(mix), c.heard == EHeard::kTheClick) << c.name;
+    if (c.heard != EHeard::kTheClick) EXPECT_TRUE(IsSilent(mix)) << c.name;
+    if (handle > 0) m_game->StopSound(handle);
+    Mix();
+  }
+  SetGameStageActive(true);
+
+  // The game's own mute, from its header button.
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonMuteSounds"), 514, {}), 0);
+  ASSERT_TRUE(m_game->AreSoundsMuted());
+  EXPECT_EQ(m_game->PlaySound("click", false), -1);
+  EXPECT_EQ(m_game->PlaySound("click", true, -1, 1.0f, true), -1);
+  EXPECT_TRUE(IsSilent(Mix()));
+  ASSERT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonMuteSounds"), 514, {}), 0);
+
+  // A bound loop ends with the game's stage, an unbound one goes on.
+  const int64_t bound = m_game->PlaySound("click", true);
+  const int64_t unbound = m_game->PlaySound("click", true, -1, 1.0f, true);
+  ASSERT_GT(bound, 0);
+  ASSERT_GT(unbound, 0);
+  Mix();
+  EXPECT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonExitTouchContainer"), 514, {}), 0);
+  ASSERT_TRUE(Gone());
+  m_game.reset();
+  Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  Mix();
+  EXPECT_FALSE(m_mixer->HasSound(bound));
+  EXPECT_TRUE(m_mixer->HasSound(unbound));
+  EXPECT_TRUE(m_sounds->StopSound(unbound));
 }
 
 }  // namespace
