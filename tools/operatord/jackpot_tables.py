@@ -24,7 +24,7 @@ answers and its control endpoints:
   tournament id of its own (890001 onwards);
 - with the promotions on (`--promotions`, `--showcase`) the game's hand is
   followed by the token wheel's "campaignUpdate" naming the join's instance,
-  from "promogamejid" (jackpot_promotions.game_campaign_update), and two
+  from "promogamejid" (jackpot_promotions.game_campaign_update), and six
   seconds before the game goes on to its end;
 - `--jackpot-boost PRIZE` (0: off) adds the boost promotion's part to the
   greeting, "tridoboost" {"animationtime": 3000, "prizeid": PRIZE}, as the
@@ -58,8 +58,9 @@ REGISTERED = 1
 KIND_JACKPOT = 3
 FIRST_TOURNAMENT = 890001
 BOOST_ANIMATION_MS = 3000
-# How long the game goes on after the wheel's step, for the bar to play it.
-CAMPAIGN_STEP_SECONDS = 2
+# How long the game goes on after the wheel's step, for the bar to play it and
+# the boost's popup to be seen before the result.
+CAMPAIGN_STEP_SECONDS = 6
 # When the script's tournament reaches its next blind level.
 NEXT_LEVEL_SECONDS = 300
 

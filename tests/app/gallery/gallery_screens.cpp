@@ -9,6 +9,7 @@
 #include "tests/app/gallery/bonus_shop_route.h"
 #include "tests/app/gallery/cash_hand_route.h"
 #include "tests/app/gallery/history_route.h"
+#include "tests/app/gallery/jackpot_boost_route.h"
 #include "tests/app/gallery/jackpot_extra_route.h"
 #include "tests/app/gallery/jackpot_turn_route.h"
 #include "tests/app/gallery/lobby_popups_route.h"
@@ -321,6 +322,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       GameLabRoute(),
       LoyaltyViewRoute(),
       DailySpecialsRoute(),
+      JackpotBoostRoute(),
   };
   return routes;
 }

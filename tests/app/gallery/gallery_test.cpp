@@ -170,6 +170,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"game-lab", "gamelab-main", false},
       {"loyalty-view", "loyalty-view-levels", false},
       {"loyalty-view", "loyalty-view-top-level", false},
+      {"jackpot-boost", "jackpot-table-boost-prize", false},
   };
   return screens;
 }
