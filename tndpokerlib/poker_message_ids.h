@@ -548,8 +548,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_STARTED = 110338;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_DONE = 110339;
 // A banner carousel's category changed; the payload is the new category.
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_BANNER_CAROUSEL_PAGE = 110340;
-// The table's jackpot countdown nudge was shown.
+// The table's jackpot countdown nudge was shown, hidden.
 inline constexpr uint32_t VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN = 110341;
+inline constexpr uint32_t VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_HIDDEN = 110342;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SHOW_BINGO_BOARD = 110343;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_HIDE_BINGO_BOARD = 110344;
 // The table's bingo board was shown, and hidden.

@@ -19,10 +19,9 @@
   third locked), three tokens in tier 0 and two in tier 1, today's limit at
   2 of 5 and 4 of 5, and the progress per kind of game.
 
-- every jackpot game the double plays (jackpot_tables.py) ends with the
+- every jackpot game the double plays (jackpot_tables.py) brings the
   token wheel's "campaignUpdate" for that game, naming its instance: one
-  step of the multiplier, as the server counts a finished game of a wheel
-  queue.
+  step of the multiplier (hundredths, 5x to 8x), sent while the game runs.
 
 Scripts: tests/data/promotions/tridorapromo.jsonl and tokenwheel.jsonl.
 """
@@ -114,7 +113,7 @@ def game_campaign_update(instance):
     """The wheel's step for the jackpot game of that table instance."""
     return {"tags": ["campaignUpdate"], "payLoad": {TOKEN_WHEEL: {
         "progressStates": [{"tridoras": [2, 3]}, {}, {}],
-        "customData": {"instance": instance, "startFrom": 2, "multiplier": 3, "collectedMultiplier": 5,
+        "customData": {"instance": instance, "startFrom": 500, "multiplier": 300, "collectedMultiplier": 800,
                        "bust": False, "winToken": -1, "dailyAttempts": [2, 5]}}}}
 
 

@@ -22,9 +22,10 @@ answers and its control endpoints:
   "phs": ["1", prize]}. "$instance",
   "$sng" and "$tournament" stand for the join's instance, queue id and a
   tournament id of its own (890001 onwards);
-- with the promotions on (`--promotions`, `--showcase`) the game ends with
-  the token wheel's "campaignUpdate" naming the join's instance, from
-  "promogamejid" (jackpot_promotions.game_campaign_update);
+- with the promotions on (`--promotions`, `--showcase`) the game's hand is
+  followed by the token wheel's "campaignUpdate" naming the join's instance,
+  from "promogamejid" (jackpot_promotions.game_campaign_update), and six
+  seconds before the game goes on to its end;
 - `--jackpot-boost PRIZE` (0: off) adds the boost promotion's part to the
   greeting, "tridoboost" {"animationtime": 3000, "prizeid": PRIZE}, as the
   server sends it while the player's boost runs, and holds the game's end
@@ -57,6 +58,9 @@ REGISTERED = 1
 KIND_JACKPOT = 3
 FIRST_TOURNAMENT = 890001
 BOOST_ANIMATION_MS = 3000
+# How long the game goes on after the wheel's step, for the bar to play it and
+# the boost's popup to be seen before the result.
+CAMPAIGN_STEP_SECONDS = 6
 # When the script's tournament reaches its next blind level.
 NEXT_LEVEL_SECONDS = 300
 
@@ -128,7 +132,11 @@ def start(double, join):
         return
     lines = script_lines(join, double.options.jackpot_boost)
     if promotions.enabled(double):
-        lines.append({"from": "promogamejid", "body": jackpot_promotions.game_campaign_update(join["instance"])})
+        # While the game runs, so that the table's nudge still shows to step its bar.
+        hand = next(i for i, line in enumerate(lines) if (line.get("body") or {}).get("tags") == ["init"])
+        lines[hand + 1:hand + 1] = [
+            {"from": "promogamejid", "body": jackpot_promotions.game_campaign_update(join["instance"])},
+            {"pause": CAMPAIGN_STEP_SECONDS}]
     double.play_lines(lines, {"table": TABLE_ADDRESS, "hand": HAND_ADDRESS})
 
 

@@ -12,6 +12,7 @@
 #include "tests/app/gallery/bonus_shop_route.h"
 #include "tests/app/gallery/cash_hand_route.h"
 #include "tests/app/gallery/history_route.h"
+#include "tests/app/gallery/jackpot_boost_route.h"
 #include "tests/app/gallery/jackpot_extra_route.h"
 #include "tests/app/gallery/jackpot_turn_route.h"
 #include "tests/app/gallery/lobby_popups_route.h"
@@ -354,6 +355,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       DailySpecialsRoute(),
       DashboardRoute(),
       DaysOfRoute(),
+      JackpotBoostRoute(),
   };
   return routes;
 }

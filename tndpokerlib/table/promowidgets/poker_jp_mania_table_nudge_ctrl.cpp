@@ -40,9 +40,6 @@ constexpr uint32_t kLanguageLoaded = 4108;
 constexpr int32_t kTickMs = 250;
 constexpr int32_t kValueFormat = 2;
 constexpr const char* kShowKey = "jpManiaShow";
-// The countdown's hidden message beside its shown one (110341); no part of
-// the client waits for it.
-constexpr uint32_t kCountdownHidden = 110342;
 
 }  // namespace
 
@@ -277,7 +274,8 @@ bool CTndPokerJPManiaTableNudgeCtrl::Show(bool show) {
       m_queue.reset();
     }
   }
-  PostToOwnWindow(show ? VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN : kCountdownHidden);
+  PostToOwnWindow(show ? VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN
+                       : VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_HIDDEN);
   m_shown = show;
   return true;
 }

@@ -23,11 +23,10 @@ namespace {
 
 using tndpokerlib::CTndPokerJPManiaTableNudgeCtrl;
 using tndpokerlib::STridoraLaunchPromoJackpotHitData;
+using tndpokerlib::VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_HIDDEN;
 using tndpokerlib::VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN;
 
 constexpr const char* kNudge = "jpManiaTableNudgeCtrl";
-// The countdown's hidden message.
-constexpr uint32_t kHidden = 110342;
 constexpr uint32_t kButtonDown = 513;
 constexpr uint32_t kTimer = 275;
 constexpr int64_t kNow = 1767000000;
@@ -104,7 +103,9 @@ class CJPManiaTableNudgeTest : public fastcashtest::CLumora20ViewsTest {
     Collect();
     std::vector<uint32_t> ids;
     for (uint32_t id : m_seen) {
-      if (id == VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN || id == kHidden) ids.push_back(id);
+      if (id == VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN ||
+          id == VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_HIDDEN)
+        ids.push_back(id);
     }
     m_seen.clear();
     return ids;
@@ -215,7 +216,7 @@ TEST_F(CJPManiaTableNudgeTest, AnHourLeftShowsOneHourOnTheCellsWithTheJackpotAnd
   Send(kNudge, kTimer);
   EXPECT_FALSE(m_nudge->IsShown());
   EXPECT_FALSE(Visible());
-  EXPECT_EQ(Ids(), IdList{kHidden});
+  EXPECT_EQ(Ids(), IdList{VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_HIDDEN});
 }
 
 TEST_F(CJPManiaTableNudgeTest, ClosedByThePlayerItStaysClosedUntilARoundWithAnotherEnd) {
@@ -223,7 +224,8 @@ TEST_F(CJPManiaTableNudgeTest, ClosedByThePlayerItStaysClosedUntilARoundWithAnot
   EXPECT_EQ(Send("jpManiaTableNudgeCtrlContainerContent", kButtonDown), -1) << "only the close box closes";
   EXPECT_EQ(Send("jpManiaTableNudgeCtrlButtonClose", kButtonDown), 0);
   EXPECT_FALSE(m_nudge->IsShown());
-  EXPECT_EQ(Ids(), (IdList{VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN, kHidden}));
+  EXPECT_EQ(Ids(), (IdList{VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN,
+                           VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_HIDDEN}));
   EXPECT_FALSE(Show(true)) << "the same round";
   Send(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED);
   EXPECT_FALSE(m_nudge->IsShown());
@@ -254,7 +256,7 @@ TEST_F(CJPManiaTableNudgeTest, ADelayedShowAsksThePromotionAgainWhenItComes) {
   m_item.delay = -1;
   EXPECT_EQ(Send(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED), -1);
   EXPECT_FALSE(m_nudge->IsShown());
-  EXPECT_EQ(Ids(), IdList{kHidden});
+  EXPECT_EQ(Ids(), IdList{VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_HIDDEN});
 
   SCOPED_TRACE("a round ending a year away asks again after a day");
   m_item.delay = int64_t{365} * 24 * 3600;
