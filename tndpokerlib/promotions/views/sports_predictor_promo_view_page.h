@@ -23,7 +23,6 @@ class CDigitalDigitCell;
 class ISportsPredictorPromotionProviderItem;
 class ISportsPredictorPromoPredictionsView;
 
-
 // The combined promotions view's page of "sportspredictor": one expandable
 // prize item per leg of the visible campaign, the mission box (its leg,
 // action, progress, completed mark and time left in digits or days and
