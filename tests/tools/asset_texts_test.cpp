@@ -19,8 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kRoot = TND_SOURCE_ROOT;
-// The language files the client loads, in its order: the start-up's, then the lobby's added to them.
-const char* const kLanguageFiles[] = {"assets/startup/language/en_US.txt", "assets/lobby/language/en_US.txt"};
+// The language files the client loads, in its order: the start-up's, then the lobby's added to them,
+// and each promotion game's own, which its window's localizer adds.
+const char* const kLanguageFiles[] = {"assets/startup/language/en_US.txt", "assets/lobby/language/en_US.txt",
+                                      "assets/games/penalty/language/en_US.txt"};
 // The folders whose code looks texts up.
 const char* const kCodeFolders[] = {"tndpokerlib", "app", "minigames"};
 
@@ -79,6 +81,11 @@ const std::vector<SIdPattern>& Patterns() {
       {"srv.mission.step.name.%d", {}},
       {"srv.mission.step.desc.%d", {}},
       {"srv.mission.phase.prize.%d", {}},
+      {"srv.mission.step.name.", {}},
+      {"srv.mission.step.desc.", {}},
+      {"srv.mission.phase.prize.", {}},
+      {"bonustime.promoGame.title.%s", {"default", "winter"}},
+      {"penalty.ladderLevel%d", Numbers(0, 4)},
       {"teamCollector.description.", {"default"}},
       {"daysOfChristmas.goals.ten", {".description", ".reward"}},
       {"daysOfChristmas.goals.all", {".description", ".reward"}},

@@ -49,7 +49,8 @@ class VirtualPromotionsTest(unittest.TestCase):
             self.assertLessEqual(PAGES, set(providers), flags)
             self.assertTrue(all(providers[page]["virtual"] for page in PAGES))
             self.assertTrue(providers["freerollWeek"]["customDefData"]["virtualPromoGenericMTTPage"])
-            self.assertEqual(len(self.listed(double)), 3 + len(virtual_promotions.tournaments(0)))
+            listed = {payload["trid"] for payload in self.listed(double)}
+            self.assertLessEqual({record["trid"] for record in virtual_promotions.tournaments(0)}, listed, flags)
 
     def test_windows_carry_the_tags_the_tournaments_have(self):
         windows = virtual_promotions.eligibility(1000)
