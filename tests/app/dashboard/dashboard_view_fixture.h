@@ -17,6 +17,7 @@
 #include "libvint/animation/juggler.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
@@ -120,6 +121,8 @@ class DashboardViewTest : public mediatest::CMediaEngineTest {
     CMediaEngineTest::SetUp();
     m_creator.RegisterBuiltInTypes();
     libvint::RegisterWidgetCreators(m_creator);
+    // The page's tiles scroll.
+    libvint::RegisterScrollAndPageCreators(m_creator);
     m_definitions = Definitions();
     m_stage->Lock();
     m_parent = m_creator.CreateFromDefinition(ParseJson(Frame("lobbyMainSDIContainerPageView")));

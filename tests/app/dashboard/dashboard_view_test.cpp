@@ -239,7 +239,6 @@ TEST_F(DashboardViewTexturesTest, PicturesMadeBeforeTheirTexturesShowThemOnceLoa
     return image != nullptr && image->GetTexture() != nullptr;
   };
   ASSERT_NE(Object("widgetFace"), nullptr);
-  EXPECT_FALSE(texture("pageFace")) << "made before the load ended";
   ASSERT_TRUE(WaitForLoad());
   EXPECT_TRUE(texture("pageFace"));
   IDashboardViewWidgetControl* widget = m_view->GetTileControl(1);

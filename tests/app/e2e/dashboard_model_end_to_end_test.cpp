@@ -261,9 +261,10 @@ TEST(DashboardModelEndToEndTest, EveryProvidersDataFollowsTheServersChanges) {
     pending = helper->GetPendingIds();
     switch (step) {
       case kLogin:
-        // The data set's tickets, bonus, mission and loyalty level have come.
+        // The data set's tickets, bonus, mission, loyalty level and opt-ins have come.
         if (!settled(states, 3, "ticket 9301") || !settled(states, 4, "ticket 7301") ||
-            !settled(states, 7, "bonus 4401") || !settled(states, 11, "mission 12") || !settled(states, 15, "level 2"))
+            !settled(states, 7, "bonus 4401") || !settled(states, 11, "mission 12") ||
+            !settled(states, 15, "level 2") || !settled(states, 21, "rv"))
           return false;
         atLogin = states;
         for (const auto& [id, provider] : helper->GetProviders()) typeOf[id] = provider->GetWidgetType();
