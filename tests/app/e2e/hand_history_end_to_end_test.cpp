@@ -189,6 +189,9 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
       }
       const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*replayer, "tableCardsScene");
       if (board.stage == nullptr) return false;
+      // Shown a frame before it is laid out.
+      platform::SRect laidOut;
+      if (!m_run.ClientRectOfObject(board.stage, board.object, laidOut)) return false;
       platform::Windows().Raise(board.stage->GetWindow()->GetNativeHandle(), true);
       if (!m_run.ServerShowsTheChange(board.stage->GetWindow())) return false;
       if (!CheckBoard(*replayer)) return true;
