@@ -159,8 +159,7 @@ def push_body(push, now, request=None):
         return NOTIFY_COMPONENT, {"tags": ["notify", "cgticketupdate"],
                                   "payLoad": {"cgtickets": [cash_ticket(now, expires_in)]}}
     if push == "phaseDone":
-        mission = mission_campaigns.team_collector_mission(now)
-        mission["phases"][1]["done"] = 1
+        mission = mission_campaigns.team_collector_mission(now, second_phase_done=True)
         return ACHIEVEMENTS_COMPONENT, {"tags": ["getmissions", "ok"], "payLoad": {"missions": [mission]}}
     if push == "levelUp":
         loyalty = copy.deepcopy(promotions.LOYALTY)
@@ -182,8 +181,13 @@ def control(double, handler, method, name, body):
     if found is None:
         handler.reply_json(400, {"status": "error", "errorcode": "UNKNOWN_PUSH"})
         return True
+    # What the push changed stays changed in the double's later answers.
     if request.get("push") == "optIn":
         promotions.accept_opt_in(double, request.get("category", ""))
+    if request.get("push") == "phaseDone":
+        promotions.keep_team_phase_done(double)
+    if request.get("push") == "levelUp":
+        promotions.keep_loyalty(double, found[1]["payLoad"])
     double.send_to_client(*found)
     handler.reply_json(200, {"status": "ok"})
     return True

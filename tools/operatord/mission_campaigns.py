@@ -67,11 +67,11 @@ def extend_session(reply, window):
     reply["tokendata"]["promopriority"].update({"teamcollector": 1, CALENDAR: 2, DAYS_OF: 3})
 
 
-def team_collector_mission(now):
-    """Mission 12: phase 1 done, phase 2 with the lions collected, phase 3 open."""
+def team_collector_mission(now, second_phase_done=False):
+    """Mission 12: phase 1 done, phase 2 with the lions collected (or done), phase 3 open."""
     return {"missionid": TEAM_COLLECTOR_MISSION, "missionType": 3, "phases": [
         {"phase": 1, "phaseid": 41, "done": 1, "expires": now + DAY, "steps": [[7, 1], [8, 1, "2"]]},
-        {"phase": 2, "phaseid": 42, "done": 0, "expires": now + 3 * DAY,
+        {"phase": 2, "phaseid": 42, "done": int(second_phase_done), "expires": now + 3 * DAY,
          "steps": [[7, 1], [8, 0, "3"], [9, 0], [10, 0]],
          "stepProgress": [{"step": 8, "current": 1, "max": 3}]},
         {"phase": 3, "phaseid": 43, "done": 0, "expires": now + 5 * DAY, "steps": [[9, 0], [10, 0]]},
@@ -105,11 +105,11 @@ def days_of_campaign(now):
     return {"missions": missions, "end": first_start + DAYS_OF_DAYS * DAY}
 
 
-def bodies():
-    """What the player's first look at the opt-ins brings, in order."""
+def bodies(second_phase_done=False):
+    """What the player's look at the opt-ins brings, in order."""
     now = int(time.time())
     return [
-        {"tags": ["getmissions", "ok"], "payLoad": {"missions": [team_collector_mission(now)]}},
+        {"tags": ["getmissions", "ok"], "payLoad": {"missions": [team_collector_mission(now, second_phase_done)]}},
         {"tags": ["campaignUpdate"], "payLoad": {
             "teamcollector": {"missions": [{"missionid": TEAM_COLLECTOR_MISSION, "start": now - DAY,
                                             "end": now + 5 * DAY, "steps": [[7, 1], [8, 0, "3"]]}]},

@@ -95,6 +95,8 @@ DEFAULT_STATE = {
     # halfway to the day's end.
     "dailySpecialsStartIn": 0,
     "sportsPredictorVisibleIn": 0,
+    # Kept once the server has pushed it, so that later answers agree.
+    "teamPhaseDone": False,
 }
 # --daily-specials-soon: the page's countdown reads 01:00 at first sight.
 DAILY_SPECIALS_SOON = 59 * 60 + 30
@@ -126,6 +128,7 @@ class State:
         self.lock = threading.Lock()
         self.values = copy.deepcopy(DEFAULT_STATE)
         self.values["enabled"] = enabled
+        self.values["loyalty"] = copy.deepcopy(LOYALTY)
         self.released = threading.Event()
 
 
@@ -395,6 +398,20 @@ def _move_opt_in(state, category, choice):
         state.values["optedIn" if choice else "optableIn"].append(category)
 
 
+def keep_team_phase_done(double):
+    """The team collector's second phase done, as its push leaves it."""
+    state = _state(double)
+    with state.lock:
+        state.values["teamPhaseDone"] = True
+
+
+def keep_loyalty(double, loyalty):
+    """The loyalty record as a push leaves it."""
+    state = _state(double)
+    with state.lock:
+        state.values["loyalty"] = copy.deepcopy(loyalty)
+
+
 def accept_opt_in(double, category):
     """The category opted in, as a "selectoptin" with the choice true leaves it."""
     _move_opt_in(_state(double), category, True)
@@ -411,6 +428,7 @@ def answer_command(double, component, client, command):
         with state.lock:
             payload = _opt_ins(state.values)
             visible_in = int(state.values["sportsPredictorVisibleIn"])
+            team_phase_done = state.values["teamPhaseDone"]
         # The bingo promotion's boards come with the player's first look at the opt-ins.
         double.components.send_body(component, client, {"tags": ["bingopromo"], "payLoad": bingo_push()})
         # The best hands' leads and the day's prize drop, for their promotions view pages.
@@ -419,7 +437,7 @@ def answer_command(double, component, client, command):
         # The bonus time runs too, for the promotions view's page: two prizes, an unfinished game.
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["bonustime"], "payLoad": bonus_time_push()})
         for body in jackpot_promotions.bodies() + promo_games.pushes(double, int(time.time())) + \
-                mission_campaigns.bodies():
+                mission_campaigns.bodies(team_phase_done):
             double.components.send_body(component, client, body)
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["promoInfo"], "payLoad": {
             "sportspredictor": {"campaigns": [sports_predictor_campaign(int(time.time()), visible_in)]}}})
@@ -431,7 +449,9 @@ def answer_command(double, component, client, command):
             double.components.send_body(component, client, body)
         return body is not None
     if action == "getnewloyalty":
-        double.components.send_body(component, client, {"tags": ["getnewloyalty", "ok"], "payLoad": LOYALTY})
+        with state.lock:
+            loyalty = copy.deepcopy(state.values["loyalty"])
+        double.components.send_body(component, client, {"tags": ["getnewloyalty", "ok"], "payLoad": loyalty})
         return True
     if action == "selectoptin":
         category = params.get("optInCategory")

@@ -106,6 +106,32 @@ class DashboardPushesTest(unittest.TestCase):
         dashboard.push_body("levelUp", self.NOW)
         self.assertEqual(2, operatord.promotions.LOYALTY["loyaltyLevel"])
 
+    def test_later_answers_agree_with_what_was_pushed(self):
+        # A client that asks again after a push must not get the old state back.
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        double = operatord.OperatorDouble(folder.name, types.SimpleNamespace(promotions=True))
+        sent = []
+        double.send_to_client = lambda component, body: sent.append(body)
+        double.components = types.SimpleNamespace(send_body=lambda component, client, body: sent.append(body))
+        handler = types.SimpleNamespace(json_body=lambda body: body, reply_json=lambda status, body: None)
+
+        def answer(action):
+            del sent[:]
+            operatord.promotions.answer_command(double, "ach@poker.localhost", "u1", {"action": action})
+            return {tuple(body["tags"]): body["payLoad"] for body in sent}
+
+        def phases():
+            missions = answer("getoptins")[("getmissions", "ok")]["missions"]
+            return [phase["done"] for phase in missions[0]["phases"]]
+
+        self.assertEqual([1, 0, 0], phases())
+        self.assertEqual(2, answer("getnewloyalty")[("getnewloyalty", "ok")]["loyaltyLevel"])
+        for push in ("phaseDone", "levelUp"):
+            self.assertTrue(dashboard.control(double, handler, "POST", "dashboard", {"push": push}), push)
+        self.assertEqual([1, 1, 0], phases())
+        self.assertEqual(3, answer("getnewloyalty")[("getnewloyalty", "ok")]["loyaltyLevel"])
+
 
 if __name__ == "__main__":
     unittest.main()
