@@ -27,12 +27,25 @@ void CTalmirLobbySettingsTabbedView::SelectDisplayObjects(libvint::IStage* stage
   if (set.root) return;
   const std::shared_ptr<libvint::CDisplayObject> root = m_wrapper.BuildPage(stage, orientation);
   if (!root) return;
-  // A new tree's own request stops at itself: its parent's reaches the stage.
-  if (auto* parent = dynamic_cast<libvint::CDisplayObject*>(root->GetParent())) parent->RequestLayout();
+  RaiseOverTheWindow(stage, root);
   // The popup's parts are named after the root it built.
   SetViewName(root->GetName());
   set.root = root;
   FindDisplayObjects(stage, set);
+}
+
+void CTalmirLobbySettingsTabbedView::RaiseOverTheWindow(libvint::IStage* stage,
+                                                        const std::shared_ptr<libvint::CDisplayObject>& root) {
+  // The container's page area is shorter than the popup in a small window,
+  // and the bottom bar is drawn after it: the popup lies over the whole
+  // window instead, in front of everything, its outer quad dimming the rest.
+  auto* top = dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject());
+  if (top != nullptr && root->GetParent() != top) {
+    root->RemoveFromParent();
+    top->AddChild(root);
+  }
+  // A new tree's own request stops at itself: its parent's reaches the stage.
+  if (auto* parent = dynamic_cast<libvint::CDisplayObject*>(root->GetParent())) parent->RequestLayout();
 }
 
 void CTalmirLobbySettingsTabbedView::Close(bool byUser) {

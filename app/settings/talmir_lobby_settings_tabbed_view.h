@@ -10,7 +10,7 @@
 // The settings popup as the lobby container's view of type 12: its
 // creation data names the configuration ("configurationId") and the
 // popup's own layout ("pageContainerDefPrefix" + "Landscape" / "Portrait"),
-// built hidden under the container's object on each stage; its show data
+// built hidden on each stage, over the whole window; its show data
 // is the popup's creation data ("showPage"). Only the player's close ends
 // it, with 210319 to the container: a lost connection leaves it open.
 // Owned by the container; runs on the lobby window's message thread.
@@ -42,5 +42,7 @@ class CTalmirLobbySettingsTabbedView : public CSettingsTabbedView, public ILobby
   void SelectDisplayObjects(libvint::IStage* stage, int32_t orientation) override;
 
  private:
+  static void RaiseOverTheWindow(libvint::IStage* stage, const std::shared_ptr<libvint::CDisplayObject>& root);
+
   CTalmirLobbyChildViewWrapper m_wrapper;
 };

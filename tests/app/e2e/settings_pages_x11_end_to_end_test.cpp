@@ -88,6 +88,7 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
   int32_t since = 0;
   platform::gpu::SRgbaImage before;
   platform::gpu::SRgbaImage after;
+  platform::gpu::SRgbaImage closed;
   platform::SRect languages{};
   platform::SRect zones{};
   platform::SRect title{};
@@ -127,6 +128,17 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
       run.Click(point);
       return next(3);
     }
+    // The popup dims the whole window: the menu is read once it has closed.
+    if (phase == 4) {
+      if (CX11ClientRun::FindShownObject(stage, "lobbySettingsPopup") != nullptr) {
+        if ((frames - since) % 30 == 29) run.ClickShown(stage, "lobbySettingsPopupButtonClose");
+        return false;
+      }
+      if (!run.ServerShowsTheChange(stage->GetWindow())) return false;
+      closed = run.ReadWindow(stage->GetWindow());
+      phase = 5;
+      return true;
+    }
     stored = StoredLanguage().c_str();
     captionText = TextOf(stage, kCaption);
     if (stored != "da_DK" || captionText != "Indstillinger" || !run.ServerShowsTheChange(stage->GetWindow())) {
@@ -134,8 +146,8 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
     }
     after = run.ReadWindow(stage->GetWindow());
     titleText = TextOf(stage, kTitle);
-    phase = 4;
-    return true;
+    run.ClickShown(stage, "lobbySettingsPopupButtonClose");
+    return next(4);
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_GE(phase, 3) << "the language list never filled, phase " << phase << "\n" << run.Client().Log();
@@ -143,7 +155,7 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
   // Two rows of names, nine zones with their offsets.
   EXPECT_GT(Letters(before, languages), 150) << "the language list shows no names";
   EXPECT_GT(Letters(before, zones), 1000) << "the zone list shows no labels";
-  ASSERT_EQ(phase, 4) << "stored \"" << stored << "\", the caption \"" << captionText << "\"\n" << run.Client().Log();
+  ASSERT_EQ(phase, 5) << "stored \"" << stored << "\", the caption \"" << captionText << "\"\n" << run.Client().Log();
   std::cout << "after Dansk: " << CX11ClientRun::SavePng("settings_language_lobby_danish.png", after) << "\n";
   EXPECT_EQ(titleText, "Sprog og tidszone");
   EXPECT_GT(Changed(before, after, title), 100) << "the popup's title was not redrawn";
@@ -171,7 +183,7 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
   // Its caption between the strips the tabs draw above and below it.
   const platform::SRect tabCaption{tournamentsTab.left, tournamentsTab.top + 12, tournamentsTab.right,
                                    tournamentsTab.bottom - 12};
-  EXPECT_EQ(Changed(after, restarted, tabCaption), 0) << "the Danish tab of the first run";
+  EXPECT_EQ(Changed(closed, restarted, tabCaption), 0) << "the Danish tab of the first run";
   EXPECT_GT(Changed(before, restarted, tabCaption), 100) << "not the English one";
 }
 

@@ -69,7 +69,7 @@ TEST_F(CLobbySettingsViewTest, TheLobbysViewBuildsTheAssetSetsPopupAndClosesThro
   auto root = view->GetRootObject();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->GetName(), "lobbySettingsPopup");
-  EXPECT_EQ(root->GetParent(), m_pageView.get());
+  EXPECT_EQ(root->GetParent(), &m_stage->GetStageObject()) << "over the whole window";
   EXPECT_EQ(view->GetCurrentPageType(), 1);
   auto* title = dynamic_cast<libvint::CTextField*>(m_stage->FindObjectByName("lobbySettingsPopupTextPageTitle"));
   ASSERT_NE(title, nullptr);
@@ -149,6 +149,36 @@ TEST_F(CLobbySettingsViewTest, TheLobbysViewBuildsTheAssetSetsPopupAndClosesThro
   EXPECT_EQ(std::count(m_deliveredIds.begin(), m_deliveredIds.end(), GM_TNDPOKER_SETTINGS_VIEW_CLOSE), 1)
       << "the container is asked to close it";
   EXPECT_TRUE(view->IsShown()) << "and closes it itself";
+}
+
+// In a small window the container's page area is shorter than the popup and
+// the bottom bar is drawn after it. The popup lies in front of the bar, so
+// its lowest rows show.
+TEST_F(CLobbySettingsViewTest, InASmallWindowThePopupLiesInFrontOfTheBottomBar) {
+  m_pageView->RemoveFromParent();
+  m_pageView = Creator().CreateFromDefinition(widgettest::Def(
+      "{ type: \"framelayout\", name: \"lobbyMainSDIContainerPageView\", layout_width: \"match_parent\","
+      " layout_height: 240, layout_gravity: \"left|top\", layout_marginTop: 200 }"));
+  m_stage->AddChild(m_pageView);
+  m_stage->AddChild(Creator().CreateFromDefinition(
+      widgettest::Def("{ type: \"quad\", name: \"lobbyBottomBarBackground\", color: 0xFFC00000,"
+                      " layout_width: \"match_parent\", layout_height: 160, layout_gravity: \"left|bottom\" }")));
+  CLobbySDIContainerChildViews views;
+  RegisterSettingsViews(views);
+  auto view = std::dynamic_pointer_cast<CTalmirLobbySettingsTabbedView>(
+      views.Make(CLobbySDIContainerChildViews::kSettingsViewType));
+  ASSERT_NE(view, nullptr);
+  view->SetViewCreationData(EntryCreationData());
+  ASSERT_TRUE(view->Create(m_pageView, m_definitions));
+  view->SetViewShowData(CTndVariant());
+  ASSERT_TRUE(view->Show(true));
+  m_stage->RequestStageLayout();
+  Frame();
+  const platform::gpu::SRgbaImage frame = Frame();
+  Keep(frame, "settings_lobby_small_window.png");
+  // The 720 x 430 frame on the 800 x 600 stage reaches 515; the bar starts at 440.
+  EXPECT_EQ(PixelAt(frame, 400, 500), (SPixel{0x1E, 0x1E, 0x1E, 0xFF})) << "the frame's ground, not the bar";
+  EXPECT_EQ(PixelAt(frame, 44, 89), (SPixel{0x45, 0x5A, 0x64, 0xFF})) << "the tabs above the page area";
 }
 
 }  // namespace
