@@ -64,7 +64,12 @@ class TokenWheelAssetsTest : public testing::CCachedAssetsEngineTest {
     if (!m_hub->QueryItemInterface(kTridora21ItemInterfaceId, false, &found)) return nullptr;
     return dynamic_cast<CPromotionProviderItemTridora21*>(static_cast<IPromotionProviderItemTridora21*>(found));
   }
-  size_t StateChanges() { return m_h.data.poster.PostedWithId(VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED).size(); }
+  size_t WheelStateChanges() {
+    size_t named = 0;
+    for (const testing::SPosted& post : m_h.data.poster.PostedWithId(VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED))
+      named += TndRecord::TextMember(post.data, "id") == "tridora21" ? 1 : 0;
+    return named;
+  }
 
   CPromotionsHubHarness m_h;
   CTndPokerDBPromoGamesContainerTable m_container{&m_h.store, &m_h.data.poster};
@@ -76,7 +81,7 @@ class TokenWheelAssetsTest : public testing::CCachedAssetsEngineTest {
 
 TEST_F(TokenWheelAssetsTest, TheWheelsPicturesLoadOnceOnTheMainWindowAndAnnounceTheItem) {
   ASSERT_EQ(Wheel(), nullptr) << "no game yet";
-  const size_t before = StateChanges();
+  const size_t before = WheelStateChanges();
   Push("promoInfo", R"({"tridora21": {"tiers": [{"tridoras": [7]}], "visibleStartingTime": )" + At(-100) +
                         R"(, "visibleEndingTime": )" + At(5000) + R"(, "startingTime": )" + At(-100) +
                         R"(, "endingTime": )" + At(4000) + "}}");
@@ -88,16 +93,12 @@ TEST_F(TokenWheelAssetsTest, TheWheelsPicturesLoadOnceOnTheMainWindowAndAnnounce
   ASSERT_TRUE(PassUntil([&] { return wheel->AreAssetsLoaded(); }));
   EXPECT_NE(Assets()->GetTexture("promotions/tridora21/wheel"), nullptr);
   EXPECT_NE(Assets()->GetTexture("promotions/tridora21/token"), nullptr);
-  ASSERT_TRUE(PassUntil([&] { return StateChanges() > before; }));
-  bool named = false;
-  for (const testing::SPosted& post : m_h.data.poster.PostedWithId(VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED)) {
-    named = named || TndRecord::TextMember(post.data, "id") == "tridora21";
-  }
-  EXPECT_TRUE(named) << "the item's state, named by its id";
-  const size_t after = StateChanges();
+  // The item's own state, named by its id (its provider's, "promogames", may come first).
+  ASSERT_TRUE(PassUntil([&] { return WheelStateChanges() > before; })) << "the item's state, named by its id";
+  const size_t after = WheelStateChanges();
   wheel->LoadAssets();
   for (int i = 0; i < 10; ++i) Pass();
-  EXPECT_EQ(StateChanges(), after) << "loaded once";
+  EXPECT_EQ(WheelStateChanges(), after) << "loaded once";
 }
 
 }  // namespace

@@ -325,7 +325,9 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
                        WhiteIn(kHeroCards[1]) > 50 && RedIn(kAliceCards) > 100;
     const bool labelled = WhiteIn(kSeatPlaces[0]) > 20 && WhiteIn(kSeatPlaces[4]) > 20 &&
                           WhiteIn(kSeatPlaces[5]) > 20 && WhiteIn(kTotalPot) > 20 && WhiteIn(kMainPotLabel, 120) > 5;
-    if (!dealt || !labelled) return false;
+    // A card or chip still flying over the felt beside the board (under load).
+    const bool settled = WhiteIn(kFeltOnly) == 0;
+    if (!dealt || !labelled || !settled) return false;
     EXPECT_TRUE(platform::gpu::WritePngFile(
         (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "table_seats.png").string(),
         picture));
