@@ -457,7 +457,7 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
         const CX11ClientRun::SShown bar = CX11ClientRun::FindShownOn(*table, "tableButtonsSideBarContainer");
         // Again by the clock: a loaded X server may still hold the last
         // click, and a second one would close the popup it opens.
-        if (bar.object == nullptr || std::chrono::steady_clock::now() - infoClicked < std::chrono::seconds(3))
+        if (bar.object == nullptr || std::chrono::steady_clock::now() - infoClicked < std::chrono::seconds(10))
           return false;
         bar.stage->GetStageObject().Lock();
         auto* places = dynamic_cast<libvint::CDisplayObject*>(bar.object)->GetChildObjectAt(0);
