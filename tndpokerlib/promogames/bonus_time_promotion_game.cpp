@@ -318,7 +318,7 @@ bool CBonusTimePromotionGame::SendFinishGame(const CTndVariant&) {
 
 void CBonusTimePromotionGame::PostRoundsLeft(int32_t rounds) {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  if (boss != nullptr) boss->PostMessage(VRM_TNDPOKERLIB_BONUSTIME_BROKEN_GAME_UPDATE, CTndVariant(rounds));
+  if (boss != nullptr) boss->PostMessage(VRM_TNDPOKERLIB_BONUSTIME_ROUNDS_LEFT, CTndVariant(rounds));
 }
 
 bool CBonusTimePromotionGame::RestoreGameState() {
