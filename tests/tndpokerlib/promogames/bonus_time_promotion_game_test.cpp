@@ -498,6 +498,34 @@ TEST_F(BonusTimeSceneTest, EachRoundIsDealtPickedRevealedAndClearedUntilTheExitS
   EXPECT_EQ(m_game->GetState(), Game::kStateRoundEnded) << "it stays for the exit";
 }
 
+TEST_F(BonusTimeSceneTest, ARelaunchAfterTheLastRoundClearsTheTableAndDealsItsRound) {
+  ASSERT_TRUE(LoggedIn(R"({"tags":["login","ok"],"payLoad":{"gameId":"bonustime","token":"b","maxPlayerCards":6,)"
+                       R"("prizes":[[1,1],[2,2],[3,3]]}})"));
+  ASSERT_TRUE(ReachPicking());
+  ASSERT_TRUE(ClickCard(1));
+  // A win whose prize index names no prize card: no prize is named.
+  m_game->OnPromoGameMessage(
+      ParseJson(R"({"tags":["play","ok"],"payLoad":{"gameId":"bonustime","target":1,"revealCards":[1,2,3,0,2,3],)"
+                R"("result":"win","winPrizeIndex":3}})"));
+  ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game::kStateResultShown; }));
+  auto* win = dynamic_cast<libvint::CTextField*>(Find("BonusTimePromoGameInfoPanelWinDescription"));
+  ASSERT_NE(win, nullptr);
+  EXPECT_TRUE(win->GetText().empty());
+  ASSERT_TRUE(RunUntil([&] { return Shown("promoGameButtonExit"); }));
+  EXPECT_EQ(m_game->GetState(), Game::kStateRoundEnded);
+
+  m_game->UpdateLaunchParams(ParseJson(R"({"promoGameData": {"token": "e"}})"));
+  m_game->OnPromoGameMessage(ParseJson(R"({"tags":["login","ok"],"payLoad":{"gameId":"bonustime","token":"e",)"
+                                       R"("maxPlayerCards":6,"prizes":[[7,3],[6,2],[5,1]]}})"));
+  ASSERT_TRUE(ReachPicking()) << "the finished round cleared away, the new one dealt";
+  EXPECT_FALSE(Shown("promoGameButtonExit"));
+  EXPECT_EQ(LangIdOf("bonusTimePrizeText0Label"), "bonustime.prizes.prize7");
+  EXPECT_EQ(m_game->GetTarget(), -1);
+  ASSERT_TRUE(ClickCard(5));
+  ASSERT_EQ(Sent("play").size(), 2u);
+  EXPECT_NE(Sent("play")[1].find(R"("target":5,"token":"e")"), std::string::npos) << Sent("play")[1];
+}
+
 TEST_F(BonusTimeSceneTest, TheCountdownSwitchesItsTextsAtTheAlertAndReportsEachSecondOnce) {
   ASSERT_TRUE(LoggedIn(kThreeDealtRounds));
   ASSERT_TRUE(ReachPicking());
