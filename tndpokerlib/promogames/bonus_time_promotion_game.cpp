@@ -136,11 +136,10 @@ void CBonusTimePromotionGame::CreateGameStageUI(libvint::IStage* stage) {
 
 void CBonusTimePromotionGame::CreateGameUI(libvint::IStage* layoutStage) {
   CTndPokerPromotionGameBase::CreateGameUI(layoutStage);
-  libvint::CBoss* boss = libvint::CBoss::FindInstance();
   const TTndString<char> theme = m_promotion != nullptr ? m_promotion->GetThemeKey() : TTndString<char>();
   TTndString<char> titleId;
   if (!TndBonusTimeThemeFile("promo.bonustime.title.%s", theme, titleId)) titleId = "promo.bonustime.title.default";
-  m_scene.BindLayoutStage(layoutStage, boss != nullptr ? boss->GetDisplayObjectsCreator() : nullptr, titleId);
+  m_scene.BindLayoutStage(layoutStage, titleId);
 }
 
 int32_t CBonusTimePromotionGame::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {

@@ -105,10 +105,11 @@ void CBonusTimeScene::BindGameStage(libvint::IStage* stage, libvint::CDisplayObj
   AddGroup(container, creator, kSelectionFrontsGroup, m_selectionFronts);
   AddGroup(container, creator, kPrizeBacksGroup, m_prizeBacks);
   AddGroup(container, creator, kPrizeFrontsGroup, m_prizeFronts);
+  // The texts scale with their cards; the layout stage keeps window pixels.
+  AddGroup(container, creator, kPrizeTextGroup, m_prizeTexts);
 }
 
-void CBonusTimeScene::BindLayoutStage(libvint::IStage* stage, libvint::CDisplayObjectsCreator* creator,
-                                      const TTndString<char>& titleLangId) {
+void CBonusTimeScene::BindLayoutStage(libvint::IStage* stage, const TTndString<char>& titleLangId) {
   if (stage == nullptr || m_layoutStage != nullptr) return;
   m_layoutStage = stage;
   CTndStageLock lock(stage);
@@ -134,7 +135,6 @@ void CBonusTimeScene::BindLayoutStage(libvint::IStage* stage, libvint::CDisplayO
       m_digits.push_back(digit);
     }
   }
-  AddGroup(dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject()), creator, kPrizeTextGroup, m_prizeTexts);
   m_exitButton = Find(stage, "promoGameButtonExit");
 }
 
@@ -213,12 +213,12 @@ void CBonusTimeScene::HideCardFronts() {
 }
 
 void CBonusTimeScene::ShowPrizeCardsText() {
-  CTndStageLock lock(m_layoutStage);
+  CTndStageLock lock(m_gameStage);
   RunCardTweens(m_prizeTexts, "defBonusTimeShowPrizeCardsTextTweens", -1);
 }
 
 void CBonusTimeScene::HidePrizeCardsText() {
-  CTndStageLock lock(m_layoutStage);
+  CTndStageLock lock(m_gameStage);
   RunCardTweens(m_prizeTexts, "defBonusTimeHidePrizeCardsTextTweens", -1);
 }
 
@@ -245,7 +245,7 @@ bool CBonusTimeScene::ShowSelectionCardFaces(const std::vector<int32_t>& revealC
 
 bool CBonusTimeScene::ShowPrizeCardTexts(const std::vector<std::pair<int32_t, int32_t>>& prizes) {
   if (m_prizeTexts.empty() || m_prizeTexts.size() != prizes.size()) return false;
-  CTndStageLock lock(m_layoutStage);
+  CTndStageLock lock(m_gameStage);
   for (size_t n = 0; n < prizes.size(); ++n) {
     const TTndString<char> id = TndBonusTimeNumberedId(m_prizeTextIdFormat, prizes[n].first);
     if (m_prizeTexts[n].text != nullptr && !id.empty()) m_prizeTexts[n].text->SetLangIdText(id);

@@ -23,9 +23,9 @@ class ITweenAnimation;
 namespace tndpokerlib {
 
 // What the player sees of bonus time: on the game stage the selection cards
-// (backs that take the clicks, and their faces) and the prize cards, made
-// from the definition's card groups; on the layout stage the title, the
-// prize texts, the information panel with its countdown digits and the exit
+// (backs that take the clicks, and their faces), the prize cards and their
+// texts, made from the definition's card groups; on the layout stage the
+// title, the information panel with its countdown digits and the exit
 // button. Each operation gives cards the definition's key-frame tweens and
 // restarts them; the tweens' own messages tell the game when they end. The
 // game module owns it; the module's window thread. Each operation locks the
@@ -53,13 +53,12 @@ class CBonusTimeScene {
 
   // The definition's tween lists and its card-art formats (copied).
   void ReadDefinition(const CTndVariant& definition, int32_t orientation);
-  // Once per stage: the background, then the four card groups added to the
-  // main container in stacking order. `theme` picks the background.
+  // Once per stage: the background, then the four card groups and the prize
+  // texts added to the main container in stacking order.
   void BindGameStage(libvint::IStage* stage, libvint::CDisplayObjectsCreator* creator);
   // Once per stage: the title (its text by `titleLangId`), the panel, the
-  // digits (each set to '0'), the prize texts and the exit button.
-  void BindLayoutStage(libvint::IStage* stage, libvint::CDisplayObjectsCreator* creator,
-                       const TTndString<char>& titleLangId);
+  // digits (each set to '0') and the exit button.
+  void BindLayoutStage(libvint::IStage* stage, const TTndString<char>& titleLangId);
 
   void ShowTitle();
   void DealSelectionCards();
