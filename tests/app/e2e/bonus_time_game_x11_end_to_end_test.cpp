@@ -11,6 +11,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/promogames/bonus_time_promotion_game.h"
 
 namespace {
@@ -22,6 +23,15 @@ using tndpokerlib::CBonusTimePromotionGame;
 constexpr uint8_t kLitStick[] = {0xFF, 0xC1, 0x07};
 constexpr uint8_t kFaceWhite[] = {0xFF, 0xFF, 0xFF};
 constexpr int32_t kPickedCard = 2;
+
+// The countdown's digits as the game shows them.
+std::string Digits(CBonusTimePromotionGame& game) {
+  std::string shown;
+  for (libvint::CDisplayObject* digit : game.GetScene().GetDigits()) {
+    shown += static_cast<tndpokerlib::CDigitalDigitCell*>(digit)->GetChar();
+  }
+  return shown;
+}
 
 std::shared_ptr<CBonusTimePromotionGame> RunningBonusTime() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
@@ -43,16 +53,19 @@ libvint::IDisplayObject* ResumeButton(libvint::IStage* stage) {
   return button != nullptr && button->IsVisible() ? button : nullptr;
 }
 
-// In demo mode with the double's promotion games: the promotions view by
-// XTest clicks, its tabs until the bonus-time page offers its resume button
-// for the unfinished rounds, that button, then in the game's own window the
-// countdown (its digits read back from the X server) and a click on a
-// face-down card; the double deals the faces and the win, and the picked
-// card's face shows where its back was.
+// In demo mode with the double's promotion games, whose rounds give twelve
+// seconds to pick: the promotions view by XTest clicks, its tabs until the
+// bonus-time page offers its resume button for the unfinished rounds, that
+// button, then in the game's own window the countdown read back from the X
+// server at 12, 11 and 10 seconds (where its texts turn to the automatic
+// pick) and a click on a face-down card; the double deals the faces and the
+// win, and the picked card's face shows where its back was.
 TEST(BonusTimeGameX11EndToEndTest, TheResumeButtonOpensTheGameAndAPickedCardTurnsToItsPrize) {
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
+  ASSERT_NE(run.Client().Double().Control("POST", "promo-games", R"({"bonustime": {"timeDecision": 12}})").find("ok"),
+            std::string::npos);
   run.Client().m_maxFrames = 6000;
   int32_t step = 0;
   int32_t stepAt = 0;
@@ -61,9 +74,13 @@ TEST(BonusTimeGameX11EndToEndTest, TheResumeButtonOpensTheGameAndAPickedCardTurn
   const std::string front = "bonusTimeSelectionFront" + std::to_string(kPickedCard) + "Image";
   const std::string back = "bonusTimeSelectionBack" + std::to_string(kPickedCard) + "Image";
   platform::SRect digits{};
+  platform::SRect lastDigit{};
+  platform::SRect title{};
   platform::SRect card{};
   platform::SRect turned{};
   platform::gpu::SRgbaImage countdown;
+  platform::gpu::SRgbaImage at11;
+  platform::gpu::SRgbaImage at10;
   platform::gpu::SRgbaImage reveal;
   std::shared_ptr<CBonusTimePromotionGame> game;
   libvint::IDisplayObject* resume = nullptr;
@@ -124,16 +141,28 @@ TEST(BonusTimeGameX11EndToEndTest, TheResumeButtonOpensTheGameAndAPickedCardTurn
         if (!game || game->GetState() != CBonusTimePromotionGame::kStatePicking) return frames - stepAt > 1800;
         const auto shown = CX11ClientRun::FindShownOn(*game, "BonusTimePromoGameTimeLeftDigits");
         const auto cardShown = CX11ClientRun::FindShownOn(*game, front);
-        if (shown.stage == nullptr || cardShown.stage == nullptr ||
+        if (shown.stage == nullptr || cardShown.stage == nullptr || Digits(*game) != "0012" ||
             !run.ClientRectOf(shown.stage, "BonusTimePromoGameTimeLeftDigits", digits) ||
-            !run.ClientRectOf(cardShown.stage, front, card) || frames - stepAt < 60 ||
-            !run.ServerShowsTheChange(shown.stage->GetWindow())) {
-          return false;
+            !run.ClientRectOf(shown.stage, "BonusTimePromoGameTimeLeftDigit3", lastDigit) ||
+            !run.ClientRectOf(shown.stage, "BonusTimePromoGameInfoPanelPickCardTitle", title) ||
+            !run.ClientRectOf(cardShown.stage, front, card) || !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+          return late;
         }
         countdown = run.ReadWindow(shown.stage->GetWindow());
         return next();
       }
       case 5:
+      case 6: {
+        // The seconds before the alert and at it.
+        const auto shown = CX11ClientRun::FindShownOn(*game, "BonusTimePromoGameTimeLeftDigits");
+        if (shown.stage == nullptr || Digits(*game) != (step == 5 ? "0011" : "0010") ||
+            !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+          return late;
+        }
+        (step == 5 ? at11 : at10) = run.ReadWindow(shown.stage->GetWindow());
+        return next();
+      }
+      case 7:
         if (frames - stepAt < 10) return false;
         if (game->GetTarget() < 0) {
           if (!run.ClickShownOn(*game, back)) return late;
@@ -159,6 +188,17 @@ TEST(BonusTimeGameX11EndToEndTest, TheResumeButtonOpensTheGameAndAPickedCardTurn
                                 << run.Client().Log().substr(0, 4000);
   std::cout << "bonus time countdown: " << CX11ClientRun::SavePng("bonustime_game.png", countdown) << "\n";
   EXPECT_GT(CountNear(countdown, kLitStick[0], kLitStick[1], kLitStick[2], 24, digits), 60) << "the lit digits";
+  ASSERT_GT(at10.width, 0) << "no countdown at 11 and 10 seconds (step " << step << ")";
+  std::cout << "bonus time at 11 s: " << CX11ClientRun::SavePng("bonustime_countdown_11.png", at11) << "\n";
+  std::cout << "bonus time at 10 s: " << CX11ClientRun::SavePng("bonustime_countdown_10.png", at10) << "\n";
+  // A '1' lights two sticks, a '0' six.
+  const int32_t lit11 = CountNear(at11, kLitStick[0], kLitStick[1], kLitStick[2], 24, lastDigit);
+  const int32_t lit10 = CountNear(at10, kLitStick[0], kLitStick[1], kLitStick[2], 24, lastDigit);
+  EXPECT_GT(lit10, lit11 * 2) << "the last digit turns from 1 to 0";
+  // "Pick a card", then the longer "Time is running out".
+  const int32_t words11 = CountNear(at11, kFaceWhite[0], kFaceWhite[1], kFaceWhite[2], 40, title);
+  const int32_t words10 = CountNear(at10, kFaceWhite[0], kFaceWhite[1], kFaceWhite[2], 40, title);
+  EXPECT_GT(words10 * 10, words11 * 13) << "the title turns to the automatic pick";
   EXPECT_LT(CountNear(countdown, kFaceWhite[0], kFaceWhite[1], kFaceWhite[2], 6, card), 100) << "face down";
   ASSERT_GT(reveal.width, 0) << "no reveal (step " << step << ", state " << (game ? game->GetState() : -1) << ")";
   std::cout << "bonus time reveal: " << CX11ClientRun::SavePng("bonustime_reveal.png", reveal) << "\n";
