@@ -526,6 +526,38 @@ TEST_F(BonusTimeSceneTest, ARelaunchAfterTheLastRoundClearsTheTableAndDealsItsRo
   EXPECT_NE(Sent("play")[1].find(R"("target":5,"token":"e")"), std::string::npos) << Sent("play")[1];
 }
 
+TEST_F(BonusTimeSceneTest, AResumedRoundCountsDownFromItsSecondsOrReplaysItsStoredPlay) {
+  struct SCase {
+    const char* restoreState;
+    const char* digits;
+    bool replayed;
+  };
+  const SCase cases[] = {{"pick_card17", "0017", false}, {"play", nullptr, true}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.restoreState);
+    ASSERT_TRUE(LoggedIn(std::string(R"({"tags":["login","ok"],"payLoad":{"gameId":"bonustime","refresh":[)") +
+                         R"({"token":"a","timeDecision":30,"maxPlayerCards":6,"prizes":[[1,1],[2,2],[3,3]],)" +
+                         R"("target":3,"revealCards":[1,2,3,2,0,1],"result":"win","winPrizeIndex":1,)" +
+                         R"("restoreState":")" + c.restoreState + R"("}]}})"));
+    auto* game = dynamic_cast<CTestBonusTimeGame*>(m_game.get());
+    ASSERT_TRUE(RunUntil([&] { return Find("bonusTimeMsgBoxButton0") != nullptr && Shown("bonusTimeMsgBoxButton0"); }));
+    ASSERT_TRUE(game->ClickBoxButton(Find("bonusTimeMsgBoxButton0")));
+    if (c.replayed) {
+      ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game::kStateResultShown; }))
+          << "title, deal, reveal, then the stored card turns";
+      EXPECT_EQ(m_game->GetTarget(), 3);
+      EXPECT_EQ(TextureOf("bonusTimeSelectionFront3Image"), "bonustime/card2");
+      EXPECT_TRUE(Shown("BonusTimePromoGameInfoPanelWin"));
+    } else {
+      ASSERT_TRUE(ReachPicking());
+      EXPECT_EQ(Digits(), c.digits) << "the seconds it had left";
+    }
+    EXPECT_TRUE(Sent("play").empty()) << "no second play for a round";
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  }
+}
+
 TEST_F(BonusTimeSceneTest, TheCountdownSwitchesItsTextsAtTheAlertAndReportsEachSecondOnce) {
   ASSERT_TRUE(LoggedIn(kThreeDealtRounds));
   ASSERT_TRUE(ReachPicking());
