@@ -588,6 +588,13 @@ TEST_F(BonusTimeSceneTest, TheCountdownSwitchesItsTextsAtTheAlertAndReportsEachS
   ASSERT_EQ(restores.size(), 51u) << "60 to 10 seconds left, once each";
   EXPECT_NE(restores.front().find("\"pick_card60\""), std::string::npos);
   EXPECT_NE(restores.back().find("\"pick_card10\""), std::string::npos);
+  // A cell per character of minutes and seconds; a hundred minutes have
+  // five characters, and the fifth finds no cell. The pick stops the ticks.
+  ASSERT_TRUE(ClickCard(0));
+  for (const auto& [seconds, shown] : {std::pair{75, "0115"}, std::pair{6000, "1000"}, std::pair{-5, "0000"}}) {
+    m_game->GetScene().ShowTimeLeft(seconds);
+    EXPECT_EQ(Digits(), shown) << seconds;
+  }
 }
 
 TEST_F(BonusTimePromotionGameTest, DoesNotStartWithoutTheBonusTimePromotion) {
