@@ -86,6 +86,7 @@
 #include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 #include "tndpokerlib/table/seats/emotion_view_factories.h"
+#include "tndpokerlib/promogames/bonus_time_promotion_game.h"
 #include "tndpokerlib/promogames/poker_promotion_games_manager.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
@@ -331,6 +332,7 @@ void TalmirRegisterPromotionGamesManager(tndpokerlib::CTndPokerServiceFactories&
 // each adds its RegisterGame line here.
 void RegisterPromotionGames(tndpokerlib::CTndPokerPromotionGamesManager& manager) {
   manager.RegisterGame("penalty", "penalty", [] { return tandu_penalty::TndCreatePenaltyGameModule(); });
+  manager.RegisterGame("bonustime", "bonustime", [] { return tndpokerlib::TndCreateBonusTimeGameModule(); });
 }
 
 void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }

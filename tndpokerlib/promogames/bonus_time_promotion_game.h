@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <random>
+#include <set>
+#include <vector>
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/promogames/bonus_time_pick_countdown.h"
+#include "tndpokerlib/promogames/bonus_time_scene.h"
 #include "tndpokerlib/promogames/poker_promotion_game_base.h"
 
 namespace libvint {
@@ -16,14 +20,21 @@ class IGameModule;
 namespace tndpokerlib {
 
 class CBonusTimePromoGameDataStorage;
+class CCachedAssetsLoadingHelper;
+struct SBonusTimePromoGameRound;
 class IBonusTimePromotionProviderItem;
 
 // Bonus time: one card-pick round for every token the server granted, played
 // one after the other. It logs in with the token it was opened for, reports
 // the rounds left to the bonus-time promotion (108756), resumes an unfinished
-// round, sends the pick, and finishes each round on the server. States of the
-// framework plus 13 to 19 (prizes shown, prizes revealing, picking, card
-// turning, result shown, finishing, round ended).
+// round, sends the pick, and finishes each round on the server. Each round
+// loads its card art, shows the prize cards and deals the selection cards,
+// counts down while the player picks, turns the picked card, shows the win
+// or the loss, reveals the other cards and clears the table for the next
+// round; the exit button shows after the last. States of the framework plus
+// 13 to 19 (prizes shown, prizes revealing, picking, card turning, result
+// shown, finishing, round ended); the scene's key-frame tweens report their
+// ends as window messages that move the states on.
 // Made by TndCreateBonusTimeGameModule for the games manager, which owns it;
 // its window's message thread under the module mutex, UpdateLaunchParams on
 // the games manager's thread.
@@ -38,6 +49,8 @@ class CBonusTimePromotionGame : public CTndPokerPromotionGameBase {
   static constexpr int32_t kStateResultShown = 17;
   static constexpr int32_t kStateFinishing = 18;
   static constexpr int32_t kStateRoundEnded = 19;
+  static constexpr int32_t kPutBackDelayMs = 1400;
+  static constexpr int32_t kRoundEndDelayMs = 800;
 
   // `promotion` supplies the theme; without it the game does not start.
   explicit CBonusTimePromotionGame(IBonusTimePromotionProviderItem* promotion);
@@ -59,6 +72,15 @@ class CBonusTimePromotionGame : public CTndPokerPromotionGameBase {
   int32_t GetTarget() const { return m_target; }
   bool IsPlayRestored() const { return m_playRestored; }
   int32_t GetDecisionSeconds() const { return m_decisionSeconds; }
+  bool IsDealDone() const { return m_dealDone; }
+  CBonusTimeScene& GetScene() { return m_scene; }
+  // The card-art numbers loaded so far, and those a round's load asks for.
+  const std::set<int32_t>& GetLoadedTextureIds() const { return m_loadedTextureIds; }
+  std::vector<int32_t> CollectPrizeTextureIds();
+  std::vector<int32_t> CollectRevealTextureIds();
+  // One texture record per card-art number, in order, on the theme's files;
+  // none for a theme that may not enter a path.
+  CTndVariant BuildCardTextureRequests(const std::vector<int32_t>& ids);
   const TTndString<char>& GetPendingLoginToken() const { return m_loginToken; }
   CBonusTimePromoGameDataStorage* GetBonusTimeStorage() { return m_storage; }
 
@@ -71,6 +93,7 @@ class CBonusTimePromotionGame : public CTndPokerPromotionGameBase {
   void CreateMainContainer() override;
   void ShowGameTitle() override;
   void CreateGameStageUI(libvint::IStage* stage) override;
+  void CreateGameUI(libvint::IStage* layoutStage) override;
   bool SendPlay() override;
   bool SendCashout() override { return false; }
   bool SendSetRestoreState(const TTndString<char>& restoreState) override;
@@ -81,13 +104,37 @@ class CBonusTimePromotionGame : public CTndPokerPromotionGameBase {
   bool EnterGameState(int32_t state) override;
 
  private:
+  bool EnterPrizesShown();
+  bool EnterPrizesRevealing();
   bool EnterPicking();
-  // One countdown tick: the seconds left reported once each, the pick made
-  // for the player at zero.
+  bool EnterPlaySent();
+  bool EnterResultLoading();
+  bool EnterCardTurning();
+  bool EnterResultShown();
+  // One countdown tick: the digits and texts, the seconds left reported once
+  // each, the idle wave, the pick made for the player at zero.
   void OnPickTimerTick();
   void StopPickTimer();
+  // The timer object fires once after `delayMs`.
+  void StartSceneTimer(int32_t delayMs);
+  void OnSceneTimer();
   bool EnterFinishing();
   bool EnterRoundEnded();
+  void PrepareNextRound();
+  void StartNextRound();
+  // The scene's tween ends; 0 when handled.
+  int32_t OnSceneMessage(uint32_t id);
+  int32_t OnClick(libvint::IDisplayObject* sender);
+  // The round's card art; the theme's card back and backgrounds go with the
+  // first load.
+  void LoadCardTextures(const std::vector<int32_t>& ids);
+  void AddThemeTextures(CTndVariant& requests);
+  void DestroyTextureLoader();
+  void HighlightWonPrizeIfWon();
+  // The loader's report (108193, 108207 or 108208 from its owner).
+  int32_t OnCardTexturesMessage(uint32_t id, const CTndVariant& data);
+  void OnCardTexturesLoaded(bool ok);
+  bool IsWin(const SBonusTimePromoGameRound& round) const;
   // The token or, without one, the instance of the launch's "promoGameData".
   static TTndString<char> RoundNameOf(const CTndVariant& params);
   // The round in play's game id and token; false without a round.
@@ -106,9 +153,18 @@ class CBonusTimePromotionGame : public CTndPokerPromotionGameBase {
   int32_t m_idleIntervalSeconds = 4;
   std::mt19937_64 m_engine;
   CBonusTimePickCountdown m_countdown;
-  // The selection cards the table shows; the time-out picks among them.
-  int32_t m_tableCards = 0;
-  // Fires WM_TIMER three times a second while the player picks.
+  int32_t m_alertSeconds = 10;
+  bool m_dealDone = false;
+  bool m_idleRunning = false;
+  bool m_firstStageDone = false;
+  bool m_putBackDone = false;
+  bool m_themeRequested = false;
+  CBonusTimeScene m_scene;
+  std::unique_ptr<CCachedAssetsLoadingHelper> m_textureLoader;
+  std::vector<int32_t> m_pendingTextureIds;
+  std::set<int32_t> m_loadedTextureIds;
+  // Fires WM_TIMER three times a second while the player picks, and once
+  // for the put-back and the round's end.
   std::shared_ptr<libvint::CDisplayObject> m_pickTimer;
 };
 

@@ -13,8 +13,10 @@ state, so a login replays its result. "finishGame" {"token"} forgets the
 round.
 
 Control (inside POST /control/promo-games): {"bonustime": {"rounds":
-[token, ...], "outcomes": [...]}} grants rounds (a token already granted is
-left as it is) and queues outcomes.
+[token, ...], "outcomes": [...], "timeDecision": seconds}} grants rounds (a
+token already granted is left as it is), queues outcomes and gives every
+round not yet played, and those granted later, that many seconds to pick
+(1 to 3600).
 """
 
 import copy
@@ -33,13 +35,14 @@ class BonusTimeState:
         self.rounds = {}
         self.outcomes = []
         self.plays = 0
+        self.decision_seconds = DECISION_SECONDS
         grant(self, SHOWCASE_TOKENS)
 
 
 def grant(state, tokens):
     for token in tokens:
         if isinstance(token, str) and token and token not in state.rounds:
-            state.rounds[token] = {"token": token, "timeDecision": DECISION_SECONDS,
+            state.rounds[token] = {"token": token, "timeDecision": state.decision_seconds,
                                    "maxPlayerCards": SELECTION_CARDS, "prizes": copy.deepcopy(PRIZES),
                                    "ended": False}
 
@@ -86,5 +89,11 @@ def finish(state, token):
 
 
 def control(state, request):
+    seconds = request.get("timeDecision")
+    if isinstance(seconds, int) and not isinstance(seconds, bool) and 1 <= seconds <= 3600:
+        state.decision_seconds = seconds
+        for round_ in state.rounds.values():
+            if not round_["ended"]:
+                round_["timeDecision"] = seconds
     grant(state, request.get("rounds") or [])
     state.outcomes.extend(request.get("outcomes") or [])

@@ -10,6 +10,7 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/bonus_shop_route.h"
+#include "tests/app/gallery/bonus_time_route.h"
 #include "tests/app/gallery/cash_hand_route.h"
 #include "tests/app/gallery/history_route.h"
 #include "tests/app/gallery/jackpot_boost_route.h"
@@ -356,6 +357,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       DashboardRoute(),
       DaysOfRoute(),
       JackpotBoostRoute(),
+      BonusTimeRoute(),
   };
   return routes;
 }

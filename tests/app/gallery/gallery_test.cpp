@@ -181,6 +181,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"loyalty-view", "loyalty-view-top-level", false},
       {"days-of", "promotions-days-of", false},
       {"jackpot-boost", "jackpot-table-boost-prize", false},
+      {"bonus-time", "bonus-time-countdown", false},
   };
   return screens;
 }

@@ -103,7 +103,7 @@ TEST_F(TalmirShellServicesTest, ThePromotionGamesManagerStartsWithTheContainer) 
       << "started: a game id it does not know";
   EXPECT_FALSE(games->IsGameRunning("nosuchgame"));
   EXPECT_TRUE(games->IsGameRegistered("penalty")) << "the penalty shoot-out can start";
-  EXPECT_FALSE(games->IsGameRegistered("bonustime")) << "bonus time has no scene to play in yet";
+  EXPECT_TRUE(games->IsGameRegistered("bonustime")) << "bonus time can start";
   CTndVariant request;
   request.SetKey("promoGameId", "nosuchgame");
   EXPECT_EQ(TalmirMakeLobbyContext().startPromoGame(request),

@@ -4,15 +4,20 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -23,6 +28,8 @@
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/controls/digital_digit_cell.h"
+#include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/promogames/bonus_time_promo_game_data_storage.h"
@@ -97,6 +104,8 @@ class BonusTimePromotionGameTest : public nativetest::CNativeEngineTest {
   void SetUp() override {
     nativetest::CNativeEngineTest::SetUp();
     ASSERT_NE(StartEngine(), nullptr);
+    libvint::RegisterKeyFrameAnimationCreators(*m_boss->GetDisplayObjectsCreator());
+    TndRegisterPokerControlTypes(*m_boss->GetDisplayObjectsCreator());
     Manager()->GetMainWindow()->AddMessageCallback(m_recorder);
     ASSERT_TRUE(m_promotion.ApplyPromotionData(ParseJson(R"({"theme": "Winter", "start": 1})")));
     ASSERT_TRUE(m_texts.LoadBuffer(R"({ bonustime: { promoGame: { title: { winter: "Winter bonus time" } } } })",
@@ -194,7 +203,8 @@ TEST_F(BonusTimePromotionGameTest, LogsInForItsTokenReportsTheRoundsAndQueuesARe
   EXPECT_EQ(Sent("login"),
             std::vector<std::string>{R"({"action":"login","params":{"gameId":"bonustime","token":"b"}})"});
   EXPECT_TRUE(m_game->GetPendingLoginToken().empty()) << "the token went with its login";
-  EXPECT_EQ(m_game->GetState(), Game::kStateReady);
+  EXPECT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStatePrizesShown; }))
+      << "the round's card art loaded, its prizes show";
   EXPECT_TRUE(PassUntil([&] { return m_recorder->Counts() == std::vector<int32_t>{3}; }));
   libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
   ASSERT_NE(window, nullptr);
@@ -209,7 +219,7 @@ TEST_F(BonusTimePromotionGameTest, LogsInForItsTokenReportsTheRoundsAndQueuesARe
   m_game->OnPromoGameMessage(
       ParseJson(R"({"tags":["login","ok"],"payLoad":{"gameId":"bonustime","token":"table-9"}})"));
   ASSERT_TRUE(PassUntil([&] { return m_game->GetBonusTimeStorage()->GetRoundCount() == 4; }));
-  EXPECT_EQ(m_game->GetState(), Game::kStateReady) << "a relaunch changes no state";
+  EXPECT_EQ(m_game->GetState(), Game::kStatePrizesShown) << "a relaunch changes no state";
   EXPECT_EQ(Tokens(), (std::vector<TTndString<char>>{"a", "c", "b", "table-9"}));
 }
 
@@ -229,10 +239,11 @@ TEST_F(BonusTimePromotionGameTest, APickPlaysTheRoundInPlayAndItsFinishReportsOn
   m_game->OnPromoGameMessage(
       ParseJson(R"({"tags":["play","ok"],"payLoad":{"gameId":"bonustime","target":1,"revealCards":[4,0,7],)"
                 R"("result":"win","winPrizeIndex":1}})"));
-  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateAfterPlay; }));
-  EXPECT_EQ(m_game->GetPreviousState(), Game::kStatePlayOk);
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateCardTurning; }))
+      << "the faces' art loaded, the picked card turns";
+  EXPECT_EQ(m_game->GetPreviousState(), Game::kStateAfterPlay);
+  EXPECT_EQ(m_game->GetStateBeforePrevious(), Game::kStatePlayOk);
 
-  ASSERT_TRUE(Enter(Game::kStateCardTurning));
   ASSERT_TRUE(Enter(Game::kStateResultShown));
   ASSERT_TRUE(Enter(Game::kStateFinishing));
   EXPECT_EQ(Sent("finishGame"),
@@ -287,9 +298,9 @@ TEST_F(BonusTimePromotionGameTest, AnUnfinishedRoundResumesAsItsRestoreStateSays
     int32_t target;
   };
   const SCase cases[] = {
-      {"pick_card17", Game::kStateReady, false, 17, -1},
-      {"pick_card99999", Game::kStateReady, false, 3600, -1},
-      {"play", Game::kStateReady, true, 0, 2},
+      {"pick_card17", Game::kStatePrizesShown, false, 17, -1},
+      {"pick_card99999", Game::kStatePrizesShown, false, 3600, -1},
+      {"play", Game::kStatePrizesShown, true, 0, 2},
       {"dealing", Game::kStateLoginOk, false, 0, -1},
   };
   for (const SCase& c : cases) {
@@ -297,10 +308,11 @@ TEST_F(BonusTimePromotionGameTest, AnUnfinishedRoundResumesAsItsRestoreStateSays
     ASSERT_TRUE(LoggedIn(std::string(R"({"tags":["login","ok"],"payLoad":{"gameId":"bonustime","refresh":[)") +
                          R"({"token":"a","timeDecision":30,"target":2,"restoreState":")" + c.restoreState +
                          R"("}],"token":"b"}})"));
-    EXPECT_EQ(m_game->GetState(), c.state);
+    const bool resumed = c.state == Game::kStatePrizesShown;
+    EXPECT_TRUE(PassUntil([&] { return m_game->GetState() == c.state; }));
     EXPECT_EQ(m_game->IsPlayRestored(), c.playRestored);
-    EXPECT_EQ(m_game->GetBonusTimeStorage()->HasRestoreState(), c.state != Game::kStateReady);
-    if (c.state == Game::kStateReady) {
+    EXPECT_EQ(m_game->GetBonusTimeStorage()->HasRestoreState(), !resumed);
+    if (resumed) {
       ASSERT_TRUE(Enter(Game::kStatePicking));
       EXPECT_EQ(m_game->GetDecisionSeconds(), c.decisionSeconds);
       EXPECT_EQ(m_game->GetTarget(), c.target);
@@ -340,6 +352,248 @@ TEST_F(BonusTimePromotionGameTest, OnItsOwnDefinitionAndTextsItAsksBeforeResumin
                          "bonustime.promoGame.autoSelectionTitle", "bonustime.promoGame.autoSelectionDescription",
                          "bonustime.promoGame.winDescription", "bonustime.promoGame.title.default"}) {
     EXPECT_TRUE(m_texts.HasText(id)) << id;
+  }
+}
+
+// Three rounds of the double's shape, three prizes and six cards on the
+// table, played in the order c, d, b: the other rounds come first.
+const char* const kThreeDealtRounds =
+    R"({"tags":["login","ok"],"payLoad":{"gameId":"bonustime","token":"b","maxPlayerCards":6,)"
+    R"("prizes":[[4,2],[5,2],[6,2]],"refresh":[)"
+    R"({"token":"c","timeDecision":60,"maxPlayerCards":6,"prizes":[[1,1],[2,2],[3,3]]},)"
+    R"({"token":"d","maxPlayerCards":9,"prizes":[[1,1],[2,2],[3,3]]}]}})";
+
+// Bonus time on its own definition and the application's texts, on the fake
+// clock that drives the animations, the timers and the countdown.
+class BonusTimeSceneTest : public BonusTimePromotionGameTest {
+ protected:
+  void SetUp() override {
+    platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
+    BonusTimePromotionGameTest::SetUp();
+    m_previousDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(platform::folders::ExecutableDirectory().c_str());
+    m_definitionPath = Game::kDefinitionPath;
+    ASSERT_TRUE(m_texts.LoadFile("app:/assets/lobby/language/en_US.txt", "en_US", true));
+  }
+  void TearDown() override {
+    BonusTimePromotionGameTest::TearDown();
+    std::filesystem::current_path(m_previousDirectory);
+  }
+  // Frames of 20 ms on the fake clock until the condition holds.
+  bool RunUntil(const std::function<bool()>& condition) {
+    return PassUntil([&] {
+      if (condition()) return true;
+      m_nowNs += 20'000'000;
+      return false;
+    });
+  }
+  bool ReachPicking() {
+    return RunUntil([&] { return m_game->GetState() == Game::kStatePicking; });
+  }
+  std::string Digits() {
+    std::string shown;
+    for (libvint::CDisplayObject* digit : m_game->GetScene().GetDigits()) {
+      shown += static_cast<CDigitalDigitCell*>(digit)->GetChar();
+    }
+    return shown;
+  }
+  TTndString<char> LangIdOf(const char* name) {
+    auto* text = dynamic_cast<libvint::CTextField*>(Find(name));
+    return text != nullptr ? text->GetLangIdText() : TTndString<char>("(none)");
+  }
+  TTndString<char> TextureOf(const char* name) {
+    auto* image = dynamic_cast<libvint::CImage*>(Find(name));
+    return image != nullptr ? image->GetTextureName() : TTndString<char>("(none)");
+  }
+  bool Shown(const char* name) {
+    auto* object = dynamic_cast<libvint::CDisplayObject*>(Find(name));
+    return object != nullptr && object->IsVisible();
+  }
+  // A play reply for the round in play: a win of prize 1 on the picked card.
+  void AnswerPlay(int32_t target, const char* result) {
+    m_game->OnPromoGameMessage(ParseJson(
+        std::string(R"({"tags":["play","ok"],"payLoad":{"gameId":"bonustime","target":)") + std::to_string(target) +
+        R"(,"revealCards":[1,2,3,0,2,3],"result":")" + result + R"(","winPrizeIndex":1}})"));
+  }
+  // The pick's click on card `index`'s back, as the window hands it on.
+  bool ClickCard(int32_t index) {
+    libvint::IDisplayObject* back = Find(("bonusTimeSelectionBack" + std::to_string(index) + "Image").c_str());
+    return back != nullptr && m_game->OnMessage(back, 514, {}) == 0;
+  }
+
+  std::filesystem::path m_previousDirectory;
+};
+
+TEST_F(BonusTimeSceneTest, EachRoundIsDealtPickedRevealedAndClearedUntilTheExitShows) {
+  ASSERT_TRUE(LoggedIn(kThreeDealtRounds));
+  ASSERT_TRUE(ReachPicking()) << "title, deal and the prizes' reveal lead to the pick; state " << m_game->GetState()
+                              << (m_game->IsDealDone() ? ", dealt" : ", not dealt");
+  EXPECT_TRUE(m_game->IsDealDone());
+  EXPECT_TRUE(Shown("bonusTimePromoGameTitleGroup"));
+  EXPECT_EQ(LangIdOf("bonusTimePromoGameMoveTitle"), "promo.bonustime.title.winter");
+  EXPECT_EQ(m_game->GetScene().GetSelectionCardCount(), 6u);
+  for (int32_t n = 0; n < 3; ++n) {
+    const std::string card = std::to_string(n);
+    EXPECT_EQ(TextureOf(("bonusTimePrizeFront" + card + "Image").c_str()), "bonustime/card" + std::to_string(n + 1));
+    EXPECT_EQ(LangIdOf(("bonusTimePrizeText" + card + "Label").c_str()),
+              "bonustime.prizes.prize" + std::to_string(n + 1));
+  }
+  EXPECT_EQ(m_game->GetLoadedTextureIds(), (std::set<int32_t>{1, 2, 3}));
+  EXPECT_EQ(Digits(), "0100") << "the round's 60 s";
+  EXPECT_TRUE(Shown("BonusTimePromoGameInfoPanelPickCardTimer"));
+  EXPECT_FALSE(Shown("BonusTimePromoGameInfoPanelWin"));
+  EXPECT_EQ(LangIdOf("BonusTimePromoGameInfoPanelPickCardTitle"), "bonustime.promoGame.infoTitle");
+  EXPECT_FALSE(Shown("promoGameButtonExit"));
+
+  EXPECT_FALSE(ClickCard(6)) << "no seventh card";
+  ASSERT_TRUE(ClickCard(4));
+  EXPECT_FALSE(ClickCard(2)) << "one pick per round";
+  ASSERT_EQ(Sent("play").size(), 1u);
+  EXPECT_NE(Sent("play")[0].find(R"("target":4,"token":"c")"), std::string::npos) << Sent("play")[0];
+  AnswerPlay(4, "win");
+  ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game::kStateResultShown; }));
+  EXPECT_EQ(TextureOf("bonusTimeSelectionFront4Image"), "bonustime/card2") << "the picked card shows its face";
+  EXPECT_TRUE(Shown("BonusTimePromoGameInfoPanelWin"));
+  EXPECT_FALSE(Shown("BonusTimePromoGameInfoPanelPickCardTimer"));
+  auto* win = dynamic_cast<libvint::CTextField*>(Find("BonusTimePromoGameInfoPanelWinDescription"));
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(win->GetText(), "You won 10 EUR cash!") << "the second prize, winPrizeIndex 1";
+
+  ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game::kStateRoundEnded; }))
+      << "put back, the others revealed, the round finished";
+  EXPECT_EQ(TextureOf("bonusTimeSelectionFront0Image"), "bonustime/card1");
+  EXPECT_EQ(TextureOf("bonusTimeSelectionFront5Image"), "bonustime/card3");
+  EXPECT_EQ(Sent("finishGame").size(), 1u);
+  EXPECT_TRUE(PassUntil([&] { return m_recorder->Counts() == (std::vector<int32_t>{3, 2}); }));
+  EXPECT_FALSE(Shown("promoGameButtonExit")) << "two rounds wait";
+
+  // The second round: cleared, dealt again; its time-out picks among the
+  // six cards on the table although the round allows nine.
+  ASSERT_TRUE(ReachPicking());
+  EXPECT_EQ(m_game->GetTarget(), -1);
+  EXPECT_EQ(Digits(), "0100") << "no timeDecision: the definition's default";
+  ASSERT_TRUE(RunUntil([&] { return Sent("play").size() == 2u; }));
+  EXPECT_GE(m_game->GetTarget(), 0);
+  EXPECT_LT(m_game->GetTarget(), 6);
+  EXPECT_EQ(Digits(), "0000");
+  AnswerPlay(m_game->GetTarget(), "lose");
+  ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game::kStateResultShown; }));
+  EXPECT_TRUE(Shown("BonusTimePromoGameInfoPanelLose"));
+  EXPECT_FALSE(Shown("BonusTimePromoGameInfoPanelWin"));
+
+  // The third round's prizes share one card art, already loaded.
+  ASSERT_TRUE(ReachPicking());
+  EXPECT_EQ(LangIdOf("bonusTimePrizeText2Label"), "bonustime.prizes.prize6");
+  EXPECT_EQ(m_game->GetLoadedTextureIds(), (std::set<int32_t>{0, 1, 2, 3}));
+  EXPECT_TRUE(m_game->CollectPrizeTextureIds().empty()) << "art loaded in an earlier round is not asked again";
+  ASSERT_TRUE(ClickCard(0));
+  AnswerPlay(0, "win");
+  ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game::kStateRoundEnded; }));
+  EXPECT_TRUE(PassUntil([&] { return m_recorder->Counts() == (std::vector<int32_t>{3, 2, 1, 0}); }));
+  EXPECT_TRUE(Shown("promoGameButtonExit")) << "after the last round";
+  for (int32_t n = 0; n < 100; ++n) {
+    m_nowNs += 50'000'000;
+    Pass();
+  }
+  EXPECT_EQ(m_game->GetState(), Game::kStateRoundEnded) << "it stays for the exit";
+}
+
+TEST_F(BonusTimeSceneTest, ARelaunchAfterTheLastRoundClearsTheTableAndDealsItsRound) {
+  ASSERT_TRUE(LoggedIn(R"({"tags":["login","ok"],"payLoad":{"gameId":"bonustime","token":"b","maxPlayerCards":6,)"
+                       R"("prizes":[[1,1],[2,2],[3,3]]}})"));
+  ASSERT_TRUE(ReachPicking());
+  ASSERT_TRUE(ClickCard(1));
+  // A win whose prize index names no prize card: no prize is named.
+  m_game->OnPromoGameMessage(
+      ParseJson(R"({"tags":["play","ok"],"payLoad":{"gameId":"bonustime","target":1,"revealCards":[1,2,3,0,2,3],)"
+                R"("result":"win","winPrizeIndex":3}})"));
+  ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game::kStateResultShown; }));
+  auto* win = dynamic_cast<libvint::CTextField*>(Find("BonusTimePromoGameInfoPanelWinDescription"));
+  ASSERT_NE(win, nullptr);
+  EXPECT_TRUE(win->GetText().empty());
+  ASSERT_TRUE(RunUntil([&] { return Shown("promoGameButtonExit"); }));
+  EXPECT_EQ(m_game->GetState(), Game::kStateRoundEnded);
+
+  m_game->UpdateLaunchParams(ParseJson(R"({"promoGameData": {"token": "e"}})"));
+  m_game->OnPromoGameMessage(ParseJson(R"({"tags":["login","ok"],"payLoad":{"gameId":"bonustime","token":"e",)"
+                                       R"("maxPlayerCards":6,"prizes":[[7,3],[6,2],[5,1]]}})"));
+  ASSERT_TRUE(ReachPicking()) << "the finished round cleared away, the new one dealt";
+  EXPECT_FALSE(Shown("promoGameButtonExit"));
+  EXPECT_EQ(LangIdOf("bonusTimePrizeText0Label"), "bonustime.prizes.prize7");
+  EXPECT_EQ(m_game->GetTarget(), -1);
+  ASSERT_TRUE(ClickCard(5));
+  ASSERT_EQ(Sent("play").size(), 2u);
+  EXPECT_NE(Sent("play")[1].find(R"("target":5,"token":"e")"), std::string::npos) << Sent("play")[1];
+}
+
+TEST_F(BonusTimeSceneTest, AResumedRoundCountsDownFromItsSecondsOrReplaysItsStoredPlay) {
+  struct SCase {
+    const char* restoreState;
+    const char* digits;
+    bool replayed;
+  };
+  const SCase cases[] = {{"pick_card17", "0017", false}, {"play", nullptr, true}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.restoreState);
+    ASSERT_TRUE(LoggedIn(std::string(R"({"tags":["login","ok"],"payLoad":{"gameId":"bonustime","refresh":[)") +
+                         R"({"token":"a","timeDecision":30,"maxPlayerCards":6,"prizes":[[1,1],[2,2],[3,3]],)" +
+                         R"("target":3,"revealCards":[1,2,3,2,0,1],"result":"win","winPrizeIndex":1,)" +
+                         R"("restoreState":")" + c.restoreState + R"("}]}})"));
+    auto* game = dynamic_cast<CTestBonusTimeGame*>(m_game.get());
+    ASSERT_TRUE(RunUntil([&] { return Find("bonusTimeMsgBoxButton0") != nullptr && Shown("bonusTimeMsgBoxButton0"); }));
+    ASSERT_TRUE(game->ClickBoxButton(Find("bonusTimeMsgBoxButton0")));
+    if (c.replayed) {
+      ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game::kStateResultShown; }))
+          << "title, deal, reveal, then the stored card turns";
+      EXPECT_EQ(m_game->GetTarget(), 3);
+      EXPECT_EQ(TextureOf("bonusTimeSelectionFront3Image"), "bonustime/card2");
+      EXPECT_TRUE(Shown("BonusTimePromoGameInfoPanelWin"));
+    } else {
+      ASSERT_TRUE(ReachPicking());
+      EXPECT_EQ(Digits(), c.digits) << "the seconds it had left";
+    }
+    EXPECT_TRUE(Sent("play").empty()) << "no second play for a round";
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  }
+}
+
+TEST_F(BonusTimeSceneTest, TheCountdownSwitchesItsTextsAtTheAlertAndReportsEachSecondOnce) {
+  ASSERT_TRUE(LoggedIn(kThreeDealtRounds));
+  ASSERT_TRUE(ReachPicking());
+  libvint::IDisplayObject* timer = Find("bonusTimePickTimer");
+  ASSERT_NE(timer, nullptr);
+  // A second a tick; the clock stands still between them, so the timer's
+  // own ticks change nothing.
+  ASSERT_EQ(m_game->OnMessage(timer, 275, {}), 0);
+  const auto secondLater = [&] {
+    m_nowNs += 1'000'000'000;
+    return m_game->OnMessage(timer, 275, {}) == 0;
+  };
+  struct SStep {
+    const char* digits;
+    const char* title;
+    const char* description;
+  };
+  const SStep steps[] = {
+      {"0011", "bonustime.promoGame.infoTitle", "bonustime.promoGame.infoDescription"},
+      {"0010", "bonustime.promoGame.autoSelectionTitle", "bonustime.promoGame.autoSelectionDescription"},
+  };
+  for (const SStep& step : steps) {
+    while (Digits() != step.digits) ASSERT_TRUE(secondLater() && Digits() >= std::string(step.digits)) << Digits();
+    EXPECT_EQ(LangIdOf("BonusTimePromoGameInfoPanelPickCardTitle"), step.title) << step.digits;
+    EXPECT_EQ(LangIdOf("BonusTimePromoGameInfoPanelPickCardDescription"), step.description) << step.digits;
+  }
+  const std::vector<std::string> restores = Sent("setRestoreState");
+  ASSERT_EQ(restores.size(), 51u) << "60 to 10 seconds left, once each";
+  EXPECT_NE(restores.front().find("\"pick_card60\""), std::string::npos);
+  EXPECT_NE(restores.back().find("\"pick_card10\""), std::string::npos);
+  // A cell per character of minutes and seconds; a hundred minutes have
+  // five characters, and the fifth finds no cell. The pick stops the ticks.
+  ASSERT_TRUE(ClickCard(0));
+  for (const auto& [seconds, shown] : {std::pair{75, "0115"}, std::pair{6000, "1000"}, std::pair{-5, "0000"}}) {
+    m_game->GetScene().ShowTimeLeft(seconds);
+    EXPECT_EQ(Digits(), shown) << seconds;
   }
 }
 

@@ -101,6 +101,17 @@ class BonusTimeGameTest(unittest.TestCase):
         self.assertEqual(self.control({"rounds": ["bt-1", "bt-9", ""]})["bonusTimeRounds"], ["bt-1", "bt-3", "bt-9"])
         self.assertEqual(self.ask("cashout", token="bt-1")[0], "error")
 
+    def test_the_control_sets_the_time_to_pick_of_the_rounds_not_played(self):
+        self.assertEqual(self.ask("play", token="bt-1", target=0, restoreState="play")[0], "ok")
+        for seconds, kept in ((12, 12), (0, 12), (True, 12), (3601, 12), ("9", 12), (3600, 3600)):
+            with self.subTest(seconds=seconds):
+                self.control({"timeDecision": seconds, "rounds": ["bt-%s" % seconds]})
+                _, payload = self.ask("login")
+                rounds = {round_["token"]: round_ for round_ in payload["refresh"]}
+                self.assertEqual(rounds["bt-2"]["timeDecision"], kept)
+                self.assertEqual(rounds["bt-%s" % seconds]["timeDecision"], kept)
+                self.assertEqual(rounds["bt-1"]["timeDecision"], bonus_time_game.DECISION_SECONDS)
+
     def test_other_games_keep_their_own_replies(self):
         self.assertEqual(self.ask("finishGame", token="bt-1")[0], "ok")
         before = len(self.double.components.sent)

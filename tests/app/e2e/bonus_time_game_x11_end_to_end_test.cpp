@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/controls/digital_digit_cell.h"
+#include "tndpokerlib/promogames/bonus_time_promotion_game.h"
+
+namespace {
+
+using tndpokerlib::CBonusTimePromotionGame;
+
+// The countdown's lit sticks and the prize faces' white
+// (assets/games/bonustime/bonustime-Desktop.rdf, tools/bonustimeart/).
+constexpr uint8_t kLitStick[] = {0xFF, 0xC1, 0x07};
+constexpr uint8_t kFaceWhite[] = {0xFF, 0xFF, 0xFF};
+constexpr int32_t kPickedCard = 2;
+
+// The countdown's digits as the game shows them.
+std::string Digits(CBonusTimePromotionGame& game) {
+  std::string shown;
+  for (libvint::CDisplayObject* digit : game.GetScene().GetDigits()) {
+    shown += static_cast<tndpokerlib::CDigitalDigitCell*>(digit)->GetChar();
+  }
+  return shown;
+}
+
+std::shared_ptr<CBonusTimePromotionGame> RunningBonusTime() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  if (boss == nullptr) return nullptr;
+  for (const auto& module : boss->GetGameModulesManager()->GetGameModules()) {
+    if (auto game = std::dynamic_pointer_cast<CBonusTimePromotionGame>(module)) return game;
+  }
+  return nullptr;
+}
+
+// The bonus-time page's resume button: the page's child 5, then 1
+// (assets/promotions/combined_promotions_view_records.rdfi).
+libvint::IDisplayObject* ResumeButton(libvint::IStage* stage) {
+  auto* page = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, "bonusTimePromoViewPage"));
+  if (page == nullptr || page->GetNumChildren() <= 5) return nullptr;
+  libvint::CDisplayObject* broken = page->GetChildObjectAt(5);
+  if (broken == nullptr || !broken->IsVisible() || broken->GetNumChildren() <= 1) return nullptr;
+  libvint::CDisplayObject* button = broken->GetChildObjectAt(1);
+  return button != nullptr && button->IsVisible() ? button : nullptr;
+}
+
+// In demo mode with the double's promotion games, whose rounds give twelve
+// seconds to pick: the promotions view by XTest clicks, its tabs until the
+// bonus-time page offers its resume button for the unfinished rounds, that
+// button, then in the game's own window the countdown read back from the X
+// server at 12, 11 and 10 seconds (where its texts turn to the automatic
+// pick) and a click on a face-down card; the double deals the faces and the
+// win, and the picked card's face shows where its back was.
+TEST(BonusTimeGameX11EndToEndTest, TheResumeButtonOpensTheGameAndAPickedCardTurnsToItsPrize) {
+  CX11ClientRun run({"--promo-games"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  ASSERT_NE(run.Client().Double().Control("POST", "promo-games", R"({"bonustime": {"timeDecision": 12}})").find("ok"),
+            std::string::npos);
+  run.Client().m_maxFrames = 6000;
+  int32_t step = 0;
+  int32_t stepAt = 0;
+  int32_t tab = 0;
+  int32_t pages = 0;
+  const std::string front = "bonusTimeSelectionFront" + std::to_string(kPickedCard) + "Image";
+  const std::string back = "bonusTimeSelectionBack" + std::to_string(kPickedCard) + "Image";
+  platform::SRect digits{};
+  platform::SRect lastDigit{};
+  platform::SRect title{};
+  platform::SRect card{};
+  platform::SRect turned{};
+  platform::gpu::SRgbaImage countdown;
+  platform::gpu::SRgbaImage at11;
+  platform::gpu::SRgbaImage at10;
+  platform::gpu::SRgbaImage reveal;
+  std::shared_ptr<CBonusTimePromotionGame> game;
+  libvint::IDisplayObject* resume = nullptr;
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&] {
+      ++step;
+      stepAt = frames;
+      return false;
+    };
+    const bool late = frames - stepAt > 900;
+    switch (step) {
+      case 0:
+        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
+        return next();
+      case 1:
+        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
+            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+          return late;
+        }
+        return next();
+      case 2: {
+        // One tab at a time, until the bonus-time page offers to resume.
+        if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
+            frames - stepAt < 45) {
+          return late;
+        }
+        resume = ResumeButton(stage);
+        if (resume != nullptr) return next();
+        if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
+          ++tab;
+        } else {
+          // Past the strip page's last tab: its next-page arrow, half a tab
+          // to its right, selects the next page's first tab.
+          platform::SPoint arrow{};
+          if (pages >= 2 || tab == 0 ||
+              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
+            return true;
+          }
+          run.Click(arrow);
+          ++pages;
+          tab = 1;
+        }
+        stepAt = frames;
+        return false;
+      }
+      case 3: {
+        platform::SPoint point{};
+        if (frames - stepAt < 30 || !run.ScreenPointOfObject(stage, resume, 0.5f, 0.5f, point)) return late;
+        run.Click(point);
+        return next();
+      }
+      case 4: {
+        // The countdown runs: read it once the server shows the digits.
+        game = RunningBonusTime();
+        if (!game || game->GetState() != CBonusTimePromotionGame::kStatePicking) return frames - stepAt > 1800;
+        const auto shown = CX11ClientRun::FindShownOn(*game, "BonusTimePromoGameTimeLeftDigits");
+        const auto cardShown = CX11ClientRun::FindShownOn(*game, front);
+        if (shown.stage == nullptr || cardShown.stage == nullptr || Digits(*game) != "0012" ||
+            !run.ClientRectOf(shown.stage, "BonusTimePromoGameTimeLeftDigits", digits) ||
+            !run.ClientRectOf(shown.stage, "BonusTimePromoGameTimeLeftDigit3", lastDigit) ||
+            !run.ClientRectOf(shown.stage, "BonusTimePromoGameInfoPanelPickCardTitle", title) ||
+            !run.ClientRectOf(cardShown.stage, front, card) || !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+          return late;
+        }
+        countdown = run.ReadWindow(shown.stage->GetWindow());
+        return next();
+      }
+      case 5:
+      case 6: {
+        // The seconds before the alert and at it.
+        const auto shown = CX11ClientRun::FindShownOn(*game, "BonusTimePromoGameTimeLeftDigits");
+        if (shown.stage == nullptr || Digits(*game) != (step == 5 ? "0011" : "0010") ||
+            !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+          return late;
+        }
+        (step == 5 ? at11 : at10) = run.ReadWindow(shown.stage->GetWindow());
+        return next();
+      }
+      case 7:
+        if (frames - stepAt < 10) return false;
+        if (game->GetTarget() < 0) {
+          if (!run.ClickShownOn(*game, back)) return late;
+          stepAt = frames;
+          return false;
+        }
+        return next();
+      default:
+        break;
+    }
+    if (game->GetState() != CBonusTimePromotionGame::kStateResultShown) return frames - stepAt > 1800;
+    const auto shown = CX11ClientRun::FindShownOn(*game, "BonusTimePromoGameInfoPanelWin");
+    const auto cardShown = CX11ClientRun::FindShownOn(*game, front);
+    if (shown.stage == nullptr || cardShown.stage == nullptr || !run.ClientRectOf(cardShown.stage, front, turned) ||
+        !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+      return false;
+    }
+    reveal = run.ReadWindow(shown.stage->GetWindow());
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GT(countdown.width, 0) << "no countdown (step " << step << ", tab " << tab << ", strip page " << pages << ")\n"
+                                << run.Client().Log().substr(0, 4000);
+  std::cout << "bonus time countdown: " << CX11ClientRun::SavePng("bonustime_game.png", countdown) << "\n";
+  EXPECT_GT(CountNear(countdown, kLitStick[0], kLitStick[1], kLitStick[2], 24, digits), 60) << "the lit digits";
+  ASSERT_GT(at10.width, 0) << "no countdown at 11 and 10 seconds (step " << step << ")";
+  std::cout << "bonus time at 11 s: " << CX11ClientRun::SavePng("bonustime_countdown_11.png", at11) << "\n";
+  std::cout << "bonus time at 10 s: " << CX11ClientRun::SavePng("bonustime_countdown_10.png", at10) << "\n";
+  // A '1' lights two sticks, a '0' six.
+  const int32_t lit11 = CountNear(at11, kLitStick[0], kLitStick[1], kLitStick[2], 24, lastDigit);
+  const int32_t lit10 = CountNear(at10, kLitStick[0], kLitStick[1], kLitStick[2], 24, lastDigit);
+  EXPECT_GT(lit10, lit11 * 2) << "the last digit turns from 1 to 0";
+  // "Pick a card", then the longer "Time is running out".
+  const int32_t words11 = CountNear(at11, kFaceWhite[0], kFaceWhite[1], kFaceWhite[2], 40, title);
+  const int32_t words10 = CountNear(at10, kFaceWhite[0], kFaceWhite[1], kFaceWhite[2], 40, title);
+  EXPECT_GT(words10 * 10, words11 * 13) << "the title turns to the automatic pick";
+  EXPECT_LT(CountNear(countdown, kFaceWhite[0], kFaceWhite[1], kFaceWhite[2], 6, card), 100) << "face down";
+  ASSERT_GT(reveal.width, 0) << "no reveal (step " << step << ", state " << (game ? game->GetState() : -1) << ")";
+  std::cout << "bonus time reveal: " << CX11ClientRun::SavePng("bonustime_reveal.png", reveal) << "\n";
+  EXPECT_EQ(game->GetTarget(), kPickedCard);
+  const int32_t area = (turned.right - turned.left) * (turned.bottom - turned.top);
+  EXPECT_GT(CountNear(reveal, kFaceWhite[0], kFaceWhite[1], kFaceWhite[2], 6, turned), area / 4)
+      << "the prize's face where the back was";
+}
+
+}  // namespace
