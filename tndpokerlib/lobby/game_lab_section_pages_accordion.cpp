@@ -8,6 +8,7 @@
 #include "foundation/record_members.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
+#include "libvint/display/stage.h"
 #include "libvint/display/tree_lock.h"
 #include "libvint/widgets/widget_input.h"
 #include "platform/clock.h"
@@ -535,6 +536,12 @@ bool CGameLabSectionPagesAccordion::OnMouseWheel(const CTndVariant& record) {
 bool CGameLabSectionPagesAccordion::CanScrollHorizontally(int32_t direction) const {
   if (!m_touchDown || m_pageCount <= 1) return false;
   return direction < 1 ? m_currentPage < m_pageCount - 1 : m_currentPage > 0;
+}
+
+void CGameLabSectionPagesAccordion::SetStage(libvint::CStage* stage) {
+  CFrameLayout::SetStage(stage);
+  if (stage == nullptr) return;
+  if (std::shared_ptr<CDisplayObject> self = weak_from_this().lock()) stage->AddTimerObject(self);
 }
 
 void CGameLabSectionPagesAccordion::AdvanceTime(int64_t elapsedMs) {
