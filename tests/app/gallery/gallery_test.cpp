@@ -178,6 +178,14 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"loyalty-view", "loyalty-view-top-level", false},
       {"days-of", "promotions-days-of", false},
       {"jackpot-boost", "jackpot-table-boost-prize", false},
+      // A section's crawl pages and switches sub-sections on: the one-page
+      // tournament section's info, back and home buttons are crawled.
+      {"game-lab", "gamelab-tournaments", true},
+      {"game-lab", "gamelab-achievements", false},
+      {"game-lab", "gamelab-school", false},
+      {"game-lab", "gamelab-hall-of-fame", false},
+      {"game-lab", "gamelab-jackpot-format", false},
+      {"game-lab", "gamelab-fast-format", false},
   };
   return screens;
 }

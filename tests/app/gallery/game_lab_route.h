@@ -3,5 +3,5 @@
 #include "tests/app/gallery/gallery_screens.h"
 
 // The gallery's route over the game lab the slide menu opens: its tiles and
-// the tournament section with the double's statistics.
+// every section's first page with the double's statistics.
 SGalleryRoute GameLabRoute();
