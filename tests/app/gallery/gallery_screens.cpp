@@ -356,6 +356,9 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       DashboardRoute(),
       DaysOfRoute(),
       JackpotBoostRoute(),
+      GameLabPagesRoute(),
+      GameLabSchoolRoute(),
+      GameLabHallOfFameRoute(),
   };
   return routes;
 }

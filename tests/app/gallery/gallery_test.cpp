@@ -186,6 +186,27 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"game-lab", "gamelab-hall-of-fame", false},
       {"game-lab", "gamelab-jackpot-format", false},
       {"game-lab", "gamelab-fast-format", false},
+      // The sections' further pages, each turned to by the page buttons.
+      {"game-lab-pages", "gamelab-achievements-formats", false},
+      {"game-lab-pages", "gamelab-achievements-channels", false},
+      {"game-lab-pages", "gamelab-achievements-streak", false},
+      {"game-lab-pages", "gamelab-achievements-luck", false},
+      {"game-lab-pages", "gamelab-achievements-stack", false},
+      {"game-lab-pages", "gamelab-achievements-most-played", false},
+      {"game-lab-pages", "gamelab-fast-format-biggest-wins", false},
+      {"game-lab-school", "gamelab-school-tables", false},
+      {"game-lab-school", "gamelab-school-flop", false},
+      {"game-lab-school", "gamelab-school-position", false},
+      {"game-lab-school", "gamelab-school-jackpot", false},
+      {"game-lab-school", "gamelab-school-jackpot-tables", false},
+      {"game-lab-school", "gamelab-school-jackpot-flop", false},
+      {"game-lab-school", "gamelab-school-jackpot-position", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-money-and-blinds", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-by-game", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-royal-flushes", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-bad-beat", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-points", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-streak", false},
   };
   return screens;
 }

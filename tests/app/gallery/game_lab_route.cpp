@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/common/app_message_ids.h"
+#include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/lobby/game_lab_section_pages_accordion.h"
@@ -27,6 +28,22 @@ bool ShowsText(libvint::CDisplayObject& object, const std::string& part) {
   return false;
 }
 
+// The text of the object at the index path under `root`, or empty.
+std::string TextAt(const libvint::IDisplayObject* root, const char* path) {
+  if (root == nullptr) return {};
+  auto* text = dynamic_cast<libvint::CTextField*>(libvint::TndGetChildByIndexPath(root, path).get());
+  return text == nullptr ? std::string() : std::string(text->GetText().c_str());
+}
+
+// Whether the accordion's current page belongs to the tile's section: the
+// page's section name is the tile's.
+bool ShowsSectionOf(libvint::IStage* stage, const std::string& tileName,
+                    const tndpokerlib::CGameLabSectionPagesAccordion& accordion) {
+  const std::string name = TextAt(stage->FindObjectByName(tileName.c_str()), "3");
+  const std::shared_ptr<libvint::CDisplayObject> page = accordion.GetStoredView(accordion.GetCurrentPage());
+  return !name.empty() && name == TextAt(page.get(), "2/0");
+}
+
 // The tiles with the player's level, once the lab's reply came.
 bool Tiles(CGalleryScene& scene) {
   if (!scene.Shown(scene.Main(), kView)) {
@@ -37,17 +54,30 @@ bool Tiles(CGalleryScene& scene) {
          scene.Shown(scene.Main(), "labViewSectionWidget4");
 }
 
-// A section's first page after its own tile's click, its cross-fade ended
-// and the page filled with a value of the double's. Another section's view
-// is left by the back button first; a later page of its own (after a
-// crawled click) is paged back from, and a closed game lab opened again.
-SGalleryScreen Section(const std::string& name, int32_t tile, const std::string& value) {
-  const std::string tileName = "labViewSectionWidget" + std::to_string(tile);
-  const auto opened = std::make_shared<bool>(false);
-  const auto reach = [tileName, value, opened](CGalleryScene& scene) {
-    if (scene.First()) *opened = false;
+// Where a gallery row of the game lab goes: the section's tile, the
+// sub-section it picks (-1: the one the section opens at; 1: the second), the
+// page, and a value of the double's that the page shows once its data came
+// (the section asks for every page's at its opening).
+struct SLabPage {
+  int32_t tile = 0;
+  int32_t subSection = -1;
+  int32_t page = 0;
+  std::string value;
+};
+
+// The page after its section's tile was clicked, its cross-fade ended and
+// the page filled. Another section's view is left by the back button first,
+// the sub-section's tab is clicked once per row, the page buttons turn to
+// the page (also after a crawled click turned another), and a closed game
+// lab opens again.
+SGalleryScreen Page(const std::string& name, const SLabPage& where) {
+  const std::string tileName = "labViewSectionWidget" + std::to_string(where.tile);
+  // Whether the row clicked the sub-section's tab.
+  const auto switchedOnce = std::make_shared<bool>(false);
+  const auto reach = [tileName, where, switchedOnce](CGalleryScene& scene) {
+    if (scene.First()) *switchedOnce = false;
     if (!scene.Shown(scene.Main(), kView)) {
-      *opened = false;
+      *switchedOnce = false;
       SlideMenuAction(scene, GM_TNDPOKER_LOBBY_GAME_LAB_MENU_CLICKED, kView);
       return false;
     }
@@ -56,19 +86,30 @@ SGalleryScreen Section(const std::string& name, int32_t tile, const std::string&
         CX11ClientRun::FindShownObject(scene.Main(), "labViewAccordionCtrl"));
     const bool settled = section != nullptr && section->GetAlpha() >= 1.0f && accordion != nullptr &&
                          !accordion->IsAnimating() && !scene.Shown(scene.Main(), "labViewPreventTouchCover");
-    if (settled && *opened && accordion->GetCurrentPage() == 0 && ShowsText(*section, value)) return true;
+    const bool ours = settled && ShowsSectionOf(scene.Main(), tileName, *accordion);
+    const bool switched = where.subSection < 0 || *switchedOnce;
+    const int32_t page = settled ? accordion->GetCurrentPage() : -1;
+    if (ours && switched && page == where.page && ShowsText(*section, where.value)) return true;
     if (!scene.Every(30)) return false;
     // A section's pages keep a layout pass pending: clicked where the last pass placed them.
-    if (settled && !*opened) {
+    if (settled && !ours) {
       scene.Run().ClickShownAsLaidOut(scene.Main(), kBack);
-    } else if (settled && accordion->GetCurrentPage() > 0) {
-      scene.Run().ClickShownAsLaidOut(scene.Main(), "labViewButtonPrevPage");
+    } else if (settled && !switched) {
+      // The list's middle lies in its second row, the school's second sub-section.
+      *switchedOnce = scene.Run().ClickShownAsLaidOut(scene.Main(), "labViewSubSectionsList");
+    } else if (settled && page != where.page) {
+      scene.Run().ClickShownAsLaidOut(scene.Main(),
+                                      page < where.page ? "labViewButtonNextPage" : "labViewButtonPrevPage");
     } else if (section == nullptr && !scene.Shown(scene.Main(), "labViewPreventTouchCover")) {
-      *opened = scene.Click(scene.Main(), tileName);
+      scene.Click(scene.Main(), tileName);
     }
     return false;
   };
   return {name, EGalleryWindow::kLobby, reach, 900, kView};
+}
+
+void AtLevelFive(COperatorDouble& operatorDouble) {
+  operatorDouble.Control("POST", "game-lab", R"({"loyaltyLevel": 5})");
 }
 
 }  // namespace
@@ -76,17 +117,62 @@ SGalleryScreen Section(const std::string& name, int32_t tile, const std::string&
 // The player at level 5 has every section open; the tiles follow the
 // sections of the view's configuration.
 SGalleryRoute GameLabRoute() {
-  return {
-      "game-lab",
-      {"--game-lab"},
-      {
-          {"gamelab-main", EGalleryWindow::kLobby, Tiles, 900, kView},
-          Section("gamelab-tournaments", 4, "1,250"),
-          Section("gamelab-achievements", 0, "2,500"),
-          Section("gamelab-school", 1, "22"),
-          Section("gamelab-hall-of-fame", 2, "RiverMara"),
-          Section("gamelab-jackpot-format", 3, "€152"),
-          Section("gamelab-fast-format", 5, "Sensei"),
-      },
-      [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "game-lab", R"({"loyaltyLevel": 5})"); }};
+  return {"game-lab",
+          {"--game-lab"},
+          {
+              {"gamelab-main", EGalleryWindow::kLobby, Tiles, 900, kView},
+              Page("gamelab-tournaments", {4, -1, 0, "1,250"}),
+              Page("gamelab-achievements", {0, -1, 0, "2,500"}),
+              Page("gamelab-school", {1, -1, 0, "22"}),
+              Page("gamelab-hall-of-fame", {2, -1, 0, "RiverMara"}),
+              Page("gamelab-jackpot-format", {3, -1, 0, "€152"}),
+              Page("gamelab-fast-format", {5, -1, 0, "Sensei"}),
+          },
+          AtLevelFive};
+}
+
+// Each section's data comes with its opening: a later page shows it once
+// turned to. The further pages come in three runs, which go side by side.
+SGalleryRoute GameLabPagesRoute() {
+  return {"game-lab-pages",
+          {"--game-lab"},
+          {
+              Page("gamelab-achievements-formats", {0, -1, 1, ""}),
+              Page("gamelab-achievements-channels", {0, -1, 2, ""}),
+              Page("gamelab-achievements-streak", {0, -1, 3, ""}),
+              Page("gamelab-achievements-luck", {0, -1, 4, ""}),
+              Page("gamelab-achievements-stack", {0, -1, 5, ""}),
+              Page("gamelab-achievements-most-played", {0, -1, 6, ""}),
+              Page("gamelab-fast-format-biggest-wins", {5, -1, 1, ""}),
+          },
+          AtLevelFive};
+}
+
+SGalleryRoute GameLabSchoolRoute() {
+  return {"game-lab-school",
+          {"--game-lab"},
+          {
+              Page("gamelab-school-tables", {1, -1, 1, ""}),
+              Page("gamelab-school-flop", {1, -1, 2, ""}),
+              Page("gamelab-school-position", {1, -1, 3, ""}),
+              Page("gamelab-school-jackpot", {1, 1, 0, ""}),
+              Page("gamelab-school-jackpot-tables", {1, 1, 1, ""}),
+              Page("gamelab-school-jackpot-flop", {1, 1, 2, ""}),
+              Page("gamelab-school-jackpot-position", {1, 1, 3, ""}),
+          },
+          AtLevelFive};
+}
+
+SGalleryRoute GameLabHallOfFameRoute() {
+  return {"game-lab-hall-of-fame",
+          {"--game-lab"},
+          {
+              Page("gamelab-hall-of-fame-money-and-blinds", {2, -1, 1, ""}),
+              Page("gamelab-hall-of-fame-by-game", {2, -1, 2, ""}),
+              Page("gamelab-hall-of-fame-royal-flushes", {2, -1, 3, ""}),
+              Page("gamelab-hall-of-fame-bad-beat", {2, -1, 4, ""}),
+              Page("gamelab-hall-of-fame-points", {2, -1, 5, ""}),
+              Page("gamelab-hall-of-fame-streak", {2, -1, 6, ""}),
+          },
+          AtLevelFive};
 }
