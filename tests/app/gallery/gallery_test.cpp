@@ -178,14 +178,16 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"loyalty-view", "loyalty-view-top-level", false},
       {"days-of", "promotions-days-of", false},
       {"jackpot-boost", "jackpot-table-boost-prize", false},
-      // A section's crawl pages and switches sub-sections on: the one-page
-      // tournament section's info, back and home buttons are crawled.
+      // The tournament section's info, back and home buttons are crawled,
+      // and the fast format's page button; not the school's tabs, which
+      // leave the sub-section the row shows, nor the later pages' replays,
+      // which open the replayer's window.
       {"game-lab", "gamelab-tournaments", true},
       {"game-lab", "gamelab-achievements", false},
       {"game-lab", "gamelab-school", false},
       {"game-lab", "gamelab-hall-of-fame", false},
       {"game-lab", "gamelab-jackpot-format", false},
-      {"game-lab", "gamelab-fast-format", false},
+      {"game-lab", "gamelab-fast-format", true},
       // The sections' further pages, each turned to by the page buttons.
       {"game-lab-pages", "gamelab-achievements-formats", false},
       {"game-lab-pages", "gamelab-achievements-channels", false},
