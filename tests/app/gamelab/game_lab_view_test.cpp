@@ -285,7 +285,7 @@ TEST_F(GameLabViewTest, TheSchoolSectionLaysOutItsPages) {
 // px at 1024 x 640. Every section's first page starts below the back button
 // and the sub-sections; at 440 px it fits whole, at 280 px its section
 // scrolls until the page's bottom shows; the page buttons turn the pages
-// inside the scrolling section.
+// inside the scrolling section. A shown page leaves no layout pass pending.
 TEST_F(GameLabViewTest, EverySectionsPageStartsBelowTheButtonsAndScrollsIntoTheLobbysArea) {
   m_lab.SetLoyaltyLevel(5);
   ASSERT_NO_FATAL_FAILURE(ShowView());
@@ -310,6 +310,7 @@ TEST_F(GameLabViewTest, EverySectionsPageStartsBelowTheButtonsAndScrollsIntoTheL
       if (subSections != nullptr && subSections->IsVisible())
         header = std::max(header, StageBounds(subSections).bottom);
       EXPECT_GE(StageBounds(page.get()).top, header) << "the page starts below the buttons";
+      EXPECT_FALSE(m_stage->IsLayoutRequested()) << "a shown page asks for no layout pass at every frame";
       if (height == 440) EXPECT_EQ(scroll->GetScrollRange(), 0) << "the page fits without scrolling";
       scroll->ScrollTo(scroll->GetScrollRange());
       Frame(0);
