@@ -91,7 +91,7 @@ SGalleryScreen Page(const std::string& name, const SLabPage& where) {
     const int32_t page = settled ? accordion->GetCurrentPage() : -1;
     if (ours && switched && page == where.page && ShowsText(*section, where.value)) return true;
     if (!scene.Every(30)) return false;
-    // A section's pages keep a layout pass pending: clicked where the last pass placed them.
+    // The lobby's stage may keep a layout pass pending: clicked where the last pass placed them.
     if (settled && !ours) {
       scene.Run().ClickShownAsLaidOut(scene.Main(), kBack);
     } else if (settled && !switched) {
