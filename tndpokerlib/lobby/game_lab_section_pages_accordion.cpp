@@ -10,6 +10,7 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/stage.h"
 #include "libvint/display/tree_lock.h"
+#include "libvint/widgets/scroll_layout.h"
 #include "libvint/widgets/widget_input.h"
 #include "platform/clock.h"
 
@@ -531,6 +532,19 @@ bool CGameLabSectionPagesAccordion::OnMouseWheel(const CTndVariant& record) {
   PostMessage(kMouseWheelMessage, record);
   HideTooltip();
   return true;
+}
+
+bool CGameLabSectionPagesAccordion::CanScrollVerticallyBy(int32_t distance) const {
+  if (distance == 0 || m_pageCount <= 1) return false;
+  for (const CDisplayObject* node = GetParent(); node != nullptr; node = node->GetParent()) {
+    const auto* scroll = dynamic_cast<const libvint::CScrollLayout*>(node);
+    if (scroll == nullptr) continue;
+    const bool moves = distance > 0 ? scroll->GetScrollY() > 0 : scroll->GetScrollY() < scroll->GetScrollRange();
+    if (moves) return false;
+    break;
+  }
+  const int32_t target = distance < 0 ? m_currentPage + 1 : m_currentPage - 1;
+  return target >= 0 && target < m_pageCount;
 }
 
 bool CGameLabSectionPagesAccordion::CanScrollHorizontally(int32_t direction) const {

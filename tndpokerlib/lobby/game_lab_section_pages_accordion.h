@@ -66,6 +66,9 @@ class CGameLabSectionPagesAccordion : public libvint::CFrameLayout, public IGame
   bool OnMouseLeave(const CTndVariant& record) override;
   bool OnMouseWheel(const CTndVariant& record) override;
   bool CanScrollHorizontally(int32_t direction) const override;
+  // Whether the wheel turns a page that way (a negative distance: the next
+  // one); inside a scroll layout only once the layout shows its end that way.
+  bool CanScrollVerticallyBy(int32_t distance) const override;
   // The accordion routes the pointer to its pages itself.
   bool IsHitTestChildrenDisabled() const override { return true; }
 

@@ -331,6 +331,50 @@ TEST_F(GameLabViewTest, EverySectionsPageStartsBelowTheButtonsAndScrollsIntoTheL
   }
 }
 
+// The wheel over a page scrolls the section while the page has more to show
+// that way and turns the page after that; where the page fits it turns the
+// page at once.
+TEST_F(GameLabViewTest, TheWheelScrollsThePageToItsEndThenTurnsIt) {
+  m_lab.SetLoyaltyLevel(5);
+  ASSERT_NO_FATAL_FAILURE(ShowView());
+  auto* scroll = dynamic_cast<libvint::CScrollLayout*>(Object("SectionScroll"));
+  ASSERT_NE(scroll, nullptr);
+  for (const int32_t height : {440, 280}) {
+    SCOPED_TRACE(height);
+    m_parent->GetLayoutParams()->m_layoutHeight = height;
+    m_parent->RequestLayout();
+    ClickTile(2);
+    for (int32_t i = 0; i < 10; ++i) Frame(100);
+    auto* accordion = dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(Object("AccordionCtrl"));
+    ASSERT_NE(accordion, nullptr);
+    ASSERT_EQ(accordion->GetCurrentPage(), 0);
+    const int32_t range = scroll->GetScrollRange();
+    EXPECT_EQ(range > 0, height == 280);
+    const auto wheel = [&](int32_t delta) {
+      const libvint::SRect page = StageBounds(accordion->GetStoredView(accordion->GetCurrentPage()).get());
+      CTndVariant record;
+      record.SetKey("xstage", (page.left + page.right) / 2);
+      record.SetKey("ystage", (page.top + page.bottom) / 2);
+      record.SetKey("delta", delta);
+      m_stage->Lock();
+      scroll->OnMouseWheel(record);
+      m_stage->Unlock();
+      for (int32_t i = 0; i < 10; ++i) Frame(100);
+    };
+    for (int32_t notch = 0; notch < 20 && scroll->GetScrollY() < range; ++notch) wheel(-120);
+    EXPECT_EQ(scroll->GetScrollY(), range) << "scrolled to the page's end";
+    EXPECT_EQ(accordion->GetCurrentPage(), 0) << "before the page turns";
+    wheel(-120);
+    EXPECT_EQ(accordion->GetCurrentPage(), 1) << "then the next page";
+    wheel(120);
+    EXPECT_EQ(accordion->GetCurrentPage(), height == 280 ? 1 : 0) << "back up the page first where it scrolls";
+    scroll->ScrollTo(0);
+    accordion->SetCurrentPage(0);
+    Click(Object("SectionViewButtonClose"));
+    for (int32_t i = 0; i < 10; ++i) Frame(100);
+  }
+}
+
 TEST_F(GameLabViewTest, SubSectionsPagesAndTheRememberedPlace) {
   ASSERT_NO_FATAL_FAILURE(ShowView());
   ClickTile(1);
