@@ -23,12 +23,15 @@ void ShowText(libvint::CTextField* field, bool shown, const TTndString<char>& te
   field->SetVisible(shown);
 }
 
-// Places an indicator at the fraction of its parent by its percentage left margin.
+// Places an indicator at the fraction of its parent by its percentage left
+// margin. The page fills its values again at every layout pass that shows
+// it: an indicator already in place asks for no further pass.
 void PlaceIndicator(libvint::CDisplayObject* indicator, bool shown, float fraction) {
   if (indicator == nullptr) return;
   indicator->SetVisible(shown);
   if (!shown) return;
   libvint::CLayoutParams& params = *indicator->GetLayoutParams();
+  if (params.m_leftMarginValue == fraction) return;
   params.m_leftMarginValue = fraction;
   params.m_changed = true;
   indicator->RequestLayout();

@@ -8,7 +8,9 @@
 #include "foundation/record_members.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
+#include "libvint/display/stage.h"
 #include "libvint/display/tree_lock.h"
+#include "libvint/widgets/scroll_layout.h"
 #include "libvint/widgets/widget_input.h"
 #include "platform/clock.h"
 
@@ -532,9 +534,28 @@ bool CGameLabSectionPagesAccordion::OnMouseWheel(const CTndVariant& record) {
   return true;
 }
 
+bool CGameLabSectionPagesAccordion::CanScrollVerticallyBy(int32_t distance) const {
+  if (distance == 0 || m_pageCount <= 1) return false;
+  for (const CDisplayObject* node = GetParent(); node != nullptr; node = node->GetParent()) {
+    const auto* scroll = dynamic_cast<const libvint::CScrollLayout*>(node);
+    if (scroll == nullptr) continue;
+    const bool moves = distance > 0 ? scroll->GetScrollY() > 0 : scroll->GetScrollY() < scroll->GetScrollRange();
+    if (moves) return false;
+    break;
+  }
+  const int32_t target = distance < 0 ? m_currentPage + 1 : m_currentPage - 1;
+  return target >= 0 && target < m_pageCount;
+}
+
 bool CGameLabSectionPagesAccordion::CanScrollHorizontally(int32_t direction) const {
   if (!m_touchDown || m_pageCount <= 1) return false;
   return direction < 1 ? m_currentPage < m_pageCount - 1 : m_currentPage > 0;
+}
+
+void CGameLabSectionPagesAccordion::SetStage(libvint::CStage* stage) {
+  CFrameLayout::SetStage(stage);
+  if (stage == nullptr) return;
+  if (std::shared_ptr<CDisplayObject> self = weak_from_this().lock()) stage->AddTimerObject(self);
 }
 
 void CGameLabSectionPagesAccordion::AdvanceTime(int64_t elapsedMs) {

@@ -57,12 +57,18 @@ class CGameLabSectionPagesAccordion : public libvint::CFrameLayout, public IGame
   void OnMeasure(int32_t widthSpec, int32_t heightSpec) override;
   void OnLayout(bool changed, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   void AdvanceTime(int64_t elapsedMs) override;
+  // On a stage the accordion is also one of its timer objects, so that its
+  // page changes run inside a parent that steps no children (a scroll layout).
+  void SetStage(libvint::CStage* stage) override;
   bool OnTouchBegin(const CTndVariant& record) override;
   bool OnTouchEnd(const CTndVariant& record) override;
   bool OnTouchMove(const CTndVariant& record) override;
   bool OnMouseLeave(const CTndVariant& record) override;
   bool OnMouseWheel(const CTndVariant& record) override;
   bool CanScrollHorizontally(int32_t direction) const override;
+  // Whether the wheel turns a page that way (a negative distance: the next
+  // one); inside a scroll layout only once the layout shows its end that way.
+  bool CanScrollVerticallyBy(int32_t distance) const override;
   // The accordion routes the pointer to its pages itself.
   bool IsHitTestChildrenDisabled() const override { return true; }
 

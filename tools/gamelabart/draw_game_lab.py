@@ -26,7 +26,7 @@ OUT = os.path.join(HERE, "..", "..", "assets", "gamelab")
 
 PAGE_TOP = (92, 52, 150)
 PAGE_BOTTOM = (40, 22, 76)
-BOOKMARK = (150, 110, 220)
+BOOKMARK = (96, 60, 156)
 BAR_TRACK = (40, 40, 48)
 BAR_FILL = (60, 200, 90)
 MARKER = (255, 210, 40)

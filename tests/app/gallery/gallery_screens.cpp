@@ -358,6 +358,9 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       DaysOfRoute(),
       JackpotBoostRoute(),
       BonusTimeRoute(),
+      GameLabPagesRoute(),
+      GameLabSchoolRoute(),
+      GameLabHallOfFameRoute(),
   };
   return routes;
 }

@@ -182,6 +182,37 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"days-of", "promotions-days-of", false},
       {"jackpot-boost", "jackpot-table-boost-prize", false},
       {"bonus-time", "bonus-time-countdown", false},
+      // The tournament section's info, back and home buttons are crawled,
+      // and the fast format's page button; not the school's tabs, which
+      // leave the sub-section the row shows, nor the later pages' replays,
+      // which open the replayer's window.
+      {"game-lab", "gamelab-tournaments", true},
+      {"game-lab", "gamelab-achievements", false},
+      {"game-lab", "gamelab-school", false},
+      {"game-lab", "gamelab-hall-of-fame", false},
+      {"game-lab", "gamelab-jackpot-format", false},
+      {"game-lab", "gamelab-fast-format", true},
+      // The sections' further pages, each turned to by the page buttons.
+      {"game-lab-pages", "gamelab-achievements-formats", false},
+      {"game-lab-pages", "gamelab-achievements-channels", false},
+      {"game-lab-pages", "gamelab-achievements-streak", false},
+      {"game-lab-pages", "gamelab-achievements-luck", false},
+      {"game-lab-pages", "gamelab-achievements-stack", false},
+      {"game-lab-pages", "gamelab-achievements-most-played", false},
+      {"game-lab-pages", "gamelab-fast-format-biggest-wins", false},
+      {"game-lab-school", "gamelab-school-tables", false},
+      {"game-lab-school", "gamelab-school-flop", false},
+      {"game-lab-school", "gamelab-school-position", false},
+      {"game-lab-school", "gamelab-school-jackpot", false},
+      {"game-lab-school", "gamelab-school-jackpot-tables", false},
+      {"game-lab-school", "gamelab-school-jackpot-flop", false},
+      {"game-lab-school", "gamelab-school-jackpot-position", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-money-and-blinds", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-by-game", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-royal-flushes", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-bad-beat", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-points", false},
+      {"game-lab-hall-of-fame", "gamelab-hall-of-fame-streak", false},
   };
   return screens;
 }

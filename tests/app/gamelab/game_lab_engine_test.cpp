@@ -11,6 +11,7 @@
 #include "app/gamelab/lobby_player_profile_game_lab_view.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/list_view_creators.h"
+#include "libvint/widgets/scroll_and_page_creators.h"
 #include "foundation/object.h"
 #include "foundation/server_clock.h"
 #include "libvint/animation/animation_creators.h"
@@ -437,6 +438,7 @@ TEST_F(GameLabEngineTest, TheViewLoopsItsAmbientSoundWhileShownAndPlaysItsStepsO
   lab.SetLoyaltyLevel(7);
   tndpokerlib::CTndCommonDBUserLocalSettingsTable settings{tndpokerlib::STndDataStoreContext{}};
   libvint::RegisterListViewCreators(m_creator);
+  libvint::RegisterScrollAndPageCreators(m_creator);
   tndpokerlib::TndRegisterLobbyControlTypes(m_creator);
   m_stage->Lock();
   m_owner->SetName("gameLabViewHost");

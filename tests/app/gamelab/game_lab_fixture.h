@@ -18,6 +18,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view_creators.h"
+#include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
@@ -62,6 +63,8 @@ class CGameLabScreenTest : public CAssetSetTest {
     libvint::RegisterAnimationCreators(m_creator);
     libvint::RegisterWidgetCreators(m_creator);
     libvint::RegisterListViewCreators(m_creator);
+    // The section view scrolls its pages.
+    libvint::RegisterScrollAndPageCreators(m_creator);
     tndpokerlib::TndRegisterLobbyControlTypes(m_creator);
     tndpokerlib::TndRegisterPokerControlTypes(m_creator);
     RegisterGameLabDisplayObjects(m_creator);

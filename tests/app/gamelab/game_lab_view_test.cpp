@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "libvint/animation/juggler.h"
 #include "foundation/object.h"
 #include "libvint/widgets/list_view.h"
+#include "libvint/widgets/scroll_layout.h"
 #include "platform/folders.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/app/gamelab/game_lab_fixture.h"
@@ -276,6 +278,100 @@ TEST_F(GameLabViewTest, TheSchoolSectionLaysOutItsPages) {
     const libvint::SRect bounds = StageBounds(accordion);
     EXPECT_GT(bounds.right - bounds.left, 300) << "the page is laid out";
     m_view.reset();
+  }
+}
+
+// The lobby leaves the view 440 px of height at its 1280 x 800 size and 280
+// px at 1024 x 640. Every section's first page starts below the back button
+// and the sub-sections; at 440 px it fits whole, at 280 px its section
+// scrolls until the page's bottom shows; the page buttons turn the pages
+// inside the scrolling section. A shown page leaves no layout pass pending.
+TEST_F(GameLabViewTest, EverySectionsPageStartsBelowTheButtonsAndScrollsIntoTheLobbysArea) {
+  m_lab.SetLoyaltyLevel(5);
+  ASSERT_NO_FATAL_FAILURE(ShowView());
+  auto* scroll = dynamic_cast<libvint::CScrollLayout*>(Object("SectionScroll"));
+  ASSERT_NE(scroll, nullptr);
+  for (const int32_t height : {440, 280}) {
+    SCOPED_TRACE(height);
+    m_parent->GetLayoutParams()->m_layoutHeight = height;
+    m_parent->RequestLayout();
+    Frame(0);
+    for (const int32_t type : {2, 1, 3, 4, 5, 6}) {
+      SCOPED_TRACE(type);
+      ClickTile(type);
+      for (int32_t i = 0; i < 10; ++i) Frame(100);
+      ASSERT_EQ(m_view->GetOpenSectionType(), type);
+      auto* accordion = dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(Object("AccordionCtrl"));
+      ASSERT_NE(accordion, nullptr);
+      const std::shared_ptr<libvint::CDisplayObject> page = accordion->GetStoredView(accordion->GetCurrentPage());
+      ASSERT_NE(page, nullptr);
+      int32_t header = StageBounds(Object("SectionViewButtonClose")).bottom;
+      libvint::CDisplayObject* subSections = Object("SubSectionsList");
+      if (subSections != nullptr && subSections->IsVisible())
+        header = std::max(header, StageBounds(subSections).bottom);
+      EXPECT_GE(StageBounds(page.get()).top, header) << "the page starts below the buttons";
+      EXPECT_FALSE(m_stage->IsLayoutRequested()) << "a shown page asks for no layout pass at every frame";
+      if (height == 440) EXPECT_EQ(scroll->GetScrollRange(), 0) << "the page fits without scrolling";
+      scroll->ScrollTo(scroll->GetScrollRange());
+      Frame(0);
+      EXPECT_LE(StageBounds(page.get()).bottom, StageBounds(SectionView()).bottom) << "the page's end shows";
+      scroll->ScrollTo(0);
+      if (m_view->GetPageCount() > 1) {
+        Click(Object("ButtonNextPage"));
+        for (int32_t i = 0; i < 10; ++i) Frame(100);
+        EXPECT_EQ(accordion->GetCurrentPage(), 1) << "the next page inside the scrolling section";
+        Click(Object("ButtonPrevPage"));
+        for (int32_t i = 0; i < 10; ++i) Frame(100);
+        EXPECT_EQ(accordion->GetCurrentPage(), 0);
+      }
+      Click(Object("SectionViewButtonClose"));
+      for (int32_t i = 0; i < 10; ++i) Frame(100);
+      ASSERT_EQ(m_view->GetOpenSectionType(), -1);
+    }
+  }
+}
+
+// The wheel over a page scrolls the section while the page has more to show
+// that way and turns the page after that; where the page fits it turns the
+// page at once.
+TEST_F(GameLabViewTest, TheWheelScrollsThePageToItsEndThenTurnsIt) {
+  m_lab.SetLoyaltyLevel(5);
+  ASSERT_NO_FATAL_FAILURE(ShowView());
+  auto* scroll = dynamic_cast<libvint::CScrollLayout*>(Object("SectionScroll"));
+  ASSERT_NE(scroll, nullptr);
+  for (const int32_t height : {440, 280}) {
+    SCOPED_TRACE(height);
+    m_parent->GetLayoutParams()->m_layoutHeight = height;
+    m_parent->RequestLayout();
+    ClickTile(2);
+    for (int32_t i = 0; i < 10; ++i) Frame(100);
+    auto* accordion = dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(Object("AccordionCtrl"));
+    ASSERT_NE(accordion, nullptr);
+    ASSERT_EQ(accordion->GetCurrentPage(), 0);
+    const int32_t range = scroll->GetScrollRange();
+    EXPECT_EQ(range > 0, height == 280);
+    const auto wheel = [&](int32_t delta) {
+      const libvint::SRect page = StageBounds(accordion->GetStoredView(accordion->GetCurrentPage()).get());
+      CTndVariant record;
+      record.SetKey("xstage", (page.left + page.right) / 2);
+      record.SetKey("ystage", (page.top + page.bottom) / 2);
+      record.SetKey("delta", delta);
+      m_stage->Lock();
+      scroll->OnMouseWheel(record);
+      m_stage->Unlock();
+      for (int32_t i = 0; i < 10; ++i) Frame(100);
+    };
+    for (int32_t notch = 0; notch < 20 && scroll->GetScrollY() < range; ++notch) wheel(-120);
+    EXPECT_EQ(scroll->GetScrollY(), range) << "scrolled to the page's end";
+    EXPECT_EQ(accordion->GetCurrentPage(), 0) << "before the page turns";
+    wheel(-120);
+    EXPECT_EQ(accordion->GetCurrentPage(), 1) << "then the next page";
+    wheel(120);
+    EXPECT_EQ(accordion->GetCurrentPage(), height == 280 ? 1 : 0) << "back up the page first where it scrolls";
+    scroll->ScrollTo(0);
+    accordion->SetCurrentPage(0);
+    Click(Object("SectionViewButtonClose"));
+    for (int32_t i = 0; i < 10; ++i) Frame(100);
   }
 }
 
