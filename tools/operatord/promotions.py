@@ -137,6 +137,7 @@ def add_arguments(parser):
     parser.add_argument("--bo-banners", action="store_true",
                         help="with --promotions, the banner service also asks the double's back-office banner server")
     virtual_promotions.add_arguments(parser)
+    mission_campaigns.add_arguments(parser)
     parser.add_argument("--daily-specials-soon", action="store_true",
                         help="with --promotions, today's daily special starts 59 min 30 s after the login")
 
@@ -189,7 +190,7 @@ def extend_configuration(double, configuration, base=None):
         configuration["promotionsService"]["promotionProviders"].extend(virtual_promotions.providers())
     jackpot_promotions.extend_configuration(configuration)
     promo_games.extend_configuration(double, configuration)
-    mission_campaigns.extend_configuration(configuration)
+    mission_campaigns.extend_configuration(configuration, double.options)
     configuration["promoPackageService"] = promo_packages()
     if getattr(double.options, "bo_banners", False):
         configuration["promoBannersService"]["providers"].append(
@@ -258,7 +259,7 @@ def extend_session(double, reply):
     if virtual_promotions.enabled(double.options):
         reply["promoeligibility"].update(virtual_promotions.eligibility(now))
     jackpot_promotions.extend_session(reply, window)
-    mission_campaigns.extend_session(reply, window)
+    mission_campaigns.extend_session(reply, window, double.options)
 
 
 def best_hands_pushes(now):
@@ -419,7 +420,7 @@ def answer_command(double, component, client, command):
         # The bonus time runs too, for the promotions view's page: two prizes, an unfinished game.
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["bonustime"], "payLoad": bonus_time_push()})
         for body in jackpot_promotions.bodies() + promo_games.pushes(double, int(time.time())) + \
-                mission_campaigns.bodies():
+                mission_campaigns.bodies(double.options):
             double.components.send_body(component, client, body)
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["promoInfo"], "payLoad": {
             "sportspredictor": {"campaigns": [sports_predictor_campaign(int(time.time()), visible_in)]}}})

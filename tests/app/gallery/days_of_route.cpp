@@ -66,12 +66,37 @@ bool CalendarFullView(CGalleryScene& scene) {
   return false;
 }
 
+// The weekly mission's tab: its open phase with its first open step expanded.
+bool MissionPhase(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  if (scene.Shown(stage, "missionDetailsPage")) return scene.Waited() > 60;
+  if (!scene.Every(60)) return false;
+  // The calendar's full view covers the tabs.
+  if (scene.Shown(stage, "daysOfChristmasFullViewPopup")) {
+    scene.Click(stage, "daysOfChristmasFullViewPopupButtonClose");
+    return false;
+  }
+  return OpenTab(scene, "missions13");
+}
+
+// The header's overview button over the phase page: the mission's phases.
+bool MissionOverview(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  if (scene.Shown(stage, "missionContextPage")) return scene.Waited() > 60;
+  if (!scene.Every(60)) return false;
+  if (!scene.Shown(stage, "missionDetailsPage")) return OpenTab(scene, "missions13");
+  scene.Click(stage, "lobbyCombinedPromotionsViewContextViewIndicator");
+  return false;
+}
+
 }  // namespace
 
 SGalleryRoute DaysOfRoute() {
   return {"days-of",
-          {"--tournaments", "0", "--promotions"},
+          {"--tournaments", "0", "--promotions", "--missions-view"},
           {{"promotions-days-of", EGalleryWindow::kLobby, DaysOfTab},
-           {"calendar-full-view", EGalleryWindow::kLobby, CalendarFullView}},
+           {"calendar-full-view", EGalleryWindow::kLobby, CalendarFullView},
+           {"promotions-mission-phase", EGalleryWindow::kLobby, MissionPhase},
+           {"promotions-mission-overview", EGalleryWindow::kLobby, MissionOverview}},
           nullptr};
 }

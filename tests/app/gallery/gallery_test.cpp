@@ -177,6 +177,8 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"loyalty-view", "loyalty-view-levels", false},
       {"loyalty-view", "loyalty-view-top-level", false},
       {"days-of", "promotions-days-of", false},
+      {"days-of", "promotions-mission-phase", false},
+      {"days-of", "promotions-mission-overview", false},
       {"jackpot-boost", "jackpot-table-boost-prize", false},
   };
   return screens;
