@@ -78,6 +78,7 @@ import threading
 import time
 
 import jackpot_promotions
+import cup_promotion
 import mission_campaigns
 import promo_games
 import virtual_promotions
@@ -138,6 +139,7 @@ def add_arguments(parser):
                         help="with --promotions, the banner service also asks the double's back-office banner server")
     virtual_promotions.add_arguments(parser)
     mission_campaigns.add_arguments(parser)
+    cup_promotion.add_arguments(parser)
     parser.add_argument("--daily-specials-soon", action="store_true",
                         help="with --promotions, today's daily special starts 59 min 30 s after the login")
 
@@ -191,6 +193,7 @@ def extend_configuration(double, configuration, base=None):
     jackpot_promotions.extend_configuration(configuration)
     promo_games.extend_configuration(double, configuration)
     mission_campaigns.extend_configuration(configuration, double.options)
+    cup_promotion.extend_configuration(configuration, double.options)
     configuration["promoPackageService"] = promo_packages()
     if getattr(double.options, "bo_banners", False):
         configuration["promoBannersService"]["providers"].append(
@@ -260,6 +263,7 @@ def extend_session(double, reply):
         reply["promoeligibility"].update(virtual_promotions.eligibility(now))
     jackpot_promotions.extend_session(reply, window)
     mission_campaigns.extend_session(reply, window, double.options)
+    cup_promotion.extend_session(reply, double.options)
 
 
 def best_hands_pushes(now):

@@ -179,6 +179,8 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"days-of", "promotions-days-of", false},
       {"days-of", "promotions-mission-phase", false},
       {"days-of", "promotions-mission-overview", false},
+      {"days-of", "promotions-cup", false},
+      {"days-of", "cup-full-view", false},
       {"jackpot-boost", "jackpot-table-boost-prize", false},
   };
   return screens;
