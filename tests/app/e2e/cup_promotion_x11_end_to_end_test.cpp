@@ -36,7 +36,7 @@ std::string ShownText(libvint::IStage* stage, const char* name, int32_t index) {
 // back from the X server. The header button opens the cup's full view; a
 // click on the second arrow lights it with the yellow glow, read back too,
 // and the close button hides the view. The see-tournaments button closes
-// the promotions view for the schedule.
+// the promotions view and the lobby shows its tournament schedule.
 TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFullViewLightsAClickedArrow) {
   CX11ClientRun run({"--promotions", "--cup-promotion"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -50,6 +50,8 @@ TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFull
   std::string seats;
   std::string buyIn;
   bool promotionsClosed = false;
+  bool scheduleShown = false;
+  bool scheduleBefore = true;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -117,13 +119,15 @@ TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFull
         if (!run.ClickShown(stage, "frenchCupFullViewPopupButtonClose")) return waited();
         return next();
       case 9:
+        scheduleBefore = CX11ClientRun::FindShownObject(stage, "mttSelectorPage") != nullptr;
         if (CX11ClientRun::FindShownObject(stage, kFullView) != nullptr || frames - stepAt < 30 ||
             !run.ClickShown(stage, "frenchCupPromoViewSeeTournamentsButton"))
           return waited();
         return next();
       default:
         promotionsClosed = CX11ClientRun::FindShownObject(stage, kTabs) == nullptr;
-        return promotionsClosed || waited();
+        scheduleShown = CX11ClientRun::FindShownObject(stage, "mttSelectorPage") != nullptr;
+        return (promotionsClosed && scheduleShown) || waited();
     }
   });
   EXPECT_EQ(exitCode, 0);
@@ -148,6 +152,8 @@ TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFull
   EXPECT_GT(CountNear(pictures[1], 0xFF, 0xFF, 0x00, 60, around(areas[2])), 60) << "the lit arrow's glow";
   EXPECT_EQ(CountNear(pictures[1], 0xFF, 0xFF, 0x00, 60, around(areas[3])), 0) << "the other arrow unlit";
   EXPECT_TRUE(promotionsClosed) << "see tournaments closes the promotions view";
+  EXPECT_FALSE(scheduleBefore) << "the lobby was on another page";
+  EXPECT_TRUE(scheduleShown) << "and opens the tournament schedule";
 }
 
 }  // namespace
