@@ -152,15 +152,16 @@ def configure(double, now=None):
         double.payloads["getbonuses"] = {"bonuses": [playthrough_bonus(now)]}
 
 
-def push_body(push, now, request=None):
+def push_body(push, now, request=None, options=None):
     """(component, body) of a change the server pushes, or None for an unknown push."""
     if push in ("ticketLater", "ticketSoon"):
         expires_in = 60 * HOUR if push == "ticketLater" else 23 * HOUR
         return NOTIFY_COMPONENT, {"tags": ["notify", "cgticketupdate"],
                                   "payLoad": {"cgtickets": [cash_ticket(now, expires_in)]}}
     if push == "phaseDone":
-        mission = mission_campaigns.team_collector_mission(now, second_phase_done=True)
-        return ACHIEVEMENTS_COMPONENT, {"tags": ["getmissions", "ok"], "payLoad": {"missions": [mission]}}
+        # "getmissions" replaces the whole table: every mission the double lists.
+        listed = mission_campaigns.missions(now, options, second_phase_done=True)
+        return ACHIEVEMENTS_COMPONENT, {"tags": ["getmissions", "ok"], "payLoad": {"missions": listed}}
     if push == "levelUp":
         loyalty = copy.deepcopy(promotions.LOYALTY)
         loyalty.update({"loyaltyLevel": 3, "loyaltyLevelRetained": 3, "currentStep": 0, "points": 1800})
@@ -177,7 +178,7 @@ def control(double, handler, method, name, body):
     if method != "POST" or name != "dashboard":
         return False
     request = handler.json_body(body)
-    found = push_body(request.get("push"), int(time.time()), request)
+    found = push_body(request.get("push"), int(time.time()), request, double.options)
     if found is None:
         handler.reply_json(400, {"status": "error", "errorcode": "UNKNOWN_PUSH"})
         return True

@@ -30,6 +30,7 @@ import json
 import threading
 import time
 
+import cup_promotion
 import promotions
 import sng_lobby
 import tickets
@@ -112,6 +113,9 @@ def generate_tournaments(double, count, update_time):
     if tickets.enabled(double.options):
         listed["updates"][:0] = [{"tags": ["trnupdate", ""], "payLoad": record}
                                  for record in tickets.tournaments(int(update_time))]
+    if promotions.enabled(double) and cup_promotion.enabled(double.options):
+        listed["updates"][:0] = [{"tags": ["trnupdate", ""], "payLoad": record}
+                                 for record in cup_promotion.tournaments(int(update_time))]
     if promotions.enabled(double) and virtual_promotions.enabled(double.options):
         listed["updates"][:0] = [{"tags": ["trnupdate", ""], "payLoad": record}
                                  for record in virtual_promotions.tournaments(int(update_time))]

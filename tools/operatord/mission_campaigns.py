@@ -15,7 +15,13 @@
 - the days-of promotion "daysofpromo": seven daily missions 301-307, today's
   the second (302) and done like the first, its day symbols asked of the
   texture services by the page itself, and its read-more link
-  "daysOfPromoReadMore" in the configuration, opened externally.
+  "daysOfPromoReadMore" in the configuration, opened externally;
+- with --missions-view (or --showcase) the missions provider "missions" and
+  the weekly mission 13 in every "getmissions" of the first look: phase 1
+  done, phase 2 open with one of its three steps done and a counter of 1/3 on
+  the second, phase 3 open; special mission "weeklymissions", right after
+  the days-of promotion among the tabs, its read-more link
+  "missionsReadMore" opened externally.
 """
 
 import time
@@ -30,6 +36,9 @@ DAYS_OF_FIRST = 301
 DAYS_OF_DAYS = 7
 DAYS_OF_TODAY = 1
 DAYS_OF_READ_MORE = "https://promotions.example.test/days-of"
+WEEKLY_MISSION = 13
+WEEKLY = "weeklymissions"
+MISSIONS_READ_MORE = "https://promotions.example.test/missions"
 DAY = 24 * 3600
 
 
@@ -53,18 +62,44 @@ def providers():
     ]
 
 
-def extend_configuration(configuration):
+def add_arguments(parser):
+    parser.add_argument("--missions-view", action="store_true",
+                        help="with --promotions, the missions provider and its weekly mission (also with --showcase)")
+
+
+def missions_view_enabled(options):
+    return getattr(options, "missions_view", False) or getattr(options, "showcase", False)
+
+
+def missions_provider():
+    """The missions provider: mission type 1 opens the phases' pages."""
+    pages = {"view": {"containerDefPrefix": "defMissionsPromoView", "containerId": "missionsPromoView"},
+             "detailsPage": {"containerDefPrefix": "defMissionDetailsPage", "variables": "missionDetailsPageVariables"},
+             "contextPage": {"containerDefPrefix": "defMissionContextPage", "variables": "missionContextPageVariables"}}
+    return {"id": "missions", "icon": "promo/teamcollector", "langIdTitlePrefix": "missions.title.",
+            "items": [{"missionType": 1, "missionNamePrefix": "weekly", "readMoreLinkId": "missionsReadMore",
+                       "customDefData": pages}]}
+
+
+def extend_configuration(configuration, options=None):
     configuration["promotionsService"]["promotionProviders"].extend(providers())
     # The days-of page's read-more link, opened in the system's browser.
     configuration["daysOfPromoReadMore"] = {"url": DAYS_OF_READ_MORE, "external": True}
+    if missions_view_enabled(options):
+        configuration["promotionsService"]["promotionProviders"].append(missions_provider())
+        configuration["missionsReadMore"] = {"url": MISSIONS_READ_MORE, "external": True}
 
 
-def extend_session(reply, window):
+def extend_session(reply, window, options=None):
     reply["specialmissions"] = dict(reply.get("specialmissions") or {}, teamcollector=[TEAM_COLLECTOR_MISSION])
     for key in ("teamcollector", CALENDAR, DAYS_OF):
         reply["promoeligibility"][key] = dict(window)
     # The three campaigns lead the promotions view's tabs.
     reply["tokendata"]["promopriority"].update({"teamcollector": 1, CALENDAR: 2, DAYS_OF: 3})
+    if missions_view_enabled(options):
+        reply["specialmissions"][WEEKLY] = [WEEKLY_MISSION]
+        reply["promoeligibility"][WEEKLY] = dict(window)
+        reply["tokendata"]["promopriority"][WEEKLY] = 4
 
 
 def team_collector_mission(now, second_phase_done=False):
@@ -76,6 +111,27 @@ def team_collector_mission(now, second_phase_done=False):
          "stepProgress": [{"step": 8, "current": 1, "max": 3}]},
         {"phase": 3, "phaseid": 43, "done": 0, "expires": now + 5 * DAY, "steps": [[9, 0], [10, 0]]},
     ]}
+
+
+def weekly_mission(now):
+    """Mission 13: phase 1 done, phase 2 one step of three done, phase 3 open."""
+    return {"missionid": WEEKLY_MISSION, "missionType": 1, "phases": [
+        {"phase": 1, "phaseid": 51, "done": 1, "doneSteps": 2, "expires": now - DAY,
+         "steps": [[1, 1, "50"], [3, 1, "5"]]},
+        {"phase": 2, "phaseid": 52, "done": 0, "doneSteps": 1, "expires": now + 2 * DAY,
+         "steps": [[1, 1, "100"], [2, 0, "3"], [3, 0, "10"]],
+         "stepProgress": [{"step": 2, "current": 1, "max": 3}]},
+        {"phase": 3, "phaseid": 53, "done": 0, "doneSteps": 0, "expires": now + 6 * DAY,
+         "steps": [[23, 0], [10, 0]]},
+    ]}
+
+
+def missions(now, options=None, second_phase_done=False):
+    """Every mission a "getmissions" lists: the table keeps only the last reply's."""
+    listed = [team_collector_mission(now, second_phase_done)]
+    if missions_view_enabled(options):
+        listed.append(weekly_mission(now))
+    return listed
 
 
 def calendar_campaign(now):
@@ -105,11 +161,11 @@ def days_of_campaign(now):
     return {"missions": missions, "end": first_start + DAYS_OF_DAYS * DAY}
 
 
-def bodies(second_phase_done=False):
+def bodies(options=None, second_phase_done=False):
     """What the player's look at the opt-ins brings, in order."""
     now = int(time.time())
     return [
-        {"tags": ["getmissions", "ok"], "payLoad": {"missions": [team_collector_mission(now, second_phase_done)]}},
+        {"tags": ["getmissions", "ok"], "payLoad": {"missions": missions(now, options, second_phase_done)}},
         {"tags": ["campaignUpdate"], "payLoad": {
             "teamcollector": {"missions": [{"missionid": TEAM_COLLECTOR_MISSION, "start": now - DAY,
                                             "end": now + 5 * DAY, "steps": [[7, 1], [8, 0, "3"]]}]},

@@ -888,7 +888,8 @@ def main():
     settings_pages.add_arguments(parser)
     parser.add_argument("--showcase", action="store_true",
                         help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab,"
-                        " --bonus-shop, --mtt-lobby, --casino, --settings, --promo-games, --dashboard-data")
+                        " --bonus-shop, --mtt-lobby, --casino, --settings, --promo-games, --dashboard-data,"
+                        " --missions-view, --cup-promotion")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)

@@ -78,6 +78,7 @@ import threading
 import time
 
 import jackpot_promotions
+import cup_promotion
 import mission_campaigns
 import promo_games
 import virtual_promotions
@@ -140,6 +141,8 @@ def add_arguments(parser):
     parser.add_argument("--bo-banners", action="store_true",
                         help="with --promotions, the banner service also asks the double's back-office banner server")
     virtual_promotions.add_arguments(parser)
+    mission_campaigns.add_arguments(parser)
+    cup_promotion.add_arguments(parser)
     parser.add_argument("--daily-specials-soon", action="store_true",
                         help="with --promotions, today's daily special starts 59 min 30 s after the login")
 
@@ -192,7 +195,8 @@ def extend_configuration(double, configuration, base=None):
         configuration["promotionsService"]["promotionProviders"].extend(virtual_promotions.providers())
     jackpot_promotions.extend_configuration(configuration)
     promo_games.extend_configuration(double, configuration)
-    mission_campaigns.extend_configuration(configuration)
+    mission_campaigns.extend_configuration(configuration, double.options)
+    cup_promotion.extend_configuration(configuration, double.options)
     configuration["promoPackageService"] = promo_packages()
     if getattr(double.options, "bo_banners", False):
         configuration["promoBannersService"]["providers"].append(
@@ -261,7 +265,8 @@ def extend_session(double, reply):
     if virtual_promotions.enabled(double.options):
         reply["promoeligibility"].update(virtual_promotions.eligibility(now))
     jackpot_promotions.extend_session(reply, window)
-    mission_campaigns.extend_session(reply, window)
+    mission_campaigns.extend_session(reply, window, double.options)
+    cup_promotion.extend_session(reply, double.options)
 
 
 def best_hands_pushes(now):
@@ -437,7 +442,7 @@ def answer_command(double, component, client, command):
         # The bonus time runs too, for the promotions view's page: two prizes, an unfinished game.
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["bonustime"], "payLoad": bonus_time_push()})
         for body in jackpot_promotions.bodies() + promo_games.pushes(double, int(time.time())) + \
-                mission_campaigns.bodies(team_phase_done):
+                mission_campaigns.bodies(double.options, team_phase_done):
             double.components.send_body(component, client, body)
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["promoInfo"], "payLoad": {
             "sportspredictor": {"campaigns": [sports_predictor_campaign(int(time.time()), visible_in)]}}})

@@ -5,6 +5,7 @@
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/promotions/details/days_of_christmas_promo_full_view_popup.h"
 #include "tndpokerlib/promotions/details/days_of_promo_view_page.h"
+#include "tndpokerlib/promotions/details/french_cup_promo_view_page.h"
 #include "tndpokerlib/promotions/details/generic_missions_promo_view_context_page.h"
 #include "tndpokerlib/promotions/details/generic_missions_promo_view_details_page.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
@@ -24,6 +25,8 @@ void RegisterPromotionDetailPages() {
   factories.missionsContextPage = [] {
     return std::make_shared<CGenericMissionsPromoViewContextPage>(TndGetPokerDataStore());
   };
+  factories.frenchCupPage = [] { return std::make_shared<CFrenchCupPromoViewPage>(TndGetPokerDataStore()); };
+  TndGetPromotionPageCreators().byId["frenchcup"] = factories.frenchCupPage;
 }
 
 }  // namespace tndpokerlib
