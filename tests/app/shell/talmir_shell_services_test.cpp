@@ -103,6 +103,8 @@ TEST_F(TalmirShellServicesTest, ThePromotionGamesManagerStartsWithTheContainer) 
       << "started: a game id it does not know";
   EXPECT_FALSE(games->IsGameRunning("nosuchgame"));
   EXPECT_TRUE(games->IsGameRegistered("penalty")) << "the penalty shoot-out can start";
+  EXPECT_TRUE(games->IsGameRegistered("pokerflips")) << "poker flips can start";
+  EXPECT_TRUE(games->IsGameRegistered("lumoraflips")) << "so can lumora flips, on the same module";
   EXPECT_FALSE(games->IsGameRegistered("bonustime")) << "bonus time has no scene to play in yet";
   CTndVariant request;
   request.SetKey("promoGameId", "nosuchgame");
