@@ -27,6 +27,8 @@ PRIZES = [
     ["10 EUR", "100 EUR"],
     ["1 EUR", "2 EUR"],
 ]
+# The tokens the jackpot promotions' pushes show on the mini-games page.
+TOKENS = [3, 2, 0]
 PLAYER_AVATARS = [3, 4, 5]
 HOUSE_AVATARS = [7, 8, 9]
 

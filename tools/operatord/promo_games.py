@@ -68,6 +68,8 @@ class State:
         self.games["tridora21"]["tokensAvailable"] = list(tridora21_game.TOKENS)
         self.tridora21 = tridora21_game.Tridora21State()
         self.poker_flips = poker_flips_game.PokerFlipsState()
+        for game in ("pokerflips", "lumoraflips"):
+            self.games[game]["tokensAvailable"] = list(poker_flips_game.TOKENS)
 
 
 def add_arguments(parser):
@@ -237,7 +239,8 @@ POKER_FLIPS_ITEM = {"id": "pokerflips", "icon": "promo/games", "promoTitle": "Po
 
 
 def extend_configuration(double, configuration):
-    """With the games served, the mini-games page lists the penalty and poker flips too."""
+    """With the games served, the mini-games page lists the penalty and poker flips too (the
+    jackpot promotions push the flips' tiers, tokens and progress)."""
     if not _enabled(double):
         return
     for provider in configuration.get("promotionsService", {}).get("promotionProviders", []):
@@ -252,17 +255,15 @@ def pushes(double, now):
     """The penalty's campaign, tokens and progress, as the promotions bring them."""
     if not _enabled(double):
         return []
-    games = _state(double).games
-    info = {"tiers": [{"cashgames": [101, 102], "sngs": [3001]}, {"cashgames": [103]}, {}],
-            "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,
-            "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600}
-    progress = {"progressStates": [{"paid": [1, 5], "flops": [2, 3]}, {"paid": [3, 5]}, {}]}
+    tokens = list(_state(double).games["penalty"]["tokensAvailable"])
     return [
-        {"tags": ["promoInfo"], "payLoad": {"penalty": copy.deepcopy(info), "pokerflips": copy.deepcopy(info)}},
-        {"tags": ["promogameupdate"], "payLoad": {
-            game: {"tokensAvailable": list(games[game]["tokensAvailable"])} for game in ("penalty", "pokerflips")}},
-        {"tags": ["campaignUpdate"], "payLoad": {"penalty": copy.deepcopy(progress),
-                                                 "pokerflips": copy.deepcopy(progress)}},
+        {"tags": ["promoInfo"], "payLoad": {"penalty": {
+            "tiers": [{"cashgames": [101, 102], "sngs": [3001]}, {"cashgames": [103]}, {}],
+            "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,
+            "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600}}},
+        {"tags": ["promogameupdate"], "payLoad": {"penalty": {"tokensAvailable": tokens}}},
+        {"tags": ["campaignUpdate"], "payLoad": {"penalty": {"progressStates": [
+            {"paid": [1, 5], "flops": [2, 3]}, {"paid": [3, 5]}, {}]}}},
     ]
 
 

@@ -41,7 +41,7 @@ class PokerFlipsGameTest(unittest.TestCase):
     def test_login_names_ladders_with_details_players_and_rounds(self):
         payload = self.ask("login", gameId="pokerflips")["payLoad"]
         self.assertEqual(payload["gameId"], "pokerflips")
-        self.assertEqual(payload["tokensAvailable"], [3, 1, 0])
+        self.assertEqual(payload["tokensAvailable"], [3, 2, 0])
         self.assertEqual(payload["prizeTable"][0]["maxPosition"], 3)
         self.assertEqual(payload["prizeTable"][0]["prizes"][2][:2], [3, "Ticket\n50 EUR"])
         self.assertEqual(set(payload["prizeTable"][0]["prizes"][0][2]), {"payouttype", "templatename"})
@@ -51,10 +51,10 @@ class PokerFlipsGameTest(unittest.TestCase):
     def test_a_run_climbs_by_won_hands_keeps_its_place_on_a_tie_and_ends_on_a_loss(self):
         self.control({"pokerflips": {"hands": ["win", "tie", "win", "lose"]}})
         cases = [  # result, reachedPosition, action, ended, tokens
-            ("win", 1, ["play", "cashout"], False, [2, 1, 0]),
-            ("tie", 1, ["play", "cashout"], False, [2, 1, 0]),
-            ("win", 2, ["play", "cashout"], False, [2, 1, 0]),
-            ("lose", 0, [], True, [2, 1, 0]),
+            ("win", 1, ["play", "cashout"], False, [2, 2, 0]),
+            ("tie", 1, ["play", "cashout"], False, [2, 2, 0]),
+            ("win", 2, ["play", "cashout"], False, [2, 2, 0]),
+            ("lose", 0, [], True, [2, 2, 0]),
         ]
         for result, reached, actions, ended, tokens in cases:
             reply = self.ask("play", gameId="pokerflips", tier=0, restoreState="preflop")
@@ -65,7 +65,7 @@ class PokerFlipsGameTest(unittest.TestCase):
             self.assertEqual((len(hand["playerCards"]), len(hand["houseCards"]), len(hand["tableCards"])), (2, 2, 5))
             self.assertEqual(len(hand["playerEquities"]), 4)
         self.ask("finishGame", gameId="pokerflips", tier=0)
-        self.assertEqual(self.ask("play", gameId="pokerflips", tier=0)["payLoad"]["tokensAvailable"], [1, 1, 0],
+        self.assertEqual(self.ask("play", gameId="pokerflips", tier=0)["payLoad"]["tokensAvailable"], [1, 2, 0],
                          "a new run spends a token")
         self.assertEqual(self.ask("play", gameId="pokerflips", tier=2)["tags"], ["play", "error"])
 
@@ -75,7 +75,7 @@ class PokerFlipsGameTest(unittest.TestCase):
         self.assertEqual(first["action"], ["play", "cashout"])
         self.assertEqual((top["reachedPosition"], top["action"], top["ended"], top["availablePrize"]),
                          (2, [], True, "100 EUR"))
-        self.assertEqual(top["tokensAvailable"], [3, 0, 0], "one token for the whole run")
+        self.assertEqual(top["tokensAvailable"], [3, 1, 0], "one token for the whole run")
 
     def test_a_cashout_pays_the_position_and_ends_the_run(self):
         self.assertEqual(self.ask("cashout", gameId="pokerflips", tier=0)["tags"], ["cashout", "error"],
