@@ -135,6 +135,8 @@ void CTndPokerFlipsPromotionGame::CreateGameStageUI(libvint::IStage* stage) {
     *seat = created;
     if (window) window->AddMessageCallback(created);
   }
+  // The deck's 3D cards draw only on a locked stage, as on a table's.
+  if (m_cardDeck) stage->SetLocked(true);
   m_stepTimer = std::make_shared<libvint::CDisplayObject>();
   m_stepTimer->SetName("pokerflipsStepTimer");
   if (auto* root = dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject())) root->AddChild(m_stepTimer);

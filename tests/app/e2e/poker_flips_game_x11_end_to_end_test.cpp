@@ -37,7 +37,8 @@ std::shared_ptr<CTndPokerFlipsPromotionGame> RunningFlips() {
 // flips as the mini-games page's play button asks it to, then in the game's
 // own window Play by XTest; the double deals a won hand, which the game
 // reveals street by street to the showdown, read back from the X server
-// with both seats' equity, the winning cards lit; then Collect by XTest,
+// with the cards on the felt, both seats' equity and the winning cards lit;
+// then Collect by XTest,
 // its question answered, and the prize.
 TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGamesWindow) {
   CX11ClientRun run({"--promo-games"});
@@ -46,6 +47,7 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
   run.Client().m_maxFrames = 9000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  platform::SRect table{};
   platform::SRect playerEquity{};
   platform::SRect houseEquity{};
   platform::gpu::SRgbaImage picture;
@@ -90,6 +92,7 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
         }
         const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsTable");
         if (shown.stage == nullptr || !game->GetCardDeck() ||
+            !run.ClientRectOf(shown.stage, "pokerflipsTable", table) ||
             !run.ClientRectOf(shown.stage, "pokerflipsPlayerSeatAIEIndicator", playerEquity) ||
             !run.ClientRectOf(shown.stage, "pokerflipsDealerSeatAIEIndicator", houseEquity) ||
             !run.ServerShowsTheChange(shown.stage->GetWindow())) {
@@ -124,6 +127,12 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
   EXPECT_GT(CountNear(picture, kLeading[0], kLeading[1], kLeading[2], 16, playerEquity), 100) << "the player leads";
   EXPECT_GT(CountNear(picture, kTrailing[0], kTrailing[1], kTrailing[2], 16, houseEquity), 100) << "the house trails";
   EXPECT_EQ(lit, "101000111") << "the winning cards the double sent in mixed case";
+  // The middle of the felt, where the board lies: the cards' white faces.
+  const int32_t width = table.right - table.left;
+  const int32_t height = table.bottom - table.top;
+  const platform::SRect board{table.left + width * 3 / 10, table.top + height * 35 / 100, table.left + width * 7 / 10,
+                              table.top + height * 65 / 100};
+  EXPECT_GT(CountNear(picture, 0xFF, 0xFF, 0xFF, 24, board), 1500) << "the board's cards";
   EXPECT_NE(prizeBox.find("5 EUR"), std::string::npos) << "the prize collected: " << prizeBox;
   EXPECT_EQ(step, 8) << "collected by the question's first button";
 }
