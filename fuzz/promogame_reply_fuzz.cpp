@@ -6,6 +6,7 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/variant.h"
 #include "minigames/penalty/penalty_promo_game_data_storage.h"
+#include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
 #include "tndpokerlib/promogames/bonus_time_promo_game_data_storage.h"
 #include "tndpokerlib/promogames/tridora21/tridora21_promo_game_data_storage.h"
 
@@ -59,6 +60,31 @@ void CheckTridora21(tandu_tridora21::CTridora21PromoGameDataStorage& storage) {
   }
 }
 
+// Poker flips: ladders within their cap, every accessor answers for any
+// index, an accepted play reply always leaves a hand that can be dealt and
+// winning cards are lower case.
+void CheckPokerFlips(tandu_pokerflips::CTndPokerFlipsPromoGameDataStorage& storage, int32_t result) {
+  using Storage = tandu_pokerflips::CTndPokerFlipsPromoGameDataStorage;
+  const int32_t tiers = storage.GetTierCount();
+  for (int32_t tier = -1; tier <= tiers; ++tier) {
+    const int32_t prizes = storage.GetPrizeCount(tier);
+    if (prizes < 0 || prizes > Storage::kMaxPrizeLevels) __builtin_trap();
+    for (int32_t index = -1; index <= prizes; ++index) storage.GetPrize(tier, index);
+    storage.GetPlayerAvatar(tier);
+    storage.GetHouseAvatar(tier);
+  }
+  for (int32_t index = -1; index <= Storage::kTableCards; ++index) storage.GetTableCard(index);
+  for (int32_t street = -1; street <= Storage::kStreets; ++street) {
+    storage.GetPlayerEquity(street);
+    storage.GetHouseStrength(street);
+  }
+  if (result == 0 && storage.IsPlayReply() && !storage.HasUsableHand()) __builtin_trap();
+  for (const char c : storage.GetPlayerWinningCardsText() + storage.GetHouseWinningCardsText()) {
+    if (c >= 'A' && c <= 'Z') __builtin_trap();
+  }
+  if (storage.GetHoleCardsInDealOrder().size() % 2 != 0) __builtin_trap();
+}
+
 }  // namespace
 
 // Reply bodies, one per line, as the definition parser reads the server's
@@ -69,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tandu_penalty::CTndPenaltyPromoGameDataStorage penalty;
   tndpokerlib::CBonusTimePromoGameDataStorage bonusTime;
   tandu_tridora21::CTridora21PromoGameDataStorage tridora21;
+  tandu_pokerflips::CTndPokerFlipsPromoGameDataStorage pokerFlips;
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = std::min(text.find('\n', start), text.size());
@@ -90,6 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t wheelResult = tridora21.Parse(body);
     if (wheelResult < -2 || wheelResult > 2) __builtin_trap();
     CheckTridora21(tridora21);
+    const int32_t flipsResult = pokerFlips.Parse(body);
+    if (flipsResult < -2 || flipsResult > 2) __builtin_trap();
+    CheckPokerFlips(pokerFlips, flipsResult);
   }
   return 0;
 }

@@ -37,6 +37,7 @@
 #include "app/shell/talmir_uri_scheme_service.h"
 #include "app/shell/tridora_table.h"
 #include "minigames/penalty/penalty_promotion_game.h"
+#include "minigames/pokerflips/poker_flips_promotion_game.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_windows.h"
@@ -333,6 +334,8 @@ void TalmirRegisterPromotionGamesManager(tndpokerlib::CTndPokerServiceFactories&
 void RegisterPromotionGames(tndpokerlib::CTndPokerPromotionGamesManager& manager) {
   manager.RegisterGame("penalty", "penalty", [] { return tandu_penalty::TndCreatePenaltyGameModule(); });
   manager.RegisterGame("bonustime", "bonustime", [] { return tndpokerlib::TndCreateBonusTimeGameModule(); });
+  manager.RegisterGame("pokerflips", "pokerflips", [] { return tandu_pokerflips::TndCreatePokerFlipsGameModule(); });
+  manager.RegisterGame("lumoraflips", "pokerflips", [] { return tandu_pokerflips::TndCreatePokerFlipsGameModule(); });
 }
 
 void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }

@@ -23,6 +23,8 @@ with "payLoad"."gameId", so the client hands it to the running game:
   (bonus_time_game.py).
 - "tridora21" spins the token wheel instead (tridora21_game.py): tokens
   [2, 1, 0], six prizes a tier, scripted results.
+- "pokerflips" and "lumoraflips" deal the poker flips' whole hands instead
+  (poker_flips_game.py): scripted outcomes, cash-outs, unfinished rounds.
 
 POST /control/promo-games changes what the double does:
 {"refuse": [action, ...]} answers those actions with an error,
@@ -31,7 +33,8 @@ runs), {"games": {gameId: {"tokensAvailable": [..], "prizes": [..]}}} sets
 a game's tiers, {"penalty": {"shots": [...], "rounds": {...}}} scripts the
 penalty's shots and unfinished rounds, {"bonustime": {"rounds": [...],
 "outcomes": [...]}} grants bonus-time rounds and scripts their outcomes,
-{"tridora21": {"results": [...], "rounds": {...}}} the wheel's; it answers
+{"tridora21": {"results": [...], "rounds": {...}}} the wheel's,
+{"pokerflips": {"hands": [...], "rounds": {...}}} the flips'; it answers
 the state: the games, the kept restore states and the requests received.
 """
 
@@ -40,6 +43,7 @@ import threading
 
 import bonus_time_game
 import penalty_game
+import poker_flips_game
 import tridora21_game
 
 PROMO_COMPONENT = "promogame@poker.localhost"
@@ -63,6 +67,9 @@ class State:
         self.bonus_time = bonus_time_game.BonusTimeState()
         self.games["tridora21"]["tokensAvailable"] = list(tridora21_game.TOKENS)
         self.tridora21 = tridora21_game.Tridora21State()
+        self.poker_flips = poker_flips_game.PokerFlipsState()
+        for game in ("pokerflips", "lumoraflips"):
+            self.games[game]["tokensAvailable"] = list(poker_flips_game.TOKENS)
 
 
 def add_arguments(parser):
@@ -104,6 +111,8 @@ def _reply(state, action, game_id, params):
         return _bonus_time_reply(state.bonus_time, action, payload, params)
     if game_id == "tridora21":
         return _tridora21_reply(state, action, game, payload, params)
+    if game_id in ("pokerflips", "lumoraflips"):
+        return _poker_flips_reply(state, action, game_id, game, payload, params)
     if action == "login":
         payload.update(copy.deepcopy(game))
         if game_id in state.restore_states:
@@ -192,6 +201,28 @@ def _tridora21_reply(state, action, game, payload, params):
     return "ok", payload
 
 
+def _poker_flips_reply(state, action, game_id, game, payload, params):
+    """The poker flips' own replies (poker_flips_game.py); the state's lock is held."""
+    flips = state.poker_flips
+    tier = _int(params.get("tier"))
+    members = {}
+    status = "ok"
+    if action == "login":
+        members = poker_flips_game.login_payload(game_id, game, flips)
+    elif action == "play":
+        status, members = poker_flips_game.play(game_id, game, flips, tier, params.get("restoreState"))
+    elif action == "cashout":
+        status, members = poker_flips_game.cashout(game_id, flips, tier)
+    elif action == "setRestoreState":
+        poker_flips_game.set_restore_state(game_id, flips, tier, params.get("restoreState"))
+    elif action == "finishGame":
+        poker_flips_game.finish(game_id, flips, tier)
+    else:
+        status = "error"
+    payload.update(members)
+    return status, payload
+
+
 # The penalty's entry on the promotions view's mini-games page, its tiers'
 # kinds of game and the messages that fill its rows.
 PENALTY_ITEM = {"id": "penalty", "icon": "promo/games", "promoTitle": "Penalty shoot-out", "customDefData": {"view": {
@@ -200,13 +231,24 @@ PENALTY_ITEM = {"id": "penalty", "icon": "promo/games", "promoTitle": "Penalty s
     "tierGameTypeRowOrder": [[0], [2], [3]]}}}
 
 
+# Poker flips' row, unless the jackpot promotions list it already.
+POKER_FLIPS_ITEM = {"id": "pokerflips", "icon": "promo/games", "promoTitle": "Poker flips", "customDefData": {
+    "view": {"tierIcon": "lobby/promotionsIcon", "tierIconsColors": [4291611852, 4294950400, 4294954035],
+             "prefixLangId": "promoGames.pokerflips", "dailyProgressLangId": "promoGames.dailyLimit",
+             "tierGameTypeRowOrder": [[0], [2], [3]]}}}
+
+
 def extend_configuration(double, configuration):
-    """With the games served, the mini-games page lists the penalty too."""
+    """With the games served, the mini-games page lists the penalty and poker flips too (the
+    jackpot promotions push the flips' tiers, tokens and progress)."""
     if not _enabled(double):
         return
     for provider in configuration.get("promotionsService", {}).get("promotionProviders", []):
         if provider.get("id") == "promogames":
-            provider.setdefault("items", []).append(copy.deepcopy(PENALTY_ITEM))
+            items = provider.setdefault("items", [])
+            items.append(copy.deepcopy(PENALTY_ITEM))
+            if not any(item.get("id") == "pokerflips" for item in items):
+                items.append(copy.deepcopy(POKER_FLIPS_ITEM))
 
 
 def pushes(double, now):
@@ -256,6 +298,7 @@ def control(double, handler, method, name, body):
         penalty_game.control(state.penalty, request.get("penalty") or {})
         bonus_time_game.control(state.bonus_time, request.get("bonustime") or {})
         tridora21_game.control(state.tridora21, request.get("tridora21") or {})
+        poker_flips_game.control(state.poker_flips, request.get("pokerflips") or {})
         for game_id, tiers in (request.get("games") or {}).items():
             state.games[game_id] = {"tokensAvailable": list(tiers.get("tokensAvailable", [])),
                                     "prizes": list(tiers.get("prizes", []))}

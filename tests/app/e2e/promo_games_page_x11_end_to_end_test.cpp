@@ -18,8 +18,8 @@ constexpr uint8_t kTokensBubble[] = {0xC8, 0x28, 0x28};
 // In demo mode with the double's promotions: the bottom bar's promotions
 // button, the menu's promotions entry, then the promotions view's tabs one
 // after the other by XTest until the poker flips page shows the double's
-// pushed tokens and today's limit, read back from the X server. No promotion
-// games manager runs in the client yet, so the play buttons stay hidden.
+// pushed tokens and today's limit, read back from the X server, with the
+// play button of a game the client can start.
 TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -31,7 +31,7 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
   int32_t pages = 0;
   std::string tokens;
   std::string daily;
-  bool playShown = true;
+  bool playShown = false;
   platform::SRect row{};
   platform::gpu::SRgbaImage picture;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
@@ -108,7 +108,7 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
   std::cout << "mini-games page: " << CX11ClientRun::SavePng("promotions_minigames.png", picture) << "\n";
   EXPECT_GT(CountNear(picture, kTokensBubble[0], kTokensBubble[1], kTokensBubble[2], 8, row), 300)
       << "tier 0's tokens bubble";
-  EXPECT_FALSE(playShown) << "no game of that id to start, no play button";
+  EXPECT_TRUE(playShown) << "poker flips can start: its play button shows";
   int32_t light = 0;
   for (int32_t y = std::max(row.top, 0); y < std::min(row.bottom, picture.height); ++y) {
     for (int32_t x = std::max(row.left, 0); x < std::min(row.left + 300, picture.width); ++x) {

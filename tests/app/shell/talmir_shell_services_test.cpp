@@ -104,6 +104,8 @@ TEST_F(TalmirShellServicesTest, ThePromotionGamesManagerStartsWithTheContainer) 
   EXPECT_FALSE(games->IsGameRunning("nosuchgame"));
   EXPECT_TRUE(games->IsGameRegistered("penalty")) << "the penalty shoot-out can start";
   EXPECT_TRUE(games->IsGameRegistered("bonustime")) << "bonus time can start";
+  EXPECT_TRUE(games->IsGameRegistered("pokerflips")) << "poker flips can start";
+  EXPECT_TRUE(games->IsGameRegistered("lumoraflips")) << "so can lumora flips, on the same module";
   CTndVariant request;
   request.SetKey("promoGameId", "nosuchgame");
   EXPECT_EQ(TalmirMakeLobbyContext().startPromoGame(request),

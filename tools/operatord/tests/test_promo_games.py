@@ -93,12 +93,13 @@ class PromoGamesTest(unittest.TestCase):
         self.assertEqual(results, ["lose", {"sector": 4}, "win"])
 
     def test_restore_state_outlives_a_login_until_the_game_finishes(self):
-        self.assertEqual(self.ask("setRestoreState", gameId="pokerflips", tier=0, restoreState="")[1]["tags"][1], "error")
-        self.ask("setRestoreState", gameId="pokerflips", tier=0, restoreState="play")
-        self.assertEqual(self.ask("login", gameId="pokerflips")[1]["payLoad"]["restoreState"], "play")
+        self.assertEqual(self.ask("setRestoreState", gameId="ragstoriches", tier=0, restoreState="")[1]["tags"][1],
+                         "error")
+        self.ask("setRestoreState", gameId="ragstoriches", tier=0, restoreState="play")
+        self.assertEqual(self.ask("login", gameId="ragstoriches")[1]["payLoad"]["restoreState"], "play")
         self.assertNotIn("restoreState", self.ask("login", gameId="testgame")[1]["payLoad"])
-        self.ask("finishGame", gameId="pokerflips", tier=0)
-        self.assertNotIn("restoreState", self.ask("login", gameId="pokerflips")[1]["payLoad"])
+        self.ask("finishGame", gameId="ragstoriches", tier=0)
+        self.assertNotIn("restoreState", self.ask("login", gameId="ragstoriches")[1]["payLoad"])
 
     def test_refused_and_withheld_actions(self):
         self.control({"refuse": ["login"], "withhold": ["play"]})
@@ -156,7 +157,7 @@ class PromoGamesTest(unittest.TestCase):
         configuration = {"promotionsService": {"promotionProviders": [{"id": "promogames", "items": [{"id": "x"}]}]}}
         promo_games.extend_configuration(self.double, configuration)
         items = configuration["promotionsService"]["promotionProviders"][0]["items"]
-        self.assertEqual([item["id"] for item in items], ["x", "penalty"])
+        self.assertEqual([item["id"] for item in items], ["x", "penalty", "pokerflips"])
         pushes = {body["tags"][0]: body["payLoad"]["penalty"] for body in promo_games.pushes(self.double, 1000)}
         self.assertEqual(pushes["promogameupdate"]["tokensAvailable"], [3, 1, 0])
         self.assertEqual(len(pushes["promoInfo"]["tiers"]), 3)

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/text_field.h"
+#include "minigames/pokerflips/poker_flips_promotion_game.h"
+#include "tndpokerlib/controls/poker_playing_card_3d.h"
+#include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/table/seats/poker_card_deck.h"
+#include "tests/app/e2e/x11_client_run.h"
+
+namespace {
+
+using tandu_pokerflips::CTndPokerFlipsPromotionGame;
+
+// The equity labels' leading and trailing colours (assets/games/pokerflips/pokerflips-Desktop.rdf).
+constexpr uint8_t kLeading[] = {0x7E, 0x9F, 0x10};
+constexpr uint8_t kTrailing[] = {0xF1, 0x4B, 0x2F};
+
+std::shared_ptr<CTndPokerFlipsPromotionGame> RunningFlips() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  if (boss == nullptr) return nullptr;
+  for (const auto& module : boss->GetGameModulesManager()->GetGameModules()) {
+    if (auto game = std::dynamic_pointer_cast<CTndPokerFlipsPromotionGame>(module)) return game;
+  }
+  return nullptr;
+}
+
+// In demo mode with the double's promotion games: the lobby opens poker
+// flips as the mini-games page's play button asks it to, then in the game's
+// own window Play by XTest; the double deals a won hand, which the game
+// reveals street by street to the showdown, read back from the X server
+// with the cards on the felt, both seats' equity and the winning cards lit;
+// then Collect by XTest,
+// its question answered, and the prize.
+TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGamesWindow) {
+  CX11ClientRun run({"--promo-games"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 9000;
+  int32_t step = 0;
+  int32_t stepAt = 0;
+  platform::SRect table{};
+  platform::SRect playerEquity{};
+  platform::SRect houseEquity{};
+  platform::gpu::SRgbaImage picture;
+  std::shared_ptr<CTndPokerFlipsPromotionGame> game;
+  std::string prizeBox;
+  // Per card of the deck (player, house, player, house, then the board): lit at the showdown.
+  std::string lit;
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&] {
+      ++step;
+      stepAt = frames;
+      return false;
+    };
+    const bool late = frames - stepAt > 900;
+    switch (step) {
+      case 0: {
+        // What the mini-games page's play button posts.
+        if (frames < 120) return false;
+        CTndVariant gameData;
+        gameData.SetKey("tier", CTndVariant(0));
+        CTndVariant open;
+        open.SetKey("promoGameId", "pokerflips");
+        open.SetKey("promoGameData", gameData);
+        stage->GetWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME, open);
+        return next();
+      }
+      case 1:
+        game = RunningFlips();
+        if (!game || game->IsLoading() || game->GetState() != CTndPokerFlipsPromotionGame::kStateReady ||
+            frames - stepAt < 30 || !run.ClickShownOn(*game, "pokerflipsButtonPlay")) {
+          return late;
+        }
+        step = 5;
+        stepAt = frames;
+        return false;
+      case 5: {
+        if (game->GetState() != CTndPokerFlipsPromotionGame::kStateShowdown || frames - stepAt < 30) {
+          return frames - stepAt > 2400;
+        }
+        const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsTable");
+        if (shown.stage == nullptr || !game->GetCardDeck() ||
+            !run.ClientRectOf(shown.stage, "pokerflipsTable", table) ||
+            !run.ClientRectOf(shown.stage, "pokerflipsPlayerSeatAIEIndicator", playerEquity) ||
+            !run.ClientRectOf(shown.stage, "pokerflipsDealerSeatAIEIndicator", houseEquity) ||
+            !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+          return late;
+        }
+        picture = run.ReadWindow(shown.stage->GetWindow());
+        for (const auto& card : game->GetCardDeck()->GetCards()) lit += card->IsHighlighted() ? "1" : "0";
+        return next();
+      }
+      case 6:
+        if (game->GetState() != CTndPokerFlipsPromotionGame::kStateDecision || frames - stepAt < 30 ||
+            !run.ClickShownOn(*game, "pokerflipsButtonCollect")) {
+          return frames - stepAt > 2400;
+        }
+        return next();
+      case 7:
+        if (frames - stepAt < 30 || !run.ClickShownOn(*game, "pokerflipsMsgBoxButton0")) return late;
+        return next();
+      default:
+        break;
+    }
+    if (game->GetState() != CTndPokerFlipsPromotionGame::kStateCashoutOk || frames - stepAt < 30) return late;
+    const auto text = CX11ClientRun::FindShownOn(*game, "pokerflipsMsgBoxText");
+    auto* field = dynamic_cast<libvint::CTextField*>(text.object);
+    prizeBox = field != nullptr ? field->GetText().c_str() : "";
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GT(picture.width, 0) << "no showdown (step " << step << ")\n" << run.Client().Log().substr(0, 4000);
+  std::cout << "poker flips game: " << CX11ClientRun::SavePng("pokerflips_game.png", picture) << "\n";
+  // The river gave the player the whole pot: 100% leading, 0% trailing.
+  EXPECT_GT(CountNear(picture, kLeading[0], kLeading[1], kLeading[2], 16, playerEquity), 100) << "the player leads";
+  EXPECT_GT(CountNear(picture, kTrailing[0], kTrailing[1], kTrailing[2], 16, houseEquity), 100) << "the house trails";
+  EXPECT_EQ(lit, "101000111") << "the winning cards the double sent in mixed case";
+  // The middle of the felt, where the board lies: the cards' white faces.
+  const int32_t width = table.right - table.left;
+  const int32_t height = table.bottom - table.top;
+  const platform::SRect board{table.left + width * 3 / 10, table.top + height * 35 / 100, table.left + width * 7 / 10,
+                              table.top + height * 65 / 100};
+  EXPECT_GT(CountNear(picture, 0xFF, 0xFF, 0xFF, 24, board), 1500) << "the board's cards";
+  EXPECT_NE(prizeBox.find("5 EUR"), std::string::npos) << "the prize collected: " << prizeBox;
+  EXPECT_EQ(step, 8) << "collected by the question's first button";
+}
+
+}  // namespace

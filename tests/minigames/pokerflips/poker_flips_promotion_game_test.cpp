@@ -1,0 +1,350 @@
+#include "minigames/pokerflips/poker_flips_promotion_game.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libvint/animation/key_frame_animation_creators.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
+#include "libvint/media/assets_manager.h"
+#include "libvint/widgets/widget_creators.h"
+#include "minigames/pokerflips/lumora_flips_player_aie_indicator_ctrl.h"
+#include "minigames/pokerflips/poker_flips_player_container.h"
+#include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/tndpokerlib/net/xmpp_test_data.h"
+#include "tests/tndpokerlib/net/xmpp_test_doubles.h"
+#include "tests/tndpokerlib/parse_json.h"
+#include "tndpokerlib/controls/poker_control_types.h"
+#include "tndpokerlib/controls/poker_playing_card_3d.h"
+#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/table/seats/poker_card_deck.h"
+
+namespace tandu_pokerflips {
+namespace {
+
+using Game = CTndPokerFlipsPromotionGame;
+using tndpokerlib::testing::ParseJson;
+
+std::string Login(const char* gameId, const std::string& refresh) {
+  return std::string(R"({"tags":["login","ok"],"payLoad":{"gameId":")") + gameId +
+         R"(","tokensAvailable":[2,1,0],"playerAvatar":[11,12,13],"playerScreenname":"Ann",)"
+         R"("houseAvatar":[21,22,23],"houseScreenname":"House","prizeTable":[)"
+         R"({"maxPosition":3,"prizes":[[1,"5 EUR"],[2,"10 EUR"],[3,"Ticket\n50 EUR"]]},)"
+         R"({"maxPosition":1,"prizes":[[1,"A"]]},{"maxPosition":1,"prizes":[[1,"B"]]}],"refresh":)" +
+         refresh + "}}";
+}
+
+// Ann's ace-king against the house's sevens, a straight on the river.
+std::string Hand(const char* gameId, const char* result, int32_t reached, const char* actions,
+                 const std::string& extra = "") {
+  return std::string(R"({"tags":["play","ok"],"payLoad":{"gameId":")") + gameId +
+         R"(","tier":0,"playerCards":["Ah","kd"],"houseCards":["7c","7s"],)"
+         R"("tableCards":["2h","9d","tc","Jh","QS"],)"
+         R"("playerStrengths":["Ace high","Ace high","Ace high","Straight"],)"
+         R"("houseStrengths":["Pair","Pair","Pair","Pair"],)"
+         R"("playerEquities":[0.47,0.3,0.5,1],"houseEquities":[0.53,0.7,0.5,0],"result":")" +
+         result + R"(","reachedPosition":)" + std::to_string(reached) + R"(,"action":)" + actions +
+         R"(,"winningCards":{"player":["Ah","KD","qs","jh","TC"]},"availablePrize":"5 EUR","ended":false,)"
+         R"("tokensAvailable":[1,1,0])" +
+         extra + "}}";
+}
+
+// Poker flips started by the engine's game-modules manager on a headless
+// engine, its real request sender sending to a recording master connection,
+// its replies handed in as the games manager hands them, its timers and
+// deals on a clock the test moves.
+class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
+ protected:
+  void SetUp() override {
+    m_previousDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(platform::folders::ExecutableDirectory().c_str());
+    platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
+    nativetest::CNativeEngineTest::SetUp();
+    ASSERT_NE(StartEngine(), nullptr);
+    // As the application's start-up does.
+    libvint::RegisterKeyFrameAnimationCreators(*m_boss->GetDisplayObjectsCreator());
+    libvint::RegisterWidgetCreators(*m_boss->GetDisplayObjectsCreator());
+    tndpokerlib::TndRegisterPokerControlTypes(*m_boss->GetDisplayObjectsCreator());
+    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
+    ASSERT_TRUE(session->Parse(tndpokerlib::ReadNetTestJson("login_reply.json")));
+    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(
+        std::make_shared<tndpokerlib::CRecordingPoster>(), session,
+        [this](const tndpokerlib::SXmppConnectionSettings& settings, std::shared_ptr<tndpokerlib::ITndNetMessagePoster>,
+               tndpokerlib::TndXmppMessageHandler) {
+          auto connection = std::make_shared<tndpokerlib::CRecordingConnection>();
+          if (settings.master) m_master = connection;
+          return connection;
+        });
+    ASSERT_TRUE(m_xmpp->Connect());
+    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
+    Modules()->RegisterGameModule("pokerflips", [] { return TndCreatePokerFlipsGameModule(); });
+    // The deck the texture services would have loaded for the client.
+    auto* assets = dynamic_cast<libvint::CAssetsManager*>(m_boss->GetAssetsManager());
+    ASSERT_NE(assets, nullptr);
+    int64_t request = 0;
+    ASSERT_EQ(assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    ASSERT_TRUE(assets->QueueAssetLists(
+        request, ParseJson(R"({"atlases": [{"id": "normal", "file": "app:/assets/media/decks/normal.xml"}]})")));
+    ASSERT_TRUE(assets->StartLoading());
+    ASSERT_TRUE(PassUntil([&] { return !assets->IsLoading() && assets->GetTexture("normal/card-ah"); }));
+  }
+  void TearDown() override {
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    tndpokerlib::TndSetXmppConnectionManager(nullptr);
+    nativetest::CNativeEngineTest::TearDown();
+    platform::clock::UseSystemSource();
+    std::filesystem::current_path(m_previousDirectory);
+  }
+  libvint::CGameModulesManager* Modules() { return m_boss->GetGameModulesManager(); }
+  bool Open(const char* gameId = Game::kGameId) {
+    m_moduleId = Modules()->GenerateId();
+    CTndVariant startArgs;
+    startArgs.SetKey("gameId", gameId);
+    startArgs.SetKey("gameModuleId", CTndVariant().SetInt64(m_moduleId));
+    if (Modules()->CreateGameModule(&m_moduleId, "pokerflips", &startArgs, nullptr) != 0) return false;
+    m_game = std::dynamic_pointer_cast<Game>(Modules()->GetGameModule(m_moduleId));
+    if (!m_game) return false;
+    CTndVariant params = ParseJson(R"({"promoGameData": {"tier": 0}})");
+    return Modules()->LoadGameModule(m_moduleId, {}, &params) == 0;
+  }
+  bool ReadyAfterLogin(const char* gameId = Game::kGameId) {
+    if (!Open(gameId)) return false;
+    m_game->OnPromoGameMessage(ParseJson(Login(gameId, "[0,0,0]")));
+    return Until([&] { return !m_game->IsLoading() && m_game->GetState() == Game::kStateReady; });
+  }
+  // Passes with the clock moving on by a frame each, until the condition holds.
+  bool Until(const std::function<bool()>& condition) {
+    return PassUntil([&] {
+      m_nowNs += 33'000'000;
+      return condition();
+    });
+  }
+  bool UntilState(int32_t state) {
+    return Until([&] { return m_game->GetState() == state; });
+  }
+  libvint::IDisplayObject* Find(const char* name) {
+    std::vector<libvint::IStage*> stages;
+    m_game->GetStages(stages);
+    for (libvint::IStage* stage : stages) {
+      if (libvint::IDisplayObject* found = stage->FindObjectByName(name)) return found;
+    }
+    return nullptr;
+  }
+  std::vector<std::string> Sent(const std::string& action) {
+    std::vector<std::string> found;
+    for (const auto& sent : m_master->Sent()) {
+      if (sent.json.find("\"action\":\"" + action + "\"") != std::string::npos) found.push_back(sent.json);
+    }
+    return found;
+  }
+  std::vector<std::string> RestoreStatesSent() {
+    std::vector<std::string> states;
+    for (const std::string& json : Sent("setRestoreState")) {
+      const size_t at = json.find("\"restoreState\":\"");
+      if (at == std::string::npos) continue;
+      const size_t start = at + 16;
+      states.push_back(json.substr(start, json.find('"', start) - start));
+    }
+    return states;
+  }
+  bool Click(const char* name) { return m_game->OnMessage(Find(name), 514, {}) == 0; }
+  void ClickBoxButton(int32_t button) {
+    const std::string name = "pokerflipsMsgBoxButton" + std::to_string(button);
+    dynamic_cast<libvint::CDisplayObject*>(Find(name.c_str()))->PostMessage(514, CTndVariant());
+  }
+  bool BoxShown() { return Find("appFullScreenMsgBox")->IsVisible(); }
+  std::string BoxText() { return dynamic_cast<libvint::CTextField*>(Find("pokerflipsMsgBoxText"))->GetText().c_str(); }
+  std::vector<std::string> Faces() {
+    std::vector<std::string> faces;
+    for (const auto& card : m_game->GetCardDeck()->GetCards()) faces.push_back(card->GetFaceId().c_str());
+    return faces;
+  }
+
+  std::atomic<int64_t> m_nowNs{platform::clock::MonotonicNs()};
+  std::filesystem::path m_previousDirectory;
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
+  std::shared_ptr<tndpokerlib::CRecordingConnection> m_master;
+  std::shared_ptr<Game> m_game;
+  int64_t m_moduleId = 0;
+};
+
+TEST_F(PokerFlipsPromotionGameTest, AWonHandIsRevealedStreetByStreetThenALostOneEndsTheRun) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  EXPECT_EQ(Sent("login"), std::vector<std::string>{R"({"action":"login","params":{"gameId":"pokerflips"}})"});
+  EXPECT_FALSE(m_game->IsLumoraFlips());
+  ASSERT_NE(m_game->GetCardDeck(), nullptr);
+  ASSERT_NE(m_game->GetPlayerSeat(), nullptr);
+  ASSERT_NE(m_game->GetDealerSeat(), nullptr);
+  EXPECT_EQ(m_game->GetPlayerSeat()->GetAlias(), "Ann");
+  EXPECT_EQ(m_game->GetDealerSeat()->GetAvatarId(), 21);
+  EXPECT_TRUE(Find("pokerflipsButtonPlay")->IsVisible());
+  EXPECT_FALSE(Find("pokerflipsButtonCollect")->IsVisible());
+
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  EXPECT_EQ(m_game->GetState(), Game::kStatePlaySent);
+  EXPECT_EQ(Sent("play"),
+            std::vector<std::string>{
+                R"({"action":"play","params":{"gameId":"pokerflips","restoreState":"preflop","tier":0}})"});
+  EXPECT_TRUE(Click("pokerflipsButtonPlay")) << "a second click while waiting";
+  EXPECT_EQ(Sent("play").size(), 1u);
+  EXPECT_FALSE(Find("pokerflipsButtonPlay")->IsVisible());
+
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "win", 1, R"(["play","cashout"])")));
+  ASSERT_TRUE(UntilState(Game::kStateHoleCardsShown)) << m_game->GetState();
+  EXPECT_EQ(Faces(), (std::vector<std::string>{"ah", "7c", "kd", "7s", "", "", "", "", ""}))
+      << "player 0, house 0, player 1, house 1, as the deck names its faces";
+  EXPECT_EQ(RestoreStatesSent(), std::vector<std::string>{"flop"});
+  EXPECT_EQ(m_game->GetPlayerSeat()->GetHandStrength(), "Ace high");
+  EXPECT_EQ(m_game->GetDealerSeat()->GetHandStrength(), "") << "the house's strength stays hidden";
+  EXPECT_EQ(m_game->GetPlayerSeat()->GetEquityControl()->GetLastEquity(), 47.0f);
+  EXPECT_FALSE(m_game->GetPlayerSeat()->GetEquityControl()->IsLastWinning());
+  EXPECT_TRUE(m_game->GetDealerSeat()->GetEquityControl()->IsLastWinning());
+
+  ASSERT_TRUE(UntilState(Game::kStateFlopShown));
+  EXPECT_EQ(Faces()[4], "2h");
+  ASSERT_TRUE(UntilState(Game::kStateTurnShown));
+  EXPECT_TRUE(m_game->GetPlayerSeat()->GetEquityControl()->IsLastWinning()) << "level: both lead";
+  EXPECT_TRUE(m_game->GetDealerSeat()->GetEquityControl()->IsLastWinning());
+  ASSERT_TRUE(UntilState(Game::kStateRiverShown));
+  EXPECT_EQ(Faces()[8], "qs");
+  ASSERT_TRUE(UntilState(Game::kStateShowdown));
+  EXPECT_EQ(RestoreStatesSent(), (std::vector<std::string>{"flop", "turn", "river", "showdown"}));
+  // Sent in mixed case, the winning cards light the cards dealt in theirs.
+  std::vector<bool> lit;
+  for (const auto& card : m_game->GetCardDeck()->GetCards()) lit.push_back(card->IsHighlighted());
+  EXPECT_EQ(lit, (std::vector<bool>{true, false, true, false, false, false, true, true, true}));
+
+  ASSERT_TRUE(UntilState(Game::kStateDecision));
+  EXPECT_TRUE(Find("pokerflipsButtonPlay")->IsVisible());
+  EXPECT_TRUE(Find("pokerflipsButtonCollect")->IsVisible());
+  EXPECT_EQ(RestoreStatesSent().back(), "subidle");
+  EXPECT_EQ(m_game->GetPlayerSeat()->GetEquityControl()->IsShown(), false) << "no street between hands";
+  EXPECT_TRUE(Sent("finishGame").empty());
+
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  EXPECT_EQ(Sent("play").size(), 2u);
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "lose", 0, "[]")));
+  ASSERT_TRUE(UntilState(Game::kStateShowdown));
+  EXPECT_TRUE(Sent("finishGame").empty()) << "not before the showdown's pause";
+  ASSERT_TRUE(UntilState(Game::kStateReady));
+  EXPECT_EQ(Sent("finishGame"),
+            std::vector<std::string>{R"({"action":"finishGame","params":{"gameId":"pokerflips","tier":0}})"});
+  EXPECT_TRUE(Find("pokerflipsButtonPlay")->IsVisible());
+}
+
+TEST_F(PokerFlipsPromotionGameTest, CollectingAsksFirstThenCashesOutWithoutAFinish) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "win", 1, R"(["play","cashout"])")));
+  ASSERT_TRUE(UntilState(Game::kStateDecision));
+  ASSERT_TRUE(Click("pokerflipsButtonCollect"));
+  ASSERT_TRUE(BoxShown()) << "the question";
+  EXPECT_EQ(BoxText(), "Collect your prize now?");
+  EXPECT_TRUE(Sent("cashout").empty());
+  ClickBoxButton(0);
+  ASSERT_TRUE(Until([&] { return !Sent("cashout").empty(); }));
+  EXPECT_EQ(Sent("cashout").back(), R"({"action":"cashout","params":{"gameId":"pokerflips","tier":0}})");
+  EXPECT_EQ(m_game->GetState(), Game::kStateCashoutSent);
+  m_game->OnPromoGameMessage(ParseJson(
+      R"({"tags":["cashout","ok"],"payLoad":{"gameId":"pokerflips","tier":0,"prize":"Ticket\n50 EUR","reachedPosition":1}})"));
+  ASSERT_TRUE(UntilState(Game::kStateCashoutOk));
+  ASSERT_TRUE(BoxShown()) << "the prize";
+  EXPECT_NE(BoxText().find("Ticket\n50 EUR"), std::string::npos) << BoxText();
+  ClickBoxButton(0);
+  ASSERT_TRUE(UntilState(Game::kStateReady));
+  EXPECT_TRUE(Sent("finishGame").empty()) << "the server ends the round on the cash-out";
+}
+
+TEST_F(PokerFlipsPromotionGameTest, AnUnfinishedHandResumesAtTheStepAfterTheOneSeen) {
+  // The faces given out so far (the step being dealt included) and the board
+  // cards lying there at once.
+  const struct {
+    const char* restoreState;
+    int32_t firstState;
+    const char* faces;
+    int32_t boardAtOnce;
+    bool dealing;
+  } cases[] = {
+      {"preflop", Game::kStateAfterPlay, "ah7ckd7s", 0, true},
+      {"flop", Game::kStateDealFlop, "ah7ckd7s2h9dtc", 0, true},
+      {"turn", Game::kStateDealTurn, "ah7ckd7s2h9dtcjh", 3, true},
+      {"river", Game::kStateDealRiver, "ah7ckd7s2h9dtcjhqs", 4, true},
+      {"showdown", Game::kStateShowdown, "ah7ckd7s2h9dtcjhqs", 5, false},
+      {"subidle", Game::kStateDecision, "", 0, false},
+      {"dance", Game::kStateReady, "", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.restoreState);
+    ASSERT_TRUE(Open());
+    const std::string round = std::string(R"({"tier":0,"restoreState":")") + c.restoreState +
+                              R"(","playerCards":["Ah","kd"],"houseCards":["7c","7s"],)"
+                              R"("tableCards":["2h","9d","tc","Jh","QS"],"result":"win","reachedPosition":1,)"
+                              R"("action":["play","cashout"],"winningCards":{"player":["Ah"]}})";
+    m_game->OnPromoGameMessage(ParseJson(Login("pokerflips", "[" + round + ",0,0]")));
+    ASSERT_TRUE(Until([&] { return !m_game->IsLoading() && BoxShown(); }));
+    EXPECT_EQ(m_game->GetState(), Game::kStateLoginOk) << "behind the unfinished-round question";
+    const size_t restoresBefore = RestoreStatesSent().size();
+    ClickBoxButton(0);
+    ASSERT_TRUE(Until([&] { return m_game->GetState() != Game::kStateLoginOk; }));
+    EXPECT_EQ(m_game->GetState(), c.firstState);
+    std::string dealt;
+    for (const std::string& face : Faces()) dealt += face;
+    EXPECT_EQ(dealt, c.faces);
+    EXPECT_EQ(m_game->GetCardDeck()->GetBoardCardCount(), c.boardAtOnce) << "what was seen comes back at once";
+    EXPECT_EQ(m_game->GetCardDeck()->IsDealing(), c.dealing) << "the first step not seen is dealt";
+    EXPECT_TRUE(Sent("play").empty());
+    EXPECT_EQ(RestoreStatesSent().size(), restoresBefore) << "nothing is sent again";
+    EXPECT_FALSE(m_game->GetFlipsStorage()->HasRestoreState());
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    for (int i = 0; i < 5; ++i) Pass();
+  }
+}
+
+TEST_F(PokerFlipsPromotionGameTest, LumoraFlipsPlaysWithItsOwnDefinitionIdAndBar) {
+  ASSERT_TRUE(ReadyAfterLogin(Game::kLumoraGameId));
+  EXPECT_TRUE(m_game->IsLumoraFlips());
+  EXPECT_EQ(Sent("login"), std::vector<std::string>{R"({"action":"login","params":{"gameId":"lumoraflips"}})"});
+  auto* bar = dynamic_cast<CTndLumoraFlipsPlayerAIEIndicatorCtrl*>(m_game->GetPlayerSeat()->GetEquityControl());
+  ASSERT_NE(bar, nullptr) << "the bar of its own definition";
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  EXPECT_EQ(Sent("play").back(),
+            R"({"action":"play","params":{"gameId":"lumoraflips","restoreState":"preflop","tier":0}})");
+  m_game->OnPromoGameMessage(ParseJson(Hand("lumoraflips", "win", 1, R"(["play"])")));
+  ASSERT_TRUE(UntilState(Game::kStateHoleCardsShown));
+  CTndVariant clip;
+  ASSERT_NE(bar->GetClipGroup(), nullptr);
+  ASSERT_TRUE(bar->GetClipGroup()->GetProperty("clipAreaRight", clip));
+  EXPECT_FLOAT_EQ(clip.ToFloat(), 0.53f);
+  for (const std::string& json : Sent("setRestoreState")) {
+    EXPECT_NE(json.find("\"gameId\":\"lumoraflips\""), std::string::npos) << json;
+  }
+}
+
+TEST_F(PokerFlipsPromotionGameTest, AHandWithoutItsCardsIsNeverDealt) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  m_game->OnPromoGameMessage(
+      ParseJson(R"({"tags":["play","ok"],"payLoad":{"gameId":"pokerflips","tier":0,"playerCards":["Ah","kd"],)"
+                R"("houseCards":["7c"],"tableCards":["2h","9d","tc","jh","qs"],"result":"win"}})"));
+  for (int i = 0; i < 20; ++i) Pass();
+  EXPECT_EQ(m_game->GetState(), Game::kStatePlaySent) << "waiting into the time-out as for a lost reply";
+  m_nowNs += 10'100'000'000;
+  ASSERT_TRUE(UntilState(Game::kStatePlayFailed));
+}
+
+}  // namespace
+}  // namespace tandu_pokerflips

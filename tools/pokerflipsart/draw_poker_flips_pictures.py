@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Draws the poker flips pictures into assets/games/pokerflips/:
+
+  felt.png          the room behind the table: a dark green gradient;
+  table.png         the table: a green felt oval in a brown rail;
+  seat_plate.png    a seat's plate: dark blue with a light rim;
+  strength_plate.png the hand-strength plate: a dark rounded bar;
+  equity_label.png  the equity box's label: a white rounded plate, tinted by
+                    the leading and trailing colours;
+  bar_track.png     the equity bar's track: a dark rounded bar;
+  bar_fill.png      the equity bar's fill: white, tinted like the label;
+  button_play.png   the play button: a green pill with a white triangle;
+  button_collect.png the collect button: a gold pill with a white check.
+
+Standard library only. Run it again after changing a drawing and commit its
+output beside it.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from png_writer import write_png  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "assets", "games", "pokerflips")
+CLEAR = (0, 0, 0, 0)
+WHITE = (255, 255, 255, 255)
+FELT = (22, 110, 62, 255)
+RAIL = (96, 58, 30, 255)
+SEAT = (24, 34, 64, 255)
+SEAT_RIM = (150, 170, 220, 255)
+DARK = (20, 20, 24, 230)
+TRACK = (40, 40, 40, 255)
+GREEN = (40, 150, 60, 255)
+GOLD = (214, 168, 40, 255)
+
+
+def rounded(x, y, width, height, radius):
+    cx = min(max(x, radius), width - radius)
+    cy = min(max(y, radius), height - radius)
+    return math.hypot(x - cx, y - cy) <= radius
+
+
+def felt(x, y):
+    shade = int(40 - 24 * abs(y - 64) / 64)
+    return (8, 30 + shade, 18 + shade // 2, 255)
+
+
+def table(x, y):
+    dx, dy = (x - 400) / 400.0, (y - 190) / 190.0
+    r = dx * dx + dy * dy
+    if r > 1.0:
+        return CLEAR
+    return FELT if r <= 0.86 else RAIL
+
+
+def seat_plate(x, y):
+    if not rounded(x, y, 320, 100, 20):
+        return CLEAR
+    return SEAT if rounded(x - 4, y - 4, 312, 92, 16) else SEAT_RIM
+
+
+def strength_plate(x, y):
+    return DARK if rounded(x, y, 240, 40, 20) else CLEAR
+
+
+def equity_label(x, y):
+    return WHITE if rounded(x, y, 120, 48, 14) else CLEAR
+
+
+def bar_track(x, y):
+    return TRACK if rounded(x, y, 240, 24, 12) else CLEAR
+
+
+def bar_fill(x, y):
+    return WHITE
+
+
+def pill(x, y, colour):
+    return colour if rounded(x, y, 200, 64, 32) else CLEAR
+
+
+def button_play(x, y):
+    if 84 <= x <= 120 and abs(y - 32) <= (120 - x) * 0.5:
+        return WHITE
+    return pill(x, y, GREEN)
+
+
+def button_collect(x, y):
+    on_short = 78 <= x <= 94 and abs((y - 34) - (x - 78)) <= 3
+    on_long = 94 <= x <= 124 and abs((y - 50) + (x - 94) * 0.8) <= 3
+    return WHITE if on_short or on_long else pill(x, y, GOLD)
+
+
+def main():
+    pictures = [("felt.png", 128, 128, felt), ("table.png", 800, 380, table),
+                ("seat_plate.png", 320, 100, seat_plate), ("strength_plate.png", 240, 40, strength_plate),
+                ("equity_label.png", 120, 48, equity_label), ("bar_track.png", 240, 24, bar_track),
+                ("bar_fill.png", 16, 16, bar_fill), ("button_play.png", 200, 64, button_play),
+                ("button_collect.png", 200, 64, button_collect)]
+    os.makedirs(OUT, exist_ok=True)
+    for name, width, height, pixel in pictures:
+        write_png(os.path.join(OUT, name), width, height, pixel)
+
+
+if __name__ == "__main__":
+    main()
