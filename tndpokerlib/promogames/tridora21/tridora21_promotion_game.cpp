@@ -13,6 +13,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "libvint/display/measure_spec.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -606,6 +607,12 @@ void CTridora21PromotionGame::ShowLanding(bool animate, bool settle) {
     if (sector->winContainer) {
       spiral->RemoveFromParent();
       sector->winContainer->AddChild(spiral);
+      // Made outside the stage's layout pass: it takes its container's box.
+      const int32_t width = sector->winContainer->GetWidth();
+      const int32_t height = sector->winContainer->GetHeight();
+      spiral->Measure(libvint::MeasureSpec::MakeMeasureSpec(width, libvint::MeasureSpec::EXACTLY),
+                      libvint::MeasureSpec::MakeMeasureSpec(height, libvint::MeasureSpec::EXACTLY));
+      spiral->Layout(0, 0, width, height);
     }
     for (size_t n = 0; n < slices.size(); ++n) {
       if (tweensFit) SetTweens(slices[n], (*tweens)[n].get());

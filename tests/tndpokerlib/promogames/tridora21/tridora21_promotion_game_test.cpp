@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -17,7 +18,10 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
+#include "libvint/media/sounds_manager_base.h"
 #include "platform/clock.h"
+#include "platform/sound_output.h"
+#include "platform/sound_output_capture.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
@@ -25,7 +29,11 @@
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/poker_service_container.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/promogames/tridora21/tridora21_promo_game_data_storage.h"
 #include "tndpokerlib/promogames/tridora21/tridora21_wheel_view.h"
@@ -55,6 +63,12 @@ std::string Round(int32_t tier, const std::string& result, const std::string& pr
 std::string Spin(int32_t tier, const std::string& result, const std::string& prize) {
   return R"({"tags":["play","ok"],"payLoad":{"gameId":"tridora21",)" + Round(tier, result, prize).substr(1) +
          R"(,"tokensAvailable":[2,0,0]}})";
+}
+
+tndpokerlib::STndDataStoreContext SettingsContext(tndpokerlib::CRecordingPoster& poster) {
+  tndpokerlib::STndDataStoreContext context;
+  context.poster = &poster;
+  return context;
 }
 
 // The token wheel started by the engine's game-modules manager on a headless
@@ -186,7 +200,7 @@ class Tridora21PromotionGameTest : public nativetest::CNativeEngineTest {
   int64_t m_moduleId = 0;
   size_t m_sentBefore = 0;
   tndpokerlib::CRecordingPoster m_settingsPoster;
-  tndpokerlib::CTndCommonDBUserSettingsTable m_settings{nullptr, tndpokerlib::STndDataStoreContext{&m_settingsPoster}};
+  tndpokerlib::CTndCommonDBUserSettingsTable m_settings{nullptr, SettingsContext(m_settingsPoster)};
 };
 
 TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLandingShowsTheTicket) {
@@ -209,11 +223,10 @@ TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLand
   // The player's tick.
   dynamic_cast<libvint::CDisplayObject*>(Find("tridora21GameInfoPopupCheckBox"))->SetSelected(true);
   ASSERT_TRUE(Click("tridora21GameInfoPopupButtonClose"));
-  ASSERT_TRUE(PassUntil([&] { return !m_game->GetInfoPopup()->IsShown(); }));
-  Pass();
   CTndVariant hidden;
-  ASSERT_NE(Settings(), nullptr);
-  ASSERT_TRUE(Settings()->GetValue(Game::kHideInfoPopupSetting, hidden));
+  // The popup's hiding reaches the game through its stage.
+  ASSERT_TRUE(PassUntil([&] { return Settings()->GetValue(Game::kHideInfoPopupSetting, hidden); }));
+  EXPECT_FALSE(m_game->GetInfoPopup()->IsShown());
   EXPECT_TRUE(hidden.ToBool());
 
   ASSERT_TRUE(Press("tridora21ButtonSpin"));
@@ -231,6 +244,10 @@ TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLand
   EXPECT_FLOAT_EQ(HighlightAlpha(2), 1.0f) << "the lit sector";
   EXPECT_EQ(m_game->GetWheelView()->GetWinSpiral()->GetParent(), Sector(2).winContainer);
   ASSERT_TRUE(ReachState(Game::kStatePrizeShow));
+  const STridora21AnimatedObject& lastSlice = m_game->GetWheelView()->GetSpiralSlices().back();
+  ASSERT_NE(lastSlice.image, nullptr);
+  EXPECT_EQ(lastSlice.image->GetWidth(), Sector(2).object->GetWidth()) << "the win spiral laid out round the sector";
+  EXPECT_FLOAT_EQ(lastSlice.image->GetAlpha(), 1.0f);
   // The level-up: the next tier's prizes, then its spin from the landing sector.
   ASSERT_TRUE(ReachState(Game::kStateAfterPlay));
   EXPECT_EQ(m_game->GetWheelTier(), 2);
@@ -361,6 +378,86 @@ TEST_F(Tridora21PromotionGameTest, WithoutTokensTheBoxClosesTheGame) {
   m_game.reset();
   button->PostMessage(514, CTndVariant());
   EXPECT_TRUE(PassAsTimeGoes([&] { return game.expired(); })) << "closed";
+}
+
+// The wheel with the poker sounds manager on the asset set's sounds; the
+// engine's mixer writes into a capture output only when the test mixes.
+class Tridora21SoundsTest : public Tridora21PromotionGameTest {
+ protected:
+  void SetUp() override {
+    platform::UseSoundOutputForTests([this] { return std::make_unique<platform::CCaptureSoundOutput>(m_capture); });
+    Tridora21PromotionGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_mixer = dynamic_cast<libvint::CSoundsManagerBase*>(m_boss->GetSoundsManager());
+    ASSERT_NE(m_mixer, nullptr);
+    m_mixer->StopUpdateThread(true);
+    CTndVariant section;
+    section.SetKey("mediaDefinition", "app:/assets/media/pokerMedia.rdf.bin");
+    CTndVariant configuration;
+    configuration.SetKey(tndpokerlib::CTndPokerSoundsManager::kConfigSection, section);
+    ASSERT_TRUE(m_sounds->Init(configuration));
+    ASSERT_TRUE(
+        tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerSoundsManagerGuid, m_sounds));
+  }
+  void TearDown() override {
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    m_sounds->Shutdown();
+    tndpokerlib::TndReleasePokerServiceContainer();
+    Tridora21PromotionGameTest::TearDown();
+    platform::UseSoundOutputForTests({});
+  }
+  // 100 ms of the clock, mixed.
+  std::vector<int16_t> Mix() {
+    const size_t before = m_capture->Samples().size();
+    m_nowNs += 100'000'000;
+    m_mixer->Update();
+    const std::vector<int16_t> all = m_capture->Samples();
+    return std::vector<int16_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  }
+  static bool IsSilent(const std::vector<int16_t>& mix) {
+    return std::all_of(mix.begin(), mix.end(), [](int16_t sample) { return sample == 0; });
+  }
+  // The mute button, and the settings' change the data store broadcasts.
+  void ToggleMute() {
+    ASSERT_TRUE(Press("promoGameButtonMuteSounds"));
+    m_game->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, {});
+  }
+
+  std::shared_ptr<platform::CCaptureSoundOutput::SStore> m_capture =
+      std::make_shared<platform::CCaptureSoundOutput::SStore>();
+  libvint::CSoundsManagerBase* m_mixer = nullptr;
+  std::shared_ptr<tndpokerlib::CTndPokerSoundsManager> m_sounds =
+      std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
+};
+
+TEST_F(Tridora21SoundsTest, MutingOrLeavingTheGameStopsItsLoopsAndOnlyTheAmbientComesBack) {
+  ASSERT_TRUE(LoggedIn(Login("[2,1,0]"), 0));
+  ASSERT_TRUE(PassAsTimeGoes([&] { return m_game->GetState() == Game::kStateReady && m_game->IsAmbientPlaying(); }));
+  EXPECT_FALSE(IsSilent(Mix())) << "the ambient loop";
+  ASSERT_TRUE(Press("tridora21ButtonSpin"));
+  m_game->OnPromoGameMessage(ParseJson(Spin(0, "[3]", "10 EUR")));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateAfterPlay; }));
+  EXPECT_TRUE(m_game->AreSpinSoundsPlaying());
+
+  ToggleMute();
+  ASSERT_TRUE(m_game->AreSoundsMuted());
+  EXPECT_FALSE(m_game->IsAmbientPlaying());
+  EXPECT_FALSE(m_game->AreSpinSoundsPlaying());
+  Mix();
+  EXPECT_TRUE(IsSilent(Mix())) << "muted during the spin";
+  ToggleMute();
+  EXPECT_TRUE(m_game->IsAmbientPlaying());
+  EXPECT_FALSE(m_game->AreSpinSoundsPlaying()) << "the spin's sounds stay off";
+
+  m_game->SetActive(false);
+  EXPECT_FALSE(m_game->IsAmbientPlaying());
+  Mix();
+  EXPECT_TRUE(IsSilent(Mix())) << "another module in front";
+  m_game->SetActive(true);
+  EXPECT_TRUE(m_game->IsAmbientPlaying());
+  Mix();
+  EXPECT_FALSE(IsSilent(Mix())) << "the ambient again";
 }
 
 }  // namespace
