@@ -31,8 +31,24 @@ bool TabPoint(libvint::IStage* stage, const char* itemId, float& fraction) {
   return true;
 }
 
-// The promotions window from the bottom bar, then the tab of `itemId`.
-bool OpenTab(CGalleryScene& scene, const char* itemId) {
+bool DaysOfTab(CGalleryScene& scene) {
+  if (scene.Shown(scene.Main(), "daysOfPromoView")) return scene.Waited() > 60;
+  return scene.Every(60) && OpenPromotionsTab(scene, "daysofpromo");
+}
+
+// The calendar's tab, then its header button.
+bool CalendarFullView(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  if (scene.Shown(stage, "daysOfChristmasFullViewPopup")) return scene.Waited() > 60;
+  if (!scene.Every(60)) return false;
+  if (!scene.Shown(stage, "daysOfChristmasPromoView")) return OpenPromotionsTab(scene, "daysOfChristmas");
+  scene.Click(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage");
+  return false;
+}
+
+}  // namespace
+
+bool OpenPromotionsTab(CGalleryScene& scene, const char* itemId) {
   libvint::IStage* stage = scene.Main();
   if (!scene.Shown(stage, "lobbyCombinedPromotionsViewTabCtrl")) {
     if (scene.Shown(stage, "lobbyBottomBarContextMenuContainer")) {
@@ -50,23 +66,6 @@ bool OpenTab(CGalleryScene& scene, const char* itemId) {
   }
   return false;
 }
-
-bool DaysOfTab(CGalleryScene& scene) {
-  if (scene.Shown(scene.Main(), "daysOfPromoView")) return scene.Waited() > 60;
-  return scene.Every(60) && OpenTab(scene, "daysofpromo");
-}
-
-// The calendar's tab, then its header button.
-bool CalendarFullView(CGalleryScene& scene) {
-  libvint::IStage* stage = scene.Main();
-  if (scene.Shown(stage, "daysOfChristmasFullViewPopup")) return scene.Waited() > 60;
-  if (!scene.Every(60)) return false;
-  if (!scene.Shown(stage, "daysOfChristmasPromoView")) return OpenTab(scene, "daysOfChristmas");
-  scene.Click(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage");
-  return false;
-}
-
-}  // namespace
 
 SGalleryRoute DaysOfRoute() {
   return {"days-of",

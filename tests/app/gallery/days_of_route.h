@@ -5,3 +5,7 @@
 // The gallery's route to the promotions window's days-of tab and to the
 // Christmas calendar's full view, over the double's mission campaigns.
 SGalleryRoute DaysOfRoute();
+
+// The promotions window from the bottom bar, then the tab of `itemId`; false
+// until a later frame.
+bool OpenPromotionsTab(CGalleryScene& scene, const char* itemId);

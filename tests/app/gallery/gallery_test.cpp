@@ -178,6 +178,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"loyalty-view", "loyalty-view-top-level", false},
       {"days-of", "promotions-days-of", false},
       {"jackpot-boost", "jackpot-table-boost-prize", false},
+      {"token-wheel", "token-wheel-ready", false},
   };
   return screens;
 }
