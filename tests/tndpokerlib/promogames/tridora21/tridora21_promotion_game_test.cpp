@@ -229,6 +229,13 @@ TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLand
   EXPECT_FALSE(m_game->GetInfoPopup()->IsShown());
   EXPECT_TRUE(hidden.ToBool());
 
+  // The header's info button shows it again, without the box.
+  ASSERT_TRUE(Press("promoGameButtonInfo"));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetInfoPopup()->IsShown(); }));
+  EXPECT_FALSE(m_game->GetInfoPopup()->IsCheckBoxOffered());
+  ASSERT_TRUE(Click("tridora21GameInfoPopupButtonClose"));
+  ASSERT_TRUE(PassUntil([&] { return !m_game->GetInfoPopup()->IsShown(); }));
+
   ASSERT_TRUE(Press("tridora21ButtonSpin"));
   EXPECT_EQ(m_game->GetState(), Game::kStatePlaySent);
   EXPECT_EQ(Sent("play"), std::vector<std::string>{
