@@ -273,7 +273,6 @@ bool CTridora21PromotionGame::EnterReady() {
 void CTridora21PromotionGame::ResetRoundVariables() {
   m_spinCounter = 0;
   m_draws = STridora21SpinDraws{};
-  m_stopSector = -1;
   m_landingWatch = m_spiralWatch = m_levelUpWatch = nullptr;
 }
 
@@ -550,7 +549,6 @@ void CTridora21PromotionGame::BuildSpin(bool animate, bool settle) {
   const libvint::CTween::TEasing& easing = libvint::CTween::GetTransitionSlot(m_tuning.slowdownEasing);
   CTridora21SpinBuilder builder(sources, m_tuning, easing);
   builder.Build(m_draws, result);
-  m_stopSector = builder.GetStopSector();
   if (!m_view) return;
   CTndStageLock lock(GetActiveStage());
   const TTndString<char> highlightTexture = TierTexture(m_highlightTextures, m_currentTier);

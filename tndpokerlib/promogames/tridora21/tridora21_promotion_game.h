@@ -56,9 +56,6 @@ class CTridora21PromotionGame : public tndpokerlib::CTndPokerPromotionGameBase {
   // The tier the wheel shows; -1 before the first.
   int32_t GetWheelTier() const { return m_currentTier; }
   int32_t GetSpinCounter() const { return m_spinCounter; }
-  // The sector the running spin stops on before its battles.
-  int32_t GetStopSector() const { return m_stopSector; }
-  const STridora21SpinTuning& GetTuning() const { return m_tuning; }
   const STridora21SpinDraws& GetDraws() const { return m_draws; }
   CTridora21PromoGameDataStorage* GetWheelStorage() { return m_storage; }
   CTridora21WheelView* GetWheelView() { return m_view; }
@@ -73,9 +70,6 @@ class CTridora21PromotionGame : public tndpokerlib::CTndPokerPromotionGameBase {
     m_settings = settings;
     SetUserSettings(settings);
   }
-
-  // Index 6 is sector 0, -1 sector 5.
-  static int32_t WrapSector(int32_t index) { return CTridora21SpinBuilder::WrapSector(index); }
 
  protected:
   bool CreateDataLogicProvider() override;
@@ -162,7 +156,6 @@ class CTridora21PromotionGame : public tndpokerlib::CTndPokerPromotionGameBase {
 
   int32_t m_currentTier = -1;
   int32_t m_spinCounter = 0;
-  int32_t m_stopSector = -1;
   std::mt19937_64 m_engine;
 
   std::map<libvint::IStage*, std::unique_ptr<CTridora21WheelView>> m_views;
