@@ -17,15 +17,16 @@ namespace {
 
 using tandu_tridora21::CTridora21PromotionGame;
 
-// The first tier's lit sector and the won prize's text on it
+// The first and the second tier's lit sectors, the second's centre cover and
+// the won prize's text on a lit sector
 // (assets/games/tridora21/tridora21-Desktop.rdf).
 constexpr uint8_t kLitSector[] = {250, 196, 30};
+constexpr uint8_t kSecondTier[] = {30, 210, 230};
 constexpr uint8_t kWinText[] = {0x10, 0x20, 0x30};
-// The first tier's win spiral round the landing sector.
-constexpr uint8_t kSpiral[] = {255, 255, 90};
-// The ticket and its big line.
+// The ticket and its two lines.
 constexpr uint8_t kTicket[] = {250, 238, 200};
 constexpr uint8_t kTicketText[] = {120, 20, 20};
+constexpr uint8_t kTicketSmallText[] = {40, 40, 90};
 
 std::shared_ptr<CTridora21PromotionGame> RunningWheel() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
@@ -39,9 +40,13 @@ std::shared_ptr<CTridora21PromotionGame> RunningWheel() {
 // In demo mode with the double's promotion games: the promotions view by
 // XTest clicks, its tabs until the token wheel's page offers its first
 // tier's play button, that button, then in the game's own window the info
-// popup closed and the spin button; the double's result lands the light on
-// the third sector, and the landing read back from the X server shows that
-// sector lit with its prize in the win colour, then the prize's ticket.
+// popup closed and the spin button. The double's scripted result [3, 6]
+// lands the light on the third sector, levels the wheel up to the second
+// tier and lands on the sixth; read back from the X server, the landing
+// shows that sector lit with its prize in the win colour, the level-up the
+// second tier's cover, and the ticket both lines of the prize beside the
+// sixth sector lit in the second tier's colour. The double gets the round's
+// steps and its finish.
 TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSector) {
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -52,9 +57,14 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
   int32_t tab = 0;
   int32_t pages = 0;
   platform::SRect sector{};
+  platform::SRect lastSector{};
+  platform::SRect cover{};
   platform::SRect ticketRect{};
   int32_t landedOn = -1;
+  int32_t wheelTier = -1;
+  std::string scripted;
   platform::gpu::SRgbaImage landing;
+  platform::gpu::SRgbaImage levelUp;
   platform::gpu::SRgbaImage ticket;
   std::shared_ptr<CTridora21PromotionGame> game;
   libvint::IDisplayObject* playButton = nullptr;
@@ -120,6 +130,9 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
             frames - stepAt < 30) {
           return late;
         }
+        if (scripted.empty()) {
+          scripted = run.Client().Double().Control("POST", "promo-games", R"({"tridora21": {"results": [[3, 6]]}})");
+        }
         // The first-time popup goes first.
         if (CX11ClientRun::FindShownOn(*game, "tridora21GameInfoPopup").object != nullptr) {
           if (!run.ClickShownOn(*game, "tridora21GameInfoPopupButtonClose")) return late;
@@ -148,15 +161,34 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
       stepAt = frames;
       return false;
     }
-    // The one position's prize: its ticket, once its text is in.
-    const auto shown = CX11ClientRun::FindShownOn(*game, "tz21TextTicketBig");
-    if (game->GetState() != CTridora21PromotionGame::kStateTicketShow || shown.stage == nullptr ||
-        frames - stepAt < 30 || !run.ClientRectOf(shown.stage, "tz21TicketAppearing2", ticketRect) ||
-        !run.ServerShowsTheChange(shown.stage->GetWindow())) {
-      return late;
+    if (levelUp.width == 0) {
+      // The second spin runs on the next tier.
+      const auto shown = CX11ClientRun::FindShownOn(*game, "tz21WheelCenterCoverChangeAni");
+      if (game->GetSpinCounter() != 1 || game->GetState() != CTridora21PromotionGame::kStateAfterPlay ||
+          shown.stage == nullptr || !run.ClientRectOf(shown.stage, "tz21WheelCenterCoverChangeAni", cover) ||
+          !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+        return late;
+      }
+      levelUp = run.ReadWindow(shown.stage->GetWindow());
+      wheelTier = game->GetWheelTier();
+      stepAt = frames;
+      return false;
     }
-    ticket = run.ReadWindow(shown.stage->GetWindow());
-    return true;
+    if (ticket.width == 0) {
+      // The last position's prize: its ticket, once its text is in.
+      const auto shown = CX11ClientRun::FindShownOn(*game, "tz21TextTicketBig");
+      if (game->GetState() != CTridora21PromotionGame::kStateTicketShow || shown.stage == nullptr ||
+          frames - stepAt < 30 || !run.ClientRectOf(shown.stage, "tz21TicketAppearing5", ticketRect) ||
+          !run.ClientRectOf(shown.stage, "tz21WheelSector5", lastSector) ||
+          !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+        return late;
+      }
+      ticket = run.ReadWindow(shown.stage->GetWindow());
+      stepAt = frames;
+      return false;
+    }
+    // Ready again once the round is finished.
+    return game->GetState() == CTridora21PromotionGame::kStateReady || late;
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_GT(landing.width, 0) << "no landing (step " << step << ", tab " << tab << ", strip page " << pages
@@ -167,13 +199,30 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
   EXPECT_GT(CountNear(landing, kLitSector[0], kLitSector[1], kLitSector[2], 16, sector), sector.Width() * 10)
       << "the lit sector";
   EXPECT_GT(CountNear(landing, kWinText[0], kWinText[1], kWinText[2], 24, sector), 30) << "its prize's text";
+  EXPECT_NE(scripted.find("\"ok\": true"), std::string::npos) << scripted;
+  ASSERT_GT(levelUp.width, 0) << "no level-up (state " << game->GetState() << ")";
+  std::cout << "token wheel level-up: " << CX11ClientRun::SavePng("token_wheel_level_up.png", levelUp) << "\n";
+  EXPECT_EQ(wheelTier, 1);
+  EXPECT_GT(CountNear(levelUp, kSecondTier[0], kSecondTier[1], kSecondTier[2], 16, cover), cover.Width() * 10)
+      << "the second tier's cover";
   ASSERT_GT(ticket.width, 0) << "no ticket (state " << game->GetState() << ")";
   std::cout << "token wheel ticket: " << CX11ClientRun::SavePng("token_wheel_ticket.png", ticket) << "\n";
-  EXPECT_GT(CountNear(ticket, kSpiral[0], kSpiral[1], kSpiral[2], 16, sector), sector.Width() * 2)
-      << "the win spiral round the sector";
+  EXPECT_GT(CountNear(ticket, kSecondTier[0], kSecondTier[1], kSecondTier[2], 16, lastSector), lastSector.Width() * 10)
+      << "the sixth sector lit in the second tier's colour";
   EXPECT_GT(CountNear(ticket, kTicket[0], kTicket[1], kTicket[2], 12, ticketRect), ticketRect.Width() * 20)
       << "the ticket";
-  EXPECT_GT(CountNear(ticket, kTicketText[0], kTicketText[1], kTicketText[2], 30, ticketRect), 50) << "the prize on it";
+  EXPECT_GT(CountNear(ticket, kTicketText[0], kTicketText[1], kTicketText[2], 30, ticketRect), 50) << "its first line";
+  EXPECT_GT(CountNear(ticket, kTicketSmallText[0], kTicketSmallText[1], kTicketSmallText[2], 30, ticketRect), 50)
+      << "the rest of the prize";
+  // The round's steps and its finish, as the double received them.
+  const std::string received = run.Client().Double().Control("POST", "promo-games", "{}");
+  size_t at = received.find(R"("action": "play")");
+  for (const char* step : {"highlight0", "winshow0", "spin1", "highlight1", "winshow1"}) {
+    at = received.find(std::string("\"") + step + "\"", at == std::string::npos ? at : at + 1);
+    EXPECT_NE(at, std::string::npos) << step << " in " << received;
+  }
+  EXPECT_NE(received.find(R"("action": "finishGame")", at == std::string::npos ? 0 : at), std::string::npos)
+      << received;
 }
 
 }  // namespace
