@@ -866,6 +866,9 @@ void CTridora21PromotionGame::SetActive(bool active) {
   const std::lock_guard lock(GetModuleMutex());
   if (IsLoading()) return;
   if (active) {
+    // A loop started while the stages were hidden plays silent: it starts
+    // again at its volume.
+    StopAmbientSound();
     if (GetState() >= kStateReady) StartAmbientSound();
     return;
   }

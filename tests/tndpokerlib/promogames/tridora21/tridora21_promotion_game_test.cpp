@@ -462,6 +462,12 @@ TEST_F(Tridora21SoundsTest, MutingOrLeavingTheGameStopsItsLoopsAndOnlyTheAmbient
   EXPECT_FALSE(m_game->IsAmbientPlaying());
   Mix();
   EXPECT_TRUE(IsSilent(Mix())) << "another module in front";
+  // Unmuted behind it, the ambient starts silent, and is heard once the game shows.
+  ToggleMute();
+  ToggleMute();
+  ASSERT_TRUE(m_game->IsAmbientPlaying());
+  Mix();
+  EXPECT_TRUE(IsSilent(Mix()));
   m_game->SetActive(true);
   EXPECT_TRUE(m_game->IsAmbientPlaying());
   Mix();
