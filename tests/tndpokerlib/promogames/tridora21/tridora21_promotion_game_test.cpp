@@ -298,6 +298,7 @@ TEST_F(Tridora21PromotionGameTest, RoundsEndOrAreRefusedAsTheirRepliesSay) {
       {"no result", Spin(0, "[]", ""), Game::kStatePlayFailed, {}, false},
       {"a tier past the tiers", Spin(5, "[1]", ""), Game::kStatePlayFailed, {}, false},
       {"refused", R"({"tags":["play","error"],"payLoad":{"gameId":"tridora21"}})", Game::kStatePlayFailed, {}, false},
+      {"silent: the reply's time-out", "", Game::kStatePlayFailed, {}, false},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -306,7 +307,7 @@ TEST_F(Tridora21PromotionGameTest, RoundsEndOrAreRefusedAsTheirRepliesSay) {
     ASSERT_TRUE(Press("tridora21ButtonSpin"));
     ASSERT_EQ(m_game->GetState(), Game::kStatePlaySent);
     const int64_t before = m_nowNs;
-    m_game->OnPromoGameMessage(ParseJson(c.reply));
+    if (!c.reply.empty()) m_game->OnPromoGameMessage(ParseJson(c.reply));
     ASSERT_TRUE(PassAsTimeGoes([&] {
       return m_game->GetState() == c.endState && (c.endState != Game::kStateReady || !Sent("finishGame").empty());
     })) << m_game->GetState();
