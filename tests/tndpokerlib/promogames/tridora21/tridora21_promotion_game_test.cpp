@@ -376,6 +376,21 @@ TEST_F(Tridora21PromotionGameTest, ARestoreTheQueueCannotShowIsRefused) {
   }
 }
 
+TEST_F(Tridora21PromotionGameTest, ATierPickedOnTheSelectorPutsItsPrizesOnTheWheelAndIsPlayed) {
+  m_settings.SetValue(Game::kHideInfoPopupSetting, CTndVariant(true));
+  ASSERT_TRUE(LoggedIn(Login("[2,1,0]")));
+  ASSERT_TRUE(ReachState(Game::kStateReady));
+  EXPECT_FALSE(m_game->GetInfoPopup() != nullptr && m_game->GetInfoPopup()->IsShown()) << "the player's choice";
+  ASSERT_EQ(m_game->GetWheelTier(), 1);
+  ASSERT_TRUE(Click("tridora21TierButton0Plate"));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetWheelTier() == 0; }));
+  EXPECT_EQ(Text(Sector(2).bigLine), "10 EUR");
+  EXPECT_EQ(Text(Sector(5).smallLine), "25 EUR");
+  ASSERT_TRUE(Press("tridora21ButtonSpin"));
+  EXPECT_EQ(Sent("play"), std::vector<std::string>{
+                              R"({"action":"play","params":{"gameId":"tridora21","restoreState":"spin0","tier":0}})"});
+}
+
 TEST_F(Tridora21PromotionGameTest, WithoutTokensTheBoxClosesTheGame) {
   ASSERT_TRUE(LoggedIn(Login("[0,0,0]"), 0));
   ASSERT_TRUE(PassAsTimeGoes([&] { return BoxShows(); }));
