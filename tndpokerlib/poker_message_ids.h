@@ -707,5 +707,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_PROMOTIONS_VIEW_BANNER_TEXTURES_READY 
 // A touch ended on the notification nudge's content; the link id copied at that moment, posted by the
 // render thread's listener to the nudge's own window, where the link is opened.
 inline constexpr uint32_t VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_OPEN_LINK = 210555;
+// Posted by key frames of the token wheel's spin: its anticipation starts;
+// play the sound of the payload's "soundId".
+inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA21_ANTICIPATION_START = 338192;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA21_PLAY_SOUND = 338193;
 
 }  // namespace tndpokerlib

@@ -38,6 +38,7 @@
 #include "app/shell/tridora_table.h"
 #include "minigames/penalty/penalty_promotion_game.h"
 #include "minigames/pokerflips/poker_flips_promotion_game.h"
+#include "tndpokerlib/promogames/tridora21/tridora21_promotion_game.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_windows.h"
@@ -336,6 +337,7 @@ void RegisterPromotionGames(tndpokerlib::CTndPokerPromotionGamesManager& manager
   manager.RegisterGame("bonustime", "bonustime", [] { return tndpokerlib::TndCreateBonusTimeGameModule(); });
   manager.RegisterGame("pokerflips", "pokerflips", [] { return tandu_pokerflips::TndCreatePokerFlipsGameModule(); });
   manager.RegisterGame("lumoraflips", "pokerflips", [] { return tandu_pokerflips::TndCreatePokerFlipsGameModule(); });
+  manager.RegisterGame("tridora21", "tridora21", [] { return tandu_tridora21::TndCreateTridora21GameModule(); });
 }
 
 void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }

@@ -23,7 +23,8 @@ const fs::path kRoot = TND_SOURCE_ROOT;
 // and each promotion game's own, which its window's localizer adds.
 const char* const kLanguageFiles[] = {"assets/startup/language/en_US.txt", "assets/lobby/language/en_US.txt",
                                       "assets/games/penalty/language/en_US.txt",
-                                      "assets/games/pokerflips/language/en_US.txt"};
+                                      "assets/games/pokerflips/language/en_US.txt",
+                                      "assets/games/tridora21/language/en_US.txt"};
 // The folders whose code looks texts up.
 const char* const kCodeFolders[] = {"tndpokerlib", "app", "minigames"};
 

@@ -73,3 +73,17 @@ make tandu_penalty_whistle synth 0.5 sine 2900 tremolo 25 70 fade 0 0.5 0.05 vol
 make tandu_penalty_goal synth 0.6 sine 523:1046 sine 784:1568 fade 0 0.6 0.2 vol 0.5
 make tandu_penalty_miss synth 0.3 sine 392:196 fade 0 0.3 0.1 vol 0.5
 make tandu_penalty_miss_delayed synth 0.4 brownnoise fade 0.05 0.4 0.2 vol 0.4
+# The token wheel, loaded with the game: its ambient and anticipation loops
+# (whole periods), the spin, its end and riser, the clicks, the two sides of
+# a battle, the level-up and the win.
+make tandu_tridora21_ambient0 synth 1 sine 147 sine 220 vol 0.2
+make tandu_tridora21_spin synth 2 square 40:90 tremolo 14 80 fade 0 2 0.3 vol 0.2
+make tandu_tridora21_spin_end synth 0.25 sine 880:440 fade 0 0.25 0.1 vol 0.5
+make tandu_tridora21_anticipationLoop synth 1 sine 330 tremolo 8 60 vol 0.25
+make tandu_tridora21_spin_riser synth 1.5 sine 200:800 fade 0.1 1.5 0.2 vol 0.3
+make tandu_tridora21_spin_click synth 0.05 sine 1500 fade 0 0.05 0.03 vol 0.6
+make tandu_tridora21_ui_click synth 0.04 sine 2100 fade 0 0.04 0.03 vol 0.5
+make tandu_tridora21_battle1 synth 0.12 sine 660 fade 0 0.12 0.05 vol 0.5
+make tandu_tridora21_battle2 synth 0.12 sine 494 fade 0 0.12 0.05 vol 0.5
+make tandu_tridora21_upgrade synth 0.5 sine 392:784 sine 587:1175 fade 0 0.5 0.15 vol 0.5
+make tandu_tridora21_win_presentation_low synth 0.8 sine 523 sine 659 sine 784 fade 0 0.8 0.3 vol 0.5

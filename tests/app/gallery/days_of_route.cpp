@@ -31,8 +31,24 @@ bool TabPoint(libvint::IStage* stage, const char* itemId, float& fraction) {
   return true;
 }
 
-// The promotions window from the bottom bar, then the tab of `itemId`.
-bool OpenTab(CGalleryScene& scene, const char* itemId) {
+bool DaysOfTab(CGalleryScene& scene) {
+  if (scene.Shown(scene.Main(), "daysOfPromoView")) return scene.Waited() > 60;
+  return scene.Every(60) && OpenPromotionsTab(scene, "daysofpromo");
+}
+
+// The calendar's tab, then its header button.
+bool CalendarFullView(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  if (scene.Shown(stage, "daysOfChristmasFullViewPopup")) return scene.Waited() > 60;
+  if (!scene.Every(60)) return false;
+  if (!scene.Shown(stage, "daysOfChristmasPromoView")) return OpenPromotionsTab(scene, "daysOfChristmas");
+  scene.Click(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage");
+  return false;
+}
+
+}  // namespace
+
+bool OpenPromotionsTab(CGalleryScene& scene, const char* itemId) {
   libvint::IStage* stage = scene.Main();
   if (!scene.Shown(stage, "lobbyCombinedPromotionsViewTabCtrl")) {
     if (scene.Shown(stage, "lobbyBottomBarContextMenuContainer")) {
@@ -51,20 +67,7 @@ bool OpenTab(CGalleryScene& scene, const char* itemId) {
   return false;
 }
 
-bool DaysOfTab(CGalleryScene& scene) {
-  if (scene.Shown(scene.Main(), "daysOfPromoView")) return scene.Waited() > 60;
-  return scene.Every(60) && OpenTab(scene, "daysofpromo");
-}
-
-// The calendar's tab, then its header button.
-bool CalendarFullView(CGalleryScene& scene) {
-  libvint::IStage* stage = scene.Main();
-  if (scene.Shown(stage, "daysOfChristmasFullViewPopup")) return scene.Waited() > 60;
-  if (!scene.Every(60)) return false;
-  if (!scene.Shown(stage, "daysOfChristmasPromoView")) return OpenTab(scene, "daysOfChristmas");
-  scene.Click(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage");
-  return false;
-}
+namespace {
 
 // The weekly mission's tab: its open phase with its first open step expanded.
 bool MissionPhase(CGalleryScene& scene) {
@@ -76,7 +79,7 @@ bool MissionPhase(CGalleryScene& scene) {
     scene.Click(stage, "daysOfChristmasFullViewPopupButtonClose");
     return false;
   }
-  return OpenTab(scene, "missions13");
+  return OpenPromotionsTab(scene, "missions13");
 }
 
 // The header's overview button over the phase page: the mission's phases.
@@ -84,7 +87,7 @@ bool MissionOverview(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
   if (scene.Shown(stage, "missionContextPage")) return scene.Waited() > 60;
   if (!scene.Every(60)) return false;
-  if (!scene.Shown(stage, "missionDetailsPage")) return OpenTab(scene, "missions13");
+  if (!scene.Shown(stage, "missionDetailsPage")) return OpenPromotionsTab(scene, "missions13");
   scene.Click(stage, "lobbyCombinedPromotionsViewContextViewIndicator");
   return false;
 }
@@ -99,7 +102,7 @@ bool CupPage(CGalleryScene& scene) {
     if (!open && scene.Every(60)) scene.Click(stage, "frenchCupPromoViewItemContainer1");
     return open && scene.Waited() > 60;
   }
-  return scene.Every(60) && OpenTab(scene, "frenchcup");
+  return scene.Every(60) && OpenPromotionsTab(scene, "frenchcup");
 }
 
 // The cup's header button: its full view.
@@ -107,7 +110,7 @@ bool CupFullView(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
   if (scene.Shown(stage, "frenchCupFullViewPopup")) return scene.Waited() > 60;
   if (!scene.Every(60)) return false;
-  if (!scene.Shown(stage, "frenchCupPromoView")) return OpenTab(scene, "frenchcup");
+  if (!scene.Shown(stage, "frenchCupPromoView")) return OpenPromotionsTab(scene, "frenchcup");
   scene.Click(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage");
   return false;
 }

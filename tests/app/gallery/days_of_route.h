@@ -7,3 +7,7 @@
 // the tournament cup's page and full view, over the double's mission
 // campaigns, missions and cup.
 SGalleryRoute DaysOfRoute();
+
+// The promotions window from the bottom bar, then the tab of `itemId`; false
+// until a later frame.
+bool OpenPromotionsTab(CGalleryScene& scene, const char* itemId);

@@ -29,6 +29,7 @@
 #include "tests/app/gallery/table_promotions_route.h"
 #include "tests/app/gallery/daily_specials_route.h"
 #include "tests/app/gallery/days_of_route.h"
+#include "tests/app/gallery/token_wheel_route.h"
 #include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
@@ -361,6 +362,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       GameLabPagesRoute(),
       GameLabSchoolRoute(),
       GameLabHallOfFameRoute(),
+      TokenWheelRoute(),
   };
   return routes;
 }

@@ -217,6 +217,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"game-lab-hall-of-fame", "gamelab-hall-of-fame-bad-beat", false},
       {"game-lab-hall-of-fame", "gamelab-hall-of-fame-points", false},
       {"game-lab-hall-of-fame", "gamelab-hall-of-fame-streak", false},
+      {"token-wheel", "token-wheel-ready", false},
   };
   return screens;
 }

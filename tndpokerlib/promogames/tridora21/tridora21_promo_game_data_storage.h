@@ -26,6 +26,11 @@ class CTridora21PromoGameDataStorage : public tndpokerlib::CTndTokensTiersPromoG
   int32_t PeekRoundResult() const;
   int32_t PopRoundResult();
   int32_t GetRoundResultCount() const { return static_cast<int32_t>(m_roundResults.size()); }
+  // The queued sector `index` places from the front; -1 outside the queue.
+  int32_t GetQueuedResultAt(int32_t index) const {
+    return index >= 0 && static_cast<size_t>(index) < m_roundResults.size() ? m_roundResults[static_cast<size_t>(index)]
+                                                                            : -1;
+  }
   int32_t GetReachedPosition() const { return m_reachedPosition; }
   bool IsRoundFlagSet() const { return false; }
   bool GetSpareFlag() const { return false; }

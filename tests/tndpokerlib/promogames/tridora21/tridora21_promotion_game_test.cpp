@@ -1,0 +1,494 @@
+#include "tndpokerlib/promogames/tridora21/tridora21_promotion_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/record_members.h"
+#include "libvint/animation/key_frame_animation_creators.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/image.h"
+#include "libvint/display/text_field.h"
+#include "libvint/media/sounds_manager_base.h"
+#include "platform/clock.h"
+#include "platform/sound_output.h"
+#include "platform/sound_output_capture.h"
+#include "tndpokerlib/controls/poker_control_types.h"
+#include "platform/folders.h"
+#include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/tndpokerlib/net/xmpp_test_data.h"
+#include "tests/tndpokerlib/net/xmpp_test_doubles.h"
+#include "tests/tndpokerlib/parse_json.h"
+#include "tndpokerlib/data/common_db_user_settings_table.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/poker_service_container.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/promogames/tridora21/tridora21_promo_game_data_storage.h"
+#include "tndpokerlib/promogames/tridora21/tridora21_wheel_view.h"
+#include "tndpokerlib/promotions/views/promo_game_info_popup.h"
+
+namespace tandu_tridora21 {
+namespace {
+
+using Game = CTridora21PromotionGame;
+using tndpokerlib::testing::ParseJson;
+
+// The double's prize tables (tools/operatord/tridora21_game.py).
+const char* const kPrizeTables =
+    R"("prizeTable":[["5 EUR","","10 EUR","2 EUR","","Ticket\n25 EUR"],)"
+    R"(["10 EUR","","20 EUR","5 EUR","","Ticket\n50 EUR"],["25 EUR","","50 EUR","10 EUR","","Ticket\n100 EUR"]])";
+
+std::string Login(const std::string& tokens, const std::string& refresh = "[0,0,0]") {
+  return R"({"tags":["login","ok"],"payLoad":{"gameId":"tridora21","tokensAvailable":)" + tokens + "," + kPrizeTables +
+         R"(,"refresh":)" + refresh + "}}";
+}
+
+std::string Round(int32_t tier, const std::string& result, const std::string& prize) {
+  return R"({"tier":)" + std::to_string(tier) + R"(,"result":)" + result +
+         R"(,"reachedPosition":1,"availablePrize":")" + prize + R"(","ended":true)";
+}
+
+std::string Spin(int32_t tier, const std::string& result, const std::string& prize) {
+  return R"({"tags":["play","ok"],"payLoad":{"gameId":"tridora21",)" + Round(tier, result, prize).substr(1) +
+         R"(,"tokensAvailable":[2,0,0]}})";
+}
+
+tndpokerlib::STndDataStoreContext SettingsContext(tndpokerlib::CRecordingPoster& poster) {
+  tndpokerlib::STndDataStoreContext context;
+  context.poster = &poster;
+  return context;
+}
+
+// The token wheel started by the engine's game-modules manager on a headless
+// engine with its real request sender sending to a recording master
+// connection and its replies handed in as the games manager hands them; its
+// tweens run on a clock the test moves.
+class Tridora21PromotionGameTest : public nativetest::CNativeEngineTest {
+ protected:
+  void SetUp() override {
+    m_previousDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(platform::folders::ExecutableDirectory().c_str());
+    platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
+    nativetest::CNativeEngineTest::SetUp();
+    ASSERT_NE(StartEngine(), nullptr);
+    libvint::RegisterKeyFrameAnimationCreators(*m_boss->GetDisplayObjectsCreator());
+    tndpokerlib::TndRegisterPokerControlTypes(*m_boss->GetDisplayObjectsCreator());
+    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
+    ASSERT_TRUE(session->Parse(tndpokerlib::ReadNetTestJson("login_reply.json")));
+    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(
+        std::make_shared<tndpokerlib::CRecordingPoster>(), session,
+        [this](const tndpokerlib::SXmppConnectionSettings& settings, std::shared_ptr<tndpokerlib::ITndNetMessagePoster>,
+               tndpokerlib::TndXmppMessageHandler) {
+          auto connection = std::make_shared<tndpokerlib::CRecordingConnection>();
+          if (settings.master) m_master = connection;
+          return connection;
+        });
+    ASSERT_TRUE(m_xmpp->Connect());
+    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
+    Modules()->RegisterGameModule("tridora21", [] { return TndCreateTridora21GameModule(); });
+  }
+  // The next case of a table reads only its own requests.
+  void Close() {
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    Pass();
+    m_sentBefore = m_master->Sent().size();
+  }
+  void TearDown() override {
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    tndpokerlib::TndSetXmppConnectionManager(nullptr);
+    nativetest::CNativeEngineTest::TearDown();
+    platform::clock::UseSystemSource();
+    std::filesystem::current_path(m_previousDirectory);
+  }
+  libvint::CGameModulesManager* Modules() { return m_boss->GetGameModulesManager(); }
+  bool Open(int32_t tier) {
+    m_moduleId = Modules()->GenerateId();
+    CTndVariant startArgs;
+    startArgs.SetKey("gameId", Game::kGameId);
+    startArgs.SetKey("gameModuleId", CTndVariant().SetInt64(m_moduleId));
+    if (Modules()->CreateGameModule(&m_moduleId, "tridora21", &startArgs, nullptr) != 0) return false;
+    m_game = std::dynamic_pointer_cast<Game>(Modules()->GetGameModule(m_moduleId));
+    if (!m_game) return false;
+    m_game->SeedDraws(21);
+    m_game->UseUserSettings(&m_settings);
+    CTndVariant params =
+        ParseJson(R"({"promoGameId": "tridora21", "promoGameData": {"tier": )" + std::to_string(tier) + "}}");
+    return Modules()->LoadGameModule(m_moduleId, {}, &params) == 0;
+  }
+  bool LoggedIn(const std::string& login, int32_t tier = 1) {
+    if (!Open(tier)) return false;
+    m_game->OnPromoGameMessage(ParseJson(login));
+    return PassUntil([&] { return !m_game->IsLoading() && m_game->GetState() >= Game::kStateLoginOk; });
+  }
+  // Passes with the clock moving 5 ms each, until `done`.
+  bool PassAsTimeGoes(const std::function<bool()>& done) {
+    return PassUntil([&] {
+      m_nowNs += 5'000'000;
+      return done();
+    });
+  }
+  bool ReachState(int32_t state) {
+    return PassAsTimeGoes([&] { return m_game->GetState() == state; });
+  }
+  libvint::IDisplayObject* Find(const std::string& name) {
+    std::vector<libvint::IStage*> stages;
+    m_game->GetStages(stages);
+    for (libvint::IStage* stage : stages) {
+      if (libvint::IDisplayObject* found = stage->FindObjectByName(name)) return found;
+    }
+    return nullptr;
+  }
+  bool Click(const std::string& name) {
+    auto* object = dynamic_cast<libvint::CDisplayObject*>(Find(name));
+    if (!object) return false;
+    object->PostMessage(514, CTndVariant());
+    Pass();
+    return true;
+  }
+  // The game's own buttons, as the window hands their clicks on.
+  bool Press(const std::string& name) { return m_game->OnMessage(Find(name), 514, {}) == 0; }
+  bool ClickBox() { return Click("tridora21MsgBoxButton0"); }
+  bool BoxShows() {
+    libvint::IDisplayObject* box = Find("appFullScreenMsgBox");
+    return box && box->IsVisible();
+  }
+  std::vector<std::string> Sent(const std::string& action) {
+    std::vector<std::string> found;
+    const auto all = m_master->Sent();
+    for (size_t n = m_sentBefore; n < all.size(); ++n) {
+      const auto& sent = all[n];
+      if (sent.json.find("\"action\":\"" + action + "\"") != std::string::npos) found.push_back(sent.json);
+    }
+    return found;
+  }
+  // The restore states the game reported, in order.
+  std::vector<std::string> Reported() {
+    std::vector<std::string> states;
+    for (const std::string& sent : Sent("setRestoreState")) {
+      const CTndVariant request = ParseJson(sent);
+      states.push_back(TndRecord::TextMember(TndRecord::Member(request, "params"), "restoreState").c_str());
+    }
+    return states;
+  }
+  STridora21Sector& Sector(int32_t index) { return *m_game->GetWheelView()->GetSector(index); }
+  std::string Text(const STridora21AnimatedObject& part) { return part.text ? part.text->GetText().c_str() : "?"; }
+  float HighlightAlpha(int32_t sector) {
+    const STridora21AnimatedObject& part = Sector(sector).highlight;
+    return part.image ? part.image->GetAlpha() : -1.0f;
+  }
+  tndpokerlib::ITndCommonDBUserSettingsTable* Settings() { return &m_settings; }
+
+  std::atomic<int64_t> m_nowNs{platform::clock::MonotonicNs()};
+  std::filesystem::path m_previousDirectory;
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
+  std::shared_ptr<tndpokerlib::CRecordingConnection> m_master;
+  std::shared_ptr<Game> m_game;
+  int64_t m_moduleId = 0;
+  size_t m_sentBefore = 0;
+  tndpokerlib::CRecordingPoster m_settingsPoster;
+  tndpokerlib::CTndCommonDBUserSettingsTable m_settings{nullptr, SettingsContext(m_settingsPoster)};
+};
+
+TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLandingShowsTheTicket) {
+  ASSERT_TRUE(LoggedIn(Login("[2,1,0]")));
+  ASSERT_TRUE(ReachState(Game::kStateReady));
+  EXPECT_EQ(Sent("login"), std::vector<std::string>{R"({"action":"login","params":{"gameId":"tridora21"}})"});
+  ASSERT_NE(m_game->GetWheelView(), nullptr);
+  ASSERT_EQ(m_game->GetWheelView()->GetSectorCount(), 6);
+  EXPECT_EQ(m_game->GetWheelTier(), 1) << "the page's tier";
+  EXPECT_EQ(Text(Sector(2).bigLine), "20 EUR");
+  EXPECT_EQ(Text(Sector(5).bigLine), "Ticket");
+  EXPECT_EQ(Text(Sector(5).smallLine), "50 EUR");
+  EXPECT_EQ(Text(Sector(1).bigLine), "") << "a sector without a prize";
+  EXPECT_TRUE(Find("tridora21ButtonSpin")->IsVisible());
+
+  // The first-time popup, its box ticked, keeps it from showing again.
+  ASSERT_NE(m_game->GetInfoPopup(), nullptr);
+  EXPECT_TRUE(m_game->GetInfoPopup()->IsShown());
+  EXPECT_TRUE(m_game->GetInfoPopup()->IsCheckBoxOffered());
+  // The player's tick.
+  dynamic_cast<libvint::CDisplayObject*>(Find("tridora21GameInfoPopupCheckBox"))->SetSelected(true);
+  ASSERT_TRUE(Click("tridora21GameInfoPopupButtonClose"));
+  CTndVariant hidden;
+  // The popup's hiding reaches the game through its stage.
+  ASSERT_TRUE(PassUntil([&] { return Settings()->GetValue(Game::kHideInfoPopupSetting, hidden); }));
+  EXPECT_FALSE(m_game->GetInfoPopup()->IsShown());
+  EXPECT_TRUE(hidden.ToBool());
+
+  // The header's info button shows it again, without the box.
+  ASSERT_TRUE(Press("promoGameButtonInfo"));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetInfoPopup()->IsShown(); }));
+  EXPECT_FALSE(m_game->GetInfoPopup()->IsCheckBoxOffered());
+  ASSERT_TRUE(Click("tridora21GameInfoPopupButtonClose"));
+  ASSERT_TRUE(PassUntil([&] { return !m_game->GetInfoPopup()->IsShown(); }));
+
+  ASSERT_TRUE(Press("tridora21ButtonSpin"));
+  EXPECT_EQ(m_game->GetState(), Game::kStatePlaySent);
+  EXPECT_EQ(Sent("play"), std::vector<std::string>{
+                              R"({"action":"play","params":{"gameId":"tridora21","restoreState":"spin0","tier":1}})"});
+  EXPECT_FALSE(Find("tridora21ButtonSpin")->IsVisible());
+  ASSERT_TRUE(Press("tridora21ButtonSpin"));
+  EXPECT_EQ(Sent("play").size(), 1u) << "a second press while the play is out";
+
+  m_game->OnPromoGameMessage(ParseJson(Spin(1, "[3,6]", "Ticket\\n100 EUR")));
+  ASSERT_TRUE(ReachState(Game::kStateAfterPlay));
+  ASSERT_TRUE(ReachState(Game::kStateLanding));
+  EXPECT_EQ(m_game->GetWheelStorage()->PeekResult(), 2);
+  EXPECT_FLOAT_EQ(HighlightAlpha(2), 1.0f) << "the lit sector";
+  EXPECT_EQ(m_game->GetWheelView()->GetWinSpiral()->GetParent(), Sector(2).winContainer);
+  ASSERT_TRUE(ReachState(Game::kStatePrizeShow));
+  const STridora21AnimatedObject& lastSlice = m_game->GetWheelView()->GetSpiralSlices().back();
+  ASSERT_NE(lastSlice.image, nullptr);
+  EXPECT_EQ(lastSlice.image->GetWidth(), Sector(2).object->GetWidth()) << "the win spiral laid out round the sector";
+  EXPECT_FLOAT_EQ(lastSlice.image->GetAlpha(), 1.0f);
+  // The level-up: the next tier's prizes, then its spin from the landing sector.
+  ASSERT_TRUE(ReachState(Game::kStateAfterPlay));
+  EXPECT_EQ(m_game->GetWheelTier(), 2);
+  EXPECT_EQ(m_game->GetSpinCounter(), 1);
+  EXPECT_EQ(m_game->GetDraws().startSector, 2);
+  EXPECT_EQ(Text(Sector(5).smallLine), "100 EUR");
+  ASSERT_TRUE(ReachState(Game::kStateLanding));
+  EXPECT_EQ(m_game->GetWheelStorage()->PeekResult(), 5);
+  EXPECT_FLOAT_EQ(HighlightAlpha(5), 1.0f);
+  ASSERT_TRUE(ReachState(Game::kStateTicketShow));
+  EXPECT_TRUE(Sector(5).ticket.object->IsVisible());
+  EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Find("tz21TextTicketBig"))->GetText(), "Ticket");
+  EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Find("tz21TextTicketSmall"))->GetText(), "100 EUR");
+  ASSERT_TRUE(ReachState(Game::kStateReady));
+  EXPECT_EQ(Reported(), (std::vector<std::string>{"highlight0", "winshow0", "spin1", "highlight1", "winshow1"}));
+  EXPECT_EQ(Sent("finishGame"),
+            std::vector<std::string>{R"({"action":"finishGame","params":{"gameId":"tridora21","tier":1}})"});
+  EXPECT_FALSE(Sector(5).ticket.object->IsVisible());
+  EXPECT_EQ(m_game->GetWheelTier(), 0) << "the only tier with tokens left";
+  EXPECT_FALSE(m_game->GetInfoPopup()->IsShown()) << "not again after a round";
+}
+
+TEST_F(Tridora21PromotionGameTest, RoundsEndOrAreRefusedAsTheirRepliesSay) {
+  struct SCase {
+    const char* name;
+    std::string reply;
+    int32_t endState;
+    std::vector<std::string> reported;
+    bool finished;
+  };
+  const SCase cases[] = {
+      {"no prize", Spin(0, "[2]", ""), Game::kStateReady, {"highlight0", "winshow0"}, true},
+      {"one position", Spin(0, "[1]", "5 EUR"), Game::kStateReady, {"highlight0", "winshow0"}, true},
+      {"three positions",
+       Spin(0, "[1,2,3]", "50 EUR"),
+       Game::kStateReady,
+       {"highlight0", "winshow0", "spin1", "highlight1", "winshow1", "spin2", "highlight2", "winshow2"},
+       true},
+      {"a sector past the wheel", Spin(0, "[7]", ""), Game::kStatePlayFailed, {}, false},
+      {"sector 0", Spin(0, "[3,0]", ""), Game::kStatePlayFailed, {}, false},
+      {"no result", Spin(0, "[]", ""), Game::kStatePlayFailed, {}, false},
+      {"a tier past the tiers", Spin(5, "[1]", ""), Game::kStatePlayFailed, {}, false},
+      {"refused", R"({"tags":["play","error"],"payLoad":{"gameId":"tridora21"}})", Game::kStatePlayFailed, {}, false},
+      {"silent: the reply's time-out", "", Game::kStatePlayFailed, {}, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(LoggedIn(Login("[2,1,0]"), 0));
+    ASSERT_TRUE(ReachState(Game::kStateReady));
+    ASSERT_TRUE(Press("tridora21ButtonSpin"));
+    ASSERT_EQ(m_game->GetState(), Game::kStatePlaySent);
+    const int64_t before = m_nowNs;
+    if (!c.reply.empty()) m_game->OnPromoGameMessage(ParseJson(c.reply));
+    ASSERT_TRUE(PassAsTimeGoes([&] {
+      return m_game->GetState() == c.endState && (c.endState != Game::kStateReady || !Sent("finishGame").empty());
+    })) << m_game->GetState();
+    EXPECT_EQ(Reported(), c.reported);
+    EXPECT_EQ(Sent("finishGame").empty(), !c.finished);
+    if (c.endState == Game::kStatePlayFailed) {
+      EXPECT_TRUE(BoxShows()) << "the technical error";
+    }
+    if (std::string(c.name) == "no prize") {
+      EXPECT_GE(m_nowNs - before, 1'000'000'000) << "the no-win pause";
+    }
+    Close();
+  }
+}
+
+TEST_F(Tridora21PromotionGameTest, AnUnfinishedRoundResumesWhereItsRestoreStateSays) {
+  struct SCase {
+    const char* restoreState;
+    int32_t firstState;
+    int32_t spinsCounted;
+    int32_t wheelTier;
+    std::vector<std::string> reported;
+  };
+  // Two positions: sector 3 of tier 1, then sector 6 of tier 2.
+  const SCase cases[] = {
+      {"spin0", Game::kStateAfterPlay, 0, 1, {"highlight0", "winshow0", "spin1", "highlight1", "winshow1"}},
+      {"highlight0", Game::kStateLanding, 0, 1, {"highlight0", "winshow0", "spin1", "highlight1", "winshow1"}},
+      {"winshow0", Game::kStatePrizeShow, 0, 1, {"highlight0", "winshow0", "spin1", "highlight1", "winshow1"}},
+      {"spin1", Game::kStateAfterPlay, 1, 2, {"spin1", "highlight1", "winshow1"}},
+      {"highlight1", Game::kStateLanding, 1, 2, {"highlight1", "winshow1"}},
+      {"winshow1", Game::kStatePrizeShow, 1, 2, {"highlight1", "winshow1"}},
+      {"ticket", Game::kStateTicketShow, 1, 2, {"highlight1"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.restoreState);
+    const std::string round = Round(1, "[3,6]", "Ticket\\n100 EUR") + R"(,"restoreState":")" + c.restoreState + "\"}";
+    ASSERT_TRUE(LoggedIn(Login("[2,0,0]", "[0," + round + ",0]"), 0));
+    ASSERT_TRUE(PassAsTimeGoes([&] { return BoxShows(); }));
+    EXPECT_EQ(m_game->GetState(), Game::kStateLoginOk) << "behind the unfinished-round question";
+    ASSERT_TRUE(ClickBox());
+    ASSERT_TRUE(PassAsTimeGoes([&] { return m_game->GetState() != Game::kStateLoginOk; }));
+    // The state the restore entered, whichever frame shows it.
+    EXPECT_TRUE(m_game->GetState() == c.firstState || m_game->GetPreviousState() == c.firstState) << m_game->GetState();
+    EXPECT_EQ(m_game->GetSpinCounter(), c.spinsCounted);
+    EXPECT_EQ(m_game->GetWheelTier(), c.wheelTier);
+    EXPECT_FALSE(Find("tridora21ButtonSpin")->IsVisible());
+    ASSERT_TRUE(PassAsTimeGoes([&] { return !Sent("finishGame").empty(); }));
+    EXPECT_EQ(Reported(), c.reported);
+    EXPECT_TRUE(Sent("play").empty()) << "a restore plays no token";
+    ASSERT_TRUE(ReachState(Game::kStateReady));
+    Close();
+  }
+}
+
+TEST_F(Tridora21PromotionGameTest, ARestoreTheQueueCannotShowIsRefused) {
+  for (const char* restoreState : {"spin2", "winshow5", "highlight-1"}) {
+    SCOPED_TRACE(restoreState);
+    const std::string round = Round(0, "[3,6]", "") + R"(,"restoreState":")" + restoreState + "\"}";
+    ASSERT_TRUE(LoggedIn(Login("[2,0,0]", "[" + round + ",0,0]"), 0));
+    ASSERT_TRUE(PassAsTimeGoes([&] { return BoxShows(); }));
+    ASSERT_TRUE(ClickBox());
+    ASSERT_TRUE(PassAsTimeGoes([&] { return m_game->GetState() == Game::kStatePlayFailed; }));
+    EXPECT_TRUE(Reported().empty());
+    EXPECT_FLOAT_EQ(HighlightAlpha(2), 0.0f) << "nothing presented";
+    Close();
+  }
+}
+
+TEST_F(Tridora21PromotionGameTest, ATierPickedOnTheSelectorPutsItsPrizesOnTheWheelAndIsPlayed) {
+  m_settings.SetValue(Game::kHideInfoPopupSetting, CTndVariant(true));
+  ASSERT_TRUE(LoggedIn(Login("[2,1,0]")));
+  ASSERT_TRUE(ReachState(Game::kStateReady));
+  EXPECT_FALSE(m_game->GetInfoPopup() != nullptr && m_game->GetInfoPopup()->IsShown()) << "the player's choice";
+  ASSERT_EQ(m_game->GetWheelTier(), 1);
+  ASSERT_TRUE(Click("tridora21TierButton0Plate"));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetWheelTier() == 0; }));
+  EXPECT_EQ(Text(Sector(2).bigLine), "10 EUR");
+  EXPECT_EQ(Text(Sector(5).smallLine), "25 EUR");
+  ASSERT_TRUE(Press("tridora21ButtonSpin"));
+  EXPECT_EQ(Sent("play"), std::vector<std::string>{
+                              R"({"action":"play","params":{"gameId":"tridora21","restoreState":"spin0","tier":0}})"});
+}
+
+TEST_F(Tridora21PromotionGameTest, WithoutTokensTheBoxClosesTheGame) {
+  ASSERT_TRUE(LoggedIn(Login("[0,0,0]"), 0));
+  ASSERT_TRUE(PassAsTimeGoes([&] { return BoxShows(); }));
+  EXPECT_NE(m_game->GetState(), Game::kStateReady);
+  EXPECT_FALSE(Find("tridora21ButtonSpin")->IsVisible());
+  auto* button = dynamic_cast<libvint::CDisplayObject*>(Find("tridora21MsgBoxButton0"));
+  ASSERT_NE(button, nullptr);
+  const std::weak_ptr<Game> game = m_game;
+  m_game.reset();
+  button->PostMessage(514, CTndVariant());
+  EXPECT_TRUE(PassAsTimeGoes([&] { return game.expired(); })) << "closed";
+}
+
+// The wheel with the poker sounds manager on the asset set's sounds; the
+// engine's mixer writes into a capture output only when the test mixes.
+class Tridora21SoundsTest : public Tridora21PromotionGameTest {
+ protected:
+  void SetUp() override {
+    platform::UseSoundOutputForTests([this] { return std::make_unique<platform::CCaptureSoundOutput>(m_capture); });
+    Tridora21PromotionGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_mixer = dynamic_cast<libvint::CSoundsManagerBase*>(m_boss->GetSoundsManager());
+    ASSERT_NE(m_mixer, nullptr);
+    m_mixer->StopUpdateThread(true);
+    CTndVariant section;
+    section.SetKey("mediaDefinition", "app:/assets/media/pokerMedia.rdf.bin");
+    CTndVariant configuration;
+    configuration.SetKey(tndpokerlib::CTndPokerSoundsManager::kConfigSection, section);
+    ASSERT_TRUE(m_sounds->Init(configuration));
+    ASSERT_TRUE(
+        tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerSoundsManagerGuid, m_sounds));
+  }
+  void TearDown() override {
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    m_sounds->Shutdown();
+    tndpokerlib::TndReleasePokerServiceContainer();
+    Tridora21PromotionGameTest::TearDown();
+    platform::UseSoundOutputForTests({});
+  }
+  // 100 ms of the clock, mixed.
+  std::vector<int16_t> Mix() {
+    const size_t before = m_capture->Samples().size();
+    m_nowNs += 100'000'000;
+    m_mixer->Update();
+    const std::vector<int16_t> all = m_capture->Samples();
+    return std::vector<int16_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  }
+  static bool IsSilent(const std::vector<int16_t>& mix) {
+    return std::all_of(mix.begin(), mix.end(), [](int16_t sample) { return sample == 0; });
+  }
+  // The mute button, and the settings' change the data store broadcasts.
+  void ToggleMute() {
+    ASSERT_TRUE(Press("promoGameButtonMuteSounds"));
+    m_game->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, {});
+  }
+
+  std::shared_ptr<platform::CCaptureSoundOutput::SStore> m_capture =
+      std::make_shared<platform::CCaptureSoundOutput::SStore>();
+  libvint::CSoundsManagerBase* m_mixer = nullptr;
+  std::shared_ptr<tndpokerlib::CTndPokerSoundsManager> m_sounds =
+      std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
+};
+
+TEST_F(Tridora21SoundsTest, MutingOrLeavingTheGameStopsItsLoopsAndOnlyTheAmbientComesBack) {
+  ASSERT_TRUE(LoggedIn(Login("[2,1,0]"), 0));
+  ASSERT_TRUE(PassAsTimeGoes([&] { return m_game->GetState() == Game::kStateReady && m_game->IsAmbientPlaying(); }));
+  EXPECT_FALSE(IsSilent(Mix())) << "the ambient loop";
+  ASSERT_TRUE(Press("tridora21ButtonSpin"));
+  m_game->OnPromoGameMessage(ParseJson(Spin(0, "[3]", "10 EUR")));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateAfterPlay; }));
+  EXPECT_TRUE(m_game->AreSpinSoundsPlaying());
+
+  ToggleMute();
+  ASSERT_TRUE(m_game->AreSoundsMuted());
+  EXPECT_FALSE(m_game->IsAmbientPlaying());
+  EXPECT_FALSE(m_game->AreSpinSoundsPlaying());
+  Mix();
+  EXPECT_TRUE(IsSilent(Mix())) << "muted during the spin";
+  ToggleMute();
+  EXPECT_TRUE(m_game->IsAmbientPlaying());
+  EXPECT_FALSE(m_game->AreSpinSoundsPlaying()) << "the spin's sounds stay off";
+
+  m_game->SetActive(false);
+  EXPECT_FALSE(m_game->IsAmbientPlaying());
+  Mix();
+  EXPECT_TRUE(IsSilent(Mix())) << "another module in front";
+  // Unmuted behind it, the ambient starts silent, and is heard once the game shows.
+  ToggleMute();
+  ToggleMute();
+  ASSERT_TRUE(m_game->IsAmbientPlaying());
+  Mix();
+  EXPECT_TRUE(IsSilent(Mix()));
+  m_game->SetActive(true);
+  EXPECT_TRUE(m_game->IsAmbientPlaying());
+  Mix();
+  EXPECT_FALSE(IsSilent(Mix())) << "the ambient again";
+}
+
+}  // namespace
+}  // namespace tandu_tridora21
