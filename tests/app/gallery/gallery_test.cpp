@@ -178,6 +178,9 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"loyalty-view", "loyalty-view-top-level", false},
       {"days-of", "promotions-days-of", false},
       {"jackpot-boost", "jackpot-table-boost-prize", false},
+      {"promotion-pages", "promotions-token-wheel", false},
+      {"promotion-pages", "promotions-bonus-time", false},
+      {"promotion-pages", "promotions-sports-predictor", false},
   };
   return screens;
 }
