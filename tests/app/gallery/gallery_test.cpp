@@ -178,6 +178,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"loyalty-view", "loyalty-view-top-level", false},
       {"days-of", "promotions-days-of", false},
       {"jackpot-boost", "jackpot-table-boost-prize", false},
+      {"dashboard", "lobby-dashboard", false},
       {"promotion-pages", "promotions-token-wheel", false},
       {"promotion-pages", "promotions-bonus-time", false},
       {"promotion-pages", "promotions-sports-predictor", false},
