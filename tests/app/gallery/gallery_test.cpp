@@ -182,6 +182,10 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"promotion-pages", "promotions-token-wheel", false},
       {"promotion-pages", "promotions-bonus-time", false},
       {"promotion-pages", "promotions-sports-predictor", false},
+      {"promotion-pages", "promotions-virtual-phased", false},
+      {"promotion-pages", "promotions-virtual-series", false},
+      {"promotion-pages", "promotions-virtual-highroller", false},
+      {"promotion-pages", "promotions-virtual-generic", false},
   };
   return screens;
 }

@@ -20,9 +20,13 @@ SGalleryScreen TabScreen(const char* screen, const char* itemId, const char* pag
 
 SGalleryRoute PromotionPagesRoute() {
   return {"promotion-pages",
-          {"--tournaments", "0", "--promotions"},
+          {"--tournaments", "10", "--promotions", "--virtual-promotions"},
           {TabScreen("promotions-token-wheel", "tridora21", "tridora21PromoViewPage"),
            TabScreen("promotions-bonus-time", "bonustime", "bonusTimePromoViewPage"),
-           TabScreen("promotions-sports-predictor", "sportspredictor", "sportsPredictorPromoView")},
+           TabScreen("promotions-sports-predictor", "sportspredictor", "sportsPredictorPromoView"),
+           TabScreen("promotions-virtual-phased", "_virtualPhasedMTT", "phasedMTTVirtualPromoPage"),
+           TabScreen("promotions-virtual-series", "_virtualSeriesMTT", "seriesMTTVirtualPromoPage"),
+           TabScreen("promotions-virtual-highroller", "_virtualHighrollerNights", "highrollerNightsVirtualPromoPage"),
+           TabScreen("promotions-virtual-generic", "freerollWeek", "virtualPromoGenericMTTPage")},
           nullptr};
 }
