@@ -60,6 +60,8 @@ void CDashboardWidgetControlMTT::OnLayoutCreated(libvint::IStage*, int32_t orien
     row.container = container;
     row.timeStart = dynamic_cast<libvint::CTextField*>(ChildByPattern(container, patterns, "textTimeStart"));
     row.name = dynamic_cast<libvint::CTextField*>(ChildByPattern(container, patterns, "textName"));
+    // A name longer than its column ends in an ellipsis rather than under the buy-in.
+    if (row.name != nullptr) row.name->SetShowTextNotFitIndicator(true);
     row.buyIn = dynamic_cast<libvint::CTextField*>(ChildByPattern(container, patterns, "textBuyin"));
     mtt.rows.push_back(row);
   }

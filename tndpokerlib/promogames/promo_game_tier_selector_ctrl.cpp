@@ -39,6 +39,8 @@ int32_t CTndPromoGameTierSelectorCtrl::OnMessage(libvint::IDisplayObject* sender
   if (id != kWmLButtonUp || sender == nullptr || !m_visible || !m_enabled || CurrentRoot() == nullptr) return -1;
   for (size_t i = 0; i < m_buttons.size(); ++i) {
     if (m_buttons[i]->GetTouchableObject() != sender) continue;
+    // A tier that cannot be played takes no click.
+    if (!m_buttons[i]->IsEnabled()) return -1;
     const auto index = static_cast<int32_t>(i);
     OnTierButtonClicked(index);
     Post(VRM_TNDPOKERLIB_PROMO_GAME_TIER_CLICK, index);
@@ -95,10 +97,10 @@ void CTndPromoGameTierSelectorCtrl::Resize(int32_t orientation, libvint::IStage*
   const CStageLock lock(m_stage);
   BindToStage(stage);
   if (CurrentRoot() != nullptr) ReadButtonDefinition();
-  for (const auto& button : m_buttons) {
-    if (m_hasButtonDefinition) button->SetDefinition(&m_buttonDefinition);
-    button->Resize(orientation, stage);
-    button->SetEnabled(m_enabled);
+  for (size_t i = 0; i < m_buttons.size(); ++i) {
+    if (m_hasButtonDefinition) m_buttons[i]->SetDefinition(&m_buttonDefinition);
+    m_buttons[i]->Resize(orientation, stage);
+    m_buttons[i]->SetEnabled(m_enabled && Playable(i));
   }
   SetCurrentMark(m_selectedTier, true);
   auto* root = dynamic_cast<libvint::CDisplayObject*>(CurrentRoot());
@@ -113,7 +115,7 @@ std::shared_ptr<libvint::IDisplayObject> CTndPromoGameTierSelectorCtrl::GetRootO
 void CTndPromoGameTierSelectorCtrl::SetEnabled(bool enabled) {
   const CStageLock lock(m_stage);
   m_enabled = enabled;
-  for (const auto& button : m_buttons) button->SetEnabled(enabled);
+  for (size_t i = 0; i < m_buttons.size(); ++i) m_buttons[i]->SetEnabled(enabled && Playable(i));
 }
 
 void CTndPromoGameTierSelectorCtrl::UpdateTiers(ITndPokerTokensTiersPromotionGameDataStorage& storage) {
@@ -125,10 +127,12 @@ void CTndPromoGameTierSelectorCtrl::UpdateTiers(ITndPokerTokensTiersPromotionGam
   int32_t first = -1;
   int32_t second = -1;
   bool deselected = false;
+  m_unavailable.assign(m_buttons.size(), false);
   for (int32_t i = 0; i < tiers && i < buttons; ++i) {
     CTndPromoGameTierButtonCtrl& button = *m_buttons[static_cast<size_t>(i)];
     const int32_t tokens = storage.GetTokens(i);
     const bool available = (tokens > 0 || i == roundTier) && storage.GetPrizeCount(i) > 0;
+    m_unavailable[static_cast<size_t>(i)] = !available;
     if (!available) {
       button.SetEnabled(false);
       if (i == m_selectedTier) {

@@ -45,6 +45,8 @@ class CTndPromoGameTierSelectorCtrl : public libvint::IWindowMessageCallback, pu
   void Resize(int32_t orientation, libvint::IStage* stage) override;
   std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
 
+  // Enables the tiers found available by the last UpdateTiers (every tier
+  // before the first), or disables them all.
   void SetEnabled(bool enabled);
   // A tier is available when it has tokens (or is the round's tier) and
   // prizes. Nothing selected: the lowest available tier is selected; the
@@ -67,6 +69,9 @@ class CTndPromoGameTierSelectorCtrl : public libvint::IWindowMessageCallback, pu
   void ReadButtonDefinition();
   void Post(uint32_t id, int32_t index);
   void SetCurrentMark(int32_t index, bool on);
+  // A tier the last UpdateTiers found without tokens or prizes stays
+  // disabled while the whole row is enabled again.
+  bool Playable(size_t index) const { return index >= m_unavailable.size() || !m_unavailable[index]; }
 
   libvint::IStage* m_stage = nullptr;
   TTndString<char> m_name;
@@ -79,6 +84,7 @@ class CTndPromoGameTierSelectorCtrl : public libvint::IWindowMessageCallback, pu
   CTndVariant m_buttonDefinition;
   bool m_hasButtonDefinition = false;
   std::vector<std::shared_ptr<CTndPromoGameTierButtonCtrl>> m_buttons;
+  std::vector<bool> m_unavailable;
 };
 
 }  // namespace tndpokerlib

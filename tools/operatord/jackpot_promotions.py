@@ -47,7 +47,8 @@ def providers():
                         "view": {"containerDefPrefix": "defTridora21PromoViewPage", "tierIcon": "lobby/promotionsIcon",
                                  "tierIconsColors": [4294954035, 4291611852, 4294950400]}}},
                    # The mini-games page: tier icons, the daily limit and three kinds of game.
-                   {"id": FLIPS, "icon": "promo/games", "promoTitle": "Poker flips", "customDefData": {"view": {
+                   {"id": FLIPS, "icon": "promo/games", "langIdPromoTitle": "promoGames.pokerflips.title",
+                    "customDefData": {"view": {
                        "tierIcon": "lobby/promotionsIcon", "tierIconsColors": [4291611852, 4294950400, 4294954035],
                        "prefixLangId": "promoGames.pokerflips", "dailyProgressLangId": "promoGames.dailyLimit",
                        "tierGameTypeRowOrder": [[0], [2], [3]]}}}]},

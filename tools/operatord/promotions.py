@@ -184,7 +184,7 @@ def extend_configuration(double, configuration, base=None):
             {"id": "bingopromo", "icon": "promo/bingo", "promoTitle": "Poker bingo", "statusMessages": [108740],
              "customDefData": {"pageConfigurationDefId": "bingoPromoViewConfiguration"}},
             {"id": "prizedrop", "icon": "promo/prizedrop", "promoTitle": "Prize drop", "statusMessages": [108712]},
-            {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promotions.bonustime.%s.title",
+            {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promo.bonustime.title.%s",
              # The promotions view's page of the kind.
              "customDefData": {"pageConfigurationDefId": "bonusTimePromoViewConfiguration"}},
             DAILY_SPECIALS_PROVIDER,

@@ -61,7 +61,7 @@ def _tournament(trid, name, start, tags, buy_in, **extra):
         "type": "nl", "time": start, "registrationOpens": start - DAY, "registrationCloses": start + 1800,
         "unregistrationCloses": start, "running": False, "tournamentStatus": "NOT_STARTED",
         "entryAllowed": True, "buyIn": buy_in, "fee": buy_in // 10, "currency": "EUR", "seats": 9, "count": 0,
-        "tags": tags,
+        "tournamentTags": tags,
     }
     record.update(extra)
     return record

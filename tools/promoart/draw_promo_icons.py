@@ -11,6 +11,8 @@ textures "promo/<kind>" that the hub's configuration names for its providers
   games          a die showing five          boost          a lightning bolt
   teamcollector  a shield with its band      christmas      a fir tree on its trunk
   prizedrop      a drop over a coin
+  expand         a triangle pointing down: the mark of a folding row, which
+                 the pages flip upright while the row is open
 
 Standard library only. Run it again after changing a drawing and commit its
 output beside it.
@@ -154,11 +156,16 @@ def prizedrop(x, y):
     return drop or _ring(x, y, 24, 38, 8, 5) and y >= 33
 
 
+def expand(x, y):
+    return _in_triangle(x + 0.5, y + 0.5, (6, 12), (42, 12), (24, 36))
+
+
 ICONS = {
     "weekend": weekend, "besthands": besthands, "leaderboard": leaderboard, "bingo": bingo,
     "bonustime": bonustime, "dailyspecials": dailyspecials, "sportspredictor": sportspredictor,
     "tridora": tridora, "games": games, "boost": boost,
     "teamcollector": teamcollector, "christmas": christmas, "prizedrop": prizedrop,
+    "expand": expand,
 }
 
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -31,10 +32,11 @@ std::shared_ptr<CTndPenaltyPromotionGame> RunningPenalty() {
 
 // In demo mode with the double's promotion games: the promotions view by
 // XTest clicks, its tabs until the penalty's page offers its play button,
-// that button, then in the game's own window the info popup closed, a kick
-// zone and the start button; the double scores the shot, and the win show
-// read back from the X server shows the ladder's first level won and the
-// ball in the goal.
+// that button, then in the game's own window the info popup read back from
+// the X server and closed, the second tier's button and the first's again
+// (the tier without tokens drawn faded), a kick zone and the start button;
+// the double scores the shot, and the win show read back from the X server
+// shows the ladder's first level won and the ball in the goal.
 TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadder) {
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -47,6 +49,12 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   platform::SRect ladderItem{};
   platform::SRect ball{};
   platform::gpu::SRgbaImage picture;
+  platform::gpu::SRgbaImage popupPicture;
+  platform::gpu::SRgbaImage tiersPicture;
+  platform::SRect popup{};
+  platform::SRect plates[3]{};
+  bool secondTierMarked = false;
+  int32_t tierClicks = 0;
   std::shared_ptr<CTndPenaltyPromotionGame> game;
   libvint::IDisplayObject* playButton = nullptr;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
@@ -112,12 +120,50 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
             frames - stepAt < 30) {
           return late;
         }
-        // The first-time popup goes first.
-        if (CX11ClientRun::FindShownOn(*game, "penaltyGameInfoPopup").object != nullptr) {
+        // The first-time popup goes first, photographed.
+        if (const auto shown = CX11ClientRun::FindShownOn(*game, "penaltyGameInfoPopup"); shown.object != nullptr) {
+          if (popupPicture.width == 0) {
+            if (!run.ClientRectOf(shown.stage, "penaltyGameInfoPopup", popup) ||
+                !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+              return late;
+            }
+            popupPicture = run.ReadWindow(shown.stage->GetWindow());
+          }
           if (!run.ClickShownOn(*game, "penaltyGameInfoPopupButtonClose")) return late;
         }
         return next();
       case 5:
+        // The second tier's button, then its mark and the faded third tier photographed.
+        if (frames - stepAt < 30) return false;
+        // A selected tier's button shows its mark.
+        if (CX11ClientRun::FindShownOn(*game, "penaltyTierButton1Current").object == nullptr) {
+          if (++tierClicks > 10 || !run.ClickShownOn(*game, "penaltyTierButton1Plate")) return late || tierClicks > 10;
+          stepAt = frames;
+          return false;
+        }
+        return next();
+      case 6: {
+        const auto mark = CX11ClientRun::FindShownOn(*game, "penaltyTierButton1Current");
+        secondTierMarked = mark.object != nullptr;
+        if (mark.stage == nullptr || frames - stepAt < 30) return late;
+        for (int32_t tier = 0; tier < 3; ++tier) {
+          if (!run.ClientRectOf(mark.stage, "penaltyTierButton" + std::to_string(tier) + "Plate", plates[tier]))
+            return late;
+        }
+        if (!run.ServerShowsTheChange(mark.stage->GetWindow())) return late;
+        tiersPicture = run.ReadWindow(mark.stage->GetWindow());
+        return next();
+      }
+      case 7:
+        // Back to the first tier, whose ladder the shot climbs.
+        if (frames - stepAt < 30) return false;
+        if (CX11ClientRun::FindShownOn(*game, "penaltyTierButton0Current").object == nullptr) {
+          if (++tierClicks > 20 || !run.ClickShownOn(*game, "penaltyTierButton0Plate")) return late || tierClicks > 20;
+          stepAt = frames;
+          return false;
+        }
+        return next();
+      case 8:
         if (frames - stepAt < 30) return false;
         if (game->GetTarget() != 0) {
           if (!run.ClickShownOn(*game, "button_kick_zone0")) return late;
@@ -125,7 +171,7 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
           return false;
         }
         return next();
-      case 6:
+      case 9:
         if (frames - stepAt < 30) return false;
         if (game->GetState() == CTndPenaltyPromotionGame::kStateReady) {
           if (!run.ClickShownOn(*game, "penaltyButtonStart")) return late;
@@ -151,6 +197,25 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   ASSERT_GT(picture.width, 0) << "no win show (step " << step << ", tab " << tab << ", strip page " << pages << ")\n"
                               << run.Client().Log().substr(0, 4000);
   std::cout << "penalty game: " << CX11ClientRun::SavePng("penalty_game.png", picture) << "\n";
+  ASSERT_GT(popupPicture.width, 0) << "the info popup never showed";
+  std::cout << "info popup: " << CX11ClientRun::SavePng("penalty_info_popup.png", popupPicture) << "\n";
+  std::cout << "tier buttons: " << CX11ClientRun::SavePng("penalty_tier_buttons.png", tiersPicture) << "\n";
+  EXPECT_GT(CountNear(popupPicture, 0xFF, 0xFF, 0xFF, 40, popup), 200) << "the info popup's title and text";
+  EXPECT_TRUE(secondTierMarked) << "the second tier's button shows its mark once clicked";
+  // The tier without tokens is drawn at the buttons' faded alpha.
+  const auto brightness = [&](const platform::SRect& area) {
+    int64_t sum = 0;
+    int64_t count = 0;
+    for (int32_t y = std::max(area.top, 0); y < std::min(area.bottom, tiersPicture.height); ++y) {
+      for (int32_t x = std::max(area.left, 0); x < std::min(area.right, tiersPicture.width); ++x) {
+        const uint8_t* p = &tiersPicture.pixels[(static_cast<size_t>(y) * tiersPicture.width + x) * 4];
+        sum += p[0] + p[1] + p[2];
+        ++count;
+      }
+    }
+    return count == 0 ? 0.0 : static_cast<double>(sum) / static_cast<double>(count);
+  };
+  EXPECT_LT(brightness(plates[2]), 0.8 * brightness(plates[0])) << "the third tier, without tokens, faded";
   EXPECT_GT(CountNear(picture, kWonLevel[0], kWonLevel[1], kWonLevel[2], 12, ladderItem), 100) << "the first level won";
   EXPECT_GT(CountNear(picture, 0xFF, 0xFF, 0xFF, 12, ball), 20) << "the ball in the goal";
 }

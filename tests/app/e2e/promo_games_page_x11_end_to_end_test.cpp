@@ -19,7 +19,8 @@ constexpr uint8_t kTokensBubble[] = {0xC8, 0x28, 0x28};
 // button, the menu's promotions entry, then the promotions view's tabs one
 // after the other by XTest until the poker flips page shows the double's
 // pushed tokens and today's limit, read back from the X server, with the
-// play button of a game the client can start.
+// play button of a game the client can start. The page's title is the
+// item's own.
 TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -31,8 +32,10 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
   int32_t pages = 0;
   std::string tokens;
   std::string daily;
+  std::string title;
   bool playShown = false;
   platform::SRect row{};
+  platform::SRect titleArea{};
   platform::gpu::SRgbaImage picture;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
@@ -92,9 +95,14 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
                           : nullptr;
     tokens = counter != nullptr ? counter->GetText().c_str() : "<none>";
     daily = limitText != nullptr ? limitText->GetText().c_str() : "<none>";
+    auto* titleField =
+        dynamic_cast<libvint::CTextField*>(stage->FindObjectByName("lobbyCombinedPromotionsViewPromotionTitleText"));
+    title = titleField != nullptr ? titleField->GetText().c_str() : "<none>";
     if (tokens != "3" || daily != "2/5") return frames - stepAt > 900;
     auto* play = item->GetNumChildren() > 1 ? item->GetChildObjectAt(1) : nullptr;
     playShown = play != nullptr && play->IsVisible();
+    // A title that does not show has no place: its pixels are then looked for in none.
+    if (!run.ClientRectOf(stage, "lobbyCombinedPromotionsViewPromotionTitleText", titleArea)) titleArea = {};
     if (!run.ClientRectOf(stage, "promoGamesPageItem0", row) || !run.ServerShowsTheChange(stage->GetWindow())) {
       return frames - stepAt > 900;
     }
@@ -109,14 +117,19 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
   EXPECT_GT(CountNear(picture, kTokensBubble[0], kTokensBubble[1], kTokensBubble[2], 8, row), 300)
       << "tier 0's tokens bubble";
   EXPECT_TRUE(playShown) << "poker flips can start: its play button shows";
-  int32_t light = 0;
-  for (int32_t y = std::max(row.top, 0); y < std::min(row.bottom, picture.height); ++y) {
-    for (int32_t x = std::max(row.left, 0); x < std::min(row.left + 300, picture.width); ++x) {
-      const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
-      light += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+  const auto light = [&](const platform::SRect& area, int32_t width) {
+    int32_t count = 0;
+    for (int32_t y = std::max(area.top, 0); y < std::min(area.bottom, picture.height); ++y) {
+      for (int32_t x = std::max(area.left, 0); x < std::min(area.left + width, picture.width); ++x) {
+        const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+        count += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+      }
     }
-  }
-  EXPECT_GT(light, 40) << "the tokens and today's limit texts";
+    return count;
+  };
+  EXPECT_GT(light(row, 300), 40) << "the tokens and today's limit texts";
+  EXPECT_EQ(title, "Poker flips");
+  EXPECT_GT(light(titleArea, titleArea.right - titleArea.left), 100) << "the page's title drawn";
 }
 
 }  // namespace

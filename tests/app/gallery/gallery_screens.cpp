@@ -28,6 +28,7 @@
 #include "tests/app/gallery/table_popups_route.h"
 #include "tests/app/gallery/table_promotions_route.h"
 #include "tests/app/gallery/daily_specials_route.h"
+#include "tests/app/gallery/promotion_pages_route.h"
 #include "tests/app/gallery/days_of_route.h"
 #include "tests/app/gallery/token_wheel_route.h"
 #include "tests/app/gallery/time_bank_route.h"
@@ -363,6 +364,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       GameLabSchoolRoute(),
       GameLabHallOfFameRoute(),
       TokenWheelRoute(),
+      PromotionPagesRoute(),
   };
   return routes;
 }

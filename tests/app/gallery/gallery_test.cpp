@@ -218,6 +218,14 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"game-lab-hall-of-fame", "gamelab-hall-of-fame-points", false},
       {"game-lab-hall-of-fame", "gamelab-hall-of-fame-streak", false},
       {"token-wheel", "token-wheel-ready", false},
+      {"dashboard", "lobby-dashboard", false},
+      {"promotion-pages", "promotions-token-wheel", false},
+      {"promotion-pages", "promotions-bonus-time", false},
+      {"promotion-pages", "promotions-sports-predictor", false},
+      {"promotion-pages", "promotions-virtual-phased", false},
+      {"promotion-pages", "promotions-virtual-series", false},
+      {"promotion-pages", "promotions-virtual-highroller", false},
+      {"promotion-pages", "promotions-virtual-generic", false},
   };
   return screens;
 }

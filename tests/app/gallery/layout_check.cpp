@@ -72,6 +72,13 @@ double Luminance(const uint8_t* rgb) {
   return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]);
 }
 
+// A one-line text that its field ends in an ellipsis where it is cut: the
+// player sees that it goes on (a long name in its column). A wrapped text
+// cut at its last line is still a fault.
+bool EndedByItsEllipsis(libvint::CTextField& field) {
+  return field.IsShowTextNotFitIndicator() && !field.IsWordWrap() && field.GetLineCount() == 1;
+}
+
 // The text without the field's colour codes ("{c1}", "{d}").
 std::string Plain(const std::string& text) {
   static const std::regex codes(R"(\{(c[0-9]+|d)\})");
@@ -311,7 +318,7 @@ void CLayoutCheck::CheckSize(const SStageMapping& mapping, libvint::CTextField& 
 
 void CLayoutCheck::CheckClipping(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
                                  const platform::SRect& ink) {
-  if (field.IsTextNotFit()) {
+  if (field.IsTextNotFit() && !EndedByItsEllipsis(field)) {
     Report(path, "clipped", "the text does not fit its " + Describe(WindowRect(mapping, field)) + " box");
     return;
   }

@@ -41,7 +41,8 @@ struct SLayoutCheckContext {
 //                  texts; 10 for other texts when tiled), the glyph height
 //                  being the font size in window pixels;
 //   clipped        a text cut by its own box, by a clipping parent or by
-//                  the window's edge;
+//                  the window's edge (a one-line text that its field ends
+//                  in an ellipsis is fitted);
 //   covered        a text drawn over by a later sibling of it or of one of
 //                  its parents;
 //   contrast       text pixels under 4.5:1 against the pixels around them;

@@ -150,10 +150,33 @@ TEST_F(LayoutCheckTest, TheGlyphHeightIsMeasuredInWindowPixels) {
 
 TEST_F(LayoutCheckTest, ATextCutByItsBoxIsReported) {
   std::shared_ptr<libvint::CTextField> field = Text("balance", "Balance: 1234.50 EUR");
-  field->SetShowTextNotFitIndicator(true);
   field->SetSize(60, 24);
   m_stage->AddChild(field);
   EXPECT_EQ(Rules(Check()), std::vector<std::string>{"clipped"});
+}
+
+// A long name that its field ends in an ellipsis is fitted to its column;
+// the same cut without the ellipsis, or a wrapped text cut at its last
+// line, is still reported.
+TEST_F(LayoutCheckTest, AOneLineTextEndedByItsEllipsisIsFitted) {
+  struct SCase {
+    bool ellipsis;
+    bool wrap;
+    bool reported;
+  };
+  const SCase cases[] = {{true, false, false}, {false, false, true}, {true, true, true}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.ellipsis ? "ellipsis" : "no ellipsis") + (c.wrap ? ", wrapped" : ""));
+    std::shared_ptr<libvint::CTextField> field = Text("tournamentName", "Sunday Freezeout 1000 Deepstack");
+    field->SetShowTextNotFitIndicator(c.ellipsis);
+    field->SetWordWrap(c.wrap);
+    field->SetSize(120, 24);
+    m_stage->AddChild(field);
+    const std::vector<SLayoutFinding> findings = Check();
+    m_stage->RemoveChild(field.get());
+    EXPECT_EQ(Rules(findings), c.reported ? std::vector<std::string>{"clipped"} : std::vector<std::string>{})
+        << Describe(findings);
+  }
 }
 
 // The hook of DejaVu Sans' "J" reaches past the left of its box: drawn

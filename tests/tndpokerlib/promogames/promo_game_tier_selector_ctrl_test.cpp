@@ -166,6 +166,28 @@ TEST_F(PromoGameTierSelectorTest, UpdateTiersKeepsOrMovesTheSelection) {
   }
 }
 
+// The row disabled while a round plays and enabled after it, or laid out
+// again for a resize, leaves a tier without tokens disabled.
+TEST_F(PromoGameTierSelectorTest, ATierWithoutTokensStaysDisabledWhenTheRowIsEnabledAgain) {
+  ASSERT_TRUE(Build({0, 1, 2}));
+  ASSERT_TRUE(m_selector->Show(true));
+  m_selector->SetEnabled(true);
+  CTestPromoGameStorage storage = Storage("[3, 1, 0]", "[1, 1, 1]", -1);
+  m_selector->UpdateTiers(storage);
+  const auto enabled = [&] {
+    std::vector<bool> states;
+    for (size_t i = 0; i < m_selector->GetButtonCount(); ++i) states.push_back(m_selector->GetButton(i)->IsEnabled());
+    return states;
+  };
+  m_selector->SetEnabled(false);
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false}));
+  m_selector->SetEnabled(true);
+  EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false})) << "enabled again";
+  m_selector->Resize(2, m_istage);
+  EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false})) << "resized";
+  EXPECT_EQ(m_selector->OnMessage(Touch(2), 514, {}), -1) << "its click is not taken";
+}
+
 TEST_F(PromoGameTierSelectorTest, ClicksSelectStepOrAreIgnored) {
   ASSERT_TRUE(Build({0, 1, 2}));
   ASSERT_TRUE(m_selector->SelectTier(1, false, false));

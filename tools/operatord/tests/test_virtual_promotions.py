@@ -57,9 +57,9 @@ class VirtualPromotionsTest(unittest.TestCase):
         records = virtual_promotions.tournaments(1000)
         for page in ("freerollWeek", "_virtualPhasedMTT", "_virtualSeriesMTT"):
             tag = windows[page]["tags"][0]
-            self.assertTrue(any(tag in record["tags"] for record in records), page)
+            self.assertTrue(any(tag in record["tournamentTags"] for record in records), page)
             self.assertLess(windows[page]["start"], 1000)
-            self.assertGreater(windows[page]["stop"], max(r["time"] for r in records if tag in r["tags"]))
+            self.assertGreater(windows[page]["stop"], max(r["time"] for r in records if tag in r["tournamentTags"]))
 
     def test_the_final_and_its_qualifiers(self):
         records = virtual_promotions.tournaments(1000)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -458,6 +459,24 @@ TEST_F(CSportsPredictorPageTest, TheAssetSetsPageHasEveryPart) {
   };
   EXPECT_GT(light(24, 384), 200) << "the legs' titles and the expanded prizes";
   EXPECT_GT(light(420, 840), 200) << "the mission";
+  // A closed leg's mark points down, the opened one's up: the lit pixels of
+  // the mark's upper half against its lower half.
+  const auto upperShare = [&](libvint::CImage* mark) {
+    libvint::SRect box{};
+    mark->GetBounds(nullptr, box);
+    int32_t upper = 0;
+    int32_t lower = 0;
+    for (int32_t y = std::max(0, box.top); y < box.bottom && y < frame.height; ++y) {
+      for (int32_t x = std::max(0, box.left); x < box.right && x < frame.width; ++x) {
+        const SPixel p = PixelAt(frame, x, y);
+        if (p.r < 150 || p.g < 150 || p.b < 150) continue;
+        (2 * y < box.top + box.bottom ? upper : lower) += 1;
+      }
+    }
+    return upper + lower == 0 ? 0.0 : static_cast<double>(upper) / (upper + lower);
+  };
+  EXPECT_LT(upperShare(set.legItems[0].expand), 0.4) << "the opened leg's mark points up";
+  EXPECT_GT(upperShare(set.legItems[1].expand), 0.6) << "the closed leg's mark points down";
   // The right column lies beyond the test window's 800 pixels.
   EXPECT_EQ(Text(set.correctPredictions), "Correct predictions\nLEG 1: 4/10\nLEG 2: 1/5");
 }
