@@ -7,6 +7,8 @@
 #include "tndpokerlib/promotions/details/days_of_promo_view_page.h"
 #include "tndpokerlib/promotions/details/generic_missions_promo_view_context_page.h"
 #include "tndpokerlib/promotions/details/generic_missions_promo_view_details_page.h"
+#include "tndpokerlib/promotions/details/leaderboards_promo_view_context_page.h"
+#include "tndpokerlib/promotions/details/leaderboards_promo_view_details_page.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
 namespace tndpokerlib {
@@ -23,6 +25,12 @@ void RegisterPromotionDetailPages() {
   };
   factories.missionsContextPage = [] {
     return std::make_shared<CGenericMissionsPromoViewContextPage>(TndGetPokerDataStore());
+  };
+  factories.leaderboardsContextPage = [] {
+    return std::make_shared<CLeaderboardsPromoViewContextPage>(TndGetPokerDataStore());
+  };
+  factories.leaderboardsDetailsPage = [] {
+    return std::make_shared<CLeaderboardsPromoViewDetailsPage>(TndGetPokerDataStore());
   };
 }
 
