@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/promotions/details/bingo_promo_view_history_list_data_provider.h"
 #include "tndpokerlib/promotions/details/days_of_christmas_promo_full_view_popup.h"
 #include "tndpokerlib/promotions/details/days_of_promo_view_page.h"
 #include "tndpokerlib/promotions/details/generic_missions_promo_view_context_page.h"
@@ -32,6 +33,7 @@ void RegisterPromotionDetailPages() {
   factories.leaderboardsDetailsPage = [] {
     return std::make_shared<CLeaderboardsPromoViewDetailsPage>(TndGetPokerDataStore());
   };
+  factories.bingoHistoryListDataProvider = [] { return std::make_shared<CBingoPromoViewHistoryListDataProvider>(); };
 }
 
 }  // namespace tndpokerlib
