@@ -10,6 +10,7 @@
 #include "tndpokerlib/promotions/details/generic_missions_promo_view_details_page.h"
 #include "tndpokerlib/promotions/details/leaderboards_promo_view_context_page.h"
 #include "tndpokerlib/promotions/details/leaderboards_promo_view_details_page.h"
+#include "tndpokerlib/promotions/details/team_collector_promo_full_view_popup.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
 namespace tndpokerlib {
@@ -34,6 +35,9 @@ void RegisterPromotionDetailPages() {
     return std::make_shared<CLeaderboardsPromoViewDetailsPage>(TndGetPokerDataStore());
   };
   factories.bingoHistoryListDataProvider = [] { return std::make_shared<CBingoPromoViewHistoryListDataProvider>(); };
+  factories.teamCollectorFullViewPopup = [] {
+    return std::make_shared<CTeamCollectorPromoFullViewPopup>(TndGetPokerDataStore());
+  };
 }
 
 }  // namespace tndpokerlib
