@@ -20,7 +20,7 @@ constexpr char kList[] = "leaderboardsPromoViewContextList";
 constexpr char kOptIn[] = "leadeboardsPromoViewContextPageLBRecordButtonOptIn";
 constexpr char kDetails[] = "leaderboardsPromoViewDetails";
 // The opt-in buttons' green, the places' gold and the player's own row.
-constexpr uint8_t kOptInGreen[] = {0x00, 0x96, 0x46};
+constexpr uint8_t kOptInGreen[] = {0x00, 0x78, 0x38};
 constexpr uint8_t kPlaceGold[] = {0xFF, 0xD2, 0x28};
 constexpr uint8_t kOwnRow[] = {0x00, 0x6E, 0x3C};
 

@@ -44,8 +44,17 @@ bool OpenTab(CGalleryScene& scene, const char* itemId) {
   }
   float fraction = 0.0f;
   platform::SPoint point{};
-  if (TabPoint(stage, itemId, fraction) &&
-      scene.Run().ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", fraction, 0.5f, point)) {
+  if (TabPoint(stage, itemId, fraction)) {
+    if (scene.Run().ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", fraction, 0.5f, point)) {
+      scene.Run().Click(point);
+    }
+    return false;
+  }
+  // A tab past the strip's page: its next-page arrow.
+  auto* tabs =
+      dynamic_cast<tndpokerlib::CPromoViewTabControl*>(stage->FindObjectByName("lobbyCombinedPromotionsViewTabCtrl"));
+  const libvint::CDisplayObject* arrow = tabs != nullptr ? tabs->GetNextArrow().get() : nullptr;
+  if (arrow != nullptr && arrow->IsVisible() && scene.Run().ScreenPointOfObject(stage, arrow, 0.5f, 0.5f, point)) {
     scene.Run().Click(point);
   }
   return false;
@@ -67,6 +76,8 @@ bool CalendarFullView(CGalleryScene& scene) {
 }
 
 }  // namespace
+
+bool GalleryOpenPromotionsTab(CGalleryScene& scene, const char* itemId) { return OpenTab(scene, itemId); }
 
 SGalleryRoute DaysOfRoute() {
   return {"days-of",

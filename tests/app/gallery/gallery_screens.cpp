@@ -28,6 +28,7 @@
 #include "tests/app/gallery/table_promotions_route.h"
 #include "tests/app/gallery/daily_specials_route.h"
 #include "tests/app/gallery/days_of_route.h"
+#include "tests/app/gallery/promotion_details_route.h"
 #include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
@@ -356,6 +357,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       DashboardRoute(),
       DaysOfRoute(),
       JackpotBoostRoute(),
+      PromotionDetailsRoute(),
   };
   return routes;
 }

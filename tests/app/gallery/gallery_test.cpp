@@ -178,6 +178,8 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"loyalty-view", "loyalty-view-top-level", false},
       {"days-of", "promotions-days-of", false},
       {"jackpot-boost", "jackpot-table-boost-prize", false},
+      {"promotion-details", "promotions-leaderboards", false},
+      {"promotion-details", "promotions-leaderboard-page", false},
   };
   return screens;
 }

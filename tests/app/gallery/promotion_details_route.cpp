@@ -1,0 +1,42 @@
+#include "tests/app/gallery/promotion_details_route.h"
+
+#include "libvint/core/istage.h"
+#include "tests/app/gallery/days_of_route.h"
+#include "tests/app/gallery/gallery_scene.h"
+
+namespace {
+
+bool LeaderboardsList(CGalleryScene& scene) {
+  if (scene.Shown(scene.Main(), "leaderboardsPromoViewContextList")) return scene.Waited() > 60;
+  return scene.Every(60) && GalleryOpenPromotionsTab(scene, "leaderboard");
+}
+
+// The list's second row, the cash week, whose page shows the player's row.
+bool LeaderboardPage(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  if (scene.Shown(stage, "leaderboardsPromoViewDetailsUserPositionContainer")) return scene.Waited() > 60;
+  if (!scene.Every(60)) return false;
+  if (!scene.Shown(stage, "leaderboardsPromoViewContextList")) return GalleryOpenPromotionsTab(scene, "leaderboard");
+  scene.Click(stage, "leaderboardsPromoViewContextList", 1);
+  return false;
+}
+
+bool BingoHistory(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  if (scene.Shown(stage, "bingoPromoViewHistoryList")) return scene.Waited() > 60;
+  if (!scene.Every(60)) return false;
+  if (!scene.Shown(stage, "bingoPromoView")) return GalleryOpenPromotionsTab(scene, "bingopromo");
+  scene.Click(stage, "bingoPromoViewHistoryButton");
+  return false;
+}
+
+}  // namespace
+
+SGalleryRoute PromotionDetailsRoute() {
+  return {"promotion-details",
+          {"--promotions", "--leaderboards-showcase", "--bingo-history"},
+          {{"promotions-leaderboards", EGalleryWindow::kLobby, LeaderboardsList},
+           {"promotions-leaderboard-page", EGalleryWindow::kLobby, LeaderboardPage},
+           {"promotions-bingo-history", EGalleryWindow::kLobby, BingoHistory}},
+          nullptr};
+}
