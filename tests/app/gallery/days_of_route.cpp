@@ -13,17 +13,22 @@
 namespace {
 
 // The tab of `itemId` in the strip, as a fraction of the strip's width;
-// false while the strip has no such tab in view.
-bool TabPoint(libvint::IStage* stage, const char* itemId, float& fraction) {
+// false while the strip has no such tab in view, with `page` telling which
+// way it lies (-1 before the strip's page, 1 after it, 0 for no such tab).
+bool TabPoint(libvint::IStage* stage, const char* itemId, float& fraction, int32_t& page) {
   const tndpokerlib::CTndStageLock lock(stage);
+  page = 0;
   auto* tabs =
       dynamic_cast<tndpokerlib::CPromoViewTabControl*>(stage->FindObjectByName("lobbyCombinedPromotionsViewTabCtrl"));
   if (tabs == nullptr || tabs->GetWidth() <= 0) return false;
   auto provider =
       std::dynamic_pointer_cast<tndpokerlib::CCombinedPromotionsViewTabCtrlDataProvider>(tabs->GetDataProvider());
   const int32_t index = provider ? provider->IndexOf(itemId) : -1;
-  if (index < tabs->GetFirstVisibleIndex() || index >= tabs->GetFirstVisibleIndex() + tabs->GetItemsPerPage())
+  if (index < 0) return false;
+  if (index < tabs->GetFirstVisibleIndex() || index >= tabs->GetFirstVisibleIndex() + tabs->GetItemsPerPage()) {
+    page = index < tabs->GetFirstVisibleIndex() ? -1 : 1;
     return false;
+  }
   const int32_t arrow = tabs->GetPreviousArrow() && tabs->GetPreviousArrow()->IsVisible() ? tabs->GetItemSize() : 0;
   fraction = static_cast<float>(arrow + (index - tabs->GetFirstVisibleIndex()) * tabs->GetItemSize() +
                                 tabs->GetItemSize() / 2) /
@@ -43,17 +48,19 @@ bool OpenTab(CGalleryScene& scene, const char* itemId) {
     return false;
   }
   float fraction = 0.0f;
+  int32_t page = 0;
   platform::SPoint point{};
-  if (TabPoint(stage, itemId, fraction)) {
+  if (TabPoint(stage, itemId, fraction, page)) {
     if (scene.Run().ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", fraction, 0.5f, point)) {
       scene.Run().Click(point);
     }
     return false;
   }
-  // A tab past the strip's page: its next-page arrow.
+  // A tab off the strip's page: the arrow towards it.
   auto* tabs =
       dynamic_cast<tndpokerlib::CPromoViewTabControl*>(stage->FindObjectByName("lobbyCombinedPromotionsViewTabCtrl"));
-  const libvint::CDisplayObject* arrow = tabs != nullptr ? tabs->GetNextArrow().get() : nullptr;
+  const libvint::CDisplayObject* arrow = nullptr;
+  if (tabs != nullptr && page != 0) arrow = (page < 0 ? tabs->GetPreviousArrow() : tabs->GetNextArrow()).get();
   if (arrow != nullptr && arrow->IsVisible() && scene.Run().ScreenPointOfObject(stage, arrow, 0.5f, 0.5f, point)) {
     scene.Run().Click(point);
   }

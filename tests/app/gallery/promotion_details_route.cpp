@@ -30,6 +30,16 @@ bool BingoHistory(CGalleryScene& scene) {
   return false;
 }
 
+// The team collector's tab, then its "All phases" button.
+bool TeamCollectorAlbum(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  if (scene.Shown(stage, "teamCollectorFullViewPopup")) return scene.Waited() > 60;
+  if (!scene.Every(60)) return false;
+  if (!scene.Shown(stage, "teamCollectorPromoView")) return GalleryOpenPromotionsTab(scene, "teamcollector");
+  scene.Click(stage, "teamCollectorPromoViewOpenFullViewButton");
+  return false;
+}
+
 }  // namespace
 
 SGalleryRoute PromotionDetailsRoute() {
@@ -37,6 +47,7 @@ SGalleryRoute PromotionDetailsRoute() {
           {"--promotions", "--leaderboards-showcase", "--bingo-history"},
           {{"promotions-leaderboards", EGalleryWindow::kLobby, LeaderboardsList},
            {"promotions-leaderboard-page", EGalleryWindow::kLobby, LeaderboardPage},
-           {"promotions-bingo-history", EGalleryWindow::kLobby, BingoHistory}},
+           {"promotions-bingo-history", EGalleryWindow::kLobby, BingoHistory},
+           {"team-collector-album", EGalleryWindow::kLobby, TeamCollectorAlbum}},
           nullptr};
 }
