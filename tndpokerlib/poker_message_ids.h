@@ -478,6 +478,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL = 110280;
 inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_NL_ORIGIN_POPUP_CLOSED = 110282;
 // The team collector's open-full-view button, posted through its stage.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP = 110283;
+// The team collector's album shown and hidden, posted through its stage.
+inline constexpr uint32_t VRM_TNDPOKERLIB_TEAM_COLLECTOR_FULL_VIEW_POPUP_SHOWN = 110284;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TEAM_COLLECTOR_FULL_VIEW_POPUP_HIDDEN = 110285;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO = 110286;
 inline constexpr uint32_t VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_SHOWN = 110287;
 inline constexpr uint32_t VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_HIDDEN = 110288;

@@ -89,6 +89,9 @@ const std::vector<SIdPattern>& Patterns() {
       {"bonustime.promoGame.title.%s", {"default", "winter"}},
       {"penalty.ladderLevel%d", Numbers(0, 4)},
       {"teamCollector.description.", {"default"}},
+      // The team collector's album: each phase's name and each team's abbreviation, as the server numbers them.
+      {"srv.mission.phase.name.%d", {}},
+      {"mission.step.abbrev.%lld", {}},
       {"daysOfChristmas.goals.ten", {".description", ".reward"}},
       {"daysOfChristmas.goals.all", {".description", ".reward"}},
       {"daysOfPromo.goals.five", {".description", ".reward"}},

@@ -21,7 +21,8 @@ With them on:
   unfinished, the jackpot games 7001 and 7002 eligible), then answers the opt-in state
   below; "selectoptin"
   moves its category between "optableIn" and "optedIn" and confirms it;
-  "getbingopromohistory" answers one past board; "verifytokenstatus" at
+  "getbingopromohistory" answers one past board (seven with --bingo-history
+  or --showcase); "verifytokenstatus" at
   "promogamejid" answers {"instance", "token"}, or ["verifytokenstatus",
   "error"] {"instance"} for an instance that begins with "error";
 - POST /poker/token/getnlbonusinfo (under "pokercapi", the double's own
@@ -79,6 +80,7 @@ import time
 
 import jackpot_promotions
 import cup_promotion
+import leaderboards
 import mission_campaigns
 import promo_games
 import virtual_promotions
@@ -143,6 +145,9 @@ def add_arguments(parser):
     virtual_promotions.add_arguments(parser)
     mission_campaigns.add_arguments(parser)
     cup_promotion.add_arguments(parser)
+    leaderboards.add_arguments(parser)
+    parser.add_argument("--bingo-history", action="store_true",
+                        help="with --promotions, seven past bingo boards (also with --showcase)")
     parser.add_argument("--daily-specials-soon", action="store_true",
                         help="with --promotions, today's daily special starts 59 min 30 s after the login")
 
@@ -158,7 +163,14 @@ def _state(double):
                 double.promotions.values["optableIn"].append("newloyalty")
             if getattr(options, "daily_specials_soon", False) or getattr(options, "showcase", False):
                 double.promotions.values["dailySpecialsStartIn"] = DAILY_SPECIALS_SOON
+            if leaderboards.showcase(options):
+                double.promotions.values["optableIn"].append(leaderboards.SPRINT_OPT_IN)
         return double.promotions
+
+
+def bingo_history_shown(double):
+    options = double.options
+    return bool(getattr(options, "bingo_history", False) or getattr(options, "showcase", False))
 
 
 def enabled(double):
@@ -180,7 +192,8 @@ def extend_configuration(double, configuration, base=None):
              "promoTitleNonMonetary": "Weekend race for points"},
             {"id": "besthands", "icon": "promo/besthands", "promoTitle": "Best hands", "statusMessages": [108711]},
             {"id": "leaderboard", "icon": "promo/leaderboard", "promoTitle": "Leaderboards",
-             "statusMessages": [108706], "subscribeUpdateListMessages": [], "unsubscribeUpdateListMessages": []},
+             "statusMessages": [108706], "subscribeUpdateListMessages": [], "unsubscribeUpdateListMessages": [],
+             "customDefData": LEADERBOARDS_PAGE},
             {"id": "bingopromo", "icon": "promo/bingo", "promoTitle": "Poker bingo", "statusMessages": [108740],
              "customDefData": {"pageConfigurationDefId": "bingoPromoViewConfiguration"}},
             {"id": "prizedrop", "icon": "promo/prizedrop", "promoTitle": "Prize drop", "statusMessages": [108712]},
@@ -300,12 +313,34 @@ def bingo_push():
     ], "update": {"tiers": [{"activeBoard": 1, "handsPlayed": 12, "collectedCards": 5, "timestamp": now}]}}
 
 
-def bingo_history(now):
-    """One past board of the first tier, every card collected, its first pattern's prize won."""
-    return {"boards": [{"tier": 0, "timestamp": now - 86400, "collectedCards": 511, "expired": False,
-                        "board": ["2c", "3d", "4h", "5s", "6c", "7d", "8h", "9s", "Tc"],
-                        "prizesWon": [{"type": 2, "value": 500}]}]}
+def bingo_history(now, seven=False):
+    """One past board of the first tier, every card collected, its first pattern's prize won;
+    with `seven` (--bingo-history) seven boards of both tiers, newest first: collected
+    masks 5 (cards 0 and 2) and others, a mapped prize type 2 and an unmapped type 7, a
+    board without prizes and an expired one."""
+    board = ["2c", "3d", "4h", "5s", "6c", "7d", "8h", "9s", "Tc"]
+    first = {"tier": 0, "timestamp": now - 86400, "collectedCards": 511, "expired": False, "board": board,
+             "prizesWon": [{"type": 2, "value": 500}]}
+    if not seven:
+        return {"boards": [first]}
+    other = ["Ah", "Kd", "Qs", "Jc", "Th", "9d", "8s", "7c", "6h"]
+    boards = [dict(first, collectedCards=5, tier=1, board=other, prizesWon=[{"type": 2, "value": 1250}]), first]
+    for day in range(2, 7):
+        boards.append({"tier": day % 2, "timestamp": now - day * 86400, "collectedCards": (1 << day) - 1,
+                       "expired": day == 6, "board": board if day % 2 == 0 else other,
+                       "prizesWon": [] if day == 3 else [{"type": 7, "value": 40 * day, "count": 1}]})
+    return {"boards": boards}
 
+
+# The promotions view's leaderboards page: its frame, the list and one
+# leaderboard's page, each with its layout and row definitions.
+LEADERBOARDS_PAGE = {
+    "view": {"containerDefPrefix": "defLeaderboardsPromoView"},
+    "contextPage": {"containerDefPrefix": "defLeaderboardsPromoViewContext",
+                    "listItemDefPrefix": "leaderboardsPromoViewContextRow"},
+    "detailsPage": {"containerDefPrefix": "defLeaderboardsPromoViewDetails",
+                    "listItemDefPrefix": "leaderboardsPromoViewDetailsRow"},
+}
 
 DAILY_SPECIALS_EVENT = 5
 DAILY_SPECIALS_COMPONENT = "status@poker.localhost"
@@ -474,7 +509,8 @@ def answer_command(double, component, client, command):
         return True
     if action == "getbingopromohistory":
         double.components.send_body(component, client, {"tags": ["getbingopromohistory", "ok"],
-                                                        "payLoad": bingo_history(int(time.time()))})
+                                                        "payLoad": bingo_history(int(time.time()),
+                                                                                 bingo_history_shown(double))})
         return True
     if action == "verifytokenstatus":
         instance = params.get("instance", "")

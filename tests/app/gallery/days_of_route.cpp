@@ -6,34 +6,13 @@
 #include "libvint/display/display_object.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
-#include "tndpokerlib/controls/promo_view_tab_control.h"
-#include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/promotions/views/combined_promotions_view_tab_ctrl_data_provider.h"
+#include "tests/app/gallery/promotion_tabs.h"
 
 namespace {
 
-// The tab of `itemId` in the strip, as a fraction of the strip's width;
-// false while the strip has no such tab in view.
-bool TabPoint(libvint::IStage* stage, const char* itemId, float& fraction) {
-  const tndpokerlib::CTndStageLock lock(stage);
-  auto* tabs =
-      dynamic_cast<tndpokerlib::CPromoViewTabControl*>(stage->FindObjectByName("lobbyCombinedPromotionsViewTabCtrl"));
-  if (tabs == nullptr || tabs->GetWidth() <= 0) return false;
-  auto provider =
-      std::dynamic_pointer_cast<tndpokerlib::CCombinedPromotionsViewTabCtrlDataProvider>(tabs->GetDataProvider());
-  const int32_t index = provider ? provider->IndexOf(itemId) : -1;
-  if (index < tabs->GetFirstVisibleIndex() || index >= tabs->GetFirstVisibleIndex() + tabs->GetItemsPerPage())
-    return false;
-  const int32_t arrow = tabs->GetPreviousArrow() && tabs->GetPreviousArrow()->IsVisible() ? tabs->GetItemSize() : 0;
-  fraction = static_cast<float>(arrow + (index - tabs->GetFirstVisibleIndex()) * tabs->GetItemSize() +
-                                tabs->GetItemSize() / 2) /
-             static_cast<float>(tabs->GetWidth());
-  return true;
-}
-
 bool DaysOfTab(CGalleryScene& scene) {
   if (scene.Shown(scene.Main(), "daysOfPromoView")) return scene.Waited() > 60;
-  return scene.Every(60) && OpenPromotionsTab(scene, "daysofpromo");
+  return scene.Every(60) && OpenPromotionTab(scene, "daysofpromo");
 }
 
 // The calendar's tab, then its header button.
@@ -41,33 +20,10 @@ bool CalendarFullView(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
   if (scene.Shown(stage, "daysOfChristmasFullViewPopup")) return scene.Waited() > 60;
   if (!scene.Every(60)) return false;
-  if (!scene.Shown(stage, "daysOfChristmasPromoView")) return OpenPromotionsTab(scene, "daysOfChristmas");
+  if (!scene.Shown(stage, "daysOfChristmasPromoView")) return OpenPromotionTab(scene, "daysOfChristmas");
   scene.Click(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage");
   return false;
 }
-
-}  // namespace
-
-bool OpenPromotionsTab(CGalleryScene& scene, const char* itemId) {
-  libvint::IStage* stage = scene.Main();
-  if (!scene.Shown(stage, "lobbyCombinedPromotionsViewTabCtrl")) {
-    if (scene.Shown(stage, "lobbyBottomBarContextMenuContainer")) {
-      scene.Click(stage, "lobbyBottomBarContextMenuList", 0);
-    } else {
-      scene.Click(stage, "lobbyOpenPromotionsButton");
-    }
-    return false;
-  }
-  float fraction = 0.0f;
-  platform::SPoint point{};
-  if (TabPoint(stage, itemId, fraction) &&
-      scene.Run().ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", fraction, 0.5f, point)) {
-    scene.Run().Click(point);
-  }
-  return false;
-}
-
-namespace {
 
 // The weekly mission's tab: its open phase with its first open step expanded.
 bool MissionPhase(CGalleryScene& scene) {
@@ -79,7 +35,7 @@ bool MissionPhase(CGalleryScene& scene) {
     scene.Click(stage, "daysOfChristmasFullViewPopupButtonClose");
     return false;
   }
-  return OpenPromotionsTab(scene, "missions13");
+  return OpenPromotionTab(scene, "missions13");
 }
 
 // The header's overview button over the phase page: the mission's phases.
@@ -87,7 +43,7 @@ bool MissionOverview(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
   if (scene.Shown(stage, "missionContextPage")) return scene.Waited() > 60;
   if (!scene.Every(60)) return false;
-  if (!scene.Shown(stage, "missionDetailsPage")) return OpenPromotionsTab(scene, "missions13");
+  if (!scene.Shown(stage, "missionDetailsPage")) return OpenPromotionTab(scene, "missions13");
   scene.Click(stage, "lobbyCombinedPromotionsViewContextViewIndicator");
   return false;
 }
@@ -102,7 +58,7 @@ bool CupPage(CGalleryScene& scene) {
     if (!open && scene.Every(60)) scene.Click(stage, "frenchCupPromoViewItemContainer1");
     return open && scene.Waited() > 60;
   }
-  return scene.Every(60) && OpenPromotionsTab(scene, "frenchcup");
+  return scene.Every(60) && OpenPromotionTab(scene, "frenchcup");
 }
 
 // The cup's header button: its full view.
@@ -110,12 +66,14 @@ bool CupFullView(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
   if (scene.Shown(stage, "frenchCupFullViewPopup")) return scene.Waited() > 60;
   if (!scene.Every(60)) return false;
-  if (!scene.Shown(stage, "frenchCupPromoView")) return OpenPromotionsTab(scene, "frenchcup");
+  if (!scene.Shown(stage, "frenchCupPromoView")) return OpenPromotionTab(scene, "frenchcup");
   scene.Click(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage");
   return false;
 }
 
 }  // namespace
+
+bool GalleryOpenPromotionTab(CGalleryScene& scene, const char* itemId) { return OpenTab(scene, itemId); }
 
 SGalleryRoute DaysOfRoute() {
   return {"days-of",

@@ -8,6 +8,3 @@
 // campaigns, missions and cup.
 SGalleryRoute DaysOfRoute();
 
-// The promotions window from the bottom bar, then the tab of `itemId`; false
-// until a later frame.
-bool OpenPromotionsTab(CGalleryScene& scene, const char* itemId);

@@ -31,6 +31,7 @@
 #include "tests/app/gallery/promotion_pages_route.h"
 #include "tests/app/gallery/days_of_route.h"
 #include "tests/app/gallery/token_wheel_route.h"
+#include "tests/app/gallery/promotion_details_route.h"
 #include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
@@ -365,6 +366,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       GameLabHallOfFameRoute(),
       TokenWheelRoute(),
       PromotionPagesRoute(),
+      PromotionDetailsRoute(),
   };
   return routes;
 }

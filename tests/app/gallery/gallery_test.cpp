@@ -226,6 +226,8 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"promotion-pages", "promotions-virtual-series", false},
       {"promotion-pages", "promotions-virtual-highroller", false},
       {"promotion-pages", "promotions-virtual-generic", false},
+      {"promotion-details", "promotions-leaderboards", false},
+      {"promotion-details", "promotions-leaderboard-page", false},
   };
   return screens;
 }

@@ -3,8 +3,8 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tests/app/e2e/x11_client_run.h"
-#include "tests/app/gallery/days_of_route.h"
 #include "tests/app/gallery/gallery_scene.h"
+#include "tests/app/gallery/promotion_tabs.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ bool OpenWheelPage(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
   if (!scene.Shown(stage, "lobbyCombinedPromotionsViewTabCtrl")) {
     tab = pages = 0;
-    return OpenPromotionsTab(scene, "tridora21");
+    return OpenPromotionTab(scene, "tridora21");
   }
   auto* row =
       dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, "tridora21PromoViewPageItem0"));

@@ -98,6 +98,16 @@ TEST_F(BingoProviderTest, TheHistoryIsAskedOnlyOnceWantedAndAfterABoardChanged) 
   EXPECT_EQ(std::vector<std::string>{"getbingopromohistory"}, m_h.TakeSent()) << "a new board while wanted";
 }
 
+// The lobby's bingo page opens after the login's first updates: a change
+// not yet answered by a history reply still asks for the history.
+TEST_F(BingoProviderTest, AnUpdateWithTheSameBoardsKeepsTheUnansweredChange) {
+  Push(kThreeTiers);
+  Push(R"({"update": {"tiers": [{"collectedCards": 2}]}})");
+  EXPECT_TRUE(m_h.TakeSent().empty());
+  m_item->RequestHistory();
+  EXPECT_EQ(std::vector<std::string>{"getbingopromohistory"}, m_h.TakeSent());
+}
+
 TEST_F(BingoProviderTest, AStatusWhileNotRunningLeavesTheBoardsAndReportsTheEndOnce) {
   Push(kThreeTiers);
   m_item->RequestHistory();

@@ -3,11 +3,15 @@
 #include <memory>
 
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/promotions/details/bingo_promo_view_history_list_data_provider.h"
 #include "tndpokerlib/promotions/details/days_of_christmas_promo_full_view_popup.h"
 #include "tndpokerlib/promotions/details/days_of_promo_view_page.h"
 #include "tndpokerlib/promotions/details/french_cup_promo_view_page.h"
 #include "tndpokerlib/promotions/details/generic_missions_promo_view_context_page.h"
 #include "tndpokerlib/promotions/details/generic_missions_promo_view_details_page.h"
+#include "tndpokerlib/promotions/details/leaderboards_promo_view_context_page.h"
+#include "tndpokerlib/promotions/details/leaderboards_promo_view_details_page.h"
+#include "tndpokerlib/promotions/details/team_collector_promo_full_view_popup.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
 namespace tndpokerlib {
@@ -27,6 +31,16 @@ void RegisterPromotionDetailPages() {
   };
   factories.frenchCupPage = [] { return std::make_shared<CFrenchCupPromoViewPage>(TndGetPokerDataStore()); };
   TndGetPromotionPageCreators().byId["frenchcup"] = factories.frenchCupPage;
+  factories.leaderboardsContextPage = [] {
+    return std::make_shared<CLeaderboardsPromoViewContextPage>(TndGetPokerDataStore());
+  };
+  factories.leaderboardsDetailsPage = [] {
+    return std::make_shared<CLeaderboardsPromoViewDetailsPage>(TndGetPokerDataStore());
+  };
+  factories.bingoHistoryListDataProvider = [] { return std::make_shared<CBingoPromoViewHistoryListDataProvider>(); };
+  factories.teamCollectorFullViewPopup = [] {
+    return std::make_shared<CTeamCollectorPromoFullViewPopup>(TndGetPokerDataStore());
+  };
 }
 
 }  // namespace tndpokerlib

@@ -81,7 +81,9 @@ bool CPromotionProviderBingo::WatchBoards() {
     m_tierBoardIds[tier] = board;
     changed = true;
   }
-  m_boardsChanged = changed;
+  // Raised until the history reply: a later update with the same boards
+  // leaves the change unanswered.
+  if (changed) m_boardsChanged = true;
   return changed;
 }
 

@@ -1,6 +1,7 @@
 """The double's two leaderboards: off without the promotions, the list and
 each one's details in the shape the client's leaderboards table reads."""
 
+import argparse
 import json
 import os
 import sys
@@ -23,9 +24,14 @@ class Handler:
         self.status, self.value = status, json.loads(json.dumps(value))
 
 
-def post(path, body=b"", enabled=True, method="POST"):
+class Double:
+    def __init__(self, **options):
+        self.options = argparse.Namespace(**options)
+
+
+def post(path, body=b"", enabled=True, method="POST", double=None):
     handler = Handler()
-    served = leaderboards.serve(None, handler, method, path, body, enabled)
+    served = leaderboards.serve(double, handler, method, path, body, enabled)
     return served, handler
 
 
@@ -68,6 +74,20 @@ class LeaderboardsTest(unittest.TestCase):
         for body in (b'{"leaderboardid": "nope"}', b"{}", b"not json", b"[1]"):
             with self.subTest(body=body):
                 self.assertEqual({"status": "error"}, post(leaderboards.DETAILS_PATH, body)[1].value)
+
+    def test_the_showcase_adds_a_better_placed_board_and_an_opt_in_for_the_sprint(self):
+        for options in ({"leaderboards_showcase": True}, {"showcase": True}):
+            with self.subTest(options=options):
+                double = Double(**options)
+                boards = post(leaderboards.LIST_PATH, double=double)[1].value["leaderboards"]
+                self.assertEqual(["lbCashWeek", "lbSngSprint", "lbMttMarathon"], [board["id"] for board in boards])
+                self.assertEqual(12, boards[2]["position"])
+                self.assertEqual(leaderboards.SPRINT_OPT_IN, boards[1]["optInCategory"])
+                body = b'{"leaderboardid": "lbMttMarathon"}'
+                players = post(leaderboards.DETAILS_PATH, body, double=double)[1].value["leaderboard"]["players"]
+                self.assertEqual("", players[1]["alias"], "a player known by the initials only")
+        plain = post(leaderboards.LIST_PATH, double=Double())[1].value["leaderboards"]
+        self.assertEqual(2, len(plain))
 
 
 if __name__ == "__main__":

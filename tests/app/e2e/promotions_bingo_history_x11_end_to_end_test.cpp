@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/x11_client_run.h"
+
+namespace {
+
+constexpr char kButton[] = "bingoPromoViewHistoryButton";
+// The collected cards' backgrounds and the prizes' gold line.
+constexpr uint8_t kCollected[] = {0xF8, 0xB9, 0x1F};
+
+libvint::CListView* HistoryList(libvint::IStage* stage) {
+  auto* history = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("bingoPromoViewHistory"));
+  if (history == nullptr || history->GetNumChildren() < 3) return nullptr;
+  return dynamic_cast<libvint::CListView*>(history->GetChildObjectAt(2));
+}
+
+// In demo mode with the double's promotions and its seven past bingo boards:
+// the promotions view opened by XTest, its tabs clicked until the bingo page
+// shows, then its "Past boards" button, which opens the history list: three
+// rows of three cells, the last with one; read back from the X server with
+// the collected cards' highlight counted in the first row's cells.
+TEST(PromotionsBingoHistoryX11EndToEndTest, ThePastBoardsButtonOpensTheHistoryInRowsOfThree) {
+  CX11ClientRun run({"--promotions", "--bingo-history"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 5000;
+  int32_t step = 0;
+  int32_t stepAt = 0;
+  int32_t tab = 0;
+  int32_t turns = 0;
+  int32_t rows = 0;
+  int32_t collected = 0;
+  int32_t firstCell = 0;
+  int32_t secondCell = 0;
+  std::string header;
+  std::string picture;
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&] {
+      ++step;
+      stepAt = frames;
+      return false;
+    };
+    switch (step) {
+      case 0:
+        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
+        return next();
+      case 1:
+        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
+            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+          return frames - stepAt > 900;
+        }
+        return next();
+      case 2:
+        if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
+            frames - stepAt < 45) {
+          return frames - stepAt > 900;
+        }
+        if (CX11ClientRun::FindShownObject(stage, "bingoPromoView") != nullptr) return next();
+        if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
+          ++tab;
+        } else {
+          // Past the page's last shown tab: the strip's next-page arrow.
+          platform::SPoint arrow{};
+          if (turns >= 3 || tab == 0 ||
+              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
+            return true;
+          }
+          run.Click(arrow);
+          ++turns;
+          tab = 1;
+        }
+        stepAt = frames;
+        return false;
+      case 3:
+        // The button shows once the double's history has come.
+        if (CX11ClientRun::FindShownObject(stage, kButton) == nullptr || frames - stepAt < 30 ||
+            !CX11ClientRun::LayoutSettled(stage, kButton) || !run.ClickShown(stage, kButton)) {
+          return frames - stepAt > 1200;
+        }
+        return next();
+      default:
+        break;
+    }
+    libvint::CListView* list = HistoryList(stage);
+    rows = list != nullptr && list->GetDataProvider() ? list->GetDataProvider()->GetCount() : 0;
+    platform::SRect rect{};
+    if (list == nullptr || !list->IsVisible() || rows < 3 || frames - stepAt < 45 ||
+        !run.ClientRectOfObject(stage, list, rect) || !run.ServerShowsTheChange(stage->GetWindow())) {
+      return frames - stepAt > 900;
+    }
+    const platform::gpu::SRgbaImage image = run.ReadWindow(stage->GetWindow());
+    collected = CountNear(image, kCollected[0], kCollected[1], kCollected[2], 8, rect);
+    auto* row =
+        list->GetNumChildren() > 0 ? dynamic_cast<libvint::CDisplayObject*>(list->GetChildObjectAt(0)) : nullptr;
+    if (row != nullptr && row->GetNumChildren() > 1) {
+      libvint::CDisplayObject* first = row->GetChildObjectAt(0);
+      auto* text =
+          first->GetNumChildren() > 1 ? dynamic_cast<libvint::CTextField*>(first->GetChildObjectAt(1)) : nullptr;
+      header = text != nullptr ? text->GetText().c_str() : "<none>";
+      platform::SRect cell{};
+      if (run.ClientRectOfObject(stage, first, cell)) {
+        firstCell = CountNear(image, kCollected[0], kCollected[1], kCollected[2], 8, cell);
+      }
+      if (run.ClientRectOfObject(stage, row->GetChildObjectAt(1), cell)) {
+        secondCell = CountNear(image, kCollected[0], kCollected[1], kCollected[2], 8, cell);
+      }
+    }
+    picture = CX11ClientRun::SavePng("promotions_bingo_history.png", image);
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_FALSE(picture.empty()) << "the history never showed (step " << step << ", tab " << tab << ", rows " << rows
+                                << ")\n"
+                                << run.Client().Log();
+  std::cout << "history: " << picture << "\n";
+  EXPECT_EQ(rows, 3) << "seven boards, three to a row";
+  EXPECT_EQ(header.rfind("Jackpot board - ", 0), 0u) << "the newest board's tier: " << header;
+  EXPECT_GT(collected, 800) << "the collected cards' backgrounds and the prize lines";
+  // The newest board collected cards 0 and 2 (mask 5), the one before all
+  // nine; both won a prize and show its gold line.
+  EXPECT_GT(firstCell, 400) << "two collected cards and the prize line";
+  EXPECT_GT(secondCell - firstCell, 500) << "seven more collected cards";
+}
+
+}  // namespace

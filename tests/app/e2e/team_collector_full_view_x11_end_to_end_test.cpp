@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/image.h"
+#include "libvint/display/text_field.h"
+#include "tests/app/e2e/x11_client_run.h"
+
+namespace {
+
+constexpr char kPopup[] = "teamCollectorFullViewPopup";
+
+libvint::CDisplayObject* GroupChild(libvint::IStage* stage, int32_t group, int32_t child) {
+  auto* row = dynamic_cast<libvint::CDisplayObject*>(
+      stage->FindObjectByName(std::string(kPopup) + "Group" + std::to_string(group)));
+  return row != nullptr && child < row->GetNumChildren() ? row->GetChildObjectAt(child) : nullptr;
+}
+
+std::string TextAt(libvint::CDisplayObject* object) {
+  auto* field = dynamic_cast<libvint::CTextField*>(object);
+  return field != nullptr ? field->GetText().c_str() : "<none>";
+}
+
+float IconAlpha(libvint::IStage* stage, int32_t group, int32_t item) {
+  libvint::CDisplayObject* frame = GroupChild(stage, group, item + 1);
+  auto* icon = frame != nullptr && frame->GetNumChildren() > 0
+                   ? dynamic_cast<libvint::CImage*>(frame->GetChildObjectAt(0))
+                   : nullptr;
+  return icon != nullptr && !icon->GetTextureName().empty() ? icon->GetAlpha() : -1.0f;
+}
+
+// In demo mode with the double's promotions: the promotions view opened by
+// XTest, its tabs clicked until the team collector's page shows the double's
+// mission 12, then its "All phases" button, which opens the album over the
+// view: a row per phase with its name, the collected teams bright and the
+// others faded; read back from the X server, then closed by its outer quad,
+// which hides it.
+TEST(TeamCollectorFullViewX11EndToEndTest, TheAllPhasesButtonOpensTheAlbumAndTheOuterQuadClosesIt) {
+  CX11ClientRun run({"--promotions"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 5000;
+  int32_t step = 0;
+  int32_t stepAt = 0;
+  int32_t tab = 0;
+  int32_t turns = 0;
+  std::string names;
+  float collected = -1.0f;
+  float open = -1.0f;
+  int32_t bright = 0;
+  std::string picture;
+  bool closed = false;
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&] {
+      ++step;
+      stepAt = frames;
+      return false;
+    };
+    switch (step) {
+      case 0:
+        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
+        return next();
+      case 1:
+        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
+            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+          return frames - stepAt > 900;
+        }
+        return next();
+      case 2:
+        if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
+            frames - stepAt < 45) {
+          return frames - stepAt > 900;
+        }
+        if (CX11ClientRun::FindShownObject(stage, "teamCollectorPromoViewOpenFullViewButton") != nullptr) {
+          return next();
+        }
+        if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
+          ++tab;
+        } else {
+          // Past the page's last shown tab: the strip's next-page arrow.
+          platform::SPoint arrow{};
+          if (turns >= 3 || tab == 0 ||
+              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
+            return true;
+          }
+          run.Click(arrow);
+          ++turns;
+          tab = 1;
+        }
+        stepAt = frames;
+        return false;
+      case 3:
+        if (frames - stepAt < 30 || !CX11ClientRun::LayoutSettled(stage, "teamCollectorPromoViewOpenFullViewButton") ||
+            !run.ClickShown(stage, "teamCollectorPromoViewOpenFullViewButton")) {
+          return frames - stepAt > 900;
+        }
+        return next();
+      case 4: {
+        platform::SRect rect{};
+        // The teams' pictures come with the page; the album shows them once loaded.
+        if (CX11ClientRun::FindShownObject(stage, kPopup) == nullptr || frames - stepAt < 45 ||
+            IconAlpha(stage, 1, 0) < 0.0f || !CX11ClientRun::LayoutSettled(stage, kPopup) ||
+            !run.ClientRectOf(stage, std::string(kPopup) + "Group1", rect) ||
+            !run.ServerShowsTheChange(stage->GetWindow())) {
+          return frames - stepAt > 900;
+        }
+        names = TextAt(GroupChild(stage, 0, 0)) + "|" + TextAt(GroupChild(stage, 1, 0)) + "|" +
+                TextAt(GroupChild(stage, 2, 0));
+        collected = IconAlpha(stage, 1, 0);
+        open = IconAlpha(stage, 1, 1);
+        const platform::gpu::SRgbaImage image = run.ReadWindow(stage->GetWindow());
+        // The abbreviations' white: the collected team's only in the second row.
+        bright = CountNear(image, 0xFF, 0xFF, 0xFF, 10, rect);
+        picture = CX11ClientRun::SavePng("promotions_team_collector_album.png", image);
+        // A corner of the outer quad, outside the album's panel.
+        platform::SPoint corner{};
+        if (!run.ScreenPointOf(stage, std::string(kPopup) + "OuterQuad", 0.03f, 0.5f, corner)) return true;
+        run.Click(corner);
+        return next();
+      }
+      default:
+        break;
+    }
+    closed = CX11ClientRun::FindShownObject(stage, kPopup) == nullptr;
+    return closed || frames - stepAt > 600;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_FALSE(picture.empty()) << "the album never showed (step " << step << ", tab " << tab << ")\n"
+                                << run.Client().Log();
+  std::cout << "album: " << picture << "\n";
+  EXPECT_EQ(names, "Group stage|Knockout round|Final");
+  EXPECT_FLOAT_EQ(collected, 1.0f) << "the lions, collected in phase 2";
+  EXPECT_FLOAT_EQ(open, 0.35f) << "the bears, still open";
+  EXPECT_GT(bright, 100) << "the row's name and the collected team's abbreviation";
+  EXPECT_TRUE(closed) << "the outer quad closes the album";
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "tests/app/gallery/promotion_details_route.h"
+
+#include "libvint/core/istage.h"
+#include "tests/app/gallery/gallery_scene.h"
+#include "tests/app/gallery/promotion_tabs.h"
+
+namespace {
+
+bool LeaderboardsList(CGalleryScene& scene) {
+  if (scene.Shown(scene.Main(), "leaderboardsPromoViewContextList")) return scene.Waited() > 60;
+  return scene.Every(60) && OpenPromotionTab(scene, "leaderboard");
+}
+
+// The list's second row, the cash week, whose page shows the player's row.
+bool LeaderboardPage(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  if (scene.Shown(stage, "leaderboardsPromoViewDetailsUserPositionContainer")) return scene.Waited() > 60;
+  if (!scene.Every(60)) return false;
+  if (!scene.Shown(stage, "leaderboardsPromoViewContextList")) return OpenPromotionTab(scene, "leaderboard");
+  scene.Click(stage, "leaderboardsPromoViewContextList", 1);
+  return false;
+}
+
+bool BingoHistory(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  if (scene.Shown(stage, "bingoPromoViewHistoryList")) return scene.Waited() > 60;
+  if (!scene.Every(60)) return false;
+  if (!scene.Shown(stage, "bingoPromoView")) return OpenPromotionTab(scene, "bingopromo");
+  scene.Click(stage, "bingoPromoViewHistoryButton");
+  return false;
+}
+
+// The team collector's tab, then its "All phases" button.
+bool TeamCollectorAlbum(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  if (scene.Shown(stage, "teamCollectorFullViewPopup")) return scene.Waited() > 60;
+  if (!scene.Every(60)) return false;
+  if (!scene.Shown(stage, "teamCollectorPromoView")) return OpenPromotionTab(scene, "teamcollector");
+  scene.Click(stage, "teamCollectorPromoViewOpenFullViewButton");
+  return false;
+}
+
+}  // namespace
+
+SGalleryRoute PromotionDetailsRoute() {
+  return {"promotion-details",
+          {"--promotions", "--leaderboards-showcase", "--bingo-history"},
+          {{"promotions-leaderboards", EGalleryWindow::kLobby, LeaderboardsList},
+           {"promotions-leaderboard-page", EGalleryWindow::kLobby, LeaderboardPage},
+           {"promotions-bingo-history", EGalleryWindow::kLobby, BingoHistory},
+           {"team-collector-album", EGalleryWindow::kLobby, TeamCollectorAlbum}},
+          nullptr};
+}
