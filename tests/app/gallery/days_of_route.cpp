@@ -73,8 +73,6 @@ bool CupFullView(CGalleryScene& scene) {
 
 }  // namespace
 
-bool GalleryOpenPromotionTab(CGalleryScene& scene, const char* itemId) { return OpenTab(scene, itemId); }
-
 SGalleryRoute DaysOfRoute() {
   return {"days-of",
           {"--tournaments", "0", "--promotions", "--missions-view", "--cup-promotion"},
