@@ -120,9 +120,10 @@ void CTndRagsToRichesPrizeLadderCtrl::SetPrizeTexts(int32_t tier) {
   for (size_t i = 0; i < m_record->levels.size(); ++i) {
     libvint::ITextField* text = m_record->levels[i].prizeText;
     if (!text) continue;
-    // Level 0 is the start, with nothing won; a level past the tier's prizes has none.
-    const auto index = static_cast<int32_t>(i);
-    text->SetText(index >= 1 && index < prizes ? m_storage->GetPrizeText(tier, index) : TTndString<char>());
+    // Level n is reached with position n and holds its prize; level 0 is the
+    // start, with nothing won, and a level past the tier's prizes has none.
+    const auto level = static_cast<int32_t>(i);
+    text->SetText(level >= 1 && level <= prizes ? m_storage->GetPrizeText(tier, level - 1) : TTndString<char>());
   }
 }
 

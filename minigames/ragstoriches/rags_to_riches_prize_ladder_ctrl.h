@@ -45,8 +45,8 @@ class CTndRagsToRichesPrizeLadderCtrl : public tndpokerlib::ITndAppCommonUIView,
 
   // The storage outlives the ladder.
   void SetDataStorage(CTndRagsToRichesPromoGameDataStorage* storage) { m_storage = storage; }
-  // The tier's prizes on levels 1 up, as far as both the levels and the
-  // prizes reach; a negative tier is the storage's current one.
+  // The tier's prizes by position on levels 1 up, as far as both the levels
+  // and the prizes reach; a negative tier is the storage's current one.
   void SetPrizeTexts(int32_t tier);
   // Levels below `level` passed and `level` active; with `animate` the level
   // below climbs first and `level` turns active at its end.

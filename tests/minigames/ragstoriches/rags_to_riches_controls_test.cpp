@@ -128,13 +128,13 @@ TEST_F(RagsToRichesControlsTest, TheLadderShowsPrizesAsFarAsTheTierHasThemAndCli
   ASSERT_TRUE(m_ladder->Create(Shared("levelProgressLadder"), m_definitions));
   ASSERT_TRUE(m_ladder->Show(true));
   EXPECT_EQ(TextOf("levelProgressLadderTextPrizeLevel0"), "") << "the start has no prize";
-  EXPECT_EQ(TextOf("levelProgressLadderTextPrizeLevel3"), "Main 100");
-  EXPECT_EQ(TextOf("levelProgressLadderTextPrizeLevel4"), "") << "past the tier's four prizes";
+  EXPECT_EQ(TextOf("levelProgressLadderTextPrizeLevel1"), "5 EUR");
+  EXPECT_EQ(TextOf("levelProgressLadderTextPrizeLevel4"), "Main 100") << "the top holds the main prize";
   m_ladder->SetPrizeTexts(1);
-  EXPECT_EQ(TextOf("levelProgressLadderTextPrizeLevel1"), "B");
-  EXPECT_EQ(TextOf("levelProgressLadderTextPrizeLevel2"), "") << "a shorter tier clears what the longer one showed";
+  EXPECT_EQ(TextOf("levelProgressLadderTextPrizeLevel2"), "B");
+  EXPECT_EQ(TextOf("levelProgressLadderTextPrizeLevel3"), "") << "a shorter tier clears what the longer one showed";
   m_ladder->SetPrizeTexts(2);
-  EXPECT_EQ(TextOf("levelProgressLadderTextPrizeLevel1"), "B") << "a tier without prizes changes nothing";
+  EXPECT_EQ(TextOf("levelProgressLadderTextPrizeLevel2"), "B") << "a tier without prizes changes nothing";
 
   // The climb: levels below passed, the one below the target plays its progress, the target turns active at its end.
   m_ladder->ResetLevels();
