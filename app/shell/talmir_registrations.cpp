@@ -37,6 +37,7 @@
 #include "app/shell/talmir_uri_scheme_service.h"
 #include "app/shell/tridora_table.h"
 #include "minigames/penalty/penalty_promotion_game.h"
+#include "minigames/ragstoriches/rags_to_riches_promotion_game.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_windows.h"
@@ -331,6 +332,8 @@ void TalmirRegisterPromotionGamesManager(tndpokerlib::CTndPokerServiceFactories&
 // each adds its RegisterGame line here.
 void RegisterPromotionGames(tndpokerlib::CTndPokerPromotionGamesManager& manager) {
   manager.RegisterGame("penalty", "penalty", [] { return tandu_penalty::TndCreatePenaltyGameModule(); });
+  manager.RegisterGame("ragstoriches", "ragstoriches",
+                       [] { return tandu_ragstoriches::TndCreateRagsToRichesGameModule(); });
 }
 
 void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }

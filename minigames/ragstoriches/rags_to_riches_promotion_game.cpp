@@ -10,6 +10,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/iimage.h"
 #include "libvint/display/query_kind.h"
+#include "libvint/display/text_field.h"
 #include "minigames/minigames_message_ids.h"
 #include "minigames/ragstoriches/rags_to_riches_game_round_result_view.h"
 #include "minigames/ragstoriches/rags_to_riches_prize_ladder_ctrl.h"
@@ -130,8 +131,31 @@ void CTndRagsToRichesPromotionGame::LoadGameConfig() {
 }
 
 void CTndRagsToRichesPromotionGame::CreateMainContainer() {
-  if (IsLoading()) SetState(kStateReady);
+  if (IsLoading()) {
+    for (libvint::IStage* stage : {GetGameStage(), GetLayoutStage(), GetAuxStage()}) {
+      if (!stage) continue;
+      CTndStageLock lock(stage);
+      ShowOwnTexts(dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject()));
+    }
+    SetState(kStateReady);
+  }
   CTndPokerPromotionGameBase::CreateMainContainer();
+}
+
+void CTndRagsToRichesPromotionGame::ShowOwnTexts(libvint::CDisplayObject* object) {
+  if (!object) return;
+  // The definition's text ids name the game's own texts, which the client's
+  // localizer that text fields resolve with does not hold.
+  if (auto* field = dynamic_cast<libvint::CTextField*>(object)) {
+    const TTndString<char> id = field->GetLangIdText();
+    if (id.rfind(TTndString<char>(kGameId) + ".", 0) == 0) {
+      const TTndString<char> text = GetText(id);
+      if (!text.empty()) field->SetText(text);
+    }
+  }
+  for (int32_t i = 0; i < object->GetNumChildren(); ++i) {
+    ShowOwnTexts(dynamic_cast<libvint::CDisplayObject*>(object->GetChildObjectAt(i)));
+  }
 }
 
 void CTndRagsToRichesPromotionGame::CreateGameStageUI(libvint::IStage* stage) {
@@ -455,6 +479,8 @@ bool CTndRagsToRichesPromotionGame::EnterPicking() {
   if (SLevel* level = Level(m_currentLevel)) {
     CTndStageLock lock(GetGameStage());
     SetVisible(level->container, true);
+    // A level not entered by the climb (the first, a restored one) shows at once.
+    if (level->containerAnimation && !level->containerAnimation->IsPlaying()) ToEnd(level->containerAnimation);
     Replay(level->idleAnimation);
     SetItemButtonsVisible(m_currentLevel, true);
   }

@@ -133,6 +133,7 @@ class CTndRagsToRichesPromotionGame : public tndpokerlib::CTndPokerPromotionGame
   int32_t OnTimer(libvint::IDisplayObject* sender);
   bool FromUnfinishedRound() const;
   void OnLevelEntered(int32_t index);
+  void ShowOwnTexts(libvint::CDisplayObject* object);
 
   CTndRagsToRichesPromoGameDataStorage* m_storage = nullptr;
   int32_t m_launchTier = -1;

@@ -19,6 +19,8 @@ with "payLoad"."gameId", so the client hands it to the running game:
 - "addForcedOutcome" {"forcedOutcomes"} queues outcomes for the next plays.
 - "penalty" plays the penalty shoot-out's ladder rounds instead
   (penalty_game.py); it honours no forced outcome.
+- "ragstoriches" plays rags to riches's ladder rounds instead
+  (rags_to_riches_game.py); it honours no forced outcome.
 - "bonustime" plays the bonus-time card pick's granted rounds instead
   (bonus_time_game.py).
 - "tridora21" spins the token wheel instead (tridora21_game.py): tokens
@@ -31,7 +33,8 @@ runs), {"games": {gameId: {"tokensAvailable": [..], "prizes": [..]}}} sets
 a game's tiers, {"penalty": {"shots": [...], "rounds": {...}}} scripts the
 penalty's shots and unfinished rounds, {"bonustime": {"rounds": [...],
 "outcomes": [...]}} grants bonus-time rounds and scripts their outcomes,
-{"tridora21": {"results": [...], "rounds": {...}}} the wheel's; it answers
+{"tridora21": {"results": [...], "rounds": {...}}} the wheel's,
+{"ragstoriches": {"picks": [...], "rounds": {...}}} rags to riches's picks; it answers
 the state: the games, the kept restore states and the requests received.
 """
 
@@ -40,6 +43,7 @@ import threading
 
 import bonus_time_game
 import penalty_game
+import rags_to_riches_game
 import tridora21_game
 
 PROMO_COMPONENT = "promogame@poker.localhost"
@@ -63,6 +67,7 @@ class State:
         self.bonus_time = bonus_time_game.BonusTimeState()
         self.games["tridora21"]["tokensAvailable"] = list(tridora21_game.TOKENS)
         self.tridora21 = tridora21_game.Tridora21State()
+        self.rags = rags_to_riches_game.RagsToRichesState()
 
 
 def add_arguments(parser):
@@ -104,6 +109,8 @@ def _reply(state, action, game_id, params):
         return _bonus_time_reply(state.bonus_time, action, payload, params)
     if game_id == "tridora21":
         return _tridora21_reply(state, action, game, payload, params)
+    if game_id == "ragstoriches":
+        return _rags_reply(state, action, game, payload, params)
     if action == "login":
         payload.update(copy.deepcopy(game))
         if game_id in state.restore_states:
@@ -158,6 +165,25 @@ def _penalty_reply(state, action, game, payload, params):
     return "ok", payload
 
 
+def _rags_reply(state, action, game, payload, params):
+    """Rags to riches's own replies (rags_to_riches_game.py); the state's lock is held."""
+    tier = _int(params.get("tier"))
+    if action == "login":
+        payload.update(rags_to_riches_game.login_payload(game, state.rags))
+    elif action == "play":
+        target = _int(params.get("target")) if "target" in params else -1
+        status, pick = rags_to_riches_game.play(game, state.rags, tier, target, params.get("restoreState"))
+        payload.update(pick)
+        return status, payload
+    elif action == "setRestoreState":
+        rags_to_riches_game.set_restore_state(state.rags, tier, params.get("restoreState"))
+    elif action == "finishGame":
+        rags_to_riches_game.finish(state.rags, tier)
+    elif action == "addForcedOutcome":
+        return "error", payload
+    return "ok", payload
+
+
 def _bonus_time_reply(bonus_time, action, payload, params):
     """Bonus time's own replies (bonus_time_game.py); the state's lock is held."""
     token = params.get("token")
@@ -200,13 +226,21 @@ PENALTY_ITEM = {"id": "penalty", "icon": "promo/games", "promoTitle": "Penalty s
     "tierGameTypeRowOrder": [[0], [2], [3]]}}}
 
 
+# Rags to riches's entry beside it.
+RAGS_ITEM = {"id": "ragstoriches", "icon": "promo/games", "promoTitle": "Rags to riches", "customDefData": {"view": {
+    "tierIcon": "lobby/promotionsIcon", "tierIconsColors": [4291611852, 4294950400, 4294954035],
+    "prefixLangId": "promoGames.pokerflips", "dailyProgressLangId": "promoGames.dailyLimit",
+    "tierGameTypeRowOrder": [[0], [2], [3]]}}}
+
+
 def extend_configuration(double, configuration):
-    """With the games served, the mini-games page lists the penalty too."""
+    """With the games served, the mini-games page lists the penalty and rags to riches too."""
     if not _enabled(double):
         return
     for provider in configuration.get("promotionsService", {}).get("promotionProviders", []):
         if provider.get("id") == "promogames":
             provider.setdefault("items", []).append(copy.deepcopy(PENALTY_ITEM))
+            provider["items"].append(copy.deepcopy(RAGS_ITEM))
 
 
 def pushes(double, now):
@@ -214,6 +248,7 @@ def pushes(double, now):
     if not _enabled(double):
         return []
     tokens = list(_state(double).games["penalty"]["tokensAvailable"])
+    rags_tokens = list(_state(double).games["ragstoriches"]["tokensAvailable"])
     return [
         {"tags": ["promoInfo"], "payLoad": {"penalty": {
             "tiers": [{"cashgames": [101, 102], "sngs": [3001]}, {"cashgames": [103]}, {}],
@@ -222,6 +257,11 @@ def pushes(double, now):
         {"tags": ["promogameupdate"], "payLoad": {"penalty": {"tokensAvailable": tokens}}},
         {"tags": ["campaignUpdate"], "payLoad": {"penalty": {"progressStates": [
             {"paid": [1, 5], "flops": [2, 3]}, {"paid": [3, 5]}, {}]}}},
+        {"tags": ["promoInfo"], "payLoad": {"ragstoriches": {
+            "tiers": [{"cashgames": [101]}, {"cashgames": [102]}, {"sngs": [3001]}],
+            "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,
+            "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600}}},
+        {"tags": ["promogameupdate"], "payLoad": {"ragstoriches": {"tokensAvailable": rags_tokens}}},
     ]
 
 
@@ -256,6 +296,7 @@ def control(double, handler, method, name, body):
         penalty_game.control(state.penalty, request.get("penalty") or {})
         bonus_time_game.control(state.bonus_time, request.get("bonustime") or {})
         tridora21_game.control(state.tridora21, request.get("tridora21") or {})
+        rags_to_riches_game.control(state.rags, request.get("ragstoriches") or {})
         for game_id, tiers in (request.get("games") or {}).items():
             state.games[game_id] = {"tokensAvailable": list(tiers.get("tokensAvailable", [])),
                                     "prizes": list(tiers.get("prizes", []))}

@@ -103,6 +103,7 @@ TEST_F(TalmirShellServicesTest, ThePromotionGamesManagerStartsWithTheContainer) 
       << "started: a game id it does not know";
   EXPECT_FALSE(games->IsGameRunning("nosuchgame"));
   EXPECT_TRUE(games->IsGameRegistered("penalty")) << "the penalty shoot-out can start";
+  EXPECT_TRUE(games->IsGameRegistered("ragstoriches")) << "rags to riches can start";
   EXPECT_FALSE(games->IsGameRegistered("bonustime")) << "bonus time has no scene to play in yet";
   CTndVariant request;
   request.SetKey("promoGameId", "nosuchgame");

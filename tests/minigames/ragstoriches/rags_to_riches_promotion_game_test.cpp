@@ -15,6 +15,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/iimage.h"
 #include "libvint/display/query_kind.h"
+#include "libvint/display/text_field.h"
 #include "minigames/ragstoriches/rags_to_riches_game_round_result_view.h"
 #include "minigames/ragstoriches/rags_to_riches_prize_ladder_ctrl.h"
 #include "minigames/ragstoriches/rags_to_riches_promo_game_data_storage.h"
@@ -125,6 +126,10 @@ class RagsToRichesPromotionGameTest : public nativetest::CNativeEngineTest {
     }
     return found;
   }
+  std::string TextOf(const std::string& name) {
+    auto* field = dynamic_cast<libvint::CTextField*>(Find(name));
+    return field ? field->GetText().c_str() : "<none>";
+  }
   int32_t Click(const std::string& name) { return m_game->OnMessage(Find(name), 514, {}); }
   // Posted as the engine delivers a real click.
   void PostClick(const std::string& name) { Find(name)->PostMessage(514, CTndVariant()); }
@@ -166,6 +171,10 @@ TEST_F(RagsToRichesPromotionGameTest, ARoundClimbsRevealsEachLevelAndEndsInTheRe
   EXPECT_EQ(m_game->GetResultDelayMs(), 2000);
   ASSERT_NE(m_game->GetPrizeLadder(), nullptr);
   ASSERT_NE(m_game->GetRoundResultView(), nullptr);
+  // The definition's texts are the game's own.
+  EXPECT_EQ(TextOf("levelProgressLadderTextLevel1"), "Level 1");
+  EXPECT_EQ(TextOf("promogameTierSelectorButton2Label"), "Gold");
+  EXPECT_EQ(TextOf("ragstorichesGameInfoPopupTitle"), "How to play");
   ASSERT_NO_FATAL_FAILURE(OpenRound(0));
   EXPECT_EQ(Sent("setRestoreState").back(),
             R"({"action":"setRestoreState","params":{"gameId":"ragstoriches","restoreState":"pick","tier":0}})");

@@ -156,8 +156,9 @@ class PromoGamesTest(unittest.TestCase):
         configuration = {"promotionsService": {"promotionProviders": [{"id": "promogames", "items": [{"id": "x"}]}]}}
         promo_games.extend_configuration(self.double, configuration)
         items = configuration["promotionsService"]["promotionProviders"][0]["items"]
-        self.assertEqual([item["id"] for item in items], ["x", "penalty"])
-        pushes = {body["tags"][0]: body["payLoad"]["penalty"] for body in promo_games.pushes(self.double, 1000)}
+        self.assertEqual([item["id"] for item in items], ["x", "penalty", "ragstoriches"])
+        pushes = {body["tags"][0]: body["payLoad"]["penalty"] for body in promo_games.pushes(self.double, 1000)
+                  if "penalty" in body["payLoad"]}
         self.assertEqual(pushes["promogameupdate"]["tokensAvailable"], [3, 1, 0])
         self.assertEqual(len(pushes["promoInfo"]["tiers"]), 3)
         self.double = make_double()
