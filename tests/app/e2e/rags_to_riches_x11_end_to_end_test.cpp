@@ -14,7 +14,12 @@
 #include "libvint/display/query_kind.h"
 #include "minigames/ragstoriches/rags_to_riches_promotion_game.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_promo_games_container_table.h"
+#include "tndpokerlib/data/itokens_tiers_promo_game_table.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/poker_service_container.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace {
@@ -34,6 +39,17 @@ std::shared_ptr<CTndRagsToRichesPromotionGame> RunningRags() {
     if (auto game = std::dynamic_pointer_cast<CTndRagsToRichesPromotionGame>(module)) return game;
   }
   return nullptr;
+}
+
+// The promo-games container's count of the game's tier; -1 without its record.
+int32_t ContainerTokens(int32_t tier) {
+  const auto services = tndpokerlib::TndGetPokerServiceContainer();
+  auto* container = services ? tndpokerlib::FindTable<tndpokerlib::ITndPokerDBPromoGamesContainerTable>(
+                                   services->GetDataStore(), tndpokerlib::kPromoGamesContainerTableGuid)
+                             : nullptr;
+  tndpokerlib::ITndTokensTiersPromoGameTable* record = nullptr;
+  if (!container || !container->GetGameTable(CTndRagsToRichesPromotionGame::kGameId, &record)) return -1;
+  return record->GetTokensAvailable(tier);
 }
 
 bool AnimationEnded(libvint::IDisplayObject* object) {
@@ -64,6 +80,8 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelAndRevealTheLoss) {
   platform::gpu::SRgbaImage popupPicture;
   platform::gpu::SRgbaImage picture;
   std::shared_ptr<CTndRagsToRichesPromotionGame> game;
+  int32_t tokensAtLogin = -1;
+  int32_t tokensAfterPlay = -1;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     const int32_t frames = run.Client().Frames();
@@ -75,7 +93,8 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelAndRevealTheLoss) {
     const bool late = frames - stepAt > 900;
     switch (step) {
       case 0: {
-        if (frames < 120) return false;
+        if (frames < 120 || ContainerTokens(0) < 1) return frames > 2000;
+        tokensAtLogin = ContainerTokens(0);
         CTndVariant data;
         data.SetKey("promoGameId", CTndRagsToRichesPromotionGame::kGameId);
         CTndVariant tier;
@@ -127,6 +146,7 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelAndRevealTheLoss) {
       return late;
     }
     picture = run.ReadWindow(pickShown.stage->GetWindow());
+    tokensAfterPlay = ContainerTokens(0);
     return true;
   });
   EXPECT_EQ(exitCode, 0);
@@ -136,6 +156,9 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelAndRevealTheLoss) {
   EXPECT_GT(CountNear(popupPicture, kPanel[0], kPanel[1], kPanel[2], 12, panel), 1000) << "the popup's panel";
   ASSERT_GT(picture.width, 0) << "no reveal (step " << step << ", state " << (game ? game->GetState() : -1) << ")\n"
                               << run.Client().Log().substr(0, 4000);
+  // The double's tokens came before the game; the round's token went from the game to the container.
+  EXPECT_EQ(tokensAtLogin, 3);
+  EXPECT_EQ(tokensAfterPlay, 2);
   std::cout << "rags to riches game: " << CX11ClientRun::SavePng("ragstoriches_game.png", picture) << "\n";
   EXPECT_GT(CountNear(picture, kLossDisc[0], kLossDisc[1], kLossDisc[2], 12, picked), 100) << "the pick lost";
   EXPECT_LT(CountNear(picture, kWinDisc[0], kWinDisc[1], kWinDisc[2], 12, picked), 10);
