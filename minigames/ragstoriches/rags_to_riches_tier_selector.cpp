@@ -27,6 +27,9 @@ void CTndRagsToRichesTierSelector::UpdateTiers(tndpokerlib::ITndPokerTokensTiers
     tndpokerlib::CTndPromoGameTierButtonCtrl& button = *m_buttons[static_cast<size_t>(i)];
     const int32_t tokens = storage.GetTokens(i);
     if ((tokens < 1 && i != roundTier) || storage.GetPrizeCount(i) < 1) {
+      // A button starts unshown to itself though its definition draws it:
+      // shown first, so that hiding it takes.
+      button.Show(true);
       button.Show(false);
       button.SetCurrent(false);
       continue;

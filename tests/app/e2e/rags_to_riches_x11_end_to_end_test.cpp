@@ -12,6 +12,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/query_kind.h"
+#include "minigames/ragstoriches/rags_to_riches_game_round_result_view.h"
 #include "minigames/ragstoriches/rags_to_riches_promotion_game.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -66,8 +67,10 @@ bool AnimationEnded(libvint::IDisplayObject* object) {
 // an item of each of the first two levels; the double wins the first pick
 // and loses the second, and the reveal read back from the X server while the
 // lost round's result waits shows the pick's losing mark and the winner's
-// winning one.
-TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelAndRevealTheLoss) {
+// winning one; the round's result (read back once its entrance has ended)
+// shows the consolation prize, and an XTest click on its first tier starts
+// the next round.
+TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelRevealTheLossAndTheResultStartsTheNextRound) {
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
@@ -79,6 +82,10 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelAndRevealTheLoss) {
   platform::SRect won{};
   platform::gpu::SRgbaImage popupPicture;
   platform::gpu::SRgbaImage picture;
+  platform::gpu::SRgbaImage resultPicture;
+  platform::SRect resultPanel{};
+  platform::SRect prizeText{};
+  bool nextRound = false;
   std::shared_ptr<CTndRagsToRichesPromotionGame> game;
   int32_t tokensAtLogin = -1;
   int32_t tokensAfterPlay = -1;
@@ -130,8 +137,30 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelAndRevealTheLoss) {
         }
         if (!run.ClickShownOn(*game, "gameLevel1ItemButton1")) return late;
         return next();
-      default:
+      case 4:
         break;
+      case 5: {
+        // The round's result, its entrance ended: the consolation prize and the tiers of the next round.
+        auto* view = game->GetRoundResultView();
+        const auto shown = CX11ClientRun::FindShownOn(*game, "gameRoundResultViewConsolidationPrize");
+        if (game->GetState() != CTndRagsToRichesPromotionGame::kStateRoundResult || view == nullptr ||
+            !view->IsEntranceFinished() || shown.stage == nullptr ||
+            !run.ClientRectOf(shown.stage, "gameRoundResultViewPanel", resultPanel) ||
+            !run.ClientRectOf(shown.stage, "gameRoundResultViewConsolidationPrize", prizeText) ||
+            !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+          return late;
+        }
+        resultPicture = run.ReadWindow(shown.stage->GetWindow());
+        if (!run.ClickShownOn(*game, "gameRoundResultViewTierSelectorButton0Plate")) return late;
+        return next();
+      }
+      default:
+        // The result's tier opens the next round, at the first level.
+        if (game->GetState() != CTndRagsToRichesPromotionGame::kStatePicking || game->GetCurrentLevel() != 0) {
+          return late;
+        }
+        nextRound = true;
+        return true;
     }
     // The second pick loses: its mark and the other loser's are red, the winner's green, while the
     // lost round's result waits.
@@ -147,7 +176,7 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelAndRevealTheLoss) {
     }
     picture = run.ReadWindow(pickShown.stage->GetWindow());
     tokensAfterPlay = ContainerTokens(0);
-    return true;
+    return next();
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_GT(popupPicture.width, 0) << "no first-time popup (step " << step << ")\n"
@@ -163,6 +192,11 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelAndRevealTheLoss) {
   EXPECT_GT(CountNear(picture, kLossDisc[0], kLossDisc[1], kLossDisc[2], 12, picked), 100) << "the pick lost";
   EXPECT_LT(CountNear(picture, kWinDisc[0], kWinDisc[1], kWinDisc[2], 12, picked), 10);
   EXPECT_GT(CountNear(picture, kWinDisc[0], kWinDisc[1], kWinDisc[2], 12, won), 100) << "the winner revealed";
+  ASSERT_GT(resultPicture.width, 0) << "no round result (step " << step << ", state " << game->GetState() << ")";
+  std::cout << "rags to riches result: " << CX11ClientRun::SavePng("ragstoriches_result.png", resultPicture) << "\n";
+  EXPECT_GT(CountNear(resultPicture, kPanel[0], kPanel[1], kPanel[2], 12, resultPanel), 1000) << "the result's panel";
+  EXPECT_GT(CountNear(resultPicture, 0xFF, 0xFF, 0xFF, 40, prizeText), 50) << "the consolation prize's text";
+  EXPECT_TRUE(nextRound) << "the result's tier started no round (step " << step << ")";
 }
 
 }  // namespace

@@ -183,7 +183,9 @@ TEST_F(RagsToRichesControlsTest, TheResultsTierButtonsOfferOnlyTiersWithTokensAn
     std::string seen;
     for (size_t i = 0; i < 3; ++i) {
       tndpokerlib::CTndPromoGameTierButtonCtrl* button = selector->GetButton(i);
-      char mark = !button->IsShown() ? 'h' : button->IsEnabled() ? 'e' : 'd';
+      const bool drawn = button->GetRootObject() && button->GetRootObject()->IsVisible();
+      EXPECT_EQ(drawn, button->IsShown()) << i;
+      char mark = !drawn ? 'h' : button->IsEnabled() ? 'e' : 'd';
       if (button->IsCurrent()) mark = static_cast<char>(mark - 'a' + 'A');
       seen += mark;
     }
