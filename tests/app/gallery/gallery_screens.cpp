@@ -13,6 +13,7 @@
 #include "tests/app/gallery/cash_hand_route.h"
 #include "tests/app/gallery/history_route.h"
 #include "tests/app/gallery/jackpot_boost_route.h"
+#include "tests/app/gallery/ragstoriches_route.h"
 #include "tests/app/gallery/jackpot_extra_route.h"
 #include "tests/app/gallery/jackpot_turn_route.h"
 #include "tests/app/gallery/lobby_popups_route.h"
@@ -356,6 +357,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       DashboardRoute(),
       DaysOfRoute(),
       JackpotBoostRoute(),
+      RagsToRichesRoute(),
   };
   return routes;
 }

@@ -178,6 +178,9 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"loyalty-view", "loyalty-view-top-level", false},
       {"days-of", "promotions-days-of", false},
       {"jackpot-boost", "jackpot-table-boost-prize", false},
+      {"ragstoriches", "ragstoriches-info-popup", false},
+      {"ragstoriches", "ragstoriches-picking", false},
+      {"ragstoriches", "ragstoriches-result", false},
   };
   return screens;
 }

@@ -26,7 +26,7 @@ namespace {
 // The definition's ladder colours, and the top level's own from its tag.
 constexpr uint32_t kImageNormal = 0xFF303030u;
 constexpr uint32_t kImageActive = 0xFFFFC107u;
-constexpr uint32_t kImagePassed = 0xFF3AAA35u;
+constexpr uint32_t kImagePassed = 0xFF1E6B24u;
 constexpr uint32_t kTextNormal = 0xFFCCCCCCu;
 constexpr uint32_t kTextActive = 0xFF1E1E1Eu;
 constexpr uint32_t kTextPassed = 0xFFFFFFFFu;
