@@ -681,11 +681,13 @@ void CTndRagsToRichesPromotionGame::OnTokensRefreshed(const CTndVariant& games) 
   }
 }
 
-void CTndRagsToRichesPromotionGame::OnTierChosen(int32_t tier) {
+void CTndRagsToRichesPromotionGame::OnTierChosen(int32_t tier, bool clicked) {
   if (m_resultView && m_resultView->IsShown()) return;
   m_storage->SetSelectedTier(tier);
   if (m_ladder && GetTierSelector()) m_ladder->SetPrizeTexts(GetTierSelector()->GetSelectedTier());
-  if (GetState() == kStateReady) SendPlay();
+  // Only the player's click spends a token: the selector also chooses a
+  // tier itself when the one chosen has none left.
+  if (clicked && GetState() == kStateReady) SendPlay();
 }
 
 int32_t CTndRagsToRichesPromotionGame::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
@@ -703,7 +705,10 @@ int32_t CTndRagsToRichesPromotionGame::OnMessage(libvint::IDisplayObject* sender
       return OnAnimationComplete(sender);
     case tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_TIER_SELECTED:
     case tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_TIER_STEP:
-      OnTierChosen(data.ToInt32());
+      OnTierChosen(data.ToInt32(), false);
+      return 0;
+    case tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_TIER_CLICK:
+      OnTierChosen(data.ToInt32(), true);
       return 0;
     case tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_STEP_112200:
       ShowInfoPopup(false);

@@ -127,7 +127,7 @@ class CTndRagsToRichesPromotionGame : public tndpokerlib::CTndPokerPromotionGame
   void ArmModuleTimer(int32_t delayMs);
   void StartNewRound(const CTndVariant& data);
   void OnTokensRefreshed(const CTndVariant& games);
-  void OnTierChosen(int32_t tier);
+  void OnTierChosen(int32_t tier, bool clicked);
   int32_t OnClick(libvint::IDisplayObject* sender);
   int32_t OnAnimationComplete(libvint::IDisplayObject* sender);
   int32_t OnTimer(libvint::IDisplayObject* sender);

@@ -27,6 +27,7 @@
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
 #include "tndpokerlib/promotions/views/promo_game_info_popup.h"
 #include "tndpokerlib/query_poker_service.h"
 
@@ -264,6 +265,22 @@ TEST_F(RagsToRichesPromotionGameTest, AReachedPositionNamingNoLevelEndsTheRound)
       Play(0, R"("target":0,"newPosition":7,"reachedPosition":7,"wins":[true,true,true,true,false],"ended":false)")));
   ASSERT_TRUE(InState(Game::kStateRoundResult)) << m_game->GetState();
   EXPECT_EQ(Indicator(0, 2), Game::kWinIndicator);
+}
+
+// The selector moves off a tier without tokens by itself; that spends no token.
+TEST_F(RagsToRichesPromotionGameTest, OnlyThePlayersTierClickSpendsAToken) {
+  ASSERT_TRUE(LoggedIn(R"({"tags":["login","ok"],"payLoad":{"gameId":"ragstoriches","tokensAvailable":[0,1,0],)"
+                       R"("prizeTable":[{"prizes":[[1,"a"]]},{"prizes":[[1,"b"]]},{"prizes":[[1,"c"]]}]}})",
+                       "{}"));
+  ASSERT_TRUE(InState(Game::kStateReady));
+  for (int i = 0; i < 60; ++i) Pass();
+  EXPECT_TRUE(Sent("play").empty()) << "a tier chosen by the selector";
+  EXPECT_EQ(m_game->GetMainTierSelector()->GetSelectedTier(), 1);
+  PostClick("promogameTierSelectorButton1Plate");
+  ASSERT_TRUE(PassAsTimeGoes([&] { return !Sent("play").empty(); }));
+  EXPECT_EQ(Sent("play").size(), 1u);
+  EXPECT_EQ(Sent("play").back(),
+            R"({"action":"play","params":{"gameId":"ragstoriches","restoreState":"pick","tier":1}})");
 }
 
 TEST_F(RagsToRichesPromotionGameTest, WithoutALaunchTierATierClickStartsTheRound) {
