@@ -7,6 +7,7 @@
 #include "foundation/variant.h"
 #include "minigames/penalty/penalty_promo_game_data_storage.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
+#include "minigames/ragstoriches/rags_to_riches_promo_game_data_storage.h"
 #include "tndpokerlib/promogames/bonus_time_promo_game_data_storage.h"
 #include "tndpokerlib/promogames/tridora21/tridora21_promo_game_data_storage.h"
 
@@ -85,6 +86,24 @@ void CheckPokerFlips(tandu_pokerflips::CTndPokerFlipsPromoGameDataStorage& stora
   if (storage.GetHoleCardsInDealOrder().size() % 2 != 0) __builtin_trap();
 }
 
+// Rags to riches: ladders within their cap, a level never shows more wins
+// than it has items.
+void CheckRags(tandu_ragstoriches::CTndRagsToRichesPromoGameDataStorage& storage) {
+  const int32_t tiers = storage.GetTierCount();
+  for (int32_t tier = -1; tier <= tiers; ++tier) {
+    const int32_t prizes = storage.GetPrizeCount(tier);
+    if (prizes < 0 || prizes > tandu_ragstoriches::CTndRagsToRichesPromoGameDataStorage::kMaxPrizeLevels) {
+      __builtin_trap();
+    }
+    for (int32_t index = -1; index <= prizes; ++index) storage.GetPrizeText(tier, index);
+    storage.GetTokens(tier);
+  }
+  if (storage.GetShownWinCount(3) > 3 || storage.GetShownWinCount(-1) != 0) __builtin_trap();
+  storage.IsMainPrizeWon();
+  storage.GetCurrentTier();
+  storage.GetRestoreState();
+}
+
 }  // namespace
 
 // Reply bodies, one per line, as the definition parser reads the server's
@@ -96,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tndpokerlib::CBonusTimePromoGameDataStorage bonusTime;
   tandu_tridora21::CTridora21PromoGameDataStorage tridora21;
   tandu_pokerflips::CTndPokerFlipsPromoGameDataStorage pokerFlips;
+  tandu_ragstoriches::CTndRagsToRichesPromoGameDataStorage rags;
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = std::min(text.find('\n', start), text.size());
@@ -120,6 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t flipsResult = pokerFlips.Parse(body);
     if (flipsResult < -2 || flipsResult > 2) __builtin_trap();
     CheckPokerFlips(pokerFlips, flipsResult);
+    const int32_t ragsResult = rags.Parse(body);
+    if (ragsResult < -2 || ragsResult > 2) __builtin_trap();
+    CheckRags(rags);
   }
   return 0;
 }

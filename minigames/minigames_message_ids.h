@@ -18,3 +18,19 @@ namespace tandu_pokerflips {
 inline constexpr uint32_t VRM_TNDPOKERLIB_CARD_DECK_HOLE_CARDS_DEALT = 109236;
 
 }  // namespace tandu_pokerflips
+
+namespace tandu_ragstoriches {
+
+// Rags to riches's own window messages, posted through its stages.
+inline constexpr uint32_t VRM_TNDPOKERLIB_RAGSTORICHES_PLAY_ACCEPTED = 328192;
+inline constexpr uint32_t VRM_TNDPOKERLIB_RAGSTORICHES_SEND_PLAY = 328193;
+inline constexpr uint32_t VRM_TNDPOKERLIB_RAGSTORICHES_START_PICKING = 328194;
+// The round-result view's entrance has ended: the round is finished.
+inline constexpr uint32_t VRM_TNDPOKERLIB_RAGSTORICHES_FINISH_ROUND = 328195;
+// The round-result view's choice: {"tier": n}, or nothing for its exit button.
+inline constexpr uint32_t VRM_TNDPOKERLIB_RAGSTORICHES_NEW_ROUND = 328196;
+// The pick's result is shown once its state is entered, so that a result
+// without an animation can move the round on at once.
+inline constexpr uint32_t VRM_TNDPOKERLIB_RAGSTORICHES_SHOW_PICK = 210685;
+
+}  // namespace tandu_ragstoriches

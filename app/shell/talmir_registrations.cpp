@@ -39,6 +39,7 @@
 #include "minigames/penalty/penalty_promotion_game.h"
 #include "minigames/pokerflips/poker_flips_promotion_game.h"
 #include "tndpokerlib/promogames/tridora21/tridora21_promotion_game.h"
+#include "minigames/ragstoriches/rags_to_riches_promotion_game.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_windows.h"
@@ -338,6 +339,8 @@ void RegisterPromotionGames(tndpokerlib::CTndPokerPromotionGamesManager& manager
   manager.RegisterGame("pokerflips", "pokerflips", [] { return tandu_pokerflips::TndCreatePokerFlipsGameModule(); });
   manager.RegisterGame("lumoraflips", "pokerflips", [] { return tandu_pokerflips::TndCreatePokerFlipsGameModule(); });
   manager.RegisterGame("tridora21", "tridora21", [] { return tandu_tridora21::TndCreateTridora21GameModule(); });
+  manager.RegisterGame("ragstoriches", "ragstoriches",
+                       [] { return tandu_ragstoriches::TndCreateRagsToRichesGameModule(); });
 }
 
 void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }

@@ -24,7 +24,8 @@ const fs::path kRoot = TND_SOURCE_ROOT;
 const char* const kLanguageFiles[] = {"assets/startup/language/en_US.txt", "assets/lobby/language/en_US.txt",
                                       "assets/games/penalty/language/en_US.txt",
                                       "assets/games/pokerflips/language/en_US.txt",
-                                      "assets/games/tridora21/language/en_US.txt"};
+                                      "assets/games/tridora21/language/en_US.txt",
+                                      "assets/games/ragstoriches/language/en_US.txt"};
 // The folders whose code looks texts up.
 const char* const kCodeFolders[] = {"tndpokerlib", "app", "minigames"};
 

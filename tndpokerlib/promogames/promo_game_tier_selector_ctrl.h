@@ -47,24 +47,24 @@ class CTndPromoGameTierSelectorCtrl : public libvint::IWindowMessageCallback, pu
 
   // Enables the tiers found available by the last UpdateTiers (every tier
   // before the first), or disables them all.
-  void SetEnabled(bool enabled);
+  virtual void SetEnabled(bool enabled);
   // A tier is available when it has tokens (or is the round's tier) and
   // prizes. Nothing selected: the lowest available tier is selected; the
   // selected tier gone: the next available above it, else the nearest
   // below. Also known as UpdateTokens.
-  void UpdateTiers(ITndPokerTokensTiersPromotionGameDataStorage& storage);
+  virtual void UpdateTiers(ITndPokerTokensTiersPromotionGameDataStorage& storage);
   // False for the tier already selected, an index outside the buttons, or
   // no bound root.
-  bool SelectTier(int32_t index, bool playAnimation, bool notify);
+  virtual bool SelectTier(int32_t index, bool playAnimation, bool notify);
   // Also known as BindStage.
   void BindToStage(libvint::IStage* stage);
-  void OnTierButtonClicked(int32_t index);
+  virtual void OnTierButtonClicked(int32_t index);
 
   int32_t GetSelectedTier() const { return m_selectedTier; }
   size_t GetButtonCount() const { return m_buttons.size(); }
   CTndPromoGameTierButtonCtrl* GetButton(size_t index) const;
 
- private:
+ protected:
   libvint::IDisplayObject* CurrentRoot() const;
   void ReadButtonDefinition();
   void Post(uint32_t id, int32_t index);

@@ -19,6 +19,8 @@ with "payLoad"."gameId", so the client hands it to the running game:
 - "addForcedOutcome" {"forcedOutcomes"} queues outcomes for the next plays.
 - "penalty" plays the penalty shoot-out's ladder rounds instead
   (penalty_game.py); it honours no forced outcome.
+- "ragstoriches" plays rags to riches's ladder rounds instead
+  (rags_to_riches_game.py); it honours no forced outcome.
 - "bonustime" plays the bonus-time card pick's granted rounds instead
   (bonus_time_game.py).
 - "tridora21" spins the token wheel instead (tridora21_game.py): tokens
@@ -34,7 +36,8 @@ a game's tiers, {"penalty": {"shots": [...], "rounds": {...}}} scripts the
 penalty's shots and unfinished rounds, {"bonustime": {"rounds": [...],
 "outcomes": [...]}} grants bonus-time rounds and scripts their outcomes,
 {"tridora21": {"results": [...], "rounds": {...}}} the wheel's,
-{"pokerflips": {"hands": [...], "rounds": {...}}} the flips'; it answers
+{"pokerflips": {"hands": [...], "rounds": {...}}} the flips',
+{"ragstoriches": {"picks": [...], "rounds": {...}}} rags to riches's picks; it answers
 the state: the games, the kept restore states and the requests received.
 """
 
@@ -44,6 +47,7 @@ import threading
 import bonus_time_game
 import penalty_game
 import poker_flips_game
+import rags_to_riches_game
 import tridora21_game
 
 PROMO_COMPONENT = "promogame@poker.localhost"
@@ -70,6 +74,7 @@ class State:
         self.poker_flips = poker_flips_game.PokerFlipsState()
         for game in ("pokerflips", "lumoraflips"):
             self.games[game]["tokensAvailable"] = list(poker_flips_game.TOKENS)
+        self.rags = rags_to_riches_game.RagsToRichesState()
 
 
 def add_arguments(parser):
@@ -113,6 +118,8 @@ def _reply(state, action, game_id, params):
         return _tridora21_reply(state, action, game, payload, params)
     if game_id in ("pokerflips", "lumoraflips"):
         return _poker_flips_reply(state, action, game_id, game, payload, params)
+    if game_id == "ragstoriches":
+        return _rags_reply(state, action, game, payload, params)
     if action == "login":
         payload.update(copy.deepcopy(game))
         if game_id in state.restore_states:
@@ -162,6 +169,25 @@ def _penalty_reply(state, action, game, payload, params):
         penalty_game.set_restore_state(state.penalty, tier, params.get("restoreState"))
     elif action == "finishGame":
         penalty_game.finish(state.penalty, tier)
+    elif action == "addForcedOutcome":
+        return "error", payload
+    return "ok", payload
+
+
+def _rags_reply(state, action, game, payload, params):
+    """Rags to riches's own replies (rags_to_riches_game.py); the state's lock is held."""
+    tier = _int(params.get("tier"))
+    if action == "login":
+        payload.update(rags_to_riches_game.login_payload(game, state.rags))
+    elif action == "play":
+        target = _int(params.get("target")) if "target" in params else -1
+        status, pick = rags_to_riches_game.play(game, state.rags, tier, target, params.get("restoreState"))
+        payload.update(pick)
+        return status, payload
+    elif action == "setRestoreState":
+        rags_to_riches_game.set_restore_state(state.rags, tier, params.get("restoreState"))
+    elif action == "finishGame":
+        rags_to_riches_game.finish(state.rags, tier)
     elif action == "addForcedOutcome":
         return "error", payload
     return "ok", payload
@@ -238,9 +264,16 @@ POKER_FLIPS_ITEM = {"id": "pokerflips", "icon": "promo/games", "promoTitle": "Po
              "tierGameTypeRowOrder": [[0], [2], [3]]}}}
 
 
+# Rags to riches's entry beside them.
+RAGS_ITEM = {"id": "ragstoriches", "icon": "promo/games", "promoTitle": "Rags to riches", "customDefData": {"view": {
+    "tierIcon": "lobby/promotionsIcon", "tierIconsColors": [4291611852, 4294950400, 4294954035],
+    "prefixLangId": "promoGames.pokerflips", "dailyProgressLangId": "promoGames.dailyLimit",
+    "tierGameTypeRowOrder": [[0], [2], [3]]}}}
+
+
 def extend_configuration(double, configuration):
-    """With the games served, the mini-games page lists the penalty and poker flips too (the
-    jackpot promotions push the flips' tiers, tokens and progress)."""
+    """With the games served, the mini-games page lists the penalty, poker flips and rags to
+    riches too (the jackpot promotions push the flips' tiers, tokens and progress)."""
     if not _enabled(double):
         return
     for provider in configuration.get("promotionsService", {}).get("promotionProviders", []):
@@ -249,6 +282,7 @@ def extend_configuration(double, configuration):
             items.append(copy.deepcopy(PENALTY_ITEM))
             if not any(item.get("id") == "pokerflips" for item in items):
                 items.append(copy.deepcopy(POKER_FLIPS_ITEM))
+            items.append(copy.deepcopy(RAGS_ITEM))
 
 
 def pushes(double, now):
@@ -256,6 +290,7 @@ def pushes(double, now):
     if not _enabled(double):
         return []
     tokens = list(_state(double).games["penalty"]["tokensAvailable"])
+    rags_tokens = list(_state(double).games["ragstoriches"]["tokensAvailable"])
     return [
         {"tags": ["promoInfo"], "payLoad": {"penalty": {
             "tiers": [{"cashgames": [101, 102], "sngs": [3001]}, {"cashgames": [103]}, {}],
@@ -264,6 +299,11 @@ def pushes(double, now):
         {"tags": ["promogameupdate"], "payLoad": {"penalty": {"tokensAvailable": tokens}}},
         {"tags": ["campaignUpdate"], "payLoad": {"penalty": {"progressStates": [
             {"paid": [1, 5], "flops": [2, 3]}, {"paid": [3, 5]}, {}]}}},
+        {"tags": ["promoInfo"], "payLoad": {"ragstoriches": {
+            "tiers": [{"cashgames": [101]}, {"cashgames": [102]}, {"sngs": [3001]}],
+            "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,
+            "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600}}},
+        {"tags": ["promogameupdate"], "payLoad": {"ragstoriches": {"tokensAvailable": rags_tokens}}},
     ]
 
 
@@ -299,6 +339,7 @@ def control(double, handler, method, name, body):
         bonus_time_game.control(state.bonus_time, request.get("bonustime") or {})
         tridora21_game.control(state.tridora21, request.get("tridora21") or {})
         poker_flips_game.control(state.poker_flips, request.get("pokerflips") or {})
+        rags_to_riches_game.control(state.rags, request.get("ragstoriches") or {})
         for game_id, tiers in (request.get("games") or {}).items():
             state.games[game_id] = {"tokensAvailable": list(tiers.get("tokensAvailable", [])),
                                     "prizes": list(tiers.get("prizes", []))}

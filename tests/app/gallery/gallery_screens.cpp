@@ -14,6 +14,7 @@
 #include "tests/app/gallery/cash_hand_route.h"
 #include "tests/app/gallery/history_route.h"
 #include "tests/app/gallery/jackpot_boost_route.h"
+#include "tests/app/gallery/ragstoriches_route.h"
 #include "tests/app/gallery/jackpot_extra_route.h"
 #include "tests/app/gallery/jackpot_turn_route.h"
 #include "tests/app/gallery/lobby_popups_route.h"
@@ -367,6 +368,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       TokenWheelRoute(),
       PromotionPagesRoute(),
       PromotionDetailsRoute(),
+      RagsToRichesRoute(),
   };
   return routes;
 }

@@ -228,6 +228,9 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"promotion-pages", "promotions-virtual-generic", false},
       {"promotion-details", "promotions-leaderboards", false},
       {"promotion-details", "promotions-leaderboard-page", false},
+      {"ragstoriches", "ragstoriches-info-popup", false},
+      {"ragstoriches", "ragstoriches-picking", false},
+      {"ragstoriches", "ragstoriches-result", false},
   };
   return screens;
 }

@@ -106,6 +106,7 @@ TEST_F(TalmirShellServicesTest, ThePromotionGamesManagerStartsWithTheContainer) 
   EXPECT_TRUE(games->IsGameRegistered("bonustime")) << "bonus time can start";
   EXPECT_TRUE(games->IsGameRegistered("pokerflips")) << "poker flips can start";
   EXPECT_TRUE(games->IsGameRegistered("lumoraflips")) << "so can lumora flips, on the same module";
+  EXPECT_TRUE(games->IsGameRegistered("ragstoriches")) << "rags to riches can start";
   CTndVariant request;
   request.SetKey("promoGameId", "nosuchgame");
   EXPECT_EQ(TalmirMakeLobbyContext().startPromoGame(request),

@@ -93,13 +93,12 @@ class PromoGamesTest(unittest.TestCase):
         self.assertEqual(results, ["lose", {"sector": 4}, "win"])
 
     def test_restore_state_outlives_a_login_until_the_game_finishes(self):
-        self.assertEqual(self.ask("setRestoreState", gameId="ragstoriches", tier=0, restoreState="")[1]["tags"][1],
-                         "error")
-        self.ask("setRestoreState", gameId="ragstoriches", tier=0, restoreState="play")
-        self.assertEqual(self.ask("login", gameId="ragstoriches")[1]["payLoad"]["restoreState"], "play")
+        # Every served game has replies of its own: the generic ones are the test game's.
+        self.assertEqual(self.ask("setRestoreState", gameId="testgame", tier=0, restoreState="")[1]["tags"][1], "error")
+        self.ask("setRestoreState", gameId="testgame", tier=0, restoreState="play")
+        self.assertEqual(self.ask("login", gameId="testgame")[1]["payLoad"]["restoreState"], "play")
+        self.ask("finishGame", gameId="testgame", tier=0)
         self.assertNotIn("restoreState", self.ask("login", gameId="testgame")[1]["payLoad"])
-        self.ask("finishGame", gameId="ragstoriches", tier=0)
-        self.assertNotIn("restoreState", self.ask("login", gameId="ragstoriches")[1]["payLoad"])
 
     def test_refused_and_withheld_actions(self):
         self.control({"refuse": ["login"], "withhold": ["play"]})
@@ -157,8 +156,9 @@ class PromoGamesTest(unittest.TestCase):
         configuration = {"promotionsService": {"promotionProviders": [{"id": "promogames", "items": [{"id": "x"}]}]}}
         promo_games.extend_configuration(self.double, configuration)
         items = configuration["promotionsService"]["promotionProviders"][0]["items"]
-        self.assertEqual([item["id"] for item in items], ["x", "penalty", "pokerflips"])
-        pushes = {body["tags"][0]: body["payLoad"]["penalty"] for body in promo_games.pushes(self.double, 1000)}
+        self.assertEqual([item["id"] for item in items], ["x", "penalty", "pokerflips", "ragstoriches"])
+        pushes = {body["tags"][0]: body["payLoad"]["penalty"] for body in promo_games.pushes(self.double, 1000)
+                  if "penalty" in body["payLoad"]}
         self.assertEqual(pushes["promogameupdate"]["tokensAvailable"], [3, 1, 0])
         self.assertEqual(len(pushes["promoInfo"]["tiers"]), 3)
         self.double = make_double()
