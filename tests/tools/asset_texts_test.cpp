@@ -21,11 +21,10 @@ namespace fs = std::filesystem;
 const fs::path kRoot = TND_SOURCE_ROOT;
 // The language files the client loads, in its order: the start-up's, then the lobby's added to them,
 // and each promotion game's own, which its window's localizer adds.
-const char* const kLanguageFiles[] = {"assets/startup/language/en_US.txt", "assets/lobby/language/en_US.txt",
-                                      "assets/games/penalty/language/en_US.txt",
-                                      "assets/games/pokerflips/language/en_US.txt",
-                                      "assets/games/tridora21/language/en_US.txt",
-                                      "assets/games/ragstoriches/language/en_US.txt"};
+const char* const kLanguageFiles[] = {
+    "assets/startup/language/en_US.txt",         "assets/lobby/language/en_US.txt",
+    "assets/games/penalty/language/en_US.txt",   "assets/games/pokerflips/language/en_US.txt",
+    "assets/games/tridora21/language/en_US.txt", "assets/games/ragstoriches/language/en_US.txt"};
 // The folders whose code looks texts up.
 const char* const kCodeFolders[] = {"tndpokerlib", "app", "minigames"};
 

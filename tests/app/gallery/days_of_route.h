@@ -7,4 +7,3 @@
 // the tournament cup's page and full view, over the double's mission
 // campaigns, missions and cup.
 SGalleryRoute DaysOfRoute();
-
