@@ -7,6 +7,7 @@
 #include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/data/promotion_item_order.h"
 
 bool CDashboardWidgetProviderOptInBanner::QueryInterface(const char* interfaceId, void** out) {
   if (interfaceId != nullptr && std::string(interfaceId) == kDashboardWidgetProviderOptInBannerInterfaceId) {
@@ -51,14 +52,8 @@ void CDashboardWidgetProviderOptInBanner::Refresh() {
   m_optInCount = 0;
   if (m_promotionsHub != nullptr && m_promotionsHub->AreOptInsKnown()) {
     std::vector<tndpokerlib::IPromotionProviderItem*> items = m_promotionsHub->CollectItems(nullptr, true);
-    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
-    // End times compared unsigned, so a negative one sorts last.
-    std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) {
-      const int32_t pa = a->GetPriority();
-      const int32_t pb = b->GetPriority();
-      if (pa != pb) return pa < pb;
-      return static_cast<uint64_t>(a->GetEndTime()) < static_cast<uint64_t>(b->GetEndTime());
-    });
+    tndpokerlib::TndSortPromotionItems(items,
+                                       [](tndpokerlib::IPromotionProviderItem& item) { return item.GetPriority(); });
     for (tndpokerlib::IPromotionProviderItem* item : items) {
       if (!item->UsesOptIn() || !item->CanOptIn(TTndString<char>(), false)) continue;
       if (m_optInCount++ == 0) m_firstItem = item;

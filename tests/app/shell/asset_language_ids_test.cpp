@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,28 +36,46 @@ void CollectLanguageIds(const CTndVariant& value, std::set<std::string>* ids) {
 }
 
 // A text field whose language id is missing shows the bare id: every id the
-// client's definitions name must be in the language file of its stage.
+// client's definitions name must be in the language file of its stage, or,
+// for a promotion game's own definitions, in that game's language file.
 TEST(AssetLanguageIdsTest, EveryIdADefinitionNamesIsInTheClientsLanguageFiles) {
   const std::string assets = platform::folders::ExecutableDirectory() + "/assets";
   libvint::CLangLocalizer lobby;
   libvint::CLangLocalizer startup;
   ASSERT_TRUE(lobby.LoadFile((assets + "/lobby/language/en_US.txt").c_str(), "en_US", true));
   ASSERT_TRUE(startup.LoadFile((assets + "/startup/language/en_US.txt").c_str(), "en_US", true));
-  std::set<std::string> ids;
+  std::map<std::string, std::unique_ptr<libvint::CLangLocalizer>> games;
+  size_t ids = 0;
   int32_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
     if (entry.path().filename().string().find(".rdf.bin") == std::string::npos) continue;
     const std::vector<uint8_t> bytes = mediatest::ReadFile(entry.path().string());
     CTndObject file;
     ASSERT_TRUE(file.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size()))) << entry.path();
-    CollectLanguageIds(CTndVariant(file.GetEntries()), &ids);
+    std::set<std::string> named;
+    CollectLanguageIds(CTndVariant(file.GetEntries()), &named);
+    ids += named.size();
     ++files;
+    // assets/games/<game>/...: the game's own texts count too.
+    const std::filesystem::path relative = std::filesystem::relative(entry.path(), assets);
+    libvint::CLangLocalizer* own = nullptr;
+    if (relative.begin() != relative.end() && *relative.begin() == "games") {
+      const std::string game = std::next(relative.begin())->string();
+      auto& loaded = games[game];
+      if (!loaded) {
+        loaded = std::make_unique<libvint::CLangLocalizer>();
+        loaded->LoadFile((assets + "/games/" + game + "/language/en_US.txt").c_str(), "en_US", true);
+      }
+      own = loaded.get();
+    }
+    for (const std::string& id : named) {
+      EXPECT_TRUE(lobby.HasText(id.c_str()) || startup.HasText(id.c_str()) ||
+                  (own != nullptr && own->HasText(id.c_str())))
+          << id << " in " << relative;
+    }
   }
   EXPECT_GT(files, 20);
-  EXPECT_GT(ids.size(), 100u);
-  for (const std::string& id : ids) {
-    EXPECT_TRUE(lobby.HasText(id.c_str()) || startup.HasText(id.c_str())) << id;
-  }
+  EXPECT_GT(ids, 100u);
 }
 
 void CollectTextIds(const CTndVariant& value, const std::string& prefix, std::set<std::string>* ids) {

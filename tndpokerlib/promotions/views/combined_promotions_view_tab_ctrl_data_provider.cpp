@@ -15,6 +15,7 @@
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/promotions/promotion_page_base.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/data/promotion_item_order.h"
 
 namespace tndpokerlib {
 
@@ -108,12 +109,7 @@ void CCombinedPromotionsViewTabCtrlDataProvider::Refresh() {
     m_items = m_hub != nullptr ? m_hub->CollectItems(m_hasFilter ? &m_filter : nullptr, true)
                                : std::vector<IPromotionProviderItem*>();
     // Stable, so that equal tabs keep the hub's order from one refresh to the next.
-    std::stable_sort(m_items.begin(), m_items.end(), [](IPromotionProviderItem* a, IPromotionProviderItem* b) {
-      const int32_t orderA = a->GetSortOrder();
-      const int32_t orderB = b->GetSortOrder();
-      if (orderA != orderB) return orderA < orderB;
-      return static_cast<uint64_t>(a->GetEndTime()) < static_cast<uint64_t>(b->GetEndTime());
-    });
+    TndSortPromotionItems(m_items, [](IPromotionProviderItem& item) { return item.GetSortOrder(); });
   }
   NotifyDataSetChanged();
 }
