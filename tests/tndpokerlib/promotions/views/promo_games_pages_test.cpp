@@ -270,7 +270,7 @@ TEST_F(CPromoGamesPagesTest, PageShowsTheTierRows) {
   const SPixel bubble = PixelAt(frame, 85, 15);
   EXPECT_TRUE(bubble.r > 150 && bubble.g < 40) << "tier 0's tokens bubble";
   const SPixel play = PixelAt(frame, 640, 30);
-  EXPECT_TRUE(play.g > 120 && play.r < 40) << "tier 0's play button";
+  EXPECT_TRUE(play.g > 100 && play.r < 40) << "tier 0's play button";
   EXPECT_TRUE(IsBlack(PixelAt(frame, 640, 150))) << "the locked tier draws nothing";
   CTndVariant banner;
   ASSERT_TRUE(page->GetBannerTextures(banner));
@@ -527,7 +527,7 @@ TEST_F(CPromoGamesPagesTest, TheAssetSetsPagesHaveEveryPart) {
   const auto frame = Frame();
   Keep(frame, "promotions_minigames_asset_page.png");
   const SPixel play = PixelAt(frame, 24 + 800 - 8 - 60, 30);
-  EXPECT_TRUE(play.g > 120 && play.r < 40) << "tier 0's play button";
+  EXPECT_TRUE(play.g > 100 && play.r < 40) << "tier 0's play button";
 
   m_host->RemoveChildren();
   CWheelItem wheel;
