@@ -369,6 +369,18 @@ void CTextField::ShowText(const TTndString<char>& text) {
 }
 
 void CTextField::ResolveLangId() {
+  // "[name]:id" names a text of the localizer registered as name (a
+  // promotion game's own texts); any other id is the default localizer's.
+  const size_t close = m_langId.size() > 3 && m_langId[0] == '[' ? m_langId.find("]:") : TTndString<char>::npos;
+  if (close != TTndString<char>::npos && close > 1) {
+    CBoss* const boss = CBoss::FindInstance();
+    CLangLocalizer* const named = boss ? boss->GetLocalizer(m_langId.substr(1, close - 1).c_str()) : nullptr;
+    const TTndString<char> id = m_langId.substr(close + 2);
+    if (named != nullptr && named->HasText(id)) {
+      ShowText(named->GetText(id, false));
+      return;
+    }
+  }
   CLangLocalizer* const localizer = TndFindLocalizer();
   ShowText(localizer ? localizer->GetText(m_langId, true) : m_langId);
 }

@@ -156,6 +156,36 @@ TEST_F(CTextFieldTest, ALanguageIdShowsTheLocalizersTextAndFollowsItsChanges) {
   TndSetLocalizerOverride(nullptr);
 }
 
+// "[name]:id" is a text of the localizer registered under name, as a
+// promotion game's info bar names its own texts; an unknown name or id falls
+// back to the default localizer, and a missing text shows the whole id.
+TEST_F(CTextFieldTest, ALanguageIdNamingALocalizerShowsThatLocalizersText) {
+  CLangLocalizer* game = CBoss::GetInstance()->GetOrCreateLocalizer("fieldTestGameTexts");
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->LoadBuffer("{ penalty: { kick: \"Pick a zone\" } }", "en_US", false));
+  CLangLocalizer fallback;
+  ASSERT_TRUE(fallback.LoadBuffer("{ penalty: { kick: \"Default kick\" } }", "en_US", false));
+  TndSetLocalizerOverride(&fallback);
+  auto field = Field("");
+  m_stage->AddChild(field);
+  const struct {
+    const char* langId;
+    const char* shown;
+  } cases[] = {
+      {"[fieldTestGameTexts]:penalty.kick", "Pick a zone"},
+      {"penalty.kick", "Default kick"},
+      {"[noSuchLocalizer]:penalty.kick", "[noSuchLocalizer]:penalty.kick"},
+      {"[fieldTestGameTexts]:penalty.missing", "[fieldTestGameTexts]:penalty.missing"},
+      {"[]:penalty.kick", "[]:penalty.kick"},
+      {"[fieldTestGameTexts]", "[fieldTestGameTexts]"},
+  };
+  for (const auto& c : cases) {
+    field->SetLangIdText(c.langId);
+    EXPECT_EQ(field->GetText(), c.shown) << c.langId;
+  }
+  TndSetLocalizerOverride(nullptr);
+}
+
 TEST_F(CTextFieldTest, MetricsAreTheLayoutsOffsetByThePadding) {
   auto field = Field("ab\ncd");
   field->SetPadding(3, 5, 0, 0);
