@@ -294,11 +294,13 @@ TEST_F(PokerFlipsPromotionGameTest, AnUnfinishedHandResumesAtTheStepAfterTheOneS
                               R"("tableCards":["2h","9d","tc","Jh","QS"],"result":"win","reachedPosition":1,)"
                               R"("action":["play","cashout"],"winningCards":{"player":["Ah"]}})";
     m_game->OnPromoGameMessage(ParseJson(Login("pokerflips", "[" + round + ",0,0]")));
-    ASSERT_TRUE(Until([&] { return !m_game->IsLoading() && BoxShown(); }));
+    ASSERT_TRUE(PassUntil([&] { return !m_game->IsLoading() && BoxShown(); }));
     EXPECT_EQ(m_game->GetState(), Game::kStateLoginOk) << "behind the unfinished-round question";
     const size_t restoresBefore = RestoreStatesSent().size();
     ClickBoxButton(0);
-    ASSERT_TRUE(Until([&] { return m_game->GetState() != Game::kStateLoginOk; }));
+    // The clock stands still until the first step is looked at: a loaded
+    // machine's extra passes would otherwise move it past that step's end.
+    ASSERT_TRUE(PassUntil([&] { return m_game->GetState() != Game::kStateLoginOk; }));
     EXPECT_EQ(m_game->GetState(), c.firstState);
     std::string dealt;
     for (const std::string& face : Faces()) dealt += face;
@@ -307,7 +309,8 @@ TEST_F(PokerFlipsPromotionGameTest, AnUnfinishedHandResumesAtTheStepAfterTheOneS
     EXPECT_EQ(m_game->GetCardDeck()->IsDealing(), c.dealing) << "the first step not seen is dealt";
     EXPECT_TRUE(Sent("play").empty());
     EXPECT_EQ(RestoreStatesSent().size(), restoresBefore) << "nothing is sent again";
-    EXPECT_FALSE(m_game->GetFlipsStorage()->HasRestoreState());
+    // Cleared on the game's message thread once the step has begun.
+    EXPECT_TRUE(PassUntil([&] { return !m_game->GetFlipsStorage()->HasRestoreState(); }));
     m_game.reset();
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
     for (int i = 0; i < 5; ++i) Pass();
