@@ -156,7 +156,11 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
           !run.ServerShowsTheChange(shown.stage->GetWindow())) {
         return late;
       }
-      landing = run.ReadWindow(shown.stage->GetWindow());
+      const platform::gpu::SRgbaImage picture = run.ReadWindow(shown.stage->GetWindow());
+      // Under load the first landing frame may still show the highlight on its way.
+      if (CountNear(picture, kLitSector[0], kLitSector[1], kLitSector[2], 16, sector) <= sector.Width() * 10)
+        return late;
+      landing = picture;
       landedOn = game->GetWheelStorage()->PeekResult();
       stepAt = frames;
       return false;
