@@ -10,6 +10,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tests/app/e2e/promotions_view_walk.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/promogames/bonus_time_promotion_game.h"
@@ -69,8 +70,7 @@ TEST(BonusTimeGameX11EndToEndTest, TheResumeButtonOpensTheGameAndAPickedCardTurn
   run.Client().m_maxFrames = 6000;
   int32_t step = 0;
   int32_t stepAt = 0;
-  int32_t tab = 0;
-  int32_t pages = 0;
+  CPromotionsViewWalk walk;
   const std::string front = "bonusTimeSelectionFront" + std::to_string(kPickedCard) + "Image";
   const std::string back = "bonusTimeSelectionBack" + std::to_string(kPickedCard) + "Image";
   platform::SRect digits{};
@@ -94,41 +94,17 @@ TEST(BonusTimeGameX11EndToEndTest, TheResumeButtonOpensTheGameAndAPickedCardTurn
       return false;
     };
     const bool late = frames - stepAt > 900;
+    // Until the promotions view's page shows the control to press.
+    if (step < 3) {
+      const CPromotionsViewWalk::EStep walked =
+          walk.Step(run, stage, frames, [](libvint::IStage* shown) { return ResumeButton(shown); });
+      if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
+      resume = walk.Found();
+      step = 3;
+      stepAt = frames;
+      return false;
+    }
     switch (step) {
-      case 0:
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
-        return next();
-      case 1:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return late;
-        }
-        return next();
-      case 2: {
-        // One tab at a time, until the bonus-time page offers to resume.
-        if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
-            frames - stepAt < 45) {
-          return late;
-        }
-        resume = ResumeButton(stage);
-        if (resume != nullptr) return next();
-        if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
-          ++tab;
-        } else {
-          // Past the strip page's last tab: its next-page arrow, half a tab
-          // to its right, selects the next page's first tab.
-          platform::SPoint arrow{};
-          if (pages >= 2 || tab == 0 ||
-              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
-            return true;
-          }
-          run.Click(arrow);
-          ++pages;
-          tab = 1;
-        }
-        stepAt = frames;
-        return false;
-      }
       case 3: {
         platform::SPoint point{};
         if (frames - stepAt < 30 || !run.ScreenPointOfObject(stage, resume, 0.5f, 0.5f, point)) return late;
@@ -184,7 +160,8 @@ TEST(BonusTimeGameX11EndToEndTest, TheResumeButtonOpensTheGameAndAPickedCardTurn
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_GT(countdown.width, 0) << "no countdown (step " << step << ", tab " << tab << ", strip page " << pages << ")\n"
+  ASSERT_GT(countdown.width, 0) << "no countdown (step " << step << ", tab " << walk.Tab() << ", strip page "
+                                << walk.Pages() << ")\n"
                                 << run.Client().Log().substr(0, 4000);
   std::cout << "bonus time countdown: " << CX11ClientRun::SavePng("bonustime_game.png", countdown) << "\n";
   EXPECT_GT(CountNear(countdown, kLitStick[0], kLitStick[1], kLitStick[2], 24, digits), 60) << "the lit digits";

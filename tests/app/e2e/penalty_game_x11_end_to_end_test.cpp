@@ -12,6 +12,7 @@
 #include "libvint/core/window.h"
 #include "minigames/penalty/penalty_promotion_game.h"
 #include "minigames/penalty/penalty_prize_ladder_ctrl.h"
+#include "tests/app/e2e/promotions_view_walk.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -44,8 +45,7 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   run.Client().m_maxFrames = 6000;
   int32_t step = 0;
   int32_t stepAt = 0;
-  int32_t tab = 0;
-  int32_t pages = 0;
+  CPromotionsViewWalk walk;
   platform::SRect ladderItem{};
   platform::SRect ball{};
   platform::gpu::SRgbaImage picture;
@@ -67,47 +67,23 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
       return false;
     };
     const bool late = frames - stepAt > 900;
+    // Until the promotions view's page shows the control to press.
+    if (step < 3) {
+      const CPromotionsViewWalk::EStep walked =
+          walk.Step(run, stage, frames, [](libvint::IStage* shown) -> libvint::IDisplayObject* {
+            // Each game's page has rows of the same names: the shown one counts.
+            auto* row =
+                dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(shown, "promoGamesPageItem0"));
+            auto* play = row != nullptr && row->GetNumChildren() > 1 ? row->GetChildObjectAt(1) : nullptr;
+            return play != nullptr && play->IsVisible() ? play : nullptr;
+          });
+      if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
+      playButton = walk.Found();
+      step = 3;
+      stepAt = frames;
+      return false;
+    }
     switch (step) {
-      case 0:
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
-        return next();
-      case 1:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return late;
-        }
-        return next();
-      case 2: {
-        // One tab at a time, until a mini-games page offers its play button.
-        if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
-            frames - stepAt < 45) {
-          return late;
-        }
-        // Each game's page has rows of the same names: the shown one counts.
-        auto* row =
-            dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, "promoGamesPageItem0"));
-        auto* play = row != nullptr && row->GetNumChildren() > 1 ? row->GetChildObjectAt(1) : nullptr;
-        if (play != nullptr && play->IsVisible()) {
-          playButton = play;
-          return next();
-        }
-        if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
-          ++tab;
-        } else {
-          // Past the strip page's last tab: its next-page arrow, half a tab
-          // to its right, selects the next page's first tab.
-          platform::SPoint arrow{};
-          if (pages >= 2 || tab == 0 ||
-              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
-            return true;
-          }
-          run.Click(arrow);
-          ++pages;
-          tab = 1;
-        }
-        stepAt = frames;
-        return false;
-      }
       case 3: {
         platform::SPoint point{};
         if (frames - stepAt < 30 || !run.ScreenPointOfObject(stage, playButton, 0.5f, 0.5f, point)) return late;
@@ -194,7 +170,8 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_GT(picture.width, 0) << "no win show (step " << step << ", tab " << tab << ", strip page " << pages << ")\n"
+  ASSERT_GT(picture.width, 0) << "no win show (step " << step << ", tab " << walk.Tab() << ", strip page "
+                              << walk.Pages() << ")\n"
                               << run.Client().Log().substr(0, 4000);
   std::cout << "penalty game: " << CX11ClientRun::SavePng("penalty_game.png", picture) << "\n";
   ASSERT_GT(popupPicture.width, 0) << "the info popup never showed";

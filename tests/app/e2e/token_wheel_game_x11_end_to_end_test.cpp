@@ -9,6 +9,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "tests/app/e2e/promotions_view_walk.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/promogames/tridora21/tridora21_promo_game_data_storage.h"
 #include "tndpokerlib/promogames/tridora21/tridora21_promotion_game.h"
@@ -54,8 +55,7 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
   run.Client().m_maxFrames = 6000;
   int32_t step = 0;
   int32_t stepAt = 0;
-  int32_t tab = 0;
-  int32_t pages = 0;
+  CPromotionsViewWalk walk;
   platform::SRect sector{};
   platform::SRect lastSector{};
   platform::SRect cover{};
@@ -78,46 +78,22 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
       return false;
     };
     const bool late = frames - stepAt > 900;
+    // Until the promotions view's page shows the control to press.
+    if (step < 3) {
+      const CPromotionsViewWalk::EStep walked =
+          walk.Step(run, stage, frames, [](libvint::IStage* shown) -> libvint::IDisplayObject* {
+            auto* row = dynamic_cast<libvint::CDisplayObject*>(
+                CX11ClientRun::FindShownObject(shown, "tridora21PromoViewPageItem0"));
+            auto* play = row != nullptr && row->GetNumChildren() > 1 ? row->GetChildObjectAt(1) : nullptr;
+            return play != nullptr && play->IsVisible() ? play : nullptr;
+          });
+      if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
+      playButton = walk.Found();
+      step = 3;
+      stepAt = frames;
+      return false;
+    }
     switch (step) {
-      case 0:
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
-        return next();
-      case 1:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return late;
-        }
-        return next();
-      case 2: {
-        // One tab at a time, until the wheel's page offers its play button.
-        if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
-            frames - stepAt < 45) {
-          return late;
-        }
-        auto* row = dynamic_cast<libvint::CDisplayObject*>(
-            CX11ClientRun::FindShownObject(stage, "tridora21PromoViewPageItem0"));
-        auto* play = row != nullptr && row->GetNumChildren() > 1 ? row->GetChildObjectAt(1) : nullptr;
-        if (play != nullptr && play->IsVisible()) {
-          playButton = play;
-          return next();
-        }
-        if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
-          ++tab;
-        } else {
-          // Past the strip page's last tab: its next-page arrow, half a tab
-          // to its right, selects the next page's first tab.
-          platform::SPoint arrow{};
-          if (pages >= 2 || tab == 0 ||
-              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
-            return true;
-          }
-          run.Click(arrow);
-          ++pages;
-          tab = 1;
-        }
-        stepAt = frames;
-        return false;
-      }
       case 3: {
         platform::SPoint point{};
         if (frames - stepAt < 30 || !run.ScreenPointOfObject(stage, playButton, 0.5f, 0.5f, point)) return late;
@@ -195,8 +171,8 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
     return game->GetState() == CTridora21PromotionGame::kStateReady || late;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_GT(landing.width, 0) << "no landing (step " << step << ", tab " << tab << ", strip page " << pages
-                              << ", state " << (game ? game->GetState() : -1) << ")\n"
+  ASSERT_GT(landing.width, 0) << "no landing (step " << step << ", tab " << walk.Tab() << ", strip page "
+                              << walk.Pages() << ", state " << (game ? game->GetState() : -1) << ")\n"
                               << run.Client().Log().substr(0, 4000);
   EXPECT_EQ(landedOn, 2) << "the double's third sector";
   std::cout << "token wheel game: " << CX11ClientRun::SavePng("token_wheel_game.png", landing) << "\n";
