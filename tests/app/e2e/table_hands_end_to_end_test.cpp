@@ -383,7 +383,7 @@ bool ShownArea(CX11ClientRun& run, TTable& table, const std::string& name, int32
 // and the pot's chips at the winner's seat, kept until the next hand.
 TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-hands", std::to_string(kHands),
-                     "--cash-hand-pause", "6", "--cash-think", "6"});
+                     "--cash-hand-pause", "6", "--cash-think", "10"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   // Three hands with their pauses.
   run.Client().m_maxFrames = 8 * CLobbyClientRun::kMaxFrames;
@@ -529,7 +529,8 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         if (received("hello") == 0) return false;
         return next(kOpponentTurn);
       case kOpponentTurn: {
-        // Alice thinks first (--cash-think): her timer runs at her seat.
+        // Alice thinks first (--cash-think): her timer runs at her seat. Ten seconds of
+        // it: on a machine loaded to twice its cores six passed between two looks.
         if (!TimerRuns(alice.get()) || table->GetDataTableState()->GetHandId() != handId ||
             !DealLanded({hero.get(), alice.get(), bob.get()})) {
           since = run.Client().Frames();
