@@ -8,6 +8,11 @@ if(TND_HAVE_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
+# A program names only the shared libraries it calls: every test program
+# links the platform layer, whose web engine and media libraries (over a
+# hundred with theirs) were loaded and bound at each start of a test.
+add_link_options(-Wl,--as-needed)
+
 # A sanitized compile of a table source takes up to about a gigabyte and a
 # link of a test program about two; the pools are sized from the memory free
 # at configure time and never above the number of cores.
