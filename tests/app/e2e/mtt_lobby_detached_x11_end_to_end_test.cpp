@@ -6,6 +6,7 @@
 
 #include "app/lobby/talmir_lobby.h"
 #include "app/selectors/lobby_games_selector_mtt_list_data_provider.h"
+#include "app/selectors/detached_specific_mtt_lobby_service.h"
 #include "app/shell/detached_specific_mtt_lobby_game_module.h"
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
@@ -17,6 +18,7 @@
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
+#include "tndpokerlib/query_poker_service.h"
 
 namespace {
 
@@ -56,7 +58,12 @@ struct SDetachedShot {
   platform::gpu::SRgbaImage buyIn;
   platform::SRect buyInRect{};
   std::string buyInName;
+  bool registered = false;
+  bool lobbyBox = false;
+  bool reopenedOwn = false;
+  size_t windows = 0;
   bool closed = false;
+  bool forgotten = false;
   bool heldAfterClose = true;
   std::string held;
 };
@@ -66,9 +73,10 @@ struct SDetachedShot {
 // button, whose 210226 makes the detached lobby service open the game module
 // "mttSpecific" on a second X11 window. That window shows the tournament
 // without the lobby's own-window buttons, its legend under the pointer and
-// its buy-in popup from Register; with the row folded again only it holds
-// the tournament's details at the double, and closing it while it shows
-// leaves none.
+// its buy-in popup from Register, whose Buy-in registers there (the lobby
+// leaves the notice to it); with the row folded again only it holds the
+// tournament's details at the double, opening the tournament again brings it
+// forward, and closing it while it shows leaves no subscription.
 TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecondWindowThatEndsItsSubscriptions) {
   CX11ClientRun run({"--mtt-lobby", "--monitor-account"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -83,7 +91,8 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
     kFold,
     kLegend,
     kRegister,
-    kBuyInClosed,
+    kBuyIn,
+    kReopen,
     kClose,
     kReleased,
     kDone
@@ -100,6 +109,9 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
       since = frames;
     };
     const std::shared_ptr<CDetachedSpecificMttLobbyGameModule> detached = DetachedLobby();
+    // The lobby leaves the registration's notice to the tournament's own window.
+    if (phase >= kBuyIn && CX11ClientRun::FindShownObject(lobby->GetModalStage(), "appFullScreenMsgBox") != nullptr)
+      shot.lobbyBox = true;
     libvint::IStage* own = detached ? detached->GetLandscapeStage() : nullptr;
     switch (phase) {
       case kLogin: {
@@ -192,23 +204,35 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
         return false;
       }
       case kRegister:
-        if (CX11ClientRun::FindShownObject(own, "mttBuyInPopup") != nullptr) {
+        if (CX11ClientRun::FindShownObject(own, "mttBuyInPopupButtonBuyIn") != nullptr) {
           if (!run.ServerShowsTheChange(detachedWindow)) return frames - since > 900;
           shot.buyIn = run.ReadWindow(detachedWindow);
           run.ClientRectOf(own, "mttBuyInPopupContainer", shot.buyInRect);
           shot.buyInName = TextOf(own, "mttBuyInPopupTextTournamentName");
-          next(kBuyInClosed);
+          next(kBuyIn);
           return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(own, "mttSpecificLobbyViewButtonRegister");
         return frames - since > 600;
-      case kBuyInClosed:
-        if (CX11ClientRun::FindShownObject(own, "mttBuyInPopup") == nullptr) {
-          next(kClose);
+      case kBuyIn:
+        // The double's "addPlayer" ok closes the popup and turns the window's buttons.
+        if (CX11ClientRun::FindShownObject(own, "mttSpecificLobbyViewButtonUnregister") != nullptr) {
+          shot.registered = true;
+          next(kReopen);
           return false;
         }
-        if ((frames - since) % 30 == 0) run.PressKey("Escape");
+        if ((frames - since) % 30 == 0) run.ClickShown(own, "mttBuyInPopupButtonBuyIn");
         return frames - since > 600;
+      case kReopen: {
+        // The lobby's pages open the tournament as the service answers: its
+        // window, brought to the front, and no second one.
+        IDetachedSpecificMttLobbyService* service = nullptr;
+        tndpokerlib::TndQueryPokerService(kDetachedSpecificMttLobbyServiceGuid, &service);
+        shot.reopenedOwn = service != nullptr && service->IsLobbyOpen(kTournament) && service->OpenLobby(kTournament);
+        shot.windows = e2etest::ListedModulesOf<CDetachedSpecificMttLobbyGameModule>().size();
+        next(kClose);
+        return false;
+      }
       case kClose:
         // Closed as a window manager's close button does, the lobby still shown.
         if (!detached) {
@@ -218,13 +242,17 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
         }
         if ((frames - since) % 60 == 0) run.AskToClose(detachedWindow);
         return frames - since > 900;
-      case kReleased:
+      case kReleased: {
+        IDetachedSpecificMttLobbyService* service = nullptr;
+        tndpokerlib::TndQueryPokerService(kDetachedSpecificMttLobbyServiceGuid, &service);
+        shot.forgotten = service != nullptr && !service->IsLobbyOpen(kTournament);
         if ((frames - since) % 30 != 0) return frames - since > 900;
         shot.heldAfterClose = DoubleHoldsDetails(run);
         shot.held = run.Client().Double().Control("GET", "mtt-lobby", "");
         if (shot.heldAfterClose) return frames - since > 900;
         next(kDone);
         return true;
+      }
       case kDone:
         return true;
     }
@@ -256,7 +284,12 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
   std::cout << "detached buy-in: " << CX11ClientRun::SavePng("mtt_lobby_detached_buyin.png", shot.buyIn) << "\n";
   EXPECT_EQ(shot.buyInName, "Sunday Bounty Special");
   EXPECT_GT(CountNear(shot.buyIn, 0xFF, 0xD5, 0x4F, 40, shot.buyInRect), 20) << "the popup's gold name";
+  EXPECT_TRUE(shot.registered) << "its Buy-in registers: the window shows Unregister; phase " << phase;
+  EXPECT_FALSE(shot.lobbyBox) << "the lobby told of a registration made in the tournament's window";
+  EXPECT_TRUE(shot.reopenedOwn) << "opening the tournament again brings its window to the front";
+  EXPECT_EQ(shot.windows, 1u) << "one window per tournament";
   EXPECT_TRUE(shot.closed) << "the window closed; phase " << phase;
+  EXPECT_TRUE(shot.forgotten) << "the service forgets a closed window";
 
   EXPECT_FALSE(shot.heldAfterClose) << "closed while shown, it leaves no subscription: " << shot.held << "\n"
                                     << run.Client().Double().Received("kind=xmpp&action=details_subscribe") << "\n"
