@@ -64,6 +64,8 @@ struct SDetachedShot {
   size_t windows = 0;
   bool closed = false;
   bool forgotten = false;
+  bool reopenedNew = false;
+  bool closedByButton = false;
   bool heldAfterClose = true;
   std::string held;
 };
@@ -95,6 +97,8 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
     kReopen,
     kClose,
     kReleased,
+    kOpenAgain,
+    kCloseButton,
     kDone
   } phase = kLogin;
   int32_t since = 0;
@@ -250,9 +254,31 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
         shot.heldAfterClose = DoubleHoldsDetails(run);
         shot.held = run.Client().Double().Control("GET", "mtt-lobby", "");
         if (shot.heldAfterClose) return frames - since > 900;
-        next(kDone);
-        return true;
+        next(kOpenAgain);
+        return false;
       }
+      case kOpenAgain:
+        // Opened again, its own close button hides its lobby, which closes the window.
+        if (detached && detached->IsBuilt()) {
+          if (CX11ClientRun::FindShownObject(own, "mttSpecificLobbyViewButtonClose") == nullptr)
+            return frames - since > 900;
+          next(kCloseButton);
+          return false;
+        }
+        if (frames == since + 1) {
+          IDetachedSpecificMttLobbyService* service = nullptr;
+          tndpokerlib::TndQueryPokerService(kDetachedSpecificMttLobbyServiceGuid, &service);
+          shot.reopenedNew = service != nullptr && !service->OpenLobby(kTournament);
+        }
+        return frames - since > 900;
+      case kCloseButton:
+        if (!detached) {
+          shot.closedByButton = true;
+          next(kDone);
+          return true;
+        }
+        if ((frames - since) % 60 == 0) run.ClickShown(own, "mttSpecificLobbyViewButtonClose");
+        return frames - since > 900;
       case kDone:
         return true;
     }
@@ -291,6 +317,8 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
   EXPECT_TRUE(shot.closed) << "the window closed; phase " << phase;
   EXPECT_TRUE(shot.forgotten) << "the service forgets a closed window";
 
+  EXPECT_TRUE(shot.reopenedNew) << "a closed tournament's window opens anew";
+  EXPECT_TRUE(shot.closedByButton) << "its close button closes the window; phase " << phase;
   EXPECT_FALSE(shot.heldAfterClose) << "closed while shown, it leaves no subscription: " << shot.held << "\n"
                                     << run.Client().Double().Received("kind=xmpp&action=details_subscribe") << "\n"
                                     << run.Client().Double().Received("kind=xmpp&action=details_unsubscribe");
