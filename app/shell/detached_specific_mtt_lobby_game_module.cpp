@@ -197,8 +197,22 @@ std::shared_ptr<tndpokerlib::ITndAppCommonUIView> CDetachedSpecificMttLobbyGameM
 
 int32_t CDetachedSpecificMttLobbyGameModule::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                        const CTndVariant& data) {
-  const std::lock_guard lock(GetModuleMutex());
-  if (m_closing) return 0;
+  {
+    // Not held over the chain below: its views lock their stage, which the
+    // render thread holds while it raises the resize.
+    const std::lock_guard lock(GetModuleMutex());
+    if (m_closing || OnOwnMessage(sender, id, data) == 0) return 0;
+  }
+  const int32_t answer = CTndAppGameModuleBase::OnMessage(sender, id, data);
+  if (!BuildWhenLoaded()) {
+    const std::lock_guard lock(GetModuleMutex());
+    Close();
+  }
+  return answer;
+}
+
+int32_t CDetachedSpecificMttLobbyGameModule::OnOwnMessage(libvint::IDisplayObject* sender, uint32_t id,
+                                                          const CTndVariant& data) {
   switch (id) {
     case GM_TNDPOKER_SHOW_MTT_LOBBY_LEGEND:
       ShowLegend(data);
@@ -211,20 +225,15 @@ int32_t CDetachedSpecificMttLobbyGameModule::OnMessage(libvint::IDisplayObject* 
       return 0;
     case tndpokerlib::VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED:
       ShowPriorityError(data);
-      break;
+      return -1;
     case GM_TNDPOKER_MTT_LOBBY_VIEW_HIDDEN:
       // Its own lobby hid: the close button, or the connection went.
-      if (sender != nullptr && sender->GetStage() == GetLandscapeStage()) {
-        Close();
-        return 0;
-      }
-      break;
+      if (sender == nullptr || sender->GetStage() != GetLandscapeStage()) return -1;
+      Close();
+      return 0;
     default:
-      break;
+      return -1;
   }
-  const int32_t answer = CTndAppGameModuleBase::OnMessage(sender, id, data);
-  if (!BuildWhenLoaded()) Close();
-  return answer;
 }
 
 void CDetachedSpecificMttLobbyGameModule::ShowLegend(const CTndVariant& data) {

@@ -82,6 +82,8 @@ class CDetachedSpecificMttLobbyGameModule : public tndpokerlib::CTndAppGameModul
   bool BuildWhenLoaded();
   bool Build();
   bool BuildView(libvint::IStage& stage);
+  // 0 when the module took the message itself.
+  int32_t OnOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   std::shared_ptr<tndpokerlib::ITndAppCommonUIView> MakePopup(const std::string& className, const char* objectName);
   void ShowLegend(const CTndVariant& data);
   void ShowBuyIn(const CTndVariant& data);
