@@ -23,6 +23,8 @@
 #include "app/promotions/register_promotion_pages.h"
 #include "app/selectors/register_game_selector_pages.h"
 #include "app/shell/cash_game_table.h"
+#include "app/shell/detached_specific_mtt_lobby_game_module.h"
+#include "app/shell/detached_specific_mtt_lobby_service.h"
 #include "app/shell/lumora20_cash_game_table.h"
 #include "app/shell/mtt_poker_table.h"
 #include "app/shell/replayer_table.h"
@@ -167,6 +169,12 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
     context.destroyOneWindowMode = [] {
       if (const auto container = CTalmirPokerManager::GetInstance()) container->DestroyOneWindowModeManager();
     };
+    // A tournament in a window of its own tells of its registration there.
+    context.tournamentLobbyDetached = [](uint64_t tournamentId) {
+      IDetachedSpecificMttLobbyService* detached = nullptr;
+      tndpokerlib::TndQueryPokerService(kDetachedSpecificMttLobbyServiceGuid, &detached);
+      return detached != nullptr && detached->IsLobbyOpen(tournamentId);
+    };
     return new CTalmirLobby(std::move(context));
   });
   modules.RegisterGameModule(CReplayerTable::kModuleName, [] { return new CReplayerTable(); });
@@ -177,6 +185,8 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CTridoraTable::kModuleName, [] { return new CTridoraTable(); });
   modules.RegisterGameModule(CTndCIPWebGame::kModuleName,
                              [] { return new CTndCIPWebGame(TndMakeCIPWebGameContext()); });
+  modules.RegisterGameModule(CDetachedSpecificMttLobbyGameModule::kModuleName,
+                             [] { return new CDetachedSpecificMttLobbyGameModule(SDetachedMttLobbyModuleContext()); });
 }
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {
@@ -248,6 +258,9 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   TalmirRegisterUriSchemeService(services);
   TalmirRegisterShellServices(services);
   TalmirRegisterTilingManager(services);
+  // Made once the client configuration is in, before the lobby's pages look it up.
+  services.Register(tndpokerlib::ETndServiceTrigger::AppConfigLoaded, kDetachedSpecificMttLobbyServiceGuid,
+                    [] { return std::make_shared<CDetachedSpecificMttLobbyService>(); });
 }
 
 // The one tiling manager of the client, made when the lobby has started,

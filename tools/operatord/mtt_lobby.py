@@ -25,6 +25,13 @@ client has a HUD service), its commands and its HTTP serving:
   break ending in 5), pushed at once to every connection that subscribed to
   its details and given in every later answer.
 
+GET /control/mtt-lobby answers what the client holds of the tournaments'
+details (script 3: one tournament shown in the lobby and in a window of its
+own is one subscription): {"started", "subscribes": {trid: commands},
+"unsubscribes": {trid: commands}, "subscribed": [trids]}, a tournament
+subscribed while more "details_subscribe" than "details_unsubscribe" of it
+came.
+
 Once started, the player's own alias (identities.py) is the fifth player of
 tournament 1000, so that the lobby shows the player's row. The lobby's
 "subscribeToMttLobby" of tournament 1000 also brings, from the HUD
@@ -66,6 +73,27 @@ class State:
         self.started = False
         # The addresses that asked for tournament 1000's details.
         self.subscribers = set()
+        # The "details_subscribe" and "details_unsubscribe" commands by trid.
+        self.subscribes = {}
+        self.unsubscribes = {}
+
+    def count(self, action, params):
+        """Counts a details command's tournaments."""
+        counts = self.subscribes if action == "details_subscribe" else self.unsubscribes
+        ids = params.get("ids") if action == "details_unsubscribe" else [params.get("id")]
+        for trid in ids if isinstance(ids, list) else []:
+            try:
+                trid = int(trid)
+            except (TypeError, ValueError):
+                continue
+            counts[trid] = counts.get(trid, 0) + 1
+
+    def report(self):
+        subscribed = sorted(trid for trid, count in self.subscribes.items()
+                            if count > self.unsubscribes.get(trid, 0))
+        return {"started": self.started, "subscribed": subscribed,
+                "subscribes": {str(trid): count for trid, count in sorted(self.subscribes.items())},
+                "unsubscribes": {str(trid): count for trid, count in sorted(self.unsubscribes.items())}}
 
 
 def state_of(double):
@@ -187,6 +215,10 @@ def on_command(double, component, client, command):
         return
     action = command.get("action")
     params = command.get("params") or {}
+    if action in ("details_subscribe", "details_unsubscribe") and isinstance(params, dict):
+        state = state_of(double)
+        with state.lock:
+            state.count(action, params)
     # The lobby's own subscription brings the details again: its data block
     # fills at their update, also when a list row subscribed first (a counted
     # "details_subscribe" is sent once) or there is no monitor connection.
@@ -210,11 +242,16 @@ def on_command(double, component, client, command):
 
 
 def control(double, handler, method, name, body):
-    """POST /control/mtt-lobby; False for other names."""
-    if method != "POST" or name != "mtt-lobby" or not enabled(double):
+    """POST and GET /control/mtt-lobby; False for other names."""
+    if method not in ("POST", "GET") or name != "mtt-lobby" or not enabled(double):
         return False
-    request = handler.json_body(body)
     state = state_of(double)
+    if method == "GET":
+        with state.lock:
+            report = state.report()
+        handler.reply_json(200, report)
+        return True
+    request = handler.json_body(body)
     with state.lock:
         if request.get("start"):
             state.started = True

@@ -2,6 +2,7 @@
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/widgets/ilist_data_provider.h"
@@ -163,6 +164,15 @@ bool MttLegend(CGalleryScene& scene) {
   return false;
 }
 
+// The tournament lobby's open-in-new-window button: the tournament in a
+// window of its own, its data filled.
+bool MttDetached(CGalleryScene& scene) {
+  const auto* seats = dynamic_cast<const libvint::CTextField*>(scene.TableShown("mttSpecificLobbyViewTextDataSeats"));
+  if (seats != nullptr && !seats->GetText().empty()) return true;
+  if (scene.Every(60)) scene.Click(scene.Main(), "mttSpecificLobbyViewButtonOpenInNewWindow");
+  return false;
+}
+
 bool JackpotPage(CGalleryScene& scene) { return scene.OpenMenuEntry(4, "tridoraPlayPageButtonPlay"); }
 
 bool JackpotBuyIn(CGalleryScene& scene) {
@@ -297,6 +307,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"mtt-buyin-popup", EWindow::kLobby, MttBuyIn, 900, "mttBuyInPopup"},
            {"mtt-details", EWindow::kLobby, MttDetails},
            {"mtt-legend", EWindow::kLobby, MttLegend},
+           {"mtt-detached", EWindow::kOwnWindow, MttDetached},
        },
        nullptr},
       {"jackpot",

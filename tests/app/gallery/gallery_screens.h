@@ -10,8 +10,10 @@
 class CGalleryScene;
 class COperatorDouble;
 
-// Which window a gallery screen photographs.
-enum class EGalleryWindow { kLobby, kTable };
+// Which window a gallery screen photographs: the lobby's, a table's, or
+// another window of its own (the tournament lobby's), which is sized as a
+// table's and checked as the lobby is.
+enum class EGalleryWindow { kLobby, kTable, kOwnWindow };
 
 // One screen of the gallery: its name, its window, and the step that brings
 // it up from the screen before it in its route (clicks a player makes),

@@ -105,6 +105,8 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"mtt", "mtt-schedule", true},
       {"mtt", "mtt-schedule-row", false},
       {"mtt", "mtt-buyin-popup", true},
+      // Its buttons close its window or open the buy-in over it: not crawled.
+      {"mtt", "mtt-detached", false},
       {"mtt", "mtt-details", false},
       {"mtt", "mtt-legend", false},
       {"jackpot", "jackpot-page", true},

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "foundation/server_clock.h"
+#include "libvint/display/stage.h"
 #include "tests/app/mtt/mtt_lobby_fixture.h"
 #include "tests/app/selectors/selector_double_session.h"
 #include "tests/support/operator_double.h"
@@ -107,6 +108,47 @@ TEST_F(CMttLobbyDoubleTest, OneSubscriptionOfEachKindPerShownTournamentMovedOnAS
   EXPECT_EQ(Ids("details_subscribe", 3), "1000 1001 1000 ");
   EXPECT_EQ(Ids("subscribeToMttLobby", 3), "1000 1001 1000 ");
   EXPECT_FALSE(m_view->IsShown());
+}
+
+// One tournament shown in the lobby and in a window of its own, each view
+// on its own stage with the real services: the counted subscriptions send
+// one command each way. The lobby's view hiding ends neither; the own
+// window going while it shows (its view destroyed, as a closed window's
+// module does) ends both.
+TEST_F(CMttLobbyDoubleTest, ATournamentShownInTwoWindowsIsOneSubscriptionEndedOnlyWhenBothAreGone) {
+  Push(1000, "");
+  Open(1000);
+  auto stage = std::make_shared<libvint::CStage>(Window(0).Get());
+  stage->SetSize(800, 600);
+  const std::shared_ptr<libvint::CDisplayObject> screen =
+      Creator().CreateFromDefinition(*m_definitions.GetOrAdd("mttSelectorPageLandscape"));
+  ASSERT_NE(screen, nullptr);
+  stage->AddChild(screen);
+  screen->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
+  screen->Layout(0, 0, 800, 600);
+  SMttLobbyServices services = Services();
+  services.selector.tournamentMonitor = m_monitor.get();
+  services.hud = m_hudService.get();
+  auto detached = std::make_unique<CTalmirLobbyMttSpecific>(services);
+  ASSERT_TRUE(detached->Create(stage->FindObjectByNameShared(kRoot), m_definitions));
+  detached->SetOwnWindowMode(true);
+  detached->SetTournament(1000);
+  ASSERT_TRUE(detached->Show(true));
+  EXPECT_TRUE(m_view->Show(false));
+  detached.reset();
+  // A later subscription on the same connection: every earlier command has come once it has.
+  Push(1001, "");
+  Open(1001);
+  EXPECT_EQ(Ids("details_subscribe", 2), "1000 1001 ") << "the second window subscribed nothing more";
+  EXPECT_EQ(Ids("subscribeToMttLobby", 2), "1000 1001 ");
+  EXPECT_EQ(Ids("details_unsubscribe", 1), "[1000] ") << "ended once, when the own window went";
+  EXPECT_EQ(Ids("unsubscribeFromMttLobby", 1), "1000 ");
+  const CTndVariant held = ParseJson(m_double.Control("GET", "mtt-lobby", ""));
+  const CTndVariant& subscribed = TndRecord::Member(held, "subscribed");
+  ASSERT_EQ(subscribed.Count(), 1u) << "the double holds only the tournament still shown";
+  EXPECT_EQ(TndRecord::Element(subscribed, 0).ToUInt64(), 1001u);
+  EXPECT_EQ(TndRecord::Member(TndRecord::Member(held, "subscribes"), "1000").ToInt64(), 1);
+  EXPECT_EQ(TndRecord::Member(TndRecord::Member(held, "unsubscribes"), "1000").ToInt64(), 1);
 }
 
 }  // namespace

@@ -55,7 +55,10 @@ class CLobbyViewDouble : public ILobbyMttSpecificView {
 class CDetachedDouble : public IDetachedSpecificMttLobbyService {
  public:
   bool IsLobbyOpen(uint64_t id) override { return id == 79; }
-  void OpenLobby(uint64_t id) override { m_opened += std::to_string(id) + " "; }
+  bool OpenLobby(uint64_t id) override {
+    m_opened += std::to_string(id) + " ";
+    return IsLobbyOpen(id);
+  }
   std::string m_opened;
 };
 
