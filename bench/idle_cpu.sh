@@ -6,11 +6,16 @@
 #   bench/idle_cpu.sh build/bin/MorvikPoker [other/bin/MorvikPoker ...]
 # IDLE_CPU_SETTLE (s, default 20) and IDLE_CPU_SECONDS (default 20) change
 # the waits; IDLE_CPU_ROUNDS (default 1) repeats the binaries interleaved.
+# IDLE_CPU_DOUBLE_OPTIONS adds options to the test double's: with
+# "--mtt-table" the player is seated at a tournament table after the login,
+# whose notices end within 30 s (settle for 60 s to measure the idle table).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 settle=${IDLE_CPU_SETTLE:-20}
 seconds=${IDLE_CPU_SECONDS:-20}
 rounds=${IDLE_CPU_ROUNDS:-1}
+read -r -a double_options <<<"${IDLE_CPU_DOUBLE_OPTIONS:-}"
+what=$([ ${#double_options[@]} -gt 0 ] && echo "the double with ${double_options[*]}" || echo "the lobby logged in")
 if [ $# -lt 1 ]; then
   echo "usage: bench/idle_cpu.sh CLIENT [CLIENT...]" >&2
   exit 2
@@ -30,7 +35,7 @@ measure() {
     DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
   done
-  coproc DOUBLE { exec /usr/bin/python3 "$root/tools/operatord/operatord.py" --dealer; }
+  coproc DOUBLE { exec /usr/bin/python3 "$root/tools/operatord/operatord.py" --dealer "${double_options[@]}"; }
   double_pid=$DOUBLE_PID
   local announcement=""
   read -r announcement <&"${DOUBLE[0]}" || true
@@ -42,8 +47,8 @@ measure() {
   before=$(cpu_ticks "$client_pid")
   sleep "$seconds"
   after=$(cpu_ticks "$client_pid")
-  awk -v c="$client" -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" \
-    'BEGIN { printf "%s: %.3f of a core over %d s, the lobby logged in\n", c, t / hz / s, s }'
+  awk -v c="$client" -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" -v w="$what" \
+    'BEGIN { printf "%s: %.3f of a core over %d s, %s\n", c, t / hz / s, s, w }'
   stop "$client_pid"
   stop "$double_pid"
   stop "$xvfb"

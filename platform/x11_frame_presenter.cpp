@@ -159,7 +159,7 @@ void CX11FramePresenter::DropSegment() {
 // goes through Xlib's slower per-pixel path. The image is reused, so what the
 // frame leaves uncovered is cleared.
 void CX11FramePresenter::Fill(XImage* image, int32_t width, int32_t height, std::span<const uint8_t> rgba) const {
-  std::memset(image->data, 0, static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height));
+  const size_t pitch = static_cast<size_t>(image->bytes_per_line);
   const uint32_t redShift = ShiftOf(image->red_mask);
   const uint32_t greenShift = ShiftOf(image->green_mask);
   const uint32_t blueShift = ShiftOf(image->blue_mask);
@@ -167,19 +167,39 @@ void CX11FramePresenter::Fill(XImage* image, int32_t width, int32_t height, std:
   const int32_t columns = std::min(width, image->width);
   const bool direct = image->bits_per_pixel == 32 && image->byte_order == ImageByteOrder(m_display) &&
                       image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-  for (int32_t y = 0; y < rows; ++y) {
-    const uint8_t* source = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-    char* row = image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line);
-    for (int32_t x = 0; x < columns; ++x, source += 4) {
-      const auto pixel = static_cast<uint32_t>((uint32_t{source[0]} << redShift) | (uint32_t{source[1]} << greenShift) |
-                                               (uint32_t{source[2]} << blueShift));
-      if (direct) {
-        std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, sizeof pixel);
-      } else {
-        XPutPixel(image, x, y, pixel);
+  if (!direct) {
+    std::memset(image->data, 0, pitch * static_cast<size_t>(image->height));
+    for (int32_t y = 0; y < rows; ++y) {
+      const uint8_t* source = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+      for (int32_t x = 0; x < columns; ++x, source += 4) {
+        XPutPixel(image, x, y,
+                  (uint32_t{source[0]} << redShift) | (uint32_t{source[1]} << greenShift) |
+                      (uint32_t{source[2]} << blueShift));
       }
     }
+    return;
   }
+  // A window that does nothing still presents about once a second, so this
+  // loop is most of an idle window's cost: one pixel a 32-bit word, no branch,
+  // which the compiler turns into vector code; only the uncovered bytes are cleared.
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  const size_t covered = static_cast<size_t>(std::max(columns, 0)) * 4;
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint8_t* source = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    char* row = image->data + static_cast<size_t>(y) * pitch;
+    for (int32_t x = 0; x < columns; ++x) {
+      uint32_t texel = 0;
+      std::memcpy(&texel, source + static_cast<size_t>(x) * 4, sizeof texel);
+      const uint32_t red = (kLittle ? texel : texel >> 24) & 0xffu;
+      const uint32_t green = (texel >> (kLittle ? 8 : 16)) & 0xffu;
+      const uint32_t blue = (texel >> (kLittle ? 16 : 8)) & 0xffu;
+      const uint32_t pixel = (red << redShift) | (green << greenShift) | (blue << blueShift);
+      std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, sizeof pixel);
+    }
+    std::memset(row + covered, 0, pitch - covered);
+  }
+  const size_t filled = static_cast<size_t>(std::max(rows, 0)) * pitch;
+  std::memset(image->data + filled, 0, pitch * static_cast<size_t>(image->height) - filled);
 }
 
 }  // namespace platform

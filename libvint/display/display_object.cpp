@@ -289,8 +289,10 @@ void CDisplayObject::Lock() { TreeMutex().lock(); }
 void CDisplayObject::Unlock() { TreeMutex().unlock(); }
 
 void CDisplayObject::AdvanceTime(int64_t elapsedMs) {
-  AdvanceTimer();
-  AdvanceTooltip(elapsedMs);
+  // Every object of every stage passes here each frame and few have a timer
+  // or a tooltip coming: the checks stay here, the calls lie elsewhere.
+  if (m_timerIntervalMs > 0) AdvanceTimer();
+  if (m_tooltipTiming) AdvanceTooltip(elapsedMs);
   const CStage* const stage = m_stage.load();
   const int64_t frame = stage ? stage->GetFrameNumber() : -1;
   // By index with a strong reference: a step may remove children.

@@ -54,6 +54,19 @@ SRgbaImage Solid(int32_t width, int32_t height, uint8_t red, uint8_t green, uint
   return frame;
 }
 
+// A frame whose every pixel differs from its neighbours, so that a row or
+// column out of place shows.
+SRgbaImage Gradient(int32_t width, int32_t height) {
+  SRgbaImage frame{width, height, {}};
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      frame.pixels.insert(frame.pixels.end(), {static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5),
+                                               static_cast<uint8_t>(x + 7 * y), 255});
+    }
+  }
+  return frame;
+}
+
 class X11FramePresenterTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
@@ -123,10 +136,15 @@ TEST_P(X11FramePresenterTest, ScreenshotOfTheWindowIsTheRenderersFramePixelForPi
   ASSERT_TRUE(PresentFromRenderThread(frame));
   EXPECT_EQ(Mismatches(frame), 0);
 
-  // A smaller frame after a larger one leaves nothing of the larger.
-  const SRgbaImage corner = Solid(20, 10, 200, 100, 50);
-  ASSERT_TRUE(PresentFromRenderThread(corner));
-  EXPECT_EQ(Mismatches(corner), 0);
+  // A smaller frame after a larger one leaves nothing of the larger; a
+  // larger one shows its top-left part.
+  const SRgbaImage frames[] = {Solid(20, 10, 200, 100, 50), Gradient(kWidth + 13, kHeight + 5),
+                               Gradient(kWidth - 1, kHeight), Gradient(1, 1), Gradient(kWidth, kHeight)};
+  for (const SRgbaImage& next : frames) {
+    SCOPED_TRACE(std::to_string(next.width) + "x" + std::to_string(next.height));
+    ASSERT_TRUE(PresentFromRenderThread(next));
+    EXPECT_EQ(Mismatches(next), 0);
+  }
 }
 
 TEST_P(X11FramePresenterTest, UsesSharedMemoryOnlyWhereTheServerOffersIt) {

@@ -195,6 +195,11 @@ TTndString<char> CTndHttpListener2::GetResponseHeaders() const {
   return m_responseHeaders;
 }
 
+size_t CTndHttpListener2::GetResponseBytes() const {
+  const std::lock_guard<std::mutex> lock(m_state->mutex);
+  return m_responseBody.capacity() + m_responseHeaders.capacity();
+}
+
 bool CTndHttpListener2::Abort() {
   const std::lock_guard<std::mutex> lock(m_state->mutex);
   if (!m_state->running && m_state->queue.empty()) {
@@ -292,8 +297,10 @@ void CTndHttpListener2::RunRequest(const SHttpRequest& request) {
   FailedCallback failed;
   {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
-    m_responseBody = std::move(result.body);
-    m_responseHeaders = std::move(result.headers);
+    if (!m_released) {
+      m_responseBody = std::move(result.body);
+      m_responseHeaders = std::move(result.headers);
+    }
     m_state->running = false;
     completed = m_completed;
     failed = m_failed;
@@ -328,11 +335,18 @@ void CTndHttpListener2::ReleaseFromHolder() {
   CompletedCallback completed;
   FailedCallback failed;
   ProgressCallback progress;
+  // A pooled client waits for its next holder with the last reply, which
+  // may be a list of megabytes; freed outside the lock, like the callbacks.
+  TTndString<char> body;
+  TTndString<char> headers;
   const std::lock_guard<std::mutex> lock(m_state->mutex);
   m_heldByUser = false;
+  m_released = true;
   completed.swap(m_completed);
   failed.swap(m_failed);
   progress.swap(m_progress);
+  body.swap(m_responseBody);
+  headers.swap(m_responseHeaders);
 }
 
 bool CTndHttpListener2::TakeForReuse(const SHttpListenerSettings& settings) {
@@ -341,6 +355,7 @@ bool CTndHttpListener2::TakeForReuse(const SHttpListenerSettings& settings) {
     return false;
   }
   m_heldByUser = true;
+  m_released = false;
   m_settings = settings;
   m_responseBody.clear();
   m_responseHeaders.clear();

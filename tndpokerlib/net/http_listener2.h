@@ -93,6 +93,8 @@ class CTndHttpListener2 {
   TTndString<char> GetResponseBody() const;
   // The header block of the final response, status line included.
   TTndString<char> GetResponseHeaders() const;
+  // For memory measurements: the bytes the last reply's body and headers hold.
+  size_t GetResponseBytes() const;
 
   // Ends the running request and every waiting one, each through the failure
   // callback with kTransferAborted; false when there is none. Any thread.
@@ -120,7 +122,8 @@ class CTndHttpListener2 {
   void ReportProgress(int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal, int64_t uploaded);
 
   // Pool side. The holder of a handed-out client let it go: no callback is
-  // made from now on, while its requests still run to their end.
+  // made from now on, while its requests still run to their end, and no
+  // reply is kept, since nobody can read it.
   void ReleaseFromHolder();
   // Marks the client held again, with the settings and nothing left of its
   // last request; false while it is held or still has requests.
@@ -139,6 +142,8 @@ class CTndHttpListener2 {
   TTndString<char> m_responseHeaders;
   uint64_t m_requestId = 0;
   bool m_heldByUser = false;
+  // Let go by its pool holder and not taken again.
+  bool m_released = false;
 };
 
 }  // namespace tndpokerlib

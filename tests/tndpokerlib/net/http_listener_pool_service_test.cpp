@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -179,6 +180,48 @@ TEST_F(HttpListenerPoolServiceTest, AClientInsideItsCallbackIsNotHandedOutAgain)
   std::shared_ptr<CTndHttpListener2> other = pool.GetListener();
   EXPECT_NE(other.get(), busy) << "handed out while its callback runs";
   release.Open();
+}
+
+// A pooled client waits for its next holder, which never reads the last
+// reply: a list of megabytes kept there stayed resident for the session.
+TEST_F(HttpListenerPoolServiceTest, AReleasedClientKeepsNoReply) {
+  constexpr size_t kBodyBytes = 16 * 65536;
+  const std::string large = Url("/slow?chunks=16&chunk=65536&delay_ms=0");
+  CHttpListenerPoolService pool;
+  {
+    SCOPED_TRACE("released after its holder read the reply");
+    CHttpCallRecorder recorder;
+    std::shared_ptr<CTndHttpListener2> client = pool.GetListener();
+    recorder.Attach(*client);
+    ASSERT_TRUE(client->Get(large));
+    ASSERT_TRUE(recorder.WaitForCalls(1));
+    EXPECT_EQ(client->GetResponseBody().size(), kBodyBytes);
+    CTndHttpListener2* released = client.get();
+    client.reset();
+    EXPECT_LT(released->GetResponseBytes(), 1024u);
+  }
+  {
+    SCOPED_TRACE("released while the reply still comes");
+    CTestGate reached;
+    CTestGate release;
+    std::shared_ptr<CTndHttpListener2> client = pool.GetListener();
+    HoldInFirstProgress(*client, reached, release);
+    ASSERT_TRUE(client->Get(large));
+    ASSERT_TRUE(reached.Wait());
+    CTndHttpListener2* released = client.get();
+    client.reset();
+    release.Open();
+    // The pool hands the client out again once its request has ended.
+    std::vector<std::shared_ptr<CTndHttpListener2>> others;
+    std::shared_ptr<CTndHttpListener2> again;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((again = pool.GetListener()).get() != released && std::chrono::steady_clock::now() < deadline) {
+      others.push_back(std::move(again));
+      std::this_thread::yield();
+    }
+    ASSERT_EQ(again.get(), released);
+    EXPECT_LT(again->GetResponseBytes(), 1024u);
+  }
 }
 
 TEST_F(HttpListenerPoolServiceTest, ShutdownAbortsHeldClientsAndEndsHandingOut) {
