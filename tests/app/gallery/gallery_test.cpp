@@ -231,6 +231,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"ragstoriches", "ragstoriches-info-popup", false},
       {"ragstoriches", "ragstoriches-picking", false},
       {"ragstoriches", "ragstoriches-result", false},
+      {"promotion-games", "promotions-poker-flips", false},
       {"promotion-games", "promotions-penalty", false},
       {"promotion-games", "penalty-info-popup", false},
       {"promotion-games", "penalty-tiers", false},
