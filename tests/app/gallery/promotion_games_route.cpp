@@ -4,19 +4,36 @@
 #include <memory>
 
 #include "foundation/variant.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
+#include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/promotion_tabs.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/promotion_page_base.h"
 
 namespace {
 
-// Both games' tabs show the same page records: the tab and its title tell them apart.
+// The shown page's first tier row shows its tokens: the game's data has come.
+bool FirstRowFilled(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  const tndpokerlib::CTndStageLock lock(stage);
+  auto* row = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, "promoGamesPageItem0"));
+  auto* tokens = row != nullptr && row->GetNumChildren() > 3
+                     ? dynamic_cast<libvint::CTextField*>(row->GetChildObjectAt(3))
+                     : nullptr;
+  return tokens != nullptr && !tokens->GetText().empty();
+}
+
+// Both games' tabs show the same page records: the tab and its title tell
+// them apart, the first row's tokens that the page shows its game's data.
 SGalleryScreen GameTab(const char* screen, const char* itemId, const char* title) {
   // The frame the tab first showed: its rows fill over the next second.
   auto shownAt = std::make_shared<int32_t>(-1);
   return {screen, EGalleryWindow::kLobby, [itemId, title, shownAt](CGalleryScene& scene) {
-            if (PromotionTabShown(scene, itemId, title) && scene.Shown(scene.Main(), "promoGamesPageItem0")) {
+            if (PromotionTabShown(scene, itemId, title) && FirstRowFilled(scene)) {
               if (*shownAt < 0) *shownAt = scene.Waited();
               return scene.Waited() - *shownAt > 60;
             }
