@@ -99,11 +99,12 @@ void ExpectInside(libvint::CDisplayObject& object, int32_t left, int32_t top, in
   }
 }
 
-// The token-tier games' page with its three tier rows fits the page area the
-// smallest lobby leaves it below the title, hidden parts included: they show
-// as the promotion fills them.
-TEST_F(CCombinedViewLayoutTest, TheGamePagesFitTheSmallestPageArea) {
-  const char* const pages[] = {"defGenericPromoGamesPromoViewPageLandscape"};
+// The token-tier games' page with its three tier rows and the daily
+// specials' page with its event and buttons fit the page area the smallest
+// lobby leaves below the title, hidden parts included: they show as the
+// promotion fills them.
+TEST_F(CCombinedViewLayoutTest, ThePagesFitTheSmallestPageArea) {
+  const char* const pages[] = {"defGenericPromoGamesPromoViewPageLandscape", "defDailySpecialsPromoViewLandscape"};
   for (const char* name : pages) {
     SCOPED_TRACE(name);
     const CTndVariant* record = tndpokerlib::TndFindKey(m_lobby, name);
