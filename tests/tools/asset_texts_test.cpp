@@ -182,6 +182,13 @@ struct SUse {
   std::string id;
 };
 
+// "[name]:id" names the text of the localizer registered as name, a game's
+// own: its language file is among the ones read.
+std::string WithoutLocalizer(const std::string& id) {
+  const size_t end = id.find("]:");
+  return !id.empty() && id[0] == '[' && end != std::string::npos ? id.substr(end + 2) : id;
+}
+
 void CollectUses(const CTndVariant& value, const std::string& path, std::vector<SUse>& uses) {
   if (value.GetType() == CTndVariant::TYPE_VECTOR) {
     for (size_t i = 0; i < value.GetVector().size(); ++i) {
@@ -194,7 +201,7 @@ void CollectUses(const CTndVariant& value, const std::string& path, std::vector<
     if (!child) continue;
     const std::string where = path + "." + key.c_str();
     if (child->GetType() == CTndVariant::TYPE_STRING && NamesTextId(key.c_str()) && !child->GetStringRef().empty()) {
-      uses.push_back({where, child->GetStringRef().c_str()});
+      uses.push_back({where, WithoutLocalizer(child->GetStringRef().c_str())});
     }
     CollectUses(*child, where, uses);
   }

@@ -251,9 +251,10 @@ def _poker_flips_reply(state, action, game_id, game, payload, params):
 
 # The penalty's entry on the promotions view's mini-games page, its tiers'
 # kinds of game and the messages that fill its rows.
-PENALTY_ITEM = {"id": "penalty", "icon": "promo/games", "promoTitle": "Penalty shoot-out", "customDefData": {"view": {
+PENALTY_ITEM = {"id": "penalty", "icon": "promo/games", "langIdPromoTitle": "promoGames.penalty.title",
+                "customDefData": {"view": {
     "tierIcon": "lobby/promotionsIcon", "tierIconsColors": [4291611852, 4294950400, 4294954035],
-    "prefixLangId": "promoGames.pokerflips", "dailyProgressLangId": "promoGames.dailyLimit",
+    "prefixLangId": "promoGames.penalty", "dailyProgressLangId": "promoGames.dailyLimit",
     "tierGameTypeRowOrder": [[0], [2], [3]]}}}
 
 

@@ -31,6 +31,7 @@
 #include "tests/app/gallery/table_promotions_route.h"
 #include "tests/app/gallery/daily_specials_route.h"
 #include "tests/app/gallery/promotion_pages_route.h"
+#include "tests/app/gallery/promotion_games_route.h"
 #include "tests/app/gallery/days_of_route.h"
 #include "tests/app/gallery/token_wheel_route.h"
 #include "tests/app/gallery/promotion_details_route.h"
@@ -380,6 +381,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       PromotionPagesRoute(),
       PromotionDetailsRoute(),
       RagsToRichesRoute(),
+      PromotionGamesRoute(),
   };
   return routes;
 }

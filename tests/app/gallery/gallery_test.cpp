@@ -230,9 +230,16 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"promotion-pages", "promotions-virtual-generic", false},
       {"promotion-details", "promotions-leaderboards", false},
       {"promotion-details", "promotions-leaderboard-page", false},
+      {"promotion-details", "promotions-bingo", false},
+      {"promotion-details", "promotions-team-collector", false},
+      {"promotion-details", "team-collector-album", false},
       {"ragstoriches", "ragstoriches-info-popup", false},
       {"ragstoriches", "ragstoriches-picking", false},
       {"ragstoriches", "ragstoriches-result", false},
+      {"promotion-games", "promotions-poker-flips", false},
+      {"promotion-games", "promotions-penalty", false},
+      {"promotion-games", "penalty-info-popup", false},
+      {"promotion-games", "penalty-tiers", false},
   };
   return screens;
 }

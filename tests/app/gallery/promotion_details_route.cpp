@@ -1,6 +1,7 @@
 #include "tests/app/gallery/promotion_details_route.h"
 
 #include "libvint/core/istage.h"
+#include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/promotion_tabs.h"
 
@@ -20,6 +21,16 @@ bool LeaderboardPage(CGalleryScene& scene) {
   scene.Click(stage, "leaderboardsPromoViewContextList", 1);
   return false;
 }
+
+// A page of the hub item, once laid out.
+bool PromotionPage(CGalleryScene& scene, const char* itemId, const char* page) {
+  if (scene.Shown(scene.Main(), page)) return scene.Waited() > 60 && CX11ClientRun::LayoutSettled(scene.Main(), page);
+  return scene.Every(60) && OpenPromotionTab(scene, itemId);
+}
+
+bool BingoPage(CGalleryScene& scene) { return PromotionPage(scene, "bingopromo", "bingoPromoView"); }
+
+bool TeamCollectorPage(CGalleryScene& scene) { return PromotionPage(scene, "teamcollector", "teamCollectorPromoView"); }
 
 bool BingoHistory(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
@@ -47,7 +58,9 @@ SGalleryRoute PromotionDetailsRoute() {
           {"--promotions", "--leaderboards-showcase", "--bingo-history"},
           {{"promotions-leaderboards", EGalleryWindow::kLobby, LeaderboardsList},
            {"promotions-leaderboard-page", EGalleryWindow::kLobby, LeaderboardPage},
+           {"promotions-bingo", EGalleryWindow::kLobby, BingoPage},
            {"promotions-bingo-history", EGalleryWindow::kLobby, BingoHistory},
+           {"promotions-team-collector", EGalleryWindow::kLobby, TeamCollectorPage},
            {"team-collector-album", EGalleryWindow::kLobby, TeamCollectorAlbum}},
           nullptr};
 }

@@ -1,9 +1,11 @@
 #include "tests/app/gallery/promotion_tabs.h"
 
 #include <memory>
+#include <string>
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
@@ -58,4 +60,19 @@ bool OpenPromotionTab(CGalleryScene& scene, const char* itemId) {
   if (TabOrArrowPoint(stage, itemId, fraction) && scene.Run().ScreenPointOf(stage, kTabs, fraction, 0.5f, point))
     scene.Run().Click(point);
   return false;
+}
+
+bool PromotionTabShown(CGalleryScene& scene, const char* itemId, const char* title) {
+  libvint::IStage* stage = scene.Main();
+  if (!scene.Shown(stage, kTabs)) return false;
+  const tndpokerlib::CTndStageLock lock(stage);
+  auto* tabs = dynamic_cast<tndpokerlib::CPromoViewTabControl*>(stage->FindObjectByName(kTabs));
+  auto provider =
+      tabs == nullptr
+          ? nullptr
+          : std::dynamic_pointer_cast<tndpokerlib::CCombinedPromotionsViewTabCtrlDataProvider>(tabs->GetDataProvider());
+  if (!provider || tabs->GetSelection() != provider->IndexOf(itemId)) return false;
+  auto* header = dynamic_cast<libvint::CTextField*>(
+      CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewPromotionTitleText"));
+  return header != nullptr && std::string(header->GetText().c_str()) == title;
 }

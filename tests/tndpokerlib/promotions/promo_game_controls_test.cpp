@@ -267,5 +267,25 @@ TEST_F(PromoGameControlsTest, InfoPopupCheckBoxStartsDeselectedAndKeepsItsStateA
   EXPECT_FALSE(other[2]->IsSelected());
 }
 
+// The check box's label is offered with the box: a showing without the box
+// hides it, as it names a box that is not there.
+TEST_F(PromoGameControlsTest, InfoPopupCheckBoxLabelFollowsTheBox) {
+  auto parts = BuildPopup(m_stage);
+  auto label = Named("promogameInfoPopupCheckBoxLabel");
+  parts[0]->AddChild(label);
+  m_popup = std::make_shared<CTndPromoGameInfoPopup>();
+  ASSERT_TRUE(m_popup->Create(parts[0], CTndVariant()));
+  m_popup->SetCheckBoxOffered(true);
+  ASSERT_TRUE(m_popup->Show(true));
+  EXPECT_TRUE(parts[2]->IsVisible() && label->IsVisible()) << "the first showing offers both";
+  ASSERT_TRUE(m_popup->Show(false));
+  m_popup->SetCheckBoxOffered(false);
+  ASSERT_TRUE(m_popup->Show(true));
+  EXPECT_FALSE(parts[2]->IsVisible());
+  EXPECT_FALSE(label->IsVisible()) << "no label beside a box that is not shown";
+  m_popup->SetCheckBoxOffered(true);
+  EXPECT_TRUE(label->IsVisible()) << "offered while shown";
+}
+
 }  // namespace
 }  // namespace tndpokerlib::testing

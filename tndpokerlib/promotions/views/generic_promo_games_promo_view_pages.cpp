@@ -141,7 +141,7 @@ const CTndVariant& CGenericPromoGamesPromoViewPages::PatternsFor(uint32_t orient
 void CGenericPromoGamesPromoViewPages::BuildPage(libvint::IStage* stage, uint32_t orientation) {
   if (stage == nullptr) return;
   m_records.Bind(stage, [&](SPageRecord& record) {
-    if (!m_pagePrefix.empty()) record.root = TndFindStageChild(stage, m_pagePrefix, "");
+    if (!m_pagePrefix.empty() && !m_rootMade) record.root = TndFindStageChild(stage, m_pagePrefix, "");
     if (record.root == nullptr) {
       const CTndVariant& definition = m_definitions[orientation == 2 ? 1 : 0];
       auto* parent = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(m_parentName));
@@ -153,22 +153,27 @@ void CGenericPromoGamesPromoViewPages::BuildPage(libvint::IStage* stage, uint32_
       const std::shared_ptr<libvint::CDisplayObject> root = creator->CreateFromDefinition(definition);
       if (!root) return false;
       if (m_pagePrefix.empty()) m_pagePrefix = root->GetName();
+      m_rootMade = true;
       root->SetVisible(false);
       parent->AddChild(root, true);
       record.root = root.get();
     }
-    record.readMore = TndFindStageChild(stage, m_pagePrefix, "ReadMoreLayout");
+    // Every token-tier game's page is made from the same records, so their
+    // parts share names: each page finds its own under its root.
+    const auto part = [&](const TTndString<char>& name) {
+      return dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(name, record.root));
+    };
+    record.readMore = part(m_pagePrefix + "ReadMoreLayout");
     TTndString<char> linkId;
     if (m_item != nullptr) m_item->GetReadMoreLinkId(linkId);
     TndAttachReadMore(record.readMore, linkId);
     const CTndVariant& patterns = PatternsFor(orientation);
     for (int32_t tier = 0;; ++tier) {
-      libvint::CDisplayObject* row =
-          TndFindStageChild(stage, TTndString<char>::Format("%sItem%d", m_pagePrefix.c_str(), tier), "");
+      libvint::CDisplayObject* row = part(TTndString<char>::Format("%sItem%d", m_pagePrefix.c_str(), tier));
       if (row == nullptr) break;
       BuildRow(stage, record, tier, row, patterns);
     }
-    record.infoMessage = dynamic_cast<libvint::CTextField*>(TndFindStageChild(stage, m_pagePrefix, "TextInfoMessage"));
+    record.infoMessage = dynamic_cast<libvint::CTextField*>(part(m_pagePrefix + "TextInfoMessage"));
     if (record.infoMessage != nullptr) {
       libvint::CLangLocalizer* texts = Localizer();
       const TTndString<char> active = m_langPrefix + ".activePhaseInfoMessage";
@@ -178,7 +183,7 @@ void CGenericPromoGamesPromoViewPages::BuildPage(libvint::IStage* stage, uint32_
         record.infoMessage->SetVisible(false);
       }
     }
-    record.expiry = dynamic_cast<libvint::CTextField*>(TndFindStageChild(stage, m_pagePrefix, "TextExpiredValue"));
+    record.expiry = dynamic_cast<libvint::CTextField*>(part(m_pagePrefix + "TextExpiredValue"));
     BuildPageExtras(stage, record);
     return true;
   });

@@ -109,6 +109,9 @@ class CGenericPromoGamesPromoViewPages : public CPromotionPageBase {
   ITndPokerAppDB* m_store;
   ITndPokerPromotionGamesManager* m_games;
   TTndString<char> m_pagePrefix;
+  // Made from the records rather than found in the stage's layout: found by
+  // name, another game's page of the same records would answer.
+  bool m_rootMade = false;
   TTndString<char> m_gameId;
   CTndVariant m_definitions[2];
   const CTndVariant* m_configuration = nullptr;

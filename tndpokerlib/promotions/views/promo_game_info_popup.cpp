@@ -36,9 +36,15 @@ void CTndPromoGameInfoPopup::BindStage(libvint::IStage* stage) {
     if (set->root != nullptr) {
       set->closeButton = named("ButtonClose");
       set->checkBox = named("CheckBox");
+      set->checkBoxLabel = named("CheckBoxLabel");
     }
   }
   m_current = set.get();
+}
+
+void CTndPromoGameInfoPopup::ShowCheckBox(SParts& parts, bool visible) {
+  if (parts.checkBox != nullptr) parts.checkBox->SetVisible(visible);
+  if (parts.checkBoxLabel != nullptr) parts.checkBoxLabel->SetVisible(visible);
 }
 
 void CTndPromoGameInfoPopup::PostThroughStage(uint32_t id) {
@@ -53,7 +59,7 @@ bool CTndPromoGameInfoPopup::Show(bool show) {
   SParts& parts = *m_current;
   if (show && parts.checkBox != nullptr) {
     parts.checkBox->SetSelected(false);
-    parts.checkBox->SetVisible(m_checkBoxVisible);
+    ShowCheckBox(parts, m_checkBoxVisible);
   }
   if (parts.root != nullptr) parts.root->SetVisible(show);
   m_shown = show;
@@ -68,7 +74,7 @@ void CTndPromoGameInfoPopup::SetCheckBoxVisible(bool visible) {
   if (!m_shown || parts == nullptr || parts->checkBox == nullptr) return;
   CTndStageLock lock(m_stage);
   parts->checkBox->SetSelected(false);
-  parts->checkBox->SetVisible(visible);
+  ShowCheckBox(*parts, visible);
 }
 
 bool CTndPromoGameInfoPopup::IsCheckBoxSelected() const {
@@ -91,7 +97,7 @@ void CTndPromoGameInfoPopup::Resize(int32_t, libvint::IStage* stage) {
   SParts& parts = *m_current;
   if (parts.checkBox != nullptr) {
     parts.checkBox->SetSelected(m_checkBoxState);
-    parts.checkBox->SetVisible(m_checkBoxVisible);
+    ShowCheckBox(parts, m_checkBoxVisible);
   }
   if (parts.root != nullptr) parts.root->SetVisible(true);
 }

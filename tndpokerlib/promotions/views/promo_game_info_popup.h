@@ -62,9 +62,12 @@ class CTndPromoGameInfoPopup : public libvint::IWindowMessageCallback, public IT
     libvint::CDisplayObject* root = nullptr;
     libvint::CDisplayObject* closeButton = nullptr;
     libvint::CDisplayObject* checkBox = nullptr;
+    // "CheckBoxLabel": shown and hidden with the box, which it names.
+    libvint::CDisplayObject* checkBoxLabel = nullptr;
   };
 
   void PostThroughStage(uint32_t id);
+  static void ShowCheckBox(SParts& parts, bool visible);
 
   uint32_t m_shownMessage;
   uint32_t m_hiddenMessage;

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "libvint/display/display_object.h"
+#include "platform/gpu/matrix.h"
 #include "tests/tndpokerlib/promotions/views/font_views_fixture.h"
 #include "tndpokerlib/promotions/promotion_page_base.h"
+#include "tndpokerlib/promotions/views/combined_promotions_view_tab_ctrl_data_provider.h"
 
 namespace {
 
@@ -47,9 +49,8 @@ class CCombinedViewLayoutTest : public viewstest::CFontViewsTest {
   std::shared_ptr<libvint::CDisplayObject> m_view;
 };
 
-// Two tier rows of a game page (62 px apart, 60 high) and its end date need
-// this much; the page gets what the header and banner leave, down to the
-// view's bottom edge.
+// A game page's three tier rows (44 px apart, 42 high) need 130 px; the
+// page gets what the header and banner leave, down to the view's bottom edge.
 TEST_F(CCombinedViewLayoutTest, ThePagesKeepAUsableHeightAtTheLobbysSizes) {
   struct SCase {
     const char* what;
@@ -81,6 +82,65 @@ TEST_F(CCombinedViewLayoutTest, ThePagesKeepAUsableHeightAtTheLobbysSizes) {
     EXPECT_LE(pagesBottom, height - 8) << "inside the view's frame";
     EXPECT_GE(pagesTop, Span(c.banner ? banner : c.subtitle ? subtitle : title).second) << "below the header";
     EXPECT_EQ(pages->GetRight() - pages->GetX(), c.windowWidth - 32) << "the frame's width";
+  }
+}
+
+// Where a part of the page lies within it, drawn or not.
+void ExpectInside(libvint::CDisplayObject& object, int32_t left, int32_t top, int32_t width, int32_t height,
+                  int32_t pageWidth, int32_t pageHeight, const std::string& path) {
+  EXPECT_GE(left, 0) << path;
+  EXPECT_GE(top, 0) << path;
+  EXPECT_LE(left + width, pageWidth) << path;
+  EXPECT_LE(top + height, pageHeight) << path;
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    libvint::CDisplayObject* child = object.GetChildObjectAt(i);
+    ExpectInside(*child, left + child->GetX(), top + child->GetY(), child->GetWidth(), child->GetHeight(), pageWidth,
+                 pageHeight, path + "/" + std::to_string(i));
+  }
+}
+
+// The token-tier games' page with its three tier rows and the daily
+// specials' page with its event and buttons fit the page area the smallest
+// lobby leaves below the title, hidden parts included: they show as the
+// promotion fills them.
+TEST_F(CCombinedViewLayoutTest, ThePagesFitTheSmallestPageArea) {
+  const char* const pages[] = {"defGenericPromoGamesPromoViewPageLandscape", "defDailySpecialsPromoViewLandscape"};
+  for (const char* name : pages) {
+    SCOPED_TRACE(name);
+    const CTndVariant* record = tndpokerlib::TndFindKey(m_lobby, name);
+    ASSERT_NE(record, nullptr);
+    std::shared_ptr<libvint::CDisplayObject> page = Creator().CreateFromDefinition(*record);
+    ASSERT_NE(page, nullptr);
+    page->Measure(widgettest::Exactly(992), widgettest::Exactly(130));
+    page->Layout(0, 0, 992, 130);
+    ExpectInside(*page, 0, 0, 992, 130, 992, 130, "");
+  }
+}
+
+// The strip's page arrows draw within their slots, the previous one turned
+// about its middle: turned about its corner it lay above and left of its
+// slot, clipped to a stroke.
+TEST_F(CCombinedViewLayoutTest, ThePageArrowsDrawInsideTheirSlots) {
+  auto provider = std::make_shared<tndpokerlib::CCombinedPromotionsViewTabCtrlDataProvider>(&m_hub);
+  ASSERT_TRUE(provider->Init("combinedPromoTabs", &m_lobby));
+  for (const bool next : {false, true}) {
+    SCOPED_TRACE(next ? "next" : "previous");
+    std::shared_ptr<libvint::CDisplayObject> arrow = provider->GetPageArrowView(next);
+    ASSERT_NE(arrow, nullptr);
+    arrow->Measure(widgettest::Exactly(48), widgettest::Exactly(64));
+    arrow->Layout(0, 0, 48, 64);
+    libvint::CDisplayObject* image = arrow->GetChildObjectAt(0);
+    ASSERT_NE(image, nullptr);
+    const platform::gpu::SMatrix4& toSlot = image->GetLocalMatrix();
+    const float width = static_cast<float>(image->GetWidth());
+    const float height = static_cast<float>(image->GetHeight());
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {width, 0.0f}, {0.0f, height}, {width, height}}) {
+      const platform::gpu::SFloat4 corner = platform::gpu::MulColumn(toSlot, {x, y, 0.0f, 1.0f});
+      EXPECT_GE(corner.x, -0.5f);
+      EXPECT_GE(corner.y, -0.5f);
+      EXPECT_LE(corner.x, 48.5f);
+      EXPECT_LE(corner.y, 64.5f);
+    }
   }
 }
 

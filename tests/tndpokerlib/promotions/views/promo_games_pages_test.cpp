@@ -84,12 +84,17 @@ class CStore : public ITndPokerAppDB, public ITndPokerDBPromoGamesContainerTable
   bool GetGameIds(std::vector<TTndString<char>>& out) override { return out.push_back("pokerflips"), true; }
   bool GetGameTable(const TTndString<char>& id, ITndTokensTiersPromoGameTable** out) override {
     ++lookups;
+    if (id == "penalty") {
+      *out = &penalty;
+      return true;
+    }
     if (id != "pokerflips") return false;
     *out = &game;
     return true;
   }
 
   CGameData game;
+  CGameData penalty;
   int lookups = 0;
 };
 
@@ -109,7 +114,7 @@ class CGamesManager : public ITndPokerPromotionGamesManager {
 // An item whose opt-in answers the test sets.
 class CGameItem : public viewstest::CItem {
  public:
-  CGameItem() : TItem("pokerflips", 10, kNow + 3600) {}
+  explicit CGameItem(const char* id = "pokerflips") : TItem(id, 10, kNow + 3600) {}
   bool UsesOptIn() override { return requiresOptIn; }
   bool CanOptIn(const TTndString<char>&, bool) override { return optInOpen; }
   bool IsOptInAllowed() override { return optInAllowed; }
@@ -227,6 +232,41 @@ class CPromoGamesPagesTest : public viewstest::CFontViewsTest {
   CGamesManager m_games;
   CGameItem m_item;
 };
+
+// Two token-tier games' pages from the same records under one host: each
+// shows its own game's rows and texts, the second's not written into the first's.
+TEST_F(CPromoGamesPagesTest, TwoGamesPagesFromTheSameRecordsKeepTheirOwnRows) {
+  m_store.penalty.tokens = {{0, 7}};
+  m_store.penalty.daily = {{0, {4, 5}}};
+  CGameItem penaltyItem("penalty");
+  penaltyItem.custom = m_item.custom;
+  auto flips = MakePage();
+  auto penalty = std::make_unique<CGenericPromoGamesPromoViewPages>(&m_store, &m_games);
+  ASSERT_TRUE(penalty->Create(&penaltyItem, m_host, &m_pageDefinitions));
+  ASSERT_TRUE(flips->Show(true));
+  ASSERT_TRUE(flips->Show(false));
+  ASSERT_TRUE(penalty->Show(true));
+  SRecord* flipsRecord = flips->GetRecord();
+  SRecord* penaltyRecord = penalty->GetRecord();
+  ASSERT_TRUE(flipsRecord != nullptr && penaltyRecord != nullptr);
+  ASSERT_NE(flipsRecord->root, penaltyRecord->root);
+  ASSERT_FALSE(flipsRecord->rows.empty());
+  ASSERT_FALSE(penaltyRecord->rows.empty());
+  EXPECT_EQ(Text(penaltyRecord->rows[0].tokens), "7");
+  EXPECT_EQ(Text(penaltyRecord->rows[0].dailyProgress), "4/5");
+  EXPECT_EQ(Text(flipsRecord->rows[0].tokens), "3") << "the first page's rows keep its game's tokens";
+  for (const SRecord* record : {flipsRecord, penaltyRecord}) {
+    for (libvint::CDisplayObject* part : {record->rows[0].root, static_cast<libvint::CDisplayObject*>(record->expiry),
+                                          static_cast<libvint::CDisplayObject*>(record->infoMessage)}) {
+      ASSERT_NE(part, nullptr);
+      libvint::CDisplayObject* at = part;
+      while (at != nullptr && at != record->root) at = dynamic_cast<libvint::CDisplayObject*>(at->GetParent());
+      EXPECT_EQ(at, record->root) << "a part of its own page";
+    }
+  }
+  EXPECT_TRUE(Shown(penaltyRecord->root));
+  EXPECT_FALSE(Shown(flipsRecord->root));
+}
 
 // Rows by tier with icons, tokens, the daily limit and the configured kinds of
 // game (type 5 dropped, the bare 1 read as type 1), the active message, the end.
