@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -52,14 +53,19 @@ std::string Digits(CBonusTimePromotionGame& game) {
 // token and the double verifies it; the result dialog (read back from the X
 // server) offers bonus time, and its button, pressed by XTest, opens the
 // game with the table's token, whose countdown is read back from the X
-// server.
+// server, then a card picked by XTest: the round, the player's last, ends
+// with the exit button, read back from the X server.
 TEST(BonusTimeTableRoadX11EndToEndTest, AJackpotResultOffersBonusTimeAndItsButtonOpensTheGameWithTheTablesToken) {
   CX11ClientRun run({"--promo-games", "--tournaments", "0", "--jackpot-start-delay", "0.5"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   COperatorDouble& operatorDouble = run.Client().Double();
   run.Client().m_maxFrames = 9000;
-  enum EPhase { kLogin, kJackpotPage, kBuyInPopup, kResult, kOffer, kGame, kDone };
+  // The showcase's rounds dropped: the table's round is the player's last, so its end shows the exit button.
+  ASSERT_NE(operatorDouble.Control("POST", "promo-games", R"({"bonustime": {"forget": ["bt-1", "bt-2", "bt-3"]}})")
+                .find(R"("bonusTimeRounds": [])"),
+            std::string::npos);
+  enum EPhase { kLogin, kJackpotPage, kBuyInPopup, kResult, kOffer, kGame, kPick, kExit, kDone };
   EPhase phase = kLogin;
   int32_t since = 0;
   std::string instance;
@@ -67,6 +73,9 @@ TEST(BonusTimeTableRoadX11EndToEndTest, AJackpotResultOffersBonusTimeAndItsButto
   platform::SRect digits{};
   platform::gpu::SRgbaImage resultPicture;
   platform::gpu::SRgbaImage gamePicture;
+  platform::gpu::SRgbaImage exitPicture;
+  platform::SRect exitButton{};
+  std::shared_ptr<CBonusTimePromotionGame> game;
   const auto next = [&](EPhase to) {
     phase = to;
     since = run.Client().Frames();
@@ -127,7 +136,7 @@ TEST(BonusTimeTableRoadX11EndToEndTest, AJackpotResultOffersBonusTimeAndItsButto
         return next(kGame);
       }
       case kGame: {
-        const auto game = RunningBonusTime();
+        game = RunningBonusTime();
         if (!game || game->GetState() != CBonusTimePromotionGame::kStatePicking) return false;
         const auto shown = CX11ClientRun::FindShownOn(*game, "BonusTimePromoGameTimeLeftDigits");
         if (shown.stage == nullptr || Digits(*game) == "0000" ||
@@ -136,6 +145,25 @@ TEST(BonusTimeTableRoadX11EndToEndTest, AJackpotResultOffersBonusTimeAndItsButto
           return false;
         }
         gamePicture = run.ReadWindow(shown.stage->GetWindow());
+        return next(kPick);
+      }
+      case kPick:
+        if (waited < 10) return false;
+        if (game->GetTarget() < 0) {
+          if (!run.ClickShownOn(*game, "bonusTimeSelectionBack2Image")) return waited > 300;
+          since = run.Client().Frames();
+          return false;
+        }
+        return next(kExit);
+      case kExit: {
+        // The pick's result, the cards put back and the finish: the round ends with the exit button.
+        const auto shown = CX11ClientRun::FindShownOn(*game, "promoGameButtonExit");
+        if (game->GetState() != CBonusTimePromotionGame::kStateRoundEnded || shown.stage == nullptr ||
+            !run.ClientRectOf(shown.stage, "promoGameButtonExit", exitButton) ||
+            !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+          return false;
+        }
+        exitPicture = run.ReadWindow(shown.stage->GetWindow());
         phase = kDone;
         return true;
       }
@@ -169,6 +197,27 @@ TEST(BonusTimeTableRoadX11EndToEndTest, AJackpotResultOffersBonusTimeAndItsButto
   EXPECT_TRUE(tableToken) << operatorDouble.Received("kind=xmpp&action=login", 1, 5000);
   std::cout << "bonus time from the table: " << CX11ClientRun::SavePng("bonustime_from_table.png", gamePicture) << "\n";
   EXPECT_GT(CountNear(gamePicture, kLitStick[0], kLitStick[1], kLitStick[2], 24, digits), 60) << "the lit digits";
+  ASSERT_GT(exitPicture.width, 0) << "the round never ended (state " << (game ? game->GetState() : -1) << ")";
+  std::cout << "bonus time's exit: " << CX11ClientRun::SavePng("bonustime_exit.png", exitPicture) << "\n";
+  // The exit button's red disc (assets/shell/button_close.png), absent from its place during the round
+  // (the window keeps its size).
+  const auto red = [&](const platform::gpu::SRgbaImage& picture) {
+    int32_t count = 0;
+    for (int32_t y = std::max(exitButton.top, 0); y < std::min(exitButton.bottom, picture.height); ++y) {
+      for (int32_t x = std::max(exitButton.left, 0); x < std::min(exitButton.right, picture.width); ++x) {
+        const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+        count += p[0] > 170 && p[1] < 100 && p[2] < 100 ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(red(exitPicture), exitButton.Width() * exitButton.Height() / 4) << "the exit button";
+  EXPECT_LT(red(gamePicture), 10) << "no exit button while the round runs";
+  // The table's round was the one played and finished.
+  const CTndVariant finishes = jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=finishGame", 1, 5000));
+  ASSERT_EQ(finishes.Count(), 1u);
+  EXPECT_EQ(jsontest::Member(jsontest::Member(*finishes.GetVector()[0], "params"), "token").ToString(),
+            "token-" + instance);
 }
 
 }  // namespace
