@@ -449,6 +449,11 @@ TEST_F(PokerTableVariantsTest, ABonusTimeAnswerForTheTablesInstanceAsksToPlayAno
   for (int i = 0; i < 3; ++i) Pass();
   EXPECT_EQ(table->Boxes().size(), 1u);
   EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER), 0);
+  // Nor does a time-out that was already on its way when the answer came.
+  table->PostTableMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER);
+  ASSERT_TRUE(PassUntil([&] { return table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER) == 1; }));
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_EQ(table->Boxes().size(), 1u);
 }
 
 TEST_F(PokerTableVariantsTest, APauseHoldsTheBonusTimeAndAResumeStartsItOverAndAsksAgain) {

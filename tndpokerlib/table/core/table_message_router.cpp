@@ -520,7 +520,8 @@ int32_t CTndTableMessageRouter::OnMessageBoxTimeoutRow(libvint::IDisplayObject*,
 }
 
 int32_t CTndTableMessageRouter::OnBonusTimeRow(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
-  m_table.OnBonusTimePlayAnother();
+  // A time-out posted just before the answer came asks no second time.
+  if (m_table.m_bonusTimeCall) m_table.OnBonusTimePlayAnother();
   return 0;
 }
 
