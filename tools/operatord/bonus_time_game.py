@@ -13,10 +13,11 @@ state, so a login replays its result. "finishGame" {"token"} forgets the
 round.
 
 Control (inside POST /control/promo-games): {"bonustime": {"rounds":
-[token, ...], "outcomes": [...], "timeDecision": seconds}} grants rounds (a
-token already granted is left as it is), queues outcomes and gives every
-round not yet played, and those granted later, that many seconds to pick
-(1 to 3600).
+[token, ...], "outcomes": [...], "timeDecision": seconds, "forget": [token,
+...]}} grants rounds (a token already granted is left as it is), queues
+outcomes, gives every round not yet played, and those granted later, that
+many seconds to pick (1 to 3600), and forgets the rounds named, as if they
+were finished (a run that wants the player's last round).
 """
 
 import copy
@@ -96,4 +97,7 @@ def control(state, request):
             if not round_["ended"]:
                 round_["timeDecision"] = seconds
     grant(state, request.get("rounds") or [])
+    for token in request.get("forget") or []:
+        if isinstance(token, str):
+            state.rounds.pop(token, None)
     state.outcomes.extend(request.get("outcomes") or [])

@@ -266,7 +266,8 @@ POKER_FLIPS_ITEM = {"id": "pokerflips", "icon": "promo/games", "promoTitle": "Po
 
 
 # Rags to riches's entry beside them.
-RAGS_ITEM = {"id": "ragstoriches", "icon": "promo/games", "promoTitle": "Rags to riches", "customDefData": {"view": {
+RAGS_ITEM = {"id": "ragstoriches", "icon": "promo/games", "langIdPromoTitle": "promoGames.ragstoriches.title",
+             "customDefData": {"view": {
     "tierIcon": "lobby/promotionsIcon", "tierIconsColors": [4291611852, 4294950400, 4294954035],
     "prefixLangId": "promoGames.pokerflips", "dailyProgressLangId": "promoGames.dailyLimit",
     "tierGameTypeRowOrder": [[0], [2], [3]]}}}

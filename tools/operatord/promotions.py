@@ -18,7 +18,7 @@ With them on:
   the cash games 100-103 with a board and two collected cards, and a
   sit-and-go) and, from "promogamejid", the
   "bonustime" bonus (theme "Winter", two of five games played, one
-  unfinished, the jackpot games 7001 and 7002 eligible), then answers the opt-in state
+  unfinished, the jackpot games 7001, 7002 and 306 eligible), then answers the opt-in state
   below; "selectoptin"
   moves its category between "optableIn" and "optedIn" and confirms it;
   "getbingopromohistory" answers one past board (seven with --bingo-history
@@ -419,9 +419,11 @@ def daily_specials_weeks(now, weeks, start_in=0):
 
 
 def bonus_time_push():
-    """The bonus time's current bonus: a winter theme around now, two of five games played."""
+    """The bonus time's current bonus: a winter theme around now, two of five games played; the
+    jackpot page's first queue (306) is eligible too, so that its tables offer the game."""
     now = int(time.time())
-    return {"start": now - 3600, "end": now + 3 * 86400, "theme": "Winter", "eligibleGames": {"tridoras": [7001, 7002]},
+    return {"start": now - 3600, "end": now + 3 * 86400, "theme": "Winter",
+            "eligibleGames": {"tridoras": [7001, 7002, 306]},
             "prizes": [3, 7], "playedGames": 2, "totalGames": 5, "brokenGame": 1}
 
 

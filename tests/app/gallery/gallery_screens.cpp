@@ -197,6 +197,19 @@ bool JackpotResult(CGalleryScene& scene) {
   return scene.TableShown("tridoraPlayAgainPopupButtonBuyInConfirm") != nullptr;
 }
 
+// From the lobby's jackpot page through the buy-in to the game's end, with
+// the bonus-time promotion counting the queue: the result offers bonus time.
+bool JackpotBonusTimeOffer(CGalleryScene& scene) {
+  if (scene.TableShown("tridoraPlayAgainPopupBonusTimePromoButtonPlay") != nullptr) return true;
+  if (CGalleryScene::TableWindow() != nullptr) return false;
+  if (scene.Shown(scene.Modal(), "tridoraBuyInPopupButtonPlay")) {
+    if (scene.Every(30)) scene.Click(scene.Modal(), "tridoraBuyInPopupButtonPlay");
+    return false;
+  }
+  if (JackpotPage(scene)) JackpotBuyIn(scene);
+  return false;
+}
+
 bool CashPage(CGalleryScene& scene) {
   return scene.OpenMenuEntry(0, "cashPlayPageGamesListView") &&
          Rows(ShownList(scene.Main(), "cashPlayPageGamesListView")) > 1;
@@ -321,6 +334,10 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"jackpot-table-result", EWindow::kTable, JackpotResult},
        },
        [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "jackpot-table", R"({"hold": true})"); }},
+      {"jackpot-bonus-time",
+       {"--tournaments", "0", "--jackpot-start-delay", "0.5", "--promo-games"},
+       {{"jackpot-table-bonus-time-offer", EWindow::kTable, JackpotBonusTimeOffer, 3000}},
+       nullptr},
       {"cash",
        {"--tournaments", "0"},
        {

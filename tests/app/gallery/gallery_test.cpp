@@ -114,6 +114,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"jackpot", "jackpot-table-waiting", false},
       {"jackpot", "jackpot-table-draw", false},
       {"jackpot", "jackpot-table-result", false},
+      {"jackpot-bonus-time", "jackpot-table-bonus-time-offer", false},
       {"cash", "cash-page", false},
       {"cash", "cash-table-waiting", true},
       {"cash", "cash-table-buyin-popup", false},

@@ -1,23 +1,35 @@
 #include "tests/app/gallery/ragstoriches_route.h"
 
-#include "foundation/variant.h"
+#include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
+#include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
-#include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/promotions/promotion_page_base.h"
+#include "tests/app/gallery/promotion_tabs.h"
 
 namespace {
 
-// The game's window opened as a mini-games row's play button opens it; its popup shows.
+// The promotions window's rags-to-riches tab, its page laid out. Every game
+// page has parts of the same names: the title says whose is shown.
+bool Page(CGalleryScene& scene) {
+  libvint::IStage* stage = scene.Main();
+  auto* title = dynamic_cast<libvint::CTextField*>(
+      CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewPromotionTitleText"));
+  if (title != nullptr && title->GetText() == "Rags to riches" && scene.Shown(stage, "promoGamesPageItem0")) {
+    return CX11ClientRun::LayoutSettled(stage, "promoGamesPage");
+  }
+  return scene.Every(60) && OpenPromotionTab(scene, "ragstoriches");
+}
+
+// The page's first row's play button opens the game's window; its popup shows.
 bool InfoPopup(CGalleryScene& scene) {
   if (CGalleryScene::TableWindow() == nullptr) {
     if (!scene.Every(300)) return false;
-    CTndVariant data;
-    data.SetKey("promoGameId", "ragstoriches");
-    CTndVariant tier;
-    tier.SetKey("tier", 0);
-    data.SetKey("promoGameData", tier);
-    tndpokerlib::TndPostPromotionToEveryWindow(tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME, data);
+    libvint::IStage* stage = scene.Main();
+    auto* row = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, "promoGamesPageItem0"));
+    libvint::IDisplayObject* play = row != nullptr && row->GetNumChildren() > 1 ? row->GetChildObjectAt(1) : nullptr;
+    platform::SPoint point{};
+    if (play != nullptr && scene.Run().ScreenPointOfObject(stage, play, 0.5f, 0.5f, point)) scene.Run().Click(point);
     return false;
   }
   return scene.TableShown("ragstorichesGameInfoPopupPanel") != nullptr;
@@ -46,6 +58,7 @@ SGalleryRoute RagsToRichesRoute() {
   return {"ragstoriches",
           {"--promo-games"},
           {
+              {"ragstoriches-page", EGalleryWindow::kLobby, Page, 1500},
               {"ragstoriches-info-popup", EGalleryWindow::kTable, InfoPopup, 1500, "ragstorichesGameInfoPopup"},
               {"ragstoriches-picking", EGalleryWindow::kTable, Picking},
               {"ragstoriches-result", EGalleryWindow::kTable, Result, 1500, "gameRoundResultView"},

@@ -423,6 +423,39 @@ TEST_F(PokerTableVariantsTest, AJackpotSitAndGoAsksToPlayAnotherOnceTheBonusTime
   EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER), 1) << "on the table's thread";
 }
 
+// The wait is the verification's time-out: the answer for this table's
+// instance asks at once, an answer for another table's leaves the wait.
+TEST_F(PokerTableVariantsTest, ABonusTimeAnswerForTheTablesInstanceAsksToPlayAnotherAtOnce) {
+  std::unique_ptr<CFakeClock> clock;
+  int64_t endedAt = 0;
+  std::shared_ptr<CHandTable> table = OpenEliminatedJackpot(clock, endedAt);
+  ASSERT_TRUE(table);
+  const std::string instance = table->GetInstanceId().c_str();
+  ASSERT_FALSE(instance.empty());
+  using tndpokerlib::VRM_TNDPOKERLIB_BONUSTIME_TOKEN_VERIFICATION_FINISHED;
+  m_window->PostMessage(nullptr, VRM_TNDPOKERLIB_BONUSTIME_TOKEN_VERIFICATION_FINISHED,
+                        Json(R"({"instance": "another"})"));
+  ASSERT_TRUE(PassUntil([&] { return table->Count(VRM_TNDPOKERLIB_BONUSTIME_TOKEN_VERIFICATION_FINISHED) == 1; }));
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_TRUE(table->Boxes().empty()) << "another table's answer";
+  m_window->PostMessage(nullptr, VRM_TNDPOKERLIB_BONUSTIME_TOKEN_VERIFICATION_FINISHED,
+                        Json(R"({"instance": ")" + instance + R"("})"));
+  ASSERT_TRUE(PassUntil([&] { return !table->Boxes().empty(); })) << "the answer, long before the time-out";
+  EXPECT_EQ(table->Boxes()[0].text, "message.ELIMINATED\n\ntable.dialogs.sng.playAnother");
+  // The time-out was dropped with the question: it asks no second time.
+  libvint::IJuggler* juggler = m_window->GetJuggler();
+  clock->AdvanceMs(6000);
+  ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() >= endedAt + 6000; }));
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_EQ(table->Boxes().size(), 1u);
+  EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER), 0);
+  // Nor does a time-out that was already on its way when the answer came.
+  table->PostTableMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER);
+  ASSERT_TRUE(PassUntil([&] { return table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER) == 1; }));
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_EQ(table->Boxes().size(), 1u);
+}
+
 TEST_F(PokerTableVariantsTest, APauseHoldsTheBonusTimeAndAResumeStartsItOverAndAsksAgain) {
   std::unique_ptr<CFakeClock> clock;
   int64_t endedAt = 0;

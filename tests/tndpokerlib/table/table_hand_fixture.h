@@ -42,6 +42,7 @@ class CHandTable : public CTndPokerTableBase {
   using CTndPokerTableBase::HandHistoryPopup;
   using CTndPokerTableBase::HidePrizeDropWin;
   using CTndPokerTableBase::OnTimeLimitUpdate;
+  using CTndPokerTableBase::PostTableMessage;
   using CTndPokerTableBase::ShowCentredNotification;
   using CTndPokerTableBase::ShowTimeLimitWarning;
   // The table core's own prize-drop win, which the recording below replaces.

@@ -63,6 +63,14 @@ void SetTextColour(libvint::CTextField* field, uint32_t colour) {
 
 TTndString<char> Fraction(int32_t value, int32_t total) { return TTndString<char>::Format("%d/%d", value, total); }
 
+// Every game's page is made from the same definition, so its parts share
+// their names with the other pages' on the stage: looked for under the
+// page's own root only.
+libvint::CDisplayObject* PagePart(libvint::IStage* stage, libvint::CDisplayObject* root, const TTndString<char>& name) {
+  if (stage == nullptr || root == nullptr) return nullptr;
+  return dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(name, root));
+}
+
 }  // namespace
 
 CGenericPromoGamesPromoViewPages::CGenericPromoGamesPromoViewPages(ITndPokerAppDB* store,
@@ -158,22 +166,19 @@ void CGenericPromoGamesPromoViewPages::BuildPage(libvint::IStage* stage, uint32_
       parent->AddChild(root, true);
       record.root = root.get();
     }
-    // Every token-tier game's page is made from the same records, so their
-    // parts share names: each page finds its own under its root.
-    const auto part = [&](const TTndString<char>& name) {
-      return dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(name, record.root));
-    };
-    record.readMore = part(m_pagePrefix + "ReadMoreLayout");
+    record.readMore = PagePart(stage, record.root, m_pagePrefix + "ReadMoreLayout");
     TTndString<char> linkId;
     if (m_item != nullptr) m_item->GetReadMoreLinkId(linkId);
     TndAttachReadMore(record.readMore, linkId);
     const CTndVariant& patterns = PatternsFor(orientation);
     for (int32_t tier = 0;; ++tier) {
-      libvint::CDisplayObject* row = part(TTndString<char>::Format("%sItem%d", m_pagePrefix.c_str(), tier));
+      libvint::CDisplayObject* row =
+          PagePart(stage, record.root, TTndString<char>::Format("%sItem%d", m_pagePrefix.c_str(), tier));
       if (row == nullptr) break;
       BuildRow(stage, record, tier, row, patterns);
     }
-    record.infoMessage = dynamic_cast<libvint::CTextField*>(part(m_pagePrefix + "TextInfoMessage"));
+    record.infoMessage =
+        dynamic_cast<libvint::CTextField*>(PagePart(stage, record.root, m_pagePrefix + "TextInfoMessage"));
     if (record.infoMessage != nullptr) {
       libvint::CLangLocalizer* texts = Localizer();
       const TTndString<char> active = m_langPrefix + ".activePhaseInfoMessage";
@@ -183,7 +188,7 @@ void CGenericPromoGamesPromoViewPages::BuildPage(libvint::IStage* stage, uint32_
         record.infoMessage->SetVisible(false);
       }
     }
-    record.expiry = dynamic_cast<libvint::CTextField*>(part(m_pagePrefix + "TextExpiredValue"));
+    record.expiry = dynamic_cast<libvint::CTextField*>(PagePart(stage, record.root, m_pagePrefix + "TextExpiredValue"));
     BuildPageExtras(stage, record);
     return true;
   });
@@ -407,9 +412,9 @@ bool CTridora21PromoViewPage::CanShow() {
 
 void CTridora21PromoViewPage::BuildPageExtras(libvint::IStage* stage, SPageRecord& record) {
   record.dailyAttempts =
-      dynamic_cast<libvint::CTextField*>(TndFindStageChild(stage, PagePrefix(), "TextDailyAttemptsValue"));
+      dynamic_cast<libvint::CTextField*>(PagePart(stage, record.root, PagePrefix() + "TextDailyAttemptsValue"));
   record.dailyLimit =
-      dynamic_cast<libvint::CTextField*>(TndFindStageChild(stage, PagePrefix(), "TextDailyAttemptsReachedLimit"));
+      dynamic_cast<libvint::CTextField*>(PagePart(stage, record.root, PagePrefix() + "TextDailyAttemptsReachedLimit"));
 }
 
 void CTridora21PromoViewPage::Refresh() {

@@ -254,7 +254,12 @@ int32_t CTndTableMessageRouter::OnSettingsChanged(libvint::IDisplayObject*, uint
 
 int32_t CTndTableMessageRouter::OnBonusTimeVerified(libvint::IDisplayObject*, uint32_t, const CTndVariant& data) {
   if (Member(data, "instance").ToString() != m_table.GetInstanceId()) return kFinalStep;
-  m_table.FreeDelayedCall(m_table.m_bonusTimeCall);
+  // The delayed call is only the verification's time-out: once the answer
+  // is in, the play-another question comes now, with the offer if any.
+  if (m_table.m_bonusTimeCall) {
+    m_table.OnBonusTimePlayAnother();
+    return kFinalStep;
+  }
   m_table.m_bonusTimeToken = CTndVariant();
   return kFinalStep;
 }
@@ -515,7 +520,8 @@ int32_t CTndTableMessageRouter::OnMessageBoxTimeoutRow(libvint::IDisplayObject*,
 }
 
 int32_t CTndTableMessageRouter::OnBonusTimeRow(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
-  m_table.OnBonusTimePlayAnother();
+  // A time-out posted just before the answer came asks no second time.
+  if (m_table.m_bonusTimeCall) m_table.OnBonusTimePlayAnother();
   return 0;
 }
 

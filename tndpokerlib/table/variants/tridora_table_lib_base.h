@@ -130,6 +130,9 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
                              STableMessageBoxRequest::TResultFunction result, const TTndString<char>& footer) override;
   void HidePromotionOverlays() override;
   void OnSngResultDialogResult(int32_t result) override;
+  // Asks the bonus-time promotion to verify the finished sit-and-go's token
+  // (the tournament id); true while its answer is awaited.
+  bool AcceptsBonusTime(const TTndString<char>& instance, int32_t sngId, const CTndVariant& token) override;
 
   // The jackpot table's own operations, in this order.
   virtual void JoinSngQueue(const CTndVariant& joinData);

@@ -223,6 +223,12 @@ void CTridoraTableLibBase::OnSngResultDialogResult(int32_t result) {
     boss->PostMessage(VRM_TNDPOKERLIB_OPEN_PROMO_GAME, request);
 }
 
+bool CTridoraTableLibBase::AcceptsBonusTime(const TTndString<char>& instance, int32_t sngId, const CTndVariant& token) {
+  auto* bonusTime = FindItem<IBonusTimePromotionProviderItem>(PromotionsHub(), kBonusTimeItemInterfaceId);
+  if (bonusTime == nullptr || !TndRecord::IsConvertible(token)) return false;
+  return bonusTime->VerifyToken(instance, sngId, token.ToUInt64());
+}
+
 void CTridoraTableLibBase::HidePromotionWidgetObjects(libvint::IStage* stage) {
   if (stage == nullptr) return;
   CTndStageLock lock(stage);

@@ -112,6 +112,12 @@ class BonusTimeGameTest(unittest.TestCase):
                 self.assertEqual(rounds["bt-%s" % seconds]["timeDecision"], kept)
                 self.assertEqual(rounds["bt-1"]["timeDecision"], bonus_time_game.DECISION_SECONDS)
 
+    def test_the_control_forgets_the_rounds_it_names(self):
+        self.assertEqual(self.control({"forget": ["bt-1", "bt-3", "bt-8", 5]})["bonusTimeRounds"], ["bt-2"])
+        _, payload = self.ask("login", token="table-77")
+        self.assertEqual([round_["token"] for round_ in payload["refresh"]], ["bt-2"])
+        self.assertEqual(self.ask("play", token="bt-1", target=0)[0], "error")
+
     def test_other_games_keep_their_own_replies(self):
         self.assertEqual(self.ask("finishGame", token="bt-1")[0], "ok")
         before = len(self.double.components.sent)

@@ -88,7 +88,7 @@ class CStore : public ITndPokerAppDB, public ITndPokerDBPromoGamesContainerTable
       *out = &penalty;
       return true;
     }
-    if (id != "pokerflips") return false;
+    if (id != "pokerflips" && id != "ragstoriches") return false;
     *out = &game;
     return true;
   }
@@ -447,6 +447,41 @@ TEST_F(CPromoGamesPagesTest, PlayPostsTheGameAndTierAndDisconnectRefetches) {
   auto unplayable = MakePage(true);
   ASSERT_TRUE(unplayable->Show(true));
   EXPECT_FALSE(Shown(unplayable->GetRecord()->rows[0].playButton));
+}
+
+// The game pages share one definition and so their parts' names: a page
+// made after another binds the rows under its own root, and its play
+// button starts its own game.
+TEST_F(CPromoGamesPagesTest, ASecondGamesPageBindsItsOwnRowsAndStartsItsOwnGame) {
+  auto first = MakePage();
+  CGameItem rags("ragstoriches");
+  rags.custom = m_item.custom;
+  CGenericPromoGamesPromoViewPages second(&m_store, &m_games);
+  ASSERT_TRUE(second.Create(&rags, m_host, &m_pageDefinitions));
+  ASSERT_TRUE(first->Show(true));
+  ASSERT_TRUE(first->Show(false));
+  ASSERT_TRUE(second.Show(true));
+  SRecord* own = second.GetRecord();
+  SRecord* other = first->GetRecord();
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(own->root, other->root);
+  ASSERT_EQ(own->rows.size(), 3u);
+  for (size_t i = 0; i < own->rows.size(); ++i) {
+    EXPECT_EQ(own->rows[i].root->GetParent(), own->root) << "row " << i;
+    EXPECT_NE(own->rows[i].playButton, other->rows[i].playButton) << "row " << i;
+  }
+  EXPECT_EQ(own->infoMessage->GetParent(), own->root);
+  EXPECT_EQ(own->expiry->GetParent(), own->root);
+  EXPECT_EQ(own->readMore->GetParent(), own->root);
+  PostedMessages();
+  EXPECT_EQ(second.OnMessage(own->rows[0].playButton, 514, CTndVariant()), 0);
+  EXPECT_EQ(second.OnMessage(other->rows[0].playButton, 514, CTndVariant()), -1) << "the first page's button";
+  std::vector<std::string> opened;
+  for (const auto& message : PostedMessages()) {
+    if (message.id == VRM_TNDPOKERLIB_OPEN_PROMO_GAME) opened.push_back(ToJson(message.data));
+  }
+  EXPECT_EQ(opened, std::vector<std::string>{R"({"promoGameData":{"tier":0},"promoGameId":"ragstoriches"})"});
 }
 
 // The start request needs a built page; any tier goes out as it was asked.
