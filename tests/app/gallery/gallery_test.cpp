@@ -231,6 +231,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"ragstoriches", "ragstoriches-info-popup", false},
       {"ragstoriches", "ragstoriches-picking", false},
       {"ragstoriches", "ragstoriches-result", false},
+      {"sports-predictions", "sports-predictions", false},
   };
   return screens;
 }

@@ -204,7 +204,7 @@ void CSportsPredictorPromoPredictionsView::BuildLayout(libvint::IStage* stage, i
       }
       const TTndString<char> name = StringAt(*createData, "defViewPrefix") + OrientationSuffix(orientation);
       const CTndVariant* definition = TndFindKey(*m_definitions, name.c_str());
-      libvint::CDisplayObjectsCreator* creator = libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
+      libvint::CDisplayObjectsCreator* creator = Creator();
       libvint::CDisplayObject* parent = host->GetParent();
       if (definition != nullptr && creator != nullptr && parent != nullptr) {
         if (const std::shared_ptr<libvint::CDisplayObject> root = creator->CreateFromDefinition(*definition)) {
@@ -375,6 +375,12 @@ libvint::IJuggler* CSportsPredictorPromoPredictionsView::DelayJuggler() const {
   return main != nullptr ? main->GetJuggler() : nullptr;
 }
 
+libvint::CDisplayObjectsCreator* CSportsPredictorPromoPredictionsView::Creator() const {
+  if (m_creator != nullptr) return m_creator;
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  return boss != nullptr ? boss->GetDisplayObjectsCreator() : nullptr;
+}
+
 void CSportsPredictorPromoPredictionsView::StartDelayedUnload() {
   DropPendingUnload();
   libvint::IWindow* window = m_stage->GetWindow();
@@ -474,7 +480,7 @@ void CSportsPredictorPromoPredictionsView::CreateEventItems(int32_t leg) {
   const TTndString<char> prefix = StringAt(*createData, "defEventItemPrefix");
   const CTndVariant* definition =
       prefix.empty() ? nullptr : TndFindKey(*m_definitions, (prefix + OrientationSuffix(orientation)).c_str());
-  libvint::CDisplayObjectsCreator* creator = libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
+  libvint::CDisplayObjectsCreator* creator = Creator();
   if (definition == nullptr || creator == nullptr) return;
   for (size_t n = existing; n < needed; ++n) {
     const std::shared_ptr<libvint::CDisplayObject> instance = creator->CreateFromDefinition(*definition);

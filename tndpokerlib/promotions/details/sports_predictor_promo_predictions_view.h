@@ -14,6 +14,7 @@
 namespace libvint {
 class CAssetsManager;
 class CDisplayObject;
+class CDisplayObjectsCreator;
 class CImage;
 class CTextField;
 class IJuggler;
@@ -99,8 +100,10 @@ class CSportsPredictorPromoPredictionsView : public ISportsPredictorPromoPredict
   void Resize(int32_t orientation, libvint::IStage* stage) override;
   std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
 
-  // Tests give their own; null means the main window's juggler.
+  // Tests give their own; null means the main window's juggler and the
+  // engine's creator.
   void SetDelayJuggler(libvint::IJuggler* juggler) { m_delayJuggler = juggler; }
+  void SetCreator(libvint::CDisplayObjectsCreator* creator) { m_creator = creator; }
 
   SLayout* GetLayout() const { return m_layout; }
   int32_t GetCurrentLeg() const { return m_currentLeg; }
@@ -143,6 +146,7 @@ class CSportsPredictorPromoPredictionsView : public ISportsPredictorPromoPredict
   const CTndVariant* CreateData() const;
   TTndString<char> Text(const char* key) const;
   libvint::IJuggler* DelayJuggler() const;
+  libvint::CDisplayObjectsCreator* Creator() const;
 
   libvint::IStage* m_stage = nullptr;
   TTndString<char> m_viewName;
@@ -177,6 +181,7 @@ class CSportsPredictorPromoPredictionsView : public ISportsPredictorPromoPredict
   bool m_pendingUnload = false;
   uint64_t m_unloadGeneration = 0;
   libvint::IJuggler* m_delayJuggler = nullptr;
+  libvint::CDisplayObjectsCreator* m_creator = nullptr;
   // Last, so that it stops before the members its work reads go.
   CTndGuardedDelayedCall m_unloadCall;
 };
