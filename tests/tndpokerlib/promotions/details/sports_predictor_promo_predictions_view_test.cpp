@@ -416,6 +416,30 @@ TEST_F(CPredictionsViewTest, TheServersAnswerEndsTheWaiting) {
   EXPECT_EQ(m_item.sent.size(), 3u);
 }
 
+// A change of stage or orientation hides the view and clears its texts, and
+// the resize shows it again refilled, the waiting or error state as it was.
+TEST_F(CPredictionsViewTest, ARestagingKeepsTheWaitingAndTheErrorStates) {
+  ASSERT_NO_FATAL_FAILURE(ShowView());
+  Click(Outcome(0, 1).root);
+  Click(Layout().confirmButton);
+  ASSERT_TRUE(Shown(Layout().waiting));
+  m_view->SetOrientation(2);
+  EXPECT_FALSE(Shown(Layout().root));
+  EXPECT_EQ(TextOf(Layout().description), "");
+  EXPECT_EQ(TextOf(Layout().items[0].teamTexts[0]), "");
+  m_view->Resize(2, m_stage.get());
+  EXPECT_TRUE(Shown(Layout().root));
+  EXPECT_TRUE(Shown(Layout().waiting));
+  EXPECT_FALSE(Shown(Layout().error));
+  EXPECT_EQ(TextOf(Layout().items[0].teamTexts[0]), "Lions");
+  EXPECT_EQ(m_item.requested, (std::vector<int32_t>{0})) << "a resize asks for nothing";
+  Tell(VRM_TNDPOKERLIB_SPORTS_PREDICTOR_PREDICTION_FAILED);
+  m_view->SetOrientation(2);
+  m_view->Resize(2, m_stage.get());
+  EXPECT_TRUE(Shown(Layout().error));
+  EXPECT_FALSE(Shown(Layout().waiting));
+}
+
 // The leg selector: shown with several legs, a button per leg; a click on
 // another leg asks for it and fills it; a disconnection goes back to leg 0.
 TEST_F(CPredictionsViewTest, LegButtonsSelectAndRequestTheirLeg) {
