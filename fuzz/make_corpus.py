@@ -788,6 +788,7 @@ def targets(rdfc):
         "reality_check_reply_fuzz": seeds_reality_check_reply,
         "scheme_link_fuzz": seeds_scheme_link,
         "settings_file_fuzz": seeds_settings_file,
+        "sports_leg_fuzz": seeds_sports_leg,
         "spine_atlas_fuzz": seeds_spine_atlas,
         "spine_clipper_fuzz": seeds_spine_clipper,
         "spine_skeleton_binary_fuzz": seeds_spine_skeleton_binary,
@@ -807,6 +808,14 @@ def targets(rdfc):
     if rdfc:
         made["definition_binary_fuzz"] = lambda: seeds_definition_binary(rdfc)
     return made
+
+
+def seeds_sports_leg():
+    """FuzzedDataProvider input of any bytes: the target reads its legs, events
+    and steps from the input's end, so bytes of a fixed pseudo-random source
+    at a few lengths give legs short and long."""
+    import random
+    return [random.Random(n).randbytes(size) for n, size in enumerate((48, 160, 640, 2400, 6000, 12000))]
 
 
 def write_data_store_dictionary():

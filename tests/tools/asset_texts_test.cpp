@@ -150,6 +150,19 @@ const std::set<std::string> kNotTextIds = {
     "text.timeLeftMission",
     // The bingo page's default prefix of its text ids.
     "promo.bingo",
+    // The predictions view's text keys and prefix, completed by the provider
+    // under "sportspredictor.predictionsView." (and its theme), and its teams'
+    // key under "sportspredictor.".
+    "sportspredictor.predictionsView",
+    "text.cancelled",
+    "text.confirm",
+    "text.confirmationError",
+    "text.description2",
+    "text.legs",
+    "text.missionIncompleted",
+    "text.title",
+    "text.waitingForConfirmation",
+    "teams.team%d",
 };
 
 // Text ids the code asks for only when the language has them, with a text of its own otherwise.

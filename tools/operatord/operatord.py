@@ -889,7 +889,7 @@ def main():
     parser.add_argument("--showcase", action="store_true",
                         help="every data set of the double at once (demo mode): --promotions, --tickets, --game-lab,"
                         " --bonus-shop, --mtt-lobby, --casino, --settings, --promo-games, --dashboard-data,"
-                        " --missions-view, --cup-promotion")
+                        " --missions-view, --cup-promotion, --sports-predictions")
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)

@@ -53,7 +53,8 @@ With them on:
   visible only 60 s later, for the provider's wait on a coming campaign);
   "getcampaigns", "getLeg" and "setLeg" at "promogamejid" answer its two
   legs, five events per leg and the saved predictions, and "setLeg" of
-  leg 1 the error "LEG_CLOSED".
+  leg 1 the error "LEG_CLOSED"; with --sports-predictions (and --showcase)
+  the legs of sports_predictions.py, events in every state.
 - the login reply's "loyalty" is "newloyalty" (the loyalty programme the
   table's badge follows), and "getnewloyalty" at "achjid" answers level 2
   of four with 1050 points between the thresholds 600 and 1500 (the badge's
@@ -83,6 +84,7 @@ import cup_promotion
 import leaderboards
 import mission_campaigns
 import promo_games
+import sports_predictions
 import virtual_promotions
 
 DEFAULT_STATE = {
@@ -148,6 +150,7 @@ def add_arguments(parser):
     leaderboards.add_arguments(parser)
     parser.add_argument("--bingo-history", action="store_true",
                         help="with --promotions, seven past bingo boards (also with --showcase)")
+    sports_predictions.add_arguments(parser)
     parser.add_argument("--daily-specials-soon", action="store_true",
                         help="with --promotions, today's daily special starts 59 min 30 s after the login")
 
@@ -379,11 +382,15 @@ def sports_predictor_campaign(now, visible_in=0):
             "visibleEndingTime": now + 7 * DAY, "startingTime": now + visible_in, "endingTime": now + 6 * DAY}
 
 
-def sports_predictor_reply(action, params, now):
+def sports_predictor_reply(action, params, now, double=None):
     """The reply to one of the sports predictor's commands; None for another game."""
     game = params.get("gameId")
     if game != "sportspredictor":
         return None
+    if double is not None and sports_predictions.shown(double.options):
+        body = _sports_predictions_reply(double, action, params, now)
+        if body is not None:
+            return body
     if action == "getcampaigns":
         legs = [{"legno": leg, "startingTime": now + leg * DAY, "endingTime": now + (leg + 1) * DAY,
                  "settled": False, "prizes": {"3": 500, "5": 2000}} for leg in range(2)]
@@ -399,6 +406,23 @@ def sports_predictor_reply(action, params, now):
         return {"tags": ["setLeg", "error"], "payLoad": {"gameId": game, "errorcode": "LEG_CLOSED", "legno": leg}}
     return {"tags": ["setLeg", "ok"], "payLoad": {"gameId": game, "campaignId": params.get("campaignId"),
                                                  "leg": leg, "predictions": params.get("predictions", [])}}
+
+
+def _sports_predictions_reply(double, action, params, now):
+    """With --sports-predictions: per-event picks, the legs' events in every
+    state and the saved picks kept; None where the plain reply serves."""
+    leg = params.get("leg") if isinstance(params.get("leg"), int) else 0
+    if action == "getcampaigns":
+        body = sports_predictor_reply(action, params, now)
+        body["payLoad"]["campaigns"][0]["type"] = 0
+        return body
+    if action == "getLeg":
+        return {"tags": ["getLeg", "ok"], "payLoad": {"gameId": "sportspredictor",
+                                                     "campaignId": params.get("campaignId"), "leg": {"legno": leg},
+                                                     "predictions": sports_predictions.leg_events(double, leg, now)}}
+    if action == "setLeg" and leg != SPORTS_PREDICTOR_CLOSED_LEG:
+        sports_predictions.keep_picks(double, leg, params.get("predictions"))
+    return None
 
 
 def daily_specials_weeks(now, weeks, start_in=0):
@@ -486,7 +510,7 @@ def answer_command(double, component, client, command):
         double.components.send_body(component, client, {"tags": ["getoptins", "ok"], "payLoad": payload})
         return True
     if action in SPORTS_PREDICTOR_ACTIONS:
-        body = sports_predictor_reply(action, params, int(time.time()))
+        body = sports_predictor_reply(action, params, int(time.time()), double)
         if body is not None:
             double.components.send_body(component, client, body)
         return body is not None

@@ -35,6 +35,7 @@
 #include "tests/app/gallery/days_of_route.h"
 #include "tests/app/gallery/token_wheel_route.h"
 #include "tests/app/gallery/promotion_details_route.h"
+#include "tests/app/gallery/sports_predictions_route.h"
 #include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
@@ -399,6 +400,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       PromotionDetailsRoute(),
       RagsToRichesRoute(),
       PromotionGamesRoute(),
+      SportsPredictionsRoute(),
   };
   return routes;
 }

@@ -241,6 +241,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"promotion-games", "promotions-penalty", false},
       {"promotion-games", "penalty-info-popup", false},
       {"promotion-games", "penalty-tiers", false},
+      {"sports-predictions", "sports-predictions", false},
   };
   return screens;
 }

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/object.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/lang_localizer.h"
 #include "tests/tndpokerlib/promotions/promotions_hub_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/isports_predictor_promotion_provider_item.h"
@@ -229,6 +232,44 @@ TEST_F(SportsPredictorProviderTest, StopForgetsEverythingAndItsPendingCallsNever
   EXPECT_TRUE(m_h.Posts(VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED).empty());
   EXPECT_EQ(m_item->GetLegCount(), 0);
   EXPECT_TRUE(m_item->RequestCampaigns()) << "the throttle starts again";
+}
+
+// A campaign's texts: the id with the campaign's theme between prefix and key
+// when the language holds it, else the id without it, else nothing (never
+// the id itself); nothing before a campaign is current.
+TEST(SportsPredictorThemedTextTest, TheThemesTextComesFirstThenThePlainOne) {
+  libvint::CLangLocalizer* texts =
+      libvint::CBoss::GetInstance()->GetOrCreateLocalizer(libvint::CBoss::kDefaultLocalizerName);
+  texts->AddTexts(CTndVariant(CTndObject(R"({"sp": {"football": {"title": "Goal!"}, "title": "Predict",
+      "rules": "The rules"}, "other": {"football": {"rules": "Elsewhere"}}})")
+                                  .GetEntries()),
+                  "");
+  {
+    CPromotionsHubHarness h;
+    h.now = 900;
+    h.store.Login(R"({"jurisdiction": "DK", "tokendata": {"promopriority": {"sportspredictor": 6}}})");
+    CPromotionsHelperService* hub = h.MakeHub();
+    ASSERT_TRUE(hub->Init(CPromotionsHubHarness::Configuration(R"([{"id": "sportspredictor", "icon": "sp"}])")));
+    ASSERT_TRUE(hub->Start());
+    void* found = nullptr;
+    ASSERT_TRUE(hub->QueryItemInterface(kSportsPredictorItemInterfaceId, false, &found));
+    auto* item = static_cast<ISportsPredictorPromotionProviderItem*>(found);
+    EXPECT_EQ(item->GetThemedText("sp", "title"), "") << "no campaign yet";
+    h.now = 1500;
+    h.Push(Push());
+    ASSERT_EQ(item->GetTheme(), "football");
+    const std::vector<std::pair<std::pair<const char*, const char*>, const char*>> rows = {
+        {{"sp", "title"}, "Goal!"},      // the theme's own
+        {{"sp", "rules"}, "The rules"},  // the plain one
+        {{"sp", "missing"}, ""},         // neither: nothing, not the id
+        {{"other", "title"}, ""},        // another prefix's theme text is not this key's
+        {{"other", "rules"}, "Elsewhere"},
+    };
+    for (const auto& [id, text] : rows) {
+      EXPECT_EQ(item->GetThemedText(id.first, id.second), text) << id.first << "." << id.second;
+    }
+  }
+  libvint::CBoss::Shutdown();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tndpokerlib/promotions/details/generic_missions_promo_view_details_page.h"
 #include "tndpokerlib/promotions/details/leaderboards_promo_view_context_page.h"
 #include "tndpokerlib/promotions/details/leaderboards_promo_view_details_page.h"
+#include "tndpokerlib/promotions/details/sports_predictor_promo_predictions_view.h"
 #include "tndpokerlib/promotions/details/team_collector_promo_full_view_popup.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
@@ -41,6 +42,7 @@ void RegisterPromotionDetailPages() {
   factories.teamCollectorFullViewPopup = [] {
     return std::make_shared<CTeamCollectorPromoFullViewPopup>(TndGetPokerDataStore());
   };
+  factories.sportsPredictionsView = [] { return std::make_shared<CSportsPredictorPromoPredictionsView>(); };
 }
 
 }  // namespace tndpokerlib

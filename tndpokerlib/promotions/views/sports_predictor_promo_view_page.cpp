@@ -259,6 +259,7 @@ void CSportsPredictorPromoViewPage::OpenPredictions() {
       m_stage != nullptr ? m_stage->FindObjectByNameShared("sportsPredictorPromoPredictionsView") : nullptr;
   if (!host || !view->Create(host, *m_params)) return;
   m_predictions = std::move(view);
+  m_predictions->Show(true);
 }
 
 void CSportsPredictorPromoViewPage::StopMissionTimer() {

@@ -376,7 +376,7 @@ TEST_F(CSportsPredictorPageTest, ExpandedLegsSurviveALayoutChange) {
 }
 
 // The header button makes the predictions view once and shows it at each
-// press; unconsumed messages go on to it; a failed Create is tried again.
+// press, the first one included; unconsumed messages go on to it; a failed Create is tried again.
 TEST_F(CSportsPredictorPageTest, HeaderButtonOpensThePredictionsViewOnce) {
   CSportsPredictorPromoViewPage page;
   ShowPage(page);
@@ -387,7 +387,8 @@ TEST_F(CSportsPredictorPageTest, HeaderButtonOpensThePredictionsViewOnce) {
   EXPECT_EQ(page.OnMessage(m_host.get(), 110354, CTndVariant()), 0);
   EXPECT_EQ(page.OnMessage(m_host.get(), 110354, CTndVariant()), 0);
   EXPECT_EQ(m_viewsMade, 2);
-  EXPECT_EQ(m_viewLog, (std::vector<std::string>{"item", "create", "item", "create", "show"}));
+  EXPECT_EQ(m_viewLog, (std::vector<std::string>{"item", "create", "item", "create", "show", "show"}))
+      << "shown as soon as it is made";
   m_viewLog.clear();
   EXPECT_EQ(page.OnMessage(nullptr, 4242, CTndVariant()), 0) << "the view's answer";
   EXPECT_EQ(page.OnMessage(nullptr, VRM_TNDPOKERLIB_SPORTS_PREDICTOR_RESULTS_UPDATED, CTndVariant()), -1);
