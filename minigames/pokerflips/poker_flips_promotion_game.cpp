@@ -8,6 +8,7 @@
 #include "libvint/display/display_object.h"
 #include "minigames/minigames_message_ids.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
+#include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
@@ -157,6 +158,16 @@ void CTndPokerFlipsPromotionGame::CreateGameUI(libvint::IStage* layoutStage) {
   CTndPokerPromotionGameBase::CreateGameUI(layoutStage);
   m_playButton = Find(layoutStage, "pokerflipsButtonPlay");
   m_collectButton = Find(layoutStage, "pokerflipsButtonCollect");
+  if (!layoutStage || m_ladder) return;
+  auto ladder = std::make_shared<CTndPokerFlipsPrizeLadderCtrl>();
+  ladder->SetDataStorage(m_storage);
+  if (!ladder->Create(layoutStage->FindObjectByNameShared("pokerflipsPrizeLadderCtrl"), GetDefinition())) return;
+  m_ladder = ladder;
+  if (libvint::IWindow* window = GetWindow()) window->AddMessageCallback(m_ladder);
+}
+
+void CTndPokerFlipsPromotionGame::SetLadderInputEnabled(bool enabled) {
+  if (m_ladder) m_ladder->SetInputEnabled(enabled);
 }
 
 bool CTndPokerFlipsPromotionGame::RestorePending() { return m_storage->HasRestoreState(); }
@@ -196,6 +207,11 @@ bool CTndPokerFlipsPromotionGame::EnterReady() {
     ShowMessage(GetText("pokerflips.message.unfinishedRound"), 1, [this](int32_t) { RestoreGameState(); });
     return false;
   }
+  if (m_ladder) {
+    m_ladder->ResetLadder();
+    m_ladder->Show(true);
+  }
+  SetLadderInputEnabled(true);
   SetButtonsVisible(true, false);
   ShowInfoLangIdText("pokerflips.message.status_startgameround", 0, false);
   return true;
@@ -281,6 +297,7 @@ bool CTndPokerFlipsPromotionGame::EnterPlaySent() {
   const int32_t from = GetState();
   if (from != kStateReady && from != kStateDecision) return false;
   SetButtonsVisible(false, false);
+  SetLadderInputEnabled(false);
   {
     CTndStageLock lock(GetLayoutStage());
     if (GetTierSelector()) GetTierSelector()->SetEnabled(false);
@@ -383,9 +400,13 @@ bool CTndPokerFlipsPromotionGame::EnterShowdown() {
     m_cardDeck->HighlightWinningCards(player.empty() ? m_storage->GetHouseWinningCardsText() : player);
   }
   ArmTimer(m_showdownDelayMs);
+  // A replayed showdown finds the ladder at its progress already.
+  CTndPokerFlipsPrizeLadderCtrl* ladder = state == kStateLoginOk ? nullptr : m_ladder.get();
   if (m_storage->IsWin()) {
+    if (ladder) ladder->WinLevel(m_storage->GetReachedPosition());
     PlaySound("tnd_pokerflips_level_up", false);
   } else if (!m_storage->IsTie()) {
+    if (ladder) ladder->ClearProgress();
     PlaySound("tnd_pokerflips_loose", false);
   }
   return true;
@@ -420,6 +441,7 @@ bool CTndPokerFlipsPromotionGame::EnterDecision() {
     if (GetTierSelector()) GetTierSelector()->UpdateTiers(*m_storage);
   }
   SetButtonsVisible(m_storage->CanPlay(), m_storage->CanCashout());
+  SetLadderInputEnabled(true);
   if (m_storage->CanCashout()) {
     if (m_storage->IsTie()) {
       ShowInfoText(GetText("pokerflips.message.status_tie"), 0, true);
@@ -438,6 +460,7 @@ bool CTndPokerFlipsPromotionGame::EnterCashoutSent() {
   const int32_t from = GetState();
   if (from != kStateReady && from != kStateDecision) return false;
   SetButtonsVisible(false, false);
+  SetLadderInputEnabled(false);
   {
     CTndStageLock lock(GetLayoutStage());
     if (GetTierSelector()) GetTierSelector()->SetEnabled(false);
@@ -505,6 +528,10 @@ bool CTndPokerFlipsPromotionGame::RestoreGameState() {
     m_storage->ClearRestoreState();
     SetState(kStateReady);
     return true;
+  }
+  if (m_ladder) {
+    m_ladder->Show(true);
+    if (m_storage->GetReachedPosition() > 0) m_ladder->SetProgress(m_storage->GetReachedPosition());
   }
   SetState(next);
   m_storage->ClearRestoreState();

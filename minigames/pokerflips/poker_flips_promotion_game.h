@@ -19,6 +19,7 @@ class CTndPokerCardDeck;
 namespace tandu_pokerflips {
 
 class CTndPokerFlipsPlayerContainer;
+class CTndPokerFlipsPrizeLadderCtrl;
 class CTndPokerFlipsPromoGameDataStorage;
 
 // Poker flips (and its variant lumora flips): the player spends a tier's
@@ -57,6 +58,8 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   CTndPokerFlipsPlayerContainer* GetPlayerSeat() { return m_playerSeat.get(); }
   CTndPokerFlipsPlayerContainer* GetDealerSeat() { return m_dealerSeat.get(); }
   tndpokerlib::CTndPokerCardDeck* GetCardDeck() { return m_cardDeck.get(); }
+  // Null when the layout has no ladder.
+  CTndPokerFlipsPrizeLadderCtrl* GetPrizeLadder() { return m_ladder.get(); }
   int32_t GetTableCardsDelay() const { return m_tableCardsDelayMs; }
   int32_t GetShowdownDelay() const { return m_showdownDelayMs; }
   // The card as the deck names its faces: lower case.
@@ -93,6 +96,7 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   void RestoreStreets(int32_t streets);
   void ShowSeat(CTndPokerFlipsPlayerContainer* seat, bool isHouse);
   void SetButtonsVisible(bool play, bool collect);
+  void SetLadderInputEnabled(bool enabled);
   bool RestorePending();
   int32_t OnClick(libvint::IDisplayObject* sender);
   void OnTimer();
@@ -113,6 +117,7 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   std::shared_ptr<tndpokerlib::CTndPokerCardDeck> m_cardDeck;
   std::shared_ptr<CTndPokerFlipsPlayerContainer> m_dealerSeat;
   std::shared_ptr<CTndPokerFlipsPlayerContainer> m_playerSeat;
+  std::shared_ptr<CTndPokerFlipsPrizeLadderCtrl> m_ladder;
   // Fires WM_TIMER between the hand's steps.
   std::shared_ptr<libvint::CDisplayObject> m_stepTimer;
 };

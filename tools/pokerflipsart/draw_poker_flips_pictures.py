@@ -10,7 +10,9 @@
   bar_track.png     the equity bar's track: a dark rounded bar;
   bar_fill.png      the equity bar's fill: white, tinted like the label;
   button_play.png   the play button: a green pill with a white triangle;
-  button_collect.png the collect button: a gold pill with a white check.
+  button_collect.png the collect button: a gold pill with a white check;
+  ladder_ticket.png the prize ladder's ticket: a light ticket with a notch in
+                    each end and a darker rim, tinted by the ladder's colours.
 
 Standard library only. Run it again after changing a drawing and commit its
 output beside it.
@@ -93,12 +95,26 @@ def button_collect(x, y):
     return WHITE if on_short or on_long else pill(x, y, GOLD)
 
 
+TICKET_RIM = (150, 150, 150, 255)
+TICKET_BODY = (255, 255, 255, 255)
+
+
+def ladder_ticket(x, y):
+    if not rounded(x, y, 340, 110, 14):
+        return CLEAR
+    # A half-round notch at the middle of each end.
+    if math.hypot(x - 0, y - 55) <= 16 or math.hypot(x - 339, y - 55) <= 16:
+        return CLEAR
+    inner = rounded(x - 5, y - 5, 330, 100, 10) and math.hypot(x, y - 55) > 21 and math.hypot(x - 339, y - 55) > 21
+    return TICKET_BODY if inner else TICKET_RIM
+
+
 def main():
     pictures = [("felt.png", 128, 128, felt), ("table.png", 800, 380, table),
                 ("seat_plate.png", 320, 100, seat_plate), ("strength_plate.png", 240, 40, strength_plate),
                 ("equity_label.png", 120, 48, equity_label), ("bar_track.png", 240, 24, bar_track),
                 ("bar_fill.png", 16, 16, bar_fill), ("button_play.png", 200, 64, button_play),
-                ("button_collect.png", 200, 64, button_collect)]
+                ("button_collect.png", 200, 64, button_collect), ("ladder_ticket.png", 340, 110, ladder_ticket)]
     os.makedirs(OUT, exist_ok=True)
     for name, width, height, pixel in pictures:
         write_png(os.path.join(OUT, name), width, height, pixel)

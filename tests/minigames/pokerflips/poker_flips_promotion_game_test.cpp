@@ -18,6 +18,7 @@
 #include "libvint/widgets/widget_creators.h"
 #include "minigames/pokerflips/lumora_flips_player_aie_indicator_ctrl.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
+#include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -315,6 +316,52 @@ TEST_F(PokerFlipsPromotionGameTest, AnUnfinishedHandResumesAtTheStepAfterTheOneS
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
     for (int i = 0; i < 5; ++i) Pass();
   }
+}
+
+// The ladder beside the table follows the run: hover only while the player
+// can act, a level won at each won showdown, all cleared by a lost one, and a
+// restored round's progress placed without replaying it.
+TEST_F(PokerFlipsPromotionGameTest, TheLadderClimbsWithTheRunAndComesBackWithARestoredOne) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  CTndPokerFlipsPrizeLadderCtrl* ladder = m_game->GetPrizeLadder();
+  ASSERT_NE(ladder, nullptr) << "the layout places one";
+  EXPECT_TRUE(ladder->IsShown());
+  EXPECT_EQ(ladder->GetItemCount(), 3) << "the largest tier's levels";
+  EXPECT_TRUE(ladder->IsInputEnabled());
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  EXPECT_FALSE(ladder->IsInputEnabled()) << "no hover while the hand is dealt";
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "win", 1, R"(["play","cashout"])")));
+  ASSERT_TRUE(UntilState(Game::kStateShowdown));
+  EXPECT_EQ(ladder->GetHighestWonLevel(), 0);
+  EXPECT_EQ(ladder->GetFirstWonItem(), 2) << "the bottom ticket";
+  ASSERT_TRUE(UntilState(Game::kStateDecision));
+  EXPECT_TRUE(ladder->IsInputEnabled());
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "win", 2, R"(["play","cashout"])")));
+  ASSERT_TRUE(UntilState(Game::kStateShowdown));
+  EXPECT_EQ(ladder->GetFirstWonItem(), 1);
+  ASSERT_TRUE(UntilState(Game::kStateDecision));
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "lose", 0, "[]")));
+  ASSERT_TRUE(UntilState(Game::kStateShowdown));
+  EXPECT_EQ(ladder->GetFirstWonItem(), -1);
+  ASSERT_TRUE(UntilState(Game::kStateReady));
+  m_game.reset();
+  Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  for (int i = 0; i < 5; ++i) Pass();
+
+  ASSERT_TRUE(Open());
+  const std::string round = R"({"tier":0,"restoreState":"subidle","playerCards":["Ah","kd"],"houseCards":["7c","7s"],)"
+                            R"("tableCards":["2h","9d","tc","Jh","QS"],"result":"win","reachedPosition":2,)"
+                            R"("action":["play","cashout"]})";
+  m_game->OnPromoGameMessage(ParseJson(Login("pokerflips", "[" + round + ",0,0]")));
+  ASSERT_TRUE(PassUntil([&] { return !m_game->IsLoading() && BoxShown(); }));
+  ClickBoxButton(0);
+  ASSERT_TRUE(UntilState(Game::kStateDecision));
+  ladder = m_game->GetPrizeLadder();
+  ASSERT_NE(ladder, nullptr);
+  ASSERT_TRUE(Until([&] { return ladder->GetFirstWonItem() == 1; })) << "placed at a layout pass";
+  EXPECT_FALSE(ladder->IsAnimating()) << "without replaying the wins";
 }
 
 TEST_F(PokerFlipsPromotionGameTest, LumoraFlipsPlaysWithItsOwnDefinitionIdAndBar) {
