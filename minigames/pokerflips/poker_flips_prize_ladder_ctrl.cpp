@@ -61,13 +61,9 @@ CTndVariant ColourByte(uint32_t colour, int32_t shift) {
 
 CTndPokerFlipsPrizeLadderCtrl::CTndPokerFlipsPrizeLadderCtrl() = default;
 
-CTndPokerFlipsPrizeLadderCtrl::~CTndPokerFlipsPrizeLadderCtrl() {
-  libvint::IJuggler* juggler = Juggler();
-  if (!juggler) return;
-  for (const std::shared_ptr<libvint::CTween>& tween : m_itemTweens) juggler->Remove(tween);
-  juggler->Remove(m_winColourTween);
-  juggler->Remove(m_fallTween);
-}
+// The stage may be gone already; the jugglers hold the tweens weakly, so
+// they leave with the ladder.
+CTndPokerFlipsPrizeLadderCtrl::~CTndPokerFlipsPrizeLadderCtrl() = default;
 
 template <class TStep>
 void CTndPokerFlipsPrizeLadderCtrl::OnRenderThread(const std::weak_ptr<CTndPokerFlipsPrizeLadderCtrl>& weak,

@@ -100,12 +100,12 @@ TICKET_BODY = (255, 255, 255, 255)
 
 
 def ladder_ticket(x, y):
-    if not rounded(x, y, 340, 110, 14):
+    if not rounded(x, y, 200, 64, 9):
         return CLEAR
     # A half-round notch at the middle of each end.
-    if math.hypot(x - 0, y - 55) <= 16 or math.hypot(x - 339, y - 55) <= 16:
+    if math.hypot(x, y - 32) <= 9 or math.hypot(x - 199, y - 32) <= 9:
         return CLEAR
-    inner = rounded(x - 5, y - 5, 330, 100, 10) and math.hypot(x, y - 55) > 21 and math.hypot(x - 339, y - 55) > 21
+    inner = rounded(x - 3, y - 3, 194, 58, 6) and math.hypot(x, y - 32) > 12 and math.hypot(x - 199, y - 32) > 12
     return TICKET_BODY if inner else TICKET_RIM
 
 
@@ -114,7 +114,7 @@ def main():
                 ("seat_plate.png", 320, 100, seat_plate), ("strength_plate.png", 240, 40, strength_plate),
                 ("equity_label.png", 120, 48, equity_label), ("bar_track.png", 240, 24, bar_track),
                 ("bar_fill.png", 16, 16, bar_fill), ("button_play.png", 200, 64, button_play),
-                ("button_collect.png", 200, 64, button_collect), ("ladder_ticket.png", 340, 110, ladder_ticket)]
+                ("button_collect.png", 200, 64, button_collect), ("ladder_ticket.png", 200, 64, ladder_ticket)]
     os.makedirs(OUT, exist_ok=True)
     for name, width, height, pixel in pictures:
         write_png(os.path.join(OUT, name), width, height, pixel)

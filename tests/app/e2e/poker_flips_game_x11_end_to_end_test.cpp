@@ -10,6 +10,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
+#include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_promotion_game.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -18,11 +19,24 @@
 
 namespace {
 
+using tandu_pokerflips::CTndPokerFlipsPrizeLadderCtrl;
 using tandu_pokerflips::CTndPokerFlipsPromotionGame;
 
 // The equity labels' leading and trailing colours (assets/games/pokerflips/pokerflips-Desktop.rdf).
 constexpr uint8_t kLeading[] = {0x7E, 0x9F, 0x10};
 constexpr uint8_t kTrailing[] = {0xF1, 0x4B, 0x2F};
+// The ladder's ticket colours (assets/games/pokerflips/pokerflips_assets.rdfi).
+constexpr uint8_t kTicketTop[] = {0xF2, 0xB6, 0x32};
+constexpr uint8_t kTicketWon[] = {0x6C, 0xCB, 0x5F};
+
+// The plain strip left of a ticket's texts, half way down.
+platform::SRect TicketStrip(const platform::SRect& ticket) {
+  const int32_t width = ticket.right - ticket.left;
+  const int32_t height = ticket.bottom - ticket.top;
+  return {ticket.left + width / 12, ticket.top + height * 2 / 5, ticket.left + width / 5, ticket.top + height * 3 / 5};
+}
+
+int32_t Area(const platform::SRect& rect) { return (rect.right - rect.left) * (rect.bottom - rect.top); }
 
 std::shared_ptr<CTndPokerFlipsPromotionGame> RunningFlips() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
@@ -135,6 +149,83 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
   EXPECT_GT(CountNear(picture, 0xFF, 0xFF, 0xFF, 24, board), 1500) << "the board's cards";
   EXPECT_NE(prizeBox.find("5 EUR"), std::string::npos) << "the prize collected: " << prizeBox;
   EXPECT_EQ(step, 8) << "collected by the question's first button";
+}
+
+// In demo mode with the double's promotion games: poker flips opened as the
+// mini-games page's play button asks, two hands played by XTest clicks on
+// Play, both won by the double's default outcome; the ladder beside the
+// table climbs with them, read back from the X server once its tweens have
+// ended: the two lowest tickets in the won colour, the one between them and
+// the top normal, the top prize's ticket in its own colour.
+TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsWithTwoHandsWonByClicks) {
+  CX11ClientRun run({"--promo-games"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 12000;
+  int32_t step = 0;
+  int32_t stepAt = 0;
+  std::shared_ptr<CTndPokerFlipsPromotionGame> game;
+  platform::gpu::SRgbaImage picture;
+  std::vector<platform::SRect> tickets;
+  int32_t firstWon = -2;
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    const int32_t frames = run.Client().Frames();
+    const bool late = frames - stepAt > 2400;
+    const auto next = [&] {
+      ++step;
+      stepAt = frames;
+      return false;
+    };
+    if (step == 0) {
+      if (frames < 120) return false;
+      CTndVariant gameData;
+      gameData.SetKey("tier", CTndVariant(0));
+      CTndVariant open;
+      open.SetKey("promoGameId", "pokerflips");
+      open.SetKey("promoGameData", gameData);
+      lobby->GetMainStage()->GetWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME, open);
+      return next();
+    }
+    if (!game) game = RunningFlips();
+    CTndPokerFlipsPrizeLadderCtrl* ladder = game ? game->GetPrizeLadder() : nullptr;
+    if (!game || game->IsLoading() || ladder == nullptr || frames - stepAt < 30) return late;
+    const int32_t state = game->GetState();
+    const int32_t won = ladder->GetHighestWonLevel() + 1;
+    // Play at the ready state, then again at the decision after the first win.
+    if (step <= 2) {
+      const bool due = step == 1 ? state == CTndPokerFlipsPromotionGame::kStateReady && won == 0
+                                 : state == CTndPokerFlipsPromotionGame::kStateDecision && won == 1;
+      if (!due || !run.ClickShownOn(*game, "pokerflipsButtonPlay")) return late;
+      return next();
+    }
+    if (state != CTndPokerFlipsPromotionGame::kStateDecision || won != 2 || ladder->IsAnimating()) return late;
+    const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsPrizeLadderCtrl");
+    if (shown.stage == nullptr || !run.ServerShowsTheChange(shown.stage->GetWindow())) return late;
+    tickets.clear();
+    for (int32_t i = 0; i < ladder->GetItemCount(); ++i) {
+      platform::SRect rect{};
+      if (!run.ClientRectOfObject(shown.stage, ladder->GetItem(i), rect)) return late;
+      tickets.push_back(rect);
+    }
+    firstWon = ladder->GetFirstWonItem();
+    picture = run.ReadWindow(shown.stage->GetWindow());
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GT(picture.width, 0) << "no second decision (step " << step << ")\n" << run.Client().Log().substr(0, 4000);
+  std::cout << "poker flips ladder: " << CX11ClientRun::SavePng("pokerflips_ladder.png", picture) << "\n";
+  ASSERT_EQ(tickets.size(), 3u) << "tier 0's three levels";
+  EXPECT_EQ(firstWon, 1) << "two levels won";
+  const struct {
+    int32_t ticket;
+    const uint8_t* colour;
+    const char* what;
+  } expected[] = {{0, kTicketTop, "the top prize"}, {1, kTicketWon, "level 2, just won"}, {2, kTicketWon, "level 1"}};
+  for (const auto& e : expected) {
+    const platform::SRect strip = TicketStrip(tickets[static_cast<size_t>(e.ticket)]);
+    EXPECT_GT(CountNear(picture, e.colour[0], e.colour[1], e.colour[2], 8, strip), Area(strip) * 3 / 4) << e.what;
+  }
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ using tndpokerlib::testing::ParseJson;
 constexpr int32_t kWidth = 2048;
 constexpr int32_t kHeight = 1152;
 // The ticket's height in the definition.
-constexpr int32_t kTicket = 110;
+constexpr int32_t kTicket = 64;
+// Its won gap, 0.25 of it.
+constexpr int32_t kWonGap = 16;
 // assets/games/pokerflips/pokerflips_assets.rdfi.
 constexpr uint32_t kNormal = 0xFFDDE3EAu;
 constexpr uint32_t kTopPrize = 0xFFF2B632u;
@@ -166,14 +168,14 @@ TEST_F(PokerFlipsPrizeLadderTest, TheStackIsPlacedFromTheFirstTicketsHeightAndTh
     std::vector<int32_t> margins;
     int32_t compressedStep;
   } cases[] = {
-      // step int(0.45 x 110 + 0.5) = 50, top offset int(1.1 x 110 + 0.5) = 121;
-      // compressed (271 - 22 - 110 - 121) / (5 - 3) = 9.
-      {0, -0.1f, 0.55f, {0, 121, 171, 221, 271}, 9},
-      // No overlap of the top ticket: step 55, top offset 110; (275 - 22 - 110 - 110) / 2 = 16.5.
-      {0, 0.0f, 0.5f, {0, 110, 165, 220, 275}, 17},
+      // The definition's: step int(0.5 x 64 + 0.5) = 32, top offset int(1.125 x 64 + 0.5) = 72;
+      // compressed (168 - 16 - 64 - 72) / (5 - 3) = 8.
+      {0, -0.125f, 0.5f, {0, 72, 104, 136, 168}, 8},
+      // No overlap of the top ticket: step 48, top offset 64; (208 - 16 - 64 - 64) / 2.
+      {0, 0.0f, 0.25f, {0, 64, 112, 160, 208}, 32},
       // Three tickets: no compressed step; the others of the five are hidden.
-      {1, 0.0f, 0.5f, {0, 110, 165}, 0},
-      {2, 0.25f, 0.0f, {0, 83}, 0},
+      {1, 0.0f, 0.5f, {0, 64, 96}, 0},
+      {2, 0.25f, 0.0f, {0, 48}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "tier " << c.tier << " overlaps " << c.topOverlap << "/" << c.stackOverlap);
@@ -194,8 +196,8 @@ TEST_F(PokerFlipsPrizeLadderTest, TheStackIsPlacedFromTheFirstTicketsHeightAndTh
     m_ladder->GetItem(1)->GetBounds(nullptr, next);
     EXPECT_EQ(next.top - top.top, c.margins[1]) << "the margins place the tickets";
   }
-  Configuration().SetKey("ratioOverlapTopItem", CTndVariant().SetFloat(-0.1f));
-  Configuration().SetKey("ratioOverlapItemInStack", CTndVariant().SetFloat(0.55f));
+  Configuration().SetKey("ratioOverlapTopItem", CTndVariant().SetFloat(-0.125f));
+  Configuration().SetKey("ratioOverlapItemInStack", CTndVariant().SetFloat(0.5f));
   ASSERT_NO_FATAL_FAILURE(Build(0));
   const platform::gpu::SRgbaImage frame = Frame();
   ASSERT_NO_FATAL_FAILURE(SavePicture(frame, "pokerflips_ladder_stack.png"));
@@ -217,16 +219,15 @@ TEST_F(PokerFlipsPrizeLadderTest, TheGeometryWaitsForAMeasuredTicketOnAStageWith
   m_stage->RequestLayout();
   LayOut();
   EXPECT_FALSE(m_ladder->IsGeometryDirty());
-  EXPECT_EQ(Margin(1), 121);
+  EXPECT_EQ(Margin(1), 72);
   EXPECT_EQ(m_ladder->GetFirstWonItem(), 3) << "the progress waited for the geometry";
   EXPECT_EQ(m_ladder->GetHighestWonLevel(), 1);
 }
 
 TEST_F(PokerFlipsPrizeLadderTest, WinsColourTheReachedTicketAndDropItOntoTheWonStack) {
   ASSERT_NO_FATAL_FAILURE(Build(0));
-  const int32_t wonGap = 22;
   const int32_t compressed = Px(m_ladder->GetCompressedStep());
-  ASSERT_EQ(compressed, 9);
+  ASSERT_EQ(compressed, 8);
 
   // The first win: the bottom ticket turns, the stack above it closes up.
   m_ladder->WinLevel(1);
@@ -238,9 +239,9 @@ TEST_F(PokerFlipsPrizeLadderTest, WinsColourTheReachedTicketAndDropItOntoTheWonS
   Advance(kWinColourMs / 2);
   platform::gpu::SRgbaImage frame = Frame();
   EXPECT_TRUE(Near(ColourOf(frame, 4), kWon)) << Hex(ColourOf(frame, 4));
-  EXPECT_EQ(Margin(4), 271) << "the bottom ticket stays";
+  EXPECT_EQ(Margin(4), 168) << "the bottom ticket stays";
   Advance(kMoveUpMs);
-  EXPECT_EQ(Margins(), (std::vector<int32_t>{0, 121, 121 + compressed, 121 + 2 * compressed, 271}))
+  EXPECT_EQ(Margins(), (std::vector<int32_t>{0, 72, 72 + compressed, 72 + 2 * compressed, 168}))
       << "tickets 2 and 3 move up to the compressed step";
   EXPECT_FALSE(m_ladder->IsAnimating());
 
@@ -255,7 +256,7 @@ TEST_F(PokerFlipsPrizeLadderTest, WinsColourTheReachedTicketAndDropItOntoTheWonS
     EXPECT_TRUE(Near(ColourOf(frame, k), kWon)) << Hex(ColourOf(frame, k));
     EXPECT_EQ(Margin(k), before) << "coloured first, then it falls";
     Advance(kFallMs);
-    EXPECT_EQ(Margin(k), before + wonGap + (kTicket - compressed));
+    EXPECT_EQ(Margin(k), before + kWonGap + (kTicket - compressed));
     EXPECT_GT(m_ladder->GetItem(k)->GetZOrder(), m_ladder->GetItem(k + 1)->GetZOrder()) << "drawn above";
     frame = Frame();
     EXPECT_TRUE(Near(ColourOf(frame, k), kWon)) << "on top of the won stack: " << Hex(ColourOf(frame, k));
@@ -362,8 +363,8 @@ TEST_F(PokerFlipsPrizeLadderTest, ARestoredProgressIsPlacedAtTheNextLayoutPassWi
   const int32_t compressed = Px(m_ladder->GetCompressedStep());
   const int32_t top = Px(m_ladder->GetTopOffset());
   // Won tickets 2 and 3 sit on the won stack; the bottom one keeps its place.
-  EXPECT_EQ(Margins(), (std::vector<int32_t>{0, top, top + compressed + kTicket - compressed + 22,
-                                             top + 2 * compressed + kTicket - compressed + 22, 271}));
+  EXPECT_EQ(Margins(), (std::vector<int32_t>{0, top, top + compressed + kTicket - compressed + kWonGap,
+                                             top + 2 * compressed + kTicket - compressed + kWonGap, 168}));
   const platform::gpu::SRgbaImage frame = Frame();
   EXPECT_TRUE(Near(ColourOf(frame, 2), kWon)) << Hex(ColourOf(frame, 2));
   EXPECT_TRUE(Near(ColourOf(frame, 1), kNormal)) << Hex(ColourOf(frame, 1));
