@@ -16,6 +16,9 @@ namespace tandu_pokerflips {
 // The flips deck's step after the last hole card; its other steps are the
 // table's flop, turn and river and the hole card dealt.
 inline constexpr uint32_t VRM_TNDPOKERLIB_CARD_DECK_HOLE_CARDS_DEALT = 109236;
+// The flips game's own window messages, posted through its stages.
+inline constexpr uint32_t VRM_TNDPOKERLIB_POKERFLIPS_INFO_POPUP_SHOWN = 308193;
+inline constexpr uint32_t VRM_TNDPOKERLIB_POKERFLIPS_INFO_POPUP_HIDDEN = 308194;
 
 }  // namespace tandu_pokerflips
 

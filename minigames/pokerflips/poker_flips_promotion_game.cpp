@@ -7,12 +7,16 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "minigames/minigames_message_ids.h"
+#include "minigames/pokerflips/poker_flips_game_info_popup.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/poker_service_container.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/promogames/poker_flips_data_logic_provider_promo_xmpp.h"
 #include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
@@ -36,6 +40,13 @@ libvint::CDisplayObject* Find(libvint::IStage* stage, const TTndString<char>& na
 tndpokerlib::ITndPokerTextureServices* TextureServices() {
   tndpokerlib::ITndPokerTextureServices* textures = nullptr;
   return tndpokerlib::TndQueryPokerService(tndpokerlib::kTndPokerTextureServicesGuid, &textures) ? textures : nullptr;
+}
+
+tndpokerlib::ITndCommonDBUserSettingsTable* SettingsTable() {
+  const auto services = tndpokerlib::TndGetPokerServiceContainer();
+  return services ? tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(
+                        services->GetDataStore(), tndpokerlib::kUserSettingsTableGuid)
+                  : nullptr;
 }
 
 }  // namespace
@@ -173,6 +184,7 @@ void CTndPokerFlipsPromotionGame::SetLadderInputEnabled(bool enabled) {
 bool CTndPokerFlipsPromotionGame::RestorePending() { return m_storage->HasRestoreState(); }
 
 bool CTndPokerFlipsPromotionGame::EnterReady() {
+  const int32_t from = GetState();
   if (!CTndPokerPromotionGameBase::EnterReady()) return false;
   const bool restorePending = RestorePending();
   {
@@ -214,7 +226,36 @@ bool CTndPokerFlipsPromotionGame::EnterReady() {
   SetLadderInputEnabled(true);
   SetButtonsVisible(true, false);
   ShowInfoLangIdText("pokerflips.message.status_startgameround", 0, false);
+  if (from == kStateLoginOk && !HideInfoPopupSetting()) ShowInfoPopup(true);
   return true;
+}
+
+void CTndPokerFlipsPromotionGame::ShowInfoPopup(bool firstTime) {
+  libvint::IStage* layout = GetLayoutStage();
+  if (!m_infoPopup && layout) {
+    auto popup = std::make_shared<CTndPokerFlipsGameInfoPopup>();
+    CTndStageLock lock(layout);
+    if (popup->Create(layout->FindObjectByNameShared("pokerflipsGameInfoPopup"), GetDefinition())) {
+      m_infoPopup = popup;
+      if (libvint::IWindow* window = GetWindow()) window->AddMessageCallback(m_infoPopup);
+    }
+  }
+  if (!m_infoPopup) return;
+  m_infoPopup->SetCheckBoxOffered(firstTime);
+  m_infoPopup->Show(true);
+}
+
+void CTndPokerFlipsPromotionGame::OnInfoPopupHidden() {
+  if (!m_infoPopup || !m_infoPopup->IsCheckBoxOffered()) return;
+  if (auto* settings = SettingsTable()) {
+    settings->SetValue(kHideInfoPopupSetting, CTndVariant(m_infoPopup->IsCheckBoxChecked()));
+  }
+}
+
+bool CTndPokerFlipsPromotionGame::HideInfoPopupSetting() {
+  auto* settings = SettingsTable();
+  CTndVariant value;
+  return settings && settings->GetValue(kHideInfoPopupSetting, value) && value.ToBool();
 }
 
 void CTndPokerFlipsPromotionGame::ShowSeat(CTndPokerFlipsPlayerContainer* seat, bool isHouse) {
@@ -633,6 +674,12 @@ int32_t CTndPokerFlipsPromotionGame::OnMessage(libvint::IDisplayObject* sender, 
     case tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_TIER_SELECTED:
       m_storage->SetSelectedTier(data.ToInt32());
       SetState(kStateReady);
+      return 0;
+    case tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_STEP_112200:
+      ShowInfoPopup(false);
+      return 0;
+    case VRM_TNDPOKERLIB_POKERFLIPS_INFO_POPUP_HIDDEN:
+      OnInfoPopupHidden();
       return 0;
     default:
       return -1;

@@ -18,6 +18,7 @@ class CTndPokerCardDeck;
 
 namespace tandu_pokerflips {
 
+class CTndPokerFlipsGameInfoPopup;
 class CTndPokerFlipsPlayerContainer;
 class CTndPokerFlipsPrizeLadderCtrl;
 class CTndPokerFlipsPromoGameDataStorage;
@@ -47,6 +48,7 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   static constexpr int32_t kStateRiverShown = 20;
   static constexpr int32_t kStateShowdown = 21;
   static constexpr int32_t kStateMainPrizeWon = 22;
+  static constexpr const char* kHideInfoPopupSetting = "talmirPokerFlipsHideGameInfoPopup";
 
   CTndPokerFlipsPromotionGame();
   ~CTndPokerFlipsPromotionGame() override;
@@ -58,6 +60,8 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   CTndPokerFlipsPlayerContainer* GetPlayerSeat() { return m_playerSeat.get(); }
   CTndPokerFlipsPlayerContainer* GetDealerSeat() { return m_dealerSeat.get(); }
   tndpokerlib::CTndPokerCardDeck* GetCardDeck() { return m_cardDeck.get(); }
+  // Null until first shown.
+  CTndPokerFlipsGameInfoPopup* GetInfoPopup() { return m_infoPopup.get(); }
   // Null when the layout has no ladder.
   CTndPokerFlipsPrizeLadderCtrl* GetPrizeLadder() { return m_ladder.get(); }
   int32_t GetTableCardsDelay() const { return m_tableCardsDelayMs; }
@@ -97,6 +101,10 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   void ShowSeat(CTndPokerFlipsPlayerContainer* seat, bool isHouse);
   void SetButtonsVisible(bool play, bool collect);
   void SetLadderInputEnabled(bool enabled);
+  // The check box asking not to show it again is offered the first time only.
+  void ShowInfoPopup(bool firstTime);
+  void OnInfoPopupHidden();
+  bool HideInfoPopupSetting();
   bool RestorePending();
   int32_t OnClick(libvint::IDisplayObject* sender);
   void OnTimer();
@@ -118,6 +126,7 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   std::shared_ptr<CTndPokerFlipsPlayerContainer> m_dealerSeat;
   std::shared_ptr<CTndPokerFlipsPlayerContainer> m_playerSeat;
   std::shared_ptr<CTndPokerFlipsPrizeLadderCtrl> m_ladder;
+  std::shared_ptr<CTndPokerFlipsGameInfoPopup> m_infoPopup;
   // Fires WM_TIMER between the hand's steps.
   std::shared_ptr<libvint::CDisplayObject> m_stepTimer;
 };

@@ -11,6 +11,8 @@
   bar_fill.png      the equity bar's fill: white, tinted like the label;
   button_play.png   the play button: a green pill with a white triangle;
   button_collect.png the collect button: a gold pill with a white check;
+  check_box.png     the information popup's check box: a white frame;
+  check_tick.png    its tick, shown while it is checked;
   ladder_ticket.png the prize ladder's ticket: a light ticket with a notch in
                     each end and a darker rim, tinted by the ladder's colours.
 
@@ -109,12 +111,25 @@ def ladder_ticket(x, y):
     return TICKET_BODY if inner else TICKET_RIM
 
 
+def check_box(x, y):
+    if not rounded(x, y, 32, 32, 5):
+        return CLEAR
+    return DARK if rounded(x - 3, y - 3, 26, 26, 3) else WHITE
+
+
+def check_tick(x, y):
+    on_short = 7 <= x <= 13 and abs((y - 16) - (x - 7)) <= 2
+    on_long = 13 <= x <= 26 and abs((y - 22) + (x - 13) * 1.1) <= 2
+    return GREEN if on_short or on_long else CLEAR
+
+
 def main():
     pictures = [("felt.png", 128, 128, felt), ("table.png", 800, 380, table),
                 ("seat_plate.png", 320, 100, seat_plate), ("strength_plate.png", 240, 40, strength_plate),
                 ("equity_label.png", 120, 48, equity_label), ("bar_track.png", 240, 24, bar_track),
                 ("bar_fill.png", 16, 16, bar_fill), ("button_play.png", 200, 64, button_play),
-                ("button_collect.png", 200, 64, button_collect), ("ladder_ticket.png", 200, 64, ladder_ticket)]
+                ("button_collect.png", 200, 64, button_collect), ("ladder_ticket.png", 200, 64, ladder_ticket),
+                ("check_box.png", 32, 32, check_box), ("check_tick.png", 32, 32, check_tick)]
     os.makedirs(OUT, exist_ok=True)
     for name, width, height, pixel in pictures:
         write_png(os.path.join(OUT, name), width, height, pixel)

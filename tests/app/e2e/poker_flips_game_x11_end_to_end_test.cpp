@@ -10,6 +10,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
+#include "minigames/pokerflips/poker_flips_game_info_popup.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_promotion_game.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
@@ -28,6 +29,8 @@ constexpr uint8_t kTrailing[] = {0xF1, 0x4B, 0x2F};
 // The ladder's ticket colours (assets/games/pokerflips/pokerflips_assets.rdfi).
 constexpr uint8_t kTicketTop[] = {0xF2, 0xB6, 0x32};
 constexpr uint8_t kTicketWon[] = {0x6C, 0xCB, 0x5F};
+// The check box's tick (tools/pokerflipsart).
+constexpr uint8_t kTick[] = {40, 150, 60};
 
 // The plain strip left of a ticket's texts, half way down.
 platform::SRect TicketStrip(const platform::SRect& ticket) {
@@ -94,9 +97,16 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
       case 1:
         game = RunningFlips();
         if (!game || game->IsLoading() || game->GetState() != CTndPokerFlipsPromotionGame::kStateReady ||
-            frames - stepAt < 30 || !run.ClickShownOn(*game, "pokerflipsButtonPlay")) {
+            frames - stepAt < 30) {
           return late;
         }
+        // The first showing's information popup would cover the board.
+        if (game->GetInfoPopup() && game->GetInfoPopup()->IsShown()) {
+          run.ClickShownOn(*game, "pokerflipsGameInfoPopupButtonClose");
+          stepAt = frames;
+          return false;
+        }
+        if (!run.ClickShownOn(*game, "pokerflipsButtonPlay")) return late;
         step = 5;
         stepAt = frames;
         return false;
@@ -152,7 +162,9 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
 }
 
 // In demo mode with the double's promotion games: poker flips opened as the
-// mini-games page's play button asks, two hands played by XTest clicks on
+// mini-games page's play button asks; its information popup, first shown,
+// checked and unchecked by clicks on its check box and closed by its
+// button; then two hands played by XTest clicks on
 // Play, both won by the double's default outcome; the ladder beside the
 // table climbs with them, read back from the X server once its tweens have
 // ended: the two lowest tickets in the won colour, the one between them and
@@ -168,6 +180,8 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsWithTwoHandsWonByClicks) {
   platform::gpu::SRgbaImage picture;
   std::vector<platform::SRect> tickets;
   int32_t firstWon = -2;
+  platform::gpu::SRgbaImage popupPicture;
+  platform::SRect checkBox{};
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     const int32_t frames = run.Client().Frames();
@@ -192,9 +206,37 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsWithTwoHandsWonByClicks) {
     if (!game || game->IsLoading() || ladder == nullptr || frames - stepAt < 30) return late;
     const int32_t state = game->GetState();
     const int32_t won = ladder->GetHighestWonLevel() + 1;
+    tandu_pokerflips::CTndPokerFlipsGameInfoPopup* popup = game->GetInfoPopup();
+    switch (step) {
+      case 1:
+        if (popup == nullptr || !popup->IsShown() ||
+            !run.ClickShownOn(*game, "pokerflipsGameInfoPopupCheckBox", 0.05f)) {
+          return late;
+        }
+        return next();
+      case 2: {
+        const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsGameInfoPopup");
+        if (!popup->IsCheckBoxChecked() || shown.stage == nullptr ||
+            !run.ClientRectOf(shown.stage, "pokerflipsGameInfoPopupCheckBox", checkBox, 0) ||
+            !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+          return late;
+        }
+        popupPicture = run.ReadWindow(shown.stage->GetWindow());
+        // Unchecked again, so that the next run is shown it too.
+        if (!run.ClickShownOn(*game, "pokerflipsGameInfoPopupCheckBox", 0.05f)) return late;
+        return next();
+      }
+      case 3:
+        if (popup->IsCheckBoxChecked() || !run.ClickShownOn(*game, "pokerflipsGameInfoPopupButtonClose")) {
+          return late;
+        }
+        return next();
+      default:
+        break;
+    }
     // Play at the ready state, then again at the decision after the first win.
-    if (step <= 2) {
-      const bool due = step == 1 ? state == CTndPokerFlipsPromotionGame::kStateReady && won == 0
+    if (step <= 5) {
+      const bool due = step == 4 ? !popup->IsShown() && state == CTndPokerFlipsPromotionGame::kStateReady && won == 0
                                  : state == CTndPokerFlipsPromotionGame::kStateDecision && won == 1;
       if (!due || !run.ClickShownOn(*game, "pokerflipsButtonPlay")) return late;
       return next();
@@ -214,6 +256,9 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsWithTwoHandsWonByClicks) {
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_GT(picture.width, 0) << "no second decision (step " << step << ")\n" << run.Client().Log().substr(0, 4000);
+  ASSERT_GT(popupPicture.width, 0);
+  std::cout << "poker flips information: " << CX11ClientRun::SavePng("pokerflips_info_popup.png", popupPicture) << "\n";
+  EXPECT_GT(CountNear(popupPicture, kTick[0], kTick[1], kTick[2], 12, checkBox), 20) << "the tick of the checked box";
   std::cout << "poker flips ladder: " << CX11ClientRun::SavePng("pokerflips_ladder.png", picture) << "\n";
   ASSERT_EQ(tickets.size(), 3u) << "tier 0's three levels";
   EXPECT_EQ(firstWon, 1) << "two levels won";

@@ -17,6 +17,7 @@
 #include "libvint/media/assets_manager.h"
 #include "libvint/widgets/widget_creators.h"
 #include "minigames/pokerflips/lumora_flips_player_aie_indicator_ctrl.h"
+#include "minigames/pokerflips/poker_flips_game_info_popup.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
@@ -362,6 +363,38 @@ TEST_F(PokerFlipsPromotionGameTest, TheLadderClimbsWithTheRunAndComesBackWithARe
   ASSERT_NE(ladder, nullptr);
   ASSERT_TRUE(Until([&] { return ladder->GetFirstWonItem() == 1; })) << "placed at a layout pass";
   EXPECT_FALSE(ladder->IsAnimating()) << "without replaying the wins";
+}
+
+// The first ready state after login shows the information popup with its
+// check box, which a click checks; its close button hides it. The header's
+// information button shows it again without the check box.
+TEST_F(PokerFlipsPromotionGameTest, TheInformationPopupOffersItsCheckBoxOnlyOnTheFirstShowing) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  CTndPokerFlipsGameInfoPopup* popup = m_game->GetInfoPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsShown());
+  EXPECT_TRUE(Find("pokerflipsGameInfoPopup")->IsVisible());
+  auto* checkBox = dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsGameInfoPopupCheckBox"));
+  ASSERT_NE(checkBox, nullptr);
+  EXPECT_TRUE(checkBox->IsVisible()) << "offered the first time";
+  libvint::CDisplayObject* tick = checkBox->GetChildObjectAt(CTndPokerFlipsGameInfoPopup::kTickChild);
+  EXPECT_FALSE(tick->IsVisible());
+  checkBox->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return popup->IsCheckBoxChecked(); })) << "a click checks it";
+  EXPECT_TRUE(tick->IsVisible());
+  checkBox->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return !popup->IsCheckBoxChecked(); })) << "a second unchecks it";
+  EXPECT_FALSE(tick->IsVisible());
+  dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsGameInfoPopupButtonClose"))->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return !popup->IsShown(); }));
+  EXPECT_FALSE(Find("pokerflipsGameInfoPopup")->IsVisible());
+
+  ASSERT_TRUE(Click("promoGameButtonInfo"));
+  ASSERT_TRUE(PassUntil([&] { return popup->IsShown(); }));
+  EXPECT_FALSE(checkBox->IsVisible()) << "not offered again";
+  checkBox->PostMessage(514, CTndVariant());
+  for (int i = 0; i < 5; ++i) Pass();
+  EXPECT_FALSE(popup->IsCheckBoxChecked()) << "a hidden box takes no click";
 }
 
 TEST_F(PokerFlipsPromotionGameTest, LumoraFlipsPlaysWithItsOwnDefinitionIdAndBar) {
