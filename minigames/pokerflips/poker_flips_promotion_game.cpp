@@ -10,6 +10,7 @@
 #include "minigames/pokerflips/poker_flips_game_info_popup.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
+#include "minigames/pokerflips/poker_flips_prize_win_confirmation_popup.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -169,12 +170,21 @@ void CTndPokerFlipsPromotionGame::CreateGameUI(libvint::IStage* layoutStage) {
   CTndPokerPromotionGameBase::CreateGameUI(layoutStage);
   m_playButton = Find(layoutStage, "pokerflipsButtonPlay");
   m_collectButton = Find(layoutStage, "pokerflipsButtonCollect");
-  if (!layoutStage || m_ladder) return;
+  if (!layoutStage) return;
+  libvint::IWindow* window = GetWindow();
+  if (!m_prizeWinPopup) {
+    auto popup = std::make_shared<CTndPokerFlipsPrizeWinConfirmationPopup>();
+    if (popup->Create(layoutStage->FindObjectByNameShared("pokerflipsPrizeWinPopup"), GetDefinition())) {
+      m_prizeWinPopup = popup;
+      if (window) window->AddMessageCallback(m_prizeWinPopup);
+    }
+  }
+  if (m_ladder) return;
   auto ladder = std::make_shared<CTndPokerFlipsPrizeLadderCtrl>();
   ladder->SetDataStorage(m_storage);
   if (!ladder->Create(layoutStage->FindObjectByNameShared("pokerflipsPrizeLadderCtrl"), GetDefinition())) return;
   m_ladder = ladder;
-  if (libvint::IWindow* window = GetWindow()) window->AddMessageCallback(m_ladder);
+  if (window) window->AddMessageCallback(m_ladder);
 }
 
 void CTndPokerFlipsPromotionGame::SetLadderInputEnabled(bool enabled) {
@@ -517,10 +527,15 @@ bool CTndPokerFlipsPromotionGame::EnterPrizeCollected() {
   ArmResponseTimer(false);
   HideInfoText();
   const bool isTop = m_storage->GetReachedPosition() == m_storage->GetPrizeCount(m_storage->GetRoundTier());
-  const TTndString<char> text =
-      TTndString<char>::Format("%s\n%s\n%s", GetText("pokerflips.message.youWin").c_str(),
-                               m_storage->GetPrizeLine1().c_str(), m_storage->GetPrizeLine2().c_str());
-  ShowMessage(text, 1, [this](int32_t) { SetState(kStateReady); });
+  if (m_prizeWinPopup) {
+    // Its closing brings the ready state.
+    m_prizeWinPopup->ShowPrize(m_storage->GetPrizeLine1(), m_storage->GetPrizeLine2(), isTop);
+  } else {
+    const TTndString<char> text =
+        TTndString<char>::Format("%s\n%s\n%s", GetText("pokerflips.message.youWin").c_str(),
+                                 m_storage->GetPrizeLine1().c_str(), m_storage->GetPrizeLine2().c_str());
+    ShowMessage(text, 1, [this](int32_t) { SetState(kStateReady); });
+  }
   // The server ends the round on the cash-out: no finish is sent.
   if (!isTop) m_storage->ResetRound();
   return true;
@@ -680,6 +695,9 @@ int32_t CTndPokerFlipsPromotionGame::OnMessage(libvint::IDisplayObject* sender, 
       return 0;
     case VRM_TNDPOKERLIB_POKERFLIPS_INFO_POPUP_HIDDEN:
       OnInfoPopupHidden();
+      return 0;
+    case VRM_TNDPOKERLIB_POKERFLIPS_PRIZE_WIN_POPUP_CLOSED:
+      if (GetState() == kStateCashoutOk) SetState(kStateReady);
       return 0;
     default:
       return -1;

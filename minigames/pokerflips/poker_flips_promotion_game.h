@@ -21,6 +21,7 @@ namespace tandu_pokerflips {
 class CTndPokerFlipsGameInfoPopup;
 class CTndPokerFlipsPlayerContainer;
 class CTndPokerFlipsPrizeLadderCtrl;
+class CTndPokerFlipsPrizeWinConfirmationPopup;
 class CTndPokerFlipsPromoGameDataStorage;
 
 // Poker flips (and its variant lumora flips): the player spends a tier's
@@ -62,6 +63,7 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   tndpokerlib::CTndPokerCardDeck* GetCardDeck() { return m_cardDeck.get(); }
   // Null until first shown.
   CTndPokerFlipsGameInfoPopup* GetInfoPopup() { return m_infoPopup.get(); }
+  CTndPokerFlipsPrizeWinConfirmationPopup* GetPrizeWinPopup() { return m_prizeWinPopup.get(); }
   // Null when the layout has no ladder.
   CTndPokerFlipsPrizeLadderCtrl* GetPrizeLadder() { return m_ladder.get(); }
   int32_t GetTableCardsDelay() const { return m_tableCardsDelayMs; }
@@ -127,6 +129,7 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   std::shared_ptr<CTndPokerFlipsPlayerContainer> m_playerSeat;
   std::shared_ptr<CTndPokerFlipsPrizeLadderCtrl> m_ladder;
   std::shared_ptr<CTndPokerFlipsGameInfoPopup> m_infoPopup;
+  std::shared_ptr<CTndPokerFlipsPrizeWinConfirmationPopup> m_prizeWinPopup;
   // Fires WM_TIMER between the hand's steps.
   std::shared_ptr<libvint::CDisplayObject> m_stepTimer;
 };

@@ -13,6 +13,8 @@
   button_collect.png the collect button: a gold pill with a white check;
   check_box.png     the information popup's check box: a white frame;
   check_tick.png    its tick, shown while it is checked;
+  top_prize_star.png the prize-win popup's mark of the top prize: a gold
+                    five-pointed star;
   ladder_ticket.png the prize ladder's ticket: a light ticket with a notch in
                     each end and a darker rim, tinted by the ladder's colours.
 
@@ -123,13 +125,24 @@ def check_tick(x, y):
     return GREEN if on_short or on_long else CLEAR
 
 
+def top_prize_star(x, y):
+    # A point lies inside the star when its radius is below the star's edge at its angle.
+    dx, dy = x - 31.5, y - 33.5
+    radius = math.hypot(dx, dy)
+    angle = (math.atan2(dy, dx) + math.pi / 2) % (2 * math.pi / 5)
+    spike = abs(angle - math.pi / 5) / (math.pi / 5)
+    edge = 13 + 17 * spike
+    return GOLD if radius <= edge else CLEAR
+
+
 def main():
     pictures = [("felt.png", 128, 128, felt), ("table.png", 800, 380, table),
                 ("seat_plate.png", 320, 100, seat_plate), ("strength_plate.png", 240, 40, strength_plate),
                 ("equity_label.png", 120, 48, equity_label), ("bar_track.png", 240, 24, bar_track),
                 ("bar_fill.png", 16, 16, bar_fill), ("button_play.png", 200, 64, button_play),
                 ("button_collect.png", 200, 64, button_collect), ("ladder_ticket.png", 200, 64, ladder_ticket),
-                ("check_box.png", 32, 32, check_box), ("check_tick.png", 32, 32, check_tick)]
+                ("check_box.png", 32, 32, check_box), ("check_tick.png", 32, 32, check_tick),
+                ("top_prize_star.png", 64, 64, top_prize_star)]
     os.makedirs(OUT, exist_ok=True)
     for name, width, height, pixel in pictures:
         write_png(os.path.join(OUT, name), width, height, pixel)

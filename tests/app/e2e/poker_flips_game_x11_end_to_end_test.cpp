@@ -56,7 +56,8 @@ std::shared_ptr<CTndPokerFlipsPromotionGame> RunningFlips() {
 // reveals street by street to the showdown, read back from the X server
 // with the cards on the felt, both seats' equity and the winning cards lit;
 // then Collect by XTest,
-// its question answered, and the prize.
+// its question answered, and the prize in the prize-win popup, whose close
+// button brings the ready state back.
 TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGamesWindow) {
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -70,6 +71,8 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
   platform::gpu::SRgbaImage picture;
   std::shared_ptr<CTndPokerFlipsPromotionGame> game;
   std::string prizeBox;
+  platform::gpu::SRgbaImage prizePicture;
+  platform::SRect line{};
   // Per card of the deck (player, house, player, house, then the board): lit at the showdown.
   std::string lit;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
@@ -135,14 +138,23 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
       case 7:
         if (frames - stepAt < 30 || !run.ClickShownOn(*game, "pokerflipsMsgBoxButton0")) return late;
         return next();
+      case 8: {
+        if (game->GetState() != CTndPokerFlipsPromotionGame::kStateCashoutOk || frames - stepAt < 30) return late;
+        const auto text = CX11ClientRun::FindShownOn(*game, "pokerflipsPrizeWinPopupTextTicketSingleValue");
+        auto* field = dynamic_cast<libvint::CTextField*>(text.object);
+        if (field == nullptr || !run.ClientRectOf(text.stage, "pokerflipsPrizeWinPopupNormalPrizeAuxDelimiter", line) ||
+            !run.ServerShowsTheChange(text.stage->GetWindow())) {
+          return late;
+        }
+        prizeBox = field->GetText().c_str();
+        prizePicture = run.ReadWindow(text.stage->GetWindow());
+        if (!run.ClickShownOn(*game, "pokerflipsPrizeWinPopupButtonClose")) return late;
+        return next();
+      }
       default:
         break;
     }
-    if (game->GetState() != CTndPokerFlipsPromotionGame::kStateCashoutOk || frames - stepAt < 30) return late;
-    const auto text = CX11ClientRun::FindShownOn(*game, "pokerflipsMsgBoxText");
-    auto* field = dynamic_cast<libvint::CTextField*>(text.object);
-    prizeBox = field != nullptr ? field->GetText().c_str() : "";
-    return true;
+    return game->GetState() == CTndPokerFlipsPromotionGame::kStateReady || late;
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_GT(picture.width, 0) << "no showdown (step " << step << ")\n" << run.Client().Log().substr(0, 4000);
@@ -157,8 +169,12 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
   const platform::SRect board{table.left + width * 3 / 10, table.top + height * 35 / 100, table.left + width * 7 / 10,
                               table.top + height * 65 / 100};
   EXPECT_GT(CountNear(picture, 0xFF, 0xFF, 0xFF, 24, board), 1500) << "the board's cards";
-  EXPECT_NE(prizeBox.find("5 EUR"), std::string::npos) << "the prize collected: " << prizeBox;
-  EXPECT_EQ(step, 8) << "collected by the question's first button";
+  ASSERT_GT(prizePicture.width, 0) << "no prize shown (step " << step << ")";
+  std::cout << "poker flips prize: " << CX11ClientRun::SavePng("pokerflips_prize_win_popup.png", prizePicture) << "\n";
+  EXPECT_EQ(prizeBox, "5 EUR") << "the prize collected, in one row";
+  EXPECT_GT(CountNear(prizePicture, 0xDC, 0xE4, 0xEC, 8, line), (line.right - line.left) / 2) << "the plain line";
+  EXPECT_EQ(step, 9) << "collected by the question's first button, closed by the popup's";
+  EXPECT_EQ(game->GetState(), CTndPokerFlipsPromotionGame::kStateReady) << "ready again";
 }
 
 // In demo mode with the double's promotion games: poker flips opened as the

@@ -20,6 +20,7 @@
 #include "minigames/pokerflips/poker_flips_game_info_popup.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
+#include "minigames/pokerflips/poker_flips_prize_win_confirmation_popup.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -168,6 +169,10 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
     dynamic_cast<libvint::CDisplayObject*>(Find(name.c_str()))->PostMessage(514, CTndVariant());
   }
   bool BoxShown() { return Find("appFullScreenMsgBox")->IsVisible(); }
+  std::string Text(const char* name) {
+    auto* field = dynamic_cast<libvint::CTextField*>(Find(name));
+    return field ? field->GetText().c_str() : "<no text field>";
+  }
   std::string BoxText() { return dynamic_cast<libvint::CTextField*>(Find("pokerflipsMsgBoxText"))->GetText().c_str(); }
   std::vector<std::string> Faces() {
     std::vector<std::string> faces;
@@ -263,11 +268,60 @@ TEST_F(PokerFlipsPromotionGameTest, CollectingAsksFirstThenCashesOutWithoutAFini
   m_game->OnPromoGameMessage(ParseJson(
       R"({"tags":["cashout","ok"],"payLoad":{"gameId":"pokerflips","tier":0,"prize":"Ticket\n50 EUR","reachedPosition":1}})"));
   ASSERT_TRUE(UntilState(Game::kStateCashoutOk));
-  ASSERT_TRUE(BoxShown()) << "the prize";
-  EXPECT_NE(BoxText().find("Ticket\n50 EUR"), std::string::npos) << BoxText();
-  ClickBoxButton(0);
-  ASSERT_TRUE(UntilState(Game::kStateReady));
+  CTndPokerFlipsPrizeWinConfirmationPopup* popup = m_game->GetPrizeWinPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsShown()) << "the prize";
+  EXPECT_TRUE(Find("pokerflipsPrizeWinPopup")->IsVisible());
+  EXPECT_FALSE(BoxShown());
+  EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketMainPrize"), "Ticket");
+  EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketPrizeSecondRow"), "50 EUR");
+  dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsPrizeWinPopupButtonClose"))->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(UntilState(Game::kStateReady)) << "its closing brings the ready state";
+  EXPECT_FALSE(Find("pokerflipsPrizeWinPopup")->IsVisible());
   EXPECT_TRUE(Sent("finishGame").empty()) << "the server ends the round on the cash-out";
+}
+
+// The prize-win popup shows one row or two, the top prize with its mark, and
+// announces its showing and its one closing.
+TEST_F(PokerFlipsPromotionGameTest, ThePrizeWinPopupShowsOneRowOrTwoAndClosesOnce) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  CTndPokerFlipsPrizeWinConfirmationPopup* popup = m_game->GetPrizeWinPopup();
+  ASSERT_NE(popup, nullptr);
+  const struct {
+    const char* prize;
+    const char* secondRow;
+    bool top;
+    // Shown: the single value, the main prize and second row, the star and gold line, the plain line.
+    bool single, rows, topMarks, plainLine;
+  } cases[] = {
+      {"5 EUR", "", false, true, false, false, true},
+      {"Ticket", "50 EUR", false, false, true, false, true},
+      {"Ticket", "50 EUR", true, false, true, true, false},
+      {"100 EUR", "", true, true, false, true, false},
+  };
+  const auto shown = [&](const char* suffix) {
+    return Find((std::string("pokerflipsPrizeWinPopup") + suffix).c_str())->IsVisible();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.prize) + "/" + c.secondRow + (c.top ? " top" : ""));
+    popup->ShowPrize(c.prize, c.secondRow, c.top);
+    ASSERT_TRUE(popup->IsShown());
+    EXPECT_EQ(shown("TextTicketSingleValue"), c.single);
+    EXPECT_EQ(shown("TextTicketMainPrize"), c.rows);
+    EXPECT_EQ(shown("TextTicketPrizeSecondRow"), c.rows);
+    EXPECT_EQ(shown("TopPrizeImage"), c.topMarks);
+    EXPECT_EQ(shown("TopPrizeAuxDelimiter"), c.topMarks);
+    EXPECT_EQ(shown("NormalPrizeAuxDelimiter"), c.plainLine);
+    EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketSingleValue"), c.single ? c.prize : "");
+    EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketMainPrize"), c.rows ? c.prize : "");
+    popup->ShowPrize("other", "", false);
+    EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketMainPrize"), c.rows ? c.prize : "") << "nothing while shown";
+    EXPECT_FALSE(popup->Show(true)) << "only ShowPrize shows it";
+    EXPECT_TRUE(popup->Show(false));
+    EXPECT_FALSE(popup->Show(false)) << "closed once";
+    EXPECT_FALSE(shown(""));
+  }
+  EXPECT_EQ(m_game->GetState(), Game::kStateReady) << "a closing outside a cash-out changes no state";
 }
 
 TEST_F(PokerFlipsPromotionGameTest, AnUnfinishedHandResumesAtTheStepAfterTheOneSeen) {
