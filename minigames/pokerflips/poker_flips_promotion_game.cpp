@@ -8,6 +8,7 @@
 #include "libvint/display/display_object.h"
 #include "minigames/minigames_message_ids.h"
 #include "minigames/pokerflips/poker_flips_game_info_popup.h"
+#include "minigames/pokerflips/poker_flips_main_prize_win_ani_ctrl.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_prize_win_confirmation_popup.h"
@@ -185,6 +186,15 @@ void CTndPokerFlipsPromotionGame::CreateGameUI(libvint::IStage* layoutStage) {
   if (!ladder->Create(layoutStage->FindObjectByNameShared("pokerflipsPrizeLadderCtrl"), GetDefinition())) return;
   m_ladder = ladder;
   if (window) window->AddMessageCallback(m_ladder);
+}
+
+void CTndPokerFlipsPromotionGame::CreateMessageBox(libvint::IStage* stage) {
+  CTndPokerPromotionGameBase::CreateMessageBox(stage);
+  if (!stage || m_mainPrizeWin) return;
+  auto win = std::make_shared<CTndPokerFlipsMainPrizeWinAniCtrl>();
+  if (!win->Create(stage->FindObjectByNameShared("pokerflipsMainPrizeWinCtrl"), GetDefinition())) return;
+  m_mainPrizeWin = win;
+  if (libvint::IWindow* window = GetWindow()) window->AddMessageCallback(m_mainPrizeWin);
 }
 
 void CTndPokerFlipsPromotionGame::SetLadderInputEnabled(bool enabled) {
@@ -526,14 +536,16 @@ bool CTndPokerFlipsPromotionGame::EnterPrizeCollected() {
   if (from != kStateCashoutSent && from != kStateMainPrizeWon) return false;
   ArmResponseTimer(false);
   HideInfoText();
-  const bool isTop = m_storage->GetReachedPosition() == m_storage->GetPrizeCount(m_storage->GetRoundTier());
+  const bool isTop = from == kStateMainPrizeWon ||
+                     m_storage->GetReachedPosition() == m_storage->GetPrizeCount(m_storage->GetRoundTier());
+  const TTndString<char>& line1 = from == kStateMainPrizeWon ? m_topPrizeLine1 : m_storage->GetPrizeLine1();
+  const TTndString<char>& line2 = from == kStateMainPrizeWon ? m_topPrizeLine2 : m_storage->GetPrizeLine2();
   if (m_prizeWinPopup) {
     // Its closing brings the ready state.
-    m_prizeWinPopup->ShowPrize(m_storage->GetPrizeLine1(), m_storage->GetPrizeLine2(), isTop);
+    m_prizeWinPopup->ShowPrize(line1, line2, isTop);
   } else {
-    const TTndString<char> text =
-        TTndString<char>::Format("%s\n%s\n%s", GetText("pokerflips.message.youWin").c_str(),
-                                 m_storage->GetPrizeLine1().c_str(), m_storage->GetPrizeLine2().c_str());
+    const TTndString<char> text = TTndString<char>::Format("%s\n%s\n%s", GetText("pokerflips.message.youWin").c_str(),
+                                                           line1.c_str(), line2.c_str());
     ShowMessage(text, 1, [this](int32_t) { SetState(kStateReady); });
   }
   // The server ends the round on the cash-out: no finish is sent.
@@ -543,10 +555,39 @@ bool CTndPokerFlipsPromotionGame::EnterPrizeCollected() {
 
 bool CTndPokerFlipsPromotionGame::EnterMainPrizeWon() {
   if (GetState() != kStateShowdown) return false;
-  CTndStageLock lock(GetGameStage());
-  UpdateSeatsForStreet(-1);
-  if (m_cardDeck) m_cardDeck->ClearTable(!RestorePending());
+  {
+    CTndStageLock lock(GetGameStage());
+    UpdateSeatsForStreet(-1);
+    if (m_cardDeck) m_cardDeck->ClearTable(!RestorePending());
+  }
+  SetButtonsVisible(false, false);
+  SetLadderInputEnabled(false);
+  HideInfoText();
+  const int32_t tier = m_storage->GetRoundTier();
+  const SPokerFlipsPrizeEntry& top = m_storage->GetPrize(tier, m_storage->GetPrizeCount(tier) - 1);
+  m_topPrizeLine1 = top.line1;
+  m_topPrizeLine2 = top.line2;
+  if (!m_mainPrizeWin) {
+    // Without its celebration the top prize is shown at once.
+    PostToSelf(VRM_TNDPOKERLIB_POKERFLIPS_MAIN_PRIZE_DISMISSED);
+    return true;
+  }
+  PlaySound("tnd_pokerflips_main_win", false);
+  // The house's name is the server's text: it fills the placeholder, never a format.
+  TTndString<char> message = GetText("pokerflips.message.youBeatKingOfFlips");
+  const size_t at = message.find("{0}");
+  if (at != TTndString<char>::npos) message.replace(at, 3, m_storage->GetHouseScreenname());
+  m_mainPrizeWin->SetMessage(message);
+  m_mainPrizeWin->SetPrize(m_topPrizeLine1, m_topPrizeLine2);
+  m_mainPrizeWin->Play();
   return true;
+}
+
+void CTndPokerFlipsPromotionGame::OnMainPrizeDismissed() {
+  if (GetState() != kStateMainPrizeWon) return;
+  if (m_mainPrizeWin) m_mainPrizeWin->Show(false);
+  HideInfoText();
+  SetState(kStateCashoutOk);
 }
 
 void CTndPokerFlipsPromotionGame::RestoreStreets(int32_t streets) {
@@ -695,6 +736,14 @@ int32_t CTndPokerFlipsPromotionGame::OnMessage(libvint::IDisplayObject* sender, 
       return 0;
     case VRM_TNDPOKERLIB_POKERFLIPS_INFO_POPUP_HIDDEN:
       OnInfoPopupHidden();
+      return 0;
+    case VRM_TNDPOKERLIB_POKERFLIPS_MAIN_PRIZE_ANIMATION_DONE:
+      if (GetState() == kStateMainPrizeWon) {
+        ShowInfoLangIdText("pokerflips.message.status_clickanywheretocontinue", 0, false);
+      }
+      return 0;
+    case VRM_TNDPOKERLIB_POKERFLIPS_MAIN_PRIZE_DISMISSED:
+      OnMainPrizeDismissed();
       return 0;
     case VRM_TNDPOKERLIB_POKERFLIPS_PRIZE_WIN_POPUP_CLOSED:
       if (GetState() == kStateCashoutOk) SetState(kStateReady);

@@ -19,6 +19,7 @@ class CTndPokerCardDeck;
 namespace tandu_pokerflips {
 
 class CTndPokerFlipsGameInfoPopup;
+class CTndPokerFlipsMainPrizeWinAniCtrl;
 class CTndPokerFlipsPlayerContainer;
 class CTndPokerFlipsPrizeLadderCtrl;
 class CTndPokerFlipsPrizeWinConfirmationPopup;
@@ -64,6 +65,7 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   // Null until first shown.
   CTndPokerFlipsGameInfoPopup* GetInfoPopup() { return m_infoPopup.get(); }
   CTndPokerFlipsPrizeWinConfirmationPopup* GetPrizeWinPopup() { return m_prizeWinPopup.get(); }
+  CTndPokerFlipsMainPrizeWinAniCtrl* GetMainPrizeWin() { return m_mainPrizeWin.get(); }
   // Null when the layout has no ladder.
   CTndPokerFlipsPrizeLadderCtrl* GetPrizeLadder() { return m_ladder.get(); }
   int32_t GetTableCardsDelay() const { return m_tableCardsDelayMs; }
@@ -79,6 +81,7 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   void CreateMainContainer() override;
   void CreateGameStageUI(libvint::IStage* stage) override;
   void CreateGameUI(libvint::IStage* layoutStage) override;
+  void CreateMessageBox(libvint::IStage* stage) override;
   bool SendPlay() override;
   bool SendCashout() override;
   bool RestoreGameState() override;
@@ -107,6 +110,7 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   void ShowInfoPopup(bool firstTime);
   void OnInfoPopupHidden();
   bool HideInfoPopupSetting();
+  void OnMainPrizeDismissed();
   bool RestorePending();
   int32_t OnClick(libvint::IDisplayObject* sender);
   void OnTimer();
@@ -130,6 +134,10 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   std::shared_ptr<CTndPokerFlipsPrizeLadderCtrl> m_ladder;
   std::shared_ptr<CTndPokerFlipsGameInfoPopup> m_infoPopup;
   std::shared_ptr<CTndPokerFlipsPrizeWinConfirmationPopup> m_prizeWinPopup;
+  std::shared_ptr<CTndPokerFlipsMainPrizeWinAniCtrl> m_mainPrizeWin;
+  // The top prize as celebrated: the finish's reply carries no prize.
+  TTndString<char> m_topPrizeLine1;
+  TTndString<char> m_topPrizeLine2;
   // Fires WM_TIMER between the hand's steps.
   std::shared_ptr<libvint::CDisplayObject> m_stepTimer;
 };

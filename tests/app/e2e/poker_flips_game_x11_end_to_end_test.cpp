@@ -11,6 +11,8 @@
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
 #include "minigames/pokerflips/poker_flips_game_info_popup.h"
+#include "minigames/pokerflips/poker_flips_main_prize_win_ani_ctrl.h"
+#include "minigames/pokerflips/poker_flips_prize_win_confirmation_popup.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_promotion_game.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
@@ -31,6 +33,8 @@ constexpr uint8_t kTicketTop[] = {0xF2, 0xB6, 0x32};
 constexpr uint8_t kTicketWon[] = {0x6C, 0xCB, 0x5F};
 // The check box's tick (tools/pokerflipsart).
 constexpr uint8_t kTick[] = {40, 150, 60};
+// The top prize's star (tools/pokerflipsart).
+constexpr uint8_t kStar[] = {214, 168, 40};
 
 // The plain strip left of a ticket's texts, half way down.
 platform::SRect TicketStrip(const platform::SRect& ticket) {
@@ -180,16 +184,18 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
 // In demo mode with the double's promotion games: poker flips opened as the
 // mini-games page's play button asks; its information popup, first shown,
 // checked and unchecked by clicks on its check box and closed by its
-// button; then two hands played by XTest clicks on
-// Play, both won by the double's default outcome; the ladder beside the
-// table climbs with them, read back from the X server once its tweens have
-// ended: the two lowest tickets in the won colour, the one between them and
-// the top normal, the top prize's ticket in its own colour.
-TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsWithTwoHandsWonByClicks) {
+// button; then three hands played by XTest clicks on Play, all won by the
+// double's default outcome. The ladder beside the table climbs with them,
+// read back from the X server once its tweens have ended after the second:
+// the two lowest tickets in the won colour, the top prize's in its own. The
+// third wins the top prize: the celebration with the gold ticket, dismissed
+// by a click once the ticket has arrived, then the prize-win popup with the
+// top prize's star, closed by its button, and the ready state again.
+TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 12000;
+  run.Client().m_maxFrames = 16000;
   int32_t step = 0;
   int32_t stepAt = 0;
   std::shared_ptr<CTndPokerFlipsPromotionGame> game;
@@ -198,6 +204,11 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsWithTwoHandsWonByClicks) {
   int32_t firstWon = -2;
   platform::gpu::SRgbaImage popupPicture;
   platform::SRect checkBox{};
+  platform::gpu::SRgbaImage celebration;
+  platform::SRect topTicket{};
+  platform::gpu::SRgbaImage topPrizePopup;
+  platform::SRect star{};
+  std::string topPrizeText;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     const int32_t frames = run.Client().Frames();
@@ -257,18 +268,53 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsWithTwoHandsWonByClicks) {
       if (!due || !run.ClickShownOn(*game, "pokerflipsButtonPlay")) return late;
       return next();
     }
-    if (state != CTndPokerFlipsPromotionGame::kStateDecision || won != 2 || ladder->IsAnimating()) return late;
-    const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsPrizeLadderCtrl");
-    if (shown.stage == nullptr || !run.ServerShowsTheChange(shown.stage->GetWindow())) return late;
-    tickets.clear();
-    for (int32_t i = 0; i < ladder->GetItemCount(); ++i) {
-      platform::SRect rect{};
-      if (!run.ClientRectOfObject(shown.stage, ladder->GetItem(i), rect)) return late;
-      tickets.push_back(rect);
+    if (step == 6) {
+      if (state != CTndPokerFlipsPromotionGame::kStateDecision || won != 2 || ladder->IsAnimating()) return late;
+      const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsPrizeLadderCtrl");
+      if (shown.stage == nullptr || !run.ServerShowsTheChange(shown.stage->GetWindow())) return late;
+      tickets.clear();
+      for (int32_t i = 0; i < ladder->GetItemCount(); ++i) {
+        platform::SRect rect{};
+        if (!run.ClientRectOfObject(shown.stage, ladder->GetItem(i), rect)) return late;
+        tickets.push_back(rect);
+      }
+      firstWon = ladder->GetFirstWonItem();
+      picture = run.ReadWindow(shown.stage->GetWindow());
+      // The third hand wins the top prize.
+      if (!run.ClickShownOn(*game, "pokerflipsButtonPlay")) return late;
+      return next();
     }
-    firstWon = ladder->GetFirstWonItem();
-    picture = run.ReadWindow(shown.stage->GetWindow());
-    return true;
+    tandu_pokerflips::CTndPokerFlipsMainPrizeWinAniCtrl* win = game->GetMainPrizeWin();
+    if (step == 7) {
+      // Once its ticket has arrived the celebration takes a click anywhere.
+      if (state != CTndPokerFlipsPromotionGame::kStateMainPrizeWon || win == nullptr || !win->IsTouchQuadTouchable()) {
+        return late;
+      }
+      const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsMainPrizeWinCtrlAnimationTicket");
+      if (shown.stage == nullptr ||
+          !run.ClientRectOf(shown.stage, "pokerflipsMainPrizeWinCtrlAnimationTicket", topTicket) ||
+          !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+        return late;
+      }
+      celebration = run.ReadWindow(shown.stage->GetWindow());
+      if (!run.ClickShownOn(*game, "pokerflipsMainPrizeWinCtrlTouchQuad", 0.2f)) return late;
+      return next();
+    }
+    if (step == 8) {
+      if (state != CTndPokerFlipsPromotionGame::kStateCashoutOk || !game->GetPrizeWinPopup()->IsShown()) return late;
+      const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsPrizeWinPopupTopPrizeImage");
+      if (shown.stage == nullptr || !run.ClientRectOf(shown.stage, "pokerflipsPrizeWinPopupTopPrizeImage", star) ||
+          !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+        return late;
+      }
+      topPrizePopup = run.ReadWindow(shown.stage->GetWindow());
+      auto* field = dynamic_cast<libvint::CTextField*>(
+          CX11ClientRun::FindShownOn(*game, "pokerflipsPrizeWinPopupTextTicketMainPrize").object);
+      topPrizeText = field != nullptr ? field->GetText().c_str() : "";
+      if (!run.ClickShownOn(*game, "pokerflipsPrizeWinPopupButtonClose")) return late;
+      return next();
+    }
+    return state == CTndPokerFlipsPromotionGame::kStateReady || late;
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_GT(picture.width, 0) << "no second decision (step " << step << ")\n" << run.Client().Log().substr(0, 4000);
@@ -287,6 +333,18 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsWithTwoHandsWonByClicks) {
     const platform::SRect strip = TicketStrip(tickets[static_cast<size_t>(e.ticket)]);
     EXPECT_GT(CountNear(picture, e.colour[0], e.colour[1], e.colour[2], 8, strip), Area(strip) * 3 / 4) << e.what;
   }
+  ASSERT_GT(celebration.width, 0) << "no celebration (step " << step << ")";
+  std::cout << "poker flips top prize: " << CX11ClientRun::SavePng("pokerflips_main_prize.png", celebration) << "\n";
+  EXPECT_GT(CountNear(celebration, kTicketTop[0], kTicketTop[1], kTicketTop[2], 8, TicketStrip(topTicket)),
+            Area(TicketStrip(topTicket)) * 3 / 4)
+      << "the top prize's gold ticket";
+  ASSERT_GT(topPrizePopup.width, 0) << "no prize after the celebration (step " << step << ")";
+  std::cout << "poker flips top prize popup: "
+            << CX11ClientRun::SavePng("pokerflips_top_prize_popup.png", topPrizePopup) << "\n";
+  EXPECT_GT(CountNear(topPrizePopup, kStar[0], kStar[1], kStar[2], 8, star), Area(star) / 4) << "the top prize's star";
+  EXPECT_EQ(topPrizeText, "Ticket") << "the top prize's first row, after the finish's reply";
+  EXPECT_EQ(step, 9) << "dismissed by a click, the popup closed by its button";
+  EXPECT_EQ(game->GetState(), CTndPokerFlipsPromotionGame::kStateReady);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "libvint/widgets/widget_creators.h"
 #include "minigames/pokerflips/lumora_flips_player_aie_indicator_ctrl.h"
 #include "minigames/pokerflips/poker_flips_game_info_popup.h"
+#include "minigames/pokerflips/poker_flips_main_prize_win_ani_ctrl.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_prize_win_confirmation_popup.h"
@@ -279,6 +280,48 @@ TEST_F(PokerFlipsPromotionGameTest, CollectingAsksFirstThenCashesOutWithoutAFini
   ASSERT_TRUE(UntilState(Game::kStateReady)) << "its closing brings the ready state";
   EXPECT_FALSE(Find("pokerflipsPrizeWinPopup")->IsVisible());
   EXPECT_TRUE(Sent("finishGame").empty()) << "the server ends the round on the cash-out";
+}
+
+// The top of the ladder: the celebration plays with the house's name and the
+// top prize; its touch quad takes no click before the ticket has arrived,
+// then the click shows the prize in the popup, whose closing is the ready state.
+TEST_F(PokerFlipsPromotionGameTest, TheTopPrizeIsCelebratedAndDismissedOnlyOnceTheTicketHasArrived) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "win", 3, "[]", R"(,"availablePrize":"Ticket\n50 EUR")")));
+  ASSERT_TRUE(UntilState(Game::kStateMainPrizeWon));
+  CTndPokerFlipsMainPrizeWinAniCtrl* win = m_game->GetMainPrizeWin();
+  ASSERT_NE(win, nullptr);
+  EXPECT_TRUE(win->IsShown());
+  EXPECT_EQ(Text("pokerflipsMainPrizeWinCtrlTextMessage"), "You beat House, the king of flips!");
+  EXPECT_EQ(Text("pokerflipsMainPrizeWinCtrlTextTicketMainPrize"), "Ticket");
+  EXPECT_EQ(Text("pokerflipsMainPrizeWinCtrlTextTicketPrizeSecondRow"), "50 EUR");
+  EXPECT_FALSE(Find("pokerflipsMainPrizeWinCtrlTextTicketSingleValue")->IsVisible()) << "two rows";
+  EXPECT_EQ(m_game->GetPrizeLadder()->GetFirstWonItem(), 0) << "the top ticket";
+  auto* touch = dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsMainPrizeWinCtrlTouchQuad"));
+  ASSERT_NE(touch, nullptr);
+  EXPECT_FALSE(touch->IsTouchable());
+  touch->PostMessage(514, CTndVariant());
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_EQ(m_game->GetState(), Game::kStateMainPrizeWon) << "not before the ticket has arrived";
+  ASSERT_TRUE(Until([&] { return win->IsTouchQuadTouchable(); })) << "the ticket's animation ends";
+  ASSERT_TRUE(Until([&] { return Text("promogameInfobarCtrlTextMessage") == "Click anywhere to continue"; }));
+  // The server's answer to the finish the top prize sent carries no prize.
+  m_game->OnPromoGameMessage(ParseJson(R"({"tags":["finishGame","ok"],"payLoad":{"gameId":"pokerflips"}})"));
+  for (int i = 0; i < 3; ++i) Pass();
+  touch->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(UntilState(Game::kStateCashoutOk));
+  EXPECT_FALSE(win->IsShown());
+  EXPECT_FALSE(win->IsTouchQuadTouchable()) << "untouchable again for the next celebration";
+  EXPECT_EQ(Text("pokerflipsMainPrizeWinCtrlTextMessage"), "");
+  EXPECT_FALSE(Find("pokerflipsMainPrizeWinCtrlAnimationTicket")->IsVisible());
+  ASSERT_TRUE(m_game->GetPrizeWinPopup()->IsShown());
+  EXPECT_TRUE(Find("pokerflipsPrizeWinPopupTopPrizeImage")->IsVisible()) << "the top prize's mark";
+  EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketMainPrize"), "Ticket") << "the top prize celebrated";
+  EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketPrizeSecondRow"), "50 EUR");
+  EXPECT_EQ(Sent("finishGame").size(), 1u);
+  dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsPrizeWinPopupButtonClose"))->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(UntilState(Game::kStateReady));
 }
 
 // The prize-win popup shows one row or two, the top prize with its mark, and
