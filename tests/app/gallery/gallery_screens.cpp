@@ -14,6 +14,7 @@
 #include "tests/app/gallery/cash_hand_route.h"
 #include "tests/app/gallery/history_route.h"
 #include "tests/app/gallery/jackpot_boost_route.h"
+#include "tests/app/gallery/pokerflips_route.h"
 #include "tests/app/gallery/ragstoriches_route.h"
 #include "tests/app/gallery/jackpot_extra_route.h"
 #include "tests/app/gallery/jackpot_turn_route.h"
@@ -369,6 +370,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       PromotionPagesRoute(),
       PromotionDetailsRoute(),
       RagsToRichesRoute(),
+      PokerFlipsRoute(),
   };
   return routes;
 }

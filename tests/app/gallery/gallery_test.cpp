@@ -231,6 +231,9 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"ragstoriches", "ragstoriches-info-popup", false},
       {"ragstoriches", "ragstoriches-picking", false},
       {"ragstoriches", "ragstoriches-result", false},
+      {"pokerflips", "pokerflips-info-popup", false},
+      {"pokerflips", "pokerflips-ladder", false},
+      {"pokerflips", "pokerflips-prize-win-popup", false},
   };
   return screens;
 }
