@@ -140,6 +140,8 @@ class CTndPokerFlipsPrizeLadderCtrl : public libvint::IWindowMessageCallback,
   virtual void OnHidden() {}
 
   libvint::IStage* GetStage() const { return m_stage; }
+  // The creator set for tests; null for the engine's.
+  libvint::CDisplayObjectsCreator* GetCreator() const { return m_creator; }
   SDisplayObjectsSet* GetCurrentSet() const { return m_currentSet; }
   const CTndVariant& GetChildrenPatterns() const { return m_childrenPatterns; }
   int32_t GetLevelCount() const { return static_cast<int32_t>(m_levels.size()); }

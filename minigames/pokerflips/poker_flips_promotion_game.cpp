@@ -7,6 +7,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "minigames/minigames_message_ids.h"
+#include "minigames/pokerflips/lumora_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_game_info_popup.h"
 #include "minigames/pokerflips/poker_flips_main_prize_win_ani_ctrl.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
@@ -181,7 +182,9 @@ void CTndPokerFlipsPromotionGame::CreateGameUI(libvint::IStage* layoutStage) {
     }
   }
   if (m_ladder) return;
-  auto ladder = std::make_shared<CTndPokerFlipsPrizeLadderCtrl>();
+  std::shared_ptr<CTndPokerFlipsPrizeLadderCtrl> ladder = m_lumoraFlips
+                                                              ? std::make_shared<CTndLumoraFlipsPrizeLadderCtrl>()
+                                                              : std::make_shared<CTndPokerFlipsPrizeLadderCtrl>();
   ladder->SetDataStorage(m_storage);
   if (!ladder->Create(layoutStage->FindObjectByNameShared("pokerflipsPrizeLadderCtrl"), GetDefinition())) return;
   m_ladder = ladder;

@@ -15,6 +15,10 @@
   check_tick.png    its tick, shown while it is checked;
   top_prize_star.png the prize-win popup's mark of the top prize: a gold
                     five-pointed star;
+  villain_disc.png  a villain's disc behind its avatar, white to be tinted;
+  villain_mask.png  the disc the villain's avatar is clipped to;
+  villain_current.png the current level's ring around its villain: gold;
+  villain_won.png   the mark of a level won: a green disc with a white tick;
   ladder_ticket.png the prize ladder's ticket: a light ticket with a notch in
                     each end and a darker rim, tinted by the ladder's colours.
 
@@ -135,6 +139,29 @@ def top_prize_star(x, y):
     return GOLD if radius <= edge else CLEAR
 
 
+def disc(x, y, size, radius):
+    return math.hypot(x - (size - 1) / 2.0, y - (size - 1) / 2.0) <= radius
+
+
+def villain_disc(x, y):
+    return WHITE if disc(x, y, 64, 31.5) else CLEAR
+
+
+def villain_mask(x, y):
+    return (60, 60, 60, 255) if disc(x, y, 52, 25.5) else CLEAR
+
+
+def villain_current(x, y):
+    return GOLD if disc(x, y, 64, 31.5) and not disc(x, y, 64, 27.5) else CLEAR
+
+
+def villain_won(x, y):
+    on_tick = (5 <= x <= 9 and abs((y - 11) - (x - 5)) <= 1.5) or (9 <= x <= 17 and abs((y - 15) + (x - 9)) <= 1.5)
+    if not disc(x, y, 22, 10.5):
+        return CLEAR
+    return WHITE if on_tick else GREEN
+
+
 def main():
     pictures = [("felt.png", 128, 128, felt), ("table.png", 800, 380, table),
                 ("seat_plate.png", 320, 100, seat_plate), ("strength_plate.png", 240, 40, strength_plate),
@@ -142,7 +169,9 @@ def main():
                 ("bar_fill.png", 16, 16, bar_fill), ("button_play.png", 200, 64, button_play),
                 ("button_collect.png", 200, 64, button_collect), ("ladder_ticket.png", 200, 64, ladder_ticket),
                 ("check_box.png", 32, 32, check_box), ("check_tick.png", 32, 32, check_tick),
-                ("top_prize_star.png", 64, 64, top_prize_star)]
+                ("top_prize_star.png", 64, 64, top_prize_star), ("villain_disc.png", 64, 64, villain_disc),
+                ("villain_mask.png", 52, 52, villain_mask), ("villain_current.png", 64, 64, villain_current),
+                ("villain_won.png", 22, 22, villain_won)]
     os.makedirs(OUT, exist_ok=True)
     for name, width, height, pixel in pictures:
         write_png(os.path.join(OUT, name), width, height, pixel)

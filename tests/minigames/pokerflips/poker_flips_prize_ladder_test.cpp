@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -20,11 +21,16 @@
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/widgets/widget_creators.h"
+#include "minigames/pokerflips/lumora_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
+#include "tndpokerlib/controls/poker_avatar.h"
+#include "tndpokerlib/controls/poker_control_types.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
 #include "tests/libvint/display/asset_set_fixture.h"
+#include "tests/tndpokerlib/controls/avatar_services_double.h"
 #include "tests/tndpokerlib/parse_json.h"
+#include "tndpokerlib/query_poker_service.h"
 
 namespace tandu_pokerflips {
 namespace {
@@ -76,9 +82,9 @@ class PokerFlipsPrizeLadderTest : public CAssetSetTest {
  protected:
   void SetUp() override {
     CAssetSetTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(LoadDefinitions("games/pokerflips/pokerflips-Desktop.rdf.bin", kWidth, kHeight,
-                                            {"fonts", "textures"}, m_definitions));
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitions(DefinitionFile(), kWidth, kHeight, {"fonts", "textures"}, m_definitions));
     m_creator.RegisterBuiltInTypes();
+    tndpokerlib::TndRegisterPokerControlTypes(m_creator);
     // As the application's start-up does: the ticket's lines sit in a linear layout.
     libvint::RegisterWidgetCreators(m_creator);
     ASSERT_EQ(m_storage.Parse(ParseJson(kLogin)), 0);
@@ -87,6 +93,8 @@ class PokerFlipsPrizeLadderTest : public CAssetSetTest {
     m_ladder.reset();
     CAssetSetTest::TearDown();
   }
+  virtual const char* DefinitionFile() const { return "games/pokerflips/pokerflips-Desktop.rdf.bin"; }
+  virtual std::shared_ptr<Ladder> MakeLadder() const { return std::make_shared<Ladder>(); }
   CTndVariant& Configuration() { return *m_definitions.GetOrAdd("pokerflipsPrizeLadderConfiguration"); }
   CTndVariant& Patterns() { return *Configuration().GetOrAdd("itemChildrenPatterns")->GetOrAdd("landscape"); }
   // A fresh layout and ladder on tier `tier`, shown and laid out.
@@ -100,7 +108,7 @@ class PokerFlipsPrizeLadderTest : public CAssetSetTest {
       m_stage->AddChild(object);
     }
     m_storage.SetSelectedTier(tier);
-    m_ladder = std::make_shared<Ladder>();
+    m_ladder = MakeLadder();
     m_ladder->SetJuggler(&m_juggler);
     m_ladder->SetDisplayObjectsCreator(&m_creator);
     m_ladder->SetDataStorage(&m_storage);
@@ -455,6 +463,110 @@ TEST_F(PokerFlipsPrizeLadderTest, DrivingTheLadderWhileTheRenderThreadAdvancesIt
   m_ladder->Show(false);
   EXPECT_FALSE(m_ladder->IsAnimating());
   EXPECT_EQ(m_ladder->GetFirstWonItem(), -1);
+}
+
+// The lumora-flips ladder over its own definition: a villain per ticket in
+// the villains bar.
+class LumoraFlipsPrizeLadderTest : public PokerFlipsPrizeLadderTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerTextureServicesGuid,
+                                                                            m_avatars));
+    PokerFlipsPrizeLadderTest::SetUp();
+  }
+  void TearDown() override {
+    PokerFlipsPrizeLadderTest::TearDown();
+    tndpokerlib::TndReleasePokerServiceContainer();
+  }
+  const char* DefinitionFile() const override { return "games/pokerflips/lumoraflips-Desktop.rdf.bin"; }
+  std::shared_ptr<Ladder> MakeLadder() const override { return std::make_shared<CTndLumoraFlipsPrizeLadderCtrl>(); }
+  CTndLumoraFlipsPrizeLadderCtrl& Lumora() const { return static_cast<CTndLumoraFlipsPrizeLadderCtrl&>(*m_ladder); }
+  const CTndLumoraFlipsPrizeLadderCtrl::SLumoraFlipsItemDisplayObjectsSet& Villain(int32_t i) const {
+    return *Lumora().GetVillain(i);
+  }
+  // The avatar each ticket's villain asked the texture services for (loading or shown).
+  std::vector<uint32_t> AvatarIds() const {
+    std::vector<uint32_t> ids;
+    for (int32_t i = 0; i < m_ladder->GetItemCount(); ++i) {
+      const tndpokerlib::CTndPokerAvatar* avatar = Villain(i).villainAvatar;
+      ids.push_back(!avatar ? 0 : avatar->GetPendingId() ? avatar->GetPendingId() : avatar->GetAvatarId());
+    }
+    return ids;
+  }
+  // Where a villain shows its disc's edge: the current level's ring, else the disc's colour.
+  SPixel RingOf(const platform::gpu::SRgbaImage& frame, int32_t ticket) const {
+    libvint::SRect bounds;
+    Villain(ticket).villainIndicator->GetBounds(nullptr, bounds);
+    return PixelAt(frame, (bounds.left + bounds.right) / 2, bounds.top + 2);
+  }
+  std::shared_ptr<controlstest::CAvatarServicesDouble> m_avatars =
+      std::make_shared<controlstest::CAvatarServicesDouble>();
+
+  std::string Current() const {
+    std::string shown;
+    for (int32_t i = 0; i < m_ladder->GetItemCount(); ++i) {
+      shown +=
+          Villain(i).currentLevelHighlight->IsVisible() ? "c" : (Villain(i).wonLevelIndicator->IsVisible() ? "w" : "-");
+    }
+    return shown;
+  }
+};
+
+TEST_F(LumoraFlipsPrizeLadderTest, EachTicketHasItsVillainTheCurrentOneRingedAndTheWonOnesMarked) {
+  const struct {
+    int32_t top;
+    int32_t lowest;
+    std::vector<uint32_t> ids;
+  } cases[] = {
+      {5209, 5200, {5209, 5208, 5207, 5206, 5205}},
+      // Never below the lowest; a lowest above the top is lowered to it.
+      {5202, 5200, {5202, 5201, 5200, 5200, 5200}},
+      {5201, 5205, {5201, 5201, 5201, 5201, 5201}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.top);
+    Configuration().SetKey("avatarIdVillainTop", CTndVariant(c.top));
+    Configuration().SetKey("avatatIdVillainLowest", CTndVariant(c.lowest));
+    ASSERT_NO_FATAL_FAILURE(Build(0));
+    EXPECT_EQ(AvatarIds(), c.ids);
+  }
+  Configuration().SetKey("avatarIdVillainTop", CTndVariant(5209));
+  Configuration().SetKey("avatatIdVillainLowest", CTndVariant(5200));
+  ASSERT_NO_FATAL_FAILURE(Build(0));
+  libvint::CDisplayObject* bar = Lumora().GetVillainsBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetNumChildren(), 5);
+  EXPECT_EQ(bar->GetChildObjectAt(0), Villain(4).villainIndicator) << "the lowest level's villain first";
+  EXPECT_EQ(bar->GetChildObjectAt(4), Villain(0).villainIndicator) << "the king of flips last";
+  for (int32_t i = 0; i < 5; ++i) {
+    ASSERT_NE(Villain(i).stencilContainer, nullptr);
+    EXPECT_EQ(Villain(i).stencilContainer->GetStencilRef(), i + 1) << "apart, so overlapping villains clip apart";
+  }
+  EXPECT_EQ(Current(), "----c") << "the bottom level's villain is the one to beat";
+  platform::gpu::SRgbaImage frame = Frame();
+  EXPECT_TRUE(Near(RingOf(frame, 4), 0xFFD6A828u)) << "the gold ring: " << Hex(RingOf(frame, 4));
+  EXPECT_TRUE(Near(RingOf(frame, 3), 0xFF3A3333u)) << "the plain disc: " << Hex(RingOf(frame, 3));
+
+  m_ladder->WinLevel(1);
+  Advance(kWinColourMs);
+  Advance(kMoveUpMs);
+  EXPECT_EQ(Current(), "---cw");
+  frame = Frame();
+  ASSERT_NO_FATAL_FAILURE(SavePicture(frame, "lumoraflips_villains.png"));
+  EXPECT_TRUE(Near(RingOf(frame, 3), 0xFFD6A828u)) << Hex(RingOf(frame, 3));
+  EXPECT_EQ(Villain(3).avatarBackground->GetColor(), 0xFFE9E8D6u) << "the current villain's disc";
+  EXPECT_EQ(Villain(4).avatarBackground->GetColor(), 0xFF3A3333u);
+
+  // A tier of two levels hides the other villains.
+  ASSERT_NO_FATAL_FAILURE(Build(2));
+  int32_t shown = 0;
+  for (int32_t i = 0; i < 5; ++i) shown += Villain(i).villainIndicator->IsVisible() ? 1 : 0;
+  EXPECT_EQ(shown, 2);
+  ASSERT_TRUE(m_ladder->Show(false));
+  EXPECT_FALSE(Lumora().GetVillainsBar()->IsVisible());
+  EXPECT_EQ(AvatarIds(), (std::vector<uint32_t>{0, 0, 0, 0, 0})) << "released when hidden";
+  const std::vector<int64_t> removed = m_avatars->Removed();
+  EXPECT_NE(std::find(removed.begin(), removed.end(), 5208), removed.end()) << "at the texture services too";
 }
 
 }  // namespace
