@@ -10,11 +10,13 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
+#include "minigames/pokerflips/lumora_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_game_info_popup.h"
 #include "minigames/pokerflips/poker_flips_main_prize_win_ani_ctrl.h"
 #include "minigames/pokerflips/poker_flips_prize_win_confirmation_popup.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_promotion_game.h"
+#include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/poker_card_deck.h"
@@ -35,6 +37,9 @@ constexpr uint8_t kTicketWon[] = {0x6C, 0xCB, 0x5F};
 constexpr uint8_t kTick[] = {40, 150, 60};
 // The top prize's star (tools/pokerflipsart).
 constexpr uint8_t kStar[] = {214, 168, 40};
+// The ring of the villain to beat and the mask behind a villain's avatar (tools/pokerflipsart).
+constexpr uint8_t kRing[] = {214, 168, 40};
+constexpr uint8_t kMask[] = {60, 60, 60};
 
 // The plain strip left of a ticket's texts, half way down.
 platform::SRect TicketStrip(const platform::SRect& ticket) {
@@ -345,6 +350,85 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
   EXPECT_EQ(topPrizeText, "Ticket") << "the top prize's first row, after the finish's reply";
   EXPECT_EQ(step, 9) << "dismissed by a click, the popup closed by its button";
   EXPECT_EQ(game->GetState(), CTndPokerFlipsPromotionGame::kStateReady);
+}
+
+// Lumora flips in demo mode: one hand won by an XTest click on Play; the
+// villains bar shows tier 0's three villains with the avatars the double
+// serves (5209 to 5207), the next one to beat ringed in gold.
+TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAvatars) {
+  CX11ClientRun run({"--promo-games"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 9000;
+  int32_t step = 0;
+  int32_t stepAt = 0;
+  std::shared_ptr<CTndPokerFlipsPromotionGame> game;
+  platform::gpu::SRgbaImage picture;
+  platform::SRect current{};
+  platform::SRect avatar{};
+  std::vector<uint32_t> ids;
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    const int32_t frames = run.Client().Frames();
+    const bool late = frames - stepAt > 2400;
+    if (step == 0) {
+      if (frames < 120) return false;
+      CTndVariant gameData;
+      gameData.SetKey("tier", CTndVariant(0));
+      CTndVariant open;
+      open.SetKey("promoGameId", "lumoraflips");
+      open.SetKey("promoGameData", gameData);
+      lobby->GetMainStage()->GetWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME, open);
+      ++step;
+      stepAt = frames;
+      return false;
+    }
+    if (!game) game = RunningFlips();
+    auto* ladder =
+        game ? dynamic_cast<tandu_pokerflips::CTndLumoraFlipsPrizeLadderCtrl*>(game->GetPrizeLadder()) : nullptr;
+    if (!game || game->IsLoading() || ladder == nullptr || frames - stepAt < 30) return late;
+    const int32_t state = game->GetState();
+    if (step == 1) {
+      if (game->GetInfoPopup() && game->GetInfoPopup()->IsShown()) {
+        run.ClickShownOn(*game, "pokerflipsGameInfoPopupButtonClose");
+        stepAt = frames;
+        return false;
+      }
+      if (state != CTndPokerFlipsPromotionGame::kStateReady || !run.ClickShownOn(*game, "pokerflipsButtonPlay")) {
+        return late;
+      }
+      ++step;
+      stepAt = frames;
+      return false;
+    }
+    if (state != CTndPokerFlipsPromotionGame::kStateDecision || ladder->IsAnimating()) return late;
+    ids.clear();
+    for (int32_t i = 0; i < ladder->GetItemCount(); ++i) {
+      const auto* villain = ladder->GetVillain(i);
+      ids.push_back(villain && villain->villainAvatar ? villain->villainAvatar->GetAvatarId() : 0);
+    }
+    // Each avatar's picture arrived from the double.
+    if (ids != std::vector<uint32_t>{5209, 5208, 5207}) return late;
+    const auto shown = CX11ClientRun::FindShownOn(*game, "lumoraflipsVillainsBar");
+    if (shown.stage == nullptr ||
+        !run.ClientRectOfObject(shown.stage, ladder->GetVillain(1)->currentLevelHighlight, current) ||
+        !run.ClientRectOfObject(shown.stage, ladder->GetVillain(1)->villainAvatar, avatar) ||
+        !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+      return late;
+    }
+    picture = run.ReadWindow(shown.stage->GetWindow());
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GT(picture.width, 0) << "no villains (step " << step << ", avatars " << ids.size() << ")\n"
+                              << run.Client().Log().substr(0, 4000);
+  std::cout << "lumora flips villains: " << CX11ClientRun::SavePng("lumoraflips_ladder.png", picture) << "\n";
+  EXPECT_GT(CountNear(picture, kRing[0], kRing[1], kRing[2], 16, current), 100) << "the villain to beat, ringed";
+  const platform::SRect middle{
+      avatar.left + (avatar.right - avatar.left) / 4, avatar.top + (avatar.bottom - avatar.top) / 4,
+      avatar.right - (avatar.right - avatar.left) / 4, avatar.bottom - (avatar.bottom - avatar.top) / 4};
+  EXPECT_LT(CountNear(picture, kMask[0], kMask[1], kMask[2], 6, middle), Area(middle) / 4)
+      << "the avatar's picture over its disc";
 }
 
 }  // namespace
