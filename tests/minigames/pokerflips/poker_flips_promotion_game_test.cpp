@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,13 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
+#include "libvint/media/assets_lookup.h"
+#include "libvint/media/sound.h"
+#include "libvint/media/sounds_manager_base.h"
+#include "platform/sound_output.h"
+#include "platform/sound_output_capture.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "libvint/widgets/widget_creators.h"
 #include "minigames/pokerflips/lumora_flips_player_aie_indicator_ctrl.h"
 #include "minigames/pokerflips/poker_flips_game_info_popup.h"
@@ -524,6 +532,103 @@ TEST_F(PokerFlipsPromotionGameTest, AHandWithoutItsCardsIsNeverDealt) {
   EXPECT_EQ(m_game->GetState(), Game::kStatePlaySent) << "waiting into the time-out as for a lost reply";
   m_nowNs += 10'100'000'000;
   ASSERT_TRUE(UntilState(Game::kStatePlayFailed));
+}
+
+// Poker flips with the client's sounds manager mixing into a capture on the
+// fake clock.
+class PokerFlipsSoundsTest : public PokerFlipsPromotionGameTest {
+ protected:
+  void SetUp() override {
+    platform::UseSoundOutputForTests([this] { return std::make_unique<platform::CCaptureSoundOutput>(m_capture); });
+    PokerFlipsPromotionGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_mixer = dynamic_cast<libvint::CSoundsManagerBase*>(m_boss->GetSoundsManager());
+    ASSERT_NE(m_mixer, nullptr);
+    m_mixer->StopUpdateThread(true);
+    CTndVariant section;
+    section.SetKey("mediaDefinition", "app:/assets/media/pokerMedia.rdf.bin");
+    CTndVariant configuration;
+    configuration.SetKey(tndpokerlib::CTndPokerSoundsManager::kConfigSection, section);
+    ASSERT_TRUE(m_sounds->Init(configuration));
+    ASSERT_TRUE(
+        tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerSoundsManagerGuid, m_sounds));
+  }
+  void TearDown() override {
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    m_sounds->Shutdown();
+    tndpokerlib::TndReleasePokerServiceContainer();
+    PokerFlipsPromotionGameTest::TearDown();
+    platform::UseSoundOutputForTests({});
+  }
+  static libvint::CAssetsManager* Assets() { return libvint::TndFindAssetsManager(); }
+  // Mixes until the mix is silent again; true when it began with the decoded
+  // sound, sample for sample.
+  bool Heard(const char* sound) {
+    const std::shared_ptr<libvint::CSound> decoded = Assets()->GetSound(sound);
+    if (!decoded || decoded->GetSamples().empty()) return false;
+    const std::vector<int16_t>& samples = decoded->GetSamples();
+    std::vector<int16_t> mix;
+    while (mix.size() < samples.size()) {
+      const std::vector<int16_t> block = Mix();
+      mix.insert(mix.end(), block.begin(), block.end());
+    }
+    while (!IsSilent(Mix())) {
+    }
+    return std::equal(samples.begin(), samples.end(), mix.begin());
+  }
+  // 100 ms of the fake clock, mixed.
+  std::vector<int16_t> Mix() {
+    const size_t before = m_capture->Samples().size();
+    m_nowNs += 100'000'000;
+    m_mixer->Update();
+    const std::vector<int16_t> all = m_capture->Samples();
+    return std::vector<int16_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  }
+  static bool IsSilent(const std::vector<int16_t>& mix) {
+    return std::all_of(mix.begin(), mix.end(), [](int16_t sample) { return sample == 0; });
+  }
+
+  std::shared_ptr<platform::CCaptureSoundOutput::SStore> m_capture =
+      std::make_shared<platform::CCaptureSoundOutput::SStore>();
+  libvint::CSoundsManagerBase* m_mixer = nullptr;
+  std::shared_ptr<tndpokerlib::CTndPokerSoundsManager> m_sounds =
+      std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
+};
+
+TEST_F(PokerFlipsSoundsTest, TheShowdownSoundsALevelClimbedALostHandAndTheTopPrize) {
+  const struct {
+    const char* result;
+    int32_t reached;
+    const char* actions;
+    const char* showdown;
+    // Then at the main prize.
+    const char* topPrize;
+  } cases[] = {
+      {"win", 1, R"(["play","cashout"])", "tnd_pokerflips_level_up", nullptr},
+      {"lose", 0, "[]", "tnd_pokerflips_loose", nullptr},
+      {"win", 3, "[]", "tnd_pokerflips_level_up", "tnd_pokerflips_main_win"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.showdown) + (c.topPrize ? " then the top prize" : ""));
+    ASSERT_TRUE(ReadyAfterLogin());
+    EXPECT_TRUE(PassUntil([&] {
+      return Assets()->GetSound("tnd_pokerflips_main_win") != nullptr && !Assets()->IsLoading();
+    })) << "loaded with the game";
+    while (!IsSilent(Mix())) {
+    }
+    ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+    m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", c.result, c.reached, c.actions)));
+    ASSERT_TRUE(UntilState(Game::kStateShowdown));
+    EXPECT_TRUE(Heard(c.showdown));
+    if (c.topPrize) {
+      ASSERT_TRUE(UntilState(Game::kStateMainPrizeWon));
+      EXPECT_TRUE(Heard(c.topPrize));
+    }
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    for (int i = 0; i < 5; ++i) Pass();
+  }
 }
 
 }  // namespace
