@@ -371,6 +371,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       PromotionDetailsRoute(),
       RagsToRichesRoute(),
       PokerFlipsRoute(),
+      LumoraFlipsRoute(),
   };
   return routes;
 }

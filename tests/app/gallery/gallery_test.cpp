@@ -234,6 +234,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"pokerflips", "pokerflips-info-popup", false},
       {"pokerflips", "pokerflips-ladder", false},
       {"pokerflips", "pokerflips-prize-win-popup", false},
+      {"lumoraflips", "lumoraflips-villains", false},
   };
   return screens;
 }

@@ -8,11 +8,11 @@
 namespace {
 
 // The game's window opened as a mini-games row's play button opens it; its popup shows.
-bool InfoPopup(CGalleryScene& scene) {
+bool InfoPopupOf(CGalleryScene& scene, const char* gameId) {
   if (CGalleryScene::TableWindow() == nullptr) {
     if (!scene.Every(300)) return false;
     CTndVariant data;
-    data.SetKey("promoGameId", "pokerflips");
+    data.SetKey("promoGameId", gameId);
     CTndVariant tier;
     tier.SetKey("tier", 0);
     data.SetKey("promoGameData", tier);
@@ -21,6 +21,8 @@ bool InfoPopup(CGalleryScene& scene) {
   }
   return scene.TableShown("pokerflipsGameInfoPopupPanel") != nullptr;
 }
+
+bool InfoPopup(CGalleryScene& scene) { return InfoPopupOf(scene, "pokerflips"); }
 
 // The popup closed, a hand played: the ladder's bottom ticket won, Collect offered.
 bool Ladder(CGalleryScene& scene) {
@@ -50,6 +52,17 @@ SGalleryRoute PokerFlipsRoute() {
               {"pokerflips-info-popup", EGalleryWindow::kTable, InfoPopup, 1500, "pokerflipsGameInfoPopup"},
               {"pokerflips-ladder", EGalleryWindow::kTable, Ladder, 2400},
               {"pokerflips-prize-win-popup", EGalleryWindow::kTable, PrizeWinPopup, 900, "pokerflipsPrizeWinPopup"},
+          },
+          nullptr};
+}
+
+SGalleryRoute LumoraFlipsRoute() {
+  return {"lumoraflips",
+          {"--promo-games"},
+          {
+              {"lumoraflips-info-popup", EGalleryWindow::kTable,
+               [](CGalleryScene& scene) { return InfoPopupOf(scene, "lumoraflips"); }, 1500},
+              {"lumoraflips-villains", EGalleryWindow::kTable, Ladder, 2400},
           },
           nullptr};
 }

@@ -7,3 +7,5 @@
 // the ladder after a hand won by a click on Play, and the prize-win popup
 // after Collect, the double's hand.
 SGalleryRoute PokerFlipsRoute();
+// The same for lumora flips: its villains bar after a hand won by a click.
+SGalleryRoute LumoraFlipsRoute();
