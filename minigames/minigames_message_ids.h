@@ -16,6 +16,15 @@ namespace tandu_pokerflips {
 // The flips deck's step after the last hole card; its other steps are the
 // table's flop, turn and river and the hole card dealt.
 inline constexpr uint32_t VRM_TNDPOKERLIB_CARD_DECK_HOLE_CARDS_DEALT = 109236;
+// The flips game's own window messages, posted through its stages.
+inline constexpr uint32_t VRM_TNDPOKERLIB_POKERFLIPS_INFO_POPUP_SHOWN = 308193;
+inline constexpr uint32_t VRM_TNDPOKERLIB_POKERFLIPS_INFO_POPUP_HIDDEN = 308194;
+// The top prize's celebration: its ticket animation ended, its touch quad was clicked.
+inline constexpr uint32_t VRM_TNDPOKERLIB_POKERFLIPS_MAIN_PRIZE_ANIMATION_DONE = 308196;
+inline constexpr uint32_t VRM_TNDPOKERLIB_POKERFLIPS_MAIN_PRIZE_DISMISSED = 308197;
+inline constexpr uint32_t VRM_TNDPOKERLIB_POKERFLIPS_PRIZE_WIN_POPUP_SHOWN = 308198;
+// The prize-win popup was closed: the game goes back to its ready state.
+inline constexpr uint32_t VRM_TNDPOKERLIB_POKERFLIPS_PRIZE_WIN_POPUP_CLOSED = 308199;
 
 }  // namespace tandu_pokerflips
 

@@ -7,11 +7,19 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "minigames/minigames_message_ids.h"
+#include "minigames/pokerflips/lumora_flips_prize_ladder_ctrl.h"
+#include "minigames/pokerflips/poker_flips_game_info_popup.h"
+#include "minigames/pokerflips/poker_flips_main_prize_win_ani_ctrl.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
+#include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
+#include "minigames/pokerflips/poker_flips_prize_win_confirmation_popup.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/poker_service_container.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/promogames/poker_flips_data_logic_provider_promo_xmpp.h"
 #include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
@@ -35,6 +43,13 @@ libvint::CDisplayObject* Find(libvint::IStage* stage, const TTndString<char>& na
 tndpokerlib::ITndPokerTextureServices* TextureServices() {
   tndpokerlib::ITndPokerTextureServices* textures = nullptr;
   return tndpokerlib::TndQueryPokerService(tndpokerlib::kTndPokerTextureServicesGuid, &textures) ? textures : nullptr;
+}
+
+tndpokerlib::ITndCommonDBUserSettingsTable* SettingsTable() {
+  const auto services = tndpokerlib::TndGetPokerServiceContainer();
+  return services ? tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(
+                        services->GetDataStore(), tndpokerlib::kUserSettingsTableGuid)
+                  : nullptr;
 }
 
 }  // namespace
@@ -157,11 +172,42 @@ void CTndPokerFlipsPromotionGame::CreateGameUI(libvint::IStage* layoutStage) {
   CTndPokerPromotionGameBase::CreateGameUI(layoutStage);
   m_playButton = Find(layoutStage, "pokerflipsButtonPlay");
   m_collectButton = Find(layoutStage, "pokerflipsButtonCollect");
+  if (!layoutStage) return;
+  libvint::IWindow* window = GetWindow();
+  if (!m_prizeWinPopup) {
+    auto popup = std::make_shared<CTndPokerFlipsPrizeWinConfirmationPopup>();
+    if (popup->Create(layoutStage->FindObjectByNameShared("pokerflipsPrizeWinPopup"), GetDefinition())) {
+      m_prizeWinPopup = popup;
+      if (window) window->AddMessageCallback(m_prizeWinPopup);
+    }
+  }
+  if (m_ladder) return;
+  std::shared_ptr<CTndPokerFlipsPrizeLadderCtrl> ladder = m_lumoraFlips
+                                                              ? std::make_shared<CTndLumoraFlipsPrizeLadderCtrl>()
+                                                              : std::make_shared<CTndPokerFlipsPrizeLadderCtrl>();
+  ladder->SetDataStorage(m_storage);
+  if (!ladder->Create(layoutStage->FindObjectByNameShared("pokerflipsPrizeLadderCtrl"), GetDefinition())) return;
+  m_ladder = ladder;
+  if (window) window->AddMessageCallback(m_ladder);
+}
+
+void CTndPokerFlipsPromotionGame::CreateMessageBox(libvint::IStage* stage) {
+  CTndPokerPromotionGameBase::CreateMessageBox(stage);
+  if (!stage || m_mainPrizeWin) return;
+  auto win = std::make_shared<CTndPokerFlipsMainPrizeWinAniCtrl>();
+  if (!win->Create(stage->FindObjectByNameShared("pokerflipsMainPrizeWinCtrl"), GetDefinition())) return;
+  m_mainPrizeWin = win;
+  if (libvint::IWindow* window = GetWindow()) window->AddMessageCallback(m_mainPrizeWin);
+}
+
+void CTndPokerFlipsPromotionGame::SetLadderInputEnabled(bool enabled) {
+  if (m_ladder) m_ladder->SetInputEnabled(enabled);
 }
 
 bool CTndPokerFlipsPromotionGame::RestorePending() { return m_storage->HasRestoreState(); }
 
 bool CTndPokerFlipsPromotionGame::EnterReady() {
+  const int32_t from = GetState();
   if (!CTndPokerPromotionGameBase::EnterReady()) return false;
   const bool restorePending = RestorePending();
   {
@@ -196,9 +242,43 @@ bool CTndPokerFlipsPromotionGame::EnterReady() {
     ShowMessage(GetText("pokerflips.message.unfinishedRound"), 1, [this](int32_t) { RestoreGameState(); });
     return false;
   }
+  if (m_ladder) {
+    m_ladder->ResetLadder();
+    m_ladder->Show(true);
+  }
+  SetLadderInputEnabled(true);
   SetButtonsVisible(true, false);
   ShowInfoLangIdText("pokerflips.message.status_startgameround", 0, false);
+  if (from == kStateLoginOk && !HideInfoPopupSetting()) ShowInfoPopup(true);
   return true;
+}
+
+void CTndPokerFlipsPromotionGame::ShowInfoPopup(bool firstTime) {
+  libvint::IStage* layout = GetLayoutStage();
+  if (!m_infoPopup && layout) {
+    auto popup = std::make_shared<CTndPokerFlipsGameInfoPopup>();
+    CTndStageLock lock(layout);
+    if (popup->Create(layout->FindObjectByNameShared("pokerflipsGameInfoPopup"), GetDefinition())) {
+      m_infoPopup = popup;
+      if (libvint::IWindow* window = GetWindow()) window->AddMessageCallback(m_infoPopup);
+    }
+  }
+  if (!m_infoPopup) return;
+  m_infoPopup->SetCheckBoxOffered(firstTime);
+  m_infoPopup->Show(true);
+}
+
+void CTndPokerFlipsPromotionGame::OnInfoPopupHidden() {
+  if (!m_infoPopup || !m_infoPopup->IsCheckBoxOffered()) return;
+  if (auto* settings = SettingsTable()) {
+    settings->SetValue(kHideInfoPopupSetting, CTndVariant(m_infoPopup->IsCheckBoxChecked()));
+  }
+}
+
+bool CTndPokerFlipsPromotionGame::HideInfoPopupSetting() {
+  auto* settings = SettingsTable();
+  CTndVariant value;
+  return settings && settings->GetValue(kHideInfoPopupSetting, value) && value.ToBool();
 }
 
 void CTndPokerFlipsPromotionGame::ShowSeat(CTndPokerFlipsPlayerContainer* seat, bool isHouse) {
@@ -281,6 +361,7 @@ bool CTndPokerFlipsPromotionGame::EnterPlaySent() {
   const int32_t from = GetState();
   if (from != kStateReady && from != kStateDecision) return false;
   SetButtonsVisible(false, false);
+  SetLadderInputEnabled(false);
   {
     CTndStageLock lock(GetLayoutStage());
     if (GetTierSelector()) GetTierSelector()->SetEnabled(false);
@@ -383,9 +464,13 @@ bool CTndPokerFlipsPromotionGame::EnterShowdown() {
     m_cardDeck->HighlightWinningCards(player.empty() ? m_storage->GetHouseWinningCardsText() : player);
   }
   ArmTimer(m_showdownDelayMs);
+  // A replayed showdown finds the ladder at its progress already.
+  CTndPokerFlipsPrizeLadderCtrl* ladder = state == kStateLoginOk ? nullptr : m_ladder.get();
   if (m_storage->IsWin()) {
+    if (ladder) ladder->WinLevel(m_storage->GetReachedPosition());
     PlaySound("tnd_pokerflips_level_up", false);
   } else if (!m_storage->IsTie()) {
+    if (ladder) ladder->ClearProgress();
     PlaySound("tnd_pokerflips_loose", false);
   }
   return true;
@@ -420,6 +505,7 @@ bool CTndPokerFlipsPromotionGame::EnterDecision() {
     if (GetTierSelector()) GetTierSelector()->UpdateTiers(*m_storage);
   }
   SetButtonsVisible(m_storage->CanPlay(), m_storage->CanCashout());
+  SetLadderInputEnabled(true);
   if (m_storage->CanCashout()) {
     if (m_storage->IsTie()) {
       ShowInfoText(GetText("pokerflips.message.status_tie"), 0, true);
@@ -438,6 +524,7 @@ bool CTndPokerFlipsPromotionGame::EnterCashoutSent() {
   const int32_t from = GetState();
   if (from != kStateReady && from != kStateDecision) return false;
   SetButtonsVisible(false, false);
+  SetLadderInputEnabled(false);
   {
     CTndStageLock lock(GetLayoutStage());
     if (GetTierSelector()) GetTierSelector()->SetEnabled(false);
@@ -452,11 +539,18 @@ bool CTndPokerFlipsPromotionGame::EnterPrizeCollected() {
   if (from != kStateCashoutSent && from != kStateMainPrizeWon) return false;
   ArmResponseTimer(false);
   HideInfoText();
-  const bool isTop = m_storage->GetReachedPosition() == m_storage->GetPrizeCount(m_storage->GetRoundTier());
-  const TTndString<char> text =
-      TTndString<char>::Format("%s\n%s\n%s", GetText("pokerflips.message.youWin").c_str(),
-                               m_storage->GetPrizeLine1().c_str(), m_storage->GetPrizeLine2().c_str());
-  ShowMessage(text, 1, [this](int32_t) { SetState(kStateReady); });
+  const bool isTop = from == kStateMainPrizeWon ||
+                     m_storage->GetReachedPosition() == m_storage->GetPrizeCount(m_storage->GetRoundTier());
+  const TTndString<char>& line1 = from == kStateMainPrizeWon ? m_topPrizeLine1 : m_storage->GetPrizeLine1();
+  const TTndString<char>& line2 = from == kStateMainPrizeWon ? m_topPrizeLine2 : m_storage->GetPrizeLine2();
+  if (m_prizeWinPopup) {
+    // Its closing brings the ready state.
+    m_prizeWinPopup->ShowPrize(line1, line2, isTop);
+  } else {
+    const TTndString<char> text = TTndString<char>::Format("%s\n%s\n%s", GetText("pokerflips.message.youWin").c_str(),
+                                                           line1.c_str(), line2.c_str());
+    ShowMessage(text, 1, [this](int32_t) { SetState(kStateReady); });
+  }
   // The server ends the round on the cash-out: no finish is sent.
   if (!isTop) m_storage->ResetRound();
   return true;
@@ -464,10 +558,39 @@ bool CTndPokerFlipsPromotionGame::EnterPrizeCollected() {
 
 bool CTndPokerFlipsPromotionGame::EnterMainPrizeWon() {
   if (GetState() != kStateShowdown) return false;
-  CTndStageLock lock(GetGameStage());
-  UpdateSeatsForStreet(-1);
-  if (m_cardDeck) m_cardDeck->ClearTable(!RestorePending());
+  {
+    CTndStageLock lock(GetGameStage());
+    UpdateSeatsForStreet(-1);
+    if (m_cardDeck) m_cardDeck->ClearTable(!RestorePending());
+  }
+  SetButtonsVisible(false, false);
+  SetLadderInputEnabled(false);
+  HideInfoText();
+  const int32_t tier = m_storage->GetRoundTier();
+  const SPokerFlipsPrizeEntry& top = m_storage->GetPrize(tier, m_storage->GetPrizeCount(tier) - 1);
+  m_topPrizeLine1 = top.line1;
+  m_topPrizeLine2 = top.line2;
+  if (!m_mainPrizeWin) {
+    // Without its celebration the top prize is shown at once.
+    PostToSelf(VRM_TNDPOKERLIB_POKERFLIPS_MAIN_PRIZE_DISMISSED);
+    return true;
+  }
+  PlaySound("tnd_pokerflips_main_win", false);
+  // The house's name is the server's text: it fills the placeholder, never a format.
+  TTndString<char> message = GetText("pokerflips.message.youBeatKingOfFlips");
+  const size_t at = message.find("{0}");
+  if (at != TTndString<char>::npos) message.replace(at, 3, m_storage->GetHouseScreenname());
+  m_mainPrizeWin->SetMessage(message);
+  m_mainPrizeWin->SetPrize(m_topPrizeLine1, m_topPrizeLine2);
+  m_mainPrizeWin->Play();
   return true;
+}
+
+void CTndPokerFlipsPromotionGame::OnMainPrizeDismissed() {
+  if (GetState() != kStateMainPrizeWon) return;
+  if (m_mainPrizeWin) m_mainPrizeWin->Show(false);
+  HideInfoText();
+  SetState(kStateCashoutOk);
 }
 
 void CTndPokerFlipsPromotionGame::RestoreStreets(int32_t streets) {
@@ -505,6 +628,10 @@ bool CTndPokerFlipsPromotionGame::RestoreGameState() {
     m_storage->ClearRestoreState();
     SetState(kStateReady);
     return true;
+  }
+  if (m_ladder) {
+    m_ladder->Show(true);
+    if (m_storage->GetReachedPosition() > 0) m_ladder->SetProgress(m_storage->GetReachedPosition());
   }
   SetState(next);
   m_storage->ClearRestoreState();
@@ -606,6 +733,23 @@ int32_t CTndPokerFlipsPromotionGame::OnMessage(libvint::IDisplayObject* sender, 
     case tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_TIER_SELECTED:
       m_storage->SetSelectedTier(data.ToInt32());
       SetState(kStateReady);
+      return 0;
+    case tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_STEP_112200:
+      ShowInfoPopup(false);
+      return 0;
+    case VRM_TNDPOKERLIB_POKERFLIPS_INFO_POPUP_HIDDEN:
+      OnInfoPopupHidden();
+      return 0;
+    case VRM_TNDPOKERLIB_POKERFLIPS_MAIN_PRIZE_ANIMATION_DONE:
+      if (GetState() == kStateMainPrizeWon) {
+        ShowInfoLangIdText("pokerflips.message.status_clickanywheretocontinue", 0, false);
+      }
+      return 0;
+    case VRM_TNDPOKERLIB_POKERFLIPS_MAIN_PRIZE_DISMISSED:
+      OnMainPrizeDismissed();
+      return 0;
+    case VRM_TNDPOKERLIB_POKERFLIPS_PRIZE_WIN_POPUP_CLOSED:
+      if (GetState() == kStateCashoutOk) SetState(kStateReady);
       return 0;
     default:
       return -1;

@@ -18,7 +18,11 @@ class CTndPokerCardDeck;
 
 namespace tandu_pokerflips {
 
+class CTndPokerFlipsGameInfoPopup;
+class CTndPokerFlipsMainPrizeWinAniCtrl;
 class CTndPokerFlipsPlayerContainer;
+class CTndPokerFlipsPrizeLadderCtrl;
+class CTndPokerFlipsPrizeWinConfirmationPopup;
 class CTndPokerFlipsPromoGameDataStorage;
 
 // Poker flips (and its variant lumora flips): the player spends a tier's
@@ -46,6 +50,7 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   static constexpr int32_t kStateRiverShown = 20;
   static constexpr int32_t kStateShowdown = 21;
   static constexpr int32_t kStateMainPrizeWon = 22;
+  static constexpr const char* kHideInfoPopupSetting = "talmirPokerFlipsHideGameInfoPopup";
 
   CTndPokerFlipsPromotionGame();
   ~CTndPokerFlipsPromotionGame() override;
@@ -57,6 +62,12 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   CTndPokerFlipsPlayerContainer* GetPlayerSeat() { return m_playerSeat.get(); }
   CTndPokerFlipsPlayerContainer* GetDealerSeat() { return m_dealerSeat.get(); }
   tndpokerlib::CTndPokerCardDeck* GetCardDeck() { return m_cardDeck.get(); }
+  // Null until first shown.
+  CTndPokerFlipsGameInfoPopup* GetInfoPopup() { return m_infoPopup.get(); }
+  CTndPokerFlipsPrizeWinConfirmationPopup* GetPrizeWinPopup() { return m_prizeWinPopup.get(); }
+  CTndPokerFlipsMainPrizeWinAniCtrl* GetMainPrizeWin() { return m_mainPrizeWin.get(); }
+  // Null when the layout has no ladder.
+  CTndPokerFlipsPrizeLadderCtrl* GetPrizeLadder() { return m_ladder.get(); }
   int32_t GetTableCardsDelay() const { return m_tableCardsDelayMs; }
   int32_t GetShowdownDelay() const { return m_showdownDelayMs; }
   // The card as the deck names its faces: lower case.
@@ -70,6 +81,7 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   void CreateMainContainer() override;
   void CreateGameStageUI(libvint::IStage* stage) override;
   void CreateGameUI(libvint::IStage* layoutStage) override;
+  void CreateMessageBox(libvint::IStage* stage) override;
   bool SendPlay() override;
   bool SendCashout() override;
   bool RestoreGameState() override;
@@ -93,6 +105,12 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   void RestoreStreets(int32_t streets);
   void ShowSeat(CTndPokerFlipsPlayerContainer* seat, bool isHouse);
   void SetButtonsVisible(bool play, bool collect);
+  void SetLadderInputEnabled(bool enabled);
+  // The check box asking not to show it again is offered the first time only.
+  void ShowInfoPopup(bool firstTime);
+  void OnInfoPopupHidden();
+  bool HideInfoPopupSetting();
+  void OnMainPrizeDismissed();
   bool RestorePending();
   int32_t OnClick(libvint::IDisplayObject* sender);
   void OnTimer();
@@ -113,6 +131,13 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   std::shared_ptr<tndpokerlib::CTndPokerCardDeck> m_cardDeck;
   std::shared_ptr<CTndPokerFlipsPlayerContainer> m_dealerSeat;
   std::shared_ptr<CTndPokerFlipsPlayerContainer> m_playerSeat;
+  std::shared_ptr<CTndPokerFlipsPrizeLadderCtrl> m_ladder;
+  std::shared_ptr<CTndPokerFlipsGameInfoPopup> m_infoPopup;
+  std::shared_ptr<CTndPokerFlipsPrizeWinConfirmationPopup> m_prizeWinPopup;
+  std::shared_ptr<CTndPokerFlipsMainPrizeWinAniCtrl> m_mainPrizeWin;
+  // The top prize as celebrated: the finish's reply carries no prize.
+  TTndString<char> m_topPrizeLine1;
+  TTndString<char> m_topPrizeLine2;
   // Fires WM_TIMER between the hand's steps.
   std::shared_ptr<libvint::CDisplayObject> m_stepTimer;
 };

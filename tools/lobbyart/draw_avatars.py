@@ -7,7 +7,8 @@ shoulders in a light shade over a disc of the id's own hue, written as
 for). Ids 1 to 16 (the identities' choice), 500 (a player without a chosen
 avatar), 501 (the registration default) to 506 (the double's table
 players), and the fast cash table's level
-avatars 5000 to 5004 and its sensei's 5009, so that every avatar the
+avatars 5000 to 5004 and its sensei's 5009, and lumora flips's villains
+5200 to 5209 (a dark disc, the figure masked), so that every avatar the
 operator double names has its picture. Run it again after changing a
 drawing and commit its output beside it.
 """
@@ -22,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "lobby", "avatars")
 SIZE = 96
 IDS = list(range(1, 17)) + list(range(500, 507)) + list(range(5000, 5005)) + [5009]
+VILLAINS = list(range(5200, 5210))
 
 
 def colours(avatar_id):
@@ -34,6 +36,11 @@ def colours(avatar_id):
 
 def draw(avatar_id):
     disc, figure = colours(avatar_id)
+    villain = avatar_id in VILLAINS
+    if villain:
+        # Darker as the villain rises: 5209 is the king of flips.
+        shade = 1.0 - 0.06 * (avatar_id - 5200)
+        disc = tuple(int(c * 0.35 * shade) for c in disc)
     centre = (SIZE - 1) / 2.0
 
     def pixel(x, y):
@@ -42,6 +49,8 @@ def draw(avatar_id):
             return (0, 0, 0, 0)
         head = (dx / 17.0) ** 2 + ((y - 36) / 19.0) ** 2 <= 1.0
         shoulders = y >= 60 and (dx / 34.0) ** 2 + ((y - 92) / 32.0) ** 2 <= 1.0
+        if villain and head and 30 <= y <= 38:
+            return (20, 20, 24, 255)
         return (*figure, 255) if head or shoulders else (*disc, 255)
 
     write_png(os.path.join(OUT, "%d.png" % avatar_id), SIZE, SIZE, pixel)
@@ -49,7 +58,7 @@ def draw(avatar_id):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for avatar_id in IDS:
+    for avatar_id in IDS + VILLAINS:
         draw(avatar_id)
 
 

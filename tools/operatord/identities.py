@@ -18,7 +18,8 @@ double's plain answers:
 - The served configuration points the texture services' "avatarBaseUrl" at
   the double's "/avatars/", which serves the asset set's avatar pictures
   (tools/lobbyart/draw_avatars.py draws one for every avatar id the double
-  names: the identities', its table players' and the fast cash levels').
+  names: the identities', its table players' and the fast cash levels', and
+  lumora flips's villains 5200-5209).
 
 With the state on, "getplayerprofile", "createidentity", "changeavatar" and
 "setidentity" answer from and change the profile: the profile reply is the

@@ -10,7 +10,17 @@
   bar_track.png     the equity bar's track: a dark rounded bar;
   bar_fill.png      the equity bar's fill: white, tinted like the label;
   button_play.png   the play button: a green pill with a white triangle;
-  button_collect.png the collect button: a gold pill with a white check.
+  button_collect.png the collect button: a gold pill with a white check;
+  check_box.png     the information popup's check box: a white frame;
+  check_tick.png    its tick, shown while it is checked;
+  top_prize_star.png the prize-win popup's mark of the top prize: a gold
+                    five-pointed star;
+  villain_disc.png  a villain's disc behind its avatar, white to be tinted;
+  villain_mask.png  the disc the villain's avatar is clipped to;
+  villain_current.png the current level's ring around its villain: gold;
+  villain_won.png   the mark of a level won: a green disc with a white tick;
+  ladder_ticket.png the prize ladder's ticket: a light ticket with a notch in
+                    each end and a darker rim, tinted by the ladder's colours.
 
 Standard library only. Run it again after changing a drawing and commit its
 output beside it.
@@ -93,12 +103,75 @@ def button_collect(x, y):
     return WHITE if on_short or on_long else pill(x, y, GOLD)
 
 
+TICKET_RIM = (150, 150, 150, 255)
+TICKET_BODY = (255, 255, 255, 255)
+
+
+def ladder_ticket(x, y):
+    if not rounded(x, y, 200, 64, 9):
+        return CLEAR
+    # A half-round notch at the middle of each end.
+    if math.hypot(x, y - 32) <= 9 or math.hypot(x - 199, y - 32) <= 9:
+        return CLEAR
+    inner = rounded(x - 3, y - 3, 194, 58, 6) and math.hypot(x, y - 32) > 12 and math.hypot(x - 199, y - 32) > 12
+    return TICKET_BODY if inner else TICKET_RIM
+
+
+def check_box(x, y):
+    if not rounded(x, y, 32, 32, 5):
+        return CLEAR
+    return DARK if rounded(x - 3, y - 3, 26, 26, 3) else WHITE
+
+
+def check_tick(x, y):
+    on_short = 7 <= x <= 13 and abs((y - 16) - (x - 7)) <= 2
+    on_long = 13 <= x <= 26 and abs((y - 22) + (x - 13) * 1.1) <= 2
+    return GREEN if on_short or on_long else CLEAR
+
+
+def top_prize_star(x, y):
+    # A point lies inside the star when its radius is below the star's edge at its angle.
+    dx, dy = x - 31.5, y - 33.5
+    radius = math.hypot(dx, dy)
+    angle = (math.atan2(dy, dx) + math.pi / 2) % (2 * math.pi / 5)
+    spike = abs(angle - math.pi / 5) / (math.pi / 5)
+    edge = 13 + 17 * spike
+    return GOLD if radius <= edge else CLEAR
+
+
+def disc(x, y, size, radius):
+    return math.hypot(x - (size - 1) / 2.0, y - (size - 1) / 2.0) <= radius
+
+
+def villain_disc(x, y):
+    return WHITE if disc(x, y, 64, 31.5) else CLEAR
+
+
+def villain_mask(x, y):
+    return (60, 60, 60, 255) if disc(x, y, 52, 25.5) else CLEAR
+
+
+def villain_current(x, y):
+    return GOLD if disc(x, y, 64, 31.5) and not disc(x, y, 64, 27.5) else CLEAR
+
+
+def villain_won(x, y):
+    on_tick = (5 <= x <= 9 and abs((y - 11) - (x - 5)) <= 1.5) or (9 <= x <= 17 and abs((y - 15) + (x - 9)) <= 1.5)
+    if not disc(x, y, 22, 10.5):
+        return CLEAR
+    return WHITE if on_tick else GREEN
+
+
 def main():
     pictures = [("felt.png", 128, 128, felt), ("table.png", 800, 380, table),
                 ("seat_plate.png", 320, 100, seat_plate), ("strength_plate.png", 240, 40, strength_plate),
                 ("equity_label.png", 120, 48, equity_label), ("bar_track.png", 240, 24, bar_track),
                 ("bar_fill.png", 16, 16, bar_fill), ("button_play.png", 200, 64, button_play),
-                ("button_collect.png", 200, 64, button_collect)]
+                ("button_collect.png", 200, 64, button_collect), ("ladder_ticket.png", 200, 64, ladder_ticket),
+                ("check_box.png", 32, 32, check_box), ("check_tick.png", 32, 32, check_tick),
+                ("top_prize_star.png", 64, 64, top_prize_star), ("villain_disc.png", 64, 64, villain_disc),
+                ("villain_mask.png", 52, 52, villain_mask), ("villain_current.png", 64, 64, villain_current),
+                ("villain_won.png", 22, 22, villain_won)]
     os.makedirs(OUT, exist_ok=True)
     for name, width, height, pixel in pictures:
         write_png(os.path.join(OUT, name), width, height, pixel)

@@ -87,3 +87,7 @@ make tandu_tridora21_battle1 synth 0.12 sine 660 fade 0 0.12 0.05 vol 0.5
 make tandu_tridora21_battle2 synth 0.12 sine 494 fade 0 0.12 0.05 vol 0.5
 make tandu_tridora21_upgrade synth 0.5 sine 392:784 sine 587:1175 fade 0 0.5 0.15 vol 0.5
 make tandu_tridora21_win_presentation_low synth 0.8 sine 523 sine 659 sine 784 fade 0 0.8 0.3 vol 0.5
+# Poker flips: a level climbed, a lost hand and the top prize's celebration.
+make tnd_pokerflips_level_up synth 0.3 sine 587:1175 fade 0 0.3 0.1 vol 0.5
+make tnd_pokerflips_loose synth 0.4 sine 330:165 fade 0 0.4 0.15 vol 0.5
+make tnd_pokerflips_main_win synth 1 sine 523:1046 sine 784:1568 tremolo 8 40 fade 0 1 0.4 vol 0.5

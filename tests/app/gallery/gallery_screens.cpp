@@ -15,6 +15,7 @@
 #include "tests/app/gallery/cash_hand_route.h"
 #include "tests/app/gallery/history_route.h"
 #include "tests/app/gallery/jackpot_boost_route.h"
+#include "tests/app/gallery/pokerflips_route.h"
 #include "tests/app/gallery/ragstoriches_route.h"
 #include "tests/app/gallery/jackpot_extra_route.h"
 #include "tests/app/gallery/jackpot_turn_route.h"
@@ -401,6 +402,8 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       RagsToRichesRoute(),
       PromotionGamesRoute(),
       SportsPredictionsRoute(),
+      PokerFlipsRoute(),
+      LumoraFlipsRoute(),
   };
   return routes;
 }

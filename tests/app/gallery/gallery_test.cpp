@@ -242,6 +242,10 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"promotion-games", "penalty-info-popup", false},
       {"promotion-games", "penalty-tiers", false},
       {"sports-predictions", "sports-predictions", false},
+      {"pokerflips", "pokerflips-info-popup", false},
+      {"pokerflips", "pokerflips-ladder", false},
+      {"pokerflips", "pokerflips-prize-win-popup", false},
+      {"lumoraflips", "lumoraflips-villains", false},
   };
   return screens;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -15,9 +16,20 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
+#include "libvint/media/assets_lookup.h"
+#include "libvint/media/sound.h"
+#include "libvint/media/sounds_manager_base.h"
+#include "platform/sound_output.h"
+#include "platform/sound_output_capture.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "libvint/widgets/widget_creators.h"
 #include "minigames/pokerflips/lumora_flips_player_aie_indicator_ctrl.h"
+#include "minigames/pokerflips/poker_flips_game_info_popup.h"
+#include "minigames/pokerflips/poker_flips_main_prize_win_ani_ctrl.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
+#include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
+#include "minigames/pokerflips/poker_flips_prize_win_confirmation_popup.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -166,6 +178,10 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
     dynamic_cast<libvint::CDisplayObject*>(Find(name.c_str()))->PostMessage(514, CTndVariant());
   }
   bool BoxShown() { return Find("appFullScreenMsgBox")->IsVisible(); }
+  std::string Text(const char* name) {
+    auto* field = dynamic_cast<libvint::CTextField*>(Find(name));
+    return field ? field->GetText().c_str() : "<no text field>";
+  }
   std::string BoxText() { return dynamic_cast<libvint::CTextField*>(Find("pokerflipsMsgBoxText"))->GetText().c_str(); }
   std::vector<std::string> Faces() {
     std::vector<std::string> faces;
@@ -261,11 +277,102 @@ TEST_F(PokerFlipsPromotionGameTest, CollectingAsksFirstThenCashesOutWithoutAFini
   m_game->OnPromoGameMessage(ParseJson(
       R"({"tags":["cashout","ok"],"payLoad":{"gameId":"pokerflips","tier":0,"prize":"Ticket\n50 EUR","reachedPosition":1}})"));
   ASSERT_TRUE(UntilState(Game::kStateCashoutOk));
-  ASSERT_TRUE(BoxShown()) << "the prize";
-  EXPECT_NE(BoxText().find("Ticket\n50 EUR"), std::string::npos) << BoxText();
-  ClickBoxButton(0);
-  ASSERT_TRUE(UntilState(Game::kStateReady));
+  CTndPokerFlipsPrizeWinConfirmationPopup* popup = m_game->GetPrizeWinPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsShown()) << "the prize";
+  EXPECT_TRUE(Find("pokerflipsPrizeWinPopup")->IsVisible());
+  EXPECT_FALSE(BoxShown());
+  EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketMainPrize"), "Ticket");
+  EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketPrizeSecondRow"), "50 EUR");
+  dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsPrizeWinPopupButtonClose"))->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(UntilState(Game::kStateReady)) << "its closing brings the ready state";
+  EXPECT_FALSE(Find("pokerflipsPrizeWinPopup")->IsVisible());
   EXPECT_TRUE(Sent("finishGame").empty()) << "the server ends the round on the cash-out";
+}
+
+// The top of the ladder: the celebration plays with the house's name and the
+// top prize; its touch quad takes no click before the ticket has arrived,
+// then the click shows the prize in the popup, whose closing is the ready state.
+TEST_F(PokerFlipsPromotionGameTest, TheTopPrizeIsCelebratedAndDismissedOnlyOnceTheTicketHasArrived) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "win", 3, "[]", R"(,"availablePrize":"Ticket\n50 EUR")")));
+  ASSERT_TRUE(UntilState(Game::kStateMainPrizeWon));
+  CTndPokerFlipsMainPrizeWinAniCtrl* win = m_game->GetMainPrizeWin();
+  ASSERT_NE(win, nullptr);
+  EXPECT_TRUE(win->IsShown());
+  EXPECT_EQ(Text("pokerflipsMainPrizeWinCtrlTextMessage"), "You beat House, the king of flips!");
+  EXPECT_EQ(Text("pokerflipsMainPrizeWinCtrlTextTicketMainPrize"), "Ticket");
+  EXPECT_EQ(Text("pokerflipsMainPrizeWinCtrlTextTicketPrizeSecondRow"), "50 EUR");
+  EXPECT_FALSE(Find("pokerflipsMainPrizeWinCtrlTextTicketSingleValue")->IsVisible()) << "two rows";
+  EXPECT_EQ(m_game->GetPrizeLadder()->GetFirstWonItem(), 0) << "the top ticket";
+  auto* touch = dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsMainPrizeWinCtrlTouchQuad"));
+  ASSERT_NE(touch, nullptr);
+  EXPECT_FALSE(touch->IsTouchable());
+  touch->PostMessage(514, CTndVariant());
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_EQ(m_game->GetState(), Game::kStateMainPrizeWon) << "not before the ticket has arrived";
+  ASSERT_TRUE(Until([&] { return win->IsTouchQuadTouchable(); })) << "the ticket's animation ends";
+  ASSERT_TRUE(Until([&] { return Text("promogameInfobarCtrlTextMessage") == "Click anywhere to continue"; }));
+  // The server's answer to the finish the top prize sent carries no prize.
+  m_game->OnPromoGameMessage(ParseJson(R"({"tags":["finishGame","ok"],"payLoad":{"gameId":"pokerflips"}})"));
+  for (int i = 0; i < 3; ++i) Pass();
+  touch->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(UntilState(Game::kStateCashoutOk));
+  EXPECT_FALSE(win->IsShown());
+  EXPECT_FALSE(win->IsTouchQuadTouchable()) << "untouchable again for the next celebration";
+  EXPECT_EQ(Text("pokerflipsMainPrizeWinCtrlTextMessage"), "");
+  EXPECT_FALSE(Find("pokerflipsMainPrizeWinCtrlAnimationTicket")->IsVisible());
+  ASSERT_TRUE(m_game->GetPrizeWinPopup()->IsShown());
+  EXPECT_TRUE(Find("pokerflipsPrizeWinPopupTopPrizeImage")->IsVisible()) << "the top prize's mark";
+  EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketMainPrize"), "Ticket") << "the top prize celebrated";
+  EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketPrizeSecondRow"), "50 EUR");
+  EXPECT_EQ(Sent("finishGame").size(), 1u);
+  dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsPrizeWinPopupButtonClose"))->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(UntilState(Game::kStateReady));
+}
+
+// The prize-win popup shows one row or two, the top prize with its mark, and
+// announces its showing and its one closing.
+TEST_F(PokerFlipsPromotionGameTest, ThePrizeWinPopupShowsOneRowOrTwoAndClosesOnce) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  CTndPokerFlipsPrizeWinConfirmationPopup* popup = m_game->GetPrizeWinPopup();
+  ASSERT_NE(popup, nullptr);
+  const struct {
+    const char* prize;
+    const char* secondRow;
+    bool top;
+    // Shown: the single value, the main prize and second row, the star and gold line, the plain line.
+    bool single, rows, topMarks, plainLine;
+  } cases[] = {
+      {"5 EUR", "", false, true, false, false, true},
+      {"Ticket", "50 EUR", false, false, true, false, true},
+      {"Ticket", "50 EUR", true, false, true, true, false},
+      {"100 EUR", "", true, true, false, true, false},
+  };
+  const auto shown = [&](const char* suffix) {
+    return Find((std::string("pokerflipsPrizeWinPopup") + suffix).c_str())->IsVisible();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.prize) + "/" + c.secondRow + (c.top ? " top" : ""));
+    popup->ShowPrize(c.prize, c.secondRow, c.top);
+    ASSERT_TRUE(popup->IsShown());
+    EXPECT_EQ(shown("TextTicketSingleValue"), c.single);
+    EXPECT_EQ(shown("TextTicketMainPrize"), c.rows);
+    EXPECT_EQ(shown("TextTicketPrizeSecondRow"), c.rows);
+    EXPECT_EQ(shown("TopPrizeImage"), c.topMarks);
+    EXPECT_EQ(shown("TopPrizeAuxDelimiter"), c.topMarks);
+    EXPECT_EQ(shown("NormalPrizeAuxDelimiter"), c.plainLine);
+    EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketSingleValue"), c.single ? c.prize : "");
+    EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketMainPrize"), c.rows ? c.prize : "");
+    popup->ShowPrize("other", "", false);
+    EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketMainPrize"), c.rows ? c.prize : "") << "nothing while shown";
+    EXPECT_FALSE(popup->Show(true)) << "only ShowPrize shows it";
+    EXPECT_TRUE(popup->Show(false));
+    EXPECT_FALSE(popup->Show(false)) << "closed once";
+    EXPECT_FALSE(shown(""));
+  }
+  EXPECT_EQ(m_game->GetState(), Game::kStateReady) << "a closing outside a cash-out changes no state";
 }
 
 TEST_F(PokerFlipsPromotionGameTest, AnUnfinishedHandResumesAtTheStepAfterTheOneSeen) {
@@ -317,6 +424,84 @@ TEST_F(PokerFlipsPromotionGameTest, AnUnfinishedHandResumesAtTheStepAfterTheOneS
   }
 }
 
+// The ladder beside the table follows the run: hover only while the player
+// can act, a level won at each won showdown, all cleared by a lost one, and a
+// restored round's progress placed without replaying it.
+TEST_F(PokerFlipsPromotionGameTest, TheLadderClimbsWithTheRunAndComesBackWithARestoredOne) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  CTndPokerFlipsPrizeLadderCtrl* ladder = m_game->GetPrizeLadder();
+  ASSERT_NE(ladder, nullptr) << "the layout places one";
+  EXPECT_TRUE(ladder->IsShown());
+  EXPECT_EQ(ladder->GetItemCount(), 3) << "the largest tier's levels";
+  EXPECT_TRUE(ladder->IsInputEnabled());
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  EXPECT_FALSE(ladder->IsInputEnabled()) << "no hover while the hand is dealt";
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "win", 1, R"(["play","cashout"])")));
+  ASSERT_TRUE(UntilState(Game::kStateShowdown));
+  EXPECT_EQ(ladder->GetHighestWonLevel(), 0);
+  EXPECT_EQ(ladder->GetFirstWonItem(), 2) << "the bottom ticket";
+  ASSERT_TRUE(UntilState(Game::kStateDecision));
+  EXPECT_TRUE(ladder->IsInputEnabled());
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "win", 2, R"(["play","cashout"])")));
+  ASSERT_TRUE(UntilState(Game::kStateShowdown));
+  EXPECT_EQ(ladder->GetFirstWonItem(), 1);
+  ASSERT_TRUE(UntilState(Game::kStateDecision));
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "lose", 0, "[]")));
+  ASSERT_TRUE(UntilState(Game::kStateShowdown));
+  EXPECT_EQ(ladder->GetFirstWonItem(), -1);
+  ASSERT_TRUE(UntilState(Game::kStateReady));
+  m_game.reset();
+  Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  for (int i = 0; i < 5; ++i) Pass();
+
+  ASSERT_TRUE(Open());
+  const std::string round = R"({"tier":0,"restoreState":"subidle","playerCards":["Ah","kd"],"houseCards":["7c","7s"],)"
+                            R"("tableCards":["2h","9d","tc","Jh","QS"],"result":"win","reachedPosition":2,)"
+                            R"("action":["play","cashout"]})";
+  m_game->OnPromoGameMessage(ParseJson(Login("pokerflips", "[" + round + ",0,0]")));
+  ASSERT_TRUE(PassUntil([&] { return !m_game->IsLoading() && BoxShown(); }));
+  ClickBoxButton(0);
+  ASSERT_TRUE(UntilState(Game::kStateDecision));
+  ladder = m_game->GetPrizeLadder();
+  ASSERT_NE(ladder, nullptr);
+  ASSERT_TRUE(Until([&] { return ladder->GetFirstWonItem() == 1; })) << "placed at a layout pass";
+  EXPECT_FALSE(ladder->IsAnimating()) << "without replaying the wins";
+}
+
+// The first ready state after login shows the information popup with its
+// check box, which a click checks; its close button hides it. The header's
+// information button shows it again without the check box.
+TEST_F(PokerFlipsPromotionGameTest, TheInformationPopupOffersItsCheckBoxOnlyOnTheFirstShowing) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  CTndPokerFlipsGameInfoPopup* popup = m_game->GetInfoPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsShown());
+  EXPECT_TRUE(Find("pokerflipsGameInfoPopup")->IsVisible());
+  auto* checkBox = dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsGameInfoPopupCheckBox"));
+  ASSERT_NE(checkBox, nullptr);
+  EXPECT_TRUE(checkBox->IsVisible()) << "offered the first time";
+  libvint::CDisplayObject* tick = checkBox->GetChildObjectAt(CTndPokerFlipsGameInfoPopup::kTickChild);
+  EXPECT_FALSE(tick->IsVisible());
+  checkBox->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return popup->IsCheckBoxChecked(); })) << "a click checks it";
+  EXPECT_TRUE(tick->IsVisible());
+  checkBox->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return !popup->IsCheckBoxChecked(); })) << "a second unchecks it";
+  EXPECT_FALSE(tick->IsVisible());
+  dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsGameInfoPopupButtonClose"))->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return !popup->IsShown(); }));
+  EXPECT_FALSE(Find("pokerflipsGameInfoPopup")->IsVisible());
+
+  ASSERT_TRUE(Click("promoGameButtonInfo"));
+  ASSERT_TRUE(PassUntil([&] { return popup->IsShown(); }));
+  EXPECT_FALSE(checkBox->IsVisible()) << "not offered again";
+  checkBox->PostMessage(514, CTndVariant());
+  for (int i = 0; i < 5; ++i) Pass();
+  EXPECT_FALSE(popup->IsCheckBoxChecked()) << "a hidden box takes no click";
+}
+
 TEST_F(PokerFlipsPromotionGameTest, LumoraFlipsPlaysWithItsOwnDefinitionIdAndBar) {
   ASSERT_TRUE(ReadyAfterLogin(Game::kLumoraGameId));
   EXPECT_TRUE(m_game->IsLumoraFlips());
@@ -347,6 +532,103 @@ TEST_F(PokerFlipsPromotionGameTest, AHandWithoutItsCardsIsNeverDealt) {
   EXPECT_EQ(m_game->GetState(), Game::kStatePlaySent) << "waiting into the time-out as for a lost reply";
   m_nowNs += 10'100'000'000;
   ASSERT_TRUE(UntilState(Game::kStatePlayFailed));
+}
+
+// Poker flips with the client's sounds manager mixing into a capture on the
+// fake clock.
+class PokerFlipsSoundsTest : public PokerFlipsPromotionGameTest {
+ protected:
+  void SetUp() override {
+    platform::UseSoundOutputForTests([this] { return std::make_unique<platform::CCaptureSoundOutput>(m_capture); });
+    PokerFlipsPromotionGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_mixer = dynamic_cast<libvint::CSoundsManagerBase*>(m_boss->GetSoundsManager());
+    ASSERT_NE(m_mixer, nullptr);
+    m_mixer->StopUpdateThread(true);
+    CTndVariant section;
+    section.SetKey("mediaDefinition", "app:/assets/media/pokerMedia.rdf.bin");
+    CTndVariant configuration;
+    configuration.SetKey(tndpokerlib::CTndPokerSoundsManager::kConfigSection, section);
+    ASSERT_TRUE(m_sounds->Init(configuration));
+    ASSERT_TRUE(
+        tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerSoundsManagerGuid, m_sounds));
+  }
+  void TearDown() override {
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    m_sounds->Shutdown();
+    tndpokerlib::TndReleasePokerServiceContainer();
+    PokerFlipsPromotionGameTest::TearDown();
+    platform::UseSoundOutputForTests({});
+  }
+  static libvint::CAssetsManager* Assets() { return libvint::TndFindAssetsManager(); }
+  // Mixes until the mix is silent again; true when it began with the decoded
+  // sound, sample for sample.
+  bool Heard(const char* sound) {
+    const std::shared_ptr<libvint::CSound> decoded = Assets()->GetSound(sound);
+    if (!decoded || decoded->GetSamples().empty()) return false;
+    const std::vector<int16_t>& samples = decoded->GetSamples();
+    std::vector<int16_t> mix;
+    while (mix.size() < samples.size()) {
+      const std::vector<int16_t> block = Mix();
+      mix.insert(mix.end(), block.begin(), block.end());
+    }
+    while (!IsSilent(Mix())) {
+    }
+    return std::equal(samples.begin(), samples.end(), mix.begin());
+  }
+  // 100 ms of the fake clock, mixed.
+  std::vector<int16_t> Mix() {
+    const size_t before = m_capture->Samples().size();
+    m_nowNs += 100'000'000;
+    m_mixer->Update();
+    const std::vector<int16_t> all = m_capture->Samples();
+    return std::vector<int16_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  }
+  static bool IsSilent(const std::vector<int16_t>& mix) {
+    return std::all_of(mix.begin(), mix.end(), [](int16_t sample) { return sample == 0; });
+  }
+
+  std::shared_ptr<platform::CCaptureSoundOutput::SStore> m_capture =
+      std::make_shared<platform::CCaptureSoundOutput::SStore>();
+  libvint::CSoundsManagerBase* m_mixer = nullptr;
+  std::shared_ptr<tndpokerlib::CTndPokerSoundsManager> m_sounds =
+      std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
+};
+
+TEST_F(PokerFlipsSoundsTest, TheShowdownSoundsALevelClimbedALostHandAndTheTopPrize) {
+  const struct {
+    const char* result;
+    int32_t reached;
+    const char* actions;
+    const char* showdown;
+    // Then at the main prize.
+    const char* topPrize;
+  } cases[] = {
+      {"win", 1, R"(["play","cashout"])", "tnd_pokerflips_level_up", nullptr},
+      {"lose", 0, "[]", "tnd_pokerflips_loose", nullptr},
+      {"win", 3, "[]", "tnd_pokerflips_level_up", "tnd_pokerflips_main_win"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.showdown) + (c.topPrize ? " then the top prize" : ""));
+    ASSERT_TRUE(ReadyAfterLogin());
+    EXPECT_TRUE(PassUntil([&] {
+      return Assets()->GetSound("tnd_pokerflips_main_win") != nullptr && !Assets()->IsLoading();
+    })) << "loaded with the game";
+    while (!IsSilent(Mix())) {
+    }
+    ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+    m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", c.result, c.reached, c.actions)));
+    ASSERT_TRUE(UntilState(Game::kStateShowdown));
+    EXPECT_TRUE(Heard(c.showdown));
+    if (c.topPrize) {
+      ASSERT_TRUE(UntilState(Game::kStateMainPrizeWon));
+      EXPECT_TRUE(Heard(c.topPrize));
+    }
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+    for (int i = 0; i < 5; ++i) Pass();
+  }
 }
 
 }  // namespace
