@@ -53,18 +53,17 @@ constexpr uint32_t kLeftButtonUp = 514;
 constexpr uint32_t kMouseEntered = 2304;
 constexpr uint32_t kMouseLeave = 675;
 
-CTndVariant Parse(const char* text, size_t size) {
+// From a string, whose terminating zero the parser reads when the text is empty.
+CTndVariant Parse(const std::string& text) {
   CTndVariant value;
   try {
-    tnddefparser::CTndDefinitionParser2 parser(text, static_cast<int>(size));
+    tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
     parser.ParseVariant(value);
   } catch (...) {
     value.Clear();
   }
   return value;
 }
-
-CTndVariant Parse(const std::string& text) { return Parse(text.c_str(), text.size()); }
 
 // Keeps the tables' change messages for the hub, as the window would hand them on.
 class CKeepingPoster : public ITndNetMessagePoster {
@@ -159,7 +158,7 @@ void Deliver(CKeepingPoster& poster, CPromotionsHelperService& hub) {
 void PlayWithTiers(CBingoPromoViewPage& page) {
   CBingoPromoViewPage::SParts* parts = page.GetParts();
   if (parts == nullptr) return;
-  const CTndVariant none;
+  const CTndVariant none{};
   for (size_t view = 0; view < parts->tiers.size(); ++view) {
     for (const CBingoPromoViewPage::SPattern& pattern : parts->tiers[view].patterns) {
       page.OnMessage(pattern.object, kMouseEntered, none);
@@ -176,7 +175,7 @@ void PlayWithTiers(CBingoPromoViewPage& page) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SScene& scene = Scene();
-  const CTndVariant message = Parse(reinterpret_cast<const char*>(data), size);
+  const CTndVariant message = Parse(std::string(reinterpret_cast<const char*>(data), size));
   CKeepingPoster poster;
   CFuzzStore store(&poster);
   std::unique_ptr<CPromotionsHelperService> hub;

@@ -57,18 +57,17 @@ using namespace tndpokerlib;
 // 2026-09-21 14:13 UTC, the seeds' today.
 constexpr int64_t kNow = 1790000000;
 
-CTndVariant Parse(const char* text, size_t size) {
+// From a string, whose terminating zero the parser reads when the text is empty.
+CTndVariant Parse(const std::string& text) {
   CTndVariant value;
   try {
-    tnddefparser::CTndDefinitionParser2 parser(text, static_cast<int>(size));
+    tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
     parser.ParseVariant(value);
   } catch (...) {
     value.Clear();
   }
   return value;
 }
-
-CTndVariant Parse(const std::string& text) { return Parse(text.c_str(), text.size()); }
 
 // Keeps the tables' change messages for the hub, as the window would hand them on.
 class CKeepingPoster : public ITndNetMessagePoster {
@@ -179,7 +178,7 @@ void Play(TPage& page, IPromotionProviderItem* item, const std::function<void()>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SScene& scene = Scene();
-  const CTndVariant messages = Parse(reinterpret_cast<const char*>(data), size);
+  const CTndVariant messages = Parse(std::string(reinterpret_cast<const char*>(data), size));
   const CTndVariant& missions = TndRecord::Member(messages, "getmissions");
   const CTndVariant& campaigns = TndRecord::Member(messages, "campaignUpdate");
   CKeepingPoster poster;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/dashboard/dashboard_view_widget_control_base.h"
+#include "app/dashboard/idashboard_widget_provider.h"
 
 class IDashboardWidgetProviderPromotionsBase;
 

@@ -34,7 +34,7 @@ bool CDashboardWidgetProviderBase::QueryInterface(const char* interfaceId, void*
 int32_t CDashboardWidgetProviderBase::OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) { return -1; }
 
 const CTndVariant& CDashboardWidgetProviderBase::GetWidgetControlData() {
-  static const CTndVariant kEmpty;
+  static const CTndVariant kEmpty{};
   return m_initialised ? m_widgetControlData : kEmpty;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 const CTndVariant& Empty() {
-  static const CTndVariant kEmpty;
+  static const CTndVariant kEmpty{};
   return kEmpty;
 }
 

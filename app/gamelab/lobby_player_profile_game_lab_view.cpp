@@ -254,14 +254,14 @@ void CLobbyPlayerProfileGameLabView::ReadConfiguration(const CTndVariant& c) {
 }
 
 const CTndVariant& CLobbyPlayerProfileGameLabView::SectionRecord(int32_t sectionType) const {
-  static const CTndVariant none;
+  static const CTndVariant none{};
   const auto found = m_sectionMap.find(sectionType);
   return found != m_sectionMap.end() && found->second ? *found->second : none;
 }
 
 // The "pages" of the section, or of its first sub-section of that type.
 const CTndVariant& CLobbyPlayerProfileGameLabView::PageList(int32_t sectionType, int32_t subSection) const {
-  static const CTndVariant none;
+  static const CTndVariant none{};
   const CTndVariant& section = SectionRecord(sectionType);
   if (const CTndVariant* pages = MemberPointer(section, "pages")) return *pages;
   for (const TndVariantPtr& entry : TndRecord::ListMember(section, "subSections")) {

@@ -596,7 +596,7 @@ const CTndVariant& CLobbyPlayerProfileLoyaltyFrView::Levels() const {
 }
 
 const CTndVariant& CLobbyPlayerProfileLoyaltyFrView::LevelRecord(int32_t level) const {
-  static const CTndVariant none;
+  static const CTndVariant none{};
   return level >= 0 ? Element(Levels(), static_cast<size_t>(level)) : none;
 }
 

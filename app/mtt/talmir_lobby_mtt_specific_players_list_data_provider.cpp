@@ -147,7 +147,7 @@ void CTalmirLobbyMttSpecificPlayersListDataProvider::SetTournamentData(const CTn
       if (players != nullptr && IsArray(*players)) {
         m_players.reserve(players->Count());
         for (const TndVariantPtr& entryPtr : TndRecord::Elements(*players)) {
-          const CTndVariant empty;
+          const CTndVariant empty{};
           const CTndVariant& entry = entryPtr ? *entryPtr : empty;
           SPlayer player;
           if (IsArray(entry)) {

@@ -106,7 +106,7 @@ TTndString<char> CTndPromoGameDefinition::ReadString(const CTndVariant& record, 
 }
 
 const CTndVariant& CTndPromoGameDefinition::Variables(const CTndVariant& definition) {
-  static const CTndVariant kNone;
+  static const CTndVariant kNone{};
   const CTndVariant* vars = MemberPointer(definition, "variables");
   return vars != nullptr ? *vars : kNone;
 }

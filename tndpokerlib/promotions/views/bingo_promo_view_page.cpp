@@ -199,7 +199,7 @@ bool CBingoPromoViewPage::BindParts(libvint::IStage* stage, SParts& parts, uint3
     return true;
   }
   const CTndVariant* tierPatterns = TndFindKey(*patterns, "tierChildrenPatterns");
-  const CTndVariant noPatterns;
+  const CTndVariant noPatterns{};
   for (int32_t i = 0; i < m_bingo->GetTierCount(); ++i) {
     const std::shared_ptr<libvint::CDisplayObject> object = creator->CreateFromDefinition(*tierDefinition);
     if (!object) break;
