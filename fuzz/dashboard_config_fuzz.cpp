@@ -24,7 +24,9 @@ namespace {
 CTndVariant Parse(const char* text, size_t size) {
   CTndVariant value;
   try {
-    tnddefparser::CTndDefinitionParser2 parser(text, static_cast<int>(size));
+    // A copy with its terminating zero, which the parser reads for an empty text.
+    const std::string terminated(text, size);
+    tnddefparser::CTndDefinitionParser2 parser(terminated.c_str(), static_cast<int>(terminated.size()));
     parser.ParseVariant(value);
   } catch (...) {
     value.Clear();

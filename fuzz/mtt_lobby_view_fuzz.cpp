@@ -137,7 +137,9 @@ constexpr int32_t kMostRows = 64;
 
 bool Parse(const char* text, size_t size, CTndVariant& record) {
   try {
-    tnddefparser::CTndDefinitionParser2 parser(text, static_cast<int>(size));
+    // A copy with its terminating zero, which the parser reads for an empty text.
+    const std::string terminated(text, size);
+    tnddefparser::CTndDefinitionParser2 parser(terminated.c_str(), static_cast<int>(terminated.size()));
     parser.ParseVariant(record);
     return true;
   } catch (const std::exception&) {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
@@ -151,19 +152,31 @@ TTndString<char> TalmirPromotionRowText(const CTndVariant& record) {
 }
 
 void TalmirSortPromotionTournaments(std::vector<CTndVariant>& records) {
-  std::stable_sort(records.begin(), records.end(), [](const CTndVariant& a, const CTndVariant& b) {
-    const uint64_t timeA = UnsignedAt(a, "time");
-    const uint64_t timeB = UnsignedAt(b, "time");
-    if (timeA != timeB) return timeA < timeB;
-    return BuyInOf(a) > BuyInOf(b);
+  // Each record's keys are read once: looked up at every comparison, they
+  // were most of a long list's refresh.
+  struct SKey {
+    uint64_t time;
+    int64_t buyIn;
+    size_t index;
+  };
+  std::vector<SKey> keys;
+  keys.reserve(records.size());
+  for (size_t i = 0; i < records.size(); ++i) keys.push_back({UnsignedAt(records[i], "time"), BuyInOf(records[i]), i});
+  std::stable_sort(keys.begin(), keys.end(), [](const SKey& a, const SKey& b) {
+    if (a.time != b.time) return a.time < b.time;
+    return a.buyIn > b.buyIn;
   });
+  std::vector<CTndVariant> sorted;
+  sorted.reserve(records.size());
+  for (const SKey& key : keys) sorted.push_back(std::move(records[key.index]));
+  records.swap(sorted);
 }
 
 std::vector<CTndVariant> TalmirListPromotionTournaments(std::vector<CTndVariant> records, uint64_t now) {
-  TalmirSortPromotionTournaments(records);
   records.erase(std::remove_if(records.begin(), records.end(),
                                [now](const CTndVariant& record) { return !IsListed(record, now); }),
                 records.end());
+  TalmirSortPromotionTournaments(records);
   return records;
 }
 

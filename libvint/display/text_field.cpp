@@ -60,7 +60,11 @@ std::shared_ptr<CDisplayObject> CTextField::CreateFromDefinition(const CTndVaria
 }
 
 // The localizer holds the listener weakly: letting it go is enough.
-CTextField::~CTextField() = default;
+CTextField::~CTextField() {
+  // The localizer drops released listeners only at its next language load:
+  // without this, every field ever shown would stay on its list until then.
+  if (m_languageListener) FollowLanguage(false);
+}
 
 void* CTextField::QueryKind(int32_t kind) {
   if (kind == kQueryKindTextField) return static_cast<ITextField*>(this);

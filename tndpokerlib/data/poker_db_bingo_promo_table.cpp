@@ -1,6 +1,7 @@
 #include "tndpokerlib/data/poker_db_bingo_promo_table.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
@@ -100,7 +101,10 @@ int32_t CTndPokerDBBingoPromoTable::GetTierCollectedCards(int32_t tier) {
 int32_t CTndPokerDBBingoPromoTable::GetTierHandsLeft(int32_t tier) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   const SBingoPromoTier* found = Tier(tier);
-  return found != nullptr ? found->maxHands - found->handsPlayed : -1;
+  if (found == nullptr) return -1;
+  // Both come from the server as any int32: the difference may not fit one.
+  const int64_t left = int64_t{found->maxHands} - found->handsPlayed;
+  return static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
 }
 
 SBingoPromoActiveBoard CTndPokerDBBingoPromoTable::GetTierActiveBoard(int32_t tier) {

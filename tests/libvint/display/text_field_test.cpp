@@ -156,6 +156,23 @@ TEST_F(CTextFieldTest, ALanguageIdShowsTheLocalizersTextAndFollowsItsChanges) {
   TndSetLocalizerOverride(nullptr);
 }
 
+// A field that goes takes its language listener off the localizer, so that
+// pages built again and again do not pile up listeners there until the next
+// language load.
+TEST_F(CTextFieldTest, AFieldFollowingALanguageIdLeavesTheLocalizersListenersWhenItGoes) {
+  CLangLocalizer localizer;
+  ASSERT_TRUE(localizer.LoadBuffer("{ lobby: { title: \"Lobby\" } }", "en_US", false));
+  TndSetLocalizerOverride(&localizer);
+  {
+    auto field = Field("");
+    field->SetLangIdText("lobby.title");
+    ASSERT_EQ(field->GetText(), "Lobby");
+    EXPECT_TRUE(localizer.HasEventListener(CLangLocalizer::kEventLanguageLoaded));
+  }
+  EXPECT_FALSE(localizer.HasEventListener(CLangLocalizer::kEventLanguageLoaded));
+  TndSetLocalizerOverride(nullptr);
+}
+
 // "[name]:id" is a text of the localizer registered under name, as a
 // promotion game's info bar names its own texts; an unknown name or id falls
 // back to the default localizer, and a missing text shows the whole id.

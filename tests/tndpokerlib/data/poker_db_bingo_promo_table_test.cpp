@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "tests/tndpokerlib/data/promotion_test_support.h"
@@ -104,6 +105,27 @@ TEST_F(BingoPromoTableTest, OnlyChangedBoardIdsAndUpdatesPost) {
   EXPECT_EQ(3u, Updates());
   EXPECT_FALSE(Push(R"({"tiers": "none"})"));
   EXPECT_EQ(1, m_table.GetTierCount()) << "a non-array list keeps the tiers";
+}
+
+// The server's hands are any int32: the hands left saturate instead of wrapping.
+TEST_F(BingoPromoTableTest, TheHandsLeftStayWithinTheInt32Range) {
+  struct SCase {
+    const char* maxHands;
+    const char* handsPlayed;
+    int32_t left;
+  } const cases[] = {
+      {"2147483647", "-4", INT32_MAX},          {"-2147483648", "1", INT32_MIN},
+      {"2147483647", "-2147483648", INT32_MAX}, {"-2147483648", "2147483647", INT32_MIN},
+      {"2147483647", "2147483647", 0},          {"5", "7", -2},
+  };
+  uint64_t board = 1;
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(Push(std::string(R"({"startingTime": 100, "endingTime": 200, "tiers": [{"boardId": )") +
+                     std::to_string(++board) + R"(, "maxhands": )" + c.maxHands + R"(}], "update": {"tiers": [
+                     {"handsPlayed": )" +
+                     c.handsPlayed + "}]}}"));
+    EXPECT_EQ(c.left, m_table.GetTierHandsLeft(0)) << c.maxHands << " - " << c.handsPlayed;
+  }
 }
 
 TEST_F(BingoPromoTableTest, ThePeriodComesFromTheFirstPushesThatCarryIt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,15 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/widgets/scroll_layout.h"
 #include "platform/clock.h"
+#include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/data/promotion_test_support.h"
 #include "tests/tndpokerlib/promotions/views/views_fixture.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/data/poker_db_sng_queues_table.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item_tridora_promo.h"
+#include "tndpokerlib/promotions/promotion_kinds.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
 namespace {
@@ -122,7 +126,18 @@ std::string Definitions() {
          R"(
           { type: "framelayout", name: "tlTimeBasedPhaseInfoContainer", visible: false, layout_width: 10,
             layout_height: 10, children: [ { type: "text", name: "tlTimeBasedTimerText", font: "DejaVuSans",
-              font_size: 12, text: "", layout_width: "wrap_content", layout_height: "wrap_content" } ] } ] } ] },
+              font_size: 12, text: "", layout_width: "wrap_content", layout_height: "wrap_content" } ] } ] },
+        { type: "framelayout", name: "tlNonMonetaryContainer", visible: false, layout_width: 300, layout_height: 80,
+          layout_marginTop: 300, children: [
+          { type: "quad", name: "tlNonMonetaryNotActiveObj", visible: false, layout_width: 10, layout_height: 10 },
+          { type: "framelayout", name: "tlNonMonetaryActiveContainer", visible: false, layout_width: 300,
+            layout_height: 60, children: [
+            { type: "text", name: "tlNonMonetaryBoostedPrizepool", font: "DejaVuSans", font_size: 12, text: "",
+              layout_width: "wrap_content", layout_height: "wrap_content" },
+            { type: "text", name: "tlNonMonetaryBoostedStake", font: "DejaVuSans", font_size: 12, text: "",
+              layout_width: "wrap_content", layout_height: "wrap_content", layout_marginTop: 20 },
+            { type: "text", name: "tlNonMonetaryGameType", font: "DejaVuSans", font_size: 12, text: "",
+              layout_width: "wrap_content", layout_height: "wrap_content", layout_marginTop: 40 } ] } ] } ] },
     variablesTridoraPromoView: { itemWidgetColorsPerBuyIn: { "100": 4294901760, "500": 4278255360 },
       itemHoverBackColor: 4278190335, mysteryJPActiveTextLangId: "mystery.active",
       mysteryJPWaitingTextLangId: "mystery.waiting" } })";
@@ -331,6 +346,68 @@ TEST(TridoraLaunchCountsTest, GamesAndJackpotsLeftNeverWrap) {
   record.tournamentsPlayed = 1;
   record.maxRounds = 4000000000u;
   EXPECT_EQ(CTridoraLaunchPromoViewPages::GamesLeft(record), 3999999999);
+}
+
+}  // namespace
+
+namespace {
+
+class CNonMonetaryHub : public tndtest::CNullPromotionsHub {
+ public:
+  bool IsMonetary(const TTndString<char>&) override { return false; }
+};
+
+// Where promotions are not monetary the page shows neither the list nor the
+// countdown, only the boosted game of the active level (or of the
+// time-based phase) with its prize pool, stake and name, else the
+// not-active mark.
+TEST_F(CTridoraLaunchPromoViewPagesTest, WithoutMonetaryPromotionsOnlyTheBoostedGameOrTheNotActiveMarkShows) {
+  ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kPromotionsHelperServiceGuid,
+                                                             std::make_shared<CNonMonetaryHub>()));
+  TndGetPromotionPageCreators().jackpotGameName = [](const CTndVariant&) { return std::string("Jackpot Hold'em"); };
+  Queue(501, 100, 1000);
+  Queue(502, 500, 20);
+  ASSERT_NO_FATAL_FAILURE(MakePage());
+  CTridoraLaunchPromoViewPages::SParts& parts = *m_page->GetParts();
+  struct SCase {
+    const char* what;
+    bool timeBased;
+    int32_t level;
+    int32_t hits;
+    bool phaseActive;
+    uint32_t guaranteed;
+    bool active;
+    int64_t pool;
+    int64_t stake;
+  } const cases[] = {
+      {"the active level's queue multiplier", false, 501, 0, false, 0, true, 100000, 100},
+      {"its own guaranteed multiplier", false, 502, 0, false, 50, true, 25000, 500},
+      {"a level hit out is not active", false, 501, 3, false, 0, false, 0, 0},
+      {"the active phase", true, 502, 0, true, 0, true, 10000, 500},
+      {"a phase not active", true, 502, 0, false, 0, false, 0, 0},
+  };
+  for (const SCase& c : cases) {
+    m_item.records.clear();
+    m_item.Add(c.level, 3, c.hits, true, 0, 10, c.guaranteed);
+    m_item.timeBased = c.timeBased;
+    m_item.phase = nullptr;
+    if (c.timeBased) {
+      auto phase = std::make_shared<STridoraLaunchPromoJackpotHitData>(*m_item.records[c.level]);
+      phase->active = c.phaseActive;
+      m_item.phase = phase;
+    }
+    m_page->Refresh();
+    EXPECT_TRUE(parts.nonMonetary->IsVisible()) << c.what;
+    EXPECT_FALSE(parts.scroll->IsVisible()) << c.what;
+    EXPECT_FALSE(parts.timeBased->IsVisible()) << c.what;
+    EXPECT_EQ(parts.nonMonetaryActive->IsVisible(), c.active) << c.what;
+    EXPECT_EQ(parts.nonMonetaryNotActive->IsVisible(), !c.active) << c.what;
+    if (!c.active) continue;
+    EXPECT_EQ(Text(parts.boostedPrizePool), Money(c.pool)) << c.what;
+    EXPECT_EQ(Text(parts.boostedStake), Money(c.stake)) << c.what;
+    EXPECT_EQ(Text(parts.gameType), "Jackpot Hold'em") << c.what;
+  }
+  TndReleasePokerServiceContainer();
 }
 
 }  // namespace
