@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/steady_action_clicker.h"
+#include "tests/app/e2e/table_settings_opener.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+
+namespace {
+
+using TTable = tndpokerlib::CCashGameTableLibBase;
+
+// Colours of tools/cards/draw_cards.py: the diamonds of the normal deck and
+// of the four-colour one.
+constexpr uint8_t kRed[3] = {0xC6, 0x28, 0x28};
+constexpr uint8_t kBlue[3] = {0x15, 0x65, 0xC0};
+// The flat felt of background 2 (tools/tableart/).
+constexpr uint8_t kFelt2[3] = {22, 120, 70};
+// The table's tab strip: six tabs, backgrounds third, cards fifth.
+constexpr float kBackgroundsTab = 2.5f / 6.0f;
+constexpr float kCardsTab = 4.5f / 6.0f;
+constexpr const char* kDecks = "settingsPopupCardsPageCardDecksListView";
+constexpr const char* kBackgroundsGrid = "settingsBackgroundsPageListView";
+constexpr const char* kTabs = "tableSettingsTabbedViewTabCtrl";
+
+std::string StoredString(const char* key) {
+  auto* user = tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(tndpokerlib::TndGetPokerDataStore(),
+                                                                                  tndpokerlib::kUserSettingsTableGuid);
+  CTndVariant value;
+  return user != nullptr && user->GetValue(key, value) ? std::string(value.ToString().c_str()) : std::string();
+}
+
+int32_t Count(const platform::gpu::SRgbaImage& picture, const uint8_t (&colour)[3], int32_t tolerance,
+              const platform::SRect& area) {
+  return CountNear(picture, colour[0], colour[1], colour[2], tolerance, area);
+}
+
+// The board's five places (the deck's board positions on the 2048 x 1152
+// table) in the window's picture, with room for a card either side.
+platform::SRect BoardArea(const platform::gpu::SRgbaImage& picture) {
+  return {picture.width * 740 / 2048, picture.height * 420 / 1152, picture.width * 1310 / 2048,
+          picture.height * 590 / 1152};
+}
+
+// The hero's hole cards in the seat at the bottom of the three-player table.
+platform::SRect HeroCardsArea(const platform::gpu::SRgbaImage& picture) {
+  return {picture.width * 900 / 2048, picture.height * 860 / 1152, picture.width * 1150 / 2048,
+          picture.height * 1010 / 1152};
+}
+
+libvint::IWindow* WindowOf(TTable& table) {
+  const CX11ClientRun::SShown felt = CX11ClientRun::FindShownOn(table, "tableBackground");
+  return felt.stage != nullptr ? felt.stage->GetWindow() : nullptr;
+}
+
+// A click on a grid of the popup, at a point given as shares of its size,
+// once it has its cells and is laid out.
+bool ClickGrid(CX11ClientRun& run, TTable& table, const char* name, float fx, float fy) {
+  const CX11ClientRun::SShown grid = CX11ClientRun::FindShownOn(table, name);
+  auto* list = dynamic_cast<libvint::CListView*>(grid.object);
+  platform::SPoint point;
+  if (list == nullptr || list->GetNumChildren() == 0 || !CX11ClientRun::LayoutSettled(grid.stage, name) ||
+      !run.ScreenPointOfObject(grid.stage, grid.object, fx, fy, point)) {
+    return false;
+  }
+  run.Click(point);
+  return true;
+}
+
+// A cash table in the middle of a hand, its flop 7c 8d 9h dealt after the
+// hero's check (tools/operatord/scripts/cash_table_seated.jsonl): the popup
+// opened from its main menu picks the four-colour deck on its cards tab and
+// background 2 on its backgrounds tab (only this table, the page's default).
+// Closed, the X server shows the board's eight of diamonds blue where it was
+// red and the felt in background 2's green; started again on the same
+// cache, a new table deals the hero's king of diamonds blue.
+TEST(TableSettingsX11EndToEndTest, TheDeckAndBackgroundPickedAtACashTableShowOnItsBoardAndFelt) {
+  CX11ClientRun run({"--settings", "--cash-buyin", "seated", "--expect-timeout", "600"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 4000;
+  e2etest::CCashTableOpener opener(run);
+  e2etest::CTableSettingsOpener settings(run);
+  CSteadyActionClicker clicker(run);
+  std::weak_ptr<TTable> tableModule;
+  enum EPhase { kOpening, kCheck, kFlop, kSettings, kCards, kDeck, kBackgrounds, kBackground, kClose, kShown };
+  EPhase phase = kOpening;
+  int32_t since = 0;
+  platform::gpu::SRgbaImage before;
+  platform::gpu::SRgbaImage after;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const int32_t frames = run.Client().Frames();
+    const auto next = [&](EPhase to) {
+      phase = to;
+      since = frames;
+      return false;
+    };
+    if (phase == kOpening) {
+      if (!opener.Step(lobby)) return opener.Waited() > 900;
+      tableModule = opener.Table();
+      return next(kCheck);
+    }
+    const auto table = tableModule.lock();
+    libvint::IWindow* window = table ? WindowOf(*table) : nullptr;
+    if (!table || frames - since > 900) return true;
+    switch (phase) {
+      case kCheck:
+        return clicker.Click(*table, {"Check"}).empty() ? false : next(kFlop);
+      case kFlop:
+        if (!table->IsFlopDealt() || window == nullptr || !run.ServerShowsTheChange(window)) return false;
+        before = run.ReadWindow(window);
+        return next(kSettings);
+      case kSettings:
+        return settings.Step(*table) ? next(kCards) : false;
+      case kCards:
+        return run.ClickShownOn(*table, kTabs, kCardsTab) ? next(kDeck) : false;
+      case kDeck:
+        // The grid's second cell, the four-colour deck's thumbnail (cells 110 of its 330 px apart).
+        return ClickGrid(run, *table, kDecks, (110.0f + 32.0f) / 330.0f, 0.2f) ? next(kBackgrounds) : false;
+      case kBackgrounds:
+        if (StoredString("userCardDeckId") != "fourcolour") return false;
+        return run.ClickShownOn(*table, kTabs, kBackgroundsTab) ? next(kBackground) : false;
+      case kBackground:
+        // Background 2, the second of the profile's 1, 2 and 12: cells 140 of the grid's 700 px apart.
+        return ClickGrid(run, *table, kBackgroundsGrid, (140.0f + 68.0f) / 700.0f, 44.0f / 264.0f) ? next(kClose)
+                                                                                                   : false;
+      case kClose:
+        return run.ClickShownOn(*table, "tableSettingsTabbedViewButtonClose") ? next(kShown) : false;
+      case kShown: {
+        // The felt's new textures load on a loading thread: frames until both show.
+        if (CX11ClientRun::FindShownOn(*table, kBackgroundsGrid).object != nullptr || window == nullptr ||
+            !run.ServerShowsAFrameSince(window)) {
+          return false;
+        }
+        after = run.ReadWindow(window);
+        const platform::SRect whole{0, 0, after.width, after.height};
+        const bool shown = Count(after, kBlue, 12, BoardArea(after)) > 0 &&
+                           Count(after, kFelt2, 4, whole) > after.width * after.height / 10;
+        return shown || frames - since > 300;
+      }
+      default:
+        return true;
+    }
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_FALSE(before.pixels.empty()) << "no flop, phase " << phase << "\n" << run.Client().Log();
+  std::cout << "the flop in the normal deck: " << CX11ClientRun::SavePng("table_settings_before.png", before) << "\n";
+  EXPECT_GT(Count(before, kRed, 12, BoardArea(before)), 20) << "the eight of diamonds and nine of hearts, red";
+  EXPECT_EQ(Count(before, kBlue, 12, BoardArea(before)), 0);
+  ASSERT_FALSE(after.pixels.empty()) << "phase " << phase << "\n" << run.Client().Log();
+  std::cout << "after the picks: " << CX11ClientRun::SavePng("table_settings_after.png", after) << "\n";
+  EXPECT_GT(Count(after, kBlue, 12, BoardArea(after)), 10) << "the eight of diamonds, blue";
+  EXPECT_LT(Count(after, kRed, 12, BoardArea(after)), Count(before, kRed, 12, BoardArea(before)))
+      << "the nine of hearts alone stays red";
+  const platform::SRect whole{0, 0, after.width, after.height};
+  EXPECT_GT(Count(after, kFelt2, 4, whole), after.width * after.height / 10) << "background 2's felt";
+  EXPECT_LT(Count(before, kFelt2, 4, whole), before.width * before.height / 40) << "another felt before";
+  EXPECT_EQ(StoredString("tableBackground"), "") << "only this table: nothing stored";
+  EXPECT_GT(Count(before, kRed, 12, HeroCardsArea(before)), 20) << "the hero's ace of hearts and king of diamonds";
+  EXPECT_EQ(Count(before, kBlue, 12, HeroCardsArea(before)), 0);
+
+  // The same cache: the hero's king of diamonds comes blue at a new table.
+  e2etest::CCashTableOpener again(run);
+  platform::gpu::SRgbaImage dealt;
+  run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (!again.Step(lobby)) return again.Waited() > 900;
+    const auto table = again.Table();
+    libvint::IWindow* window = table ? WindowOf(*table) : nullptr;
+    if (window == nullptr || !run.ServerShowsAFrameSince(window)) return table == nullptr;
+    dealt = run.ReadWindow(window);
+    return Count(dealt, kBlue, 12, HeroCardsArea(dealt)) > 10 || again.Waited() > 600;
+  });
+  ASSERT_FALSE(dealt.pixels.empty()) << "no table after the restart\n" << run.Client().Log();
+  std::cout << "after the restart: " << CX11ClientRun::SavePng("table_settings_restarted.png", dealt) << "\n";
+  EXPECT_GT(Count(dealt, kBlue, 12, HeroCardsArea(dealt)), 10) << "the king of diamonds, blue";
+}
+
+}  // namespace
