@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+#include "tests/app/e2e/listed_modules.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/steady_action_clicker.h"
@@ -98,6 +101,7 @@ TEST(TableSettingsX11EndToEndTest, TheDeckAndBackgroundPickedAtACashTableShowOnI
   int32_t since = 0;
   platform::gpu::SRgbaImage before;
   platform::gpu::SRgbaImage after;
+  std::string storedBackground = "none read";
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const int32_t frames = run.Client().Frames();
     const auto next = [&](EPhase to) {
@@ -143,6 +147,7 @@ TEST(TableSettingsX11EndToEndTest, TheDeckAndBackgroundPickedAtACashTableShowOnI
           return false;
         }
         after = run.ReadWindow(window);
+        storedBackground = StoredString("tableBackground");
         const platform::SRect whole{0, 0, after.width, after.height};
         const bool shown = Count(after, kBlue, 12, BoardArea(after)) > 0 &&
                            Count(after, kFelt2, 4, whole) > after.width * after.height / 10;
@@ -165,7 +170,7 @@ TEST(TableSettingsX11EndToEndTest, TheDeckAndBackgroundPickedAtACashTableShowOnI
   const platform::SRect whole{0, 0, after.width, after.height};
   EXPECT_GT(Count(after, kFelt2, 4, whole), after.width * after.height / 10) << "background 2's felt";
   EXPECT_LT(Count(before, kFelt2, 4, whole), before.width * before.height / 40) << "another felt before";
-  EXPECT_EQ(StoredString("tableBackground"), "") << "only this table: nothing stored";
+  EXPECT_EQ(storedBackground, "") << "only this table: nothing stored";
   EXPECT_GT(Count(before, kRed, 12, HeroCardsArea(before)), 20) << "the hero's ace of hearts and king of diamonds";
   EXPECT_EQ(Count(before, kBlue, 12, HeroCardsArea(before)), 0);
 
@@ -183,6 +188,166 @@ TEST(TableSettingsX11EndToEndTest, TheDeckAndBackgroundPickedAtACashTableShowOnI
   ASSERT_FALSE(dealt.pixels.empty()) << "no table after the restart\n" << run.Client().Log();
   std::cout << "after the restart: " << CX11ClientRun::SavePng("table_settings_restarted.png", dealt) << "\n";
   EXPECT_GT(Count(dealt, kBlue, 12, HeroCardsArea(dealt)), 10) << "the king of diamonds, blue";
+}
+
+// The share of the window's pixels in background 12's purple, also under
+// the waiting screen's dark veil (its blue well above its green); none of
+// the other felts or the table's parts has such a pixel.
+double PurpleShare(const platform::gpu::SRgbaImage& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return 0;
+  int64_t purple = 0;
+  for (size_t at = 0; at + 3 < picture.pixels.size(); at += 4) {
+    const int32_t r = picture.pixels[at];
+    const int32_t g = picture.pixels[at + 1];
+    const int32_t b = picture.pixels[at + 2];
+    purple += b > g + 20 && r > g + 5 ? 1 : 0;
+  }
+  return static_cast<double>(purple) / (static_cast<double>(picture.width) * picture.height);
+}
+
+bool Overlap(const platform::SRect& a, const platform::SRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Two cash tables open beside the lobby (openbox places them on a screen
+// wide enough for all three); in the lobby's settings popup the player
+// ticks "Apply to all open tables" and picks background 12: both tables'
+// felts turn purple once it is stored. Started again on the same cache, a
+// newly opened table shows it at once.
+TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEveryOpenTableAndANewOneAfterARestart) {
+  CX11ClientRun run({"--settings"}, {3840, 2160, true});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  // The tables wait for players: nothing but the settings changes their felts.
+  run.Client().Double().Control("POST", "cash-table", R"({"hold": true})");
+  run.Client().m_maxFrames = 4000;
+  std::vector<std::unique_ptr<e2etest::CCashTableOpener>> openers;
+  openers.push_back(std::make_unique<e2etest::CCashTableOpener>(run, 1));
+  openers.push_back(std::make_unique<e2etest::CCashTableOpener>(run, 2));
+  std::vector<std::weak_ptr<TTable>> tables;
+  std::vector<platform::SRect> frames;
+  enum EPhase { kOpening, kPlaced, kSettings, kTab, kApplyToAll, kPick, kShown };
+  EPhase phase = kOpening;
+  int32_t since = 0;
+  std::vector<platform::gpu::SRgbaImage> before(2);
+  std::vector<platform::gpu::SRgbaImage> after(2);
+  platform::SRect lobbyFrame{};
+  std::string failure;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const int32_t now = run.Client().Frames();
+    const auto next = [&](EPhase to) {
+      phase = to;
+      since = now;
+      return false;
+    };
+    const auto fail = [&](const std::string& why) {
+      failure = why;
+      return true;
+    };
+    if (now - since > 900) {
+      std::string felts;
+      for (const auto& picture : after) felts += " " + std::to_string(PurpleShare(picture));
+      return fail("phase " + std::to_string(phase) + " timed out; stored " + StoredString("tableBackground") + felts);
+    }
+    if (phase == kOpening) {
+      e2etest::CCashTableOpener& opener = *openers[tables.size()];
+      if (!opener.Step(lobby)) return false;
+      tables.push_back(opener.Table());
+      return tables.size() == openers.size() ? next(kPlaced) : false;
+    }
+    std::vector<std::shared_ptr<TTable>> open;
+    for (const auto& table : tables) {
+      if (auto locked = table.lock()) open.push_back(locked);
+    }
+    if (open.size() != tables.size() || lobby == nullptr) return fail("a table or the lobby went");
+    libvint::IStage* main = lobby->GetMainStage();
+    switch (phase) {
+      case kPlaced: {
+        // Read once the frames stood still for a second: the window manager placed them.
+        if ((now - since) % 30 != 29) return false;
+        std::vector<platform::SRect> placed;
+        for (const auto& table : open) placed.push_back(run.ServerOuter(WindowOf(*table)));
+        const bool settled = placed == frames;
+        frames = placed;
+        if (!settled) return false;
+        lobbyFrame = run.ServerOuter(main->GetWindow());
+        if (Overlap(frames[0], frames[1]) || Overlap(frames[0], lobbyFrame) || Overlap(frames[1], lobbyFrame))
+          return fail("the windows overlap");
+        for (size_t i = 0; i < open.size(); ++i) before[i] = run.ReadWindow(WindowOf(*open[i]));
+        return next(kSettings);
+      }
+      case kSettings:
+        return run.ClickShown(main, "lobbyOpenSettingsButton") ? next(kTab) : false;
+      case kTab:
+        // General, sounds, then the backgrounds.
+        if (CX11ClientRun::FindShownObject(main, "lobbySettingsPopupTabCtrl") == nullptr) return false;
+        return run.ClickShown(main, "lobbySettingsPopupTabCtrl", 2) ? next(kApplyToAll) : false;
+      case kApplyToAll: {
+        auto* box = dynamic_cast<libvint::CDisplayObject*>(
+            CX11ClientRun::FindShownObject(main, "settingsBackgroundsPageCheckApplyToAll"));
+        if (box == nullptr || !CX11ClientRun::LayoutSettled(main, "settingsBackgroundsPageCheckApplyToAll"))
+          return false;
+        main->GetStageObject().Lock();
+        const bool ticked = box->IsSelected();
+        main->GetStageObject().Unlock();
+        if (ticked) return next(kPick);
+        if ((now - since) % 30 == 1) run.ClickShown(main, "settingsBackgroundsPageCheckApplyToAll");
+        return false;
+      }
+      case kPick: {
+        // Background 12, the third of the profile's 1, 2 and 12.
+        auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, kBackgroundsGrid));
+        platform::SPoint point;
+        if (list == nullptr || list->GetNumChildren() == 0 || !CX11ClientRun::LayoutSettled(main, kBackgroundsGrid) ||
+            !run.ScreenPointOf(main, kBackgroundsGrid, (280.0f + 68.0f) / 700.0f, 44.0f / 264.0f, point)) {
+          return false;
+        }
+        run.Click(point);
+        return next(kShown);
+      }
+      case kShown: {
+        if (StoredString("tableBackground") != "12") return false;
+        // Both windows read every half second: the run's wait for a shown frame follows one window at a time.
+        if ((now - since) % 15 != 14) return false;
+        bool shown = true;
+        for (size_t i = 0; i < open.size(); ++i) {
+          libvint::IWindow* window = WindowOf(*open[i]);
+          if (window == nullptr) return fail("a table has no window");
+          after[i] = run.ReadWindow(window);
+          shown = shown && PurpleShare(after[i]) > 0.1;
+        }
+        return shown || now - since > 300;
+      }
+      default:
+        return true;
+    }
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(tables.size(), 2u) << failure << "\n" << run.Client().Log();
+  ASSERT_TRUE(failure.empty()) << failure << "\n" << run.Client().Log();
+  for (size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "the first table" : "the second table");
+    std::cout << "before: "
+              << CX11ClientRun::SavePng("table_background_all_before_" + std::to_string(i) + ".png", before[i])
+              << "\nafter: "
+              << CX11ClientRun::SavePng("table_background_all_after_" + std::to_string(i) + ".png", after[i]) << "\n";
+    EXPECT_LT(PurpleShare(before[i]), 0.01);
+    EXPECT_GT(PurpleShare(after[i]), 0.1) << "background 12's purple felt";
+  }
+
+  e2etest::CCashTableOpener opener(run);
+  platform::gpu::SRgbaImage restarted;
+  run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (!opener.Step(lobby)) return opener.Waited() > 900;
+    const auto table = opener.Table();
+    libvint::IWindow* window = table ? WindowOf(*table) : nullptr;
+    if (window == nullptr || !run.ServerShowsAFrameSince(window)) return table == nullptr;
+    restarted = run.ReadWindow(window);
+    return PurpleShare(restarted) > 0.1 || opener.Waited() > 300;
+  });
+  ASSERT_FALSE(restarted.pixels.empty()) << "no table after the restart\n" << run.Client().Log();
+  std::cout << "after the restart: " << CX11ClientRun::SavePng("table_background_restarted.png", restarted) << "\n";
+  EXPECT_GT(PurpleShare(restarted), 0.1) << "the stored background on a new table";
 }
 
 }  // namespace
