@@ -205,14 +205,28 @@ double PurpleShare(const platform::gpu::SRgbaImage& picture) {
   return static_cast<double>(purple) / (static_cast<double>(picture.width) * picture.height);
 }
 
+// The share of the pixels that differ between two pictures of one window.
+double ChangedShare(const platform::gpu::SRgbaImage& a, const platform::gpu::SRgbaImage& b) {
+  if (a.width != b.width || a.height != b.height || a.width <= 0 || a.height <= 0) return 1;
+  int64_t changed = 0;
+  for (size_t at = 0; at + 3 < a.pixels.size(); at += 4) {
+    changed +=
+        a.pixels[at] != b.pixels[at] || a.pixels[at + 1] != b.pixels[at + 1] || a.pixels[at + 2] != b.pixels[at + 2]
+            ? 1
+            : 0;
+  }
+  return static_cast<double>(changed) / (static_cast<double>(a.width) * a.height);
+}
+
 bool Overlap(const platform::SRect& a, const platform::SRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // Two cash tables open beside the lobby (openbox places them on a screen
-// wide enough for all three); in the lobby's settings popup the player
-// ticks "Apply to all open tables" and picks background 12: both tables'
-// felts turn purple once it is stored. Started again on the same cache, a
+// wide enough for all three). Background 2 picked in the first table's
+// popup ("only this table", its default) changes that table alone; in the
+// lobby's popup the player then ticks "Apply to all open tables" and picks
+// background 12: both tables' felts turn purple once it is stored. Started again on the same cache, a
 // newly opened table shows it at once.
 TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEveryOpenTableAndANewOneAfterARestart) {
   CX11ClientRun run({"--settings"}, {3840, 2160, true});
@@ -226,7 +240,22 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
   openers.push_back(std::make_unique<e2etest::CCashTableOpener>(run, 2));
   std::vector<std::weak_ptr<TTable>> tables;
   std::vector<platform::SRect> frames;
-  enum EPhase { kOpening, kPlaced, kSettings, kTab, kApplyToAll, kPick, kShown };
+  enum EPhase {
+    kOpening,
+    kPlaced,
+    kTableSettings,
+    kTableTab,
+    kTablePick,
+    kTableClose,
+    kOnlyThisTable,
+    kSettings,
+    kTab,
+    kApplyToAll,
+    kPick,
+    kShown
+  };
+  e2etest::CTableSettingsOpener tableSettings(run);
+  std::vector<platform::gpu::SRgbaImage> onlyThisTable(2);
   EPhase phase = kOpening;
   int32_t since = 0;
   std::vector<platform::gpu::SRgbaImage> before(2);
@@ -274,6 +303,24 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
         if (Overlap(frames[0], frames[1]) || Overlap(frames[0], lobbyFrame) || Overlap(frames[1], lobbyFrame))
           return fail("the windows overlap");
         for (size_t i = 0; i < open.size(); ++i) before[i] = run.ReadWindow(WindowOf(*open[i]));
+        return next(kTableSettings);
+      }
+      case kTableSettings:
+        return tableSettings.Step(*open[0]) ? next(kTableTab) : false;
+      case kTableTab:
+        return run.ClickShownOn(*open[0], kTabs, kBackgroundsTab) ? next(kTablePick) : false;
+      case kTablePick:
+        // Background 2, the second cell; the page's "only this table" is on.
+        return ClickGrid(run, *open[0], kBackgroundsGrid, (140.0f + 68.0f) / 700.0f, 44.0f / 264.0f) ? next(kTableClose)
+                                                                                                     : false;
+      case kTableClose:
+        return run.ClickShownOn(*open[0], "tableSettingsTabbedViewButtonClose") ? next(kOnlyThisTable) : false;
+      case kOnlyThisTable: {
+        // The felt's textures load on a loading thread: read every half second until the first table changed.
+        if ((now - since) % 15 != 14) return false;
+        if (CX11ClientRun::FindShownOn(*open[0], kBackgroundsGrid).object != nullptr) return false;
+        for (size_t i = 0; i < open.size(); ++i) onlyThisTable[i] = run.ReadWindow(WindowOf(*open[i]));
+        if (ChangedShare(before[0], onlyThisTable[0]) < 0.1 && now - since < 300) return false;
         return next(kSettings);
       }
       case kSettings:
@@ -325,6 +372,11 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
   EXPECT_EQ(exitCode, 0);
   ASSERT_EQ(tables.size(), 2u) << failure << "\n" << run.Client().Log();
   ASSERT_TRUE(failure.empty()) << failure << "\n" << run.Client().Log();
+  std::cout << "background 2 at the first table only: "
+            << CX11ClientRun::SavePng("table_background_only_this_0.png", onlyThisTable[0]) << " and "
+            << CX11ClientRun::SavePng("table_background_only_this_1.png", onlyThisTable[1]) << "\n";
+  EXPECT_GT(ChangedShare(before[0], onlyThisTable[0]), 0.1) << "the first table's felt changed";
+  EXPECT_LT(ChangedShare(before[1], onlyThisTable[1]), 0.01) << "the second table kept its felt";
   for (size_t i = 0; i < before.size(); ++i) {
     SCOPED_TRACE(i == 0 ? "the first table" : "the second table");
     std::cout << "before: "
