@@ -80,6 +80,24 @@ bool ClickGrid(CX11ClientRun& run, TTable& table, const char* name, float fx, fl
   return true;
 }
 
+// Whether the backgrounds grid shows the cell framed in the selected
+// colour, as the X server has the window: the page's answer to a pick.
+bool BackgroundFramed(CX11ClientRun& run, TTable& table, int32_t cell) {
+  const CX11ClientRun::SShown grid = CX11ClientRun::FindShownOn(table, kBackgroundsGrid);
+  platform::SRect rect{};
+  if (grid.object == nullptr || !run.ClientRectOfObject(grid.stage, grid.object, rect)) return false;
+  const platform::gpu::SRgbaImage picture = run.ReadWindow(grid.stage->GetWindow());
+  // The frame's top edge over the cell's left part: cells 140 of the grid's 700 x 264 apart.
+  const int32_t left = rect.left + (140 * cell + 4) * rect.Width() / 700;
+  const int32_t right = rect.left + (140 * cell + 40) * rect.Width() / 700;
+  const int32_t top = rect.top + 2 * rect.Height() / 264;
+  for (int32_t x = left; x < right && x < picture.width && top < picture.height; ++x) {
+    const uint8_t* pixel = &picture.pixels[(static_cast<size_t>(top) * picture.width + x) * 4];
+    if (pixel[0] > 0xC0 && pixel[1] < 0x60 && pixel[2] < 0x40) return true;
+  }
+  return false;
+}
+
 // A cash table in the middle of a hand, its flop 7c 8d 9h dealt after the
 // hero's check (tools/operatord/scripts/cash_table_seated.jsonl): the popup
 // opened from its main menu picks the four-colour deck on its cards tab and
@@ -96,7 +114,7 @@ TEST(TableSettingsX11EndToEndTest, TheDeckAndBackgroundPickedAtACashTableShowOnI
   e2etest::CTableSettingsOpener settings(run);
   CSteadyActionClicker clicker(run);
   std::weak_ptr<TTable> tableModule;
-  enum EPhase { kOpening, kCheck, kFlop, kSettings, kCards, kDeck, kBackgrounds, kBackground, kClose, kShown };
+  enum EPhase { kOpening, kCheck, kFlop, kSettings, kCards, kDeck, kBackgrounds, kBackground, kFramed, kClose, kShown };
   EPhase phase = kOpening;
   int32_t since = 0;
   platform::gpu::SRgbaImage before;
@@ -136,8 +154,15 @@ TEST(TableSettingsX11EndToEndTest, TheDeckAndBackgroundPickedAtACashTableShowOnI
         return run.ClickShownOn(*table, kTabs, kBackgroundsTab) ? next(kBackground) : false;
       case kBackground:
         // Background 2, the second of the profile's 1, 2 and 12: cells 140 of the grid's 700 px apart.
-        return ClickGrid(run, *table, kBackgroundsGrid, (140.0f + 68.0f) / 700.0f, 44.0f / 264.0f) ? next(kClose)
+        return ClickGrid(run, *table, kBackgroundsGrid, (140.0f + 68.0f) / 700.0f, 44.0f / 264.0f) ? next(kFramed)
                                                                                                    : false;
+      case kFramed:
+        // A click before the grid took its rows picks nothing: clicked again until the cell is framed.
+        if ((frames - since) % 15 != 14) return false;
+        if (BackgroundFramed(run, *table, 1)) return next(kClose);
+        if ((frames - since) % 90 == 89)
+          ClickGrid(run, *table, kBackgroundsGrid, (140.0f + 68.0f) / 700.0f, 44.0f / 264.0f);
+        return false;
       case kClose:
         return run.ClickShownOn(*table, "tableSettingsTabbedViewButtonClose") ? next(kShown) : false;
       case kShown: {
@@ -246,6 +271,7 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
     kTableSettings,
     kTableTab,
     kTablePick,
+    kTableFramed,
     kTableClose,
     kOnlyThisTable,
     kSettings,
@@ -311,8 +337,15 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
         return run.ClickShownOn(*open[0], kTabs, kBackgroundsTab) ? next(kTablePick) : false;
       case kTablePick:
         // Background 2, the second cell; the page's "only this table" is on.
-        return ClickGrid(run, *open[0], kBackgroundsGrid, (140.0f + 68.0f) / 700.0f, 44.0f / 264.0f) ? next(kTableClose)
-                                                                                                     : false;
+        return ClickGrid(run, *open[0], kBackgroundsGrid, (140.0f + 68.0f) / 700.0f, 44.0f / 264.0f)
+                   ? next(kTableFramed)
+                   : false;
+      case kTableFramed:
+        if ((now - since) % 15 != 14) return false;
+        if (BackgroundFramed(run, *open[0], 1)) return next(kTableClose);
+        if ((now - since) % 90 == 89)
+          ClickGrid(run, *open[0], kBackgroundsGrid, (140.0f + 68.0f) / 700.0f, 44.0f / 264.0f);
+        return false;
       case kTableClose:
         return run.ClickShownOn(*open[0], "tableSettingsTabbedViewButtonClose") ? next(kOnlyThisTable) : false;
       case kOnlyThisTable: {
