@@ -27,25 +27,28 @@ bool CCashTableOpener::Step(CTalmirLobby* lobby) {
       // "Cash games" is the main menu's first entry.
       if (menu == nullptr || !m_run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
         return false;
+      m_before = ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().size();
       return Next(kCashRow);
     }
     case kCashRow: {
       libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
       auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
-      if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
-      if (list->GetSelectedPosition() == 1) return Next(kCashPlay);
-      if (Waited() % 30 == 29) m_run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
+      if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() <= m_row) return false;
+      if (list->GetSelectedPosition() == m_row) return Next(kCashPlay);
+      if (Waited() % 30 == 29)
+        m_run.ClickShown(main, "cashPlayPageGamesListView", m_row - list->GetFirstShownPosition());
       return false;
     }
     case kCashPlay:
       // The play button takes the selection's state: pressed until a cash table opens.
-      if (!ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().empty()) return Next(kTableOpens);
+      if (ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().size() > m_before) return Next(kTableOpens);
       if (lobby != nullptr && Waited() % 30 == 29) m_run.ClickShown(lobby->GetMainStage(), "cashPlayPageButtonPlay");
       return false;
     case kTableOpens: {
       const auto tables = ListedModulesOf<tndpokerlib::CCashGameTableLibBase>();
-      if (tables.empty() || tables.front()->IsLoading()) return false;
-      m_table = tables.front();
+      // Listed in the order they opened: the new one is last.
+      if (tables.size() <= m_before || tables.back()->IsLoading()) return false;
+      m_table = tables.back();
       return Next(kOpen);
     }
     case kOpen:

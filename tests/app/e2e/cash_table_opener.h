@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -11,13 +12,13 @@ class CX11ClientRun;
 namespace e2etest {
 
 // The player's road from the logged-in lobby to the second cash game's
-// table by real clicks: "Cash games" on the main menu, the game's row
-// (clicked a second apart until it is the selected one), then Play until a
-// cash table opens and has loaded. A test's frame step calls Step until it
+// table (or the row's given) by real clicks: "Cash games" on the main menu,
+// the game's row (clicked a second apart until it is the selected one), then
+// Play until another cash table opens and has loaded. A test's frame step calls Step until it
 // answers true. Owned by the test; runs on the client's frame thread.
 class CCashTableOpener {
  public:
-  explicit CCashTableOpener(CX11ClientRun& run) : m_run(run) {}
+  explicit CCashTableOpener(CX11ClientRun& run, int32_t row = 1) : m_run(run), m_row(row) {}
 
   bool Step(CTalmirLobby* lobby);
   // Null once the table has gone; the opener never keeps it alive past the client.
@@ -32,6 +33,9 @@ class CCashTableOpener {
   bool Next(EStep to);
 
   CX11ClientRun& m_run;
+  int32_t m_row;
+  // The cash tables open before the road began.
+  size_t m_before = 0;
   EStep m_step = kLogin;
   int32_t m_since = 0;
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> m_table;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/table_settings_opener.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/controls/slider.h"
@@ -275,19 +275,6 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
   }
 }
 
-// The slide menu's list once it has its rows; null before.
-libvint::CDisplayObject* MenuRows(const CX11ClientRun::SShown& menu) {
-  libvint::CDisplayObject* rows = nullptr;
-  const std::function<void(libvint::CDisplayObject*)> walk = [&](libvint::CDisplayObject* node) {
-    if (dynamic_cast<libvint::CListView*>(node) != nullptr && node->GetNumChildren() > 0) rows = node;
-    for (int32_t i = 0; rows == nullptr && i < node->GetNumChildren(); ++i) walk(node->GetChildObjectAt(i));
-  };
-  menu.stage->GetStageObject().Lock();
-  walk(dynamic_cast<libvint::CDisplayObject*>(menu.object));
-  menu.stage->GetStageObject().Unlock();
-  return rows;
-}
-
 // At a cash table opened by clicks from the lobby, the main menu's settings
 // entry opens the settings popup over the table on its general page; its
 // sounds tab shows the sounds page, whose mute switches.
@@ -299,8 +286,9 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
   run.Client().Double().Control("POST", "cash-table", R"({"hold": true})");
   run.Client().m_maxFrames = 3000;
   e2etest::CCashTableOpener opener(run);
+  e2etest::CTableSettingsOpener settings(run);
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
-  enum EPhase { kOpening, kMenu, kRow, kPopup, kSounds, kMute, kDone };
+  enum EPhase { kOpening, kMenu, kPopup, kSounds, kMute, kDone };
   EPhase phase = kOpening;
   int32_t since = 0;
   platform::gpu::SRgbaImage picture;
@@ -323,25 +311,8 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
     const auto table = tableModule.lock();
     if (!table || frames - since > 900) return true;
     switch (phase) {
-      case kMenu: {
-        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
-        platform::SRect rect;
-        if (menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.left >= 0) {
-          return next(kRow);
-        }
-        if ((frames - since) % 45 == 1) run.ClickShownOn(*table, "tableMainMenuButton");
-        return false;
-      }
-      case kRow: {
-        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
-        libvint::CDisplayObject* rows = menu.object == nullptr ? nullptr : MenuRows(menu);
-        if (rows == nullptr || rows->GetNumChildren() < 3) return false;
-        // The hand rankings, the tiling, then the settings.
-        platform::SPoint point;
-        if (!run.ScreenPointOfObject(menu.stage, rows->GetChildObjectAt(2), 0.5f, 0.5f, point)) return false;
-        run.Click(point);
-        return next(kPopup);
-      }
+      case kMenu:
+        return settings.Step(*table) ? next(kPopup) : false;
       case kPopup: {
         const CX11ClientRun::SShown pages = CX11ClientRun::FindShownOn(*table, "tableSettingsTabbedViewPagesContainer");
         platform::SRect rect;
@@ -401,8 +372,9 @@ TEST(SettingsPopupX11EndToEndTest, TheFourColourDeckPickedAtACashTableIsStoredAn
   run.Client().Double().Control("POST", "cash-table", R"({"hold": true})");
   run.Client().m_maxFrames = 3000;
   e2etest::CCashTableOpener opener(run);
+  e2etest::CTableSettingsOpener settings(run);
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
-  enum EPhase { kOpening, kMenu, kRow, kPopup, kCards, kPicked, kDone };
+  enum EPhase { kOpening, kMenu, kPopup, kCards, kPicked, kDone };
   EPhase phase = kOpening;
   int32_t since = 0;
   constexpr const char* kDecks = "settingsPopupCardsPageCardDecksListView";
@@ -429,24 +401,8 @@ TEST(SettingsPopupX11EndToEndTest, TheFourColourDeckPickedAtACashTableIsStoredAn
     const auto table = tableModule.lock();
     if (!table || frames - since > 900) return true;
     switch (phase) {
-      case kMenu: {
-        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
-        platform::SRect rect;
-        if (menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.left >= 0) {
-          return next(kRow);
-        }
-        if ((frames - since) % 45 == 1) run.ClickShownOn(*table, "tableMainMenuButton");
-        return false;
-      }
-      case kRow: {
-        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
-        libvint::CDisplayObject* rows = menu.object == nullptr ? nullptr : MenuRows(menu);
-        if (rows == nullptr || rows->GetNumChildren() < 3) return false;
-        platform::SPoint point;
-        if (!run.ScreenPointOfObject(menu.stage, rows->GetChildObjectAt(2), 0.5f, 0.5f, point)) return false;
-        run.Click(point);
-        return next(kPopup);
-      }
+      case kMenu:
+        return settings.Step(*table) ? next(kPopup) : false;
       case kPopup:
         if (CX11ClientRun::FindShownOn(*table, kJackpotExtraToggle).object == nullptr) return false;
         // The cards tab, the fifth of the strip's six.

@@ -140,6 +140,9 @@ void CTndTableSeats::BuildGameStage(libvint::IStage* stage) {
       m_table.m_cardsContainer = cards;
       m_table.AttachComponent(cards, CTndPokerTableBase::kComponentGame);
       m_table.AddModuleComponent(cards);
+      // A deck, back or card-animation change reaches the board's cards through the module's window messages.
+      if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(cards))
+        m_table.AddMessageCallback(callback);
     }
   }
   if (m_table.m_factories.handStrength) {
