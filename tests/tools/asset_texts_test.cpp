@@ -261,12 +261,6 @@ bool LooksLikeTextId(const std::string& literal) {
          kOptionalTextIds.count(literal) == 0;
 }
 
-// "[alias]:id" names the id in the localizer registered as alias.
-std::string WithoutLocalizer(const std::string& id) {
-  const size_t end = id.rfind("]:", id.find('.'));
-  return id.empty() || id[0] != '[' || end == std::string::npos ? id : id.substr(end + 2);
-}
-
 class AssetTextsTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -320,7 +314,7 @@ TEST_F(AssetTextsTest, EveryTextIdOfTheDefinitionsHasAText) {
     CollectUses(CTndVariant(record.GetEntries()), fs::relative(entry.path(), kRoot).string(), uses);
     for (const SUse& use : uses) {
       ++checked;
-      for (const std::string& id : Missing(WithoutLocalizer(use.id))) failures.push_back(id + " (" + use.where + ")");
+      for (const std::string& id : Missing(use.id)) failures.push_back(id + " (" + use.where + ")");
     }
   }
   EXPECT_GT(checked, 100u);
