@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/headless_engine.h"
+#include "bench/headless_lobby_pages.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
 #include "foundation/variant.h"
@@ -107,37 +107,7 @@ class CFuzzStore : public ITndPokerAppDB {
   CTndPokerDBCashGamesTable cashGames;
 };
 
-// The engine, the lobby's records and the stage with the page's parent,
-// kept for every input.
-struct SScene {
-  CTndVariant definitions;
-  std::shared_ptr<libvint::CStage> stage = std::make_shared<libvint::CStage>(nullptr);
-  std::shared_ptr<libvint::CDisplayObject> parent;
-
-  bool Load() {
-    if (!headless::StartEngine()) return false;
-    libvint::CDisplayObjectsCreator& creator = *libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
-    libvint::RegisterWidgetCreators(creator);
-    libvint::RegisterListViewCreators(creator);
-    libvint::RegisterScrollAndPageCreators(creator);
-    TndRegisterLobbyControlTypes(creator);
-    TndRegisterPokerControlTypes(creator);
-    RegisterPromotionDetailPages();
-    std::ifstream in(platform::folders::ExecutableDirectory() + "/assets/lobby/lobby-Desktop.rdf.bin",
-                     std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return false;
-    CTndObject definition;
-    if (!definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size()))) return false;
-    definitions = CTndVariant(definition.GetEntries());
-    stage->SetSize(1280, 800);
-    parent = creator.CreateFromDefinition(Parse(std::string(R"({"type": "framelayout", "name": "pagesHost",
-        "layout_width": "match_parent", "layout_height": "match_parent"})")));
-    if (!parent) return false;
-    stage->AddChild(parent);
-    return true;
-  }
-};
+using SScene = headless::SLobbyPagesScene;
 
 SScene& Scene() {
   static SScene* scene = [] {

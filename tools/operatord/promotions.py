@@ -427,16 +427,18 @@ def _sports_predictions_reply(double, action, params, now):
 
 def daily_specials_weeks(now, weeks, start_in=0):
     """This ISO week (Monday first) and, for weeks=1, the next: today is the
-    cash event on game 101, starting `start_in` seconds after now (0:
-    halfway between now and the UTC day's end; never past two minutes
-    before it) and lasting until a minute before the day's end; the other
-    days have none."""
+    cash event on game 101, starting halfway between now and the UTC day's
+    end and lasting until a minute before it; with `start_in`, starting that
+    many seconds after now and lasting at least an hour, past midnight when
+    now is late in the day; the other days have none."""
     day_start = now - now % 86400
     today = (day_start // 86400 + 3) % 7
     start = now + (day_start + 86400 - now) // 2
+    end = day_start + 86400 - 60
     if start_in > 0:
-        start = min(now + start_in, day_start + 86400 - 120)
-    event = {"id": DAILY_SPECIALS_EVENT, "start": start, "end": day_start + 86400 - 60, "tableType": 0,
+        start = now + start_in
+        end = max(end, start + 3600)
+    event = {"id": DAILY_SPECIALS_EVENT, "start": start, "end": end, "tableType": 0,
              "games": [101], "backgrounds": {"0": 2, "101": 12}}
     week = [dict(event) if day == today else {"id": 0} for day in range(7)]
     return [week] + ([[{"id": 0} for _ in range(7)]] if weeks == 1 else [])

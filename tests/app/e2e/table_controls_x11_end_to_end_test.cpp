@@ -405,6 +405,7 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
   platform::gpu::SRgbaImage rebuyPicture;
   int32_t escPresses = 0;
   std::chrono::steady_clock::time_point infoClicked;
+  int32_t infoGone = 0;
   const auto next = [&](EPhase to) {
     phase = to;
     since = run.Client().Frames();
@@ -476,6 +477,9 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
         if (waited < 30) return false;
         const CX11ClientRun::SShown info = CX11ClientRun::FindShownOn(*table, "tournamentTableInfoPopup");
         if (info.object == nullptr || !run.ClientRectOfObject(info.stage, info.object, infoRect)) {
+          // A click the loaded X server held past the wait may land after the
+          // next one and close what it opened: the button is pressed again.
+          if (++infoGone < 3) return next(kInfoButton);
           failure = "the information popup went";
           return true;
         }

@@ -10,7 +10,9 @@
 namespace {
 
 // The promotions window's rags-to-riches tab, its page laid out. Every game
-// page has parts of the same names: the title says whose is shown.
+// page has parts of the same names: the title says whose is shown. The tab
+// lies pages of the strip away, and the login's promotions come in wall
+// time while frames pass: on a loaded machine the walk took over 1,500.
 bool Page(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
   auto* title = dynamic_cast<libvint::CTextField*>(
@@ -58,7 +60,7 @@ SGalleryRoute RagsToRichesRoute() {
   return {"ragstoriches",
           {"--promo-games"},
           {
-              {"ragstoriches-page", EGalleryWindow::kLobby, Page, 1500},
+              {"ragstoriches-page", EGalleryWindow::kLobby, Page, 3000},
               {"ragstoriches-info-popup", EGalleryWindow::kTable, InfoPopup, 1500, "ragstorichesGameInfoPopup"},
               {"ragstoriches-picking", EGalleryWindow::kTable, Picking},
               {"ragstoriches-result", EGalleryWindow::kTable, Result, 1500, "gameRoundResultView"},

@@ -68,10 +68,13 @@ TEST(AssetLanguageIdsTest, EveryIdADefinitionNamesIsInTheClientsLanguageFiles) {
       }
       own = loaded.get();
     }
-    for (const std::string& id : named) {
+    for (const std::string& namedId : named) {
+      // "[alias]:id" names the id in the game's own localizer.
+      const size_t alias = namedId.find("]:");
+      const std::string id = namedId[0] == '[' && alias != std::string::npos ? namedId.substr(alias + 2) : namedId;
       EXPECT_TRUE(lobby.HasText(id.c_str()) || startup.HasText(id.c_str()) ||
                   (own != nullptr && own->HasText(id.c_str())))
-          << id << " in " << relative;
+          << namedId << " in " << relative;
     }
   }
   EXPECT_GT(files, 20);
