@@ -41,6 +41,9 @@ constexpr uint8_t kStar[] = {214, 168, 40};
 constexpr uint8_t kRing[] = {214, 168, 40};
 constexpr uint8_t kMask[] = {60, 60, 60};
 
+// The tier buttons' dark texts (pokerflips_layout.rdfi).
+constexpr uint8_t kTierText[] = {20, 40, 24};
+
 // The plain strip left of a ticket's texts, half way down.
 platform::SRect TicketStrip(const platform::SRect& ticket) {
   const int32_t width = ticket.right - ticket.left;
@@ -49,6 +52,39 @@ platform::SRect TicketStrip(const platform::SRect& ticket) {
 }
 
 int32_t Area(const platform::SRect& rect) { return (rect.right - rect.left) * (rect.bottom - rect.top); }
+
+// What the game's window shows around the table at a decision: the tier
+// buttons' names and tokens.
+struct SWindowParts {
+  std::string labels[3];
+  std::string tokens;
+  platform::SRect tier0{};
+};
+
+std::string ShownText(CTndPokerFlipsPromotionGame& game, const std::string& name) {
+  auto* field = dynamic_cast<libvint::CTextField*>(CX11ClientRun::FindShownOn(game, name).object);
+  return field != nullptr ? field->GetText().c_str() : "";
+}
+
+bool ReadWindowParts(CX11ClientRun& run, CTndPokerFlipsPromotionGame& game, SWindowParts& parts) {
+  const auto layout = CX11ClientRun::FindShownOn(game, "promoGameHeader");
+  if (layout.stage == nullptr || !run.ClientRectOf(layout.stage, "promogameTierSelectorButton0", parts.tier0)) {
+    return false;
+  }
+  for (int32_t i = 0; i < 3; ++i) {
+    parts.labels[i] = ShownText(game, "pokerflipsTierButton" + std::to_string(i) + "Label");
+  }
+  parts.tokens = ShownText(game, "pokerflipsTierButton0Tokens");
+  return !parts.labels[0].empty();
+}
+
+void ExpectWindowParts(const platform::gpu::SRgbaImage& picture, const SWindowParts& parts) {
+  EXPECT_EQ(parts.labels[0] + "/" + parts.labels[1] + "/" + parts.labels[2], "Bronze/Silver/Gold")
+      << "the tiers' names";
+  EXPECT_FALSE(parts.tokens.empty()) << "the first tier's tokens";
+  EXPECT_GT(CountNear(picture, kTierText[0], kTierText[1], kTierText[2], 24, parts.tier0), 60)
+      << "the first tier's name and tokens drawn on its plate";
+}
 
 std::shared_ptr<CTndPokerFlipsPromotionGame> RunningFlips() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
@@ -205,6 +241,7 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
   int32_t stepAt = 0;
   std::shared_ptr<CTndPokerFlipsPromotionGame> game;
   platform::gpu::SRgbaImage picture;
+  SWindowParts parts;
   std::vector<platform::SRect> tickets;
   int32_t firstWon = -2;
   platform::gpu::SRgbaImage popupPicture;
@@ -276,7 +313,10 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
     if (step == 6) {
       if (state != CTndPokerFlipsPromotionGame::kStateDecision || won != 2 || ladder->IsAnimating()) return late;
       const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsPrizeLadderCtrl");
-      if (shown.stage == nullptr || !run.ServerShowsTheChange(shown.stage->GetWindow())) return late;
+      if (shown.stage == nullptr || !ReadWindowParts(run, *game, parts) ||
+          !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+        return late;
+      }
       tickets.clear();
       for (int32_t i = 0; i < ladder->GetItemCount(); ++i) {
         platform::SRect rect{};
@@ -327,6 +367,7 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
   std::cout << "poker flips information: " << CX11ClientRun::SavePng("pokerflips_info_popup.png", popupPicture) << "\n";
   EXPECT_GT(CountNear(popupPicture, kTick[0], kTick[1], kTick[2], 12, checkBox), 20) << "the tick of the checked box";
   std::cout << "poker flips ladder: " << CX11ClientRun::SavePng("pokerflips_ladder.png", picture) << "\n";
+  ExpectWindowParts(picture, parts);
   ASSERT_EQ(tickets.size(), 3u) << "tier 0's three levels";
   EXPECT_EQ(firstWon, 1) << "two levels won";
   const struct {
@@ -366,6 +407,7 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
   platform::gpu::SRgbaImage picture;
   platform::SRect current{};
   platform::SRect avatar{};
+  SWindowParts parts;
   std::vector<uint32_t> ids;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
@@ -413,7 +455,7 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
     if (shown.stage == nullptr ||
         !run.ClientRectOfObject(shown.stage, ladder->GetVillain(1)->currentLevelHighlight, current) ||
         !run.ClientRectOfObject(shown.stage, ladder->GetVillain(1)->villainAvatar, avatar) ||
-        !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+        !ReadWindowParts(run, *game, parts) || !run.ServerShowsTheChange(shown.stage->GetWindow())) {
       return late;
     }
     picture = run.ReadWindow(shown.stage->GetWindow());
@@ -429,6 +471,7 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
       avatar.right - (avatar.right - avatar.left) / 4, avatar.bottom - (avatar.bottom - avatar.top) / 4};
   EXPECT_LT(CountNear(picture, kMask[0], kMask[1], kMask[2], 6, middle), Area(middle) / 4)
       << "the avatar's picture over its disc";
+  ExpectWindowParts(picture, parts);
 }
 
 }  // namespace
