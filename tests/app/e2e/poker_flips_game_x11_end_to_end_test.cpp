@@ -41,7 +41,8 @@ constexpr uint8_t kStar[] = {214, 168, 40};
 constexpr uint8_t kRing[] = {214, 168, 40};
 constexpr uint8_t kMask[] = {60, 60, 60};
 
-// The tier buttons' dark texts (pokerflips_layout.rdfi).
+// The header's info button's disc (tools/penaltyart) and the tier buttons' dark texts (pokerflips_layout.rdfi).
+constexpr uint8_t kInfoBlue[] = {30, 110, 200};
 constexpr uint8_t kTierText[] = {20, 40, 24};
 
 // The plain strip left of a ticket's texts, half way down.
@@ -54,11 +55,12 @@ platform::SRect TicketStrip(const platform::SRect& ticket) {
 int32_t Area(const platform::SRect& rect) { return (rect.right - rect.left) * (rect.bottom - rect.top); }
 
 // What the game's window shows around the table at a decision: the tier
-// buttons' names and tokens.
+// buttons' names and tokens and the header's info button.
 struct SWindowParts {
   std::string labels[3];
   std::string tokens;
   platform::SRect tier0{};
+  platform::SRect info{};
 };
 
 std::string ShownText(CTndPokerFlipsPromotionGame& game, const std::string& name) {
@@ -68,7 +70,8 @@ std::string ShownText(CTndPokerFlipsPromotionGame& game, const std::string& name
 
 bool ReadWindowParts(CX11ClientRun& run, CTndPokerFlipsPromotionGame& game, SWindowParts& parts) {
   const auto layout = CX11ClientRun::FindShownOn(game, "promoGameHeader");
-  if (layout.stage == nullptr || !run.ClientRectOf(layout.stage, "promogameTierSelectorButton0", parts.tier0)) {
+  if (layout.stage == nullptr || !run.ClientRectOf(layout.stage, "promogameTierSelectorButton0", parts.tier0) ||
+      !run.ClientRectOf(layout.stage, "promoGameButtonInfo", parts.info)) {
     return false;
   }
   for (int32_t i = 0; i < 3; ++i) {
@@ -84,6 +87,8 @@ void ExpectWindowParts(const platform::gpu::SRgbaImage& picture, const SWindowPa
   EXPECT_FALSE(parts.tokens.empty()) << "the first tier's tokens";
   EXPECT_GT(CountNear(picture, kTierText[0], kTierText[1], kTierText[2], 24, parts.tier0), 60)
       << "the first tier's name and tokens drawn on its plate";
+  EXPECT_GT(CountNear(picture, kInfoBlue[0], kInfoBlue[1], kInfoBlue[2], 16, parts.info), Area(parts.info) / 3)
+      << "the info button's picture";
 }
 
 std::shared_ptr<CTndPokerFlipsPromotionGame> RunningFlips() {
