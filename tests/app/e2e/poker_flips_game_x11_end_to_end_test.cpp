@@ -54,13 +54,23 @@ platform::SRect TicketStrip(const platform::SRect& ticket) {
 
 int32_t Area(const platform::SRect& rect) { return (rect.right - rect.left) * (rect.bottom - rect.top); }
 
+bool Overlap(const platform::SRect& a, const platform::SRect& b) {
+  if (Area(a) <= 0 || Area(b) <= 0) return false;
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // What the game's window shows around the table at a decision: the tier
-// buttons' names and tokens and the header's info button.
+// buttons' names and tokens, the header's info button and the status text,
+// with the parts of the table the status must leave uncovered.
 struct SWindowParts {
   std::string labels[3];
   std::string tokens;
   platform::SRect tier0{};
   platform::SRect info{};
+  platform::SRect status{};
+  std::string statusText;
+  platform::SRect playerSeat{};
+  platform::SRect villains{};
 };
 
 std::string ShownText(CTndPokerFlipsPromotionGame& game, const std::string& name) {
@@ -70,15 +80,21 @@ std::string ShownText(CTndPokerFlipsPromotionGame& game, const std::string& name
 
 bool ReadWindowParts(CX11ClientRun& run, CTndPokerFlipsPromotionGame& game, SWindowParts& parts) {
   const auto layout = CX11ClientRun::FindShownOn(game, "promoGameHeader");
-  if (layout.stage == nullptr || !run.ClientRectOf(layout.stage, "promogameTierSelectorButton0", parts.tier0) ||
-      !run.ClientRectOf(layout.stage, "promoGameButtonInfo", parts.info)) {
+  const auto table = CX11ClientRun::FindShownOn(game, "pokerflipsPlayerSeat");
+  if (layout.stage == nullptr || table.stage == nullptr ||
+      !run.ClientRectOf(layout.stage, "promogameTierSelectorButton0", parts.tier0) ||
+      !run.ClientRectOf(layout.stage, "promoGameButtonInfo", parts.info) ||
+      !run.ClientRectOf(layout.stage, "promogameInfobarCtrlTextMessage", parts.status) ||
+      !run.ClientRectOf(table.stage, "pokerflipsPlayerSeat", parts.playerSeat)) {
     return false;
   }
+  run.ClientRectOf(layout.stage, "lumoraflipsVillainsBar", parts.villains);
   for (int32_t i = 0; i < 3; ++i) {
     parts.labels[i] = ShownText(game, "pokerflipsTierButton" + std::to_string(i) + "Label");
   }
   parts.tokens = ShownText(game, "pokerflipsTierButton0Tokens");
-  return !parts.labels[0].empty();
+  parts.statusText = ShownText(game, "promogameInfobarCtrlTextMessage");
+  return !parts.statusText.empty();
 }
 
 void ExpectWindowParts(const platform::gpu::SRgbaImage& picture, const SWindowParts& parts) {
@@ -89,6 +105,10 @@ void ExpectWindowParts(const platform::gpu::SRgbaImage& picture, const SWindowPa
       << "the first tier's name and tokens drawn on its plate";
   EXPECT_GT(CountNear(picture, kInfoBlue[0], kInfoBlue[1], kInfoBlue[2], 16, parts.info), Area(parts.info) / 3)
       << "the info button's picture";
+  EXPECT_FALSE(Overlap(parts.status, parts.playerSeat)) << "\"" << parts.statusText << "\" over the player's seat";
+  EXPECT_FALSE(Overlap(parts.status, parts.villains)) << "\"" << parts.statusText << "\" over the villains";
+  EXPECT_GE(parts.status.left, 0) << "the status inside the window";
+  EXPECT_LE(parts.status.bottom, picture.height) << "the status inside the window";
 }
 
 std::shared_ptr<CTndPokerFlipsPromotionGame> RunningFlips() {
@@ -373,6 +393,7 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
   EXPECT_GT(CountNear(popupPicture, kTick[0], kTick[1], kTick[2], 12, checkBox), 20) << "the tick of the checked box";
   std::cout << "poker flips ladder: " << CX11ClientRun::SavePng("pokerflips_ladder.png", picture) << "\n";
   ExpectWindowParts(picture, parts);
+  EXPECT_EQ(parts.statusText, "You won! Flip again or collect your prize");
   ASSERT_EQ(tickets.size(), 3u) << "tier 0's three levels";
   EXPECT_EQ(firstWon, 1) << "two levels won";
   const struct {
@@ -476,6 +497,7 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
       avatar.right - (avatar.right - avatar.left) / 4, avatar.bottom - (avatar.bottom - avatar.top) / 4};
   EXPECT_LT(CountNear(picture, kMask[0], kMask[1], kMask[2], 6, middle), Area(middle) / 4)
       << "the avatar's picture over its disc";
+  EXPECT_GT(parts.villains.right, parts.villains.left) << "the villains bar found";
   ExpectWindowParts(picture, parts);
 }
 
