@@ -6,6 +6,9 @@
   popup_panel.png   the info popup's panel: deep green with a light rim;
   popup_close.png   the popup's close button: a white cross on a red disc;
   popup_check.png   the popup's check box: a white square with a dark rim;
+  info_button.png   the games' header info button: a white "i" on a blue
+                    disc with a white rim (poker flips, rags to riches and
+                    the token wheel use it too);
   pitch.png         the pitch: stripes of two greens with the penalty spot;
   goal.png          the goal: white posts and bar over a grey net;
   zone.png          a kick zone: a faint white plate with a light rim;
@@ -65,6 +68,30 @@ def popup_check(x, y):
     return WHITE
 
 
+INFO_BLUE = (30, 110, 200, 255)
+
+
+def info_shape(x, y):
+    r = math.hypot(x - 32, y - 32)
+    if r > 31:
+        return CLEAR
+    if r > 27:
+        return WHITE
+    if math.hypot(x - 32, y - 18) <= 5 or 27 <= x <= 37 and 27 <= y <= 48 or 23 <= x <= 41 and 44 <= y <= 48:
+        return WHITE
+    return INFO_BLUE
+
+
+def info_button(x, y):
+    # Four samples a pixel: the disc and the letter keep smooth edges at 64 px.
+    samples = [info_shape(x + dx, y + dy) for dx in (0.25, 0.75) for dy in (0.25, 0.75)]
+    alpha = sum(sample[3] for sample in samples)
+    if alpha == 0:
+        return CLEAR
+    colour = tuple(round(sum(sample[i] * sample[3] for sample in samples) / alpha) for i in range(3))
+    return colour + (round(alpha / 4),)
+
+
 GRASS = (46, 125, 50, 255)
 GRASS_LIGHT = (56, 142, 60, 255)
 NET = (190, 190, 190, 110)
@@ -121,6 +148,7 @@ def win_plate(x, y):
 def main():
     pictures = [("ladder_item.png", 240, 48, ladder_item), ("popup_panel.png", 480, 320, popup_panel),
                 ("popup_close.png", 40, 40, popup_close), ("popup_check.png", 32, 32, popup_check),
+                ("info_button.png", 64, 64, info_button),
                 ("pitch.png", 256, 128, pitch), ("goal.png", 600, 240, goal), ("zone.png", 100, 60, zone),
                 ("zone_marker.png", 100, 60, zone_marker), ("ball.png", 48, 48, ball), ("start.png", 200, 64, start),
                 ("win_plate.png", 400, 160, win_plate)]

@@ -21,6 +21,8 @@ using tandu_penalty::CTndPenaltyPromotionGame;
 
 // The ladder's won level (assets/games/penalty/penalty-Desktop.rdf).
 constexpr uint8_t kWonLevel[] = {0x3A, 0xAA, 0x35};
+// The header's info button's disc (tools/penaltyart).
+constexpr uint8_t kInfoBlue[] = {30, 110, 200};
 
 std::shared_ptr<CTndPenaltyPromotionGame> RunningPenalty() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
@@ -53,6 +55,7 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   platform::gpu::SRgbaImage tiersPicture;
   platform::SRect popup{};
   platform::SRect plates[3]{};
+  platform::SRect info{};
   bool secondTierMarked = false;
   int32_t tierClicks = 0;
   std::shared_ptr<CTndPenaltyPromotionGame> game;
@@ -126,7 +129,10 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
           if (!run.ClientRectOf(mark.stage, "penaltyTierButton" + std::to_string(tier) + "Plate", plates[tier]))
             return late;
         }
-        if (!run.ServerShowsTheChange(mark.stage->GetWindow())) return late;
+        if (!run.ClientRectOf(mark.stage, "promoGameButtonInfo", info) ||
+            !run.ServerShowsTheChange(mark.stage->GetWindow())) {
+          return late;
+        }
         tiersPicture = run.ReadWindow(mark.stage->GetWindow());
         return next();
       }
@@ -193,6 +199,9 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
     return count == 0 ? 0.0 : static_cast<double>(sum) / static_cast<double>(count);
   };
   EXPECT_LT(brightness(plates[2]), 0.8 * brightness(plates[0])) << "the third tier, without tokens, faded";
+  const int32_t infoArea = (info.right - info.left) * (info.bottom - info.top);
+  EXPECT_GT(CountNear(tiersPicture, kInfoBlue[0], kInfoBlue[1], kInfoBlue[2], 16, info), infoArea / 3)
+      << "the header's info button's picture";
   EXPECT_GT(CountNear(picture, kWonLevel[0], kWonLevel[1], kWonLevel[2], 12, ladderItem), 100) << "the first level won";
   EXPECT_GT(CountNear(picture, 0xFF, 0xFF, 0xFF, 12, ball), 20) << "the ball in the goal";
 }

@@ -41,6 +41,10 @@ constexpr uint8_t kStar[] = {214, 168, 40};
 constexpr uint8_t kRing[] = {214, 168, 40};
 constexpr uint8_t kMask[] = {60, 60, 60};
 
+// The header's info button's disc (tools/penaltyart) and the tier buttons' dark texts (pokerflips_layout.rdfi).
+constexpr uint8_t kInfoBlue[] = {30, 110, 200};
+constexpr uint8_t kTierText[] = {20, 40, 24};
+
 // The plain strip left of a ticket's texts, half way down.
 platform::SRect TicketStrip(const platform::SRect& ticket) {
   const int32_t width = ticket.right - ticket.left;
@@ -49,6 +53,63 @@ platform::SRect TicketStrip(const platform::SRect& ticket) {
 }
 
 int32_t Area(const platform::SRect& rect) { return (rect.right - rect.left) * (rect.bottom - rect.top); }
+
+bool Overlap(const platform::SRect& a, const platform::SRect& b) {
+  if (Area(a) <= 0 || Area(b) <= 0) return false;
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// What the game's window shows around the table at a decision: the tier
+// buttons' names and tokens, the header's info button and the status text,
+// with the parts of the table the status must leave uncovered.
+struct SWindowParts {
+  std::string labels[3];
+  std::string tokens;
+  platform::SRect tier0{};
+  platform::SRect info{};
+  platform::SRect status{};
+  std::string statusText;
+  platform::SRect playerSeat{};
+  platform::SRect villains{};
+};
+
+std::string ShownText(CTndPokerFlipsPromotionGame& game, const std::string& name) {
+  auto* field = dynamic_cast<libvint::CTextField*>(CX11ClientRun::FindShownOn(game, name).object);
+  return field != nullptr ? field->GetText().c_str() : "";
+}
+
+bool ReadWindowParts(CX11ClientRun& run, CTndPokerFlipsPromotionGame& game, SWindowParts& parts) {
+  const auto layout = CX11ClientRun::FindShownOn(game, "promoGameHeader");
+  const auto table = CX11ClientRun::FindShownOn(game, "pokerflipsPlayerSeat");
+  if (layout.stage == nullptr || table.stage == nullptr ||
+      !run.ClientRectOf(layout.stage, "promogameTierSelectorButton0", parts.tier0) ||
+      !run.ClientRectOf(layout.stage, "promoGameButtonInfo", parts.info) ||
+      !run.ClientRectOf(layout.stage, "promogameInfobarCtrlTextMessage", parts.status) ||
+      !run.ClientRectOf(table.stage, "pokerflipsPlayerSeat", parts.playerSeat)) {
+    return false;
+  }
+  run.ClientRectOf(layout.stage, "lumoraflipsVillainsBar", parts.villains);
+  for (int32_t i = 0; i < 3; ++i) {
+    parts.labels[i] = ShownText(game, "pokerflipsTierButton" + std::to_string(i) + "Label");
+  }
+  parts.tokens = ShownText(game, "pokerflipsTierButton0Tokens");
+  parts.statusText = ShownText(game, "promogameInfobarCtrlTextMessage");
+  return !parts.statusText.empty();
+}
+
+void ExpectWindowParts(const platform::gpu::SRgbaImage& picture, const SWindowParts& parts) {
+  EXPECT_EQ(parts.labels[0] + "/" + parts.labels[1] + "/" + parts.labels[2], "Bronze/Silver/Gold")
+      << "the tiers' names";
+  EXPECT_FALSE(parts.tokens.empty()) << "the first tier's tokens";
+  EXPECT_GT(CountNear(picture, kTierText[0], kTierText[1], kTierText[2], 24, parts.tier0), 60)
+      << "the first tier's name and tokens drawn on its plate";
+  EXPECT_GT(CountNear(picture, kInfoBlue[0], kInfoBlue[1], kInfoBlue[2], 16, parts.info), Area(parts.info) / 3)
+      << "the info button's picture";
+  EXPECT_FALSE(Overlap(parts.status, parts.playerSeat)) << "\"" << parts.statusText << "\" over the player's seat";
+  EXPECT_FALSE(Overlap(parts.status, parts.villains)) << "\"" << parts.statusText << "\" over the villains";
+  EXPECT_GE(parts.status.left, 0) << "the status inside the window";
+  EXPECT_LE(parts.status.bottom, picture.height) << "the status inside the window";
+}
 
 std::shared_ptr<CTndPokerFlipsPromotionGame> RunningFlips() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
@@ -205,6 +266,7 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
   int32_t stepAt = 0;
   std::shared_ptr<CTndPokerFlipsPromotionGame> game;
   platform::gpu::SRgbaImage picture;
+  SWindowParts parts;
   std::vector<platform::SRect> tickets;
   int32_t firstWon = -2;
   platform::gpu::SRgbaImage popupPicture;
@@ -276,7 +338,10 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
     if (step == 6) {
       if (state != CTndPokerFlipsPromotionGame::kStateDecision || won != 2 || ladder->IsAnimating()) return late;
       const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsPrizeLadderCtrl");
-      if (shown.stage == nullptr || !run.ServerShowsTheChange(shown.stage->GetWindow())) return late;
+      if (shown.stage == nullptr || !ReadWindowParts(run, *game, parts) ||
+          !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+        return late;
+      }
       tickets.clear();
       for (int32_t i = 0; i < ladder->GetItemCount(); ++i) {
         platform::SRect rect{};
@@ -327,6 +392,8 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
   std::cout << "poker flips information: " << CX11ClientRun::SavePng("pokerflips_info_popup.png", popupPicture) << "\n";
   EXPECT_GT(CountNear(popupPicture, kTick[0], kTick[1], kTick[2], 12, checkBox), 20) << "the tick of the checked box";
   std::cout << "poker flips ladder: " << CX11ClientRun::SavePng("pokerflips_ladder.png", picture) << "\n";
+  ExpectWindowParts(picture, parts);
+  EXPECT_EQ(parts.statusText, "You won! Flip again or collect your prize");
   ASSERT_EQ(tickets.size(), 3u) << "tier 0's three levels";
   EXPECT_EQ(firstWon, 1) << "two levels won";
   const struct {
@@ -366,6 +433,7 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
   platform::gpu::SRgbaImage picture;
   platform::SRect current{};
   platform::SRect avatar{};
+  SWindowParts parts;
   std::vector<uint32_t> ids;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
@@ -413,7 +481,7 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
     if (shown.stage == nullptr ||
         !run.ClientRectOfObject(shown.stage, ladder->GetVillain(1)->currentLevelHighlight, current) ||
         !run.ClientRectOfObject(shown.stage, ladder->GetVillain(1)->villainAvatar, avatar) ||
-        !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+        !ReadWindowParts(run, *game, parts) || !run.ServerShowsTheChange(shown.stage->GetWindow())) {
       return late;
     }
     picture = run.ReadWindow(shown.stage->GetWindow());
@@ -429,6 +497,8 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
       avatar.right - (avatar.right - avatar.left) / 4, avatar.bottom - (avatar.bottom - avatar.top) / 4};
   EXPECT_LT(CountNear(picture, kMask[0], kMask[1], kMask[2], 6, middle), Area(middle) / 4)
       << "the avatar's picture over its disc";
+  EXPECT_GT(parts.villains.right, parts.villains.left) << "the villains bar found";
+  ExpectWindowParts(picture, parts);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ using tandu_ragstoriches::CTndRagsToRichesPromotionGame;
 constexpr uint8_t kWinDisc[] = {46, 160, 67};
 constexpr uint8_t kLossDisc[] = {210, 48, 48};
 constexpr uint8_t kPanel[] = {20, 32, 72};
+// The header's info button's disc (tools/penaltyart).
+constexpr uint8_t kInfoBlue[] = {30, 110, 200};
 
 std::shared_ptr<CTndRagsToRichesPromotionGame> RunningRags() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
@@ -80,6 +82,7 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelRevealTheLossAndTheResultSt
   platform::SRect panel{};
   platform::SRect picked{};
   platform::SRect won{};
+  platform::SRect info{};
   platform::gpu::SRgbaImage popupPicture;
   platform::gpu::SRgbaImage picture;
   platform::gpu::SRgbaImage resultPicture;
@@ -166,11 +169,13 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelRevealTheLossAndTheResultSt
     // lost round's result waits.
     const auto wonShown = CX11ClientRun::FindShownOn(*game, "gameLevel1ItemResult2");
     const auto pickShown = CX11ClientRun::FindShownOn(*game, "gameLevel1ItemResult1");
+    const auto header = CX11ClientRun::FindShownOn(*game, "promoGameButtonInfo");
     if (game->GetState() != CTndRagsToRichesPromotionGame::kStateAfterPlay || wonShown.stage == nullptr ||
-        pickShown.stage == nullptr || !AnimationEnded(wonShown.object) ||
+        pickShown.stage == nullptr || header.stage == nullptr || !AnimationEnded(wonShown.object) ||
         !AnimationEnded(CX11ClientRun::FindShownOn(*game, "gameLevel1ItemResult0").object) ||
         !run.ClientRectOf(pickShown.stage, "gameLevel1ItemResultIndicator1", picked) ||
         !run.ClientRectOf(wonShown.stage, "gameLevel1ItemResultIndicator2", won) ||
+        !run.ClientRectOf(header.stage, "promoGameButtonInfo", info) ||
         !run.ServerShowsTheChange(pickShown.stage->GetWindow())) {
       return late;
     }
@@ -192,6 +197,8 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelRevealTheLossAndTheResultSt
   EXPECT_GT(CountNear(picture, kLossDisc[0], kLossDisc[1], kLossDisc[2], 12, picked), 100) << "the pick lost";
   EXPECT_LT(CountNear(picture, kWinDisc[0], kWinDisc[1], kWinDisc[2], 12, picked), 10);
   EXPECT_GT(CountNear(picture, kWinDisc[0], kWinDisc[1], kWinDisc[2], 12, won), 100) << "the winner revealed";
+  EXPECT_GT(CountNear(picture, kInfoBlue[0], kInfoBlue[1], kInfoBlue[2], 16, info), info.Width() * info.Height() / 3)
+      << "the header's info button's picture";
   ASSERT_GT(resultPicture.width, 0) << "no round result (step " << step << ", state " << game->GetState() << ")";
   std::cout << "rags to riches result: " << CX11ClientRun::SavePng("ragstoriches_result.png", resultPicture) << "\n";
   EXPECT_GT(CountNear(resultPicture, kPanel[0], kPanel[1], kPanel[2], 12, resultPanel), 1000) << "the result's panel";

@@ -28,6 +28,8 @@ constexpr uint8_t kWinText[] = {0x10, 0x20, 0x30};
 constexpr uint8_t kTicket[] = {250, 238, 200};
 constexpr uint8_t kTicketText[] = {120, 20, 20};
 constexpr uint8_t kTicketSmallText[] = {40, 40, 90};
+// The header's info button's disc (tools/penaltyart).
+constexpr uint8_t kInfoBlue[] = {30, 110, 200};
 
 std::shared_ptr<CTridora21PromotionGame> RunningWheel() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
@@ -57,6 +59,7 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
   int32_t stepAt = 0;
   CPromotionsViewWalk walk;
   platform::SRect sector{};
+  platform::SRect info{};
   platform::SRect lastSector{};
   platform::SRect cover{};
   platform::SRect ticketRect{};
@@ -128,7 +131,9 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
     if (landing.width == 0) {
       if (game->GetState() != CTridora21PromotionGame::kStateLanding) return late;
       const auto shown = CX11ClientRun::FindShownOn(*game, "tz21WheelSector2");
+      const auto header = CX11ClientRun::FindShownOn(*game, "promoGameButtonInfo");
       if (shown.stage == nullptr || !run.ClientRectOf(shown.stage, "tz21WheelSector2", sector) ||
+          header.stage == nullptr || !run.ClientRectOf(header.stage, "promoGameButtonInfo", info) ||
           !run.ServerShowsTheChange(shown.stage->GetWindow())) {
         return late;
       }
@@ -179,6 +184,8 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
   EXPECT_GT(CountNear(landing, kLitSector[0], kLitSector[1], kLitSector[2], 16, sector), sector.Width() * 10)
       << "the lit sector";
   EXPECT_GT(CountNear(landing, kWinText[0], kWinText[1], kWinText[2], 24, sector), 30) << "its prize's text";
+  EXPECT_GT(CountNear(landing, kInfoBlue[0], kInfoBlue[1], kInfoBlue[2], 16, info), info.Width() * info.Height() / 3)
+      << "the header's info button's picture";
   EXPECT_NE(scripted.find("\"ok\": true"), std::string::npos) << scripted;
   ASSERT_GT(levelUp.width, 0) << "no level-up (state " << game->GetState() << ")";
   std::cout << "token wheel level-up: " << CX11ClientRun::SavePng("token_wheel_level_up.png", levelUp) << "\n";
