@@ -177,8 +177,8 @@ TEST_F(OperatorDoubleTest, TheDailySpecialsWeekHasTodaysCashEventOnGame101) {
     EXPECT_GT(Member(event, "start").ToInt64(), now - 5) << "later today";
     EXPECT_LT(Member(event, "end").ToInt64(), now - now % 86400 + 86400) << "within the UTC day";
   }
-  // Started soon, as in the showcase: 59 min 30 s after the request, held
-  // two minutes before the day's end.
+  // Started soon, as in the showcase: 59 min 30 s after the request, and
+  // lasting at least an hour, past midnight late in the UTC day.
   ASSERT_NE(m_double.Control("POST", "promotions", R"({"dailySpecialsStartIn": 3570})").find("true"),
             std::string::npos);
   m_poster->Clear();
@@ -197,8 +197,8 @@ TEST_F(OperatorDoubleTest, TheDailySpecialsWeekHasTodaysCashEventOnGame101) {
   const size_t today = static_cast<size_t>(weekday == 0 ? 6 : weekday - 1);
   const CTndVariant& week = *Member(Member(Member(reply, "data"), "payLoad"), "events").GetVector()[0];
   const int64_t start = Member(*week.GetVector()[today], "start").ToInt64();
-  const int64_t expected = std::min(now + 3570, now - now % 86400 + 86400 - 120);
-  EXPECT_LE(std::abs(start - expected), 5) << start - now;
+  EXPECT_LE(std::abs(start - (now + 3570)), 5) << start - now;
+  EXPECT_GE(Member(*week.GetVector()[today], "end").ToInt64(), start + 3600);
 }
 
 // The sports predictor's commands through the client's own senders, over
