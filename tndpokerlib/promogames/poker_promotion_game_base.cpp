@@ -76,7 +76,10 @@ CTndPokerPromotionGameBase::~CTndPokerPromotionGameBase() {
   for (libvint::IStage* stage : {m_layoutStage, m_auxStage}) {
     if (window != nullptr && stage != nullptr) window->RemoveStage(stage);
   }
-  WithStageLocked(GetLandscapeStage(), [](libvint::CDisplayObject* stage) { stage->RemoveChildren(); });
+  // Held while it is emptied: when a reply's router on another thread lets go
+  // of the game last, the window may be dropping the stage at the same time.
+  const std::shared_ptr<libvint::IStage> stage = ShareLandscapeStage();
+  WithStageLocked(stage.get(), [](libvint::CDisplayObject* object) { object->RemoveChildren(); });
   libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
   if (assets != nullptr && !m_assetGroupName.empty()) assets->RemoveGroupResourcesByName(m_assetGroupName, false);
 }
