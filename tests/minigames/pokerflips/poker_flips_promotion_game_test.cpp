@@ -484,12 +484,11 @@ TEST_F(PokerFlipsPromotionGameTest, TheInformationPopupOffersItsCheckBoxOnlyOnTh
   EXPECT_TRUE(checkBox->IsVisible()) << "offered the first time";
   libvint::CDisplayObject* tick = checkBox->GetChildObjectAt(CTndPokerFlipsGameInfoPopup::kTickChild);
   EXPECT_FALSE(tick->IsVisible());
+  // The window's thread turns the box, then its tick: both are waited for.
   checkBox->PostMessage(514, CTndVariant());
-  ASSERT_TRUE(PassUntil([&] { return popup->IsCheckBoxChecked(); })) << "a click checks it";
-  EXPECT_TRUE(tick->IsVisible());
+  ASSERT_TRUE(PassUntil([&] { return popup->IsCheckBoxChecked() && tick->IsVisible(); })) << "a click checks it";
   checkBox->PostMessage(514, CTndVariant());
-  ASSERT_TRUE(PassUntil([&] { return !popup->IsCheckBoxChecked(); })) << "a second unchecks it";
-  EXPECT_FALSE(tick->IsVisible());
+  ASSERT_TRUE(PassUntil([&] { return !popup->IsCheckBoxChecked() && !tick->IsVisible(); })) << "a second unchecks it";
   dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsGameInfoPopupButtonClose"))->PostMessage(514, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return !popup->IsShown(); }));
   EXPECT_FALSE(Find("pokerflipsGameInfoPopup")->IsVisible());
