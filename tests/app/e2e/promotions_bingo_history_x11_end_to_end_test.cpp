@@ -10,6 +10,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/promotions_view_walk.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -36,8 +37,7 @@ TEST(PromotionsBingoHistoryX11EndToEndTest, ThePastBoardsButtonOpensTheHistoryIn
   run.Client().m_maxFrames = 5000;
   int32_t step = 0;
   int32_t stepAt = 0;
-  int32_t tab = 0;
-  int32_t turns = 0;
+  CPromotionsViewWalk walk;
   int32_t rows = 0;
   int32_t collected = 0;
   int32_t firstCell = 0;
@@ -53,37 +53,16 @@ TEST(PromotionsBingoHistoryX11EndToEndTest, ThePastBoardsButtonOpensTheHistoryIn
       stepAt = frames;
       return false;
     };
+    if (step < 3) {
+      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, frames, [](libvint::IStage* shown) {
+        return CX11ClientRun::FindShownObject(shown, "bingoPromoView");
+      });
+      if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
+      step = 3;
+      stepAt = frames;
+      return false;
+    }
     switch (step) {
-      case 0:
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
-        return next();
-      case 1:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return frames - stepAt > 900;
-        }
-        return next();
-      case 2:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
-            frames - stepAt < 45) {
-          return frames - stepAt > 900;
-        }
-        if (CX11ClientRun::FindShownObject(stage, "bingoPromoView") != nullptr) return next();
-        if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
-          ++tab;
-        } else {
-          // Past the page's last shown tab: the strip's next-page arrow.
-          platform::SPoint arrow{};
-          if (turns >= 3 || tab == 0 ||
-              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
-            return true;
-          }
-          run.Click(arrow);
-          ++turns;
-          tab = 1;
-        }
-        stepAt = frames;
-        return false;
       case 3:
         // The button shows once the double's history has come.
         if (CX11ClientRun::FindShownObject(stage, kButton) == nullptr || frames - stepAt < 30 ||
@@ -122,8 +101,8 @@ TEST(PromotionsBingoHistoryX11EndToEndTest, ThePastBoardsButtonOpensTheHistoryIn
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_FALSE(picture.empty()) << "the history never showed (step " << step << ", tab " << tab << ", rows " << rows
-                                << ")\n"
+  ASSERT_FALSE(picture.empty()) << "the history never showed (step " << step << ", tab " << walk.Tab() << ", rows "
+                                << rows << ")\n"
                                 << run.Client().Log();
   std::cout << "history: " << picture << "\n";
   EXPECT_EQ(rows, 3) << "seven boards, three to a row";

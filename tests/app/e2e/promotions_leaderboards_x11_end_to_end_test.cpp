@@ -10,6 +10,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/promotions_view_walk.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/ipoker_db_leaderboards_table.h"
 #include "tndpokerlib/promotions/details/leaderboards_promo_view_context_page_list_data_provider.h"
@@ -61,8 +62,7 @@ TEST(PromotionsLeaderboardsX11EndToEndTest, TheListOptsInAndOpensALeaderboardsPa
   run.Client().m_maxFrames = 5000;
   int32_t step = 0;
   int32_t stepAt = 0;
-  int32_t tab = 0;
-  int32_t turns = 0;
+  CPromotionsViewWalk walk;
   std::vector<std::string> order;
   std::string optIns;
   std::string details;
@@ -83,37 +83,15 @@ TEST(PromotionsLeaderboardsX11EndToEndTest, TheListOptsInAndOpensALeaderboardsPa
       stepAt = frames;
       return false;
     };
+    if (step < 3) {
+      const CPromotionsViewWalk::EStep walked = walk.Step(
+          run, stage, frames, [](libvint::IStage* shown) { return CX11ClientRun::FindShownObject(shown, kList); });
+      if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
+      step = 3;
+      stepAt = frames;
+      return false;
+    }
     switch (step) {
-      case 0:
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
-        return next();
-      case 1:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return frames - stepAt > 900;
-        }
-        return next();
-      case 2:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
-            frames - stepAt < 45) {
-          return frames - stepAt > 900;
-        }
-        if (CX11ClientRun::FindShownObject(stage, kList) != nullptr) return next();
-        if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
-          ++tab;
-        } else {
-          // Past the page's last shown tab: the strip's next-page arrow.
-          platform::SPoint arrow{};
-          if (turns >= 3 || tab == 0 ||
-              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
-            return true;
-          }
-          run.Click(arrow);
-          ++turns;
-          tab = 1;
-        }
-        stepAt = frames;
-        return false;
       case 3: {
         // The list fills once the table has the double's list and the hub its opt-ins.
         platform::SRect rect{};
@@ -164,7 +142,7 @@ TEST(PromotionsLeaderboardsX11EndToEndTest, TheListOptsInAndOpensALeaderboardsPa
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_FALSE(listPicture.empty()) << "the list never showed (step " << step << ", tab " << tab << ")\n"
+  ASSERT_FALSE(listPicture.empty()) << "the list never showed (step " << step << ", tab " << walk.Tab() << ")\n"
                                     << run.Client().Log();
   std::cout << "list: " << listPicture << "\ndetails: " << detailsPicture << "\n";
   EXPECT_EQ(order, (std::vector<std::string>{"lbMttMarathon", "lbCashWeek", "lbSngSprint"})) << "12th, 3rd, unranked";

@@ -44,7 +44,7 @@ CPromotionsViewWalk::EStep CPromotionsViewWalk::NextTab(CX11ClientRun& run, libv
     // Past the strip page's last tab: its next-page arrow, half a tab to its
     // right, selects the next page's first tab.
     platform::SPoint arrow{};
-    if (m_pages >= 2 || m_tab == 0 || !run.ScreenPointOf(stage, kTabs, 1.5f, 0.5f, arrow, m_tab - 1))
+    if (m_pages >= 3 || m_tab == 0 || !run.ScreenPointOf(stage, kTabs, 1.5f, 0.5f, arrow, m_tab - 1))
       return EStep::kFailed;
     run.Click(arrow);
     ++m_pages;

@@ -9,6 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/promotions_view_walk.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -47,8 +48,7 @@ TEST(TeamCollectorFullViewX11EndToEndTest, TheAllPhasesButtonOpensTheAlbumAndThe
   run.Client().m_maxFrames = 5000;
   int32_t step = 0;
   int32_t stepAt = 0;
-  int32_t tab = 0;
-  int32_t turns = 0;
+  CPromotionsViewWalk walk;
   std::string names;
   float collected = -1.0f;
   float open = -1.0f;
@@ -64,39 +64,16 @@ TEST(TeamCollectorFullViewX11EndToEndTest, TheAllPhasesButtonOpensTheAlbumAndThe
       stepAt = frames;
       return false;
     };
+    if (step < 3) {
+      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, frames, [](libvint::IStage* shown) {
+        return CX11ClientRun::FindShownObject(shown, "teamCollectorPromoViewOpenFullViewButton");
+      });
+      if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
+      step = 3;
+      stepAt = frames;
+      return false;
+    }
     switch (step) {
-      case 0:
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
-        return next();
-      case 1:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return frames - stepAt > 900;
-        }
-        return next();
-      case 2:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
-            frames - stepAt < 45) {
-          return frames - stepAt > 900;
-        }
-        if (CX11ClientRun::FindShownObject(stage, "teamCollectorPromoViewOpenFullViewButton") != nullptr) {
-          return next();
-        }
-        if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
-          ++tab;
-        } else {
-          // Past the page's last shown tab: the strip's next-page arrow.
-          platform::SPoint arrow{};
-          if (turns >= 3 || tab == 0 ||
-              !run.ScreenPointOf(stage, "lobbyCombinedPromotionsViewTabCtrl", 1.5f, 0.5f, arrow, tab - 1)) {
-            return true;
-          }
-          run.Click(arrow);
-          ++turns;
-          tab = 1;
-        }
-        stepAt = frames;
-        return false;
       case 3:
         if (frames - stepAt < 30 || !CX11ClientRun::LayoutSettled(stage, "teamCollectorPromoViewOpenFullViewButton") ||
             !run.ClickShown(stage, "teamCollectorPromoViewOpenFullViewButton")) {
@@ -133,7 +110,7 @@ TEST(TeamCollectorFullViewX11EndToEndTest, TheAllPhasesButtonOpensTheAlbumAndThe
     return closed || frames - stepAt > 600;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_FALSE(picture.empty()) << "the album never showed (step " << step << ", tab " << tab << ")\n"
+  ASSERT_FALSE(picture.empty()) << "the album never showed (step " << step << ", tab " << walk.Tab() << ")\n"
                                 << run.Client().Log();
   std::cout << "album: " << picture << "\n";
   EXPECT_EQ(names, "Group stage|Knockout round|Final");
