@@ -128,6 +128,9 @@ void CCIPGameIconLoader::OnFileResponse(const TTndString<char>& textureName,
 }
 
 void CCIPGameIconLoader::ProcessDownloadedIcons() {
+  // Listening before the load starts: its end is told at the main thread's
+  // next frame, which may come before this thread goes on.
+  Listen();
   bool started = false;
   bool waiting = false;
   {
@@ -166,7 +169,6 @@ void CCIPGameIconLoader::ProcessDownloadedIcons() {
     waiting =
         std::any_of(m_pending.begin(), m_pending.end(), [](const auto& entry) { return entry.second->completed; });
   }
-  Listen();
   if (started) return;
   // Nothing loads: the failed downloads end now, a busy manager is asked again.
   ApplyLoadedIcons();
@@ -265,6 +267,9 @@ void CCIPGameIconLoader::ReleaseIconRequests() {
     canceled = std::move(m_canceledListener);
     m_assetRequestId = -1;
     m_retry.reset();
+    // Nothing awaits the running load's end any more: an icon asked again
+    // is fetched anew rather than waiting on a request nobody applies.
+    m_inFlight.clear();
     for (auto entry = m_pending.begin(); entry != m_pending.end();) {
       auto& waiting = entry->second->waiting;
       waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [](const auto& held) { return held.expired(); }),

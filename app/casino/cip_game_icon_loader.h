@@ -65,9 +65,9 @@ class CCIPGameIconLoader : public std::enable_shared_from_this<CCIPGameIconLoade
   void LoadGameIcon(const TTndString<char>& name, bool category, const std::shared_ptr<libvint::CImage>& image);
   // The image leaves every request it waits for.
   void DetachImage(const libvint::CImage* image);
-  // The page hides: the running batch's end is no longer awaited, and
-  // pending requests keep only the images that still live (a request left
-  // without one goes; its answer then finds nothing).
+  // The page hides: the running batch's end is no longer awaited and its
+  // requests go, and pending requests keep only the images that still live
+  // (a request left without one goes; its answer then finds nothing).
   void ReleaseIconRequests();
 
   size_t GetPendingCount();

@@ -59,7 +59,9 @@ void CLobbyGameSelectorDailySpecialOverlay::ShowLeader(const SObjects& objects, 
   if (item == nullptr || objects.leaderContainer == nullptr) return;
   TTndString<char> alias;
   uint64_t value = 0;
-  if (!item->GetCurrentLeader(alias, value)) return;
+  // The provider answers true once the event's leaderboard is known, with an
+  // empty alias until someone leads it: a title over no one is no leader.
+  if (!item->GetCurrentLeader(alias, value) || alias.empty()) return;
   if (objects.leaderTitle != nullptr)
     objects.leaderTitle->SetLangIdText(
         TTndString<char>::Format("dailySpecials.labels.leaderTitleEvent%d", static_cast<int>(eventNumber)));

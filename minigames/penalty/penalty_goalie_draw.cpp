@@ -34,4 +34,12 @@ int32_t TndDrawGoalieZone(int32_t target, bool goal, const CTndVariant& exclusio
   return zones[pick(engine)];
 }
 
+TTndString<char> TndDrawGoalieIdle(const CTndVariant& names, std::mt19937_64& engine) {
+  const TndVariantVector& idle = TndRecord::Elements(names);
+  if (idle.empty()) return {};
+  std::uniform_int_distribution<size_t> pick(0, idle.size() - 1);
+  const TndVariantPtr& name = idle[pick(engine)];
+  return name ? TndRecord::Text(*name) : TTndString<char>();
+}
+
 }  // namespace tandu_penalty

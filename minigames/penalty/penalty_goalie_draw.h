@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 
+#include "foundation/string.h"
 #include "foundation/variant.h"
 
 namespace tandu_penalty {
@@ -16,5 +17,10 @@ inline constexpr int32_t kPenaltyZoneCount = 6;
 // lists) names for it, or every zone but the target when that leaves none.
 // Cosmetic only: the server decided the shot. Pure but for the engine.
 int32_t TndDrawGoalieZone(int32_t target, bool goal, const CTndVariant& exclusions, std::mt19937_64& engine);
+
+// One of the definition's idle animation names, drawn from the engine; empty
+// when the array holds none. From the game's own engine, so that a seeded game
+// replays the same idles.
+TTndString<char> TndDrawGoalieIdle(const CTndVariant& names, std::mt19937_64& engine);
 
 }  // namespace tandu_penalty

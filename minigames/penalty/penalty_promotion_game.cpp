@@ -1,7 +1,6 @@
 #include "minigames/penalty/penalty_promotion_game.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -59,6 +58,13 @@ void Rewind(libvint::CDisplayObject* object) {
   if (!animation) return;
   animation->SetPlaying(false);
   animation->SetCurrentFrame(0);
+}
+
+// A Spine object keeps the animation it plays: the idle loop is stopped
+// before a dive, and a dive still running before the idle.
+void PlayGoalie(tndpokerlib::CSpineAnimation& goalie, const TTndString<char>& name, bool loop) {
+  goalie.SetPlaying(false);
+  goalie.PlayAnimation(name, loop);
 }
 
 bool IsOneOf(const libvint::IDisplayObject* sender, const libvint::CDisplayObject* object) {
@@ -223,9 +229,9 @@ void CTndPenaltyPromotionGame::ShowReadyScene() {
   if (!m_scene) return;
   CTndStageLock lock(GetGameStage());
   if (auto* goalie = dynamic_cast<tndpokerlib::CSpineAnimation*>(m_scene->goalie)) {
-    const TndVariantVector& idle = TndRecord::Elements(m_idleAnimations);
-    if (m_target < 0 && !idle.empty() && idle[0]) {
-      goalie->PlayAnimation(TndRecord::Text(*idle[static_cast<size_t>(std::rand()) % idle.size()]), true);
+    if (m_target < 0) {
+      const TTndString<char> idle = TndDrawGoalieIdle(m_idleAnimations, m_engine);
+      if (!idle.empty()) PlayGoalie(*goalie, idle, true);
     }
     goalie->SetVisible(true);
   }
@@ -329,7 +335,7 @@ void CTndPenaltyPromotionGame::StartShotAnimations() {
     ball->SetPlaying(true);
   }
   if (auto* goalie = dynamic_cast<tndpokerlib::CSpineAnimation*>(m_scene->goalie)) {
-    goalie->PlayAnimation(m_goalieAction, false);
+    PlayGoalie(*goalie, m_goalieAction, false);
   }
   m_showWinDelayArmed = false;
   const char* delayKey = goal ? "goal_showwin_animation_delay_target%d" : "tandu_penalty_miss_sound_delay_target%d";

@@ -48,7 +48,7 @@ class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase 
   CTndPenaltyPromoGameDataStorage* GetPenaltyStorage() { return m_storage; }
   CTndPenaltyPrizeLadderCtrl* GetPrizeLadder() { return m_ladder.get(); }
   CTndPenaltyGameInfoPopup* GetInfoPopup() { return m_infoPopup.get(); }
-  // The fixed seed of the goalie's draws, for tests.
+  // The fixed seed of the goalie's draws, its idles and its dives, for tests.
   void SeedGoalieDraws(uint64_t seed) { m_engine.seed(seed); }
 
  protected:

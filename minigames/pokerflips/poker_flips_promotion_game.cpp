@@ -12,6 +12,7 @@
 #include "minigames/pokerflips/poker_flips_main_prize_win_ani_ctrl.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
+#include "minigames/pokerflips/poker_flips_prize_table_ctrl.h"
 #include "minigames/pokerflips/poker_flips_prize_win_confirmation_popup.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
 #include "tndpokerlib/controls/stage_lock.h"
@@ -22,6 +23,7 @@
 #include "tndpokerlib/poker_service_container.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/promogames/poker_flips_data_logic_provider_promo_xmpp.h"
+#include "tndpokerlib/promogames/promo_game_background_ctrl.h"
 #include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/seats/poker_card_deck.h"
@@ -108,6 +110,24 @@ void CTndPokerFlipsPromotionGame::LoadGameConfig() {
   if (const CTndVariant* variant = TndRecord::MemberPointer(variables, "gameVariantLumoraFlips")) {
     m_lumoraFlips = variant->ToBool();
   }
+  m_startAwaitsBackground = ShowBackgroundForStart(GetCurrentTier());
+  if (!m_startAwaitsBackground) PostToSelf(tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_START);
+}
+
+bool CTndPokerFlipsPromotionGame::ShowBackgroundForStart(int32_t tier) {
+  if (!m_background) return false;
+  CTndStageLock lock(GetGameStage());
+  m_background->Show(true);
+  m_background->SetTierLevel(tier, 0, false);
+  TTndString<char> texture;
+  int32_t backgroundId = 0;
+  // A tier without a picture would never announce one.
+  return !m_background->HasBackground() && m_background->ResolveLevelEntry(tier, 0, texture, backgroundId);
+}
+
+void CTndPokerFlipsPromotionGame::OnBackgroundReady() {
+  if (!m_startAwaitsBackground || !IsLoading()) return;
+  m_startAwaitsBackground = false;
   PostToSelf(tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_START);
 }
 
@@ -120,6 +140,11 @@ void CTndPokerFlipsPromotionGame::CreateGameStageUI(libvint::IStage* stage) {
   if (!stage || m_stepTimer) return;
   m_tableGroup = Find(stage, "pokerflipsTableGroup");
   libvint::IWindow* window = GetWindow();
+  auto background = std::make_shared<tndpokerlib::CTndPromoGameBackgroundCtrl>();
+  if (background->Create(stage->FindObjectByNameShared("promoGameBackground"), GetDefinition())) {
+    m_background = background;
+    if (window) window->AddMessageCallback(m_background);
+  }
   auto deck = std::make_shared<tndpokerlib::CTndPokerCardDeck>();
   if (tndpokerlib::ITndPokerTextureServices* textures = TextureServices()) {
     if (!textures->GetCardDeckId().empty()) deck->SetCardDeck(textures->GetCardDeckId());
@@ -181,14 +206,30 @@ void CTndPokerFlipsPromotionGame::CreateGameUI(libvint::IStage* layoutStage) {
       if (window) window->AddMessageCallback(m_prizeWinPopup);
     }
   }
-  if (m_ladder) return;
+  if (m_ladder || m_prizeTable) return;
   std::shared_ptr<CTndPokerFlipsPrizeLadderCtrl> ladder = m_lumoraFlips
                                                               ? std::make_shared<CTndLumoraFlipsPrizeLadderCtrl>()
                                                               : std::make_shared<CTndPokerFlipsPrizeLadderCtrl>();
   ladder->SetDataStorage(m_storage);
-  if (!ladder->Create(layoutStage->FindObjectByNameShared("pokerflipsPrizeLadderCtrl"), GetDefinition())) return;
+  if (!ladder->Create(layoutStage->FindObjectByNameShared("pokerflipsPrizeLadderCtrl"), GetDefinition())) {
+    CreatePrizeTable(layoutStage);
+    return;
+  }
   m_ladder = ladder;
   if (window) window->AddMessageCallback(m_ladder);
+}
+
+void CTndPokerFlipsPromotionGame::CreatePrizeTable(libvint::IStage* layoutStage) {
+  auto table = std::make_shared<CTndPokerFlipsPrizeTableCtrl>();
+  table->SetDataStorage(m_storage);
+  CTndStageLock lock(layoutStage);
+  if (!table->Create(layoutStage->FindObjectByNameShared("pokerflipsPrizeTableCtrl"), GetDefinition())) return;
+  m_prizeTable = table;
+  if (libvint::IWindow* window = GetWindow()) window->AddMessageCallback(m_prizeTable);
+}
+
+void CTndPokerFlipsPromotionGame::ScrollPrizeTableToNextLevel() {
+  if (m_prizeTable) m_prizeTable->ScrollToLevel(m_storage->GetReachedPosition() + 1);
 }
 
 void CTndPokerFlipsPromotionGame::CreateMessageBox(libvint::IStage* stage) {
@@ -202,6 +243,7 @@ void CTndPokerFlipsPromotionGame::CreateMessageBox(libvint::IStage* stage) {
 
 void CTndPokerFlipsPromotionGame::SetLadderInputEnabled(bool enabled) {
   if (m_ladder) m_ladder->SetInputEnabled(enabled);
+  if (m_prizeTable) m_prizeTable->SetInputEnabled(enabled);
 }
 
 bool CTndPokerFlipsPromotionGame::RestorePending() { return m_storage->HasRestoreState(); }
@@ -210,8 +252,11 @@ bool CTndPokerFlipsPromotionGame::EnterReady() {
   const int32_t from = GetState();
   if (!CTndPokerPromotionGameBase::EnterReady()) return false;
   const bool restorePending = RestorePending();
+  // After the login and after a tier selection: the tier's prizes.
+  if (m_prizeTable) m_prizeTable->RefreshItems();
   {
     CTndStageLock lock(GetGameStage());
+    if (m_background) m_background->SetTierLevel(m_storage->GetCurrentTier(), 0, false);
     ShowSeat(m_playerSeat.get(), false);
     ShowSeat(m_dealerSeat.get(), true);
     UpdateSeatsForStreet(-1);
@@ -246,10 +291,21 @@ bool CTndPokerFlipsPromotionGame::EnterReady() {
     m_ladder->ResetLadder();
     m_ladder->Show(true);
   }
+  if (m_prizeTable) {
+    // Shown first: the list takes its rows then, at its first.
+    m_prizeTable->Show(true);
+    m_prizeTable->ResetProgress();
+    m_prizeTable->ScrollToLevel(1);
+  }
   SetLadderInputEnabled(true);
   SetButtonsVisible(true, false);
   ShowInfoLangIdText("pokerflips.message.status_startgameround", 0, false);
-  if (from == kStateLoginOk && !HideInfoPopupSetting()) ShowInfoPopup(true);
+  if (from != kStateLoginOk) return true;
+  if (!HideInfoPopupSetting()) {
+    ShowInfoPopup(true);
+  } else if (m_prizeTable) {
+    m_prizeTable->ShowScrollHint(true);
+  }
   return true;
 }
 
@@ -362,6 +418,7 @@ bool CTndPokerFlipsPromotionGame::EnterPlaySent() {
   if (from != kStateReady && from != kStateDecision) return false;
   SetButtonsVisible(false, false);
   SetLadderInputEnabled(false);
+  ScrollPrizeTableToNextLevel();
   {
     CTndStageLock lock(GetLayoutStage());
     if (GetTierSelector()) GetTierSelector()->SetEnabled(false);
@@ -466,11 +523,14 @@ bool CTndPokerFlipsPromotionGame::EnterShowdown() {
   ArmTimer(m_showdownDelayMs);
   // A replayed showdown finds the ladder at its progress already.
   CTndPokerFlipsPrizeLadderCtrl* ladder = state == kStateLoginOk ? nullptr : m_ladder.get();
+  CTndPokerFlipsPrizeTableCtrl* table = state == kStateLoginOk ? nullptr : m_prizeTable.get();
   if (m_storage->IsWin()) {
     if (ladder) ladder->WinLevel(m_storage->GetReachedPosition());
+    if (table) table->AnimateLevelReached(m_storage->GetReachedPosition());
     PlaySound("tnd_pokerflips_level_up", false);
   } else if (!m_storage->IsTie()) {
     if (ladder) ladder->ClearProgress();
+    if (table) table->ResetMainPrize();
     PlaySound("tnd_pokerflips_loose", false);
   }
   return true;
@@ -505,6 +565,7 @@ bool CTndPokerFlipsPromotionGame::EnterDecision() {
     if (GetTierSelector()) GetTierSelector()->UpdateTiers(*m_storage);
   }
   SetButtonsVisible(m_storage->CanPlay(), m_storage->CanCashout());
+  ScrollPrizeTableToNextLevel();
   SetLadderInputEnabled(true);
   if (m_storage->CanCashout()) {
     if (m_storage->IsTie()) {
@@ -629,9 +690,16 @@ bool CTndPokerFlipsPromotionGame::RestoreGameState() {
     SetState(kStateReady);
     return true;
   }
+  const int32_t reached = m_storage->GetReachedPosition();
   if (m_ladder) {
     m_ladder->Show(true);
-    if (m_storage->GetReachedPosition() > 0) m_ladder->SetProgress(m_storage->GetReachedPosition());
+    if (reached > 0) m_ladder->SetProgress(reached);
+  }
+  if (m_prizeTable) {
+    m_prizeTable->ResetProgress();
+    m_prizeTable->Show(true);
+    if (reached > 0) m_prizeTable->MarkLevelsReached(reached);
+    m_prizeTable->ScrollToLevel(reached + 1);
   }
   SetState(next);
   m_storage->ClearRestoreState();
@@ -676,6 +744,7 @@ void CTndPokerFlipsPromotionGame::OnTimer() {
 int32_t CTndPokerFlipsPromotionGame::OnClick(libvint::IDisplayObject* sender) {
   if (!sender) return -1;
   if (sender == m_playButton) {
+    if (m_prizeTable) m_prizeTable->ShowScrollHint(false);
     const int32_t state = GetState();
     if (state == kStateReady || state == kStateDecision) SendPlay();
     return 0;
@@ -710,6 +779,10 @@ int32_t CTndPokerFlipsPromotionGame::OnMessage(libvint::IDisplayObject* sender, 
     return -1;
   }
   if (CTndPokerPromotionGameBase::OnMessage(sender, id, data) == 0) return 0;
+  if (id == tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_BACKGROUND_READY) {
+    OnBackgroundReady();
+    return 0;
+  }
   if (IsLoading() && id != tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_TIER_SELECTED) return -1;
   switch (id) {
     case kWmLButtonUp:

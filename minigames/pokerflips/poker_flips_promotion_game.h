@@ -14,6 +14,7 @@ class CDisplayObject;
 
 namespace tndpokerlib {
 class CTndPokerCardDeck;
+class CTndPromoGameBackgroundCtrl;
 }  // namespace tndpokerlib
 
 namespace tandu_pokerflips {
@@ -22,6 +23,7 @@ class CTndPokerFlipsGameInfoPopup;
 class CTndPokerFlipsMainPrizeWinAniCtrl;
 class CTndPokerFlipsPlayerContainer;
 class CTndPokerFlipsPrizeLadderCtrl;
+class CTndPokerFlipsPrizeTableCtrl;
 class CTndPokerFlipsPrizeWinConfirmationPopup;
 class CTndPokerFlipsPromoGameDataStorage;
 
@@ -62,12 +64,16 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   CTndPokerFlipsPlayerContainer* GetPlayerSeat() { return m_playerSeat.get(); }
   CTndPokerFlipsPlayerContainer* GetDealerSeat() { return m_dealerSeat.get(); }
   tndpokerlib::CTndPokerCardDeck* GetCardDeck() { return m_cardDeck.get(); }
+  // Null when the definition has none.
+  tndpokerlib::CTndPromoGameBackgroundCtrl* GetBackground() { return m_background.get(); }
   // Null until first shown.
   CTndPokerFlipsGameInfoPopup* GetInfoPopup() { return m_infoPopup.get(); }
   CTndPokerFlipsPrizeWinConfirmationPopup* GetPrizeWinPopup() { return m_prizeWinPopup.get(); }
   CTndPokerFlipsMainPrizeWinAniCtrl* GetMainPrizeWin() { return m_mainPrizeWin.get(); }
   // Null when the layout has no ladder.
   CTndPokerFlipsPrizeLadderCtrl* GetPrizeLadder() { return m_ladder.get(); }
+  // Null when the layout has a ladder or no prize table.
+  CTndPokerFlipsPrizeTableCtrl* GetPrizeTable() { return m_prizeTable.get(); }
   int32_t GetTableCardsDelay() const { return m_tableCardsDelayMs; }
   int32_t GetShowdownDelay() const { return m_showdownDelayMs; }
   // The card as the deck names its faces: lower case.
@@ -105,7 +111,13 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   void RestoreStreets(int32_t streets);
   void ShowSeat(CTndPokerFlipsPlayerContainer* seat, bool isHouse);
   void SetButtonsVisible(bool play, bool collect);
+  // True when the tier's background picture is still on its way.
+  bool ShowBackgroundForStart(int32_t tier);
+  void OnBackgroundReady();
   void SetLadderInputEnabled(bool enabled);
+  void CreatePrizeTable(libvint::IStage* layoutStage);
+  // The prize table at the reached level, the next one at the list's top.
+  void ScrollPrizeTableToNextLevel();
   // The check box asking not to show it again is offered the first time only.
   void ShowInfoPopup(bool firstTime);
   void OnInfoPopupHidden();
@@ -129,9 +141,13 @@ class CTndPokerFlipsPromotionGame : public tndpokerlib::CTndPokerPromotionGameBa
   libvint::CDisplayObject* m_playButton = nullptr;
   libvint::CDisplayObject* m_collectButton = nullptr;
   std::shared_ptr<tndpokerlib::CTndPokerCardDeck> m_cardDeck;
+  std::shared_ptr<tndpokerlib::CTndPromoGameBackgroundCtrl> m_background;
+  // The start waits for the background's picture.
+  bool m_startAwaitsBackground = false;
   std::shared_ptr<CTndPokerFlipsPlayerContainer> m_dealerSeat;
   std::shared_ptr<CTndPokerFlipsPlayerContainer> m_playerSeat;
   std::shared_ptr<CTndPokerFlipsPrizeLadderCtrl> m_ladder;
+  std::shared_ptr<CTndPokerFlipsPrizeTableCtrl> m_prizeTable;
   std::shared_ptr<CTndPokerFlipsGameInfoPopup> m_infoPopup;
   std::shared_ptr<CTndPokerFlipsPrizeWinConfirmationPopup> m_prizeWinPopup;
   std::shared_ptr<CTndPokerFlipsMainPrizeWinAniCtrl> m_mainPrizeWin;

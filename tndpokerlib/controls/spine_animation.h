@@ -62,6 +62,8 @@ class CSpineAnimation : public libvint::CQuad, public libvint::IAnimation {
   // callers ask HasAnimation first.
   bool PlayAnimation(const TTndString<char>& name, bool loop);
   bool HasAnimation(const TTndString<char>& name) const;
+  // The animation last chosen; empty before one.
+  const TTndString<char>& GetAnimationName() const { return m_animationName; }
   // The setup pose's box over the drawn regions and meshes; false without a
   // skeleton. With nothing drawn the minima stay at the largest float and
   // the maxima at the lowest.

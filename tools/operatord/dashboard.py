@@ -38,8 +38,8 @@ promotions' state).
 """
 
 import copy
-import time
 
+import double_clock
 import mission_campaigns
 import promotions
 
@@ -143,7 +143,7 @@ def configure(double, now=None):
     """Adds the widgets' tickets and bonus to the double's answers."""
     if not data_enabled(double.options):
         return
-    now = int(time.time()) if now is None else now
+    now = int(double_clock.now()) if now is None else now
     with double.lock:
         cash = double.payloads.setdefault("getcgtickets", {})
         cash.setdefault("cgtickets", []).append(cash_ticket(now))
@@ -178,7 +178,7 @@ def control(double, handler, method, name, body):
     if method != "POST" or name != "dashboard":
         return False
     request = handler.json_body(body)
-    found = push_body(request.get("push"), int(time.time()), request, double.options)
+    found = push_body(request.get("push"), int(double_clock.now()), request, double.options)
     if found is None:
         handler.reply_json(400, {"status": "error", "errorcode": "UNKNOWN_PUSH"})
         return True

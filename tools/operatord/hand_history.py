@@ -38,9 +38,9 @@ import io
 import json
 import re
 import threading
-import time
 import zipfile
 
+import double_clock
 import replays
 import table_services
 
@@ -237,7 +237,7 @@ def export_zip():
 
 
 def seeded_exports(base):
-    now = int(time.time())
+    now = int(double_clock.now())
     day = now - now % DAY_S
     export = {"created": now - 3600, "periodstart": day - 7 * DAY_S, "periodend": day, "updated": now - 600}
     return [

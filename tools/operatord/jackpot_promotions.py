@@ -10,8 +10,11 @@
 - the login reply carries "promoeligibility" windows around now for
   "tridorapromo" and "tridoboost" ("themeid": "neon") and the token value
   "tridoraBannerOn": true;
+- "getjpsngs" gains the jackpot queue 403 at 5.00, beside 402 (configure);
 - with the player's first "getoptins" come the launch promotion (step mode,
-  its active level the jackpot queue 401 of "getjpsngs") and the token
+  its active level the jackpot queue 401 of "getjpsngs", the jackpots of
+  both 5.00 queues all hit, so that the launch page merges them into one
+  row) and the token
   wheel's "promoInfo" (three tiers, the first with the jackpot page's queue
   306 and the queues 401 and 402), "promogameupdate" and "campaignUpdate";
 - "promogames" also names the token-tier game "pokerflips" with its page's
@@ -26,11 +29,18 @@
 Scripts: tests/data/promotions/tridorapromo.jsonl and tokenwheel.jsonl.
 """
 
-import time
+import copy
+
+import double_clock
+
+import sng_lobby
 
 TOKEN_WHEEL = "tridora21"
 FLIPS = "pokerflips"
 OPTED_IN = ["tridorapromo", TOKEN_WHEEL, "tridoboost"]
+# A second jackpot queue of 402's buy-in, listed while the promotions are on.
+LAUNCH_QUEUE = sng_lobby.queue(403, 6, 0, sng_lobby.rules(500, 3, tournament_type="JPSNG", tags=("jackpot",),
+                                                          level=120, stack=500))
 
 
 def providers():
@@ -70,6 +80,13 @@ def banners_service():
     ]}
 
 
+def configure(double):
+    """Lists the launch promotion's second 5.00 queue in the "getjpsngs" answer."""
+    with double.lock:
+        games = double.payloads.setdefault("getjpsngs", {}).setdefault("games", [])
+        games.append(copy.deepcopy(LAUNCH_QUEUE))
+
+
 def extend_configuration(configuration):
     configuration["promotionsService"]["promotionProviders"].extend(providers())
     configuration["promoBannersService"] = banners_service()
@@ -83,16 +100,17 @@ def extend_session(reply, window):
 
 
 def launch_push():
-    """Step mode: one step done at queue 402, the active level at queue 401."""
-    return {"nextRoundStarts": int(time.time()) + 3600, "phases": [
-        {"sngId": 402, "hitTime": int(time.time()) - 600, "hitTournamentId": 9001},
+    """Step mode: the jackpots of queues 402 and 403 (one buy-in) hit, the active level at queue 401."""
+    return {"nextRoundStarts": int(double_clock.now()) + 3600, "phases": [
+        {"sngId": 402, "hitTime": int(double_clock.now()) - 600, "hitTournamentId": 9001},
+        {"sngId": 403, "hitTime": int(double_clock.now()) - 300, "hitTournamentId": 9002},
         {"sngId": 401, "active": True, "tournamentsPlayed": 1, "maxRounds": 5},
     ]}
 
 
 def token_wheel_pushes():
     """The wheel's three parts: tiers, tokens and the campaign with its attempts."""
-    now = int(time.time())
+    now = int(double_clock.now())
     return [
         ("promoInfo", {TOKEN_WHEEL: {"tiers": [{"tridoras": [306, 401, 402]}, {"tridoras": [402]}, {"sngs": [3001]}],
                                      "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,

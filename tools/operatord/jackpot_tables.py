@@ -41,8 +41,8 @@ The "jpsngextra" answer itself is jackpot_extras.py's.
 import json
 import os
 import threading
-import time
 
+import double_clock
 import jackpot_promotions
 import lobby_lists
 import promotions
@@ -106,7 +106,7 @@ def script_lines(join, boost=0):
         lines = [json.loads(line) for line in script if line.strip()]
     lines = sng_tables.substitute(lines, {"$instance": join["instance"], "$sng": join["sng"],
                                           "$tournament": join["tournament"],
-                                          "$nextLevel": int(time.time()) + NEXT_LEVEL_SECONDS})
+                                          "$nextLevel": int(double_clock.now()) + NEXT_LEVEL_SECONDS})
     if boost > 0:
         for line in lines:
             body = line.get("body") or {}

@@ -19,7 +19,8 @@ with an opt-in button.
 """
 
 import json
-import time
+
+import double_clock
 
 DAY = 24 * 3600
 LIST_PATH = "/poker/leaderboard/myleaderboards"
@@ -89,7 +90,7 @@ def serve(double, handler, method, path, body, enabled):
     """The two leaderboard endpoints; False for every other request."""
     if method != "POST" or path not in (LIST_PATH, DETAILS_PATH) or not enabled:
         return False
-    now = int(time.time())
+    now = int(double_clock.now())
     served = boards(getattr(double, "options", None))
     if path == LIST_PATH:
         handler.reply_json(200, list_reply(now, served))

@@ -28,8 +28,8 @@ DEFAULT_PAYLOADS into the double's own:
 
 import json
 import threading
-import time
 
+import double_clock
 import cup_promotion
 import promotions
 import sng_lobby
@@ -41,7 +41,8 @@ from dealer import mtt as dealer_mtt
 TOURNAMENTS_PATH = "/tourupdates/tournaments.json"
 DEFAULT_TOURNAMENTS = 5000
 
-# Flags of element 11: 1 closed, 4 a fast cash game.
+# Flags of element 11: 1 closed, 4 a fast cash game (2, a daily special's
+# game, is promotions.py's).
 CLOSED = 1
 FAST_CASH = 4
 
@@ -131,7 +132,7 @@ def extend_configuration(double, configuration, base):
     count = double.options.tournaments
     if count <= 0:
         return
-    generate_tournaments(double, count, int(time.time()))
+    generate_tournaments(double, count, int(double_clock.now()))
     configuration["tourupdates"] = base + TOURNAMENTS_PATH
 
 
@@ -184,7 +185,7 @@ def control(double, handler, method, name, body):
         return False
     request = handler.json_body(body)
     count = int(request.get("count", DEFAULT_TOURNAMENTS))
-    generate_tournaments(double, count, request.get("updatetime", int(time.time())))
+    generate_tournaments(double, count, request.get("updatetime", int(double_clock.now())))
     double.merge_configuration({"tourupdates": double.base_url() + TOURNAMENTS_PATH if count > 0 else None})
     handler.reply_json(200, {"ok": True, "etag": state_of(double).tournaments_etag})
     return True

@@ -24,7 +24,7 @@
   "missionsReadMore" opened externally.
 """
 
-import time
+import double_clock
 
 TEAM_COLLECTOR_MISSION = 12
 CALENDAR = "daysOfChristmas"
@@ -163,7 +163,7 @@ def days_of_campaign(now):
 
 def bodies(options=None, second_phase_done=False):
     """What the player's look at the opt-ins brings, in order."""
-    now = int(time.time())
+    now = int(double_clock.now())
     return [
         {"tags": ["getmissions", "ok"], "payLoad": {"missions": missions(now, options, second_phase_done)}},
         {"tags": ["campaignUpdate"], "payLoad": {

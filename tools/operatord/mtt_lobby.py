@@ -46,9 +46,9 @@ logged by the double, so that a test counts the subscriptions there.
 import io
 import struct
 import threading
-import time
 import zlib
 
+import double_clock
 import identities
 
 
@@ -162,7 +162,7 @@ def details(double, trid):
                "maximumPlayers": 180}
     if trid != DEMO_TRID:
         return payload
-    now = int(time.time())
+    now = int(double_clock.now())
     state = state_of(double)
     with state.lock:
         started = state.started
@@ -197,7 +197,7 @@ def running(levels, now):
 
 
 def phased_pair():
-    now = int(time.time())
+    now = int(double_clock.now())
     flight = {"trid": PHASE1_TRID, "tname": "Millions Phase 1A", "game": "HoldEm", "type": "NL",
               "tournamentStatus": "NOT_STARTED", "time": now + 3600, "registrationOpens": now - 3600,
               "registrationCloses": now + 7200, "buyIn": 550, "rake": 50, "lastPlayedLevel": 12,

@@ -15,6 +15,7 @@ are filled with the table's instance and server times in seconds.
 import threading
 import time
 
+import double_clock
 import mtt_tables
 
 SCRIPT = mtt_tables.os.path.join(mtt_tables.HERE, "scripts", "mtt_notices.jsonl")
@@ -29,7 +30,7 @@ def script_lines(now):
 
 
 def play(double):
-    for line in script_lines(int(time.time())):
+    for line in script_lines(int(double_clock.now())):
         time.sleep(line.pop("after", 0))
         double.play_lines([line])
 

@@ -23,7 +23,8 @@ answers and its control endpoints:
 import json
 import os
 import threading
-import time
+
+import double_clock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "scripts", "mtt_table.jsonl")
@@ -53,7 +54,7 @@ def substitute(value, names):
 def script_lines(break_in):
     with open(SCRIPT, encoding="utf-8") as script:
         lines = [json.loads(line) for line in script if line.strip()]
-    break_ends = int(time.time()) + break_in
+    break_ends = int(double_clock.now()) + break_in
     return substitute(lines, {"$instance": INSTANCE, "$breakEnds": break_ends, "$continues": break_ends})
 
 

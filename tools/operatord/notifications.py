@@ -20,14 +20,15 @@ notify component and its "notify" flash pushes.
 """
 import copy
 import threading
-import time
+
+import double_clock
 
 NOTIFY_COMPONENT = "notify@poker.localhost"
 DEMO_FLASH_DELAY = 2.0
 
 
 def _demo_inbox():
-    now = int(time.time())
+    now = int(double_clock.now())
     return [
         ["ticket", 103, [7, 7, 0], 0, {"ph": ["Sit & Go", "5.00 EUR"]}, now - 600],
         ["promo", 102, [9, 9, 0], 0, {"ph": ["Double points week"]}, now - 7200],

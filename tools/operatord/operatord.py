@@ -45,6 +45,7 @@ import compliance
 import identities
 import promotions
 import dashboard
+import double_clock
 import jackpot_extras
 import jackpot_queues
 import jackpot_tables
@@ -202,8 +203,10 @@ class Prosody:
 class ScriptPlayer:
     """Replays one JSON-lines script: {"from": "table"|"hand"|JID, "body": {...}} lines are sent to
     the client, {"expect": {"to", "action", "params"}} lines wait for the client's command,
-    {"pause": S} lines wait S seconds (the server's pause between two hands). A sent line may
-    carry "then": f (set by a module, never read from a file), called once it is sent."""
+    {"pause": S} lines wait S seconds (the server's pause between two hands), {"gate": NAME}
+    lines pass unless a test closed that gate (then they wait until it opens, at most the expect
+    time-out). A sent line may carry "then": f (set by a module, never read from a file), called
+    once it is sent."""
 
     def __init__(self, double, lines, addresses, timeout_seconds):
         self.double = double
@@ -242,6 +245,11 @@ class ScriptPlayer:
                 continue
             if "pause" in line:
                 time.sleep(float(line["pause"]))
+                continue
+            if "gate" in line:
+                if not self.double.gate(line["gate"]).wait(self.timeout_seconds):
+                    self._finish("failed", "line %d: gate %s never opened" % (index + 1, line["gate"]))
+                    return
                 continue
             expected = line.get("expect", {})
             to = self._address(expected.get("to", ""))
@@ -345,6 +353,8 @@ class OperatorDouble:
         self.client_jid = ""
         self.files = {}
         self.failures = {}
+        # The scripts' gates by name, each an event set while it is open.
+        self.gates = {}
         self.payloads = copy.deepcopy(DEFAULT_PAYLOADS)
         self.players = {}
         self.player = None
@@ -353,6 +363,14 @@ class OperatorDouble:
         self.lock = threading.Lock()
         self.configuration = {}
         self.stopping = False
+
+    def gate(self, name):
+        """The named gate of the scripts, open until a test closes it."""
+        with self.lock:
+            if name not in self.gates:
+                self.gates[name] = threading.Event()
+                self.gates[name].set()
+            return self.gates[name]
 
     def base_url(self):
         return "http://127.0.0.1:%d" % self.http_port
@@ -411,9 +429,9 @@ class OperatorDouble:
             "status": "ok",
             "xmpp": {"username": player, "password": self.tokens[player], "server": "127.0.0.1",
                      "port": self.prosody.client_port, "domain": XMPP_DOMAIN},
-            "servertime": int(time.time()),
+            "servertime": int(double_clock.now()),
             "jurisdiction": "fr", "country": "FR",
-            "tokendata": {"promopriority": {}, "lastlogin": int(time.time()) - 3600, "locale": "fr_FR",
+            "tokendata": {"promopriority": {}, "lastlogin": int(double_clock.now()) - 3600, "locale": "fr_FR",
                           "newplayer": player != "u1", "jurisdiction": "fr", "country": "FR"},
             "promoeligibility": {}, "leaderboards": {"feeds": []}, "specialmissions": {}, "loyalty": "",
             "maxidentities": 1,
@@ -488,6 +506,7 @@ class OperatorDouble:
         action = command["action"]
         with self.lock:
             payload = copy.deepcopy(self.payloads.get(action, {}))
+        promotions.complete_payload(self, action, payload)
         params = command.get("params")
         if action == "leave" and isinstance(params, dict) and isinstance(payload, dict):
             # The answer names the table left, as the server's does: an answer
@@ -514,6 +533,7 @@ class OperatorDouble:
         self.configuration = self.default_configuration()
         identities.configure(self)
         tickets.configure(self)
+        promotions.configure(self)
         dashboard.configure(self)
         compliance.configure(self)
         if self.options.config:
@@ -737,6 +757,14 @@ def make_handler(double):
                                                         "count": int(request.get("count", 1)),
                                                         "body": request.get("body", "")}
                 self.reply_json(200, {"ok": True})
+            elif name == "script-gate" and method == "POST":
+                request = self.json_body(body)
+                gate = double.gate(request["name"])
+                if request.get("closed"):
+                    gate.clear()
+                else:
+                    gate.set()
+                self.reply_json(200, {"ok": True})
             elif name == "file" and method == "POST":
                 with double.lock:
                     double.files[query["path"]] = (body, query.get("type", "application/octet-stream"))
@@ -871,6 +899,8 @@ def main():
     parser.add_argument("--expect-timeout", type=float, default=30.0,
                         help="seconds a script waits for each expected command")
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--now", type=float,
+                        help="the double's clock starts at these seconds since 1970 UTC and runs on from there")
     parser.add_argument("--new-feature-balloon", action="store_true",
                         help="the configuration switches the lobby's new-feature balloon on")
     parser.add_argument("--login-page", action="store_true",
@@ -905,6 +935,8 @@ def main():
     promo_games.add_arguments(parser)
     dashboard.add_arguments(parser)
     options = parser.parse_args()
+    if options.now is not None:
+        double_clock.start_at(options.now)
     promo_games.apply_implied(options)
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

@@ -31,17 +31,23 @@ With them on:
   "optedIn", "optableIn", "reOptableIn", "bonusoptout", "newbonusblock" and
   "bonusInfo": "ok", "500", "malformed" or "slow" (held until
   POST /control/promotions {"release": true}), and "bannerReply";
-- GET /bo/banners (the configuration's "bannerserver") answers the
-  back-office banner reply tests/data/promotions/banners/<bannerReply>.json
-  ("schedule" by default: dates, hours, week days and jurisdictions), or
-  fails with status 500 or 304 for those two values; with --bo-banners the
-  banner service's providers also name "pokerBODefined", which asks it.
+- GET /bo/banners (the configuration's "bannerserver", which the banner
+  service's "pokerBODefined" provider asks) answers the back-office banner
+  reply tests/data/promotions/banners/<bannerReply>.json, "{base}" in it
+  replaced by the double's address ("carousel" by default: three banners,
+  one per lobby category; "schedule": dates, hours, week days and
+  jurisdictions), or fails with status 500 or 304 for those two values;
+- GET /bo/banner-images/<name>.png serves that picture of the same folder,
+  "jackpot_news" failing with 500 on its first request; GET /bo/banner-page
+  is the page the cash banner's "clickurl" opens.
 
 - the configuration also names "dailyspecials" (its day textures, the
   asset set's nudges file, the event's leaderboard prefix), and
   "getdailyspecials" at "statusjid" answers a week whose today (UTC) is a
   cash event on cash game 101, starting later today, with the next week too
-  when asked for {"weeks": 1} (the client asks so on a Sunday);
+  when asked for {"weeks": 1} (the client asks so on a Sunday); the
+  "getcashgames" answer flags game 101 as a daily special's game (flag 2),
+  so that the cash page counts down to the event's start on it;
   POST /control/promotions {"dailySpecialsNudge": true} pushes such a reply
   whose event starts in 30 minutes and 3 seconds, so that the nudge the
   asset set's schedule shows 30 minutes before the start is due 3 s later.
@@ -79,6 +85,7 @@ import os
 import threading
 import time
 
+import double_clock
 import jackpot_promotions
 import cup_promotion
 import leaderboards
@@ -95,13 +102,15 @@ DEFAULT_STATE = {
     "bonusoptout": False,
     "newbonusblock": False,
     "bonusInfo": "ok",
-    "bannerReply": "schedule",
+    "bannerReply": "carousel",
     # Seconds from now to the start of today's daily special; 0 starts it
     # halfway to the day's end.
     "dailySpecialsStartIn": 0,
     "sportsPredictorVisibleIn": 0,
     # Kept once the server has pushed it, so that later answers agree.
     "teamPhaseDone": False,
+    # The banner pictures asked for so far, in order.
+    "bannerImagesServed": [],
 }
 # --daily-specials-soon: the page's countdown reads 01:00 at first sight.
 DAILY_SPECIALS_SOON = 59 * 60 + 30
@@ -122,6 +131,10 @@ LOYALTY = {"loyaltyLevel": 2, "loyaltyLevelRetained": 2, "currentStep": 1, "poin
                                [80, [["Ticket 50", 2]]], [100, [["Gold chest", 4]]]]},
                {"levelUpPoints": 6000, "pointMultiplier": 3, "stepPrizes": [[100, [["Diamond chest", 4]]]]}]}}
 BANNER_SERVER_PATH = "/bo/banners"
+BANNER_IMAGES_PATH = "/bo/banner-images/"
+BANNER_PAGE_PATH = "/bo/banner-page"
+# Its first request fails: the client's banner page asks for it again.
+FAILING_BANNER_IMAGE = "jackpot_news.png"
 # The lobby's package button posts it; the lobby then shows the package overlay.
 PACKAGE_BUTTON_CLICKED = 210545
 BANNER_REPLIES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
@@ -142,8 +155,6 @@ def add_arguments(parser):
                         help="the configuration and the login carry the promotions of the hub's kinds")
     parser.add_argument("--loyalty-view", action="store_true",
                         help="with --promotions, the loyalty programme is offered for opting in")
-    parser.add_argument("--bo-banners", action="store_true",
-                        help="with --promotions, the banner service also asks the double's back-office banner server")
     virtual_promotions.add_arguments(parser)
     mission_campaigns.add_arguments(parser)
     cup_promotion.add_arguments(parser)
@@ -182,6 +193,12 @@ def enabled(double):
         return state.values["enabled"]
 
 
+def configure(double):
+    """Puts the promotions' queues into the double's answers when they are on."""
+    if enabled(double):
+        jackpot_promotions.configure(double)
+
+
 def extend_configuration(double, configuration, base=None):
     """Adds the hub's section to the served configuration."""
     if not enabled(double):
@@ -214,10 +231,9 @@ def extend_configuration(double, configuration, base=None):
     mission_campaigns.extend_configuration(configuration, double.options)
     cup_promotion.extend_configuration(configuration, double.options)
     configuration["promoPackageService"] = promo_packages()
-    if getattr(double.options, "bo_banners", False):
-        configuration["promoBannersService"]["providers"].append(
-            {"id": "pokerBODefined", "tridoraPromoBannerProviderId": "tridoraPromo",
-             "excludeCategoriesFromAll": ["sngs"], "bannersHttpRequestExtraParams": {"site": "lobby"}})
+    configuration["promoBannersService"]["providers"].append(
+        {"id": "pokerBODefined", "tridoraPromoBannerProviderId": "tridoraPromo",
+         "bannersHttpRequestExtraParams": {"site": "lobby"}})
 
 
 DAY = 24 * 3600
@@ -227,7 +243,7 @@ def promo_packages():
     """Two touching packages: one around now, with the overlay's properties and
     two promotions, and the next one, which starts where the first ends (the
     client keeps only the first: touching ranges overlap)."""
-    now = int(time.time())
+    now = int(double_clock.now())
     start = now - 3 * DAY
     end = now + 7 * DAY
     assets = "app:/assets/lobby/"
@@ -268,7 +284,7 @@ def extend_session(double, reply):
     """Adds the promotions' windows and keys to a login reply."""
     if not enabled(double):
         return
-    now = int(time.time())
+    now = int(double_clock.now())
     window = {"start": now - 3600, "stop": now + 7 * 24 * 3600}
     reply["promoeligibility"].update({key: dict(window) for key in ("weekendRace", "besthand", "bingopromo",
                                                                      "bonustime", "sportspredictor", "prizedrop")})
@@ -306,7 +322,7 @@ def prize_drop_push(now):
 
 def bingo_push():
     """Two bingo tiers around now: the double's cash games and its sit-and-go."""
-    now = int(time.time())
+    now = int(double_clock.now())
     return {"startingTime": now - 3600, "endingTime": now + 7 * 24 * 3600, "tiers": [
         {"boardId": 101, "maxhands": 50, "dailycap": 3, "board": ["As", "Kd", "Qh", "Jc", "Ts", "9d", "8h", "7c", "6s"],
          "cashgames": [100, 101, 102, 103], "patterns": [{"pattern": 7, "prize": [{"type": 2, "value": "500"}]},
@@ -346,6 +362,10 @@ LEADERBOARDS_PAGE = {
 }
 
 DAILY_SPECIALS_EVENT = 5
+# lobby_lists.py's scripted table's game, today's event's one game.
+DAILY_SPECIALS_GAME = 101
+# Flag 2 of a "getcashgames" row: the game takes part in the daily specials.
+DAILY_SPECIAL_GAME_FLAG = 2
 DAILY_SPECIALS_COMPONENT = "status@poker.localhost"
 # The nudge of the asset set's schedule comes 30 minutes before the start.
 DAILY_SPECIALS_NUDGE_START_IN = 30 * 60 + 3
@@ -439,15 +459,24 @@ def daily_specials_weeks(now, weeks, start_in=0):
         start = now + start_in
         end = max(end, start + 3600)
     event = {"id": DAILY_SPECIALS_EVENT, "start": start, "end": end, "tableType": 0,
-             "games": [101], "backgrounds": {"0": 2, "101": 12}}
+             "games": [DAILY_SPECIALS_GAME], "backgrounds": {"0": 2, str(DAILY_SPECIALS_GAME): 12}}
     week = [dict(event) if day == today else {"id": 0} for day in range(7)]
     return [week] + ([[{"id": 0} for _ in range(7)]] if weeks == 1 else [])
+
+
+def complete_payload(double, action, payload):
+    """With the promotions on, flags the daily special's game in a "getcashgames" answer."""
+    if action != "getcashgames" or not isinstance(payload, dict) or not enabled(double):
+        return
+    for row in payload.get("cashgames", []):
+        if isinstance(row, list) and len(row) > 11 and row[0] == DAILY_SPECIALS_GAME:
+            row[11] |= DAILY_SPECIAL_GAME_FLAG
 
 
 def bonus_time_push():
     """The bonus time's current bonus: a winter theme around now, two of five games played; the
     jackpot page's first queue (306) is eligible too, so that its tables offer the game."""
-    now = int(time.time())
+    now = int(double_clock.now())
     return {"start": now - 3600, "end": now + 3 * 86400, "theme": "Winter",
             "eligibleGames": {"tridoras": [7001, 7002, 306]},
             "prizes": [3, 7], "playedGames": 2, "totalGames": 5, "brokenGame": 1}
@@ -500,19 +529,19 @@ def answer_command(double, component, client, command):
         # The bingo promotion's boards come with the player's first look at the opt-ins.
         double.components.send_body(component, client, {"tags": ["bingopromo"], "payLoad": bingo_push()})
         # The best hands' leads and the day's prize drop, for their promotions view pages.
-        for body in best_hands_pushes(int(time.time())) + [prize_drop_push(int(time.time()))]:
+        for body in best_hands_pushes(int(double_clock.now())) + [prize_drop_push(int(double_clock.now()))]:
             double.components.send_body(component, client, body)
         # The bonus time runs too, for the promotions view's page: two prizes, an unfinished game.
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["bonustime"], "payLoad": bonus_time_push()})
-        for body in jackpot_promotions.bodies() + promo_games.pushes(double, int(time.time())) + \
+        for body in jackpot_promotions.bodies() + promo_games.pushes(double, int(double_clock.now())) + \
                 mission_campaigns.bodies(double.options, team_phase_done):
             double.components.send_body(component, client, body)
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["promoInfo"], "payLoad": {
-            "sportspredictor": {"campaigns": [sports_predictor_campaign(int(time.time()), visible_in)]}}})
+            "sportspredictor": {"campaigns": [sports_predictor_campaign(int(double_clock.now()), visible_in)]}}})
         double.components.send_body(component, client, {"tags": ["getoptins", "ok"], "payLoad": payload})
         return True
     if action in SPORTS_PREDICTOR_ACTIONS:
-        body = sports_predictor_reply(action, params, int(time.time()), double)
+        body = sports_predictor_reply(action, params, int(double_clock.now()), double)
         if body is not None:
             double.components.send_body(component, client, body)
         return body is not None
@@ -533,11 +562,11 @@ def answer_command(double, component, client, command):
         with state.lock:
             start_in = state.values["dailySpecialsStartIn"]
         double.components.send_body(component, client, {"tags": ["getdailyspecials", "ok"], "payLoad": {
-            "events": daily_specials_weeks(int(time.time()), weeks, start_in)}})
+            "events": daily_specials_weeks(int(double_clock.now()), weeks, start_in)}})
         return True
     if action == "getbingopromohistory":
         double.components.send_body(component, client, {"tags": ["getbingopromohistory", "ok"],
-                                                        "payLoad": bingo_history(int(time.time()),
+                                                        "payLoad": bingo_history(int(double_clock.now()),
                                                                                  bingo_history_shown(double))})
         return True
     if action == "verifytokenstatus":
@@ -564,9 +593,29 @@ def serve_banners(double, handler):
     name = os.path.basename(mode) + ".json"
     try:
         with open(os.path.join(BANNER_REPLIES, name), "rb") as reply:
-            handler.reply(200, reply.read(), "application/json")
+            body = reply.read().replace(b"{base}", double.base_url().encode())
     except OSError:
         handler.reply(404, b"no such reply\n", "text/plain")
+        return True
+    handler.reply(200, body, "application/json")
+    return True
+
+
+def serve_banner_image(double, handler, path):
+    """A banner picture of the replies' folder; the one named to fail does so once."""
+    name = os.path.basename(path)
+    state = _state(double)
+    with state.lock:
+        fails = name == FAILING_BANNER_IMAGE and name not in state.values["bannerImagesServed"]
+        state.values["bannerImagesServed"] = state.values["bannerImagesServed"] + [name]
+    if fails:
+        handler.reply(500, b"failed\n", "text/plain")
+        return True
+    try:
+        with open(os.path.join(BANNER_REPLIES, name), "rb") as picture:
+            handler.reply(200, picture.read(), "image/png")
+    except OSError:
+        handler.reply(404, b"no such picture\n", "text/plain")
     return True
 
 
@@ -574,6 +623,11 @@ def serve(double, handler, method, path):
     """The bonus-information endpoint and the banner server; False for every other path."""
     if path == BANNER_SERVER_PATH and method == "GET" and enabled(double):
         return serve_banners(double, handler)
+    if path.startswith(BANNER_IMAGES_PATH) and path.endswith(".png") and method == "GET" and enabled(double):
+        return serve_banner_image(double, handler, path)
+    if path == BANNER_PAGE_PATH and enabled(double):
+        handler.reply(200, b"<html><head><title>Cash week</title></head><body>Cash week</body></html>", "text/html")
+        return True
     if path != "/poker/token/getnlbonusinfo" or method != "POST" or not enabled(double):
         return False
     state = _state(double)
@@ -608,7 +662,7 @@ def control(double, handler, method, name, body):
         if state.values["bonusInfo"] == "slow":
             state.released.clear()
     if nudge:
-        now = int(time.time())
+        now = int(double_clock.now())
         # 1970-01-01 was a Thursday; the client asks for the next week on Sundays.
         weeks = 1 if (now // 86400 + 4) % 7 == 0 else 0
         double.send_to_client(DAILY_SPECIALS_COMPONENT, {"tags": ["getdailyspecials", "ok"], "payLoad": {

@@ -29,7 +29,8 @@ HTTP serving and its control endpoints:
 import copy
 import json
 import threading
-import time
+
+import double_clock
 
 REPLAY_PATH = "/poker/handhistory/gethandreplay"
 
@@ -160,7 +161,7 @@ def state_of(double):
 def keep_scripted_hand(double, hid, game):
     """Stores the scripted cash table's hand, ended now at cash game `game`, as hand `hid`."""
     hand = copy.deepcopy(SCRIPTED_HAND)
-    hand["game"]["timestamp"] = int(time.time())
+    hand["game"]["timestamp"] = int(double_clock.now())
     hand["game"]["gameId"] = game
     state = state_of(double)
     with state.lock:

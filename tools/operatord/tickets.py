@@ -40,8 +40,8 @@ Hooked into operatord.py with one call each from its arguments, its start
 
 import copy
 import threading
-import time
 
+import double_clock
 import sng_lobby
 import tournament_lists
 
@@ -147,7 +147,7 @@ def configure(double):
     with double.lock:
         double.payloads["gettourtickets"] = {"tourtickets": copy.deepcopy(TOURNAMENT_TICKETS)}
         double.payloads["getcgtickets"] = {"cgtickets": copy.deepcopy(CASH_TICKETS)}
-        double.payloads["getbonuses"] = {"bonuses": bonuses(time.time())}
+        double.payloads["getbonuses"] = {"bonuses": bonuses(double_clock.now())}
         double.configuration["pokercapi"] = double.base_url() + "/"
 
 

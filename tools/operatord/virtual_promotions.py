@@ -6,7 +6,7 @@ windows with the tournament tags, and the tagged tournaments of the cached
 list: two qualifiers aimed at a final whose prize pool is above 2^31 cents,
 three series events and two freerolls of the week."""
 
-import time
+import double_clock
 
 DAY = 24 * 3600
 FINAL_TRID = 880000
@@ -69,7 +69,7 @@ def _tournament(trid, name, start, tags, buy_in, **extra):
 
 def tournaments(now=None):
     """The "trnupdate" payLoads of the promotions' tournaments."""
-    now = int(time.time()) if now is None else now
+    now = int(double_clock.now()) if now is None else now
     hour = 3600
     return [
         _tournament(FINAL_TRID, "Road to the final: Final", now + 2 * DAY, ["virtualPhased"], 0,

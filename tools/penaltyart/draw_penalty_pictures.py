@@ -15,7 +15,9 @@
   zone_marker.png   the chosen zone: a yellow ring;
   ball.png          the ball: white with dark patches;
   start.png         the start button: an orange pill;
-  win_plate.png     the win show's plate: gold with a darker rim.
+  win_plate.png     the win show's plate: gold with a darker rim;
+  rays.png          the win show's rays: sixteen light-gold wedges from the
+                    middle, fading out towards the edge.
 
 Standard library only. Run it again after changing a drawing and commit its
 output beside it.
@@ -145,13 +147,27 @@ def win_plate(x, y):
     return GOLD if rounded(x - 8, y - 8, 384, 144, 16) else GOLD_DARK
 
 
+RAYS = (255, 236, 140)
+
+
+def rays(x, y):
+    dx, dy = x - 127.5, y - 127.5
+    r = math.hypot(dx, dy)
+    if r > 128 or r < 8:
+        return CLEAR
+    # Sixteen wedges, each half of its turn wide.
+    if (math.atan2(dy, dx) / (2 * math.pi) * 16) % 1 >= 0.5:
+        return CLEAR
+    return RAYS + (int(230 * (1 - r / 128)),)
+
+
 def main():
     pictures = [("ladder_item.png", 240, 48, ladder_item), ("popup_panel.png", 480, 320, popup_panel),
                 ("popup_close.png", 40, 40, popup_close), ("popup_check.png", 32, 32, popup_check),
                 ("info_button.png", 64, 64, info_button),
                 ("pitch.png", 256, 128, pitch), ("goal.png", 600, 240, goal), ("zone.png", 100, 60, zone),
                 ("zone_marker.png", 100, 60, zone_marker), ("ball.png", 48, 48, ball), ("start.png", 200, 64, start),
-                ("win_plate.png", 400, 160, win_plate)]
+                ("win_plate.png", 400, 160, win_plate), ("rays.png", 256, 256, rays)]
     os.makedirs(OUT, exist_ok=True)
     for name, width, height, pixel in pictures:
         write_png(os.path.join(OUT, name), width, height, pixel)

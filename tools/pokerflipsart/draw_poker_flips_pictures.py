@@ -20,7 +20,8 @@
   villain_current.png the current level's ring around its villain: gold;
   villain_won.png   the mark of a level won: a green disc with a white tick;
   ladder_ticket.png the prize ladder's ticket: a light ticket with a notch in
-                    each end and a darker rim, tinted by the ladder's colours.
+                    each end and a darker rim, tinted by the ladder's colours;
+  scroll_hint.png   the prize table's scroll hint: two white chevrons down.
 
 Standard library only. Run it again after changing a drawing and commit its
 output beside it.
@@ -162,6 +163,15 @@ def villain_won(x, y):
     return WHITE if on_tick else GREEN
 
 
+def scroll_hint(x, y):
+    # Two white chevrons pointing down: more prizes below.
+    for top in (2, 12):
+        dy = y - top
+        if 0 <= dy <= 10 and abs(abs(x - 19.5) - dy * 1.6) <= 2.2 and abs(x - 19.5) <= 17:
+            return WHITE
+    return CLEAR
+
+
 def main():
     pictures = [("felt.png", 128, 128, felt), ("table.png", 800, 380, table),
                 ("seat_plate.png", 320, 100, seat_plate), ("strength_plate.png", 240, 40, strength_plate),
@@ -171,7 +181,7 @@ def main():
                 ("check_box.png", 32, 32, check_box), ("check_tick.png", 32, 32, check_tick),
                 ("top_prize_star.png", 64, 64, top_prize_star), ("villain_disc.png", 64, 64, villain_disc),
                 ("villain_mask.png", 52, 52, villain_mask), ("villain_current.png", 64, 64, villain_current),
-                ("villain_won.png", 22, 22, villain_won)]
+                ("villain_won.png", 22, 22, villain_won), ("scroll_hint.png", 40, 24, scroll_hint)]
     os.makedirs(OUT, exist_ok=True)
     for name, width, height, pixel in pictures:
         write_png(os.path.join(OUT, name), width, height, pixel)

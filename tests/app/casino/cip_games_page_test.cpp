@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/casino/cip_game_icon_loader.h"
@@ -218,6 +221,22 @@ class CIPGamesPageTest : public CWebViewWindowTest {
     page.SetPageShowData(data);
     page.Show(show);
   }
+  // Frees the icons' group as the casino lobby does when it hides; a texture
+  // loading meanwhile holds the removal until its request ends.
+  void FreeIconGroup() {
+    Assets()->RemoveGroupResourcesByName(CCIPGameIconLoader::kAssetGroup, true);
+    EXPECT_TRUE(PassUntil([&] { return !Assets()->HasGroupResources(CCIPGameIconLoader::kAssetGroup); }));
+  }
+  // Waits on this thread without passing frames, so that no event the
+  // assets manager raises at a frame is told meanwhile.
+  static bool WaitWithoutFrames(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
   size_t IconRequests(const std::string& file) {
     return ParseJson(m_double.Received("kind=http&path=/casino/icons/" + file, 0, 0)).Count();
   }
@@ -297,7 +316,7 @@ TEST_F(CIPGamesPageTest, ShownAgainAfterTheGroupWasFreedTheIconsAreAskedAgain) {
   ASSERT_TRUE(PassUntilPixel(32, 32, kRoulette));
   ShowCategory(*page, "table", false);
   EXPECT_TRUE(page->GetGames().empty());
-  Assets()->RemoveGroupResourcesByName(CCIPGameIconLoader::kAssetGroup, true);
+  FreeIconGroup();
   EXPECT_FALSE(Assets()->GetTexture("iconCipLobbyHome-roulette"));
   ASSERT_TRUE(PassUntil([&] { return PixelAt(Frame(), 32, 32) != kRoulette; })) << "hidden";
   const auto loader = page->GetProvider()->GetIconLoader();
@@ -336,6 +355,37 @@ TEST_F(CIPGamesPageTest, ARecycledImageTakesNoLateTextureAndOneFileServesTwoImag
   EXPECT_EQ(recycled->GetTexture(), Assets()->GetTexture("iconCipLobbyCategory-blackjack"));
   EXPECT_EQ(first->GetTexture(), second->GetTexture());
   EXPECT_EQ(IconRequests("cip_gameicon_lobby_category_starfruit.png"), 1u);
+}
+
+// Hidden while an icon's texture loads, then freed with the group: the icon
+// asked again is fetched anew and reaches its image, although the end of the
+// load left behind is no longer awaited.
+TEST_F(CIPGamesPageTest, AnIconAskedAgainAfterItsLoadWasLeftIsFetchedAnew) {
+  CCIPGameIconLoader::SContext context;
+  context.files = m_files.get();
+  context.assets = Assets();
+  context.juggler = [this] { return m_window->GetJuggler(); };
+  context.stage = [this] { return m_stage->shared_from_this(); };
+  const auto loader = CCIPGameIconLoader::Create(context, m_double.Url("/casino/icons/"));
+  ASSERT_TRUE(loader);
+  const auto first = std::make_shared<libvint::CImage>();
+  {
+    const libvint::CTreeLock lock(*m_stage);
+    loader->LoadGameIcon("blackjack", true, first);
+  }
+  // The download's answer starts the texture load on the service's thread;
+  // its end is told at a frame, and none passes before the page hides.
+  ASSERT_TRUE(WaitWithoutFrames([&] { return loader->GetInFlightCount() == 1; }));
+  loader->ReleaseIconRequests();
+  FreeIconGroup();
+  const auto second = std::make_shared<libvint::CImage>();
+  {
+    const libvint::CTreeLock lock(*m_stage);
+    loader->LoadGameIcon("blackjack", true, second);
+  }
+  EXPECT_TRUE(PassUntil([&] { return second->GetTexture() != nullptr; }));
+  EXPECT_EQ(loader->GetRequestedFileCount(), 2u);
+  EXPECT_EQ(IconRequests("cip_gameicon_lobby_category_blackjack.png"), 2u);
 }
 
 // Hidden and deleted while its icons download: the answers find nothing to

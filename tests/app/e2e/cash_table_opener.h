@@ -18,6 +18,11 @@ namespace e2etest {
 // answers true. Owned by the test; runs on the client's frame thread.
 class CCashTableOpener {
  public:
+  // The first game by stakes (100), for runs with the double's promotions:
+  // there the second (101) is the daily special's game, whose Play is held
+  // until the event starts.
+  static constexpr int32_t kPromotionsRow = 0;
+
   explicit CCashTableOpener(CX11ClientRun& run, int32_t row = 1) : m_run(run), m_row(row) {}
 
   bool Step(CTalmirLobby* lobby);

@@ -31,7 +31,7 @@ TEST(CashTablePromotionsButtonX11EndToEndTest, TheCashTableShowsThePromotionsBut
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 4 * CLobbyClientRun::kMaxFrames;
-  e2etest::CCashTableOpener opener(run);
+  e2etest::CCashTableOpener opener(run, e2etest::CCashTableOpener::kPromotionsRow);
   enum { kButtonShows, kClicked, kDone } phase = kButtonShows;
   int32_t since = 0;
   platform::SRect rect{};

@@ -18,6 +18,17 @@ namespace {
 constexpr const char* kTabs = "lobbyCombinedPromotionsViewTabCtrl";
 constexpr const char* kPage = "frenchCupPromoView";
 constexpr const char* kFullView = "frenchCupFullViewPopup";
+constexpr const char* kBubble = "frenchCupFullViewPopupInfoBubblePopup";
+// The info bubble's cream background (cup_pages_records.rdfi).
+constexpr uint8_t kBubbleCream[] = {0xFF, 0xF3, 0xC4};
+
+// True once the bubble shows in place: its placement passes keep it
+// transparent until they are done.
+bool BubblePlaced(libvint::IStage* stage) {
+  const tndpokerlib::CTndStageLock lock(stage);
+  auto* bubble = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, kBubble));
+  return bubble != nullptr && bubble->GetAlpha() >= 1.0f;
+}
 
 // The text at child `index` of a shown object; empty while it is not shown.
 std::string ShownText(libvint::IStage* stage, const char* name, int32_t index) {
@@ -34,8 +45,9 @@ std::string ShownText(libvint::IStage* stage, const char* name, int32_t index) {
 // clicked. The quarter-final's box shows the double's cup quarter-final
 // (its seats and buy-in); a click opens the second item onto its text, read
 // back from the X server. The header button opens the cup's full view; a
-// click on the second arrow lights it with the yellow glow, read back too,
-// and the close button hides the view. The see-tournaments button closes
+// click on the second arrow lights it with the yellow glow and opens its
+// explanation in the info bubble beside it, read back too, and the close
+// button hides the view. The see-tournaments button closes
 // the promotions view and the lobby shows its tournament schedule.
 TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFullViewLightsAClickedArrow) {
   CX11ClientRun run({"--promotions", "--cup-promotion"});
@@ -45,7 +57,8 @@ TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFull
   int32_t step = 0;
   int32_t stepAt = 0;
   platform::gpu::SRgbaImage pictures[2];
-  platform::SRect areas[4]{};
+  platform::SRect areas[5]{};
+  std::string explanation;
   std::string saved[2];
   std::string seats;
   std::string buyIn;
@@ -108,10 +121,12 @@ TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFull
         if (!settled(kFullView) || !run.ClickShown(stage, "frenchCupFullViewPopupBigArrow1")) return waited();
         return next();
       case 7:
-        if (frames - stepAt < 30 || !run.ServerShowsTheChange(stage->GetWindow()) ||
+        if (frames - stepAt < 30 || !BubblePlaced(stage) || !run.ServerShowsTheChange(stage->GetWindow()) ||
             !run.ClientRectOf(stage, "frenchCupFullViewPopupBigArrow1", areas[2]) ||
-            !run.ClientRectOf(stage, "frenchCupFullViewPopupBigArrow0", areas[3]))
+            !run.ClientRectOf(stage, "frenchCupFullViewPopupBigArrow0", areas[3]) ||
+            !run.ClientRectOf(stage, kBubble, areas[4]))
           return waited();
+        explanation = ShownText(stage, kBubble, 0);
         pictures[1] = run.ReadWindow(stage->GetWindow());
         saved[1] = CX11ClientRun::SavePng("promotions_cup_popup.png", pictures[1]);
         return next();
@@ -151,6 +166,15 @@ TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFull
   };
   EXPECT_GT(CountNear(pictures[1], 0xFF, 0xFF, 0x00, 60, around(areas[2])), 60) << "the lit arrow's glow";
   EXPECT_EQ(CountNear(pictures[1], 0xFF, 0xFF, 0x00, 60, around(areas[3])), 0) << "the other arrow unlit";
+  // The arrow's explanation in the info bubble, right of the arrow and clear of its glow.
+  EXPECT_EQ(explanation, "The best players of the quarter-final reach the semi-final.");
+  EXPECT_GE(areas[4].left, areas[2].right + 8) << "beside the arrow's glow";
+  EXPECT_LT(areas[4].top, areas[2].bottom);
+  EXPECT_GT(areas[4].bottom, areas[2].top) << "at the arrow's height";
+  EXPECT_GT(CountNear(pictures[1], kBubbleCream[0], kBubbleCream[1], kBubbleCream[2], 6, areas[4]),
+            areas[4].Width() * areas[4].Height() / 2)
+      << "the bubble's background";
+  EXPECT_GT(CountNear(pictures[1], 0x28, 0x20, 0x10, 40, areas[4]), 150) << "its text";
   EXPECT_TRUE(promotionsClosed) << "see tournaments closes the promotions view";
   EXPECT_FALSE(scheduleBefore) << "the lobby was on another page";
   EXPECT_TRUE(scheduleShown) << "and opens the tournament schedule";

@@ -10,6 +10,7 @@
 #include "libvint/core/window.h"
 #include "platform/system.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/fixed_day.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view_tab_ctrl_data_provider.h"
 
@@ -26,7 +27,8 @@ constexpr const char* kFullView = "daysOfChristmasFullViewPopup";
 // calendar's full view (covers over the days not done, a done day's
 // symbol), read back too, and its close button closes it.
 TEST(DaysOfPagesX11EndToEndTest, TheDaysOfStripAndTheCalendarsFullViewShowTheDoublesCampaigns) {
-  CX11ClientRun run({"--promotions"});
+  const CFixedDay day;
+  CX11ClientRun run(day.DoubleArguments({"--promotions"}));
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 4000;

@@ -162,12 +162,16 @@ int32_t CoveredByActions(CX11ClientRun& run, TTable& table, const platform::SRec
 // the X server shows the felt under the half dim and a ring at each of the
 // three players' seat copies (the glow's gold, or the winner's green as the
 // glows come to rest), and none at the others; then the scene closes and
-// the felt shows as before the hand.
+// the felt shows as before the hand. The double's script waits after the
+// flop until the rings were seen: a loaded machine's slow frames could miss
+// glows that last a moment.
 TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopiesAndTheTableUpdateEndsIt) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "allin", "--cash-seat-delay", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
+  ASSERT_NE(operatorDouble.Control("POST", "script-gate", R"({"name": "showdown", "closed": true})").find("true"),
+            std::string::npos);
   // The hand's highlights, versus part, streets and table update take a
   // while on a loaded machine.
   run.Client().m_maxFrames = 4800;
@@ -230,7 +234,10 @@ TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopi
         if (!IsHalfDimmed(feltBefore, felt)) return false;
         feltDimmed = felt;
         versus = picture;
-        return ringsSeen.size() >= 3 ? table.Next(kClosed) : false;
+        if (ringsSeen.size() < 3) return false;
+        // The rest of the hand ends the scene.
+        operatorDouble.Control("POST", "script-gate", R"({"name": "showdown"})");
+        return table.Next(kClosed);
       }
       case kClosed: {
         // The dim closes and the scene hides.

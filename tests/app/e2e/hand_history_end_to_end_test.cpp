@@ -18,6 +18,7 @@
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/fixed_day.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
@@ -269,7 +270,8 @@ bool CHistoryWalk::CheckBoard(tndpokerlib::CReplayerTableLibBase& replayer) {
 // clicks replay it through the double's "gethandreplay". Real X11 windows
 // under Xvfb against the double (which keeps every hand it plays) and prosody.
 TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAfterARestart) {
-  CX11ClientRun run({"--tournaments", "0", "--hand-history", "--cash-buyin", "seated"});
+  const CFixedDay day;
+  CX11ClientRun run(day.DoubleArguments({"--tournaments", "0", "--hand-history", "--cash-buyin", "seated"}));
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();

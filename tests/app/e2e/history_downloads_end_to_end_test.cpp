@@ -16,6 +16,7 @@
 #include "libvint/widgets/list_view.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/fixed_day.h"
 #include "tests/support/json_variant.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -66,7 +67,8 @@ tndpokerlib::ITndPokerHandHistoryExportService* Exports() {
 // byte what the server serves. Every step is a real XTest click; the tab and
 // the calendar are read back from the X server.
 TEST(HistoryDownloadsEndToEndTest, TheTabsPopupsOpenAndARequestEndsInADownloadedFile) {
-  CX11ClientRun run({"--tournaments", "0", "--hand-history"});
+  const CFixedDay day;
+  CX11ClientRun run(day.DoubleArguments({"--tournaments", "0", "--hand-history"}));
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());

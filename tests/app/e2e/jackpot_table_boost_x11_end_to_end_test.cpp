@@ -59,6 +59,8 @@ TEST(JackpotTableBoostX11EndToEndTest, TheBoostPlaysOverTheRevealedTableAndOpens
   CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5", "--promotions", "--jackpot-boost", "2"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
+  // Each phase may take its 1200 frames on a loaded machine.
+  run.Client().m_maxFrames = 4 * CLobbyClientRun::kMaxFrames;
   enum EPhase { kTableOpens, kBoost, kPopup, kTokenBar, kDone };
   EPhase phase = kTableOpens;
   e2etest::CJackpotTableOpener opener(run);

@@ -90,7 +90,7 @@ struct STableSeen {
   std::string picture;
 };
 
-// Opens the double's second cash game's table by real clicks and reads its
+// Opens the double's first cash game's table by real clicks and reads its
 // window back from the X server once the side bar shows.
 STableSeen OpenCashTable(const std::vector<std::string>& doubleArguments, const std::string& pictureName) {
   STableSeen seen;
@@ -101,7 +101,7 @@ STableSeen OpenCashTable(const std::vector<std::string>& doubleArguments, const 
   }
   EXPECT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 4 * CLobbyClientRun::kMaxFrames;
-  e2etest::CCashTableOpener opener(run);
+  e2etest::CCashTableOpener opener(run, e2etest::CCashTableOpener::kPromotionsRow);
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (!opener.Step(lobby)) return opener.Waited() > 1200;
     const auto table = opener.Table();

@@ -8,6 +8,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/fixed_day.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
 #include "tndpokerlib/promotions/views/combined_promotions_view_tab_ctrl_data_provider.h"
 
@@ -31,8 +32,10 @@ constexpr STab kPages[] = {
 // clicked, each page read back
 // from the X server: the collected team's badge at full strength and an open
 // team's faded, today's day symbol and its tile in the open day's colour.
+// At noon of a fixed day: the double's today is the client's all the run.
 TEST(MissionCampaignPagesX11EndToEndTest, TheTeamCollectorAndTheCalendarShowTheDoublesCampaigns) {
-  CX11ClientRun run({"--promotions"});
+  const CFixedDay day;
+  CX11ClientRun run(day.DoubleArguments({"--promotions"}));
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 4000;

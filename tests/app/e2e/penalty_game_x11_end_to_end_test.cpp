@@ -23,6 +23,8 @@ using tandu_penalty::CTndPenaltyPromotionGame;
 constexpr uint8_t kWonLevel[] = {0x3A, 0xAA, 0x35};
 // The header's info button's disc (tools/penaltyart).
 constexpr uint8_t kInfoBlue[] = {30, 110, 200};
+// The goalie's kit (tools/spineskel/make_goalie_skeleton.py).
+constexpr uint8_t kKit[] = {150, 60, 220};
 
 std::shared_ptr<CTndPenaltyPromotionGame> RunningPenalty() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
@@ -50,7 +52,10 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   CPromotionsViewWalk walk;
   platform::SRect ladderItem{};
   platform::SRect ball{};
+  platform::SRect readyBall{};
+  platform::SRect goal{};
   platform::gpu::SRgbaImage picture;
+  platform::gpu::SRgbaImage readyPicture;
   platform::gpu::SRgbaImage popupPicture;
   platform::gpu::SRgbaImage tiersPicture;
   platform::SRect popup{};
@@ -147,6 +152,16 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
         return next();
       case 8:
         if (frames - stepAt < 30) return false;
+        // The goalie on his line and the ball on its spot before the pick.
+        if (readyPicture.width == 0) {
+          const auto net = CX11ClientRun::FindShownOn(*game, "image_net");
+          if (net.stage == nullptr || !run.ClientRectOf(net.stage, "image_net", goal) ||
+              !run.ClientRectOf(net.stage, "penaltyBall", readyBall) ||
+              !run.ServerShowsTheChange(net.stage->GetWindow())) {
+            return late;
+          }
+          readyPicture = run.ReadWindow(net.stage->GetWindow());
+        }
         if (game->GetTarget() != 0) {
           if (!run.ClickShownOn(*game, "button_kick_zone0")) return late;
           stepAt = frames;
@@ -204,6 +219,20 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
       << "the header's info button's picture";
   EXPECT_GT(CountNear(picture, kWonLevel[0], kWonLevel[1], kWonLevel[2], 12, ladderItem), 100) << "the first level won";
   EXPECT_GT(CountNear(picture, 0xFF, 0xFF, 0xFF, 12, ball), 20) << "the ball in the goal";
+  ASSERT_GT(readyPicture.width, 0);
+  std::cout << "goalie: " << CX11ClientRun::SavePng("penalty_goalie_ready.png", readyPicture) << "\n";
+  EXPECT_GT(CountNear(readyPicture, kKit[0], kKit[1], kKit[2], 40, goal), 100) << "the goalie in the goal";
+  // The spot lies below the goal's middle, far from the window's corner,
+  // where a ball placed by the layout alone would show.
+  const int32_t ballSide = readyBall.right - readyBall.left;
+  EXPECT_GT(ballSide, 0);
+  EXPECT_GT(readyBall.top, goal.bottom - ballSide) << "the ball under the goal";
+  EXPECT_LT(readyBall.left, (goal.left + goal.right) / 2) << "the ball's left edge left of the goal's middle";
+  EXPECT_GT(readyBall.right, (goal.left + goal.right) / 2) << "the ball's right edge right of the goal's middle";
+  EXPECT_GT(CountNear(readyPicture, 0xFF, 0xFF, 0xFF, 12, readyBall), ballSide * ballSide / 8)
+      << "the ball on its spot";
+  const platform::SRect corner{0, 0, 2 * ballSide, 2 * ballSide};
+  EXPECT_LT(CountNear(readyPicture, 0xFF, 0xFF, 0xFF, 12, corner), 4) << "no ball at the window's top-left";
 }
 
 }  // namespace

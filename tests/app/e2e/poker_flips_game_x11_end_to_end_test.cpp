@@ -10,17 +10,21 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
+#include "libvint/widgets/list_view.h"
 #include "minigames/pokerflips/lumora_flips_prize_ladder_ctrl.h"
 #include "minigames/pokerflips/poker_flips_game_info_popup.h"
 #include "minigames/pokerflips/poker_flips_main_prize_win_ani_ctrl.h"
 #include "minigames/pokerflips/poker_flips_prize_win_confirmation_popup.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
+#include "minigames/pokerflips/poker_flips_prize_table_ctrl.h"
+#include "minigames/pokerflips/poker_flips_prize_table_ctrl_list_data_provider.h"
 #include "minigames/pokerflips/poker_flips_promotion_game.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/poker_card_deck.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/minigames/pokerflips/flips_definition_without_ladder.h"
 
 namespace {
 
@@ -239,6 +243,9 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
   const platform::SRect board{table.left + width * 3 / 10, table.top + height * 35 / 100, table.left + width * 7 / 10,
                               table.top + height * 65 / 100};
   EXPECT_GT(CountNear(picture, 0xFF, 0xFF, 0xFF, 24, board), 1500) << "the board's cards";
+  // Left of the table and the tier buttons: the background's felt (tools/pokerflipsart).
+  const platform::SRect room{2, table.top + height / 4, 20, table.top + height * 3 / 4};
+  EXPECT_GT(CountNear(picture, 8, 58, 32, 16, room), Area(room) * 3 / 4) << "the background's felt";
   ASSERT_GT(prizePicture.width, 0) << "no prize shown (step " << step << ")";
   std::cout << "poker flips prize: " << CX11ClientRun::SavePng("pokerflips_prize_win_popup.png", prizePicture) << "\n";
   EXPECT_EQ(prizeBox, "5 EUR") << "the prize collected, in one row";
@@ -417,6 +424,109 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
   EXPECT_EQ(topPrizeText, "Ticket") << "the top prize's first row, after the finish's reply";
   EXPECT_EQ(step, 9) << "dismissed by a click, the popup closed by its button";
   EXPECT_EQ(game->GetState(), CTndPokerFlipsPromotionGame::kStateReady);
+}
+
+// Poker flips in demo mode with a definition that has no ladder, put in the
+// user's cache before the game opens: the layout's prize table stands in,
+// the top prize above the list of tier 0's two lower levels. Two hands won
+// by XTest clicks on Play fill both rows, read back from the X server once
+// their animations have ended: both tickets in the won colour, the top
+// prize's in its own, with the gold line that says the next flip plays for it.
+TEST(PokerFlipsGameX11EndToEndTest, WithoutALadderThePrizeTableFillsAsHandsAreWonByClicks) {
+  CX11ClientRun run({"--promo-games"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 12000;
+  int32_t step = 0;
+  int32_t stepAt = 0;
+  bool cached = false;
+  std::shared_ptr<CTndPokerFlipsPromotionGame> game;
+  platform::gpu::SRgbaImage picture;
+  std::vector<platform::SRect> rows;
+  platform::SRect topPrize{};
+  platform::SRect separators{};
+  std::string topPrizeText;
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    const int32_t frames = run.Client().Frames();
+    const bool late = frames - stepAt > 2400;
+    const auto next = [&] {
+      ++step;
+      stepAt = frames;
+      return false;
+    };
+    if (step == 0) {
+      if (frames < 120) return false;
+      // The user's folders are the run's from here on.
+      cached = flipstest::CacheFlipsDefinitionWithoutLadder();
+      if (!cached) return true;
+      CTndVariant gameData;
+      gameData.SetKey("tier", CTndVariant(0));
+      CTndVariant open;
+      open.SetKey("promoGameId", "pokerflips");
+      open.SetKey("promoGameData", gameData);
+      lobby->GetMainStage()->GetWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME, open);
+      return next();
+    }
+    if (!game) game = RunningFlips();
+    tandu_pokerflips::CTndPokerFlipsPrizeTableCtrl* table = game ? game->GetPrizeTable() : nullptr;
+    if (!game || game->IsLoading() || table == nullptr || frames - stepAt < 30) return late;
+    const int32_t state = game->GetState();
+    const auto& states = table->GetProvider()->GetRowStates();
+    int32_t filled = 0;
+    for (const auto& row : states) filled += row.ticketProgress == 1.0f && !row.ticketRunning ? 1 : 0;
+    tandu_pokerflips::CTndPokerFlipsGameInfoPopup* popup = game->GetInfoPopup();
+    if (popup != nullptr && popup->IsShown()) {
+      run.ClickShownOn(*game, "pokerflipsGameInfoPopupButtonClose");
+      stepAt = frames;
+      return false;
+    }
+    if (step <= 2) {
+      const bool due = step == 1 ? state == CTndPokerFlipsPromotionGame::kStateReady
+                                 : state == CTndPokerFlipsPromotionGame::kStateDecision && filled == 1;
+      if (!due || !run.ClickShownOn(*game, "pokerflipsButtonPlay")) return late;
+      return next();
+    }
+    if (state != CTndPokerFlipsPromotionGame::kStateDecision || filled != 2) return late;
+    const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsPrizeTableCtrl");
+    const tandu_pokerflips::CTndPokerFlipsPrizeTableCtrl::SPrizeTableDisplayObjects* set = table->GetCurrentSet();
+    if (shown.stage == nullptr || set == nullptr || set->prizesList == nullptr ||
+        !run.ClientRectOf(shown.stage, "pokerflipsPrizeTableCtrlMainPrizeContainer", topPrize) ||
+        !run.ClientRectOf(shown.stage, "pokerflipsPrizeTableCtrlAnimationMainPrizeSeparators", separators) ||
+        !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+      return late;
+    }
+    rows.clear();
+    {
+      libvint::CDisplayObject& stageObject = dynamic_cast<libvint::CDisplayObject&>(shown.stage->GetStageObject());
+      stageObject.Lock();
+      for (int32_t i = 0; i < set->prizesList->GetNumChildren(); ++i) {
+        platform::SRect rect{};
+        if (run.ClientRectOfObject(shown.stage, set->prizesList->GetChildAt(i).get(), rect)) rows.push_back(rect);
+      }
+      stageObject.Unlock();
+    }
+    topPrizeText = ShownText(*game, "pokerflipsPrizeTableCtrlTextMainPrize");
+    picture = run.ReadWindow(shown.stage->GetWindow());
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(cached) << "the definition without its ladder";
+  ASSERT_GT(picture.width, 0) << "no second decision (step " << step << ")\n" << run.Client().Log().substr(0, 4000);
+  std::cout << "poker flips prize table: " << CX11ClientRun::SavePng("pokerflips_prize_table_x11.png", picture) << "\n";
+  EXPECT_EQ(game->GetPrizeLadder(), nullptr);
+  EXPECT_EQ(topPrizeText, "Ticket\n50 EUR");
+  ASSERT_EQ(rows.size(), 2u) << "tier 0's levels below the top prize";
+  for (size_t row = 0; row < rows.size(); ++row) {
+    const platform::SRect strip = TicketStrip(rows[row]);
+    EXPECT_GT(CountNear(picture, kTicketWon[0], kTicketWon[1], kTicketWon[2], 8, strip), Area(strip) / 2)
+        << "level " << 2 - row << " won";
+  }
+  const platform::SRect topStrip = TicketStrip(topPrize);
+  EXPECT_GT(CountNear(picture, kTicketTop[0], kTicketTop[1], kTicketTop[2], 8, topStrip), Area(topStrip) / 2)
+      << "the top prize, not yet won";
+  EXPECT_GT(CountNear(picture, kTicketTop[0], kTicketTop[1], kTicketTop[2], 40, separators), Area(separators) / 4)
+      << "the gold line under it: the next flip plays for it";
 }
 
 // Lumora flips in demo mode: one hand won by an XTest click on Play; the

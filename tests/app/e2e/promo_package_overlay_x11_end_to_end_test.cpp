@@ -10,6 +10,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/fixed_day.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/promotions/packages/ipromotions_package_service.h"
 
@@ -22,7 +23,8 @@ namespace {
 // (tools/lobbyart/draw_promo_package.py's banners) and today's marker on the
 // timeline.
 TEST(PromoPackageOverlayX11EndToEndTest, TheDoublesPackageShowsOnTheOverlay) {
-  CX11ClientRun run({"--promotions"});
+  const CFixedDay day;
+  CX11ClientRun run(day.DoubleArguments({"--promotions"}));
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().m_maxFrames = 2400;

@@ -23,7 +23,7 @@ namespace {
 TEST(PromotionControlsEndToEndTest, TheCashTableShowsTheLoyaltyBadgeFromTheServersReply) {
   CX11ClientRun run({"--promotions", "--tournaments", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  e2etest::CCashTableOpener opener(run);
+  e2etest::CCashTableOpener opener(run, e2etest::CCashTableOpener::kPromotionsRow);
   platform::gpu::SRgbaImage picture;
   platform::SRect badge;
   std::string levelText;

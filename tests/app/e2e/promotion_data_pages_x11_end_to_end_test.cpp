@@ -7,7 +7,9 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 
@@ -18,6 +20,31 @@ constexpr uint8_t kCardFace[] = {0xFF, 0xFF, 0xFF};
 constexpr uint8_t kFinished[] = {0xAA, 0xAA, 0xAA};
 // The bingo page's pattern cells and collected cards' backgrounds.
 constexpr uint8_t kBingoMarked[] = {0xF8, 0xB9, 0x1F};
+// A jackpot row's text once its jackpots are all hit, and the 5.00 games' widget.
+constexpr uint8_t kAllHitText[] = {0x99, 0x99, 0x99};
+constexpr uint8_t kFiveEuroWidget[] = {0x66, 0xCC, 0xFF};
+
+// The jackpot page's players count of the running row's game, the double's
+// queue 401 with 27 playing (the others have fewer than 11).
+constexpr const char* kRunningGamePlaying = "26-50";
+
+// The description of jackpot row `row` while it shows; "-" while hidden.
+std::string JackpotRowText(libvint::IStage* stage, int32_t row) {
+  const tndpokerlib::CTndStageLock lock(stage);
+  auto* item = dynamic_cast<libvint::CDisplayObject*>(
+      CX11ClientRun::FindShownObject(stage, "tridoraPromoViewItem" + std::to_string(row)));
+  auto* text = item != nullptr && item->GetNumChildren() > 2
+                   ? dynamic_cast<libvint::CTextField*>(item->GetChildObjectAt(2))
+                   : nullptr;
+  return text != nullptr ? text->GetText().c_str() : "-";
+}
+
+// The text of a shown text field; "-" while it is not shown.
+std::string ShownText(libvint::IStage* stage, const char* name) {
+  const tndpokerlib::CTndStageLock lock(stage);
+  auto* text = dynamic_cast<libvint::CTextField*>(CX11ClientRun::FindShownObject(stage, name));
+  return text != nullptr ? text->GetText().c_str() : "-";
+}
 
 struct SPage {
   const char* root;
@@ -32,9 +59,11 @@ struct SPage {
 
 // In demo mode with the double's promotions: the promotions view opened
 // from the bottom bar's menu by XTest, then each tab clicked in turn until
-// the best hands, prize drop and bingo pages have shown; each is read back
-// from the X server with its countdown digits, card faces, tier texts and
-// marked bingo cells counted.
+// the best hands, prize drop, bingo and jackpot launch pages have shown;
+// each is read back from the X server with its countdown digits, card
+// faces, tier texts, marked bingo cells and the jackpot rows (the two
+// all-hit 5.00 games merged into one) counted. A click on the running row
+// closes the view onto the lobby's jackpot page.
 TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotRowOpensItsGame) {
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
@@ -50,6 +79,12 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotR
                    {"tridoraPromoView", "promotions_jackpot.png"}};
   bool rowClicked = false;
   bool viewClosed = false;
+  bool jackpotPageShown = false;
+  bool jackpotPageBefore = true;
+  std::string playingText;
+  std::string jackpotRows[3];
+  int32_t allHitText = 0;
+  int32_t allHitWidget = 0;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -105,16 +140,24 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotR
       page.greyed = CountNear(image, kFinished[0], kFinished[1], kFinished[2], 8, rect);
       page.marked = CountNear(image, kBingoMarked[0], kBingoMarked[1], kBingoMarked[2], 8, rect);
       page.saved = CX11ClientRun::SavePng(page.picture, image);
+      platform::SRect allHit{};
+      if (&page != &pages[3] || !run.ClientRectOf(stage, "tridoraPromoViewItem1", allHit)) continue;
+      for (int32_t row = 0; row < 3; ++row) jackpotRows[row] = JackpotRowText(stage, row);
+      allHitText = CountNear(image, kAllHitText[0], kAllHitText[1], kAllHitText[2], 8, allHit);
+      allHitWidget = CountNear(image, kFiveEuroWidget[0], kFiveEuroWidget[1], kFiveEuroWidget[2], 8, allHit);
     }
     if (pages[0].seen && pages[1].seen && pages[2].seen && pages[3].seen) {
       // The running jackpot row opens its game in the lobby, which closes the view.
       if (!rowClicked) {
+        jackpotPageBefore = CX11ClientRun::FindShownObject(stage, "tridoraPlayPage") != nullptr;
         rowClicked = run.ClickShown(stage, "tridoraPromoViewItem0");
         stepAt = frames;
         return !rowClicked;
       }
       viewClosed = CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr;
-      return viewClosed || frames - stepAt > 900;
+      jackpotPageShown = CX11ClientRun::FindShownObject(stage, "tridoraPlayPage") != nullptr;
+      playingText = ShownText(stage, "tridoraPlayPagePlayingPlayersText");
+      return (viewClosed && jackpotPageShown && playingText == kRunningGamePlaying) || frames - stepAt > 900;
     }
     ++tab;
     step = 2;
@@ -132,7 +175,17 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotR
   EXPECT_GT(pages[1].faces, 20) << "the running tier's values";
   EXPECT_GT(pages[1].greyed, 20) << "the finished tier's greyed values";
   EXPECT_GT(pages[3].sticks, 200) << "the running row's widget in its buy-in's colour";
+  // The two 5.00 games whose jackpots are all hit share one row, without a game name.
+  EXPECT_NE(jackpotRows[0].find("Running now"), std::string::npos) << jackpotRows[0];
+  EXPECT_EQ(jackpotRows[1].rfind("All 2 jackpots of ", 0), 0u) << jackpotRows[1];
+  EXPECT_EQ(jackpotRows[1].find(" at "), std::string::npos) << jackpotRows[1];
+  EXPECT_EQ(jackpotRows[2], "-") << "no row of its own for the second game";
+  EXPECT_GT(allHitText, 100) << "the merged row's grey text";
+  EXPECT_GT(allHitWidget, 200) << "the merged row's widget in the 5.00 colour";
   EXPECT_TRUE(rowClicked && viewClosed) << "a click on the running jackpot row";
+  EXPECT_FALSE(jackpotPageBefore) << "the lobby was on another page";
+  EXPECT_TRUE(jackpotPageShown) << "the lobby shows its jackpot page";
+  EXPECT_EQ(playingText, kRunningGamePlaying) << "with the running row's game selected";
   EXPECT_GT(pages[2].faces, 3000) << "the bingo board's uncollected cards";
   // Two patterns of 3 and 3 cells (64 px each) and two collected cards' background edges.
   EXPECT_GT(pages[2].marked, 300) << "the bingo patterns' cells and collected cards";

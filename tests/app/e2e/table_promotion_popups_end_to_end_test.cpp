@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <future>
 #include <iostream>
@@ -11,10 +10,12 @@
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_helpers.h"
+#include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/fixed_day.h"
 
 namespace {
 
@@ -37,6 +38,15 @@ std::string TextAt(libvint::IDisplayObject* object, const char* path) {
   return text != nullptr && text->IsVisible() ? std::string(text->GetText().c_str()) : std::string();
 }
 
+// The alpha of the stage's object of that name; 0 while there is none.
+float AlphaOf(libvint::IStage* stage, const char* name) {
+  stage->GetStageObject().Lock();
+  const auto* object = dynamic_cast<const libvint::CDisplayObject*>(stage->FindObjectByName(name));
+  const float alpha = object != nullptr ? object->GetAlpha() : 0.0f;
+  stage->GetStageObject().Unlock();
+  return alpha;
+}
+
 // The player opens the double's cash table by XTest clicks with the
 // double's promotions and casino games on; its bingo push puts the table's
 // game on a board. A click on the side bar's bingo button opens the board
@@ -44,22 +54,23 @@ std::string TextAt(libvint::IDisplayObject* object, const char* path) {
 // loyalty badge opens the loyalty brief (the double's level 2, half way to
 // level 3); the casino buttons show the home games' icons, the second with
 // its 3 free spins; then the double moves today's daily special to 30
-// minutes ahead and the provider's nudge slides in; each as the X server
-// shows it.
+// minutes ahead and the provider's nudge fades in; each as the X server
+// shows it. At noon of a fixed day, so that the special always starts
+// within the day; the seat is held, so that no buy-in dialog comes up over
+// the popups while they are read.
 TEST(TablePromotionPopupsEndToEndTest, TheTablesPromotionPopupsCasinoButtonsAndNudgeShow) {
-  CX11ClientRun run({"--promotions", "--casino", "--tournaments", "0"});
+  const CFixedDay day;
+  CX11ClientRun run(day.DoubleArguments({"--promotions", "--casino", "--tournaments", "0"}));
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_NE(run.Client().Double().Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
   run.Client().m_maxFrames = 4 * CLobbyClientRun::kMaxFrames;
-  e2etest::CCashTableOpener opener(run);
+  e2etest::CCashTableOpener opener(run, e2etest::CCashTableOpener::kPromotionsRow);
   enum EStep { kOpening, kBingoButton, kBoard, kBadge, kBrief, kCasino, kNudge, kDone } step = kOpening;
   platform::gpu::SRgbaImage board, brief, casino, nudge;
   platform::SRect boardRect{}, briefRect{}, firstIconRect{}, firstBadgeRect{}, secondIconRect{}, secondBadgeRect{},
       nudgeRect{}, nudgeCloseRect{};
   std::string nudgeText;
   std::future<std::string> moved;
-  // The double's special starts 30 minutes after its push and within the UTC
-  // day: in the day's last 40 minutes there is no room for its nudge.
-  const bool nudgeToday = std::time(nullptr) % 86400 < 86400 - 40 * 60;
   std::string failure;
   int32_t since = 0;
   const auto next = [&](EStep to) {
@@ -139,10 +150,6 @@ TEST(TablePromotionPopupsEndToEndTest, TheTablesPromotionPopupsCasinoButtonsAndN
           return false;
         if (!run.ServerShowsTheChange(second.stage->GetWindow())) return false;
         casino = run.ReadWindow(second.stage->GetWindow());
-        if (!nudgeToday) {
-          next(kDone);
-          return true;
-        }
         moved = std::async(std::launch::async, [&run] {
           return run.Client().Double().Control("POST", "promotions", R"({"dailySpecialsNudge": true})");
         });
@@ -156,11 +163,12 @@ TEST(TablePromotionPopupsEndToEndTest, TheTablesPromotionPopupsCasinoButtonsAndN
         if (!run.ClientRectOf(shown.stage, "notificationNudgeCtrl", nudgeRect) ||
             !run.ClientRectOf(shown.stage, "notificationNudgeCtrlButtonClose", nudgeCloseRect))
           return false;
+        // The nudge fades in: read once a frame drawn after the fade's end shows.
+        if (AlphaOf(shown.stage, "notificationNudgeCtrlContainerContent") < 1.0f ||
+            AlphaOf(shown.stage, "notificationNudgeCtrlButtonClose") < 1.0f)
+          return false;
         if (!run.ServerShowsAFrameSince(shown.stage->GetWindow())) return false;
         nudge = run.ReadWindow(shown.stage->GetWindow());
-        // The nudge fades in: read again until its close box shows at full strength.
-        const int32_t red = Count(nudge, nudgeCloseRect, [](int r, int g, int b) { return r > g + 50 && r > b + 50; });
-        if (red < 300) return false;
         next(kDone);
         return true;
       }
@@ -202,16 +210,12 @@ TEST(TablePromotionPopupsEndToEndTest, TheTablesPromotionPopupsCasinoButtonsAndN
   EXPECT_GT(badge, 300) << "the free spins' badge";
   EXPECT_GT(Count(casino, firstBadgeRect, blue), 300) << "the first game's free spins";
   std::cout << "star " << star << ", coins " << coins << ", badge " << badge << "\n";
-  if (!nudgeToday) {
-    std::cout << "no nudge checked: the UTC day ends too soon\n";
-    return;
-  }
   ASSERT_GT(nudge.width, 0);
   ASSERT_TRUE(moved.valid());
   EXPECT_NE(moved.get().find("\"ok\": true"), std::string::npos);
   std::cout << "nudge: " << CX11ClientRun::SavePng("table_notification_nudge.png", nudge) << "\n";
   // The nudge's dark panel with the provider's text and its red close box,
-  // in its upper half: the buy-in dialog may come up over the rest.
+  // in its upper half.
   EXPECT_EQ(nudgeText.rfind("Today's special starts at", 0), 0u) << nudgeText;
   platform::SRect upper = nudgeRect;
   upper.bottom = (nudgeRect.top + nudgeRect.bottom) / 2;

@@ -3,26 +3,35 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/lobby/talmir_lobby.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "tests/app/e2e/promotions_view_walk.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/tndpokerlib/parse_json.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_promo_games_container_table.h"
 #include "tndpokerlib/promogames/tridora21/tridora21_promo_game_data_storage.h"
 #include "tndpokerlib/promogames/tridora21/tridora21_promotion_game.h"
+#include "tndpokerlib/promotions/views/promo_game_info_popup.h"
+#include "tndpokerlib/query_poker_service.h"
 
 namespace {
 
 using tandu_tridora21::CTridora21PromotionGame;
 
-// The first and the second tier's lit sectors, the second's centre cover and
-// the won prize's text on a lit sector
+// The three tiers' lit sectors and centre covers, and the won prize's text
+// on a lit sector
 // (assets/games/tridora21/tridora21-Desktop.rdf).
 constexpr uint8_t kLitSector[] = {250, 196, 30};
 constexpr uint8_t kSecondTier[] = {30, 210, 230};
+constexpr uint8_t kThirdTier[] = {230, 60, 200};
 constexpr uint8_t kWinText[] = {0x10, 0x20, 0x30};
 // The ticket and its two lines.
 constexpr uint8_t kTicket[] = {250, 238, 200};
@@ -30,6 +39,8 @@ constexpr uint8_t kTicketText[] = {120, 20, 20};
 constexpr uint8_t kTicketSmallText[] = {40, 40, 90};
 // The header's info button's disc (tools/penaltyart).
 constexpr uint8_t kInfoBlue[] = {30, 110, 200};
+
+const uint8_t* TierColour(int32_t tier) { return tier == 1 ? kSecondTier : tier == 2 ? kThirdTier : kLitSector; }
 
 std::shared_ptr<CTridora21PromotionGame> RunningWheel() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
@@ -40,63 +51,108 @@ std::shared_ptr<CTridora21PromotionGame> RunningWheel() {
   return nullptr;
 }
 
-// In demo mode with the double's promotion games: the promotions view by
-// XTest clicks, its tabs until the token wheel's page offers its first
-// tier's play button, that button, then in the game's own window the info
-// popup closed and the spin button. The double's scripted result [3, 6]
-// lands the light on the third sector, levels the wheel up to the second
-// tier and lands on the sixth; read back from the X server, the landing
-// shows that sector lit with its prize in the win colour, the level-up the
-// second tier's cover, and the ticket both lines of the prize beside the
-// sixth sector lit in the second tier's colour. The double gets the round's
-// steps and its finish.
-TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSector) {
-  CX11ClientRun run({"--promo-games"});
-  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 6000;
+// What one spin from the wheel's page left: the three moments read back
+// from the X server, where they were found, and what the game reported.
+struct SSpinRun {
+  bool noServer = false;
+  int32_t exitCode = -1;
   int32_t step = 0;
-  int32_t stepAt = 0;
-  CPromotionsViewWalk walk;
+  int32_t state = -1;
+  std::string where;
+  std::string scripted;
+  // The double's journal of the client's messages.
+  std::string journal;
+  int32_t landedOn = -1;
+  int32_t tierAtOpen = -1;
+  int32_t wheelTier = -1;
+  int32_t tierAtReady = -1;
+  bool boxOffered = false;
+  bool boxTicked = false;
+  bool hideStored = false;
+  // The tokens per tier of the game's login, and the data store's once the
+  // round is over.
+  std::vector<int32_t> tokensAtOpen;
+  std::vector<int32_t> storedAtEnd;
   platform::SRect sector{};
   platform::SRect info{};
   platform::SRect lastSector{};
   platform::SRect cover{};
   platform::SRect ticketRect{};
-  int32_t landedOn = -1;
-  int32_t wheelTier = -1;
-  std::string scripted;
   platform::gpu::SRgbaImage landing;
   platform::gpu::SRgbaImage levelUp;
   platform::gpu::SRgbaImage ticket;
+};
+
+// The stored setting that keeps the first-time popup away.
+bool HideSettingStored() {
+  const auto services = tndpokerlib::TndGetPokerServiceContainer();
+  auto* settings = services ? tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(
+                                  services->GetDataStore(), tndpokerlib::kUserSettingsTableGuid)
+                            : nullptr;
+  CTndVariant value;
+  return settings && settings->GetValue(CTridora21PromotionGame::kHideInfoPopupSetting, value) && value.ToBool();
+}
+
+// The wheel's tokens on `tier` as the data store holds them; -1 when unknown.
+int32_t StoredTokens(int32_t tier) {
+  const auto services = tndpokerlib::TndGetPokerServiceContainer();
+  auto* games = services ? tndpokerlib::FindTable<tndpokerlib::ITndPokerDBPromoGamesContainerTable>(
+                               services->GetDataStore(), tndpokerlib::kPromoGamesContainerTableGuid)
+                         : nullptr;
+  tndpokerlib::ITndTokensTiersPromoGameTable* table = nullptr;
+  if (!games || !games->GetGameTable(CTridora21PromotionGame::kGameId, &table) || !table->HasTier(tier)) return -1;
+  return table->GetTokensAvailable(tier);
+}
+
+// In demo mode with the double's promotion games: the promotions view by
+// XTest clicks, its tabs until the token wheel's page offers `tier`'s play
+// button, that button, then in the game's own window the info popup closed
+// (its box ticked first when `tickBox`) and the spin button, with the
+// double's result [3, 6] scripted. The run keeps the landing, the level-up
+// and the ticket as the X server shows them, then waits for the game to be
+// ready again and the wheel's page to hear of the spent token.
+SSpinRun SpinFromThePage(int32_t tier, bool tickBox) {
+  SSpinRun out;
+  CX11ClientRun run({"--promo-games"});
+  if (!run.HasServer()) {
+    out.noServer = true;
+    out.where = run.Failure();
+    return out;
+  }
+  run.Client().m_maxFrames = 6000;
+  int32_t stepAt = 0;
+  CPromotionsViewWalk walk;
   std::shared_ptr<CTridora21PromotionGame> game;
   libvint::IDisplayObject* playButton = nullptr;
-  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+  const std::string rowName = "tridora21PromoViewPageItem" + std::to_string(tier);
+  const auto rowPlay = [&](libvint::IStage* shown) -> libvint::IDisplayObject* {
+    auto* row = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(shown, rowName));
+    return row != nullptr && row->GetNumChildren() > 1 ? row->GetChildObjectAt(1) : nullptr;
+  };
+  out.exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
     const int32_t frames = run.Client().Frames();
     const auto next = [&] {
-      ++step;
+      ++out.step;
       stepAt = frames;
       return false;
     };
     const bool late = frames - stepAt > 900;
     // Until the promotions view's page shows the control to press.
-    if (step < 3) {
-      const CPromotionsViewWalk::EStep walked =
-          walk.Step(run, stage, frames, [](libvint::IStage* shown) -> libvint::IDisplayObject* {
-            auto* row = dynamic_cast<libvint::CDisplayObject*>(
-                CX11ClientRun::FindShownObject(shown, "tridora21PromoViewPageItem0"));
-            auto* play = row != nullptr && row->GetNumChildren() > 1 ? row->GetChildObjectAt(1) : nullptr;
-            return play != nullptr && play->IsVisible() ? play : nullptr;
-          });
+    if (out.step < 3) {
+      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, frames, [&](libvint::IStage* shown) {
+        libvint::IDisplayObject* play = rowPlay(shown);
+        return play != nullptr && play->IsVisible() ? play : nullptr;
+      });
       if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
       playButton = walk.Found();
-      step = 3;
+      out.step = 3;
       stepAt = frames;
       return false;
     }
-    switch (step) {
+    if (game) out.state = game->GetState();
+    switch (out.step) {
       case 3: {
         platform::SPoint point{};
         if (frames - stepAt < 30 || !run.ScreenPointOfObject(stage, playButton, 0.5f, 0.5f, point)) return late;
@@ -109,107 +165,223 @@ TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSecto
             frames - stepAt < 30) {
           return late;
         }
-        if (scripted.empty()) {
-          scripted = run.Client().Double().Control("POST", "promo-games", R"({"tridora21": {"results": [[3, 6]]}})");
+        if (out.scripted.empty()) {
+          out.scripted =
+              run.Client().Double().Control("POST", "promo-games", R"({"tridora21": {"results": [[3, 6]]}})");
         }
-        // The first-time popup goes first.
-        if (CX11ClientRun::FindShownOn(*game, "tridora21GameInfoPopup").object != nullptr) {
-          if (!run.ClickShownOn(*game, "tridora21GameInfoPopupButtonClose")) return late;
+        out.wheelTier = game->GetWheelTier();
+        out.tierAtOpen = out.wheelTier;
+        for (int32_t n = 0; n < game->GetWheelStorage()->GetTierCount(); ++n) {
+          out.tokensAtOpen.push_back(game->GetWheelStorage()->GetTokens(n));
         }
         return next();
-      case 5:
+      case 5: {
+        // The first-time popup goes first.
+        tndpokerlib::CTndPromoGameInfoPopup* popup = game->GetInfoPopup();
+        if (popup == nullptr || !popup->IsShown()) return next();
+        out.boxOffered = popup->IsCheckBoxOffered();
+        if (tickBox && !popup->IsCheckBoxChecked()) {
+          if (frames - stepAt < 30 || !run.ClickShownOn(*game, "tridora21GameInfoPopupCheckBox", 0.05f)) return late;
+          stepAt = frames;
+          return false;
+        }
+        out.boxTicked = popup->IsCheckBoxChecked();
+        if (frames - stepAt < 30 || !run.ClickShownOn(*game, "tridora21GameInfoPopupButtonClose")) return late;
+        stepAt = frames;
+        return false;
+      }
+      case 6:
         if (frames - stepAt < 30) return false;
         if (game->GetState() == CTridora21PromotionGame::kStateReady) {
           if (!run.ClickShownOn(*game, "tridora21ButtonSpin")) return late;
           stepAt = frames;
           return false;
         }
+        out.hideStored = HideSettingStored();
         return next();
       default:
         break;
     }
-    if (landing.width == 0) {
+    if (out.landing.width == 0) {
+      out.where = "landing";
       if (game->GetState() != CTridora21PromotionGame::kStateLanding) return late;
       const auto shown = CX11ClientRun::FindShownOn(*game, "tz21WheelSector2");
       const auto header = CX11ClientRun::FindShownOn(*game, "promoGameButtonInfo");
-      if (shown.stage == nullptr || !run.ClientRectOf(shown.stage, "tz21WheelSector2", sector) ||
-          header.stage == nullptr || !run.ClientRectOf(header.stage, "promoGameButtonInfo", info) ||
+      if (shown.stage == nullptr || !run.ClientRectOf(shown.stage, "tz21WheelSector2", out.sector) ||
+          header.stage == nullptr || !run.ClientRectOf(header.stage, "promoGameButtonInfo", out.info) ||
           !run.ServerShowsTheChange(shown.stage->GetWindow())) {
         return late;
       }
       const platform::gpu::SRgbaImage picture = run.ReadWindow(shown.stage->GetWindow());
+      const uint8_t* lit = TierColour(out.wheelTier);
       // Under load the first landing frame may still show the highlight on its way.
-      if (CountNear(picture, kLitSector[0], kLitSector[1], kLitSector[2], 16, sector) <= sector.Width() * 10)
-        return late;
-      landing = picture;
-      landedOn = game->GetWheelStorage()->PeekResult();
+      if (CountNear(picture, lit[0], lit[1], lit[2], 16, out.sector) <= out.sector.Width() * 10) return late;
+      out.landing = picture;
+      out.landedOn = game->GetWheelStorage()->PeekResult();
       stepAt = frames;
       return false;
     }
-    if (levelUp.width == 0) {
+    if (out.levelUp.width == 0) {
+      out.where = "level-up";
       // The second spin runs on the next tier.
       const auto shown = CX11ClientRun::FindShownOn(*game, "tz21WheelCenterCoverChangeAni");
       if (game->GetSpinCounter() != 1 || game->GetState() != CTridora21PromotionGame::kStateAfterPlay ||
-          shown.stage == nullptr || !run.ClientRectOf(shown.stage, "tz21WheelCenterCoverChangeAni", cover) ||
+          shown.stage == nullptr || !run.ClientRectOf(shown.stage, "tz21WheelCenterCoverChangeAni", out.cover) ||
           !run.ServerShowsTheChange(shown.stage->GetWindow())) {
         return late;
       }
-      levelUp = run.ReadWindow(shown.stage->GetWindow());
-      wheelTier = game->GetWheelTier();
+      out.levelUp = run.ReadWindow(shown.stage->GetWindow());
+      out.wheelTier = game->GetWheelTier();
       stepAt = frames;
       return false;
     }
-    if (ticket.width == 0) {
+    if (out.ticket.width == 0) {
+      out.where = "ticket";
       // The last position's prize: its ticket, once its text is in.
       const auto shown = CX11ClientRun::FindShownOn(*game, "tz21TextTicketBig");
       if (game->GetState() != CTridora21PromotionGame::kStateTicketShow || shown.stage == nullptr ||
-          frames - stepAt < 30 || !run.ClientRectOf(shown.stage, "tz21TicketAppearing5", ticketRect) ||
-          !run.ClientRectOf(shown.stage, "tz21WheelSector5", lastSector) ||
+          frames - stepAt < 30 || !run.ClientRectOf(shown.stage, "tz21TicketAppearing5", out.ticketRect) ||
+          !run.ClientRectOf(shown.stage, "tz21WheelSector5", out.lastSector) ||
           !run.ServerShowsTheChange(shown.stage->GetWindow())) {
         return late;
       }
-      ticket = run.ReadWindow(shown.stage->GetWindow());
+      out.ticket = run.ReadWindow(shown.stage->GetWindow());
       stepAt = frames;
       return false;
     }
-    // Ready again once the round is finished.
-    return game->GetState() == CTridora21PromotionGame::kStateReady || late;
+    // Ready again once the round is finished, and the game's tokens in the data store.
+    out.where = "ready again";
+    if (game->GetState() != CTridora21PromotionGame::kStateReady) return late;
+    out.tierAtReady = game->GetWheelTier();
+    out.storedAtEnd.clear();
+    bool same = true;
+    for (int32_t n = 0; n < game->GetWheelStorage()->GetTierCount(); ++n) {
+      out.storedAtEnd.push_back(StoredTokens(n));
+      same = same && out.storedAtEnd.back() == game->GetWheelStorage()->GetTokens(n);
+    }
+    return same || late;
   });
-  EXPECT_EQ(exitCode, 0);
-  ASSERT_GT(landing.width, 0) << "no landing (step " << step << ", tab " << walk.Tab() << ", strip page "
-                              << walk.Pages() << ", state " << (game ? game->GetState() : -1) << ")\n"
-                              << run.Client().Log().substr(0, 4000);
-  EXPECT_EQ(landedOn, 2) << "the double's third sector";
-  std::cout << "token wheel game: " << CX11ClientRun::SavePng("token_wheel_game.png", landing) << "\n";
-  EXPECT_GT(CountNear(landing, kLitSector[0], kLitSector[1], kLitSector[2], 16, sector), sector.Width() * 10)
+  out.journal = run.Client().Double().Received("kind=xmpp", 0, 0);
+  if (out.landing.width == 0) {
+    out.where += " (tab " + std::to_string(walk.Tab()) + ", strip page " + std::to_string(walk.Pages()) + ")\n" +
+                 run.Client().Log().substr(0, 4000);
+  }
+  return out;
+}
+
+// The bodies the double's component received for `action`, in order.
+std::vector<std::string> BodiesOf(const std::string& journal, const std::string& action) {
+  std::vector<std::string> bodies;
+  const CTndVariant received = tndpokerlib::testing::ParseJson(journal);
+  for (const TndVariantPtr& record : TndRecord::Elements(received)) {
+    if (TndRecord::Text(TndRecord::Member(*record, "action")) != action.c_str()) continue;
+    bodies.push_back(TndRecord::Text(TndRecord::Member(*record, "body")).c_str());
+  }
+  return bodies;
+}
+
+// The restore states the game reported to the double, in order.
+std::vector<std::string> ReportedStates(const std::string& journal) {
+  std::vector<std::string> states;
+  for (const std::string& body : BodiesOf(journal, "setRestoreState")) {
+    const CTndVariant request = tndpokerlib::testing::ParseJson(body);
+    states.push_back(TndRecord::TextMember(TndRecord::Member(request, "params"), "restoreState").c_str());
+  }
+  return states;
+}
+
+TEST(TokenWheelGameX11EndToEndTest, ASpinFromTheWheelsPageLandsOnTheServersSector) {
+  const SSpinRun run = SpinFromThePage(0, false);
+  if (run.noServer) TND_X11_UNAVAILABLE() << run.where;
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_GT(run.landing.width, 0) << "no landing (step " << run.step << ", state " << run.state << ") " << run.where;
+  EXPECT_EQ(run.landedOn, 2) << "the double's third sector";
+  std::cout << "token wheel game: " << CX11ClientRun::SavePng("token_wheel_game.png", run.landing) << "\n";
+  EXPECT_GT(CountNear(run.landing, kLitSector[0], kLitSector[1], kLitSector[2], 16, run.sector),
+            run.sector.Width() * 10)
       << "the lit sector";
-  EXPECT_GT(CountNear(landing, kWinText[0], kWinText[1], kWinText[2], 24, sector), 30) << "its prize's text";
-  EXPECT_GT(CountNear(landing, kInfoBlue[0], kInfoBlue[1], kInfoBlue[2], 16, info), info.Width() * info.Height() / 3)
+  EXPECT_GT(CountNear(run.landing, kWinText[0], kWinText[1], kWinText[2], 24, run.sector), 30) << "its prize's text";
+  EXPECT_GT(CountNear(run.landing, kInfoBlue[0], kInfoBlue[1], kInfoBlue[2], 16, run.info),
+            run.info.Width() * run.info.Height() / 3)
       << "the header's info button's picture";
-  EXPECT_NE(scripted.find("\"ok\": true"), std::string::npos) << scripted;
-  ASSERT_GT(levelUp.width, 0) << "no level-up (state " << game->GetState() << ")";
-  std::cout << "token wheel level-up: " << CX11ClientRun::SavePng("token_wheel_level_up.png", levelUp) << "\n";
-  EXPECT_EQ(wheelTier, 1);
-  EXPECT_GT(CountNear(levelUp, kSecondTier[0], kSecondTier[1], kSecondTier[2], 16, cover), cover.Width() * 10)
+  EXPECT_NE(run.scripted.find("\"ok\": true"), std::string::npos) << run.scripted;
+  ASSERT_GT(run.levelUp.width, 0) << "no level-up (state " << run.state << ")";
+  std::cout << "token wheel level-up: " << CX11ClientRun::SavePng("token_wheel_level_up.png", run.levelUp) << "\n";
+  EXPECT_EQ(run.wheelTier, 1);
+  EXPECT_GT(CountNear(run.levelUp, kSecondTier[0], kSecondTier[1], kSecondTier[2], 16, run.cover),
+            run.cover.Width() * 10)
       << "the second tier's cover";
-  ASSERT_GT(ticket.width, 0) << "no ticket (state " << game->GetState() << ")";
-  std::cout << "token wheel ticket: " << CX11ClientRun::SavePng("token_wheel_ticket.png", ticket) << "\n";
-  EXPECT_GT(CountNear(ticket, kSecondTier[0], kSecondTier[1], kSecondTier[2], 16, lastSector), lastSector.Width() * 10)
+  ASSERT_GT(run.ticket.width, 0) << "no ticket (state " << run.state << ")";
+  std::cout << "token wheel ticket: " << CX11ClientRun::SavePng("token_wheel_ticket.png", run.ticket) << "\n";
+  EXPECT_GT(CountNear(run.ticket, kSecondTier[0], kSecondTier[1], kSecondTier[2], 16, run.lastSector),
+            run.lastSector.Width() * 10)
       << "the sixth sector lit in the second tier's colour";
-  EXPECT_GT(CountNear(ticket, kTicket[0], kTicket[1], kTicket[2], 12, ticketRect), ticketRect.Width() * 20)
+  EXPECT_GT(CountNear(run.ticket, kTicket[0], kTicket[1], kTicket[2], 12, run.ticketRect), run.ticketRect.Width() * 20)
       << "the ticket";
-  EXPECT_GT(CountNear(ticket, kTicketText[0], kTicketText[1], kTicketText[2], 30, ticketRect), 50) << "its first line";
-  EXPECT_GT(CountNear(ticket, kTicketSmallText[0], kTicketSmallText[1], kTicketSmallText[2], 30, ticketRect), 50)
+  EXPECT_GT(CountNear(run.ticket, kTicketText[0], kTicketText[1], kTicketText[2], 30, run.ticketRect), 50)
+      << "its first line";
+  EXPECT_GT(CountNear(run.ticket, kTicketSmallText[0], kTicketSmallText[1], kTicketSmallText[2], 30, run.ticketRect),
+            50)
       << "the rest of the prize";
   // The round's steps and its finish, as the double received them.
-  const std::string received = run.Client().Double().Control("POST", "promo-games", "{}");
-  size_t at = received.find(R"("action": "play")");
-  for (const char* step : {"highlight0", "winshow0", "spin1", "highlight1", "winshow1"}) {
-    at = received.find(std::string("\"") + step + "\"", at == std::string::npos ? at : at + 1);
-    EXPECT_NE(at, std::string::npos) << step << " in " << received;
-  }
-  EXPECT_NE(received.find(R"("action": "finishGame")", at == std::string::npos ? 0 : at), std::string::npos)
-      << received;
+  EXPECT_EQ(ReportedStates(run.journal),
+            (std::vector<std::string>{"highlight0", "winshow0", "spin1", "highlight1", "winshow1"}));
+  EXPECT_EQ(BodiesOf(run.journal, "finishGame").size(), 1u) << run.journal;
+}
+
+// The same from the second tier's row, the popup's box ticked on the way:
+// the page's 110270 opens the wheel on that tier, the double's [3, 6] lands
+// on the third sector in the second tier's colour, levels up to the third
+// tier and ends on its sixth sector's ticket. The double receives the play
+// for that tier byte for byte, then the round's steps and its finish; the
+// wheel is ready again on the first tier, the only one with tokens left, and
+// the tokens it reported are the data store's.
+TEST(TokenWheelGameX11EndToEndTest, ASpinOnTheSecondTierLevelsUpToTheThirdAndEndsOnItsTicket) {
+  const SSpinRun run = SpinFromThePage(1, true);
+  if (run.noServer) TND_X11_UNAVAILABLE() << run.where;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.tierAtOpen, 1) << "the page's tier";
+  EXPECT_EQ(run.tokensAtOpen, (std::vector<int32_t>{2, 1, 0})) << "the double's login";
+  EXPECT_TRUE(run.boxOffered) << "the first-time popup's box";
+  EXPECT_TRUE(run.boxTicked);
+  EXPECT_TRUE(run.hideStored) << CTridora21PromotionGame::kHideInfoPopupSetting;
+  ASSERT_GT(run.landing.width, 0) << "no landing (step " << run.step << ", state " << run.state << ") " << run.where;
+  EXPECT_EQ(run.landedOn, 2);
+  std::cout << "token wheel second tier: " << CX11ClientRun::SavePng("token_wheel_tier1_landing.png", run.landing)
+            << "\n";
+  EXPECT_GT(CountNear(run.landing, kSecondTier[0], kSecondTier[1], kSecondTier[2], 16, run.sector),
+            run.sector.Width() * 10)
+      << "the third sector lit in the second tier's colour";
+  EXPECT_GT(CountNear(run.landing, kWinText[0], kWinText[1], kWinText[2], 24, run.sector), 30) << "its prize's text";
+  ASSERT_GT(run.levelUp.width, 0) << "no level-up (state " << run.state << ") " << run.where;
+  std::cout << "token wheel third tier: " << CX11ClientRun::SavePng("token_wheel_tier1_level_up.png", run.levelUp)
+            << "\n";
+  EXPECT_EQ(run.wheelTier, 2);
+  EXPECT_GT(CountNear(run.levelUp, kThirdTier[0], kThirdTier[1], kThirdTier[2], 16, run.cover), run.cover.Width() * 10)
+      << "the third tier's cover";
+  ASSERT_GT(run.ticket.width, 0) << "no ticket (state " << run.state << ") " << run.where;
+  std::cout << "token wheel third tier's ticket: " << CX11ClientRun::SavePng("token_wheel_tier1_ticket.png", run.ticket)
+            << "\n";
+  EXPECT_GT(CountNear(run.ticket, kThirdTier[0], kThirdTier[1], kThirdTier[2], 16, run.lastSector),
+            run.lastSector.Width() * 10)
+      << "the sixth sector lit in the third tier's colour";
+  EXPECT_GT(CountNear(run.ticket, kTicket[0], kTicket[1], kTicket[2], 12, run.ticketRect), run.ticketRect.Width() * 20)
+      << "the ticket";
+  EXPECT_GT(CountNear(run.ticket, kTicketText[0], kTicketText[1], kTicketText[2], 30, run.ticketRect), 50)
+      << "its first line";
+  EXPECT_GT(CountNear(run.ticket, kTicketSmallText[0], kTicketSmallText[1], kTicketSmallText[2], 30, run.ticketRect),
+            50)
+      << "the rest of the prize";
+  EXPECT_EQ(
+      BodiesOf(run.journal, "play"),
+      std::vector<std::string>{R"({"action":"play","params":{"gameId":"tridora21","restoreState":"spin0","tier":1}})"});
+  EXPECT_EQ(ReportedStates(run.journal),
+            (std::vector<std::string>{"highlight0", "winshow0", "spin1", "highlight1", "winshow1"}));
+  EXPECT_EQ(BodiesOf(run.journal, "finishGame"),
+            std::vector<std::string>{R"({"action":"finishGame","params":{"gameId":"tridora21","tier":1}})"});
+  EXPECT_EQ(run.tierAtReady, 0) << "the only tier with tokens left";
+  EXPECT_EQ(run.storedAtEnd, (std::vector<int32_t>{2, 0, 0}))
+      << "the game's tokens, the spent one gone, in the data store";
 }
 
 }  // namespace

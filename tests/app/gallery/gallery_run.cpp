@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -35,6 +36,10 @@ constexpr int32_t kSizedFrames = 20;
 // or as it is after kMovingFrames.
 constexpr int32_t kStillFrames = 10;
 constexpr int32_t kMovingFrames = 150;
+// A screen still fading in, or not yet presented, changes much of its picture
+// between two reads a few frames apart; a turn timer's ring changes little.
+constexpr int32_t kPictureGapFrames = 3;
+constexpr double kChangedShare = 0.005;
 // Where windows go that are not photographed.
 constexpr platform::SPoint kAside{3000, 0};
 
@@ -91,6 +96,17 @@ std::string LayoutOf(libvint::IWindow* window) {
     root->Unlock();
   }
   return out.str();
+}
+
+// The share of pixels that differ between two pictures; 1 for pictures of
+// different sizes.
+double ChangedShare(const platform::gpu::SRgbaImage& a, const platform::gpu::SRgbaImage& b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.empty()) return 1.0;
+  size_t changed = 0;
+  for (size_t i = 0; i + 4 <= a.pixels.size(); i += 4) {
+    if (std::memcmp(&a.pixels[i], &b.pixels[i], 4) != 0) ++changed;
+  }
+  return static_cast<double>(changed) / static_cast<double>(a.pixels.size() / 4);
 }
 
 }  // namespace
@@ -255,13 +271,25 @@ bool CGalleryRun::IsStill(libvint::IWindow* window, int32_t frames) {
   if (m_readyAt < 0) {
     m_readyAt = frames;
     m_layout.clear();
+    m_picture = {};
   }
+  if (frames - m_readyAt >= kMovingFrames) return true;
   std::string layout = LayoutOf(window);
   if (layout != m_layout) {
     m_layout = std::move(layout);
     m_stillSince = frames;
   }
-  return frames - m_stillSince >= kStillFrames || frames - m_readyAt >= kMovingFrames;
+  if (frames - m_stillSince < kStillFrames) return false;
+  return IsPictureStill(window, frames);
+}
+
+bool CGalleryRun::IsPictureStill(libvint::IWindow* window, int32_t frames) {
+  if (!m_picture.pixels.empty() && frames - m_pictureAt < kPictureGapFrames) return false;
+  platform::gpu::SRgbaImage picture = m_run->ReadWindow(window);
+  const bool still = ChangedShare(picture, m_picture) <= kChangedShare;
+  m_picture = std::move(picture);
+  m_pictureAt = frames;
+  return still;
 }
 
 void CGalleryRun::Shoot(const SGalleryScreen& screen, libvint::IWindow* window) {

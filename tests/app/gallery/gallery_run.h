@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gpu/rgba_image.h"
 #include "platform/screen_geometry.h"
 #include "tests/app/gallery/click_crawler.h"
 #include "tests/app/gallery/gallery_screens.h"
@@ -69,9 +70,11 @@ class CGalleryRun {
   // Puts the window at the top left of the screen, in front, the others aside.
   void Present(libvint::IWindow* window, const platform::SSize& client);
   void Shoot(const SGalleryScreen& screen, libvint::IWindow* window);
-  // Whether the window's objects have kept their places for a while, or
-  // have moved for too long to wait on.
+  // Whether the window's objects have kept their places for a while and its
+  // picture has settled, or it has moved for too long to wait on.
   bool IsStill(libvint::IWindow* window, int32_t frames);
+  // Whether the window's picture is nearly that of a few frames before.
+  bool IsPictureStill(libvint::IWindow* window, int32_t frames);
   void WriteTree(const std::string& path, libvint::IWindow* window);
   void Next(EPhase phase);
 
@@ -94,6 +97,9 @@ class CGalleryRun {
   int32_t m_readyAt = -1;
   std::string m_layout;
   int32_t m_stillSince = 0;
+  // The last picture read while waiting for the screen to settle, and when.
+  platform::gpu::SRgbaImage m_picture;
+  int32_t m_pictureAt = 0;
   std::unique_ptr<CClickCrawler> m_crawler;
   SGalleryOutcome m_outcome;
 };

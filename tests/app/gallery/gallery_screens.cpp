@@ -7,6 +7,7 @@
 #include "libvint/media/assets_manager.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
@@ -217,14 +218,17 @@ bool CashPage(CGalleryScene& scene) {
          Rows(ShownList(scene.Main(), "cashPlayPageGamesListView")) > 1;
 }
 
-// The second game by stakes is the double's scripted cash table.
-bool CashWaiting(CGalleryScene& scene) {
+// The game at the row of the list, played until its table waits for players.
+bool CashWaitingAt(CGalleryScene& scene, int32_t row) {
   if (scene.TableShown("tablePlayersWaitingScreen") != nullptr) return true;
   if (CGalleryScene::TableWindow() != nullptr) return false;
-  if (!SelectRow(scene, scene.Main(), "cashPlayPageGamesListView", 1)) return false;
+  if (!SelectRow(scene, scene.Main(), "cashPlayPageGamesListView", row)) return false;
   if (scene.Every(30)) scene.Click(scene.Main(), "cashPlayPageButtonPlay");
   return false;
 }
+
+// The second game by stakes is the double's scripted cash table.
+bool CashWaiting(CGalleryScene& scene) { return CashWaitingAt(scene, 1); }
 
 bool CashBuyIn(CGalleryScene& scene) {
   if (scene.First()) scene.Double().Control("POST", "cash-table", R"({"seat": true})");
@@ -243,8 +247,13 @@ bool TableLoyaltyBadge(CGalleryScene& scene) {
   if (scene.TableShown("loyaltyTableWidgetProgressBar") != nullptr) return true;
   if (CGalleryScene::TableWindow() != nullptr) return false;
   if (!CashPage(scene)) return false;
-  CashWaiting(scene);
+  CashWaitingAt(scene, e2etest::CCashTableOpener::kPromotionsRow);
   return false;
+}
+
+// The cash page with the promotion banner carousel at its top right, its jackpot banner in turn.
+bool CashPageBannerCarousel(CGalleryScene& scene) {
+  return CashPage(scene) && scene.Shown(scene.Main(), "lobbyJackpotBanner");
 }
 
 bool FastCashPage(CGalleryScene& scene) { return scene.OpenMenuEntry(3, "lumora20PlayPageButtonPlay"); }
@@ -349,6 +358,10 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"cash-table-hero-turn", EWindow::kTable, CashHeroTurn},
        },
        [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "cash-table", R"({"hold": true})"); }},
+      {"banner-carousel",
+       {"--tournaments", "0", "--promotions"},
+       {{"cash-page-banner-carousel", EWindow::kLobby, CashPageBannerCarousel, 3000}},
+       nullptr},
       {"loyalty",
        {"--tournaments", "0", "--promotions"},
        {{"table-loyalty-badge", EWindow::kTable, TableLoyaltyBadge}},

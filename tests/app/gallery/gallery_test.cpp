@@ -116,6 +116,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"jackpot", "jackpot-table-result", false},
       {"jackpot-bonus-time", "jackpot-table-bonus-time-offer", false},
       {"cash", "cash-page", false},
+      {"banner-carousel", "cash-page-banner-carousel", false},
       {"cash", "cash-table-waiting", true},
       {"cash", "cash-table-buyin-popup", false},
       {"cash", "cash-table-hero-turn", true},
@@ -229,6 +230,8 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"promotion-pages", "promotions-virtual-series", false},
       {"promotion-pages", "promotions-virtual-highroller", false},
       {"promotion-pages", "promotions-virtual-generic", false},
+      // Its banner folds away at the smallest size, where the page needs its room.
+      {"daily-specials", "promotions-daily-specials", false},
       {"promotion-details", "promotions-leaderboards", false},
       {"promotion-details", "promotions-leaderboard-page", false},
       {"promotion-details", "promotions-bingo", false},

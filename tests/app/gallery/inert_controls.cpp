@@ -40,6 +40,11 @@ const std::vector<SInertControl>& InertControls() {
       // The deposit button opens the configuration's "pokercashierdeposit"
       // link, which the double names only when started with --deposit-page.
       {std::regex(".*"), std::regex("/lobbyDepositQuickButton$"), "the configuration names no deposit page"},
+      // The carousel shows whichever banner is in turn: the double's
+      // sit-and-go banner has no link and its jackpot news banner's
+      // "javascript:" link is refused.
+      {std::regex(".*"), std::regex("/lobbyPromoBannersCarouselContainerPageSwitch$"),
+       "the banner in turn may have no link"},
       // The double's messages page shows its text where the crawl clicks
       // the page, no link.
       {std::regex("^messages$"), std::regex("/operatorWebPage$"), "the page's middle holds no link"},

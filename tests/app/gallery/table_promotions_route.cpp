@@ -21,10 +21,11 @@ SRouteState& State() {
   return state;
 }
 
-// The double's scripted cash table, opened from the lobby by clicks.
+// The double's first cash table, opened from the lobby by clicks.
 bool PromotionsButton(CGalleryScene& scene) {
   SRouteState& state = State();
-  if (!state.opener) state.opener = std::make_unique<e2etest::CCashTableOpener>(scene.Run());
+  if (!state.opener)
+    state.opener = std::make_unique<e2etest::CCashTableOpener>(scene.Run(), e2etest::CCashTableOpener::kPromotionsRow);
   if (!state.opener->Step(scene.Lobby())) return false;
   return scene.TableShown("tablePlayersWaitingScreen") != nullptr &&
          scene.TableShown("promotionWidgetControlContainer") != nullptr;

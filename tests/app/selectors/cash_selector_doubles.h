@@ -21,8 +21,10 @@ class CDailySpecialsItemDouble : public tndpokerlib::testing::CDailySpecialsItem
   }
   const std::shared_ptr<SEvent>& GetCurrentEvent() override { return event; }
   int32_t GetTodayEventId() override { return event ? event->id : 0; }
+  // As the provider answers: true once the event has a leaderboard entry,
+  // the alias empty until someone leads.
   bool GetTodayLeader(TTndString<char>& alias, uint64_t& amount) override {
-    if (leader.empty()) return false;
+    if (!leaderboardEntry && leader.empty()) return false;
     alias = leader;
     amount = 1250;
     return true;
@@ -42,6 +44,7 @@ class CDailySpecialsItemDouble : public tndpokerlib::testing::CDailySpecialsItem
   std::shared_ptr<SEvent> event;
   std::set<int32_t> games;
   TTndString<char> leader;
+  bool leaderboardEntry = false;
   bool matchesPage = true;
 };
 

@@ -197,7 +197,15 @@ TEST_F(DailySpecialOverlayTest, OnlyFlaggedGamesOfTheEventCountDown) {
 TEST_F(DailySpecialOverlayTest, LeaderShowsDuringTheCountdownAndFollowsAChange) {
   const tndpokerlib::__SCashGameDBTableRecord__ game = Game(501);
   auto state = m_overlay->Update(&game, m_objects);
-  EXPECT_FALSE(state.leaderShown) << "no leader yet";
+  EXPECT_FALSE(state.leaderShown) << "no leaderboard yet";
+  EXPECT_TRUE(Visible("cpContainerGameInfo2"));
+  EXPECT_FALSE(Visible("cpContainerDailySpecialsPromoLeaderData"));
+
+  // The event's leaderboard is known before anyone leads it: a title over
+  // an empty alias is no leader.
+  m_item.leaderboardEntry = true;
+  state = m_overlay->Update(nullptr, m_objects);
+  EXPECT_FALSE(state.leaderShown) << "a leaderboard without a leader";
   EXPECT_TRUE(Visible("cpContainerGameInfo2"));
   EXPECT_FALSE(Visible("cpContainerDailySpecialsPromoLeaderData"));
 

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "foundation/record_members.h"
+#include "libvint/animation/ianimation.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
@@ -28,6 +30,8 @@
 #include "platform/folders.h"
 #include "platform/sound_output.h"
 #include "platform/sound_output_capture.h"
+#include "tndpokerlib/controls/poker_control_types.h"
+#include "tndpokerlib/controls/spine_animation.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
@@ -70,6 +74,7 @@ class PenaltyPromotionGameTest : public nativetest::CNativeEngineTest {
     ASSERT_NE(StartEngine(), nullptr);
     // As the application's start-up does.
     libvint::RegisterKeyFrameAnimationCreators(*m_boss->GetDisplayObjectsCreator());
+    tndpokerlib::TndRegisterPokerControlTypes(*m_boss->GetDisplayObjectsCreator());
     auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
     ASSERT_TRUE(session->Parse(tndpokerlib::ReadNetTestJson("login_reply.json")));
     m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(
@@ -171,8 +176,17 @@ TEST_F(PenaltyPromotionGameTest, AGoalClimbsTheLadderAndAMissEndsTheRoundWithThe
   ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateWinShow; })) << m_game->GetState();
   EXPECT_NE(m_game->GetGoalieZone(), 4) << "he never dives to the zone of a goal";
   EXPECT_NE(m_game->GetGoalieZone(), 3) << "nor to the one excluded for it";
+  auto* goalie = dynamic_cast<tndpokerlib::CSpineAnimation*>(Find("goalie"));
+  ASSERT_NE(goalie, nullptr) << "the goalie's skeleton";
+  EXPECT_EQ(goalie->GetAnimationName(), "dive_" + std::to_string(m_game->GetGoalieZone())) << "the drawn zone's dive";
+  auto* rays = dynamic_cast<libvint::CDisplayObject*>(Find("ani_winshow_rays"));
+  ASSERT_NE(rays, nullptr);
+  EXPECT_TRUE(static_cast<libvint::IAnimation*>(rays->QueryKind(libvint::kQueryKindAnimation))->IsPlaying())
+      << "the win show's rays";
   EXPECT_EQ(m_game->GetPrizeLadder()->GetCurrentPosition(), 1);
   ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateReady; }));
+  EXPECT_EQ(goalie->GetAnimationName(), "idle") << "back on his line";
+  EXPECT_FALSE(static_cast<libvint::IAnimation*>(rays->QueryKind(libvint::kQueryKindAnimation))->IsPlaying());
   EXPECT_EQ(Sent("setRestoreState"),
             std::vector<std::string>{
                 R"({"action":"setRestoreState","params":{"gameId":"penalty","restoreState":"idle","tier":0}})"});

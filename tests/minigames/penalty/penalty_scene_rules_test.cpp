@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "foundation/object.h"
 #include "minigames/penalty/penalty_goalie_draw.h"
@@ -58,6 +61,39 @@ TEST(PenaltyGoalieDrawTest, AFixedSeedGivesTheSameDives) {
   for (int32_t shot = 0; shot < 20; ++shot) {
     EXPECT_EQ(TndDrawGoalieZone(shot % 6, true, exclusions, first),
               TndDrawGoalieZone(shot % 6, true, exclusions, second));
+  }
+}
+
+TEST(PenaltyGoalieDrawTest, IdlesComeFromTheEngineAlone) {
+  struct SCase {
+    const char* name;
+    const char* names;
+    std::set<std::string> drawn;
+  };
+  const SCase cases[] = {
+      {"several names, each in turn",
+       R"(["idle_a","idle_b","idle_c","idle_d"])",
+       {"idle_a", "idle_b", "idle_c", "idle_d"}},
+      {"a single name, always", R"(["idle"])", {"idle"}},
+      {"no names", "[]", {""}},
+      {"no array", R"("idle")", {""}},
+  };
+  for (const SCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    const CTndVariant names = Exclusions(test.names);
+    std::set<std::string> seen;
+    std::vector<std::string> runs[2];
+    // The C library's generator, seeded apart, must not change a seeded game's idles.
+    for (unsigned run = 0; run < 2; ++run) {
+      std::srand(run + 1);
+      std::mt19937_64 engine(7);
+      for (int i = 0; i < 40; ++i) {
+        runs[run].push_back(TndDrawGoalieIdle(names, engine).c_str());
+        seen.insert(runs[run].back());
+      }
+    }
+    EXPECT_EQ(runs[0], runs[1]) << "a fixed seed gives the same idles";
+    EXPECT_EQ(seen, test.drawn);
   }
 }
 

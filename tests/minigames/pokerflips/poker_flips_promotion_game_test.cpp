@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/path_resolver.h"
+#include "foundation/record_members.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/game_modules_manager.h"
@@ -23,24 +25,33 @@
 #include "platform/sound_output_capture.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "libvint/widgets/list_view_creators.h"
+#include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "minigames/pokerflips/lumora_flips_player_aie_indicator_ctrl.h"
 #include "minigames/pokerflips/poker_flips_game_info_popup.h"
 #include "minigames/pokerflips/poker_flips_main_prize_win_ani_ctrl.h"
 #include "minigames/pokerflips/poker_flips_player_container.h"
 #include "minigames/pokerflips/poker_flips_prize_ladder_ctrl.h"
+#include "minigames/pokerflips/poker_flips_prize_table_ctrl.h"
+#include "minigames/pokerflips/poker_flips_prize_table_ctrl_list_data_provider.h"
 #include "minigames/pokerflips/poker_flips_prize_win_confirmation_popup.h"
 #include "minigames/pokerflips/poker_flips_promo_game_data_storage.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/support/operator_double.h"
+#include "tests/minigames/pokerflips/flips_definition_without_ladder.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/http_listener2.h"
+#include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/promogames/promo_game_background_ctrl.h"
 #include "tndpokerlib/table/seats/poker_card_deck.h"
 
 namespace tandu_pokerflips {
@@ -88,6 +99,8 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
     // As the application's start-up does.
     libvint::RegisterKeyFrameAnimationCreators(*m_boss->GetDisplayObjectsCreator());
     libvint::RegisterWidgetCreators(*m_boss->GetDisplayObjectsCreator());
+    libvint::RegisterListViewCreators(*m_boss->GetDisplayObjectsCreator());
+    libvint::RegisterScrollAndPageCreators(*m_boss->GetDisplayObjectsCreator());
     tndpokerlib::TndRegisterPokerControlTypes(*m_boss->GetDisplayObjectsCreator());
     auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
     ASSERT_TRUE(session->Parse(tndpokerlib::ReadNetTestJson("login_reply.json")));
@@ -259,6 +272,23 @@ TEST_F(PokerFlipsPromotionGameTest, AWonHandIsRevealedStreetByStreetThenALostOne
   EXPECT_EQ(Sent("finishGame"),
             std::vector<std::string>{R"({"action":"finishGame","params":{"gameId":"pokerflips","tier":0}})"});
   EXPECT_TRUE(Find("pokerflipsButtonPlay")->IsVisible());
+}
+
+// The tier's background, built from the definition, has its picture before
+// the game starts and keeps it through the tiers.
+TEST_F(PokerFlipsPromotionGameTest, TheBackgroundShowsTheTiersPictureBehindTheTable) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  tndpokerlib::CTndPromoGameBackgroundCtrl* background = m_game->GetBackground();
+  ASSERT_NE(background, nullptr) << "the definition's background";
+  EXPECT_TRUE(background->IsShown());
+  EXPECT_TRUE(background->HasBackground()) << "its picture set";
+  EXPECT_EQ(background->GetCurrentTextureId(), "pokerflips/felt");
+  EXPECT_TRUE(Find("promoGameBackgroundMainImage")->IsVisible());
+  ASSERT_TRUE(Click("pokerflipsTierButton1Plate"));
+  ASSERT_TRUE(Until([&] { return m_game->GetFlipsStorage()->GetCurrentTier() == 1; }));
+  ASSERT_TRUE(UntilState(Game::kStateReady));
+  EXPECT_TRUE(background->HasBackground());
+  EXPECT_EQ(background->GetCurrentTextureId(), "pokerflips/felt") << "every tier on the felt";
 }
 
 TEST_F(PokerFlipsPromotionGameTest, CollectingAsksFirstThenCashesOutWithoutAFinish) {
@@ -468,6 +498,170 @@ TEST_F(PokerFlipsPromotionGameTest, TheLadderClimbsWithTheRunAndComesBackWithARe
   ASSERT_NE(ladder, nullptr);
   ASSERT_TRUE(Until([&] { return ladder->GetFirstWonItem() == 1; })) << "placed at a layout pass";
   EXPECT_FALSE(ladder->IsAnimating()) << "without replaying the wins";
+}
+
+// Poker flips against the operator double over prosody: the game's own
+// sender talks to the double's promotion component, and its replies reach
+// the game as the games manager hands them on; the deals and the pauses run
+// on the clock the test moves.
+class PokerFlipsDoubleTest : public PokerFlipsPromotionGameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_double.IsRunning());
+    PokerFlipsPromotionGameTest::SetUp();
+    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
+    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
+    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
+    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
+    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
+    ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
+    m_doubleXmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(m_poster, session);
+    tndpokerlib::TndSetXmppConnectionManager(m_doubleXmpp);
+    ASSERT_TRUE(m_doubleXmpp->Connect());
+    ASSERT_TRUE(
+        m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, [](const CTndVariant& change) {
+          return TndRecord::Member(change, "state").ToInt32() == tndpokerlib::XMPP_STATE_LOGGED_IN;
+        }));
+  }
+  void TearDown() override {
+    PokerFlipsPromotionGameTest::TearDown();
+    if (m_doubleXmpp) m_doubleXmpp->Shutdown();
+  }
+  // Frames on the moving clock, the double's replies handed to the game, until the condition holds.
+  bool Play(const std::function<bool()>& condition) {
+    return Until([&] {
+      const auto posts = m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED);
+      for (; m_handed < posts.size(); ++m_handed) {
+        const CTndVariant& record = TndRecord::Resolved(posts[m_handed].data);
+        if (TndRecord::Member(record, "promogameMsg").ToBool())
+          m_game->OnPromoGameMessage(TndRecord::Member(record, "data"));
+      }
+      return condition();
+    });
+  }
+  bool PlayToState(int32_t state) {
+    return Play([&] { return m_game->GetState() == state; });
+  }
+  // The restore states the double was told, in order.
+  std::vector<std::string> RestoreStatesAtTheDouble(size_t count) {
+    const CTndVariant requests =
+        ParseJson(m_double.Received("kind=xmpp&action=setRestoreState", static_cast<int>(count)));
+    std::vector<std::string> states;
+    for (const TndVariantPtr& request : TndRecord::Elements(requests)) {
+      if (request)
+        states.push_back(TndRecord::TextMember(TndRecord::Member(*request, "params"), "restoreState").c_str());
+    }
+    return states;
+  }
+
+  COperatorDouble m_double{{"--promo-games"}};
+  std::shared_ptr<tndpokerlib::CRecordingPoster> m_poster = std::make_shared<tndpokerlib::CRecordingPoster>();
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_doubleXmpp;
+  size_t m_handed = 0;
+};
+
+TEST_F(PokerFlipsDoubleTest, AWonHandIsRevealedAndCollectedAgainstTheDouble) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Play([&] { return !m_game->IsLoading() && m_game->GetState() == Game::kStateReady; }))
+      << "logged in at the double";
+  EXPECT_EQ(m_game->GetDealerSeat()->GetAlias(), "The House");
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  ASSERT_TRUE(PlayToState(Game::kStateHoleCardsShown));
+  EXPECT_EQ(Faces(), (std::vector<std::string>{"ah", "7c", "kd", "7s", "", "", "", "", ""}))
+      << "player 0, house 0, player 1, house 1";
+  ASSERT_TRUE(PlayToState(Game::kStateShowdown));
+  EXPECT_EQ(RestoreStatesAtTheDouble(4), (std::vector<std::string>{"flop", "turn", "river", "showdown"}));
+  // The double sends the winning cards in mixed case.
+  std::vector<bool> lit;
+  for (const auto& card : m_game->GetCardDeck()->GetCards()) lit.push_back(card->IsHighlighted());
+  EXPECT_EQ(lit, (std::vector<bool>{true, false, true, false, false, false, true, true, true}));
+  ASSERT_TRUE(PlayToState(Game::kStateDecision));
+  EXPECT_EQ(RestoreStatesAtTheDouble(5).back(), "subidle");
+  ASSERT_TRUE(Click("pokerflipsButtonCollect"));
+  ASSERT_TRUE(BoxShown()) << "the question";
+  ClickBoxButton(0);
+  ASSERT_TRUE(PlayToState(Game::kStateCashoutOk));
+  EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketSingleValue"), "5 EUR") << "the prize the double paid";
+  dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsPrizeWinPopupButtonClose"))->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(PlayToState(Game::kStateReady));
+  const CTndVariant cashouts = ParseJson(m_double.Received("kind=xmpp&action=cashout", 1));
+  EXPECT_EQ(TndRecord::Elements(cashouts).size(), 1u);
+  const CTndVariant finishes = ParseJson(m_double.Received("kind=xmpp&action=finishGame", 0, 0));
+  EXPECT_TRUE(TndRecord::Elements(finishes).empty()) << "the cash-out ends the run at the double";
+}
+
+// A definition without the ladder's configuration: the layout's prize table
+// stands in, its rows climbing with the run, cleared by a lost hand, and a
+// restored round's levels marked without animation.
+TEST_F(PokerFlipsPromotionGameTest, WithoutALadderThePrizeTableClimbsWithTheRunAndComesBackWithARestoredOne) {
+  // The user's folders of the test's home, as the client's start-up names them.
+  CTndPathResolver::GetInstance()->ResetForTests();
+  CTndPathResolver::GetInstance()->SetApplicationName("Morvik Poker");
+  struct SDrop {
+    ~SDrop() {
+      flipstest::DropCachedFlipsDefinition();
+      CTndPathResolver::GetInstance()->ResetForTests();
+    }
+  } drop;
+  ASSERT_TRUE(flipstest::CacheFlipsDefinitionWithoutLadder());
+  ASSERT_TRUE(ReadyAfterLogin());
+  EXPECT_EQ(m_game->GetPrizeLadder(), nullptr);
+  CTndPokerFlipsPrizeTableCtrl* table = m_game->GetPrizeTable();
+  ASSERT_NE(table, nullptr) << "in the ladder's place";
+  EXPECT_TRUE(table->IsShown());
+  EXPECT_TRUE(Find("pokerflipsPrizeTableCtrl")->IsVisible());
+  EXPECT_EQ(table->GetProvider()->GetCount(), 2) << "the levels below the top prize";
+  EXPECT_EQ(Text("pokerflipsPrizeTableCtrlTextMainPrize"), "Ticket\n50 EUR");
+  EXPECT_TRUE(table->IsInputEnabled());
+  const auto& rows = table->GetProvider()->GetRowStates();
+  const auto animating = [&](size_t row) {
+    return row < rows.size() && (rows[row].ticketStartRequested || rows[row].ticketRunning);
+  };
+  const auto full = [&](size_t row) { return row < rows.size() && rows[row].ticketProgress == 1.0f; };
+
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  EXPECT_FALSE(table->IsInputEnabled()) << "no scrolling while the hand is dealt";
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "win", 1, R"(["play","cashout"])")));
+  ASSERT_TRUE(UntilState(Game::kStateShowdown));
+  EXPECT_TRUE(animating(1)) << "the bottom row, level 1";
+  EXPECT_FALSE(animating(0));
+  ASSERT_TRUE(UntilState(Game::kStateDecision));
+  EXPECT_TRUE(table->IsInputEnabled());
+  ASSERT_TRUE(Until([&] { return full(1); })) << "its ticket filled once its animation ended";
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "win", 2, R"(["play","cashout"])")));
+  ASSERT_TRUE(UntilState(Game::kStateShowdown));
+  EXPECT_TRUE(animating(0)) << "level 2's row";
+  EXPECT_TRUE(rows[0].lineStartRequested || rows[0].lineRunning) << "with its line down to level 1";
+  ASSERT_TRUE(UntilState(Game::kStateDecision));
+  ASSERT_TRUE(Until([&] { return full(0); }));
+  ASSERT_TRUE(Click("pokerflipsButtonPlay"));
+  m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "lose", 0, "[]")));
+  ASSERT_TRUE(UntilState(Game::kStateShowdown));
+  EXPECT_FALSE(full(0) || full(1)) << "a lost hand clears the table";
+  ASSERT_TRUE(UntilState(Game::kStateReady));
+  m_game.reset();
+  Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  for (int i = 0; i < 5; ++i) Pass();
+
+  ASSERT_TRUE(Open());
+  const std::string round = R"({"tier":0,"restoreState":"subidle","playerCards":["Ah","kd"],"houseCards":["7c","7s"],)"
+                            R"("tableCards":["2h","9d","tc","Jh","QS"],"result":"win","reachedPosition":2,)"
+                            R"("action":["play","cashout"]})";
+  m_game->OnPromoGameMessage(ParseJson(Login("pokerflips", "[" + round + ",0,0]")));
+  ASSERT_TRUE(PassUntil([&] { return !m_game->IsLoading() && BoxShown(); }));
+  ClickBoxButton(0);
+  ASSERT_TRUE(UntilState(Game::kStateDecision));
+  table = m_game->GetPrizeTable();
+  ASSERT_NE(table, nullptr);
+  const auto& restored = table->GetProvider()->GetRowStates();
+  ASSERT_EQ(restored.size(), 2u);
+  for (const SPrizeTableRowState& state : restored) {
+    EXPECT_EQ(state.ticketProgress, 1.0f) << "both levels reached";
+    EXPECT_FALSE(state.ticketStartRequested || state.ticketRunning) << "without replaying the wins";
+  }
+  EXPECT_TRUE(Find("pokerflipsPrizeTableCtrlAnimationMainPrizeSeparators")->IsVisible())
+      << "the next flip plays for the top prize";
 }
 
 // The first ready state after login shows the information popup with its

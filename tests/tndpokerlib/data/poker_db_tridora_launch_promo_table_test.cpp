@@ -93,6 +93,14 @@ TEST_F(TridoraLaunchPromoTableTest, StepsReportWithoutAQueueAndOweTheActiveData)
   EXPECT_EQ(2u, Reports().size()) << "the owed report goes once";
 }
 
+// A buy-in beyond single precision at the default multiplier: the report's pool is exact.
+TEST_F(TridoraLaunchPromoTableTest, TheReportedPrizePoolIsExactForALargeBuyIn) {
+  AddQueue(6, "1000001", "0");
+  m_table->ApplyPromotion(ParseJson(kSteps));
+  ASSERT_EQ(1u, Reports().size());
+  EXPECT_NE(Reports()[0].find(R"("prizepoolValue":1000001000)"), std::string::npos) << Reports()[0];
+}
+
 TEST_F(TridoraLaunchPromoTableTest, ALiveQueueGoesIntoTheFirstReportAndFlipsAreUpdates) {
   AddQueue(6, "20", "2.5");
   m_table->ApplyPromotion(ParseJson(kSteps));

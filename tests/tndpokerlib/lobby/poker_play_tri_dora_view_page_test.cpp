@@ -202,6 +202,8 @@ TEST_F(CPlayPageTest, ShowGameFillsTheTextsOfEachGame) {
 
 TEST(PlayPageTexts, TopPrizePlayerBucketsAndCounterDigits) {
   EXPECT_EQ(CTndPokerPlayTriDoraViewPage::TopPrize(200, 0.0f), 200000);
+  // Beyond single precision: exact.
+  EXPECT_EQ(CTndPokerPlayTriDoraViewPage::TopPrize(1000001, 0.0f), 1000001000);
   EXPECT_EQ(CTndPokerPlayTriDoraViewPage::TopPrize(3, 2.5f), 8);
   EXPECT_EQ(CTndPokerPlayTriDoraViewPage::TopPrize(500, std::nanf("")), 0);
   EXPECT_EQ(CTndPokerPlayTriDoraViewPage::TopPrize(500, -3.0f), 0);

@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "foundation/object.h"
 #include "foundation/variant.h"
+#include "tests/support/fixed_day.h"
 #include "tests/support/json_variant.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/net/http_call_recorder.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
+#include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
@@ -29,7 +31,7 @@ using jsontest::ParseJson;
 
 // The operator test double as the client's network layer meets it: the
 // platform login, the XMPP account it hands out, its components' answers and
-// its script replay.
+// its script replay, at noon of a fixed day.
 class OperatorDoubleTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(m_double.IsRunning()); }
@@ -67,7 +69,8 @@ class OperatorDoubleTest : public ::testing::Test {
     return m_manager->GetMasterConnection()->Send(command, m_session->ResolveAddress(addressKey));
   }
 
-  COperatorDouble m_double;
+  const CFixedDay m_day;
+  COperatorDouble m_double{m_day.DoubleArguments({})};
   std::shared_ptr<CRecordingPoster> m_poster = std::make_shared<CRecordingPoster>();
   std::shared_ptr<CTndPokerTokenData> m_session = std::make_shared<CTndPokerTokenData>();
   std::shared_ptr<CXmppConnectionManager> m_manager;
@@ -141,22 +144,23 @@ TEST_F(OperatorDoubleTest, ComponentsAnswerCommandsAndRecordThem) {
   EXPECT_EQ(Member(*received.GetVector()[0], "from").ToString(), "u1@localhost/client");
 }
 
-// The daily specials of the promotions: today (UTC) is the cash event on
-// game 101, later today; {"weeks": 1}, as the client asks on a Sunday, adds
-// the next week.
+// The daily specials of the promotions, asked with the client's own
+// request: today (UTC) is the cash event on game 101, later today; the
+// request of a server Sunday ({"weeks": 1}) adds the next week.
 TEST_F(OperatorDoubleTest, TheDailySpecialsWeekHasTodaysCashEventOnGame101) {
   ASSERT_NE(m_double.Control("POST", "promotions", "{}").find("true"), std::string::npos);
   Connect();
+  TndSetXmppConnectionManager(m_manager);
+  struct SUnset {
+    ~SUnset() { TndSetXmppConnectionManager(nullptr); }
+  } unset;
   struct SCase {
-    const char* params;
+    bool sunday;
     size_t weeks;
-  } cases[] = {{"{}", 1}, {R"({"weeks": 1})", 2}};
+  } cases[] = {{false, 1}, {true, 2}};
   for (const SCase& each : cases) {
     m_poster->Clear();
-    CTndObject command;
-    command.SetString("action", "getdailyspecials");
-    command.Set("params", ParseJson(each.params));
-    ASSERT_TRUE(m_manager->GetMasterConnection()->Send(command, m_session->ResolveAddress("statusjid")));
+    ASSERT_TRUE(TndSendGetDailySpecials(each.sunday));
     CTndVariant reply;
     ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, [&](const CTndVariant& data) {
       if (!data.GetShared() || Member(*data.GetShared(), "tag").ToString() != "getdailyspecials") return false;
@@ -164,8 +168,8 @@ TEST_F(OperatorDoubleTest, TheDailySpecialsWeekHasTodaysCashEventOnGame101) {
       return true;
     }));
     const CTndVariant& weeks = Member(Member(Member(reply, "data"), "payLoad"), "events");
-    ASSERT_EQ(weeks.Count(), each.weeks) << each.params;
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    ASSERT_EQ(weeks.Count(), each.weeks) << (each.sunday ? "a Sunday's request" : "a weekday's request");
+    const int64_t now = m_day.NowUnixSeconds();
     const int64_t weekday = (now / 86400 + 4) % 7;
     const size_t today = static_cast<size_t>(weekday == 0 ? 6 : weekday - 1);
     ASSERT_EQ(weeks.GetVector()[0]->Count(), 7u);
@@ -192,13 +196,47 @@ TEST_F(OperatorDoubleTest, TheDailySpecialsWeekHasTodaysCashEventOnGame101) {
     reply = *data.GetShared();
     return true;
   }));
-  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const int64_t now = m_day.NowUnixSeconds();
   const int64_t weekday = (now / 86400 + 4) % 7;
   const size_t today = static_cast<size_t>(weekday == 0 ? 6 : weekday - 1);
   const CTndVariant& week = *Member(Member(Member(reply, "data"), "payLoad"), "events").GetVector()[0];
   const int64_t start = Member(*week.GetVector()[today], "start").ToInt64();
   EXPECT_LE(std::abs(start - (now + 3570)), 5) << start - now;
   EXPECT_GE(Member(*week.GetVector()[today], "end").ToInt64(), start + 3600);
+}
+
+// Game 101, today's special's, carries the daily-specials flag (2) in the
+// cash games list once the promotions are on, and only then; the other
+// games keep their flags.
+TEST_F(OperatorDoubleTest, TheCashGamesListFlagsTheSpecialsGameOnlyWithThePromotions) {
+  Connect();
+  TndSetXmppConnectionManager(m_manager);
+  struct SUnset {
+    ~SUnset() { TndSetXmppConnectionManager(nullptr); }
+  } unset;
+  const auto flagsOf = [&](std::map<int32_t, int32_t>& flags) {
+    m_poster->Clear();
+    ASSERT_TRUE(TndSendGetCashGames());
+    CTndVariant reply;
+    ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, [&](const CTndVariant& data) {
+      if (!data.GetShared() || Member(*data.GetShared(), "tag").ToString() != "getcashgames") return false;
+      reply = *data.GetShared();
+      return true;
+    }));
+    for (const TndVariantPtr& row : Member(Member(Member(reply, "data"), "payLoad"), "cashgames").GetVector())
+      flags[row->GetVector()[0]->ToInt32()] = row->GetVector()[11]->ToInt32();
+  };
+  std::map<int32_t, int32_t> without;
+  flagsOf(without);
+  ASSERT_NE(m_double.Control("POST", "promotions", "{}").find("true"), std::string::npos);
+  std::map<int32_t, int32_t> with;
+  flagsOf(with);
+  ASSERT_EQ(with.size(), without.size());
+  for (const auto& [game, flags] : without) {
+    EXPECT_EQ(flags & 2, 0) << "game " << game << " without the promotions";
+    EXPECT_EQ(with[game], game == 101 ? flags | 2 : flags) << "game " << game << " with the promotions";
+  }
+  EXPECT_EQ(with.count(101), 1u);
 }
 
 // The sports predictor's commands through the client's own senders, over

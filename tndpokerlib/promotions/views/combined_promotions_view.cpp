@@ -1,8 +1,10 @@
 #include "tndpokerlib/promotions/views/combined_promotions_view.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "libvint/core/device.h"
+#include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
@@ -11,6 +13,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/ivintaro_page_control.h"
 #include "libvint/widgets/list_view.h"
+#include "libvint/widgets/scroll_layout.h"
 #include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/controls/progress_page_indicator.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
@@ -76,6 +79,19 @@ CCombinedPromotionsView::SBannerTextures ServiceBannerTextures() {
     }
   };
   return textures;
+}
+
+// The lowest edge of what `object` shows, in its own frame: its box, or a
+// shown descendant reaching below it. A scroll layout counts as its box: it
+// scrolls what it cannot show.
+int32_t ContentBottom(const libvint::CDisplayObject& object) {
+  int32_t bottom = object.GetHeight();
+  if (dynamic_cast<const libvint::CScrollLayout*>(&object) != nullptr) return bottom;
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    const libvint::CDisplayObject* child = object.GetChildObjectAt(i);
+    if (child != nullptr && child->IsVisible()) bottom = std::max(bottom, child->GetY() + ContentBottom(*child));
+  }
+  return bottom;
 }
 
 }  // namespace
@@ -215,12 +231,16 @@ bool CCombinedPromotionsView::Show(bool show) {
     const CTndStageLock lock(m_stage);
     SLayout* layout = nullptr;
     if (show) {
+      m_bannerFolded = false;
+      ListenToLayout(m_stage);
       layout = GetStageLayout(m_stage, DeviceOrientation());
       UpdateExclusion();
       ShowExclusion();
       if (!m_excluded) RestoreTabs(DeviceOrientation(), true);
     } else {
       layout = m_layouts.Current();
+      m_layoutListener.reset();
+      m_resizeListener.reset();
       m_pending.clear();
       if (layout != nullptr && layout->tabs != nullptr) layout->tabs->SetDataProvider(nullptr);
       if (m_currentPage != nullptr) m_currentPage->Show(false);
@@ -464,7 +484,39 @@ void CCombinedPromotionsView::UpdateBanner() {
     if (banner.GetType() == CTndVariant::TYPE_VECTOR) ShowBannerList(banner);
     if (banner.GetType() == CTndVariant::TYPE_MAP) ShowBannerRecord(banner);
   }
-  TndSetShown(layout->bannerContainer, true);
+  TndSetShown(layout->bannerContainer, !m_bannerFolded);
+}
+
+void CCombinedPromotionsView::ListenToLayout(libvint::IStage* stage) {
+  auto* stageObject = stage != nullptr ? dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject()) : nullptr;
+  if (stageObject == nullptr) return;
+  m_layoutListener =
+      libvint::CEventListener::Create("stagelayoutrecalculated", [this](libvint::IEvent*) { OnLayoutPass(); });
+  m_resizeListener =
+      libvint::CEventListener::Create("resize", [this, stage](libvint::IEvent*) { OnStageResized(stage); });
+  stageObject->AddEventListener(m_layoutListener);
+  stageObject->AddEventListener(m_resizeListener);
+}
+
+void CCombinedPromotionsView::OnLayoutPass() {
+  SLayout* layout = m_layouts.Current();
+  if (!m_shown || m_bannerFolded || layout == nullptr || layout->bannerContainer == nullptr ||
+      layout->pagesContainer == nullptr || !layout->bannerContainer->IsVisible() ||
+      layout->bannerContainer->GetHeight() <= 0) {
+    return;
+  }
+  if (ContentBottom(*layout->pagesContainer) <= layout->pagesContainer->GetHeight()) return;
+  // Hidden, it takes no room: the next pass gives it to the page.
+  m_bannerFolded = true;
+  TndSetShown(layout->bannerContainer, false);
+}
+
+void CCombinedPromotionsView::OnStageResized(libvint::IStage* stage) {
+  const CTndStageLock lock(stage);
+  if (!m_bannerFolded) return;
+  m_bannerFolded = false;
+  SLayout* layout = m_layouts.Current();
+  if (m_shown && layout != nullptr) TndSetShown(layout->bannerContainer, true);
 }
 
 void CCombinedPromotionsView::ShowBannerList(const CTndVariant& list) {
@@ -756,6 +808,8 @@ void CCombinedPromotionsView::Resize(int32_t orientation, libvint::IStage* stage
   }
   if (m_shown && stage != nullptr) {
     const CTndStageLock lock(stage);
+    m_bannerFolded = false;
+    ListenToLayout(stage);
     SLayout* layout = GetStageLayout(stage, orientation);
     ShowExclusion();
     if (!m_excluded && layout != nullptr) {

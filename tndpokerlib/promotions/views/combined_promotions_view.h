@@ -18,6 +18,7 @@
 
 namespace libvint {
 class CDisplayObject;
+class CEventListener;
 class CImage;
 class CTextField;
 class ITextField;
@@ -37,12 +38,14 @@ class ITndAppGlobalThemeService;
 // The tabbed window of every running promotion: a tab strip fed by the
 // promotions hub, the promotion's title and subtitle, an opt-in button, page
 // indicators and header buttons, a banner and one promotion page at a time
-// (one cached page per item id). The lobby's container, the tables and the
-// cash table make it, register it as a message callback of their window and
-// release it after unregistering. Runs on that window's message thread;
-// banner textures that complete elsewhere come back as a message. Locks: the
-// stage lock first, then the view's own recursive mutex (page cache and
-// delivery to pages).
+// (one cached page per item id); the banner folds away while the shown page
+// would not fit below it, until the window's size changes. The lobby's
+// container, the tables and the cash table make it, register it as a
+// message callback of their window and release it after unregistering. Runs
+// on that window's message thread; banner textures that complete elsewhere
+// come back as a message, and the banner's fold is decided in the stage's
+// layout pass, with the stage locked. Locks: the stage lock first, then the
+// view's own recursive mutex (page cache and delivery to pages).
 class CCombinedPromotionsView : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
  public:
   // The objects named prefix + suffix on one stage.
@@ -155,6 +158,13 @@ class CCombinedPromotionsView : public libvint::IWindowMessageCallback, public I
   bool ChooseBanner(CTndVariant& banner);
   void ShowBannerList(const CTndVariant& list);
   void ShowBannerRecord(const CTndVariant& record);
+  // Follows `stage`'s layout passes and size changes while the view shows.
+  void ListenToLayout(libvint::IStage* stage);
+  // In the stage's layout pass, under the stage lock: folds the banner once
+  // the page overflows the room it leaves.
+  void OnLayoutPass();
+  // A new window size gives the banner its chance again.
+  void OnStageResized(libvint::IStage* stage);
   void PostShown(bool shown);
   template <class TStep>
   void ForEachPage(TStep step);
@@ -191,6 +201,11 @@ class CCombinedPromotionsView : public libvint::IWindowMessageCallback, public I
   std::shared_ptr<SBannerRelay> m_relay;
   std::map<int32_t, std::shared_ptr<ITndAppCommonUIView>> m_bannerPages;
   ITndAppCommonUIView* m_currentBannerPage = nullptr;
+  // Under the stage lock: the banner gave its room to the page at this window size.
+  bool m_bannerFolded = false;
+  // The stage holds them weakly: dropping them ends the listening.
+  std::shared_ptr<libvint::CEventListener> m_layoutListener;
+  std::shared_ptr<libvint::CEventListener> m_resizeListener;
   const CTndVariant* m_customButtonDefaults[2] = {nullptr, nullptr};
   bool m_customButtonDefaultsApplied = false;
   int32_t m_savedTabIndex = -1;

@@ -1,17 +1,16 @@
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
 
 #include "foundation/record_members.h"
-#include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/display_objects_creator.h"
 #include "libvint/display/image.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/promotions/views/banner_page_root.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 
@@ -76,18 +75,10 @@ void CLobbySingleStaticPromoBannerPage::BindStageObjects(libvint::IStage* stage,
     return;
   }
   m_current = nullptr;
-  const CTndVariant* layout =
-      MemberPointer(m_definitions, (m_prefix + (orientation == 2 ? "Landscape" : "Portrait")).c_str());
-  auto* parent = dynamic_cast<libvint::CDisplayObject*>(m_parent);
-  libvint::CDisplayObjectsCreator* creator = libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
-  if (layout == nullptr || layout->GetType() != CTndVariant::TYPE_MAP || layout->GetMap().empty() ||
-      parent == nullptr || creator == nullptr)
-    return;
-  std::shared_ptr<libvint::CDisplayObject> root = creator->CreateFromDefinition(*layout);
+  std::shared_ptr<libvint::CDisplayObject> root =
+      TndCreateBannerPageRoot(m_definitions, m_prefix, orientation, m_parent);
   if (!root) return;
   if (m_pageName.empty()) m_pageName = root->GetName();
-  root->SetVisible(false);
-  parent->AddChild(root);
   SStageObjects& objects = m_stageObjects[stage];
   objects.root = root;
   objects.image =

@@ -84,8 +84,12 @@ CTndPokerLobbyPromoBannersCarousel::CTndPokerLobbyPromoBannersCarousel(SContext 
 CTndPokerLobbyPromoBannersCarousel::~CTndPokerLobbyPromoBannersCarousel() {
   if (m_adapter) {
     // No page switch may call back into a carousel that is gone.
-    for (auto& [stage, objects] : m_stageObjects) {
-      const CTndStageLock lock(stage);
+    for (auto& entry : m_stageObjects) {
+      const std::unique_ptr<SStageObjects>& objects = entry.second;
+      // A stage that is gone took its page switch and root with it.
+      const std::shared_ptr<libvint::IStage> stage = objects->stage.Share();
+      if (stage == nullptr) continue;
+      const CTndStageLock lock(stage.get());
       if (objects->pageSwitch != nullptr && objects->pageSwitch->GetAdapter() == m_adapter)
         objects->pageSwitch->SetAdapter(nullptr);
       if (objects->root != nullptr) objects->root->SetTimer(0, false);
@@ -109,7 +113,10 @@ size_t CTndPokerLobbyPromoBannersCarousel::CachedPageCount(int32_t bannerType) c
 void CTndPokerLobbyPromoBannersCarousel::BindStageObjects(libvint::IStage* stage) {
   if (stage == nullptr) return;
   std::unique_ptr<SStageObjects>& objects = m_stageObjects[stage];
-  if (!objects) objects = std::make_unique<SStageObjects>();
+  if (!objects) {
+    objects = std::make_unique<SStageObjects>();
+    objects->stage.Reset(stage);
+  }
   if (objects->root == nullptr && m_parent != nullptr) {
     objects->root = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(m_containerName, m_parent));
     if (objects->root != nullptr) {
@@ -354,6 +361,8 @@ bool CTndPokerLobbyPromoBannersCarousel::Show(bool show) {
     HideAllPages();
     // Ticks are not handled while hidden: no need to wake for them.
     if (HasRootObject()) m_current->root->SetTimer(0, false);
+    // Its page indicator would otherwise stay over the owner's next page.
+    SetRootVisible(false);
     m_shown = false;
     return true;
   }

@@ -10,6 +10,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "libvint/widgets/ipage_switch_adapter.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/promotions/views/ipoker_lobby_promo_banner_page.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
@@ -92,7 +93,10 @@ class CTndPokerLobbyPromoBannersCarousel : public libvint::IWindowMessageCallbac
 
  private:
   class CPageSwitchAdapter;
+  // The stage is held weakly: its window may remove it before the carousel
+  // goes, taking these objects with it.
   struct SStageObjects {
+    CTndStageReference stage;
     libvint::CDisplayObject* root = nullptr;
     libvint::CPageSwitch* pageSwitch = nullptr;
     libvint::CPageIndicator* indicator = nullptr;
@@ -135,7 +139,7 @@ class CTndPokerLobbyPromoBannersCarousel : public libvint::IWindowMessageCallbac
   std::vector<TndVariantPtr> m_supportedBanners;
   std::vector<SBannerPageRecord> m_banners;
   std::map<int32_t, SCachedPages> m_pageCache;
-  std::map<libvint::IStage*, std::unique_ptr<SStageObjects>> m_stageObjects;
+  std::map<const libvint::IStage*, std::unique_ptr<SStageObjects>> m_stageObjects;
   SStageObjects* m_current = nullptr;
   bool m_orientationChangePending = false;
 };

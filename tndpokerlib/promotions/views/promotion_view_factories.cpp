@@ -11,6 +11,8 @@
 #include "tndpokerlib/promotions/views/high_hand_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/leaderboards_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
+#include "tndpokerlib/promotions/views/poker_bo_defined_banner_page.h"
+#include "tndpokerlib/promotions/views/tridora_promo_banner_page.h"
 #include "tndpokerlib/promotions/views/prize_drop_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/team_collector_promo_view_page.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
@@ -54,6 +56,12 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   creators.byId["leaderboard"] = [] { return std::make_shared<CLeaderboardsPromoViewPages>(); };
   TndGetPromoBannerPageCreators()[kPromoBannerTypeStaticSingle] = [] {
     return std::make_shared<CLobbySingleStaticPromoBannerPage>();
+  };
+  TndGetPromoBannerPageCreators()[kPromoBannerTypeBackOffice] = [] {
+    return std::make_shared<CPokerBODefinedBannerPage>();
+  };
+  TndGetPromoBannerPageCreators()[kPromoBannerTypeTridoraPromo] = [] {
+    return std::make_shared<CTridoraPromoBannerPage>();
   };
   creators.missions = [] { return std::make_shared<CGenericMissionsPromoViewPages>(TndGetPokerDataStore()); };
   for (const char* id : {"pokerflips", "lumoraflips", "penalty", "ragstoriches"}) {

@@ -3,7 +3,7 @@
 (numbered from 1) and every action in order, with the cards in upper-case
 rank ("Ah", "Td") as the records write them."""
 
-import time
+import double_clock
 
 import replays
 
@@ -25,7 +25,7 @@ class HandRecord:
             "game": {"gameId": game["id"], "seats": rules.seats, "sb": rules.small_blind, "bb": rules.big_blind,
                      "name": game["name"], "button": button + 1,
                      "game": "omaha" if rules.variant == 1 else "holdem", "pot": 0, "rake": 0,
-                     "timestamp": int(time.time())},
+                     "timestamp": int(double_clock.now())},
             "seats": [{"seat": seat + 1, "screenName": name, "avatarId": avatar, "stack": stack}
                       for seat, (name, avatar, stack) in sorted(seats.items())],
             "actions": [],

@@ -33,8 +33,8 @@ for a join, the client's commands to its tables and its control route.
 
 import random
 import threading
-import time
 
+import double_clock
 import identities
 import lobby_lists
 import replays
@@ -286,7 +286,7 @@ def start_mtt(double, join):
     """Seats the tournament's players and opens the hero's table."""
     session = session_of(double)
     trid = join.get("trid", dealer_mtt.TRID)
-    record = dealer_mtt.listed_record(int(time.time()), trid)
+    record = dealer_mtt.listed_record(int(double_clock.now()), trid)
     tournament = dealer_mtt.Tournament(session, record, join["instance"], session.rng_for(trid),
                                        double.options.mtt_entrants, record["seats"])
     tournament.seat_players(session.hero_name())

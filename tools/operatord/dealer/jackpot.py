@@ -25,11 +25,18 @@ out or a last extra drawn go on to the game; a request it cannot honour
 (no extra left, the offer over, a ticket it cannot take: "EXTRA_NOT_ALLOWED";
 too little cash: "INSUFFICIENT_FUNDS") is answered "jpsngextra"/"error" and
 ends the offer, as the client closes it then.
+
+With the promotions on (`--promotions`, `--showcase`) the first hand is
+followed by the token wheel's "campaignUpdate" for the game's instance from
+"promogamejid" (jackpot_promotions.game_campaign_update), as the scripted
+game sends it: the table's nudge plays it while the game runs on.
 """
 
 import time
 
+import jackpot_promotions
 import lobby_lists
+import promotions
 from dealer import sng
 
 # (multiplier of the buy-in, chances in ten thousand); the big ones share the prize among the three places.
@@ -129,6 +136,13 @@ class JackpotSitAndGo(sng.SitAndGo):
             self.shown_draw = True
             self.settle_offer()
         super().before_hand()
+
+    def after_hand(self):
+        # Before a first hand's end of the game too: every game counts for the wheel.
+        if self.hands_played == 1 and promotions.enabled(self.double):
+            self.double.send_to_client(promotions.PROMOGAME_COMPONENT,
+                                       jackpot_promotions.game_campaign_update(self.instance), self.client)
+        return super().after_hand()
 
     def greet(self):
         # The offer is open from the greeting: the client may answer as soon as its draw's show ends.

@@ -33,6 +33,7 @@ into the prize pool.
 import threading
 import time
 
+import double_clock
 from dealer import bots
 from dealer import cards as deck
 from dealer import game as rules_of_hand
@@ -273,7 +274,7 @@ class Tournament:
         seconds = self.session.double.options.mtt_break_seconds
         if seconds is None:
             seconds = FAST_BREAK_SECONDS if self.session.pace.fast else BREAK_SECONDS
-        continues = int(time.time()) + seconds
+        continues = int(double_clock.now()) + seconds
         self.breaks += 1
         self.break_ends = continues
         self.send_record(table, {"tournamentStatus": "ON_BREAK", "breakEnds": continues})
@@ -422,7 +423,7 @@ class Tournament:
     def snapshot_record(self, changes=None):
         small, big, ante = self.blinds()
         next_small, next_big, _ = LEVELS[min(self.level + 1, len(LEVELS) - 1)]
-        now = int(time.time())
+        now = int(double_clock.now())
         rounds_left = LEVEL_ROUNDS - self.rounds % LEVEL_ROUNDS
         stacks = self.stacks() or [0]
         left = self.players_left()

@@ -6,8 +6,7 @@ with his place and prize: "ELIMINATED" when he busts out of the prizes,
 "TOURFINISH" when he busts in a paid place, "TOURWIN" when he wins. Players
 who bust in the same hand are placed by their stacks at its start."""
 
-import time
-
+import double_clock
 from dealer import table as dealer_table
 
 # Tournament tables count chips in hundredths: 100 is one chip.
@@ -58,7 +57,7 @@ class SitAndGo(dealer_table.Table):
         hands_left = self.level_hands - self.hands_played % self.level_hands
         self.send(self.table_address, ["trnupdate", ""], {
             "trid": self.game["tournament"], "tournamentType": "SNG", "sb": small, "bb": big,
-            "nextLevel": {"time": int(time.time()) + hands_left * HAND_SECONDS, "sb": following[0],
+            "nextLevel": {"time": int(double_clock.now()) + hands_left * HAND_SECONDS, "sb": following[0],
                           "bb": following[1]}})
 
     def prize_cents(self, place):

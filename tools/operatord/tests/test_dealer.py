@@ -540,6 +540,28 @@ class JackpotTest(unittest.TestCase):
         self.assertEqual(snapshot["prizePool"], details["totalPrizes"]["value"])
         self.assertEqual(double.replays.hands[inits[0]["payLoad"]["hid"]]["game"]["tournamentType"], "JPSNG")
 
+    def test_with_the_promotions_the_first_hand_brings_the_token_wheel_s_step_for_the_instance(self):
+        for promotions_on in (True, False):
+            hero, tables = answering_hero(calling_station)
+            double = dealer_fixture.FakeDouble(seed=4, hero=hero)
+            double.options.promotions = promotions_on
+            tables.append(dealer_fixture.open_jackpot(double))
+            self.assertTrue(double.wait(lambda d: d.bodies("leave"), 60))
+            tables[0].join(5)
+            steps = [(sender, body) for sender, body in double.sent if body["tags"] == ["campaignUpdate"]]
+            if not promotions_on:
+                self.assertEqual(steps, [])
+                continue
+            self.assertEqual(len(steps), 1)
+            sender, body = steps[0]
+            self.assertEqual(sender, "promogame@poker.localhost")
+            self.assertEqual(body["payLoad"]["tridora21"]["customData"]["instance"], "jp000001")
+            tags = [b["tags"] for _, b in double.sent]
+            step = tags.index(["campaignUpdate"])
+            # After the first hand, before the game's end (here at that hand).
+            self.assertLess(tags.index(["finished"]), step)
+            self.assertLess(step, tags.index(["leave"]))
+
 
 def offer_answering_hero(choices):
     """A hero who answers each open offer of extra draws with the next of the choices (params of "jpsngextra",

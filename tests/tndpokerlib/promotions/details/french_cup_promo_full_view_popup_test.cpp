@@ -6,6 +6,8 @@
 
 #include "libvint/core/device.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
+#include "tndpokerlib/lobby/info_bubble_ctrl.h"
 #include "tests/tndpokerlib/promotions/details/details_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/details/french_cup_promo_full_view_popup.h"
@@ -31,6 +33,23 @@ constexpr const char* kDefinitions = R"({
     { type: "image", name: "cupViewFinalLogo", touchable: true, layout_width: 20, layout_height: 20 },
     { type: "quad", name: "cupViewButtonClose", touchable: true, layout_width: 20, layout_height: 20 } ] } })";
 
+// The same layout with the info bubble: the arrows and the logo explain
+// themselves, the wild cards have nothing to say.
+constexpr const char* kBubbleLayout = R"({ type: "framelayout", name: "cupView", touchable: true, visible: false,
+  children: [
+    { type: "image", name: "cupViewBigArrow0", touchable: true, layout_width: 20, layout_height: 20,
+      tag: { infoBubbleParams: { text: "first arrow" } } },
+    { type: "image", name: "cupViewBigArrow1", touchable: true, layout_width: 20, layout_height: 20,
+      tag: { infoBubbleParams: { text: "second arrow" } } },
+    { type: "quad", name: "cupViewSecondChanceWildCardsItem0", touchable: true, layout_width: 20, layout_height: 20 },
+    { type: "image", name: "cupViewFinalLogo", touchable: true, layout_width: 20, layout_height: 20,
+      tag: { infoBubbleParams: { text: "the logo" } } },
+    { type: "quad", name: "cupViewButtonClose", touchable: true, layout_width: 20, layout_height: 20 },
+    { type: "framelayout", name: "cupViewInfoBubblePopup", visible: false, touchable: true, layout_width: 100,
+      layout_height: 30, tag: { bubbleConfig: { closeOnClick: true, closeOnTargetNextClick: true } }, children: [
+      { type: "text", name: "cupViewInfoBubblePopupTextField", font: "DejaVuSans", font_size: 12, text: "",
+        layout_width: "wrap_content", layout_height: "wrap_content" } ] } ] })";
+
 class CFrenchCupFullViewTest : public detailstest::CDetailsTest {
  protected:
   void SetUp() override {
@@ -54,6 +73,26 @@ class CFrenchCupFullViewTest : public detailstest::CDetailsTest {
     return dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(name));
   }
   int32_t Click(const char* name) { return m_popup->OnMessage(Named(name), 514, CTndVariant()); }
+  // A click as the window delivers it: the button's press, then its release.
+  int32_t PressAndRelease(const char* name) {
+    m_popup->OnMessage(Named(name), 513, CTndVariant());
+    return Click(name);
+  }
+  void ShowPopupWithBubble() {
+    m_definitions.GetMap()
+        .at("cupViewConfiguration")
+        ->SetKey("viewLayoutCreateDefIdPrefix", CTndVariant("cupBubbleLayout"));
+    m_definitions.SetKey("cupBubbleLayoutLandscape", widgettest::Def(kBubbleLayout));
+    ShowPopup();
+    ASSERT_NE(m_popup->GetInfoBubble(), nullptr);
+  }
+  // The bubble's text while it shows; "-" while hidden.
+  std::string BubbleText() {
+    auto* bubble = Named("cupViewInfoBubblePopup");
+    auto* text = dynamic_cast<libvint::CTextField*>(Named("cupViewInfoBubblePopupTextField"));
+    if (bubble == nullptr || text == nullptr || !bubble->IsVisible()) return "-";
+    return text->GetText().c_str();
+  }
   // The items that carry a filter, by index.
   std::vector<size_t> Lit() {
     std::vector<size_t> lit;
@@ -139,6 +178,53 @@ TEST_F(CFrenchCupFullViewTest, ShowingPostsOnceTheCloseButtonHidesAndTheLightGoe
   EXPECT_TRUE(Lit().empty());
   EXPECT_EQ(PostedIds(), std::vector<uint32_t>{VRM_TNDPOKERLIB_CUP_PROMO_FULL_VIEW_POPUP_HIDDEN});
   EXPECT_EQ(Click("cupViewBigArrow0"), -1) << "a hidden view takes no clicks";
+}
+
+// Each click as the window delivers it, with the bubble's text and the lit
+// items after it: the bubble explains the clicked item beside its glow; an
+// item without explanation lights alone; the bubble's own click and a second
+// click on its item close it, take the light off and are consumed.
+TEST_F(CFrenchCupFullViewTest, TheBubbleExplainsTheLitItemAndClosingItPutsTheLightOut) {
+  ASSERT_NO_FATAL_FAILURE(ShowPopupWithBubble());
+  struct SStep {
+    const char* click;
+    const char* bubble;
+    std::vector<size_t> lit;
+  };
+  const SStep steps[] = {
+      {"cupViewBigArrow1", "second arrow", {1}},
+      {"cupViewFinalLogo", "the logo", {3}},
+      {"cupViewInfoBubblePopup", "-", {}},
+      {"cupViewBigArrow0", "first arrow", {0}},
+      {"cupViewSecondChanceWildCardsItem0", "-", {2}},
+      {"cupViewBigArrow0", "first arrow", {0}},
+      {"cupViewBigArrow0", "-", {}},
+      {"cupViewBigArrow1", "second arrow", {1}},
+      {"cupView", "-", {}},
+  };
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(step.click);
+    EXPECT_EQ(PressAndRelease(step.click), 0) << "consumed";
+    EXPECT_EQ(BubbleText(), step.bubble);
+    EXPECT_EQ(Lit(), step.lit);
+  }
+}
+
+// Hidden with its bubble open, the view takes the bubble down and leaves it
+// disabled until it shows again, when a click opens it once more.
+TEST_F(CFrenchCupFullViewTest, HidingTakesTheBubbleDownAndShowingAgainEnablesIt) {
+  ASSERT_NO_FATAL_FAILURE(ShowPopupWithBubble());
+  PressAndRelease("cupViewBigArrow0");
+  ASSERT_EQ(BubbleText(), "first arrow");
+  // The release alone: the press elsewhere would close the bubble itself.
+  EXPECT_EQ(Click("cupViewButtonClose"), 0);
+  EXPECT_FALSE(m_popup->GetInfoBubble()->IsShown());
+  EXPECT_EQ(m_popup->GetInfoBubble()->OnMessage(Named("cupViewBigArrow0"), 514, CTndVariant()), -1) << "disabled";
+  m_popup->Show(true);
+  EXPECT_EQ(BubbleText(), "-");
+  EXPECT_EQ(PressAndRelease("cupViewBigArrow1"), 0);
+  EXPECT_EQ(BubbleText(), "second arrow");
+  EXPECT_EQ(Lit(), std::vector<size_t>{1});
 }
 
 }  // namespace

@@ -290,9 +290,10 @@ TEST_F(CBannersCarouselTest, TheTimerAdvancesAndWrapsAndEveryChangeRestartsTheDe
   EXPECT_EQ(m_carousel->CachedPageCount(2), 1u);
   EXPECT_EQ(m_pages.size(), 3u);
   EXPECT_EQ(TakeLog().front(), "create 2");
-  // Hidden: no timer, and ticks are not handled.
+  // Hidden: no timer, and ticks are not handled; nothing of it, its dots included, stays on screen.
   ASSERT_TRUE(m_carousel->Show(false));
   EXPECT_EQ(Root()->GetTimerInterval(), 0);
+  EXPECT_FALSE(Root()->IsVisible());
   m_carousel->OnMessage(Root(), 275, CTndVariant());
   EXPECT_EQ(m_carousel->GetCurrentIndex(), -1);
 }

@@ -370,6 +370,102 @@ TEST_F(CBannerTest, TextureCompletingOnAnotherThreadDoesNotDeadlock) {
   EXPECT_EQ(m_requested.size(), before + 200) << "each completion redrew the banner on the message thread";
 }
 
+// The view laid out by the stage: the strip, the banner (96 high) and the
+// page area below it taking the rest of the 800 x 600 stage. The page shows
+// a block of 300 or 500 and may show a list of 1000 in a scroll layout.
+constexpr const char* kFoldingLayout = R"({ type: "linearlayout", name: "cpv", orientation: "vertical",
+  visible: false, layout_width: "match_parent", layout_height: "match_parent", children: [
+  { type: "promoviewtabctrl", name: "cpvTabCtrl", orientation: "horizontal", tabItemDesignedDimension: 100,
+    layout_width: 600, layout_height: 40 },
+  { type: "framelayout", name: "cpvBannerContainer", layout_width: "match_parent", layout_height: "wrap_content",
+    children: [
+    { type: "image", name: "cpvBannerImage", visible: false, layout_width: "match_parent", layout_height: 96 } ] },
+  { type: "framelayout", name: "cpvPagesContainer", layout_width: "match_parent", layout_height: 0,
+    layout_weight: 1, children: [
+    { type: "framelayout", layout_width: "match_parent", layout_height: "match_parent", children: [
+      { type: "quad", name: "short", layout_width: 200, layout_height: 300 },
+      { type: "quad", name: "tall", visible: false, layout_width: 200, layout_height: 500 } ] },
+    { type: "scrolllayout", name: "list", visible: false, layout_width: "match_parent",
+      layout_height: "match_parent", children: [
+      { type: "quad", layout_width: 200, layout_height: 1000 } ] } ] } ] })";
+
+class CBannerFoldTest : public CCombinedViewTest {
+ protected:
+  void SetUp() override {
+    CCombinedViewTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_stage->RemoveChild(m_root.get());
+    m_root = Creator().CreateFromDefinition(widgettest::Def(kFoldingLayout));
+    ASSERT_NE(m_root, nullptr);
+    m_stage->AddChild(m_root);
+    ASSERT_TRUE(MakeView());
+    m_view->SetBannerTextures({[](const TTndString<char>&, const CTndVariant&, const TTndTexturesListener&, uint64_t&) {
+                                 return std::shared_ptr<libvint::ITexture>();
+                               },
+                               [](uint64_t) {}});
+    ASSERT_TRUE(m_view->Show(true));
+    LayOutTabs();
+    ASSERT_EQ(DeliverSelection(), 0);
+  }
+  // Two passes: one to see the page overflow, one to give it the room.
+  void LayOutStage() {
+    m_stage->UpdateLayout();
+    m_stage->UpdateLayout();
+  }
+};
+
+// The banner folds away once the page reaches below the room it leaves and
+// stays folded at that window size, whatever the page shows next; a new
+// window size brings it back for the page to overflow again or not. A list
+// that scrolls fits whatever its length.
+TEST_F(CBannerFoldTest, TheBannerFoldsWhileThePageOverflowsUntilTheWindowsSizeChanges) {
+  struct SStep {
+    const char* what;
+    bool tall;
+    bool list;
+    bool resized;
+    bool banner;
+    int32_t pagesHeight;
+  };
+  const SStep steps[] = {
+      {"a page of 300", false, false, false, true, 464},
+      {"a scrolled list of 1000", false, true, false, true, 464},
+      {"a page of 500", true, false, false, false, 560},
+      {"a page of 300 at the same size", false, false, false, false, 560},
+      {"a page of 300 at a new size", false, false, true, true, 464},
+      {"a page of 500 at a new size", true, false, true, false, 560},
+  };
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    Object("tall")->SetVisible(step.tall);
+    Object("short")->SetVisible(!step.tall);
+    Object("list")->SetVisible(step.list);
+    if (step.resized) m_stage->OnWindowResized(800, 600);
+    LayOutStage();
+    EXPECT_EQ(Object("cpvBannerContainer")->IsVisible(), step.banner);
+    EXPECT_EQ(Object("cpvPagesContainer")->GetHeight(), step.pagesHeight);
+  }
+}
+
+// Another tab leaves a folded banner folded; hiding and showing the view
+// again gives it its chance.
+TEST_F(CBannerFoldTest, AFoldedBannerStaysFoldedOverTabsUntilTheViewShowsAgain) {
+  Object("tall")->SetVisible(true);
+  Object("short")->SetVisible(false);
+  LayOutStage();
+  ASSERT_FALSE(Object("cpvBannerContainer")->IsVisible());
+  ASSERT_EQ(Select(1), 0);
+  EXPECT_FALSE(Object("cpvBannerContainer")->IsVisible()) << "the next tab";
+  Object("tall")->SetVisible(false);
+  Object("short")->SetVisible(true);
+  m_view->Show(false);
+  ASSERT_TRUE(m_view->Show(true));
+  LayOutTabs();
+  DeliverSelection();
+  LayOutStage();
+  EXPECT_TRUE(Object("cpvBannerContainer")->IsVisible()) << "shown again";
+}
+
 // Create fails without its configuration or tab definitions.
 TEST_F(CCombinedViewTest, CreateFailures) {
   const auto attempt = [&](const CTndVariant& definitions) {
