@@ -361,7 +361,11 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       {"banner-carousel",
        {"--tournaments", "0", "--promotions"},
        {{"cash-page-banner-carousel", EWindow::kLobby, CashPageBannerCarousel, 3000}},
-       nullptr},
+       // The carousel holds its first banner: a turn while the second size
+       // is photographed would catch two banners sliding over the details.
+       [](COperatorDouble& operatorDouble) {
+         operatorDouble.Control("POST", "config", R"({"lobbyBannerCarouselSwitchDelay": 86400})");
+       }},
       {"loyalty",
        {"--tournaments", "0", "--promotions"},
        {{"table-loyalty-badge", EWindow::kTable, TableLoyaltyBadge}},
