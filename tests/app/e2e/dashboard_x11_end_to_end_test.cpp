@@ -12,6 +12,7 @@
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/display/text_field.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/query_poker_service.h"
 
@@ -69,6 +70,7 @@ TEST(DashboardX11EndToEndTest, TheBottomBarButtonOpensAndClosesTheDashboard) {
   platform::SRect tiles[3]{};
   size_t filled = 0;
   IDashboardViewWidgetControl* cashTicketControl = nullptr;
+  std::string boBannerTitle;
   const auto push = [&](const char* which) {
     return run.Client().Double().Control("POST", "dashboard", std::string(R"({"push": ")") + which + "\"}");
   };
@@ -94,8 +96,13 @@ TEST(DashboardX11EndToEndTest, TheBottomBarButtonOpensAndClosesTheDashboard) {
         // The demo login's flash banner lies over the first row of tiles for a few seconds.
         const bool banner =
             CX11ClientRun::FindShownObject(lobby->GetModalStage(), "genericServerNotificationsPopup") != nullptr;
+        // The banner tile's carousel shows the back office's banners (the
+        // fixed banner is for when there are none).
+        auto* boTitle =
+            dynamic_cast<libvint::CTextField*>(CX11ClientRun::FindShownObject(main, "dashboardBoBannerTextTitle"));
+        if (boTitle != nullptr && !boTitle->GetText().empty()) boBannerTitle = boTitle->GetText().c_str();
         if (view == nullptr || !view->IsShown() || view->IsLoadingTextures() || !laidOut || banner ||
-            TileWidgetType(*view, 3) != 3 || frames - since < 60)
+            boBannerTitle.empty() || TileWidgetType(*view, 3) != 3 || frames - since < 60)
           return frames - since > 900;
         if (!run.ServerShowsTheChange(main->GetWindow())) return frames - since > 900;
         opened = run.ReadWindow(main->GetWindow());
@@ -131,6 +138,7 @@ TEST(DashboardX11EndToEndTest, TheBottomBarButtonOpensAndClosesTheDashboard) {
     }
   });
   EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(boBannerTitle.empty()) << "the banner tile shows no back-office banner";
   ASSERT_GE(phase, kSwitched) << "the dashboard did not open\n" << run.Client().Log();
   ASSERT_GT(opened.width, 0);
   std::cout << CX11ClientRun::SavePng("lobby_dashboard.png", opened) << "\n";
