@@ -709,5 +709,28 @@ TEST_F(Tridora21SoundsTest, MutingOrLeavingTheGameStopsItsLoopsAndOnlyTheAmbient
   EXPECT_FALSE(IsSilent(Mix())) << "the ambient again";
 }
 
+// Another module in front during the spin: the spin's sounds stop with the
+// ambient loop, and only the ambient loop comes back, at its volume.
+TEST_F(Tridora21SoundsTest, LeavingTheGameDuringASpinStopsTheSpinsSounds) {
+  ASSERT_TRUE(LoggedIn(Login("[2,1,0]"), 0));
+  ASSERT_TRUE(PassAsTimeGoes([&] { return m_game->GetState() == Game::kStateReady && m_game->IsAmbientPlaying(); }));
+  ASSERT_TRUE(Press("tridora21ButtonSpin"));
+  m_game->OnPromoGameMessage(ParseJson(Spin(0, "[3]", "10 EUR")));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateAfterPlay; }));
+  ASSERT_TRUE(m_game->AreSpinSoundsPlaying());
+  EXPECT_FALSE(IsSilent(Mix()));
+
+  m_game->SetActive(false);
+  EXPECT_FALSE(m_game->IsAmbientPlaying());
+  EXPECT_FALSE(m_game->AreSpinSoundsPlaying());
+  Mix();
+  EXPECT_TRUE(IsSilent(Mix())) << "the spin behind another module";
+  m_game->SetActive(true);
+  EXPECT_TRUE(m_game->IsAmbientPlaying());
+  EXPECT_FALSE(m_game->AreSpinSoundsPlaying()) << "the spin's sounds stay off";
+  Mix();
+  EXPECT_FALSE(IsSilent(Mix())) << "the ambient again";
+}
+
 }  // namespace
 }  // namespace tandu_tridora21
