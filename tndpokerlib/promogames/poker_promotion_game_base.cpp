@@ -15,6 +15,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
@@ -35,7 +36,9 @@ namespace {
 
 constexpr uint32_t kWmTimer = 275;
 constexpr uint32_t kWmLButtonUp = 514;
+constexpr int32_t kGameStageKind = 0;
 constexpr int32_t kLayoutStageKind = 1;
+constexpr int32_t kAuxStageKind = 2;
 constexpr const char* kTechnicalErrorTextId = "message.error.technical";
 constexpr const char* kLoggingInTextId = "message.loggingin";
 
@@ -514,28 +517,28 @@ void CTndPokerPromotionGameBase::CreateGameUI(libvint::IStage* layoutStage) {
   CreateMessageBox(layoutStage);
 }
 
-bool CTndPokerPromotionGameBase::CreateTierSelector(libvint::IStage* stage, int32_t) {
+bool CTndPokerPromotionGameBase::CreateTierSelector(libvint::IStage* stage, int32_t kind) {
   if (m_tierSelector) return true;
   if (stage == nullptr) return false;
   const std::shared_ptr<libvint::IDisplayObject> object = stage->FindObjectByNameShared(kTierSelectorName);
   auto selector = std::make_shared<CTndPromoGameTierSelectorCtrl>();
   if (!object || !selector->Create(object, m_definition)) return false;
   m_tierSelector = selector;
-  AddModuleComponent(selector);
+  RegisterStageView(selector, kind);
   AddMessageCallback(selector);
   selector->Show(true);
   selector->SelectTier(GetSelectedTier(), false, true);
   return true;
 }
 
-bool CTndPokerPromotionGameBase::CreateInfobar(libvint::IStage* stage, int32_t) {
+bool CTndPokerPromotionGameBase::CreateInfobar(libvint::IStage* stage, int32_t kind) {
   if (m_infobar) return true;
   if (stage == nullptr) return false;
   const std::shared_ptr<libvint::IDisplayObject> object = stage->FindObjectByNameShared(kInfobarName);
   auto bar = std::make_shared<CTndPromoGameInfobarCtrl>();
   if (!object || !bar->Create(object, m_definition)) return false;
   m_infobar = bar;
-  AddModuleComponent(bar);
+  RegisterStageView(bar, kind);
   AddMessageCallback(bar);
   bar->Show(true);
   return true;
@@ -603,7 +606,7 @@ void CTndPokerPromotionGameBase::CreateMessageBox(libvint::IStage* stage) {
   auto box = std::make_shared<CTndFullScreenMsgBox>();
   if (!box->Create(object->GetSharedPtr(), {})) return;
   m_messageBox = box;
-  AddModuleComponent(box);
+  RegisterStageView(box, stage == m_auxStage ? kAuxStageKind : kLayoutStageKind);
   AddMessageCallback(box);
 }
 
@@ -626,6 +629,68 @@ void CTndPokerPromotionGameBase::ShowGameTitle() {
   if (window == nullptr || titleId.empty()) return;
   const TTndString<char> title = GetText(titleId);
   if (!title.empty()) window->SetTitle(title.c_str());
+}
+
+bool CTndPokerPromotionGameBase::RegisterStageView(const std::shared_ptr<ITndAppCommonUIView>& view, int32_t kind) {
+  if (!view) return false;
+  if (kind == kGameStageKind) return AddModuleComponent(view);
+  libvint::IStage* stage = kind == kAuxStageKind ? GetAuxStage() : GetLayoutStage();
+  CTndStageLock lock(stage);
+  (kind == kAuxStageKind ? m_auxViews : m_layoutViews).push_back(view);
+  return true;
+}
+
+namespace {
+
+std::vector<std::shared_ptr<ITndAppCommonUIView>> LiveViews(
+    const std::vector<std::weak_ptr<ITndAppCommonUIView>>& views) {
+  std::vector<std::shared_ptr<ITndAppCommonUIView>> live;
+  for (const auto& view : views) {
+    if (auto held = view.lock()) live.push_back(std::move(held));
+  }
+  return live;
+}
+
+}  // namespace
+
+void CTndPokerPromotionGameBase::OnOrientationLeave(int32_t orientation) {
+  const std::lock_guard lock(GetModuleMutex());
+  if (IsLoading()) return;
+  {
+    CTndStageLock gameLock(GetGameStage());
+    CTndAppGameModuleBase::OnOrientationLeave(orientation);
+    OnGameStageLeave(orientation, GetGameStage());
+  }
+  for (auto [stage, views] : {std::pair{GetLayoutStage(), &m_layoutViews}, std::pair{GetAuxStage(), &m_auxViews}}) {
+    CTndStageLock stageLock(stage);
+    for (const auto& view : LiveViews(*views)) view->SetOrientation(orientation, 0);
+  }
+}
+
+void CTndPokerPromotionGameBase::OnOrientationEnter(int32_t orientation) {
+  const std::lock_guard lock(GetModuleMutex());
+  if (IsLoading()) return;
+  {
+    CTndStageLock gameLock(GetGameStage());
+    CTndAppGameModuleBase::OnOrientationEnter(orientation);
+    OnGameStageEnter(orientation, GetGameStage());
+  }
+  if (libvint::IStage* layout = GetLayoutStage()) {
+    CTndStageLock layoutLock(layout);
+    RebindStageObjects(orientation, layout);
+  }
+  if (libvint::IStage* aux = GetAuxStage()) {
+    CTndStageLock auxLock(aux);
+    RebindAuxStage(orientation, aux);
+  }
+}
+
+void CTndPokerPromotionGameBase::RebindStageObjects(int32_t orientation, libvint::IStage* layoutStage) {
+  for (const auto& view : LiveViews(m_layoutViews)) view->Resize(orientation, layoutStage);
+}
+
+void CTndPokerPromotionGameBase::RebindAuxStage(int32_t orientation, libvint::IStage* auxStage) {
+  for (const auto& view : LiveViews(m_auxViews)) view->Resize(orientation, auxStage);
 }
 
 libvint::IStage* CTndPokerPromotionGameBase::GetGameStage() { return GetLandscapeStage(); }

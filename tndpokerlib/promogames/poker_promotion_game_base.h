@@ -209,6 +209,24 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase,
   // Also known as GetPlayTier: the round's tier, else the launch tier.
   virtual int32_t GetCurrentTier();
 
+  // Orientation: the game stage's part first (the app-module base's
+  // components and the game's hook, under that stage's lock), then the
+  // layout and the aux stage's views, each under its own stage's lock.
+  // Also known as NotifyStageViews and NotifyStageViewsForOrientation.
+  void OnOrientationLeave(int32_t orientation) override;
+  void OnOrientationEnter(int32_t orientation) override;
+  // Kind 0: the game stage (the app-module base's components), 2: the aux
+  // stage, any other: the layout stage. Held weakly; false for no view.
+  bool RegisterStageView(const std::shared_ptr<ITndAppCommonUIView>& view, int32_t kind);
+  // The game's presentation on the game stage, before and after the stages
+  // follow a new orientation; nothing in the base.
+  virtual void OnGameStageLeave(int32_t, libvint::IStage*) {}
+  virtual void OnGameStageEnter(int32_t, libvint::IStage*) {}
+  // The layout stage's views resized to the stage of the orientation.
+  virtual void RebindStageObjects(int32_t orientation, libvint::IStage* layoutStage);
+  // Also known as OnAuxStageEnter.
+  virtual void RebindAuxStage(int32_t orientation, libvint::IStage* auxStage);
+
   // Server exchange.
   virtual bool SendLogin();
   virtual bool SendPlay() { return false; }
@@ -338,6 +356,9 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase,
   std::shared_ptr<libvint::CEventListener> m_resizeListener;
   bool m_tiled = false;
   libvint::SRect m_tileArea;
+  // The views the layout and the aux stage hold; the stages own them.
+  std::vector<std::weak_ptr<ITndAppCommonUIView>> m_layoutViews;
+  std::vector<std::weak_ptr<ITndAppCommonUIView>> m_auxViews;
 };
 
 }  // namespace tndpokerlib

@@ -1,8 +1,11 @@
 #include "tndpokerlib/promogames/tridora21/tridora21_promotion_game.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
@@ -105,6 +108,33 @@ void ResetRunningLights(STridora21Sector& sector) {
     if (light->animation) light->animation->SetRepeatCount(1);
     if (light->tween) light->tween->SetPlayingBackward(false);
   }
+}
+
+// Keeps where the animation is, and stops it there.
+STridora21SavedAnimation SaveAndStop(const STridora21AnimatedObject& part) {
+  STridora21SavedAnimation saved;
+  if (!part.animation) return saved;
+  saved.playing = part.animation->IsPlaying();
+  saved.frame = part.animation->GetCurrentFrame();
+  part.animation->SetPlaying(false);
+  return saved;
+}
+
+void Resume(const STridora21AnimatedObject& part, const STridora21SavedAnimation& saved) {
+  if (!part.animation) return;
+  part.animation->SetPlaying(false);
+  part.animation->SetCurrentFrame(saved.frame);
+  part.animation->SetPlaying(saved.playing);
+}
+
+// What a spin and a level-up animate of a sector.
+std::array<const STridora21AnimatedObject*, 8> AnimatedParts(const STridora21Sector& sector) {
+  return {&sector.highlight,    &sector.bottomEdge,         &sector.leftEdge, &sector.rightEdge,
+          &sector.runningLight, &sector.secondRunningLight, &sector.bigLine,  &sector.smallLine};
+}
+
+void SetVisible(libvint::CDisplayObject* object, bool visible) {
+  if (object) object->SetVisible(visible);
 }
 
 // The prize's first line and the rest, split at the first line break.
@@ -584,7 +614,7 @@ void CTridora21PromotionGame::BuildSpin(bool animate, bool settle) {
   }
 }
 
-void CTridora21PromotionGame::ShowLanding(bool animate, bool settle) {
+void CTridora21PromotionGame::ShowLanding(bool animate, bool settle, bool rebuilt) {
   const int32_t landing = m_storage->PeekResult();
   if (landing < 0) return;
   STridora21Sector* sector = m_view ? m_view->GetSector(landing) : nullptr;
@@ -622,7 +652,9 @@ void CTridora21PromotionGame::ShowLanding(bool animate, bool settle) {
       }
     }
     m_spiralWatch = slices.empty() ? nullptr : slices.back().object;
-    SendSetRestoreState(TTndString<char>::Format("highlight%d", m_spinCounter));
+    // Told again after a later step, the server would resume the round
+    // before it.
+    if (!rebuilt) SendSetRestoreState(TTndString<char>::Format("highlight%d", m_spinCounter));
     const TTndString<char> edges = TierTexture(m_edgesTextures, m_currentTier);
     SetImageTexture(sector->runningLight, edges);
     SetImageTexture(sector->secondRunningLight, edges);
@@ -644,6 +676,7 @@ void CTridora21PromotionGame::ShowLanding(bool animate, bool settle) {
     SendSetRestoreState(TTndString<char>::Format("highlight%d", m_spinCounter));
     ArmGameTimer(1);
   }
+  if (rebuilt) return;
   StopHandle(m_anticipationSound);
   StopHandle(m_riserSound);
   StopHandle(m_spinEndSound);
@@ -694,6 +727,173 @@ void CTridora21PromotionGame::LevelUp(int32_t tier, bool animate) {
   }
   // Without a level-up to watch, the game timer starts the next spin.
   if (animate && (!highlightProgram || !m_levelUpWatch)) ArmGameTimer(1);
+}
+
+void CTridora21PromotionGame::SaveSectorAnimations() {
+  m_saved.sectors.clear();
+  for (int32_t n = 0; m_view && n < m_view->GetSectorCount(); ++n) {
+    TSectorAnimations saved;
+    const auto parts = AnimatedParts(*m_view->GetSector(n));
+    for (size_t part = 0; part < parts.size(); ++part) saved[part] = SaveAndStop(*parts[part]);
+    m_saved.sectors.push_back(saved);
+  }
+}
+
+void CTridora21PromotionGame::RestoreSectorAnimations() {
+  for (int32_t n = 0; m_view && n < m_view->GetSectorCount(); ++n) {
+    if (static_cast<size_t>(n) >= m_saved.sectors.size()) return;
+    const auto parts = AnimatedParts(*m_view->GetSector(n));
+    const TSectorAnimations& saved = m_saved.sectors[static_cast<size_t>(n)];
+    for (size_t part = 0; part < parts.size(); ++part) Resume(*parts[part], saved[part]);
+  }
+}
+
+void CTridora21PromotionGame::OnGameStageLeave(int32_t, libvint::IStage*) {
+  const std::lock_guard lock(GetModuleMutex());
+  if (!m_view) return;
+  m_rebuilding = true;
+  STridora21Sector* landing = m_view->GetSector(m_storage->PeekResult());
+  switch (GetState()) {
+    case kStateAfterPlay:
+      m_landingWatch = nullptr;
+      SaveSectorAnimations();
+      return;
+    case kStateLanding:
+      m_spiralWatch = nullptr;
+      m_saved.slices.clear();
+      for (const STridora21AnimatedObject& slice : m_view->GetSpiralSlices()) {
+        m_saved.slices.push_back(SaveAndStop(slice));
+      }
+      if (m_view->GetWinSpiral()) m_view->GetWinSpiral()->RemoveFromParent();
+      if (landing) {
+        SetVisible(landing->shadowText, true);
+        ResetRunningLights(*landing);
+      }
+      return;
+    case kStatePrizeShow:
+      if (m_gameTimer) m_gameTimer->SetTimer(0, false);
+      if (m_storage->GetQueuedResultCount() == 1) {
+        if (!landing) return;
+        m_saved.ticket = SaveAndStop(landing->ticket);
+        SetVisible(landing->ticket.object, false);
+        return;
+      }
+      m_levelUpWatch = nullptr;
+      SaveSectorAnimations();
+      m_saved.cover = SaveAndStop(m_view->GetCenterCover());
+      m_saved.coverReversing = m_coverReversing;
+      Rewind(m_view->GetCenterCover());
+      return;
+    case kStateTicketShow:
+      m_saved.ticketText = SaveAndStop(m_view->GetTicketText());
+      SetVisible(m_view->GetTicketText().object, false);
+      if (landing) SetVisible(landing->ticket.object, false);
+      return;
+    default:
+      return;
+  }
+}
+
+void CTridora21PromotionGame::OnGameStageEnter(int32_t, libvint::IStage* stage) {
+  const std::lock_guard lock(GetModuleMutex());
+  RebuildStage(stage);
+  m_rebuilding = false;
+  for (libvint::CDisplayObject* ended : std::exchange(m_heldEnds, {})) {
+    const STridora21AnimatedObject part = TndResolveAnimatedObject(ended);
+    if (!part.animation || !part.animation->IsPlaying()) {
+      ended->PostMessage(libvint::VRM_LIBVINT_ANIMATION_COMPLETE, CTndVariant());
+    }
+  }
+}
+
+void CTridora21PromotionGame::RebuildStage(libvint::IStage* stage) {
+  CreateWheelView(stage);
+  if (!m_view) return;
+  SetTier(m_currentTier, true);
+  SetVisible(m_view->GetGroup(), true);
+  const int32_t state = GetState();
+  if (state != kStateAfterPlay && state != kStateLanding && state != kStatePrizeShow && state != kStateTicketShow) {
+    return;
+  }
+  BuildSpin(false, false);
+  STridora21Sector* landing = m_view->GetSector(m_storage->PeekResult());
+  switch (state) {
+    case kStateAfterPlay:
+      RestoreSectorAnimations();
+      return;
+    case kStateLanding:
+      RebuildLanding();
+      return;
+    case kStatePrizeShow:
+      RebuildPrizeShow(landing);
+      return;
+    default:
+      RebuildTicketShow(landing);
+      return;
+  }
+}
+
+void CTridora21PromotionGame::RebuildLanding() {
+  ShowLanding(false, false, true);
+  std::vector<STridora21AnimatedObject>& slices = m_view->GetSpiralSlices();
+  for (size_t n = 0; n < slices.size() && n < m_saved.slices.size(); ++n) Resume(slices[n], m_saved.slices[n]);
+  const STridora21AnimatedObject* last = slices.empty() ? nullptr : &slices.back();
+  if (last && last->object && (!last->animation || !last->animation->IsPlaying())) {
+    // The spiral ended before the stages were left: the landing goes on.
+    last->object->PostMessage(libvint::VRM_LIBVINT_ANIMATION_COMPLETE, CTndVariant());
+    return;
+  }
+  STridora21Sector* landing = m_view->GetSector(m_storage->PeekResult());
+  if (!landing) return;
+  for (STridora21AnimatedObject* light : {&landing->runningLight, &landing->secondRunningLight}) {
+    if (!light->animation) continue;
+    if (light->tween) light->tween->SetPlayingBackward(true);
+    light->animation->SetRepeatCount(0);
+    light->animation->SetPlaying(true);
+  }
+}
+
+void CTridora21PromotionGame::RebuildPrizeShow(STridora21Sector* landing) {
+  ShowLanding(false, true, true);
+  if (m_storage->GetQueuedResultCount() == 1) {
+    if (m_storage->GetPrizeFirstLine().empty() || !landing || !landing->ticket.object) {
+      ArmGameTimer(m_noWinTimeMs);
+      return;
+    }
+    landing->ticket.object->SetVisible(true);
+    // Played on unless it had ended: its end is on its way.
+    Resume(landing->ticket, m_saved.ticket);
+    return;
+  }
+  // The level-up shows the next tier without the landing's spiral.
+  if (m_view->GetWinSpiral()) m_view->GetWinSpiral()->RemoveFromParent();
+  LevelUp(m_currentTier + 1, false);
+  RestoreSectorAnimations();
+  STridora21AnimatedObject& cover = m_view->GetCenterCover();
+  if (m_saved.coverReversing) SetImageTexture(cover, TierTexture(m_coverTextures, m_currentTier + 1));
+  if (cover.tween) cover.tween->SetPlayingBackward(m_saved.coverReversing);
+  m_coverReversing = m_saved.coverReversing;
+  Resume(cover, m_saved.cover);
+}
+
+void CTridora21PromotionGame::RebuildTicketShow(STridora21Sector* landing) {
+  ShowLanding(false, true, true);
+  if (landing && landing->ticket.object) {
+    landing->ticket.object->SetVisible(true);
+    ToLastFrame(landing->ticket);
+  }
+  if (libvint::CTextField* big = m_view->GetTicketBig()) big->SetText(m_storage->GetPrizeFirstLine());
+  if (libvint::CTextField* small = m_view->GetTicketSmall()) small->SetText(m_storage->GetPrizeRest());
+  STridora21AnimatedObject& text = m_view->GetTicketText();
+  SetVisible(text.object, true);
+  Resume(text, m_saved.ticketText);
+}
+
+void CTridora21PromotionGame::RebindStageObjects(int32_t orientation, libvint::IStage* layoutStage) {
+  CTndPokerPromotionGameBase::RebindStageObjects(orientation, layoutStage);
+  const std::lock_guard lock(GetModuleMutex());
+  BindSpinButton(layoutStage);
+  SetVisible(m_spinButton, GetState() == kStateReady);
 }
 
 int32_t CTridora21PromotionGame::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
@@ -755,6 +955,14 @@ int32_t CTridora21PromotionGame::OnClick(libvint::IDisplayObject* sender) {
 
 int32_t CTridora21PromotionGame::OnAnimationComplete(libvint::IDisplayObject* sender) {
   if (!sender || !m_view) return -1;
+  if (m_rebuilding) {
+    if (auto* ended = dynamic_cast<libvint::CDisplayObject*>(sender)) m_heldEnds.push_back(ended);
+    return 0;
+  }
+  // A stop reports itself as the end too: the one of a rebuild's save comes
+  // in once the animation plays on from where it was.
+  const STridora21AnimatedObject part = TndResolveAnimatedObject(dynamic_cast<libvint::CDisplayObject*>(sender));
+  if (part.animation && part.animation->IsPlaying()) return -1;
   if (sender == m_landingWatch && GetState() == kStateAfterPlay) {
     m_landingWatch = nullptr;
     SetState(kStateLanding);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
-#include <functional>
 #include <random>
+#include <vector>
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
@@ -26,6 +28,13 @@ namespace tandu_tridora21 {
 class CTridora21PromoGameDataStorage;
 class CTridora21WheelView;
 struct STridora21AnimatedObject;
+struct STridora21Sector;
+
+// Where an animation was when the stages were left.
+struct STridora21SavedAnimation {
+  bool playing = false;
+  int32_t frame = 0;
+};
 
 // The token wheel: a token of the selected tier buys a spin; the light runs
 // round the six sectors and stops on the server's result; a result of
@@ -84,8 +93,26 @@ class CTridora21PromotionGame : public tndpokerlib::CTndPokerPromotionGameBase {
   bool EnterReady() override;
   bool EnterPlayFailed() override;
   bool EnterGameState(int32_t state) override;
+  // The running presentation kept across a rebuild of the stages: saved
+  // and stopped before, rebuilt on the new stage and resumed after.
+  void OnGameStageLeave(int32_t orientation, libvint::IStage* stage) override;
+  void OnGameStageEnter(int32_t orientation, libvint::IStage* stage) override;
+  // The spin button of the new layout stage, shown only when ready.
+  void RebindStageObjects(int32_t orientation, libvint::IStage* layoutStage) override;
 
  private:
+  using SSavedAnimation = STridora21SavedAnimation;
+  // Per sector: highlight, three edges, two running lights, two prize lines.
+  using TSectorAnimations = std::array<SSavedAnimation, 8>;
+  struct SSavedPresentation {
+    std::vector<TSectorAnimations> sectors;
+    std::vector<SSavedAnimation> slices;
+    SSavedAnimation ticket;
+    SSavedAnimation cover;
+    bool coverReversing = false;
+    SSavedAnimation ticketText;
+  };
+
   bool EnterPlaying();
   bool EnterPlayAccepted();
   bool EnterSpinning();
@@ -107,9 +134,17 @@ class CTridora21PromotionGame : public tndpokerlib::CTndPokerPromotionGameBase {
   void ReleaseWheelViews();
   void SetTier(int32_t tier, bool force);
   void BuildSpin(bool animate, bool settle);
-  void ShowLanding(bool animate, bool settle);
+  // `rebuilt`: the landing shown again on a rebuilt stage, neither
+  // reported to the server nor heard again.
+  void ShowLanding(bool animate, bool settle, bool rebuilt = false);
   void LevelUp(int32_t tier, bool animate);
   void ShowTicket(bool animate);
+  void SaveSectorAnimations();
+  void RestoreSectorAnimations();
+  void RebuildStage(libvint::IStage* stage);
+  void RebuildLanding();
+  void RebuildPrizeShow(STridora21Sector* landing);
+  void RebuildTicketShow(STridora21Sector* landing);
   void ShowInfoPopup(bool firstTime);
   void ShowMessage(const TTndString<char>& text, std::function<void()> onClosed);
 
@@ -168,6 +203,11 @@ class CTridora21PromotionGame : public tndpokerlib::CTndPokerPromotionGameBase {
   libvint::CDisplayObject* m_levelUpWatch = nullptr;
   // The center cover plays forward, then back with the next tier's texture.
   bool m_coverReversing = false;
+  SSavedPresentation m_saved;
+  // Between the two halves of a rebuild: the ends that come in are held,
+  // and those of animations that did not play on are posted again after.
+  bool m_rebuilding = false;
+  std::vector<libvint::CDisplayObject*> m_heldEnds;
   std::shared_ptr<tndpokerlib::CTndPromoGameInfoPopup> m_infoPopup;
   // Fires WM_TIMER for the no-win pause.
   std::shared_ptr<libvint::CDisplayObject> m_gameTimer;

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "foundation/record_members.h"
+#include "libvint/animation/ianimation.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/device.h"
+#include "libvint/core/ijuggler.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
@@ -25,11 +28,14 @@
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/net/http_listener2.h"
+#include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/poker_service_container.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -404,6 +410,219 @@ TEST_F(Tridora21PromotionGameTest, WithoutTokensTheBoxClosesTheGame) {
   EXPECT_TRUE(PassAsTimeGoes([&] { return game.expired(); })) << "closed";
 }
 
+// The token wheel against the operator double over prosody: the game's own
+// sender talks to the double's promotion component, whose replies reach the
+// game as the games manager hands them on; the tweens run on the clock the
+// test moves.
+class Tridora21DoubleTest : public Tridora21PromotionGameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_double.IsRunning());
+    Tridora21PromotionGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
+    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
+    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
+    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
+    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
+    ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
+    m_doubleXmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(m_poster, session);
+    tndpokerlib::TndSetXmppConnectionManager(m_doubleXmpp);
+    ASSERT_TRUE(m_doubleXmpp->Connect());
+    ASSERT_TRUE(
+        m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, [](const CTndVariant& change) {
+          return TndRecord::Member(change, "state").ToInt32() == tndpokerlib::XMPP_STATE_LOGGED_IN;
+        }));
+  }
+  void TearDown() override {
+    libvint::CDevice::GetInstance()->SetOrientationForTests(libvint::kOrientationLandscape);
+    Tridora21PromotionGameTest::TearDown();
+    if (m_doubleXmpp) m_doubleXmpp->Shutdown();
+  }
+  // The game opened on `tier` with the double's login, its replies from now
+  // on handed to it.
+  bool OpenAtTheDouble(int32_t tier) {
+    m_handed = m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED).size();
+    m_window = nullptr;
+    return Open(tier) && Play([&] { return !m_game->IsLoading() && m_game->GetState() == Game::kStateReady; });
+  }
+  // Passes with the double's replies handed to the game, until `done`. The
+  // clock moves 20 ms once the window's render thread has played the last
+  // step (or after 50 passes without a frame, as while it pauses), so that
+  // it never takes a long step while the test looks at the wheel.
+  bool Play(const std::function<bool()>& done) {
+    return PassUntil([&] {
+      if (!m_window) {
+        std::vector<libvint::IStage*> stages;
+        m_game->GetStages(stages);
+        m_window = stages.empty() ? nullptr : stages.front()->GetWindow();
+      }
+      const int64_t played = m_window && m_window->GetJuggler() ? m_window->GetJuggler()->GetElapsedTime() : -1;
+      if (played != m_played || ++m_unplayedPasses > 50) {
+        m_played = played;
+        m_unplayedPasses = 0;
+        m_nowNs += 20'000'000;
+      }
+      const auto posts = m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED);
+      for (; m_handed < posts.size(); ++m_handed) {
+        const CTndVariant& record = TndRecord::Resolved(posts[m_handed].data);
+        if (TndRecord::Member(record, "promogameMsg").ToBool()) {
+          m_game->OnPromoGameMessage(TndRecord::Member(record, "data"));
+        }
+      }
+      return done();
+    });
+  }
+  // The client's requests of `action` the double has had, once it has
+  // `count` of them.
+  std::vector<CTndVariant> AtTheDouble(const std::string& action, int count = 0) {
+    const CTndVariant received = ParseJson(m_double.Received("kind=xmpp&action=" + action, count, count ? 10000 : 0));
+    std::vector<CTndVariant> requests;
+    for (const TndVariantPtr& request : TndRecord::Elements(received)) {
+      if (request) requests.push_back(TndRecord::Member(*request, "params"));
+    }
+    return requests;
+  }
+  std::vector<std::string> RestoreStatesAtTheDouble(size_t from) {
+    std::vector<std::string> states;
+    const std::vector<CTndVariant> requests = AtTheDouble("setRestoreState");
+    for (size_t n = from; n < requests.size(); ++n) {
+      states.push_back(TndRecord::TextMember(requests[n], "restoreState").c_str());
+    }
+    return states;
+  }
+  static void Turn(int32_t orientation) { libvint::CDevice::GetInstance()->SetOrientationForTests(orientation); }
+
+  COperatorDouble m_double{{"--promo-games"}};
+  std::shared_ptr<tndpokerlib::CRecordingPoster> m_poster = std::make_shared<tndpokerlib::CRecordingPoster>();
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_doubleXmpp;
+  size_t m_handed = 0;
+  libvint::IWindow* m_window = nullptr;
+  int64_t m_played = -1;
+  int32_t m_unplayedPasses = 0;
+};
+
+// The device turned to portrait and back in each step of a round: the
+// desktop's one set of stages is rebuilt twice, what the step showed is
+// there after each rebuild, and the double's [3, 6] on tier 1 goes on to
+// the same end as a round left alone.
+TEST_F(Tridora21DoubleTest, AnOrientationChangeInEachStepOfTheRoundReachesTheSameEnd) {
+  m_settings.SetValue(Game::kHideInfoPopupSetting, CTndVariant(true));
+  const auto frame = [](const STridora21AnimatedObject& part) {
+    return part.animation ? part.animation->GetCurrentFrame() : -1;
+  };
+  const auto playing = [](const STridora21AnimatedObject& part) {
+    return part.animation != nullptr && part.animation->IsPlaying();
+  };
+  struct SCase {
+    const char* name;
+    int32_t state;
+    int32_t spin;
+    // The step's animation that the rebuild resumes: under way at the turn.
+    std::function<const STridora21AnimatedObject&()> running;
+    // What else the step shows: the same before the turn and after each rebuild.
+    std::function<std::string()> shown;
+  };
+  const SCase cases[] = {
+      {"spinning", Game::kStateAfterPlay, 0, [&]() -> const STridora21AnimatedObject& { return Sector(2).highlight; },
+       [&] { return std::string(playing(Sector(4).bottomEdge) ? "edges running" : "edges stopped"); }},
+      {"landing", Game::kStateLanding, 0,
+       [&]() -> const STridora21AnimatedObject& { return m_game->GetWheelView()->GetSpiralSlices().front(); },
+       [&] {
+         return std::string(m_game->GetWheelView()->GetWinSpiral()->GetParent() == Sector(2).winContainer
+                                ? "spiral on sector 2"
+                                : "spiral elsewhere") +
+                ", lit " + std::to_string(HighlightAlpha(2));
+       }},
+      {"level-up", Game::kStatePrizeShow, 0, [&]() -> const STridora21AnimatedObject& { return Sector(5).highlight; },
+       [&] {
+         return Text(Sector(5).bigLine) + "/" + Text(Sector(5).smallLine) +
+                (playing(m_game->GetWheelView()->GetCenterCover()) ? ", cover changing" : ", cover still");
+       }},
+      {"the ticket appearing", Game::kStatePrizeShow, 1,
+       [&]() -> const STridora21AnimatedObject& { return Sector(5).ticket; },
+       [&] {
+         return std::string(Sector(5).ticket.object->IsVisible() ? "ticket shown" : "ticket hidden") + ", lit " +
+                std::to_string(HighlightAlpha(5));
+       }},
+      {"the ticket's text", Game::kStateTicketShow, 1,
+       [&]() -> const STridora21AnimatedObject& { return m_game->GetWheelView()->GetTicketText(); },
+       [&] {
+         return std::string(m_game->GetWheelView()->GetTicketBig()->GetText().c_str()) + "/" +
+                m_game->GetWheelView()->GetTicketSmall()->GetText().c_str() +
+                (m_game->GetWheelView()->GetTicketText().object->IsVisible() ? " shown" : " hidden") +
+                (Sector(5).ticket.object->IsVisible() ? ", ticket shown" : ", ticket hidden");
+       }},
+  };
+  // The step's animation played on from where it was (the window's render
+  // thread may have moved it on since, by what the clock had moved).
+  const auto resumed = [&](const SCase& c, int32_t before) {
+    const STridora21AnimatedObject& part = c.running();
+    return playing(part) && frame(part) >= before && frame(part) < before + 400;
+  };
+  int finished = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(m_double
+                  .Control("POST", "promo-games",
+                           R"({"games": {"tridora21": {"tokensAvailable": [2, 1, 0], "prizes": []}},)"
+                           R"( "tridora21": {"results": [[3, 6]]}})")
+                  .find("true"),
+              std::string::npos);
+    const size_t reportedBefore = AtTheDouble("setRestoreState").size();
+    ASSERT_TRUE(OpenAtTheDouble(1));
+    ASSERT_EQ(m_game->GetWheelTier(), 1);
+    ASSERT_TRUE(Press("tridora21ButtonSpin"));
+    // The sectors landed on, and the states and spins gone through.
+    std::vector<int32_t> landings;
+    std::string steps;
+    int32_t last = -1;
+    const auto noteLanding = [&] {
+      const int32_t now = m_game->GetState() * 10 + m_game->GetSpinCounter();
+      if (now != last) steps += std::to_string(now) + " ";
+      last = now;
+      if (m_game->GetState() == Game::kStateLanding &&
+          landings.size() <= static_cast<size_t>(m_game->GetSpinCounter())) {
+        landings.push_back(m_game->GetWheelStorage()->PeekResult());
+      }
+    };
+    ASSERT_TRUE(Play([&] {
+      noteLanding();
+      return m_game->GetState() == c.state && m_game->GetSpinCounter() == c.spin && playing(c.running());
+    })) << steps;
+    const std::string before = c.shown();
+    const int32_t at = frame(c.running());
+    Turn(libvint::kOrientationPortrait);
+    EXPECT_EQ(m_game->GetDeviceOrientation(), libvint::kOrientationPortrait);
+    EXPECT_EQ(c.shown(), before) << "in portrait";
+    EXPECT_TRUE(resumed(c, at)) << frame(c.running()) << " from " << at;
+    Turn(libvint::kOrientationLandscape);
+    EXPECT_EQ(c.shown(), before) << "back in landscape";
+    EXPECT_TRUE(resumed(c, at)) << frame(c.running()) << " from " << at;
+    EXPECT_EQ(m_game->GetState(), c.state);
+    EXPECT_FALSE(Find("tridora21ButtonSpin")->IsVisible()) << "no spin while the round runs";
+
+    ASSERT_TRUE(Play([&] {
+      noteLanding();
+      return landings.size() == 2;
+    })) << steps;
+    ASSERT_TRUE(Play([&] { return m_game->GetState() == Game::kStateReady; })) << m_game->GetState();
+    EXPECT_EQ(landings, (std::vector<int32_t>{2, 5})) << steps;
+    ++finished;
+    const std::vector<CTndVariant> finishes = AtTheDouble("finishGame", finished);
+    ASSERT_EQ(finishes.size(), static_cast<size_t>(finished));
+    EXPECT_EQ(TndRecord::TextMember(finishes.back(), "gameId"), "tridora21");
+    EXPECT_EQ(TndRecord::Member(finishes.back(), "tier").ToInt32(), 1);
+    EXPECT_EQ(RestoreStatesAtTheDouble(reportedBefore),
+              (std::vector<std::string>{"highlight0", "winshow0", "spin1", "highlight1", "winshow1"}))
+        << "each step once, in order";
+    EXPECT_EQ(m_game->GetWheelTier(), 0) << "the only tier with tokens left";
+    EXPECT_TRUE(Find("tridora21ButtonSpin")->IsVisible());
+    EXPECT_TRUE(Find("promogameTierSelector")->IsVisible()) << "the selector on its own stage again";
+    Close();
+  }
+}
+
 // The wheel with the poker sounds manager on the asset set's sounds; the
 // engine's mixer writes into a capture output only when the test mixes.
 class Tridora21SoundsTest : public Tridora21PromotionGameTest {
@@ -486,6 +705,29 @@ TEST_F(Tridora21SoundsTest, MutingOrLeavingTheGameStopsItsLoopsAndOnlyTheAmbient
   EXPECT_TRUE(IsSilent(Mix()));
   m_game->SetActive(true);
   EXPECT_TRUE(m_game->IsAmbientPlaying());
+  Mix();
+  EXPECT_FALSE(IsSilent(Mix())) << "the ambient again";
+}
+
+// Another module in front during the spin: the spin's sounds stop with the
+// ambient loop, and only the ambient loop comes back, at its volume.
+TEST_F(Tridora21SoundsTest, LeavingTheGameDuringASpinStopsTheSpinsSounds) {
+  ASSERT_TRUE(LoggedIn(Login("[2,1,0]"), 0));
+  ASSERT_TRUE(PassAsTimeGoes([&] { return m_game->GetState() == Game::kStateReady && m_game->IsAmbientPlaying(); }));
+  ASSERT_TRUE(Press("tridora21ButtonSpin"));
+  m_game->OnPromoGameMessage(ParseJson(Spin(0, "[3]", "10 EUR")));
+  ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateAfterPlay; }));
+  ASSERT_TRUE(m_game->AreSpinSoundsPlaying());
+  EXPECT_FALSE(IsSilent(Mix()));
+
+  m_game->SetActive(false);
+  EXPECT_FALSE(m_game->IsAmbientPlaying());
+  EXPECT_FALSE(m_game->AreSpinSoundsPlaying());
+  Mix();
+  EXPECT_TRUE(IsSilent(Mix())) << "the spin behind another module";
+  m_game->SetActive(true);
+  EXPECT_TRUE(m_game->IsAmbientPlaying());
+  EXPECT_FALSE(m_game->AreSpinSoundsPlaying()) << "the spin's sounds stay off";
   Mix();
   EXPECT_FALSE(IsSilent(Mix())) << "the ambient again";
 }
