@@ -133,6 +133,8 @@ void CTndPromoGameTierSelectorCtrl::UpdateTiers(ITndPokerTokensTiersPromotionGam
     const int32_t tokens = storage.GetTokens(i);
     const bool available = (tokens > 0 || i == roundTier) && storage.GetPrizeCount(i) > 0;
     m_unavailable[static_cast<size_t>(i)] = !available;
+    // A tier a round emptied says so: its old count would offer a token it no longer has.
+    button.SetTokensCount(tokens > 0 ? static_cast<uint32_t>(tokens) : 0u);
     if (!available) {
       button.SetEnabled(false);
       if (i == m_selectedTier) {
@@ -143,7 +145,6 @@ void CTndPromoGameTierSelectorCtrl::UpdateTiers(ITndPokerTokensTiersPromotionGam
       continue;
     }
     button.SetEnabled(true);
-    button.SetTokensCount(tokens > 0 ? static_cast<uint32_t>(tokens) : 0u);
     // A tier deselected in this pass left no selection behind.
     if (m_selectedTier < 0 && first < 0) first = i;
     if (!deselected || second < 0) second = i;

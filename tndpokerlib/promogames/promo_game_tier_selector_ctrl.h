@@ -48,8 +48,9 @@ class CTndPromoGameTierSelectorCtrl : public libvint::IWindowMessageCallback, pu
   // Enables the tiers found available by the last UpdateTiers (every tier
   // before the first), or disables them all.
   virtual void SetEnabled(bool enabled);
-  // A tier is available when it has tokens (or is the round's tier) and
-  // prizes. Nothing selected: the lowest available tier is selected; the
+  // Every tier's button shows its tokens, a disabled one too. A tier is
+  // available when it has tokens (or is the round's tier) and prizes.
+  // Nothing selected: the lowest available tier is selected; the
   // selected tier gone: the next available above it, else the nearest
   // below. Also known as UpdateTokens.
   virtual void UpdateTiers(ITndPokerTokensTiersPromotionGameDataStorage& storage);

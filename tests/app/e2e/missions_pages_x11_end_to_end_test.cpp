@@ -112,7 +112,7 @@ TEST(MissionsPagesX11EndToEndTest, TheWeeklyMissionsPhaseStepsAndOverviewShowThe
         if (ShownRows(stage, kSteps) != 3 || !settled(kSteps) || !run.ClickShown(stage, kSteps, 2)) return waited();
         return next();
       case 4:
-        return capture(0, kSteps, "promotions_missions_phase.png") ? next() : waited();
+        return capture(0, kSteps, "promotions_missions.png") ? next() : waited();
       case 5:
         if (!run.ClickShown(stage, "lobbyCombinedPromotionsViewContextViewIndicator")) return waited();
         return next();

@@ -408,6 +408,33 @@ TEST_F(PromoGameBaseTest, AGameWithoutItsPreloaderDoesNotLoad) {
   EXPECT_EQ(Modules()->CreateGameModule(&id, "testgame", &startArgs, nullptr), 3) << "no localizer alias";
 }
 
+// Without its language files the game loads on: the language step ends
+// once (112194) and the game becomes ready.
+TEST_F(PromoGameBaseTest, LoadingGoesOnWithoutTheLanguageFiles) {
+  struct SCase {
+    const char* name;
+    const char* path;
+  };
+  const SCase cases[] = {{"no language path", ""}, {"a path without files", "nowhere/"}};
+  int round = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string definition = kDefinition;
+    definition.replace(definition.find("LANGUAGES/"), 10, c.path);
+    m_script.definitionPath = m_dir.WriteFile("nolanguage" + std::to_string(round++) + ".rdf", definition);
+    m_script.configLoaded = false;
+    const size_t steps = m_recorder->Among({VRM_TNDPOKERLIB_PROMO_GAME_LANGUAGE_LOADED}).size();
+    ASSERT_TRUE(LoggedInAndReady());
+    EXPECT_EQ(m_recorder->Among({VRM_TNDPOKERLIB_PROMO_GAME_LANGUAGE_LOADED}).size(), steps + 1);
+    std::vector<libvint::IStage*> stages;
+    m_game->GetStages(stages);
+    ASSERT_FALSE(stages.empty());
+    EXPECT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonExitTouchContainer"), 514, {}), 0);
+    ASSERT_TRUE(Gone());
+    m_game.reset();
+  }
+}
+
 // The entry rules, each row from a fresh game.
 TEST(PromoGameStatesTest, EntryRules) {
   struct SCase {

@@ -10,6 +10,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/display/text_field.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/promogames/test_promo_game.h"
@@ -186,6 +187,28 @@ TEST_F(PromoGameTierSelectorTest, ATierWithoutTokensStaysDisabledWhenTheRowIsEna
   m_selector->Resize(2, m_istage);
   EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false})) << "resized";
   EXPECT_EQ(m_selector->OnMessage(Touch(2), 514, {}), -1) << "its click is not taken";
+}
+
+// Every tier shows its count, a disabled one too: after a round took the
+// second tier's last token it shows 0, not the 1 it had.
+TEST_F(PromoGameTierSelectorTest, EveryTierShowsItsCountAvailableOrNot) {
+  ASSERT_TRUE(Build({0, 1, 2}));
+  const auto counts = [&] {
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < 3; ++i) {
+      auto* field = dynamic_cast<libvint::CTextField*>(
+          m_istage->FindObjectByName("selectorButton" + std::to_string(i) + "Tokens"));
+      texts.emplace_back(field != nullptr ? field->GetText().c_str() : "-");
+    }
+    return texts;
+  };
+  CTestPromoGameStorage login = Storage("[3, 1, 0]", "[1, 1, 1]", -1);
+  m_selector->UpdateTiers(login);
+  EXPECT_EQ(counts(), (std::vector<std::string>{"3", "1", "0"}));
+  CTestPromoGameStorage played = Storage("[3, 0, 0]", "[1, 1, 1]", -1);
+  m_selector->UpdateTiers(played);
+  EXPECT_EQ(counts(), (std::vector<std::string>{"3", "0", "0"}));
+  EXPECT_FALSE(m_selector->GetButton(1)->IsEnabled());
 }
 
 TEST_F(PromoGameTierSelectorTest, ClicksSelectStepOrAreIgnored) {

@@ -9,9 +9,12 @@
 
 #include "foundation/record_members.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promogames/poker_promotion_game_base.h"
+#include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
+#include "tndpokerlib/promogames/promo_game_request_sender.h"
 
 namespace tndpokerlib::testing {
 
@@ -57,6 +60,12 @@ struct STestPromoGameScript {
   // LoadGameConfig ends without posting 112196 until the test releases it.
   std::atomic<bool> holdStart{false};
   std::atomic<bool> configLoaded{false};
+  // The requests go to the server's promotion-game component, as the games'
+  // own senders send them, instead of into `sent`.
+  bool overXmpp = false;
+  // Ready and each accepted play show the storage's tiers on the tier
+  // buttons, and a play's reply ends its round, as the games do.
+  bool showsTiers = false;
   // The player's settings the game keeps its mute state in; none when null.
   ITndCommonDBUserSettingsTable* settings = nullptr;
   std::mutex mutex;
@@ -99,6 +108,17 @@ class CTestPromoGameSender : public ITndPokerPromotionGameDataLogicProvider {
   }
 
   STestPromoGameScript* m_script;
+};
+
+// The test game's requests on the wire: {"action": "login", "params":
+// {"gameId"}} and {"action": "play", "params": {"gameId", "tier"}}.
+inline const STndPromoSenderRules kTestPromoGameSenderRules = {
+    {"login", {{"promogameId", "gameId", ETndPromoParamReading::TEXT, true}}},
+    {"play",
+     {{"gameId", "gameId", ETndPromoParamReading::TEXT, true}, {"tier", "tier", ETndPromoParamReading::INT32, true}}},
+    {},
+    {},
+    {},
 };
 
 // Reads {"tags": [kind, "ok" | "error"], "payLoad": {"tokensAvailable": [..],
@@ -166,11 +186,12 @@ class CTestPromoGameStorage : public ITndPokerTokensTiersPromotionGameDataStorag
   int32_t m_selected = 0;
 };
 
-// The smallest promotion game: it plays from the ready state (6, 7, 9) and
-// reports its tokens after each play.
+// The smallest promotion game: it plays from the ready state (6, 7, 9), on
+// a click of its play button too, and reports its tokens after each play.
 class CTestPromoGame : public CTndPokerPromotionGameBase {
  public:
   static constexpr const char* kGameId = "testgame";
+  static constexpr const char* kPlayButtonName = "testGameButtonPlay";
 
   explicit CTestPromoGame(STestPromoGameScript* script) : m_script(script) {
     SetPromoGameId(kGameId);
@@ -198,9 +219,22 @@ class CTestPromoGame : public CTndPokerPromotionGameBase {
   void ReleaseStart() { PostToSelf(VRM_TNDPOKERLIB_PROMO_GAME_START); }
   bool Play() { return SendPlay(); }
 
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
+    constexpr uint32_t kWmLButtonUp = 514;
+    const std::lock_guard lock(GetModuleMutex());
+    if (CTndPokerPromotionGameBase::OnMessage(sender, id, data) == 0) return 0;
+    if (id != kWmLButtonUp || sender == nullptr || sender->GetName() != kPlayButtonName) return -1;
+    SendPlay();
+    return 0;
+  }
+
  protected:
   bool CreateDataLogicProvider() override {
-    SetDataLogicProvider(std::make_unique<CTestPromoGameSender>(m_script));
+    if (m_script->overXmpp) {
+      SetDataLogicProvider(std::make_unique<CTndPromoGameRequestSender>(kTestPromoGameSenderRules));
+    } else {
+      SetDataLogicProvider(std::make_unique<CTestPromoGameSender>(m_script));
+    }
     return true;
   }
   bool CreateDataStorage() override {
@@ -230,6 +264,11 @@ class CTestPromoGame : public CTndPokerPromotionGameBase {
     CTndPokerPromotionGameBase::OnPlayReplyOk();
     PublishTokensAvailable();
   }
+  bool EnterReady() override {
+    if (!CTndPokerPromotionGameBase::EnterReady()) return false;
+    if (m_script->showsTiers) ShowTiers();
+    return true;
+  }
   bool EnterGameState(int32_t state) override {
     const int32_t current = GetState();
     switch (state) {
@@ -242,13 +281,25 @@ class CTestPromoGame : public CTndPokerPromotionGameBase {
         ArmResponseTimer(false);
         return true;
       case kStateAfterPlay:
-        return current == kStatePlayOk;
+        if (current != kStatePlayOk) return false;
+        if (m_script->showsTiers) {
+          Storage()->ResetRound();
+          ShowTiers();
+        }
+        return true;
       default:
         return false;
     }
   }
 
  private:
+  void ShowTiers() {
+    CTndPromoGameTierSelectorCtrl* selector = GetTierSelector();
+    if (selector == nullptr) return;
+    const CTndStageLock lock(GetLayoutStage());
+    selector->UpdateTiers(*Storage());
+  }
+
   STestPromoGameScript* m_script;
 };
 

@@ -159,6 +159,42 @@ TEST_F(CCombinedViewTest, DeliversToCachedPagesInOrderUntilOneConsumes) {
                                                  "tridoboost:msg 4243 s"}));
 }
 
+// The missions items share one page: made and created once, told each
+// orientation change once; a page whose Create failed is dropped, and the
+// next missions item makes it again.
+TEST_F(CCombinedViewTest, MissionsItemsShareOnePageCreatedOnce) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  int made = 0;
+  bool createFails = true;
+  TndGetPromotionPageCreators().missions = [&] {
+    ++made;
+    auto page = std::make_shared<CPageDouble>("missions", m_log);
+    page->createSucceeds = !createFails;
+    return page;
+  };
+  m_items.push_back(std::make_unique<viewstest::CItem>("missions8", 10, 400));
+  IPromotionProviderItem* eight = m_items.back().get();
+  m_items.push_back(std::make_unique<viewstest::CItem>("missions9", 10, 450));
+  IPromotionProviderItem* nine = m_items.back().get();
+  IPromotionProviderItem* seven = &Item("missions7");
+  EXPECT_EQ(m_view->CreatePage(seven, &m_definitions), nullptr) << "its Create failed";
+  createFails = false;
+  const std::shared_ptr<IPromotionPagesView> shared = m_view->CreatePage(eight, &m_definitions);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(m_view->CreatePage(seven, &m_definitions), shared);
+  EXPECT_EQ(m_view->CreatePage(nine, &m_definitions), shared);
+  EXPECT_EQ(made, 2) << "the failed page, then the shared one";
+  const auto count = [](const std::vector<std::string>& log, const std::string& call) {
+    return std::count(log.begin(), log.end(), call);
+  };
+  EXPECT_EQ(count(TakeLog(), "missions:create"), 2);
+  m_view->SetOrientation(2, 0);
+  m_view->Resize(2, m_stage.get());
+  const std::vector<std::string> log = TakeLog();
+  EXPECT_EQ(count(log, "missions:orientation 2"), 1);
+  EXPECT_EQ(count(log, "missions:resize 2"), 1);
+}
+
 // The next selected page gets the queued messages after its Show, whatever
 // it answers; at most 16 are kept; hiding drops them.
 TEST_F(CCombinedViewTest, PendingMessagesGoToTheNextSelectedPage) {

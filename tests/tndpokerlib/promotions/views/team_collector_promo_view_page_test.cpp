@@ -17,9 +17,11 @@
 #include "tndpokerlib/data/ipoker_db_missions_table.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/promotions/views/iteam_collector_promo_full_view_popup.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 #include "tndpokerlib/promotions/views/team_collector_promo_view_page.h"
+#include "tndpokerlib/shell/poker_lib_app.h"
 
 namespace {
 
@@ -101,6 +103,19 @@ class CFullView : public ITeamCollectorPromoFullViewPopup {
   std::vector<uint32_t> received;
   int orientations = 0;
   int resizes = 0;
+};
+
+// The application whose brand code the description may name.
+class CBrandApp : public CTndPokerLibApp {
+ public:
+  bool Initialize() override { return true; }
+  void GetVersion(TTndString<char>& out) override { out = "1.0"; }
+};
+
+class CMonetaryHub : public viewstest::CHub {
+ public:
+  bool IsMonetary(const TTndString<char>&) override { return monetary; }
+  bool monetary = true;
 };
 
 // Phase 1 done (two steps), phase 2 open: step 7 done with its progress,
@@ -396,6 +411,51 @@ TEST_F(CTeamCollectorPageTest, TheDescriptionFollowsTheMissionAndTheJurisdiction
   m_store.session.Parse(widgettest::Def(R"({ jurisdiction: "fr" })"));
   m_page->OnMessage(nullptr, libvint::VRM_LIBVINT_LANGUAGE_LOADED, CTndVariant());
   EXPECT_EQ(std::string(description->GetLangIdText().c_str()), "tc.desc.default") << "a new jurisdiction";
+}
+
+// The description's suffix, first match: the mission's own, the brand's,
+// the non-monetary one where the promotions are not monetary, the default.
+TEST_F(CTeamCollectorPageTest, TheDescriptionTakesTheFirstSuffixThatHasAText) {
+  CBrandApp app;
+  app.SetBrandCode("morvikfr");
+  CMonetaryHub hub;
+  // The container forgets the hub before it goes, whatever ends the test.
+  struct SRelease {
+    ~SRelease() { TndReleasePokerServiceContainer(); }
+  } release;
+  ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(
+      kPromotionsHelperServiceGuid, std::shared_ptr<ITndPokerLibService>(&hub, [](ITndPokerLibService*) {})));
+  struct SCase {
+    const char* name;
+    std::vector<std::string> texts;
+    bool monetary;
+    const char* suffix;
+  };
+  const SCase cases[] = {
+      {"the mission's own", {"mid-12", "morvikfr", "nonMonetary", "default"}, false, "mid-12"},
+      {"another mission's", {"mid-13", "default"}, false, "default"},
+      {"the brand's", {"morvikfr", "nonMonetary", "default"}, false, "morvikfr"},
+      {"not monetary", {"nonMonetary", "default"}, false, "nonMonetary"},
+      {"monetary", {"nonMonetary", "default"}, true, "default"},
+      {"no texts", {}, false, "default"},
+  };
+  int round = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A prefix of its own per case: the others' texts do not count.
+    const std::string prefix = "tcs" + std::to_string(round++) + ".";
+    std::string configuration = kConfiguration;
+    configuration.replace(configuration.find("tc.desc."), 8, prefix);
+    SetConfiguration(configuration);
+    for (const std::string& suffix : c.texts) {
+      libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->AddTexts(
+          widgettest::Def("{ \"" + prefix + suffix + "\": \"x\" }"), "");
+    }
+    hub.monetary = c.monetary;
+    ASSERT_TRUE(MakePage(m_twelve));
+    ASSERT_TRUE(m_page->Show(true));
+    EXPECT_EQ(std::string(m_page->GetParts()->description->GetLangIdText().c_str()), prefix + c.suffix);
+  }
 }
 
 TEST_F(CTeamCollectorPageTest, TheButtonOpensOneFullViewForTheMission) {
