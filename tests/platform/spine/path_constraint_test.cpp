@@ -45,7 +45,9 @@ constexpr const char* kChain = R"({
   "animations": {"glide": {"path": {"along": {
     "position": [{"time": 0, "value": 0}, {"time": 1, "value": 1}],
     "mix": [{"time": 0, "mixRotate": 0, "mixX": 0}, {"time": 1}]
-  }}}}
+  }}},
+  "lift": {"attachments": {"default": {"path": {"path": {"deform": [
+    {"time": 0, "vertices": [0, 20, 0, 20, 0, 20, 0, 20, 0, 20, 0, 20]}]}}}}}}
 })";
 
 // From (0, 0) to (100, 0), the handles a third of the way from each knot.
@@ -235,6 +237,15 @@ TEST(SpinePathConstraint, TimelinesDriveThePositionAndMixes) {
     skeleton.UpdateWorldTransform();
     ExpectPlace(skeleton, "a", c.expected, "at " + std::to_string(c.time));
   }
+}
+
+TEST(SpinePathConstraint, ADeformedPathCarriesItsBones) {
+  const auto data = Load(Chain(R"(["a"])", R"("position": 0.5)", kStraight));
+  CSkeleton skeleton(data);
+  skeleton.SetToSetupPose();
+  data->FindAnimation("lift")->Apply(skeleton, -1.0f, 0.0f, false, nullptr, 1.0f, EMixBlend::kSetup);
+  skeleton.UpdateWorldTransform();
+  ExpectPlace(skeleton, "a", {50, 20, 0}, "lifted by 20");
 }
 
 // The path's knots are weighted to the bones "from" and "to", each handle
