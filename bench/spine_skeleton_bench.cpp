@@ -33,8 +33,10 @@ bounds: 64, 0, 32, 32
 
 // A chain of `bones` bones, each with a 4 x 4 vertex mesh weighted between
 // it and its parent (18 triangles), all cut by one clipping polygon over
-// the left two thirds, and an animation turning every bone.
-std::string ChainSkeleton(int32_t bones) {
+// the left two thirds, and an animation turning every bone. With `path`, a
+// path constraint lays every bone after the first along an arc, spaced by
+// their lengths and stretched to reach each other.
+std::string ChainSkeleton(int32_t bones, bool path) {
   std::string boneList = R"({"name": "b0", "x": 40, "y": 288})";
   std::string slots = R"({"name": "clip", "bone": "b0", "attachment": "clip"})";
   std::string attachments = R"("clip": {"clip": {"type": "clipping", "vertexCount": 4,
@@ -76,9 +78,21 @@ std::string ChainSkeleton(int32_t bones) {
     timelines += "\"" + name + R"(": {"rotate": [{"time": 0}, {"time": 1, "value": 6, "curve": [1.25, 6, 1.75, -6]},
         {"time": 2, "value": -6}]})";
   }
+  std::string constraints;
+  if (path && bones > 1) {
+    boneList += R"(, {"name": "track", "parent": "b0"})";
+    slots += R"(, {"name": "track", "bone": "track", "attachment": "track"})";
+    attachments += R"(, "track": {"track": {"type": "path", "vertexCount": 6,
+        "vertices": [-10, 0, 0, 0, 300, 200, 600, 200, 900, 0, 910, 0]}})";
+    std::string constrained;
+    for (int32_t i = 1; i < bones; ++i) constrained += (i > 1 ? ", \"b" : "\"b") + std::to_string(i) + "\"";
+    constraints = R"("path": [{"name": "along", "bones": [)" + constrained +
+                  R"(], "target": "track", "spacingMode": "proportional", "spacing": 1,
+        "rotateMode": "chainScale"}], )";
+  }
   return R"({"skeleton": {"spine": "4.1.17", "width": 1024, "height": 576}, "bones": [)" + boneList +
-         R"(], "slots": [)" + slots + R"(], "skins": [{"name": "default", "attachments": {)" + attachments +
-         R"(}}], "animations": {"wave": {"bones": {)" + timelines + "}}}}";
+         R"(], "slots": [)" + slots + R"(], )" + constraints + R"("skins": [{"name": "default", "attachments": {)" +
+         attachments + R"(}}], "animations": {"wave": {"bones": {)" + timelines + "}}}}";
 }
 
 // A stage with one skeleton of `bones` bones, or, as its peer, the same
@@ -86,7 +100,8 @@ std::string ChainSkeleton(int32_t bones) {
 // pictures costs without posing, weighting and clipping them.
 class CSkeletonStage {
  public:
-  CSkeletonStage(int32_t bones, bool skeleton) : m_driver(MakeBenchDriver(m_window)), m_support(m_driver.get()) {
+  CSkeletonStage(int32_t bones, bool skeleton, bool path)
+      : m_driver(MakeBenchDriver(m_window)), m_support(m_driver.get()) {
     LoadAssets();
     libvint::TndSetAssetsManagerOverride(&m_assets);
     m_stage->SetSize(kWidth, kHeight);
@@ -104,7 +119,7 @@ class CSkeletonStage {
     }
     const std::string folder = m_folder.string() + "/";
     std::ofstream(folder + "chain.atlas") << kAtlas;
-    std::ofstream(folder + "chain.json") << ChainSkeleton(bones);
+    std::ofstream(folder + "chain.json") << ChainSkeleton(bones, path);
     m_spine = std::make_shared<tndpokerlib::CSpineAnimation>();
     m_spine->SetRepeatCount(0);
     m_stage->AddChild(m_spine);
@@ -171,9 +186,9 @@ void Report(benchmark::State& state, std::chrono::steady_clock::time_point start
     state.counters["us_per_bone"] = frameMs * 1000.0 / static_cast<double>(std::max<int64_t>(state.range(0), 1));
 }
 
-template <bool kSkeleton, bool kDraw>
+template <bool kSkeleton, bool kDraw, bool kPath = false>
 void Run(benchmark::State& state) {
-  CSkeletonStage stage(static_cast<int32_t>(state.range(0)), kSkeleton);
+  CSkeletonStage stage(static_cast<int32_t>(state.range(0)), kSkeleton, kPath);
   if (!stage.Ready()) {
     state.SkipWithError("the skeleton or its page did not load");
     return;
@@ -193,12 +208,16 @@ void Run(benchmark::State& state) {
 // The skeleton's advance alone: the state, the timelines, the world
 // transforms of every bone.
 void BM_SpineUpdate(benchmark::State& state) { Run<true, false>(state); }
+// The same advance with the path constraint over the chain; BM_SpineUpdate
+// is its peer.
+void BM_SpinePathUpdate(benchmark::State& state) { Run<true, false, true>(state); }
 // A whole frame: the advance, then weighting, clipping and drawing the meshes.
 void BM_SpineFrame(benchmark::State& state) { Run<true, true>(state); }
 // The peer: as many plain images drawn by the engine's 2D batch.
 void BM_FlatImagesPeerFrame(benchmark::State& state) { Run<false, true>(state); }
 
 BENCHMARK(BM_SpineUpdate)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpinePathUpdate)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpineFrame)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlatImagesPeerFrame)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 

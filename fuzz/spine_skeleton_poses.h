@@ -11,7 +11,8 @@ namespace fuzzspine {
 
 // Poses every animation of a model that a reader accepted, at its start,
 // middle and end and through the animation state, and takes every slot's
-// world vertices: the readers' checks must keep all of it in bounds.
+// world vertices, then cross-fades and layers them: the readers' checks
+// must keep all of it in bounds.
 inline void PoseEveryAnimation(const std::shared_ptr<const platform::spine::CSkeletonData>& model) {
   platform::spine::CSkeleton skeleton(model);
   skeleton.placement = {10.0f, 20.0f, 1.5f, -1.0f};
@@ -40,6 +41,17 @@ inline void PoseEveryAnimation(const std::shared_ptr<const platform::spine::CSke
   state.Update(0.25f);
   state.Apply(skeleton);
   walk();
+  // A cross-fade to the last animation with the first layered over it.
+  state.defaultMix = 0.5f;
+  state.SetAnimation(0, &model->animations.back(), false);
+  const auto layer = state.SetAnimation(1, &model->animations.front(), true);
+  layer->mixBlend = platform::spine::EMixBlend::kAdd;
+  layer->alpha = 0.5f;
+  for (int step = 0; step < 3; ++step) {
+    state.Update(0.25f);
+    state.Apply(skeleton);
+    walk();
+  }
 }
 
 }  // namespace fuzzspine

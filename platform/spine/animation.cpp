@@ -26,8 +26,24 @@ float ValueAt(const STimeline& timeline, int32_t frame, int32_t channel, float t
 }
 
 float Blend(float setup, float current, float target, float alpha, EMixBlend blend) {
-  const float base = blend == EMixBlend::kSetup ? setup : current;
-  return base + (target - base) * alpha;
+  switch (blend) {
+    case EMixBlend::kSetup:
+      return setup + (target - setup) * alpha;
+    case EMixBlend::kAdd:
+      return current + (target - setup) * alpha;
+    case EMixBlend::kFirst:
+    case EMixBlend::kReplace:
+      break;
+  }
+  return current + (target - current) * alpha;
+}
+
+// The difference between two angles in degrees, the short way round.
+float Turn(float from, float to) {
+  float turn = std::fmod(to - from, 360.0f);
+  if (turn > 180.0f) turn -= 360.0f;
+  if (turn < -180.0f) turn += 360.0f;
+  return turn;
 }
 
 class CApplier {
@@ -41,6 +57,8 @@ class CApplier {
         UsesValues(timeline.type))
       return;
     const int32_t frame = FrameAt(timeline, m_time);
+    // Layered blends keep the pose below until their first key.
+    if (frame < 0 && (m_blend == EMixBlend::kReplace || m_blend == EMixBlend::kAdd)) return;
     switch (timeline.type) {
       case ETimelineType::kRotate:
       case ETimelineType::kTranslate:
@@ -110,6 +128,12 @@ class CApplier {
     };
     switch (timeline.type) {
       case ETimelineType::kRotate:
+        if (m_blend == EMixBlend::kFirst || m_blend == EMixBlend::kReplace) {
+          // Mixing two rotations turns the short way.
+          const float keyed = frame < 0 ? 0.0f : ValueAt(timeline, frame, 0, m_time);
+          bone.rotation += Turn(bone.rotation, setup.rotation + keyed) * m_alpha;
+          return;
+        }
         return offset(0, setup.rotation, bone.rotation);
       case ETimelineType::kTranslate:
         offset(0, setup.x, bone.x);
@@ -153,8 +177,11 @@ class CApplier {
     if (!Valid(timeline.target, m_data.slots.size())) return;
     const SSlotData& data = m_data.slots[static_cast<size_t>(timeline.target)];
     SSlotState& slot = m_skeleton.slots[static_cast<size_t>(timeline.target)];
+    // Colours do not add up: an additive layer replaces them.
+    const EMixBlend blend = m_blend == EMixBlend::kAdd ? EMixBlend::kReplace : m_blend;
     const auto channel = [&](int32_t at, float setup, float& value) {
-      value = Channel(timeline, frame, at, setup, value);
+      const float keyed = frame < 0 ? setup : ValueAt(timeline, frame, at, m_time);
+      value = Blend(setup, value, keyed, m_alpha, blend);
     };
     const bool light = timeline.type != ETimelineType::kAlpha;
     const bool alpha = timeline.type == ETimelineType::kRgba || timeline.type == ETimelineType::kAlpha ||
@@ -320,6 +347,29 @@ class CApplier {
   EMixBlend m_blend;
 };
 
+// Kinds of property; a timeline of several channels drives several.
+enum EProperty : uint64_t {
+  kRotation,
+  kX,
+  kY,
+  kScaleX,
+  kScaleY,
+  kShearX,
+  kShearY,
+  kAttachment,
+  kRgb,
+  kAlphaValue,
+  kDark,
+  kIkMix,
+  kTransformMix,
+  kPathPosition,
+  kPathSpacing,
+  kPathMix,
+  kDeform,
+  kSequence,
+  kDrawOrder,
+};
+
 void CollectEvents(const STimeline& timeline, float from, float to, std::vector<SEventKey>& events) {
   for (const SEventKey& key : timeline.events) {
     if (key.time > from && key.time <= to) events.push_back(key);
@@ -327,6 +377,123 @@ void CollectEvents(const STimeline& timeline, float from, float to, std::vector<
 }
 
 }  // namespace
+
+void CAnimation::ApplyTimeline(CSkeleton& skeleton, const STimeline& timeline, float time, float alpha,
+                               EMixBlend blend) {
+  if (timeline.type == ETimelineType::kEvent) return;
+  CApplier(skeleton, time, alpha, blend).Apply(timeline);
+}
+
+void CAnimation::GetProperties(const STimeline& timeline, std::vector<uint64_t>& properties) {
+  const auto add = [&](EProperty kind) {
+    properties.push_back(static_cast<uint64_t>(kind) << 32 | static_cast<uint32_t>(timeline.target));
+  };
+  switch (timeline.type) {
+    case ETimelineType::kRotate:
+      return add(kRotation);
+    case ETimelineType::kTranslate:
+      add(kX);
+      return add(kY);
+    case ETimelineType::kTranslateX:
+      return add(kX);
+    case ETimelineType::kTranslateY:
+      return add(kY);
+    case ETimelineType::kScale:
+      add(kScaleX);
+      return add(kScaleY);
+    case ETimelineType::kScaleX:
+      return add(kScaleX);
+    case ETimelineType::kScaleY:
+      return add(kScaleY);
+    case ETimelineType::kShear:
+      add(kShearX);
+      return add(kShearY);
+    case ETimelineType::kShearX:
+      return add(kShearX);
+    case ETimelineType::kShearY:
+      return add(kShearY);
+    case ETimelineType::kAttachment:
+      return add(kAttachment);
+    case ETimelineType::kRgba:
+      add(kRgb);
+      return add(kAlphaValue);
+    case ETimelineType::kRgb:
+      return add(kRgb);
+    case ETimelineType::kAlpha:
+      return add(kAlphaValue);
+    case ETimelineType::kRgba2:
+      add(kRgb);
+      add(kAlphaValue);
+      return add(kDark);
+    case ETimelineType::kRgb2:
+      add(kRgb);
+      return add(kDark);
+    case ETimelineType::kIk:
+      return add(kIkMix);
+    case ETimelineType::kTransform:
+      return add(kTransformMix);
+    case ETimelineType::kPathPosition:
+      return add(kPathPosition);
+    case ETimelineType::kPathSpacing:
+      return add(kPathSpacing);
+    case ETimelineType::kPathMix:
+      return add(kPathMix);
+    case ETimelineType::kDeform:
+      return add(kDeform);
+    case ETimelineType::kSequence:
+      return add(kSequence);
+    case ETimelineType::kDrawOrder:
+      properties.push_back(static_cast<uint64_t>(kDrawOrder) << 32);
+      return;
+    case ETimelineType::kEvent:
+      return;
+  }
+}
+
+void CAnimation::SetPropertyToSetup(CSkeleton& skeleton, uint64_t property) {
+  const CSkeletonData& data = skeleton.GetData();
+  const auto target = static_cast<size_t>(static_cast<uint32_t>(property));
+  const auto kind = static_cast<EProperty>(property >> 32);
+  if (kind <= kShearY) {
+    if (target >= data.bones.size()) return;
+    const SBoneLocal& setup = data.bones[target].setup;
+    SBoneLocal& bone = skeleton.locals[target];
+    switch (kind) {
+      case kRotation:
+        bone.rotation = setup.rotation;
+        return;
+      case kX:
+        bone.x = setup.x;
+        return;
+      case kY:
+        bone.y = setup.y;
+        return;
+      case kScaleX:
+        bone.scaleX = setup.scaleX;
+        return;
+      case kScaleY:
+        bone.scaleY = setup.scaleY;
+        return;
+      case kShearX:
+        bone.shearX = setup.shearX;
+        return;
+      default:
+        bone.shearY = setup.shearY;
+        return;
+    }
+  }
+  if (kind != kRgb && kind != kAlphaValue && kind != kDark) return;
+  if (target >= data.slots.size()) return;
+  const SSlotData& setup = data.slots[target];
+  SSlotState& slot = skeleton.slots[target];
+  if (kind == kRgb) {
+    slot.color = {setup.color.r, setup.color.g, setup.color.b, slot.color.a};
+  } else if (kind == kAlphaValue) {
+    slot.color.a = setup.color.a;
+  } else {
+    slot.dark = setup.dark;
+  }
+}
 
 void CAnimation::Apply(CSkeleton& skeleton, float lastTime, float time, bool loop, std::vector<SEventKey>* events,
                        float alpha, EMixBlend blend) const {

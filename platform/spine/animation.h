@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,12 @@ namespace platform::spine {
 
 class CSkeleton;
 
-// Where an animation's values start from: the setup pose, or the pose the
-// skeleton holds now (the first animation applied over an earlier one).
-enum class EMixBlend : uint8_t { kSetup, kFirst };
+// How an animation's values meet the pose the skeleton holds. kSetup: from
+// the setup pose. kFirst: from the current pose, and towards the setup
+// pose before a timeline's first key. kReplace: from the current pose,
+// leaving it alone before the first key. kAdd: the keyed change from the
+// setup pose is added to the current pose (colours replace).
+enum class EMixBlend : uint8_t { kSetup, kFirst, kReplace, kAdd };
 
 // A named set of timelines; its duration is its last key time. Read-only
 // once loaded, applied to any skeleton of the same data.
@@ -22,6 +26,15 @@ class CAnimation {
   // keys in (lastTime, time] are appended to `events` when it is given.
   void Apply(CSkeleton& skeleton, float lastTime, float time, bool loop, std::vector<SEventKey>* events, float alpha,
              EMixBlend blend) const;
+
+  // Poses one timeline at `time` (not wrapped); event timelines pose nothing.
+  static void ApplyTimeline(CSkeleton& skeleton, const STimeline& timeline, float time, float alpha, EMixBlend blend);
+  // Appends the properties the timeline drives, one number per property
+  // (a bone's rotation, a slot's colour, a constraint's mixes ...), so that
+  // two timelines driving the same property share a number.
+  static void GetProperties(const STimeline& timeline, std::vector<uint64_t>& properties);
+  // Puts one property of those numbers back to its setup value.
+  static void SetPropertyToSetup(CSkeleton& skeleton, uint64_t property);
 
   bool operator==(const CAnimation&) const = default;
 

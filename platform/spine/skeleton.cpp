@@ -4,12 +4,22 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/spine/path_shape.h"
+
 namespace platform::spine {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegrees = kPi / 180.0;
+
+// Path constraint modes by their file codes.
+constexpr int32_t kPositionFixed = 0;
+constexpr int32_t kSpacingLength = 0;
+constexpr int32_t kSpacingFixed = 1;
+constexpr int32_t kSpacingPercent = 2;
+constexpr int32_t kRotateTangent = 0;
+constexpr int32_t kRotateChainScale = 2;
 
 // An angle in degrees brought into (-180, 180].
 double WrapDegrees(double degrees) {
@@ -59,14 +69,22 @@ CSkeleton::CSkeleton(std::shared_ptr<const CSkeletonData> data) : m_data(std::mo
   ik.resize(d.ik.size());
   transform.resize(d.transform.size());
   path.resize(d.path.size());
-  for (size_t i = 0; i < d.ik.size(); ++i) m_constraintOrder.push_back(i);
-  for (size_t i = 0; i < d.transform.size(); ++i) m_constraintOrder.push_back(d.ik.size() + i);
-  std::stable_sort(m_constraintOrder.begin(), m_constraintOrder.end(), [&](size_t left, size_t right) {
-    const auto order = [&](size_t at) {
-      return at < d.ik.size() ? d.ik[at].order : d.transform[at - d.ik.size()].order;
-    };
-    return order(left) < order(right);
-  });
+  for (size_t i = 0; i < d.ik.size(); ++i) m_constraintOrder.push_back({EConstraint::kIk, i});
+  for (size_t i = 0; i < d.transform.size(); ++i) m_constraintOrder.push_back({EConstraint::kTransform, i});
+  for (size_t i = 0; i < d.path.size(); ++i) m_constraintOrder.push_back({EConstraint::kPath, i});
+  const auto order = [&](const SConstraintRef& at) {
+    switch (at.kind) {
+      case EConstraint::kIk:
+        return d.ik[at.index].order;
+      case EConstraint::kTransform:
+        return d.transform[at.index].order;
+      case EConstraint::kPath:
+        return d.path[at.index].order;
+    }
+    return 0;
+  };
+  std::stable_sort(m_constraintOrder.begin(), m_constraintOrder.end(),
+                   [&](const SConstraintRef& left, const SConstraintRef& right) { return order(left) < order(right); });
   SetToSetupPose();
 }
 
@@ -121,13 +139,20 @@ void CSkeleton::UpdateWorldTransform() {
   const CSkeletonData& d = *m_data;
   m_applied = locals;
   TndComputeWorldTransforms(d.bones, m_applied, placement, worlds, &m_frames);
-  for (const size_t at : m_constraintOrder) {
-    if (at < d.ik.size()) {
-      if (d.ik[at].skinRequired) continue;
-      ApplyIk(at);
-    } else {
-      if (d.transform[at - d.ik.size()].skinRequired) continue;
-      ApplyTransform(at - d.ik.size());
+  for (const SConstraintRef& at : m_constraintOrder) {
+    switch (at.kind) {
+      case EConstraint::kIk:
+        if (d.ik[at.index].skinRequired) continue;
+        ApplyIk(at.index);
+        break;
+      case EConstraint::kTransform:
+        if (d.transform[at.index].skinRequired) continue;
+        ApplyTransform(at.index);
+        break;
+      case EConstraint::kPath:
+        if (d.path[at.index].skinRequired) continue;
+        ApplyPath(at.index);
+        break;
     }
     TndComputeWorldTransforms(d.bones, m_applied, placement, worlds, &m_frames);
   }
@@ -275,6 +300,85 @@ void CSkeleton::ApplyTransform(size_t index) {
       world.d = static_cast<float>(std::sin(turned) * length);
     }
     SetWorld(static_cast<size_t>(at), world);
+    TndComputeWorldTransforms(m_data->bones, m_applied, placement, worlds, &m_frames);
+  }
+}
+
+void CSkeleton::GetPathDistances(const SPathConstraintData& data, const SPathState& state, double length,
+                                 std::vector<double>& distances) const {
+  const size_t count = data.bones.size();
+  // The gap after each bone, first its length as drawn (its setup length
+  // times its world x scale) for the spacings that use it.
+  std::vector<double>& spaces = distances;
+  spaces.assign(count + 1, 0.0);
+  double boneLengths = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t bone = static_cast<size_t>(data.bones[i]);
+    const SBoneWorld& w = worlds[bone];
+    spaces[i + 1] = m_data->bones[bone].length * std::hypot(w.a, w.c);
+    boneLengths += spaces[i + 1];
+  }
+  for (size_t i = 1; i <= count; ++i) {
+    switch (data.spacingMode) {
+      case kSpacingLength:
+        spaces[i] += state.spacing;
+        break;
+      case kSpacingFixed:
+        spaces[i] = state.spacing;
+        break;
+      case kSpacingPercent:
+        spaces[i] = state.spacing * length;
+        break;
+      default:
+        spaces[i] = boneLengths > 1e-9 ? state.spacing * length * spaces[i] / boneLengths : 0.0;
+        break;
+    }
+  }
+  // Running sums from the first bone's place turn the gaps into distances.
+  spaces[0] = data.positionMode == kPositionFixed ? state.position : state.position * length;
+  for (size_t i = 1; i <= count; ++i) spaces[i] += spaces[i - 1];
+}
+
+void CSkeleton::ApplyPath(size_t index) {
+  const SPathConstraintData& data = m_data->path[index];
+  const SPathState& state = path[index];
+  if (state.mixRotate == 0.0f && state.mixX == 0.0f && state.mixY == 0.0f) return;
+  if (data.bones.empty() || static_cast<size_t>(data.targetSlot) >= slots.size()) return;
+  const SAttachment* attachment = slots[static_cast<size_t>(data.targetSlot)].attachment;
+  if (!attachment || attachment->type != EAttachmentType::kPath) return;
+  if (!ComputeWorldVertices(data.targetSlot, nullptr, m_pathVertices)) return;
+  CPathShape shape;
+  if (!shape.Build(*attachment, m_pathVertices)) return;
+  GetPathDistances(data, state, shape.GetLength(), m_pathDistances);
+  // Every bone moves from where the bones stood before the constraint, so
+  // that a partial mix lies between that pose and the path's.
+  m_pathStart.clear();
+  for (const int32_t bone : data.bones) m_pathStart.push_back(worlds[static_cast<size_t>(bone)]);
+  const bool chain = data.rotateMode != kRotateTangent;
+  for (size_t i = 0; i < data.bones.size(); ++i) {
+    const size_t bone = static_cast<size_t>(data.bones[i]);
+    SBoneWorld world = m_pathStart[i];
+    const SPathPoint point = shape.At(m_pathDistances[i]);
+    double angle = point.angle;
+    if (chain) {
+      // Towards the next bone's place; where it coincides, along the path.
+      const SPathPoint next = shape.At(m_pathDistances[i + 1]);
+      const double reach = std::hypot(next.x - point.x, next.y - point.y);
+      if (reach > 1e-6) angle = std::atan2(next.y - point.y, next.x - point.x);
+      const double length = m_data->bones[bone].length * std::hypot(world.a, world.c);
+      if (data.rotateMode == kRotateChainScale && length > 1e-6) {
+        const double scale = (reach / length - 1.0) * state.mixRotate + 1.0;
+        world.a = static_cast<float>(world.a * scale);
+        world.c = static_cast<float>(world.c * scale);
+      }
+    }
+    world.worldX = static_cast<float>(world.worldX + (point.x - world.worldX) * state.mixX);
+    world.worldY = static_cast<float>(world.worldY + (point.y - world.worldY) * state.mixY);
+    if (state.mixRotate != 0.0f) {
+      const double turn = angle + data.rotation * kDegrees - std::atan2(world.c, world.a);
+      Rotate(world, WrapRadians(turn) * state.mixRotate);
+    }
+    SetWorld(bone, world);
     TndComputeWorldTransforms(m_data->bones, m_applied, placement, worlds, &m_frames);
   }
 }

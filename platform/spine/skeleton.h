@@ -61,8 +61,10 @@ class CSkeleton {
   void SetBonesToSetupPose();
   void SetSlotsToSetupPose();
 
-  // World transforms from the local poses, then IK and transform
-  // constraints in their order, each followed by the bones it moved.
+  // World transforms from the local poses, then the IK, transform and path
+  // constraints by their order numbers (a tie keeps IK before transform
+  // before path, each kind in file order), each followed by the bones it
+  // moved.
   void UpdateWorldTransform();
 
   // Sets the slot's attachment from the default skin, or clears it for an
@@ -95,6 +97,11 @@ class CSkeleton {
  private:
   void ApplyIk(size_t index);
   void ApplyTransform(size_t index);
+  void ApplyPath(size_t index);
+  // The distance along the path of each bone's origin, and of the last
+  // bone's tip after them.
+  void GetPathDistances(const SPathConstraintData& data, const SPathState& state, double length,
+                        std::vector<double>& distances) const;
   // Makes the bone's local pose give the world transform.
   void SetWorld(size_t bone, const SBoneWorld& world);
   // The frame a bone's own rotation and scale are taken in: the part of the
@@ -103,12 +110,19 @@ class CSkeleton {
   void GetParentFrame(size_t bone, double frame[4]) const;
 
   std::shared_ptr<const CSkeletonData> m_data;
-  // IK constraints by their index, transform constraints after them, in
-  // the order they apply.
-  std::vector<size_t> m_constraintOrder;
+  enum class EConstraint : uint8_t { kIk, kTransform, kPath };
+  struct SConstraintRef {
+    EConstraint kind;
+    size_t index;
+  };
+  // Every constraint in the order it applies.
+  std::vector<SConstraintRef> m_constraintOrder;
   // The local poses the constraints change, so that the animated ones stay.
   std::vector<SBoneLocal> m_applied;
   std::vector<SBoneWorld> m_frames;
+  std::vector<float> m_pathVertices;
+  std::vector<double> m_pathDistances;
+  std::vector<SBoneWorld> m_pathStart;
 };
 
 }  // namespace platform::spine

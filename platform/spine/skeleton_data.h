@@ -68,7 +68,13 @@ struct STransformConstraintData {
   bool operator==(const STransformConstraintData&) const = default;
 };
 
-// Read so that skeletons using it load; never applied to the bones.
+// Places bones along the path attachment shown in the target slot and
+// turns them along it. Modes by their file codes: position 0 fixed (a
+// distance), 1 percent (a share of the path's length); spacing 0 length
+// (each bone's length plus the spacing), 1 fixed, 2 percent, 3 proportional
+// (the spacing's share of the path divided by the bones' lengths); rotate
+// 0 tangent, 1 chain (towards the next bone), 2 chain scale (also
+// stretched to reach it).
 struct SPathConstraintData {
   std::string name;
   int32_t order = 0;

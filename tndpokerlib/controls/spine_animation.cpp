@@ -237,11 +237,6 @@ bool CSpineAnimation::SetDataFile(const TTndString<char>& path) {
         TTndString<char>::Format("[CSpineAnimation::SetDataFile] %s refused: %s", path.c_str(), error.c_str()));
     return false;
   }
-  if (!data->path.empty() && !m_pathConstraintsLogged) {
-    m_pathConstraintsLogged = true;
-    libvint::TndEngineLog(TTndString<char>::Format(
-        "[CSpineAnimation::SetDataFile] %s has path constraints; its bones are drawn without them", path.c_str()));
-  }
   m_skeletonData = std::move(data);
   m_skeleton = std::make_unique<spine::CSkeleton>(m_skeletonData);
   m_skeleton->placement.scaleY = -1.0f;

@@ -152,7 +152,6 @@ class CSpineAnimation : public libvint::CQuad, public libvint::IAnimation {
   bool m_frontFaceCCW = true;
   bool m_premultipliedAlpha = false;
   bool m_useAnimationBlending = true;
-  bool m_pathConstraintsLogged = false;
   TTndString<char> m_atlasPath;
   TTndString<char> m_dataFilePath;
   TTndString<char> m_defaultAnimation;

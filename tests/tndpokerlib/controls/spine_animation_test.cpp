@@ -310,6 +310,30 @@ TEST_F(CSpineAnimationTest, DrawsItsRegionsAndCutsThemWithAClippingAttachment) {
   EXPECT_TRUE(IsBlack(pixel(56, 250))) << "the green block, outside the clip";
 }
 
+TEST_F(CSpineAnimationTest, APathConstraintDrawsItsBoneWhereThePathPutsIt) {
+  // The rider's red block stands at x = 40 by its own pose; the path runs
+  // along the middle of the skeleton and puts it three quarters along, at
+  // x = 150.
+  const std::string json = R"({"skeleton": {"spine": "4.1.17", "width": 200, "height": 100},
+    "bones": [{"name": "root"}, {"name": "rider", "parent": "root", "x": 40, "y": 50, "rotation": 90}],
+    "slots": [{"name": "rider", "bone": "rider", "attachment": "red"},
+              {"name": "path", "bone": "root", "attachment": "path"}],
+    "path": [{"name": "along", "bones": ["rider"], "target": "path", "position": 0.75}],
+    "skins": [{"name": "default", "attachments": {
+      "rider": {"red": {"width": 32, "height": 32}},
+      "path": {"path": {"type": "path", "vertexCount": 6, "lengths": [200, 200],
+                        "vertices": [-10, 50, 0, 50, 66.666667, 50, 133.333333, 50, 200, 50, 210, 50]}}}}],
+    "animations": {"move": {}}})";
+  auto spine = Make(json);
+  ASSERT_TRUE(spine);
+  Frame();
+  const auto frame = Frame();
+  Keep(frame, "spine_path_constraint.png");
+  const SPixel placed = PixelAt(frame, 150, 50);
+  EXPECT_TRUE(placed.r > 240 && placed.g < 20) << "the block on the path";
+  EXPECT_TRUE(IsBlack(PixelAt(frame, 40, 50))) << "nothing at the bone's own place";
+}
+
 // A skeleton its stage releases after the window that drew it has gone
 // keeps its vertex buffer from the destroyed driver (the sanitizer sees any
 // call).
