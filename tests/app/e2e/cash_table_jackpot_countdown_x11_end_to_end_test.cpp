@@ -90,33 +90,53 @@ bool FadedIn(libvint::IStage* stage) {
   return done;
 }
 
+struct SColour {
+  int32_t r, g, b;
+};
+
+SColour PixelAt(const platform::gpu::SRgbaImage& picture, int32_t x, int32_t y) {
+  const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+// Pixels inside the rectangle for which the test holds.
+template <class TTest>
+int32_t CountWhere(const platform::gpu::SRgbaImage& picture, const platform::SRect& area, TTest test) {
+  int32_t count = 0;
+  for (int32_t y = std::max(area.top, 0); y < std::min(area.bottom, picture.height); ++y)
+    for (int32_t x = std::max(area.left, 0); x < std::min(area.right, picture.width); ++x)
+      count += test(PixelAt(picture, x, y)) ? 1 : 0;
+  return count;
+}
+
+// The table waits for players under a shade, which darkens the countdown
+// too: its colours are told apart from its own dark panel's. A lit stick is
+// much greener and bluer than the panel, blue well over red; a dimmed one
+// stays near the panel.
+bool LitStickColour(const SColour& p, const SColour& panel) {
+  return p.g > panel.g + 30 && p.b > panel.b + 30 && p.b - p.r > panel.b - panel.r + 25;
+}
+
 // The stick's middle is lit when most of it shows the cells' cyan.
-bool StickLit(const platform::gpu::SRgbaImage& picture, const platform::SRect& cell, const SStickBox& box) {
+bool StickLit(const platform::gpu::SRgbaImage& picture, const platform::SRect& cell, const SStickBox& box,
+              const SColour& panel) {
   const double scale = static_cast<double>(cell.Width()) / kCellWidth;
   const auto at = [&](double units, int32_t origin) {
     return origin + static_cast<int32_t>(std::lround(units * scale));
   };
   const int32_t left = at(box.left, cell.left);
   const int32_t top = at(box.top, cell.top);
-  const int32_t right = std::max(at(box.right, cell.left), left + 1);
-  const int32_t bottom = std::max(at(box.bottom, cell.top), top + 1);
-  int32_t lit = 0;
-  int32_t all = 0;
-  for (int32_t y = std::max(top, 0); y < std::min(bottom, picture.height); ++y) {
-    for (int32_t x = std::max(left, 0); x < std::min(right, picture.width); ++x) {
-      const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
-      lit += p[1] > 150 && p[2] > 150 && p[0] < 140 ? 1 : 0;
-      ++all;
-    }
-  }
-  return all > 0 && 2 * lit > all;
+  const platform::SRect area{left, top, std::max(at(box.right, cell.left), left + 1),
+                             std::max(at(box.bottom, cell.top), top + 1)};
+  const int32_t lit = CountWhere(picture, area, [&](const SColour& p) { return LitStickColour(p, panel); });
+  return 2 * lit > area.Width() * area.Height();
 }
 
 // The character the cell's lit sticks spell, '?' for a pattern of none.
-char DigitInPicture(const platform::gpu::SRgbaImage& picture, const platform::SRect& cell) {
+char DigitInPicture(const platform::gpu::SRgbaImage& picture, const platform::SRect& cell, const SColour& panel) {
   int32_t mask = 0;
   for (int32_t stick = 0; stick < CDigitalDigitCell::kStickCount; ++stick)
-    mask |= StickLit(picture, cell, kStickBoxes[stick]) ? 1 << stick : 0;
+    mask |= StickLit(picture, cell, kStickBoxes[stick], panel) ? 1 << stick : 0;
   for (char digit = '0'; digit <= '9'; ++digit)
     if (TndDigitStickMasks(digit) == mask) return digit;
   return '?';
@@ -202,18 +222,26 @@ TEST(CashTableJackpotCountdownX11EndToEndTest, TheTimeBasedLaunchCountsDownAtThe
       << cellsBefore << " for " << leftBefore << " to " << leftAfter << " s left";
   EXPECT_EQ(cellsBefore.substr(0, 2), "01") << "one hour and some minutes";
 
+  // The panel's colour where nothing lies on it: right of the jackpot, above the digits.
+  const SColour panel = PixelAt(picture, (valueRect.right + cellRects[0].left) / 2, valueRect.top);
   std::string read;
-  for (const platform::SRect& cell : cellRects) read += DigitInPicture(picture, cell);
+  for (const platform::SRect& cell : cellRects) read += DigitInPicture(picture, cell, panel);
   EXPECT_EQ(read, cellsBefore) << "the sticks on the X server's picture spell the cells' digits";
 
   // The round's jackpot, exact from the buy-in and the round's multiplier,
   // in the definition's gold; the game and the hours text.
   EXPECT_EQ(value, expectedValue);
   EXPECT_EQ(game, "Jackpot " + buyIn + ": hits within hours");
-  EXPECT_GT(CountNear(picture, 0xFF, 0xD5, 0x4F, 40, valueRect), 60) << "the jackpot's gold letters";
-  const int32_t area = nudgeRect.Width() * nudgeRect.Height();
-  EXPECT_GT(CountNear(picture, 0x16, 0x2A, 0x3A, 16, nudgeRect), area / 3) << "the countdown's dark panel";
-  EXPECT_GT(CountNear(picture, 0xC6, 0x28, 0x28, 12, nudgeRect), 100) << "its red close box";
+  const auto gold = [&](const SColour& p) { return p.r > panel.r + 40 && p.g > panel.g + 30 && p.r > p.b + 30; };
+  EXPECT_GT(CountWhere(picture, valueRect, gold), 60) << "the jackpot's gold letters";
+  const auto near = [&](const SColour& p) {
+    return std::abs(p.r - panel.r) <= 2 && std::abs(p.g - panel.g) <= 2 && std::abs(p.b - panel.b) <= 2;
+  };
+  EXPECT_GT(CountWhere(picture, nudgeRect, near), nudgeRect.Width() * nudgeRect.Height() / 2)
+      << "the countdown's dark panel, drawn over the table's information line";
+  EXPECT_GT(panel.b, panel.r + 10) << "a dark blue";
+  const auto red = [&](const SColour& p) { return p.r > panel.r + 40 && p.r > p.g + 30 && p.r > p.b + 25; };
+  EXPECT_GT(CountWhere(picture, nudgeRect, red), 100) << "its red close box";
 }
 
 }  // namespace
