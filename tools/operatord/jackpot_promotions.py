@@ -17,7 +17,7 @@
   both 5.00 queues all hit, so that the launch page merges them into one
   row; with --jackpot-launch-timed time-based instead: the round of queue
   401 ends 1 h 30 min after the push, with a guaranteed multiplier of 2000,
-  and the three-hour round of queue 402 follows, so that the tables' launch
+  and the three-hour round of queue 402 follows, so that a cash table's launch
   countdown, shown in a round's last two hours, shows at once) and the token
   wheel's "promoInfo" (three tiers, the first with the jackpot page's queue
   306 and the queues 401 and 402), "promogameupdate" and "campaignUpdate";
