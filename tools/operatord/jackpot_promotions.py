@@ -9,12 +9,16 @@
   fallback; "disableTridoraPromo" is false;
 - the login reply carries "promoeligibility" windows around now for
   "tridorapromo" and "tridoboost" ("themeid": "neon") and the token value
-  "tridoraBannerOn": true;
+  "tridoraBannerOn": true (with --jackpot-launch-timed, "tridorapromo"'s
+  window also says "timebased": true);
 - "getjpsngs" gains the jackpot queue 403 at 5.00, beside 402 (configure);
 - with the player's first "getoptins" come the launch promotion (step mode,
   its active level the jackpot queue 401 of "getjpsngs", the jackpots of
   both 5.00 queues all hit, so that the launch page merges them into one
-  row) and the token
+  row; with --jackpot-launch-timed time-based instead: the round of queue
+  401 ends 1 h 30 min after the push, with a guaranteed multiplier of 2000,
+  and the three-hour round of queue 402 follows, so that a cash table's launch
+  countdown, shown in a round's last two hours, shows at once) and the token
   wheel's "promoInfo" (three tiers, the first with the jackpot page's queue
   306 and the queues 401 and 402), "promogameupdate" and "campaignUpdate";
 - "promogames" also names the token-tier game "pokerflips" with its page's
@@ -43,12 +47,29 @@ LAUNCH_QUEUE = sng_lobby.queue(403, 6, 0, sng_lobby.rules(500, 3, tournament_typ
                                                           level=120, stack=500))
 
 
+# The time-based launch: the seconds the first round has left at the push,
+# a round's length and how long before a round's end the tables count down.
+TIMED_FIRST_ROUND_LEFT = 90 * 60
+TIMED_ROUND = 3 * 3600
+TIMED_NUDGE_BEFORE_END = 2 * 3600
+TIMED_MULTIPLIER = 2000
+
+
+def add_arguments(parser):
+    parser.add_argument("--jackpot-launch-timed", action="store_true",
+                        help="with --promotions, the jackpot launch promotion runs time-based rounds instead of steps")
+
+
+def timed(options):
+    return bool(getattr(options, "jackpot_launch_timed", False))
+
+
 def providers():
     """The hub's entries of the jackpot format's kinds."""
     return [
         {"id": "tridorapromo", "icon": "promo/tridora", "promoTitle": "Tridora launch", "statusMessages": [108700],
          "gamesAvailabilityFilters": {"jackpot": [{"available": True}]},
-         "tableNudgesEligibility": {"timebased": [{"showBeforeEnd": 300}]}},
+         "tableNudgesEligibility": {"timebased": [{"showBeforeEnd": TIMED_NUDGE_BEFORE_END}]}},
         {"id": "promogames", "icon": "promo/games", "langIdTitlePrefix": "promoGames.",
          "items": [{"id": TOKEN_WHEEL, "icon": "promotions/tridora21/wheel", "langIdPromoTitle": "tridora21.title",
                     "customDefData": {"providerItem": {"assets": {"textures": [
@@ -93,8 +114,8 @@ def extend_configuration(configuration):
     configuration["disableTridoraPromo"] = False
 
 
-def extend_session(reply, window):
-    reply["promoeligibility"]["tridorapromo"] = dict(window)
+def extend_session(reply, window, options=None):
+    reply["promoeligibility"]["tridorapromo"] = dict(window, timebased=True) if timed(options) else dict(window)
     reply["promoeligibility"]["tridoboost"] = dict(window, themeid="neon")
     reply["tokendata"]["tridoraBannerOn"] = True
 
@@ -105,6 +126,16 @@ def launch_push():
         {"sngId": 402, "hitTime": int(double_clock.now()) - 600, "hitTournamentId": 9001},
         {"sngId": 403, "hitTime": int(double_clock.now()) - 300, "hitTournamentId": 9002},
         {"sngId": 401, "active": True, "tournamentsPlayed": 1, "maxRounds": 5},
+    ]}
+
+
+def timed_launch_push():
+    """Time-based: queue 401's round, ending TIMED_FIRST_ROUND_LEFT from now, then queue 402's."""
+    end = int(double_clock.now()) + TIMED_FIRST_ROUND_LEFT
+    return {"phases": [
+        {"sngId": 401, "startingTime": end - TIMED_ROUND, "endingTime": end, "active": True,
+         "guaranteedMultiplier": TIMED_MULTIPLIER},
+        {"sngId": 402, "startingTime": end, "endingTime": end + TIMED_ROUND},
     ]}
 
 
@@ -136,8 +167,8 @@ def game_campaign_update(instance):
                        "bust": False, "winToken": -1, "dailyAttempts": [2, 5]}}}}
 
 
-def bodies():
+def bodies(options=None):
     """What the player's first look at the opt-ins brings, in order."""
-    pushes = [{"tags": ["tridorapromo"], "payLoad": launch_push()}]
+    pushes = [{"tags": ["tridorapromo"], "payLoad": timed_launch_push() if timed(options) else launch_push()}]
     pushes.extend({"tags": [tag], "payLoad": payload} for tag, payload in token_wheel_pushes())
     return pushes

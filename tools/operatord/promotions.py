@@ -162,6 +162,7 @@ def add_arguments(parser):
     parser.add_argument("--bingo-history", action="store_true",
                         help="with --promotions, seven past bingo boards (also with --showcase)")
     sports_predictions.add_arguments(parser)
+    jackpot_promotions.add_arguments(parser)
     parser.add_argument("--daily-specials-soon", action="store_true",
                         help="with --promotions, today's daily special starts 59 min 30 s after the login")
 
@@ -296,7 +297,7 @@ def extend_session(double, reply):
     reply["loyalty"] = "newloyalty"
     if virtual_promotions.enabled(double.options):
         reply["promoeligibility"].update(virtual_promotions.eligibility(now))
-    jackpot_promotions.extend_session(reply, window)
+    jackpot_promotions.extend_session(reply, window, double.options)
     mission_campaigns.extend_session(reply, window, double.options)
     cup_promotion.extend_session(reply, double.options)
 
@@ -533,7 +534,7 @@ def answer_command(double, component, client, command):
             double.components.send_body(component, client, body)
         # The bonus time runs too, for the promotions view's page: two prizes, an unfinished game.
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["bonustime"], "payLoad": bonus_time_push()})
-        for body in jackpot_promotions.bodies() + promo_games.pushes(double, int(double_clock.now())) + \
+        for body in jackpot_promotions.bodies(double.options) + promo_games.pushes(double, int(double_clock.now())) + \
                 mission_campaigns.bodies(double.options, team_phase_done):
             double.components.send_body(component, client, body)
         double.components.send_body(PROMOGAME_COMPONENT, client, {"tags": ["promoInfo"], "payLoad": {
