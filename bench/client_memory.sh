@@ -12,6 +12,9 @@
 # the allocator's own account (gdb asks the client for malloc_info): what its
 # arenas hold in use and free, and its mapped blocks. MEMORY_DISPLAY picks
 # the X display number (default one at random from 200-699).
+# MEMORY_DOUBLE_OPTIONS adds options to the test double's: with "--mtt-table"
+# the player is seated at a tournament table after the login, so that the
+# reading holds the lobby and one table.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 settle=${MEMORY_SETTLE:-60}
@@ -19,6 +22,7 @@ smallest=${MEMORY_MAPPING_MIB:-2}
 rounds=${MEMORY_ROUNDS:-1}
 headless=${MEMORY_HEADLESS:-0}
 heap=${MEMORY_HEAP:-0}
+read -r -a double_options <<<"${MEMORY_DOUBLE_OPTIONS:-}"
 if [ $# -lt 1 ]; then
   echo "usage: bench/client_memory.sh CLIENT [CLIENT...]" >&2
   exit 2
@@ -92,7 +96,7 @@ measure() {
       sleep 0.1
     done
   fi
-  coproc DOUBLE { exec /usr/bin/python3 "$root/tools/operatord/operatord.py" --dealer; }
+  coproc DOUBLE { exec /usr/bin/python3 "$root/tools/operatord/operatord.py" --dealer "${double_options[@]}"; }
   double_pid=$DOUBLE_PID
   local announcement=""
   read -r announcement <&"${DOUBLE[0]}" || true
@@ -111,7 +115,7 @@ measure() {
   fi
   client_pid=$!
   sleep "$settle"
-  echo "$client after $settle s$([ "$headless" = 1 ] && echo ", headless"):"
+  echo "$client after $settle s$([ "$headless" = 1 ] && echo ", headless")$([ ${#double_options[@]} -gt 0 ] && echo ", the double with ${double_options[*]}"):"
   report "$client_pid"
   stop "$client_pid"
   stop "$double_pid"
