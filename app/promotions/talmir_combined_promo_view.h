@@ -26,9 +26,9 @@ STalmirCustomPromotionPageCreators& TalmirGetCustomPromotionPageCreators();
 
 // The library's combined promotions view with the application's pages
 // (daily specials, virtual tournament promotions) and the request to open
-// the daily specials (110311). The cash table makes one on its
-// "combinedPromotionsView"; the lobby's promotions window wraps one. Owned
-// by its maker; runs on its window's message thread.
+// the daily specials (110311). The lobby's promotions window wraps one; the
+// cash table's view (CTalmirTableCombinedPromoView) is one. Owned by its
+// maker; runs on its window's message thread.
 class CTalmirCombinedPromoView : public tndpokerlib::CCombinedPromotionsView {
  public:
   using CCombinedPromotionsView::CCombinedPromotionsView;

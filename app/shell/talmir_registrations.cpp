@@ -35,6 +35,7 @@
 #include "app/shell/talmir_mode_flags_service.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "app/shell/talmir_startup.h"
+#include "app/shell/talmir_table_combined_promo_view.h"
 #include "app/shell/talmir_tables_manager.h"
 #include "app/shell/talmir_uri_scheme_service.h"
 #include "app/shell/tridora_table.h"
@@ -48,7 +49,6 @@
 #include "browser/web_view_creators.h"
 #include "app/history/lobby_history_view_page_base.h"
 #include "app/mtt/talmir_lobby_mtt_specific.h"
-#include "app/promotions/talmir_combined_promo_view.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/game_modules_manager.h"
@@ -125,7 +125,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   // The application's tables show its own pages too.
   tableViews.combinedPromotionsView =
       [](tndpokerlib::ITndPokerTable&) -> std::shared_ptr<tndpokerlib::ITndAppCommonUIView> {
-    return std::make_shared<CTalmirCombinedPromoView>();
+    return std::make_shared<CTalmirTableCombinedPromoView>();
   };
   tableViews.fullScreenMsgBox = [] { return std::make_shared<tndpokerlib::CTndFullScreenMsgBox>(); };
   tableViews.disconnectionView = [](tndpokerlib::ITndPokerTable&) {

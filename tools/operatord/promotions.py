@@ -75,6 +75,9 @@ With them on:
 
 - the mission campaigns of mission_campaigns.py: the team collector and the
   Christmas calendar.
+- the prize drop's entry names its drop animation ("customDefData"
+  "tableDefaultAnimationAssets", the table's skeleton in a group of its own),
+  which the prize drop loads while a cash table is open.
 
 Its scripts are tests/data/promotions/*.jsonl.
 """
@@ -217,7 +220,8 @@ def extend_configuration(double, configuration, base=None):
              "customDefData": LEADERBOARDS_PAGE},
             {"id": "bingopromo", "icon": "promo/bingo", "promoTitle": "Poker bingo", "statusMessages": [108740],
              "customDefData": {"pageConfigurationDefId": "bingoPromoViewConfiguration"}},
-            {"id": "prizedrop", "icon": "promo/prizedrop", "promoTitle": "Prize drop", "statusMessages": [108712]},
+            {"id": "prizedrop", "icon": "promo/prizedrop", "promoTitle": "Prize drop", "statusMessages": [108712],
+             "customDefData": PRIZE_DROP_ANIMATION},
             {"id": "bonustime", "icon": "promo/bonustime", "langIdPromoTitle": "promo.bonustime.title.%s",
              # The promotions view's page of the kind.
              "customDefData": {"pageConfigurationDefId": "bonusTimePromoViewConfiguration"}},
@@ -238,6 +242,18 @@ def extend_configuration(double, configuration, base=None):
 
 
 DAY = 24 * 3600
+PRIZE_DROP_ANIMATION_GROUP = "prizeDropAnimation"
+# The drop animation a cash table asks the prize drop to load while it runs
+# (tools/promoart/draw_prize_drop.py's skeleton), in a group of its own that
+# the promotion's end unloads.
+PRIZE_DROP_ANIMATION = {"assetsGroupName": PRIZE_DROP_ANIMATION_GROUP, "tableDefaultAnimationAssets": {
+    "textures": [{"id": "promotions/prizeDropAnimation", "file": "app:/assets/table/prizedrop/drop.png",
+                  "smoothing": True, "group": PRIZE_DROP_ANIMATION_GROUP}],
+    "memoryFiles": [
+        {"id": "promotions/prizeDropAnimationAtlas", "file": "app:/assets/table/prizedrop/drop.atlas",
+         "group": PRIZE_DROP_ANIMATION_GROUP},
+        {"id": "promotions/prizeDropAnimationSkeleton", "file": "app:/assets/table/prizedrop/drop.json",
+         "group": PRIZE_DROP_ANIMATION_GROUP}]}}
 
 
 def promo_packages():
