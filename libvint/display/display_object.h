@@ -333,7 +333,8 @@ class CDisplayObject : public CEventDispatcher,
   // the margin keys "layout_marginLeft" ... (a length, or a share with "%",
   // "vw" or "vh"), "layout_weight", "layout_ignore_measure", "layout_pivot"
   // ([x, y] percentages), "cliprectarea" (bool), "visible" and "touchable"
-  // (truth values or numbers), "alpha" (clamped to 0 to 1) and "color" (an
+  // (truth values or numbers), "alpha" (clamped to 0 to 1), "rotationx"
+  // (degrees, a number of at most 360 either way) and "color" (an
   // ARGB number, or [r, g, b] or [a, r, g, b], as TndParseColor). Lengths
   // are numbers or dimension texts, clamped to +-16777215. Also used on
   // existing objects; a key that is absent changes nothing and a value of an

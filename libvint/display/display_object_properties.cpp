@@ -123,7 +123,7 @@ bool ReadMargin(const CTndVariant& value, int32_t& unit, float& raw, int32_t& pi
   return true;
 }
 
-// "visible", "touchable", "alpha" and "color".
+// "visible", "touchable", "alpha", "rotationx" and "color".
 void LoadLook(CDisplayObject& object, const CTndVariant& record) {
   bool flag = false;
   if (const CTndVariant* visible = TndRecord::MemberPointer(record, "visible")) {
@@ -145,6 +145,16 @@ void LoadLook(CDisplayObject& object, const CTndVariant& record) {
       LogSkipped(object, "alpha");
     } else {
       object.SetAlpha(alpha->ToFloat());
+    }
+  }
+  // A picture of a 3D scene turned in depth (a floor, a wall) is a record
+  // like any other.
+  if (const CTndVariant* turn = TndRecord::MemberPointer(record, "rotationx")) {
+    const double degrees = TndRecord::IsNumberOrBool(*turn) ? turn->ToDouble() : NAN;
+    if (!std::isfinite(degrees) || std::abs(degrees) > 360.0) {
+      LogSkipped(object, "rotationx");
+    } else {
+      object.SetRotationX(static_cast<float>(degrees));
     }
   }
   uint32_t argb = 0;

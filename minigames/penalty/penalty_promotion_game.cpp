@@ -7,19 +7,25 @@
 #include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/itween_animation.h"
+#include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
+#include "libvint/core/sounds_manager.h"
 #include "libvint/core/window.h"
+#include "libvint/display/3d_scene_display_object.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/query_kind.h"
 #include "minigames/minigames_message_ids.h"
 #include "minigames/penalty/penalty_game_info_popup.h"
 #include "minigames/penalty/penalty_goalie_draw.h"
 #include "minigames/penalty/penalty_prize_ladder_ctrl.h"
 #include "minigames/penalty/penalty_promo_game_data_storage.h"
+#include "minigames/penalty/penalty_stage_layout.h"
 #include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/poker_service_container.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
@@ -36,6 +42,7 @@ using tndpokerlib::CTndStageLock;
 constexpr uint32_t kWmTimer = 275;
 constexpr uint32_t kWmLButtonUp = 514;
 constexpr int32_t kLandscape = tndpokerlib::CTndAppGameModuleBase::kOrientationLandscape;
+constexpr const char* kSoundsMutedSetting = "penaltySoundsMuted";
 
 libvint::CDisplayObject* Find(libvint::IStage* stage, const TTndString<char>& name) {
   return stage ? dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name)) : nullptr;
@@ -74,6 +81,60 @@ bool IsOneOf(const libvint::IDisplayObject* sender, const libvint::CDisplayObjec
 // The definition's array of two values by orientation, [portrait, landscape].
 const CTndVariant& ForOrientation(const CTndVariant& pair) { return TndRecord::Element(pair, 1); }
 
+// The definition's pair [portrait, landscape] of numbers; false (nothing
+// read) unless the pair has exactly two elements.
+bool ReadPair(const CTndVariant& definition, const char* key, const CTndVariant*& portrait,
+              const CTndVariant*& landscape) {
+  const CTndVariant& pair = TndRecord::Member(definition, key);
+  if (!TndRecord::IsArray(pair) || TndRecord::Elements(pair).size() != 2) return false;
+  portrait = &TndRecord::Element(pair, 0);
+  landscape = &TndRecord::Element(pair, 1);
+  return TndRecord::IsNumberOrBool(*portrait) && TndRecord::IsNumberOrBool(*landscape);
+}
+
+void ReadFloatPair(const CTndVariant& definition, const char* key, float (&out)[2]) {
+  const CTndVariant* portrait = nullptr;
+  const CTndVariant* landscape = nullptr;
+  if (!ReadPair(definition, key, portrait, landscape)) return;
+  out[0] = portrait->ToFloat();
+  out[1] = landscape->ToFloat();
+}
+
+void ReadInt32Pair(const CTndVariant& definition, const char* key, int32_t (&out)[2]) {
+  const CTndVariant* portrait = nullptr;
+  const CTndVariant* landscape = nullptr;
+  if (!ReadPair(definition, key, portrait, landscape)) return;
+  out[0] = portrait->ToInt32();
+  out[1] = landscape->ToInt32();
+}
+
+// Moves a child of a frame layout by its margins and sizes it by its layout
+// size, so that later layout passes keep it there.
+void PlaceInLayout(libvint::CDisplayObject& object, int32_t x, int32_t y) {
+  libvint::CLayoutParams& params = *object.GetLayoutParams();
+  if (params.m_leftMargin == x && params.m_topMargin == y) return;
+  params.SetPixelMargins(x, y, 0, 0);
+  params.m_changed = true;
+  object.RequestLayout();
+}
+
+void SizeInLayout(libvint::CDisplayObject& object, int32_t width, int32_t height) {
+  libvint::CLayoutParams& params = *object.GetLayoutParams();
+  if (params.m_layoutWidth == width && params.m_layoutHeight == height) return;
+  params.m_layoutWidth = width;
+  params.m_layoutHeight = height;
+  params.m_changed = true;
+  object.RequestLayout();
+}
+
+// A net laid out, or to be laid out, with an area.
+bool HasArea(libvint::CDisplayObject* net) {
+  if (!net) return false;
+  if (net->GetWidth() > 0 && net->GetHeight() > 0) return true;
+  const libvint::CLayoutParams* params = net->GetLayoutParams();
+  return params && params->m_layoutWidth > 0 && params->m_layoutHeight > 0;
+}
+
 uint64_t TickSeed() {
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   return static_cast<uint64_t>(ticks) & 0xFFFFFFFFu;
@@ -85,10 +146,10 @@ CTndPenaltyPromotionGame::CTndPenaltyPromotionGame() : m_engine(TickSeed()) {
   SetPromoGameId(kGameId);
   SetBrandCode("morvikfr");
   SetDefinitionPath(kDefinitionPath);
-  SetSoundsMutedSettingKey("penaltySoundsMuted");
+  SetSoundsMutedSettingKey(kSoundsMutedSetting);
 }
 
-CTndPenaltyPromotionGame::~CTndPenaltyPromotionGame() = default;
+CTndPenaltyPromotionGame::~CTndPenaltyPromotionGame() { StopAmbientSound(); }
 
 bool CTndPenaltyPromotionGame::CreateDataLogicProvider() {
   SetDataLogicProvider(std::make_unique<CTndPenaltyDataLogicProviderPromoXmpp>());
@@ -112,6 +173,9 @@ void CTndPenaltyPromotionGame::LoadGameConfig() {
   m_missTweens.DeepCopyFrom(TndRecord::Member(definition, "ball_animation_loose_tweens"));
   m_goalTweens.DeepCopyFrom(TndRecord::Member(definition, "ball_animation_win_tweens"));
   m_whistleLengthMs = TndRecord::Int32Member(definition, "tandu_penalty_whistle_sound_length", 500);
+  ReadFloatPair(definition, "designed_stage_min_fov", m_minFov);
+  ReadFloatPair(definition, "designed_stage_max_fov", m_maxFov);
+  ReadInt32Pair(definition, "desgned_stage_resize_background_yoffset", m_groupYOffset);
 #ifndef NDEBUG
   // Forced outcomes are a developer's tool: a release build never asks the
   // server for one, whatever a definition in the user's cache says.
@@ -161,6 +225,8 @@ void CTndPenaltyPromotionGame::BindSceneObjects(libvint::IStage* stage) {
   if (dynamic_cast<tndpokerlib::CSpineAnimation*>(goalie)) scene.goalie = goalie;
   libvint::CDisplayObject* ball = Find(stage, "ball_animation");
   if (ball && ball->QueryKind(libvint::kQueryKindAnimation)) scene.ball = ball;
+  scene.scene = dynamic_cast<libvint::C3DSceneDisplayObject*>(Find(stage, "3dscene"));
+  scene.net = Find(stage, "image_net");
   for (int32_t n = 0;; ++n) {
     libvint::CDisplayObject* zone = Find(stage, TTndString<char>::Format("button_kick_zone%d", n));
     libvint::CDisplayObject* marker = Find(stage, TTndString<char>::Format("selected_kick_zone%d", n));
@@ -221,6 +287,7 @@ bool CTndPenaltyPromotionGame::EnterReady() {
   ShowInfoLangIdText(m_target >= 0 ? "penalty.message.status_startgameround" : "penalty.message.kickinfo", 0, false);
   if (from == kStateLoginOk && !HideInfoPopupSetting()) ShowInfoPopup(true);
   ShowReadyScene();
+  PlayAmbientSound(m_storage->GetNewPosition(), false);
   if (m_storage->CanContinue()) SendSetRestoreState("idle");
   return true;
 }
@@ -240,6 +307,7 @@ void CTndPenaltyPromotionGame::ShowReadyScene() {
     m_scene->markers[n]->SetVisible(static_cast<int32_t>(n) == m_target);
   }
   Rewind(m_scene->ball);
+  if (m_scene->scene) m_scene->scene->SetVisible(true);
 }
 
 bool CTndPenaltyPromotionGame::EnterGameState(int32_t state) {
@@ -406,6 +474,7 @@ bool CTndPenaltyPromotionGame::RestoreGameState() {
     SetState(kStateReady);
   }
   m_storage->ClearRestoreState();
+  PlayAmbientSound(m_storage->GetNewPosition(), false);
   return true;
 }
 
@@ -418,6 +487,7 @@ void CTndPenaltyPromotionGame::RestorePlayScene() {
     m_scene->markers[n]->SetVisible(static_cast<int32_t>(n) == m_target);
   }
   Rewind(m_scene->ball);
+  if (m_scene->scene) m_scene->scene->SetVisible(true);
 }
 
 int32_t CTndPenaltyPromotionGame::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
@@ -425,6 +495,10 @@ int32_t CTndPenaltyPromotionGame::OnMessage(libvint::IDisplayObject* sender, uin
   if (CTndPokerPromotionGameBase::OnMessage(sender, id, data) == 0) return 0;
   if (IsLoading() && id != tndpokerlib::VRM_TNDPOKERLIB_PROMO_GAME_TIER_SELECTED) return -1;
   switch (id) {
+    case tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
+      // Every module sees the settings' change: the game answers unhandled.
+      if (!sender) OnSettingsChanged(data);
+      return -1;
     case kWmLButtonUp:
       return OnClick(sender);
     case kWmTimer:
@@ -560,6 +634,87 @@ void CTndPenaltyPromotionGame::ShowMessage(const TTndString<char>& text, std::fu
   }
   CTndStageLock lock(GetAuxStage());
   box->ShowMessage(text, 1, "", [onClosed = std::move(onClosed)](int32_t, const CTndVariant&) { onClosed(); });
+}
+
+void CTndPenaltyPromotionGame::PlayAmbientSound(int32_t level, bool force) {
+  if (AreSoundsMuted() || (level == m_ambientLevel && !force)) return;
+  const int64_t handle = PlaySound(TTndString<char>::Format("tandu_penalty_ambient%d", level), true);
+  if (handle > 0) {
+    StopAmbientSound();
+    m_ambientSound = handle;
+  } else if (m_ambientSound <= 0) {
+    m_ambientSound = PlaySound("tandu_penalty_ambient", true);
+  }
+  m_ambientLevel = level;
+}
+
+void CTndPenaltyPromotionGame::StopAmbientSound() {
+  if (m_ambientSound <= 0) return;
+  StopSound(m_ambientSound);
+  m_ambientSound = -1;
+}
+
+void CTndPenaltyPromotionGame::OnSettingsChanged(const CTndVariant& changed) {
+  const CTndVariant* muted = TndRecord::MemberPointer(changed, kSoundsMutedSetting);
+  if (!muted) return;
+  if (muted->ToBool()) {
+    StopAmbientSound();
+    return;
+  }
+  PlayAmbientSound(m_storage->GetNewPosition(), true);
+}
+
+void CTndPenaltyPromotionGame::SetActive(bool active) {
+  CTndPokerPromotionGameBase::SetActive(active);
+  const std::lock_guard lock(GetModuleMutex());
+  libvint::ISoundsManager* mixer = libvint::CBoss::GetInstance()->GetSoundsManager();
+  if (m_ambientSound <= 0 || !mixer) return;
+  if (!active) {
+    mixer->Pause(m_ambientSound);
+    return;
+  }
+  mixer->Resume(m_ambientSound);
+  // A loop started while the game was hidden plays silent.
+  tndpokerlib::CTndPokerSoundsManager* sounds = nullptr;
+  if (tndpokerlib::TndQueryPokerService(tndpokerlib::kTndPokerSoundsManagerGuid, &sounds)) {
+    sounds->SetSoundVolume(m_ambientSound, 1.0f);
+  }
+}
+
+tndpokerlib::CTndPromoGameStageFit::SFit CTndPenaltyPromotionGame::LayoutGameStage(const libvint::SRect& viewport) {
+  const tndpokerlib::CTndPromoGameStageFit::SFit fit = CTndPokerPromotionGameBase::LayoutGameStage(viewport);
+  if (fit.laidOut) LayoutScene();
+  return fit;
+}
+
+void CTndPenaltyPromotionGame::LayoutScene() {
+  const int32_t orientation = GetDeviceOrientation();
+  const bool landscape = orientation == kLandscape || !GetPortraitStage();
+  libvint::IStage* stage = landscape ? GetLandscapeStage() : GetPortraitStage();
+  const auto found = m_scenes.find(stage);
+  if (!stage || found == m_scenes.end()) return;
+  SScene& scene = found->second;
+  const size_t side = landscape ? 1 : 0;
+  const SDesignedViewport designed = GetDesignedViewport(landscape ? kLandscape : orientation);
+  const libvint::SSize size = stage->GetStageObjectSize();
+  SPenaltyStageLayoutInput input;
+  input.landscape = landscape;
+  input.stageWidth = size.width;
+  input.stageHeight = size.height;
+  input.designedWidth = designed.width;
+  input.designedHeight = designed.height;
+  input.extendedHeight = designed.extendedHeight;
+  input.extendedWidth = designed.extendedWidth;
+  input.minFov = m_minFov[side];
+  input.maxFov = m_maxFov[side];
+  input.backgroundYOffset = static_cast<float>(m_groupYOffset[side]);
+  input.hasNet = scene.scene && HasArea(scene.net);
+  const SPenaltyStageLayout layout = TndLayoutPenaltyStage(input);
+  CTndStageLock lock(stage);
+  if (scene.group) PlaceInLayout(*scene.group, layout.groupX, layout.groupY);
+  if (!layout.sizeScene) return;
+  SizeInLayout(*scene.scene, layout.sceneWidth, layout.sceneHeight);
+  scene.scene->SetFieldOfView(layout.fieldOfView);
 }
 
 libvint::IGameModule* TndCreatePenaltyGameModule() { return new CTndPenaltyPromotionGame(); }

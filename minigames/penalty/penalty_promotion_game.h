@@ -11,6 +11,7 @@
 #include "tndpokerlib/promogames/poker_promotion_game_base.h"
 
 namespace libvint {
+class C3DSceneDisplayObject;
 class CDisplayObject;
 class IAnimation;
 class ITweenAnimation;
@@ -50,6 +51,12 @@ class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase 
   CTndPenaltyGameInfoPopup* GetInfoPopup() { return m_infoPopup.get(); }
   // The fixed seed of the goalie's draws, its idles and its dives, for tests.
   void SeedGoalieDraws(uint64_t seed) { m_engine.seed(seed); }
+  // The crowd's loop: its handle (-1 when none plays) and its ladder level.
+  int64_t GetAmbientSound() const { return m_ambientSound; }
+  int32_t GetAmbientLevel() const { return m_ambientLevel; }
+  // Base first; then the crowd's loop pauses while another module is in
+  // front and resumes with the game.
+  void SetActive(bool active) override;
 
  protected:
   bool CreateDataLogicProvider() override;
@@ -66,12 +73,18 @@ class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase 
   bool EnterStarted() override;
   bool EnterReady() override;
   bool EnterGameState(int32_t state) override;
+  // The base's fit, then the game group, the 3D scene and its field of view
+  // for the stage's new size.
+  tndpokerlib::CTndPromoGameStageFit::SFit LayoutGameStage(const libvint::SRect& viewport) override;
 
  private:
   struct SScene {
     libvint::CDisplayObject* group = nullptr;
     libvint::CDisplayObject* goalie = nullptr;
     libvint::CDisplayObject* ball = nullptr;
+    libvint::C3DSceneDisplayObject* scene = nullptr;
+    // The goal's net: the scene is shaped only for a scene with a net.
+    libvint::CDisplayObject* net = nullptr;
     std::vector<libvint::CDisplayObject*> zones;
     std::vector<libvint::CDisplayObject*> markers;
   };
@@ -100,6 +113,10 @@ class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase 
   void ArmShotTimer(int32_t delayMs);
   void ShowMessage(const TTndString<char>& text, std::function<void()> onClosed);
   bool HideInfoPopupSetting();
+  void PlayAmbientSound(int32_t level, bool force);
+  void StopAmbientSound();
+  void OnSettingsChanged(const CTndVariant& changed);
+  void LayoutScene();
 
   CTndPenaltyPromoGameDataStorage* m_storage = nullptr;
   int32_t m_target = -1;
@@ -113,6 +130,12 @@ class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase 
   CTndVariant m_goalTweens;
   int32_t m_whistleLengthMs = 500;
   bool m_showWinDelayArmed = false;
+  int64_t m_ambientSound = -1;
+  int32_t m_ambientLevel = -1;
+  // [portrait, landscape], from the definition.
+  float m_minFov[2] = {0.0f, 0.0f};
+  float m_maxFov[2] = {0.0f, 0.0f};
+  int32_t m_groupYOffset[2] = {0, 0};
   std::mt19937_64 m_engine;
   std::map<libvint::IStage*, SScene> m_scenes;
   SScene* m_scene = nullptr;

@@ -10,6 +10,9 @@
                     disc with a white rim (poker flips, rags to riches and
                     the token wheel use it too);
   pitch.png         the pitch: stripes of two greens with the penalty spot;
+  field.png         the turf before the goal, laid in depth in the game's 3D
+                    scene: bands of two greens across it (16 rows each),
+                    the goal line along its top and the goal area's lines;
   goal.png          the goal: white posts and bar over a grey net;
   zone.png          a kick zone: a faint white plate with a light rim;
   zone_marker.png   the chosen zone: a yellow ring;
@@ -109,6 +112,13 @@ def pitch(x, y):
     return GRASS if int(y // 16) % 2 == 0 else GRASS_LIGHT
 
 
+def field(x, y):
+    # The goal line (top), and the goal area: 24 rows deep, from x 72 to 184.
+    if y < 2 or (24 <= y < 26 and 72 <= x < 184) or (y < 26 and (72 <= x < 74 or 182 <= x < 184)):
+        return WHITE
+    return GRASS if int(y // 16) % 2 == 0 else GRASS_LIGHT
+
+
 def goal(x, y):
     if x < 12 or x >= 588 or y < 12:
         return WHITE
@@ -165,7 +175,8 @@ def main():
     pictures = [("ladder_item.png", 240, 48, ladder_item), ("popup_panel.png", 480, 320, popup_panel),
                 ("popup_close.png", 40, 40, popup_close), ("popup_check.png", 32, 32, popup_check),
                 ("info_button.png", 64, 64, info_button),
-                ("pitch.png", 256, 128, pitch), ("goal.png", 600, 240, goal), ("zone.png", 100, 60, zone),
+                ("pitch.png", 256, 128, pitch), ("field.png", 256, 128, field),
+                ("goal.png", 600, 240, goal), ("zone.png", 100, 60, zone),
                 ("zone_marker.png", 100, 60, zone_marker), ("ball.png", 48, 48, ball), ("start.png", 200, 64, start),
                 ("win_plate.png", 400, 160, win_plate), ("rays.png", 256, 256, rays)]
     os.makedirs(OUT, exist_ok=True)

@@ -73,6 +73,11 @@ make tandu_penalty_whistle synth 0.5 sine 2900 tremolo 25 70 fade 0 0.5 0.05 vol
 make tandu_penalty_goal synth 0.6 sine 523:1046 sine 784:1568 fade 0 0.6 0.2 vol 0.5
 make tandu_penalty_miss synth 0.3 sine 392:196 fade 0 0.3 0.1 vol 0.5
 make tandu_penalty_miss_delayed synth 0.4 brownnoise fade 0.05 0.4 0.2 vol 0.4
+# The crowd's loops (whole periods): one by ladder level, louder and higher
+# as the player climbs, and the one a level without its own loop falls back to.
+make tandu_penalty_ambient0 synth 1 sine 98 sine 147 vol 0.2
+make tandu_penalty_ambient1 synth 1 sine 131 sine 196 vol 0.25
+make tandu_penalty_ambient synth 1 sine 110 sine 220 vol 0.2
 # The token wheel, loaded with the game: its ambient and anticipation loops
 # (whole periods), the spin, its end and riser, the clicks, the two sides of
 # a battle, the level-up and the win.

@@ -191,6 +191,24 @@ TEST(CDisplayObjectDefinitionTest, AlphaIsANumberClampedToTheUnitRange) {
   }
 }
 
+TEST(CDisplayObjectDefinitionTest, RotationXIsAFiniteNumberOfDegrees) {
+  const struct {
+    const char* definition;
+    float degrees;
+  } cases[] = {
+      {"{ name: a }", 5.0f},          {"{ rotationx: -60 }", -60.0f},
+      {"{ rotationx: 12.5 }", 12.5f}, {R"({ rotationx: "30" })", 5.0f},
+      {"{ rotationx: [30] }", 5.0f},  {"{ rotationx: 1e300 }", 5.0f},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.definition);
+    CDisplayObject object;
+    object.SetRotationX(5.0f);
+    object.LoadDefinition(Definition(entry.definition));
+    EXPECT_FLOAT_EQ(object.GetRotationX(), entry.degrees);
+  }
+}
+
 TEST(CDisplayObjectDefinitionTest, ColorTakesEveryFormOfTheColourParserAndNothingElse) {
   const struct {
     const char* definition;

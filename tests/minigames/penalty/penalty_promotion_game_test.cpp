@@ -16,6 +16,7 @@
 #include "libvint/core/boss.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/window.h"
+#include "libvint/display/3d_scene_display_object.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
@@ -39,6 +40,7 @@
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace tandu_penalty {
@@ -234,6 +236,61 @@ TEST_F(PenaltyPromotionGameTest, ASilentServerEndsInTheTechnicalErrorBoxAfterIts
   EXPECT_TRUE(Find("appFullScreenMsgBox")->IsVisible()) << "the technical error";
 }
 
+TEST_F(PenaltyPromotionGameTest, WindowSizesPlaceTheGroupAndShapeThe3DScene) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_NE(window, nullptr);
+  auto* group = dynamic_cast<libvint::CDisplayObject*>(Find("penaltyGameGroup"));
+  auto* scene = dynamic_cast<libvint::C3DSceneDisplayObject*>(Find("3dscene"));
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(scene, nullptr);
+  struct SCase {
+    int32_t width;
+    int32_t height;
+    // The game stage the window gets (the framework's fit).
+    int32_t stageWidth;
+    int32_t stageHeight;
+    int32_t groupX;
+    int32_t groupY;
+    int32_t sceneWidth;
+    int32_t sceneHeight;
+    float fieldOfView;
+  };
+  // The definition: fields of view 35 to 45 degrees from the designed height
+  // 1152 to the extended 1536; the group rises by 96 at the designed height,
+  // which keeps it at the stage's top.
+  const SCase cases[] = {
+      {1920, 1080, 2048, 1152, 0, 0, 2048, 1152, 35.0f},
+      {1600, 1050, 2048, 1344, 0, 0, 2048, 1344, 40.0f},
+      {1440, 1080, 2048, 1536, 0, 0, 2048, 1536, 45.0f},
+      // Wider than designed: the group centred, the scene kept to the designed width.
+      {2304, 1152, 2304, 1152, 128, 0, 2048, 1152, 35.0f},
+      {2560, 1080, 2560, 1152, 256, 0, 2048, 1152, 35.0f},
+  };
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  const auto game = std::find_if(stages.begin(), stages.end(),
+                                 [](libvint::IStage* stage) { return stage->FindObjectByName("3dscene") != nullptr; });
+  ASSERT_NE(game, stages.end());
+  libvint::IStage* stage = *game;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    ASSERT_TRUE(window->SetClientSize(c.width, c.height));
+    EXPECT_TRUE(PassUntil([&] {
+      const libvint::SSize size = stage->GetStageObjectSize();
+      return size.width == c.stageWidth && size.height == c.stageHeight && group->GetX() == c.groupX &&
+             scene->GetWidth() == c.sceneWidth && scene->GetHeight() == c.sceneHeight;
+    })) << stage->GetStageObjectSize().width
+        << "x" << stage->GetStageObjectSize().height << ", group at " << group->GetX() << ", scene "
+        << scene->GetWidth() << "x" << scene->GetHeight();
+    EXPECT_EQ(group->GetY(), c.groupY);
+    EXPECT_NEAR(scene->GetFieldOfView(), c.fieldOfView, 1e-3);
+  }
+  // The definition's size again, for the tests after this one.
+  ASSERT_TRUE(window->SetClientSize(1024, 576));
+  EXPECT_TRUE(PassUntil([&] { return stage->GetStageObjectSize().width == 2048 && group->GetX() == 0; }));
+}
+
 // The game with the poker sounds manager on the asset set's sounds, on a
 // clock the test moves; the engine's mixer writes into a capture output only
 // when the test mixes.
@@ -278,7 +335,10 @@ class PenaltySoundsTest : public PenaltyPromotionGameTest {
       const std::vector<int16_t> block = Mix();
       mix.insert(mix.end(), block.begin(), block.end());
     }
+    // A loop left playing never falls silent: ten seconds at most.
+    int blocks = 0;
     while (!IsSilent(Mix())) {
+      if (++blocks == 100) return false;
     }
     return std::equal(samples.begin(), samples.end(), mix.begin());
   }
@@ -292,6 +352,46 @@ class PenaltySoundsTest : public PenaltyPromotionGameTest {
   }
   static bool IsSilent(const std::vector<int16_t>& mix) {
     return std::all_of(mix.begin(), mix.end(), [](int16_t sample) { return sample == 0; });
+  }
+  // The place in the looping sound from which the mix is that loop alone,
+  // sample for sample; -1 when it is not.
+  static int64_t LoopPlace(const char* sound, const std::vector<int16_t>& mix) {
+    const std::shared_ptr<libvint::CSound> decoded = Assets()->GetSound(sound);
+    if (!decoded || decoded->GetSamples().empty() || mix.empty()) return -1;
+    const std::vector<int16_t>& samples = decoded->GetSamples();
+    for (size_t place = 0; place < samples.size(); ++place) {
+      size_t n = 0;
+      while (n < mix.size() && mix[n] == samples[(place + n) % samples.size()]) ++n;
+      if (n == mix.size()) return static_cast<int64_t>(place);
+    }
+    return -1;
+  }
+  static size_t LoopLength(const char* sound) {
+    const std::shared_ptr<libvint::CSound> decoded = Assets()->GetSound(sound);
+    return decoded ? decoded->GetSamples().size() : 0;
+  }
+  // The crowd's loop turned down, so that the game's one-shots are heard
+  // alone; the game keeps its loop (a handle stopped under it could be
+  // given to a later sound) and starts another for a new level.
+  void QuietCrowd() {
+    if (m_game->GetAmbientSound() > 0) m_sounds->SetSoundVolume(m_game->GetAmbientSound(), 0.0f);
+  }
+  // The header's mute button, and the settings' change the data store
+  // broadcasts for it.
+  void SetMuted(bool muted) {
+    ASSERT_TRUE(Click("promoGameButtonMuteSounds"));
+    ASSERT_EQ(m_game->AreSoundsMuted(), muted);
+    CTndVariant change;
+    change.SetKey("penaltySoundsMuted", CTndVariant(muted));
+    m_game->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, change);
+  }
+  // A goal at zone 2 reaching `level`, played until the game is ready again.
+  bool Goal(int32_t level) {
+    if (!Click("button_kick_zone2") || !Click("penaltyButtonStart")) return false;
+    m_game->OnPromoGameMessage(ParseJson(Shot(2, true, level, "5 EUR", false)));
+    return PassAsTimeGoes([&] {
+      return m_game->GetPrizeLadder()->GetCurrentPosition() == level && m_game->GetState() == Game::kStateReady;
+    });
   }
   // Passes with the clock moving on unmixed, until `done`.
   bool PassAsTimeGoes(const std::function<bool()>& done) {
@@ -316,9 +416,11 @@ TEST_F(PenaltySoundsTest, TheStartClicksTheShotWhistlesAndTheBallEndsInAGoalOrAM
   };
   const SCase cases[] = {{true, "tandu_penalty_goal"}, {false, "tandu_penalty_miss"}};
   ASSERT_TRUE(ReadyAfterLogin());
+  QuietCrowd();
   EXPECT_TRUE(IsSilent(Mix())) << "nothing plays before";
   for (const SCase& c : cases) {
     ASSERT_TRUE(PassAsTimeGoes([&] { return m_game->GetState() == Game::kStateReady; })) << c.last;
+    QuietCrowd();
     ASSERT_TRUE(Click("button_kick_zone2"));
     ASSERT_TRUE(Click("penaltyButtonStart"));
     EXPECT_TRUE(Heard("click")) << c.last;
@@ -329,8 +431,58 @@ TEST_F(PenaltySoundsTest, TheStartClicksTheShotWhistlesAndTheBallEndsInAGoalOrAM
     ASSERT_TRUE(PassAsTimeGoes([&] {
       return c.goal ? m_game->GetPrizeLadder()->GetCurrentPosition() == 1 : !Sent("finishGame").empty();
     })) << m_game->GetState();
-    EXPECT_TRUE(Heard(c.last));
+    // The game's thread goes on as the mix moves the clock: after a goal it
+    // is ready for the next shot, with level 1's crowd, before the goal is
+    // heard out.
+    if (c.goal) {
+      ASSERT_TRUE(
+          PassAsTimeGoes([&] { return m_game->GetState() == Game::kStateReady && m_game->GetAmbientLevel() == 1; }));
+    }
+    QuietCrowd();
+    EXPECT_TRUE(Heard(c.last)) << c.last;
   }
+}
+
+TEST_F(PenaltySoundsTest, TheCrowdLoopsByLevelStopsWhenMutedPausesWhileInactiveAndResumes) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  ASSERT_GT(m_game->GetAmbientSound(), 0);
+  EXPECT_EQ(m_game->GetAmbientLevel(), 0);
+  EXPECT_EQ(LoopPlace("tandu_penalty_ambient0", Mix()), 0) << "level 0's crowd from the ready state";
+
+  SetMuted(true);
+  EXPECT_EQ(m_game->GetAmbientSound(), -1);
+  EXPECT_TRUE(IsSilent(Mix())) << "muted by the setting";
+  SetMuted(false);
+  EXPECT_EQ(LoopPlace("tandu_penalty_ambient0", Mix()), 0) << "unmuted, from its start";
+
+  const std::vector<int16_t> before = Mix();
+  const int64_t place = LoopPlace("tandu_penalty_ambient0", before);
+  ASSERT_GE(place, 0);
+  m_game->SetActive(false);
+  EXPECT_TRUE(IsSilent(Mix())) << "paused behind another module";
+  EXPECT_TRUE(IsSilent(Mix()));
+  EXPECT_GT(m_game->GetAmbientSound(), 0) << "kept";
+  m_game->SetActive(true);
+  EXPECT_EQ(LoopPlace("tandu_penalty_ambient0", Mix()),
+            static_cast<int64_t>((static_cast<size_t>(place) + before.size()) % LoopLength("tandu_penalty_ambient0")))
+      << "resumed where it paused";
+
+  // Level 1 has its own loop. The shot's one-shots end first.
+  ASSERT_TRUE(Goal(1));
+  EXPECT_EQ(m_game->GetAmbientLevel(), 1);
+  for (int i = 0; i < 8; ++i) Mix();
+  EXPECT_GE(LoopPlace("tandu_penalty_ambient1", Mix()), 0) << "level 1's crowd alone";
+  // Level 2 has none: level 1's goes on.
+  const int64_t levelOne = m_game->GetAmbientSound();
+  ASSERT_TRUE(Goal(2));
+  EXPECT_EQ(m_game->GetAmbientLevel(), 2);
+  EXPECT_EQ(m_game->GetAmbientSound(), levelOne);
+  for (int i = 0; i < 8; ++i) Mix();
+  EXPECT_GE(LoopPlace("tandu_penalty_ambient1", Mix()), 0);
+  // With nothing playing, it falls back to the plain loop.
+  SetMuted(true);
+  SetMuted(false);
+  EXPECT_EQ(LoopPlace("tandu_penalty_ambient", Mix()), 0) << "the fallback";
 }
 
 }  // namespace
