@@ -12,6 +12,7 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/lobby/info_bubble_ctrl.h"
+#include "tndpokerlib/promotions/views/poker_lobby_promo_banners_carousel.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -26,6 +27,7 @@ using TndRecord::Text;
 using Page = CLobbyGameSelectorGenericPlaySubPage;
 
 constexpr uint32_t kLeftButtonUp = 514;
+constexpr const char* kCarouselContainer = "lobbyPromoBannersCarouselContainer";
 
 int32_t ReadInt32(const CTndVariant& value) { return TndRecord::IsConvertible(value) ? value.ToInt32() : 0; }
 
@@ -266,7 +268,7 @@ int32_t Page::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTnd
       }
       break;
     }
-    return -1;
+    return CarouselMessage(sender, id, data);
   }
   const bool fromWheel = IsSender(sender, m_currentSet->wheelView);
   const bool fromList = IsSender(sender, m_currentSet->listView);
@@ -283,7 +285,30 @@ int32_t Page::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTnd
     PlaySelectedGame();
     return 0;
   }
-  return -1;
+  return CarouselMessage(sender, id, data);
+}
+
+int32_t Page::CarouselMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  return m_carousel && m_carousel->OnMessage(sender, id, data) == 0 ? 0 : -1;
+}
+
+void Page::CreatePromoBannersCarousel() {
+  if (m_carousel || !m_services.makeCarousel || m_currentSet == nullptr || !m_currentSet->root) return;
+  const std::shared_ptr<libvint::IDisplayObject> container =
+      m_stage->FindObjectByNameUnderShared(kCarouselContainer, m_currentSet->root.get());
+  if (!container) return;
+  std::shared_ptr<tndpokerlib::CTndPokerLobbyPromoBannersCarousel> carousel = m_services.makeCarousel();
+  if (!carousel) return;
+  carousel->SetParentObject(m_currentSet->root.get());
+  if (carousel->Create(container, m_config)) m_carousel = std::move(carousel);
+}
+
+bool Page::HasPromoBannersCarousel() { return m_carousel && m_carousel->IsCreated(); }
+
+void Page::ShowPromoBannersCarousel(bool show) {
+  if (!m_carousel) return;
+  if (m_currentSet != nullptr) m_carousel->SetParentObject(m_currentSet->root.get());
+  m_carousel->Show(show);
 }
 
 void Page::AttachProvider(int32_t orientation, int32_t position, bool restoreColor) {
@@ -304,6 +329,7 @@ bool Page::Show(bool show) {
     m_settingsKey = Text(Member(m_showData, "settingsStoreKey"));
     const int32_t orientation = m_services.Orientation();
     CreateStageLayout(m_stage, orientation);
+    CreatePromoBannersCarousel();
     if (m_infoBubble && m_currentSet != nullptr) {
       m_infoBubble->SetSearchRoot(m_currentSet->root.get());
       m_infoBubble->SetActive(true, true);
@@ -327,6 +353,7 @@ bool Page::Show(bool show) {
     UpdateSelectedGameInfo();
   }
   if (m_currentSet != nullptr && m_currentSet->root) m_currentSet->root->SetVisible(show);
+  ShowPromoBannersCarousel(show);
   m_shown = show;
   if (!show) {
     OnHidden();
@@ -374,6 +401,7 @@ TTndString<char> Page::GetPageThumbnail() {
 
 void Page::SetOrientation(int32_t orientation, int32_t extra) {
   if (m_infoBubble) m_infoBubble->SetOrientation(orientation, extra);
+  if (m_carousel) m_carousel->SetOrientation(orientation, extra);
   if (!m_shown || m_currentSet == nullptr) return;
   const tndpokerlib::CTndStageLock lock(m_stage);
   m_savedListPosition = -1;
@@ -390,10 +418,18 @@ void Page::SetOrientation(int32_t orientation, int32_t extra) {
 void Page::Resize(int32_t orientation, libvint::IStage* stage) {
   m_stage = stage;
   if (m_infoBubble) m_infoBubble->Resize(orientation, stage);
-  if (!m_shown || stage == nullptr) return;
+  if (!m_shown || stage == nullptr) {
+    if (m_carousel) m_carousel->Resize(orientation, stage);
+    return;
+  }
   const tndpokerlib::CTndStageLock lock(stage);
   CreateStageLayout(stage, orientation);
+  CreatePromoBannersCarousel();
   ApplyLayoutObjectsProperties(orientation);
+  if (m_carousel) {
+    m_carousel->SetParentObject(m_currentSet != nullptr ? m_currentSet->root.get() : nullptr);
+    m_carousel->Resize(orientation, stage);
+  }
   if (m_currentSet == nullptr) return;
   AttachProvider(orientation, m_savedListPosition, true);
   UpdateSelectedGameInfo();

@@ -22,6 +22,7 @@ class IStage;
 
 namespace tndpokerlib {
 class CTndInfoBubbleCtrl;
+class CTndPokerLobbyPromoBannersCarousel;
 class ITndCommonDBUserSettingsTable;
 }  // namespace tndpokerlib
 
@@ -59,9 +60,9 @@ class CLobbyGameSelectorGenericPlaySubPage : public ILobbyGameSelectorSubPage {
   TTndString<char> GetPageThumbnail() override;
   void SetPageData(const CTndVariant& data) override { m_pageData = data; }
   void SetPageShowData(const CTndVariant& data) override { m_showData = data; }
-  // The banner carousel comes with the promotions; until then there is none.
-  bool HasPromoBannersCarousel() override { return false; }
-  void ShowPromoBannersCarousel(bool) override {}
+  // Its own carousel is made and created on the layout's banner container.
+  bool HasPromoBannersCarousel() override;
+  void ShowPromoBannersCarousel(bool show) override;
   virtual void CreateStageLayout(libvint::IStage* stage, int32_t orientation);
   virtual void OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& set);
   virtual std::unique_ptr<__SDisplayObjectsSet__> CreateDisplayObjectsSet() = 0;
@@ -78,6 +79,8 @@ class CLobbyGameSelectorGenericPlaySubPage : public ILobbyGameSelectorSubPage {
   virtual void StoreSelectedGame(int32_t index);
   virtual bool IsPlayAllowed() { return true; }
   virtual void OnInfoBubbleTextRequest(libvint::IEvent* event);
+  // Once, on the current layout's "lobbyPromoBannersCarouselContainer"; none without that container.
+  virtual void CreatePromoBannersCarousel();
 
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& container, const CTndVariant& config) override;
   bool IsShown() override { return m_shown; }
@@ -116,6 +119,8 @@ class CLobbyGameSelectorGenericPlaySubPage : public ILobbyGameSelectorSubPage {
  private:
   void AttachProvider(int32_t orientation, int32_t position, bool restoreColor);
   void OnGamesListClicked(const CTndVariant& data);
+  // The own carousel's answer: 0 when it consumed the message.
+  int32_t CarouselMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
 
   STalmirSelectorServices m_services;
   TTndString<char> m_containerName;
@@ -135,6 +140,7 @@ class CLobbyGameSelectorGenericPlaySubPage : public ILobbyGameSelectorSubPage {
   std::map<libvint::IStage*, std::unique_ptr<__SDisplayObjectsSet__>> m_displayObjectsSets;
   __SDisplayObjectsSet__* m_currentSet = nullptr;
   std::shared_ptr<tndpokerlib::CTndInfoBubbleCtrl> m_infoBubble;
+  std::shared_ptr<tndpokerlib::CTndPokerLobbyPromoBannersCarousel> m_carousel;
   std::shared_ptr<CLobbyGamesSelectorGamesListDataProvider> m_provider;
   std::shared_ptr<libvint::CEventListener> m_infoBubbleListener;
   std::vector<int32_t> m_listenedMessageIds;

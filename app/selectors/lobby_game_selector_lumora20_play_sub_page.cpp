@@ -21,6 +21,7 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
+#include "tndpokerlib/promotions/views/poker_lobby_promo_banners_carousel.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -497,7 +498,26 @@ int32_t Page::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTnd
     default:
       break;
   }
-  return -1;
+  return m_shown && m_carousel && m_carousel->OnMessage(sender, id, data) == 0 ? 0 : -1;
+}
+
+void Page::CreatePromoBannersCarousel() {
+  if (m_carousel || !m_services.makeCarousel || m_currentSet == nullptr || !m_currentSet->root) return;
+  const std::shared_ptr<libvint::IDisplayObject> container =
+      m_stage->FindObjectByNameUnderShared("lobbyPromoBannersCarouselContainer", m_currentSet->root.get());
+  if (!container) return;
+  std::shared_ptr<tndpokerlib::CTndPokerLobbyPromoBannersCarousel> carousel = m_services.makeCarousel();
+  if (!carousel) return;
+  carousel->SetParentObject(m_currentSet->root.get());
+  if (carousel->Create(container, m_definitions)) m_carousel = std::move(carousel);
+}
+
+bool Page::HasPromoBannersCarousel() { return m_carousel && m_carousel->IsCreated(); }
+
+void Page::ShowPromoBannersCarousel(bool show) {
+  if (!m_carousel) return;
+  if (m_currentSet != nullptr) m_carousel->SetParentObject(m_currentSet->root.get());
+  m_carousel->Show(show);
 }
 
 void Page::ReadShowData() {
@@ -528,6 +548,7 @@ bool Page::Show(bool show) {
   if (show) {
     ReadShowData();
     CreateStageLayout(m_stage, m_services.Orientation());
+    CreatePromoBannersCarousel();
     if (m_infoBubble && m_currentSet != nullptr) {
       m_infoBubble->SetSearchRoot(m_currentSet->root.get());
       m_infoBubble->SetActive(true, true);
@@ -551,6 +572,7 @@ bool Page::Show(bool show) {
 
 void Page::SetOrientation(int32_t orientation, int32_t extra) {
   if (m_infoBubble) m_infoBubble->SetOrientation(orientation, extra);
+  if (m_carousel) m_carousel->SetOrientation(orientation, extra);
   if (!m_shown || m_currentSet == nullptr) return;
   const tndpokerlib::CTndStageLock lock(m_stage);
   CLobbyGameSelectorDailySpecialOverlay::StopTimer(m_currentSet->dailySpecial);
@@ -560,12 +582,21 @@ void Page::SetOrientation(int32_t orientation, int32_t extra) {
 void Page::Resize(int32_t orientation, libvint::IStage* stage) {
   m_stage = stage;
   if (m_infoBubble) m_infoBubble->Resize(orientation, stage);
-  if (!m_shown || stage == nullptr) return;
+  if (!m_shown || stage == nullptr) {
+    if (m_carousel) m_carousel->Resize(orientation, stage);
+    return;
+  }
   const tndpokerlib::CTndStageLock lock(stage);
   CreateStageLayout(stage, orientation);
   if (m_currentSet == nullptr) return;
   if (m_currentSet->pageIndicator != nullptr) m_currentSet->pageIndicator->SetCount(m_stakeCount);
   ShowCurrentStake();
+  CreatePromoBannersCarousel();
+  if (m_carousel) {
+    m_carousel->SetParentObject(m_currentSet->root.get());
+    m_carousel->Resize(orientation, stage);
+    m_carousel->Show(true);
+  }
   if (m_infoBubble) m_infoBubble->SetSearchRoot(m_currentSet->root.get());
   if (m_services.sounds != nullptr && m_ambientSoundId > 0) m_services.sounds->SetSoundStage(m_ambientSoundId, stage);
   if (m_currentSet->root) m_currentSet->root->SetVisible(true);

@@ -77,9 +77,10 @@ class CLobbyGameSelectorLumora20PlaySubPage : public ILobbyGameSelectorSubPage {
   TTndString<char> GetPageThumbnail() override { return {}; }
   void SetPageData(const CTndVariant& data) override { m_pageData = data; }
   void SetPageShowData(const CTndVariant& data) override { m_showData = data; }
-  // The banner carousel comes with the promotions; until then there is none.
-  bool HasPromoBannersCarousel() override { return false; }
-  void ShowPromoBannersCarousel(bool) override {}
+  // Its own carousel, made once on the layout's "lobbyPromoBannersCarouselContainer".
+  bool HasPromoBannersCarousel() override;
+  void ShowPromoBannersCarousel(bool show) override;
+  virtual void CreatePromoBannersCarousel();
 
   virtual void CreateStageLayout(libvint::IStage* stage, int32_t orientation);
   virtual std::unique_ptr<__SLumora20DisplayObjectsSet__> CreateDisplayObjectsSet();
@@ -165,4 +166,5 @@ class CLobbyGameSelectorLumora20PlaySubPage : public ILobbyGameSelectorSubPage {
   __SLumora20DisplayObjectsSet__* m_currentSet = nullptr;
   std::shared_ptr<tndpokerlib::CTndInfoBubbleCtrl> m_infoBubble;
   std::shared_ptr<libvint::CEventListener> m_infoBubbleListener;
+  std::shared_ptr<tndpokerlib::CTndPokerLobbyPromoBannersCarousel> m_carousel;
 };

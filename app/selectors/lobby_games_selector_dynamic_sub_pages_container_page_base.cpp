@@ -15,6 +15,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/promotions/views/poker_lobby_promo_banners_carousel.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace {
@@ -205,6 +206,7 @@ bool Base::Show(bool show) {
   libvint::CPageSwitch* pageSwitch = nullptr;
   if (show) {
     Setup(m_stage, m_services.Orientation());
+    CreatePromoBannersCarousel();
     BuildPageRecords();
     int32_t current = m_currentPageIndex;
     m_currentPageIndex = -1;
@@ -222,6 +224,7 @@ bool Base::Show(bool show) {
     PostThroughStage(m_showMessageId);
   }
   if (m_currentSet != nullptr && m_currentSet->root) m_currentSet->root->SetVisible(show);
+  ShowCarousel(show);
   m_shown = show;
   if (!show) {
     if (m_currentSet != nullptr) {
@@ -279,6 +282,19 @@ std::shared_ptr<libvint::CDisplayObject> Base::PageFor(int32_t index) {
   }
   subPage->SetPageShowData(showData);
   subPage->Show(true);
+  if (m_carousel && m_carousel->IsCreated()) {
+    // While the switch slides, the pages that have carousels show their own.
+    ILobbyGameSelectorSubPage* current = GetSubPage(m_currentPageIndex);
+    const bool currentHasOne = current != nullptr && current->HasPromoBannersCarousel();
+    if (currentHasOne && subPage->HasPromoBannersCarousel()) {
+      current->ShowPromoBannersCarousel(false);
+      subPage->ShowPromoBannersCarousel(false);
+      m_carousel->Show(true);
+    } else {
+      if (currentHasOne) current->ShowPromoBannersCarousel(true);
+      m_carousel->Show(false);
+    }
+  }
   libvint::IDisplayObject* object = subPage->GetPageObject();
   if (object == nullptr) return nullptr;
   return std::dynamic_pointer_cast<libvint::CDisplayObject>(object->GetSharedPtr());
@@ -466,10 +482,12 @@ int32_t Base::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTnd
       m_currentPageIndex = ReadInt32(data);
       StoreLastVisitedPage(m_currentPageIndex);
       if (m_currentSet->pagerStrip != nullptr) m_currentSet->pagerStrip->SetSelection(m_currentPageIndex);
+      FollowSubPageCarousel();
       return 0;
     }
     if (id == libvint::VRM_LIBVINT_LANGUAGE_LOADED && sender == nullptr && m_pagerDataProvider)
       m_pagerDataProvider->NotifyDataSetChanged();
+    if (m_carousel && m_carousel->OnMessage(sender, id, data) == 0) return 0;
   }
   for (auto& entry : m_subPagesByType)
     for (auto& subPage : entry.second.subPages)
@@ -481,8 +499,35 @@ int32_t Base::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTnd
   return -1;
 }
 
+void Base::CreatePromoBannersCarousel() {
+  if (m_carousel || !m_services.makeCarousel || m_currentSet == nullptr || !m_currentSet->root) return;
+  const std::shared_ptr<libvint::IDisplayObject> container =
+      m_stage->FindObjectByNameUnderShared("lobbyPromoBannersCarouselContainer", m_currentSet->root.get());
+  if (!container) return;
+  std::shared_ptr<tndpokerlib::CTndPokerLobbyPromoBannersCarousel> carousel = m_services.makeCarousel();
+  if (!carousel) return;
+  carousel->SetParentObject(m_currentSet->root.get());
+  if (carousel->Create(container, m_config)) m_carousel = std::move(carousel);
+}
+
+void Base::FollowSubPageCarousel() {
+  if (!m_carousel) return;
+  ILobbyGameSelectorSubPage* landed = GetSubPage(m_currentPageIndex);
+  if (landed == nullptr) return;
+  const bool wanted = landed->HasPromoBannersCarousel();
+  if (wanted) landed->ShowPromoBannersCarousel(false);
+  m_carousel->Show(wanted);
+}
+
+void Base::ShowCarousel(bool show) {
+  if (!m_carousel) return;
+  m_carousel->SetParentObject(m_currentSet != nullptr ? m_currentSet->root.get() : nullptr);
+  m_carousel->Show(show);
+}
+
 void Base::SetOrientation(int32_t orientation, int32_t extra) {
   m_orientationChangeInProgress = true;
+  if (m_carousel) m_carousel->SetOrientation(orientation, extra);
   for (auto& entry : m_subPagesByType)
     for (auto& subPage : entry.second.subPages) subPage->SetOrientation(orientation, extra);
   if (!m_shown || m_currentSet == nullptr) return;
@@ -497,6 +542,7 @@ void Base::Resize(int32_t orientation, libvint::IStage* stage) {
   if (m_shown && stage != nullptr) {
     const tndpokerlib::CTndStageLock lock(stage);
     Setup(stage, orientation);
+    CreatePromoBannersCarousel();
     if (m_currentSet != nullptr) {
       if (m_pagerDataProvider && m_currentSet->pagerStrip != nullptr) {
         m_pagerDataProvider->SetOrientation(orientation);
@@ -506,8 +552,15 @@ void Base::Resize(int32_t orientation, libvint::IStage* stage) {
       const int32_t current = m_currentPageIndex;
       m_currentPageIndex = -1;
       if (current >= 0) SelectPage(current);
+      if (m_carousel) {
+        m_carousel->SetParentObject(m_currentSet->root.get());
+        m_carousel->Resize(orientation, stage);
+        m_carousel->Show(true);
+      }
       if (m_currentSet->root) m_currentSet->root->SetVisible(true);
     }
+  } else if (m_carousel) {
+    m_carousel->Resize(orientation, stage);
   }
   for (auto& entry : m_subPagesByType)
     for (auto& subPage : entry.second.subPages) subPage->Resize(orientation, stage);

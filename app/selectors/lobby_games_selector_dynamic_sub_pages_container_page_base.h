@@ -126,6 +126,8 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
   virtual int32_t GetLastVisitedPageIndex();
   virtual void StoreLastVisitedPage(int32_t index);
   virtual void OnPagesSetupData(const CTndVariant& section);
+  // Once, on the current root's "lobbyPromoBannersCarouselContainer"; none without that container.
+  virtual void CreatePromoBannersCarousel();
 
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& container, const CTndVariant& config) override;
   bool IsShown() override { return m_shown; }
@@ -177,6 +179,9 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
   void PageHidden(int32_t index);
   bool IsCurrentStrip(libvint::IDisplayObject* sender) const;
   bool IsCurrentSwitch(libvint::IDisplayObject* sender) const;
+  // The page's carousel stands in for the landed sub-page's own one.
+  void FollowSubPageCarousel();
+  void ShowCarousel(bool show);
 
   STalmirSelectorServices m_services;
   tndpokerlib::ITndPokerDBTournamentTicketsTable* m_tickets = nullptr;
@@ -204,4 +209,5 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
   tndpokerlib::ITndCommonDBUserSettingsTable* m_userSettings = nullptr;
   bool m_consultLaunchTarget = true;
   bool m_orientationChangeInProgress = false;
+  std::shared_ptr<tndpokerlib::CTndPokerLobbyPromoBannersCarousel> m_carousel;
 };

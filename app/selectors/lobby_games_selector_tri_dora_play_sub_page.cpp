@@ -9,6 +9,7 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/promotions/views/poker_lobby_promo_banners_carousel.h"
 
 namespace {
 
@@ -65,7 +66,28 @@ int32_t CLobbyGamesSelectorTriDoraPlaySubPage::OnMessage(libvint::IDisplayObject
     }
     if (id == tndpokerlib::VRM_TNDPOKERLIB_SELECT_GAME) SelectGame(data);
   }
+  if (IsShown() && m_carousel && m_carousel->OnMessage(sender, id, data) == 0) return 0;
   return Page::OnMessage(sender, id, data);
+}
+
+void CLobbyGamesSelectorTriDoraPlaySubPage::CreatePromoBannersCarousel() {
+  auto* root = dynamic_cast<libvint::CDisplayObject*>(GetPageObject());
+  if (m_carousel || !m_services.makeCarousel || root == nullptr || GetStage() == nullptr) return;
+  const std::shared_ptr<libvint::IDisplayObject> container =
+      GetStage()->FindObjectByNameUnderShared("lobbyPromoBannersCarouselContainer", root);
+  if (!container) return;
+  std::shared_ptr<tndpokerlib::CTndPokerLobbyPromoBannersCarousel> carousel = m_services.makeCarousel();
+  if (!carousel) return;
+  carousel->SetParentObject(root);
+  if (carousel->Create(container, m_definitions)) m_carousel = std::move(carousel);
+}
+
+bool CLobbyGamesSelectorTriDoraPlaySubPage::HasPromoBannersCarousel() { return m_carousel && m_carousel->IsCreated(); }
+
+void CLobbyGamesSelectorTriDoraPlaySubPage::ShowPromoBannersCarousel(bool show) {
+  if (!m_carousel) return;
+  m_carousel->SetParentObject(GetPageObject());
+  m_carousel->Show(show);
 }
 
 TTndString<char> CLobbyGamesSelectorTriDoraPlaySubPage::GetPageThumbnail() {
@@ -79,11 +101,21 @@ TTndString<char> CLobbyGamesSelectorTriDoraPlaySubPage::GetPageThumbnail() {
 
 bool CLobbyGamesSelectorTriDoraPlaySubPage::Show(bool show) {
   const tndpokerlib::CTndStageLock lock(GetStage());
-  return Page::Show(show);
+  if (!Page::Show(show)) return false;
+  ShowPromoBannersCarousel(show);
+  return true;
 }
 
 void CLobbyGamesSelectorTriDoraPlaySubPage::Resize(int32_t orientation, libvint::IStage* stage) {
   Page::Resize(orientation, stage);
-  if (IsShown() && m_services.sounds != nullptr && m_ambientSound > 0)
-    m_services.sounds->SetSoundStage(m_ambientSound, stage);
+  if (!IsShown()) {
+    if (m_carousel) m_carousel->Resize(orientation, stage);
+    return;
+  }
+  if (m_carousel) {
+    m_carousel->SetParentObject(GetPageObject());
+    m_carousel->Resize(orientation, stage);
+    m_carousel->Show(true);
+  }
+  if (m_services.sounds != nullptr && m_ambientSound > 0) m_services.sounds->SetSoundStage(m_ambientSound, stage);
 }

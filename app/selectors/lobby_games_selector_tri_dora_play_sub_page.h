@@ -30,6 +30,7 @@ class CLobbyGamesSelectorTriDoraPlaySubPage : public ILobbyGameSelectorSubPage,
   void SetPageData(const CTndVariant& creationData) override { Page::SetPageData(creationData); }
   void SetPageShowData(const CTndVariant& showData) override { Page::SetPageShowData(showData); }
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions) override {
+    m_definitions = definitions;
     return Page::Create(parent, definitions);
   }
   bool IsShown() override { return Page::IsShown(); }
@@ -37,13 +38,15 @@ class CLobbyGamesSelectorTriDoraPlaySubPage : public ILobbyGameSelectorSubPage,
   void SetOrientation(int32_t orientation, int32_t extra = 0) override { Page::SetOrientation(orientation, extra); }
   void Resize(int32_t orientation, libvint::IStage* stage) override;
   std::shared_ptr<libvint::IDisplayObject> GetRootObject() override { return Page::GetRootObject(); }
-  // The banner carousel comes with the promotions; until then there is none.
-  bool HasPromoBannersCarousel() override { return false; }
-  void ShowPromoBannersCarousel(bool) override {}
+  // Its own carousel, made once on the first layout's "lobbyPromoBannersCarouselContainer".
+  bool HasPromoBannersCarousel() override;
+  void ShowPromoBannersCarousel(bool show) override;
+  virtual void CreatePromoBannersCarousel();
 
   int64_t GetAmbientSoundHandle() const { return m_ambientSound; }
 
  protected:
+  void OnLayoutActivated() override { CreatePromoBannersCarousel(); }
   void OnShown() override { StartAmbientSound(); }
   void OnHidden() override { StopAmbientSound(); }
 
@@ -53,6 +56,8 @@ class CLobbyGamesSelectorTriDoraPlaySubPage : public ILobbyGameSelectorSubPage,
   void SelectGame(const CTndVariant& data);
 
   STalmirSelectorServices m_services;
+  CTndVariant m_definitions;
+  std::shared_ptr<tndpokerlib::CTndPokerLobbyPromoBannersCarousel> m_carousel;
   TTndString<char> m_pageThumbnail;
   int64_t m_ambientSound = -1;
 };

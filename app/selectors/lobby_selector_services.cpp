@@ -19,6 +19,7 @@
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
+#include "tndpokerlib/promotions/views/poker_lobby_promo_banners_carousel.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 
@@ -55,6 +56,7 @@ STalmirSelectorServices TalmirDefaultSelectorServices() {
   };
   if (const tndpokerlib::CTndPokerLibApp* app = tndpokerlib::CTndPokerLibApp::GetPokerLibApp())
     services.brandCode = app->GetBrandCode();
+  services.makeCarousel = [] { return std::make_shared<tndpokerlib::CTndPokerLobbyPromoBannersCarousel>(); };
   services.platformId = [] { return libvint::CDevice::GetInstance()->GetOSType(); };
   services.deviceOrientation = [] { return libvint::CDevice::GetInstance()->GetOrientation(); };
   services.clock100ns = [] { return platform::clock::MonotonicNs() / 100; };

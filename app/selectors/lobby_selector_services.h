@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
@@ -23,6 +24,7 @@ class ITndPokerTournamentMonitorService;
 class IBingoPromotionProviderItem;
 class IDailySpecialsPromotionProviderItem;
 class IPromotionsHelperService;
+class CTndPokerLobbyPromoBannersCarousel;
 }  // namespace tndpokerlib
 
 // What the game selector pages and their sub-pages take from the client
@@ -44,6 +46,9 @@ struct STalmirSelectorServices {
   // The promotions hub (the monetary-market test) and its daily-specials item.
   tndpokerlib::IPromotionsHelperService* promotionsHub = nullptr;
   tndpokerlib::IDailySpecialsPromotionProviderItem* dailySpecialsItem = nullptr;
+  // A new banner carousel for a sub-page's own container, on the promotions'
+  // banner service; unset: the sub-pages have none.
+  std::function<std::shared_ptr<tndpokerlib::CTndPokerLobbyPromoBannersCarousel>()> makeCarousel;
   // Tournament lobbies in windows of their own.
   IDetachedSpecificMttLobbyService* detachedMttLobby = nullptr;
   // The application's brand code: the key of a tournament's links.

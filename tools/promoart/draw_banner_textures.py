@@ -3,6 +3,8 @@
 
   assets/promotions/banners/jackpot_banner.png   the jackpot launch banner's
       background: deep violet in a gold frame;
+  assets/promotions/banners/token_wheel_banner.png   the token wheel's
+      banner: deep teal with an amber wheel of eight spokes at its right;
   tests/data/promotions/banners/cash_week.png    the double's back-office
       banners, one colour each with lighter diagonal stripes: green (cash),
   tests/data/promotions/banners/sng_daily.png    blue (sit-and-go)
@@ -11,6 +13,7 @@
 Each is 240 x 116, the carousel's page size. Standard library only. Run it again
 after changing a drawing and commit its output beside it.
 """
+import math
 import os
 import sys
 
@@ -25,12 +28,29 @@ GOLD = (255, 193, 7, 255)
 GREEN = (46, 125, 50, 255)
 BLUE = (21, 101, 192, 255)
 ORANGE = (230, 81, 0, 255)
+TEAL = (0, 96, 100, 255)
+AMBER = (255, 213, 79, 255)
+WHEEL_CENTRE = (196, 58)
+WHEEL_RADIUS = 36
 
 
 def jackpot(x, y):
     if x < 4 or y < 4 or x >= WIDTH - 4 or y >= HEIGHT - 4:
         return GOLD
     return VIOLET
+
+
+def token_wheel(x, y):
+    dx, dy = x - WHEEL_CENTRE[0], y - WHEEL_CENTRE[1]
+    distance = math.hypot(dx, dy)
+    if WHEEL_RADIUS - 5 <= distance <= WHEEL_RADIUS or distance <= 5:
+        return AMBER
+    if distance < WHEEL_RADIUS:
+        # Eight spokes, each about three pixels wide.
+        angle = math.atan2(dy, dx) % (math.pi / 4)
+        if min(angle, math.pi / 4 - angle) * distance < 1.5:
+            return AMBER
+    return TEAL
 
 
 def striped(colour):
@@ -45,6 +65,7 @@ def striped(colour):
 def main():
     pictures = [
         ("assets/promotions/banners/jackpot_banner.png", jackpot),
+        ("assets/promotions/banners/token_wheel_banner.png", token_wheel),
         ("tests/data/promotions/banners/cash_week.png", striped(GREEN)),
         ("tests/data/promotions/banners/sng_daily.png", striped(BLUE)),
         ("tests/data/promotions/banners/jackpot_news.png", striped(ORANGE)),

@@ -30,6 +30,7 @@ namespace {
 constexpr const char* kCarousel = "lobbyPromoBannersCarouselContainer";
 constexpr const char* kJackpotBanner = "lobbyJackpotBanner";
 constexpr const char* kBoBanner = "lobbyBoBanner";
+constexpr const char* kTokenWheelBanner = "lobbyTokenWheelBanner";
 
 // The lobby's game selection the jackpot banner's click leads to.
 class CSelections : public libvint::IWindowMessageCallback {
@@ -60,9 +61,10 @@ class CSelections : public libvint::IWindowMessageCallback {
   std::vector<std::string> m_links;
 };
 
-// What a shown banner page is: "jackpot", or a back-office banner's title.
+// What a shown banner page is: "jackpot", "token wheel", or a back-office banner's title.
 std::string ShownBanner(libvint::IStage* stage) {
   if (CX11ClientRun::FindShownObject(stage, kJackpotBanner) != nullptr) return "jackpot";
+  if (CX11ClientRun::FindShownObject(stage, kTokenWheelBanner) != nullptr) return "token wheel";
   auto* title = dynamic_cast<libvint::CTextField*>(CX11ClientRun::FindShownObject(stage, "lobbyBoBannerTextTitle"));
   return title != nullptr ? title->GetText().c_str() : "";
 }
@@ -77,6 +79,7 @@ std::vector<std::string> ServiceOrder() {
   std::vector<std::string> names;
   for (const auto& entry : entries) {
     if (entry.type == tndpokerlib::kPromoBannerTypeTridoraPromo) names.push_back("jackpot");
+    if (entry.type == tndpokerlib::kPromoBannerTypeTridora21) names.push_back("token wheel");
     if (entry.type == tndpokerlib::kPromoBannerTypeBackOffice)
       names.push_back(TndRecord::TextOf(TndRecord::MemberPointer(entry.data, "subject")).c_str());
   }
@@ -102,8 +105,9 @@ std::string BuyInOf(uint32_t queueId) {
 }
 
 // The demo's cash page shows the carousel at the top right: the double's
-// back-office banners (their pictures downloaded from its banner server) and
-// the jackpot launch banner take turns in the banner service's order. With
+// back-office banners (their pictures downloaded from its banner server),
+// the jackpot launch banner and the token wheel's banner take turns in the
+// banner service's order. With
 // the jackpot banner in view, an XTest click on it asks the lobby to select
 // the running game (111242), which the lobby broadcasts (110208): the
 // jackpot page opens on that game, and the carousel, which only the cash and
@@ -212,7 +216,7 @@ TEST(BannerCarouselX11EndToEndTest, TheCashPageCarouselShowsTheServiceBannersAnd
                      << ")\n"
                      << run.Client().Log();
   EXPECT_EQ(Joined(shownOrder), Joined(serviceOrder));
-  for (const char* banner : {"Cash week", "Sit & Go daily", "Jackpot news", "jackpot"})
+  for (const char* banner : {"Cash week", "Sit & Go daily", "Jackpot news", "jackpot", "token wheel"})
     EXPECT_NE(Joined(shownOrder).find(banner), std::string::npos) << banner << " never showed";
   // At the top right of the lobby's window, right of the cash page's game details.
   EXPECT_GT(carousel.left, window.width / 2);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "foundation/record_members.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/display/quad.h"
 #include "libvint/widgets/ipage_switch.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
@@ -17,6 +20,9 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tndpokerlib/promotions/banners/ipoker_promo_banners_service.h"
+#include "tndpokerlib/promotions/views/ipoker_lobby_promo_banner_page.h"
+#include "tndpokerlib/promotions/views/poker_lobby_promo_banners_carousel.h"
 
 namespace {
 
@@ -39,8 +45,8 @@ class CRecordingSubPage : public ILobbyGameSelectorSubPage {
   TTndString<char> GetPageThumbnail() override { return {}; }
   void SetPageData(const CTndVariant& data) override { pageData = data; }
   void SetPageShowData(const CTndVariant& data) override { showData.push_back(data); }
-  bool HasPromoBannersCarousel() override { return false; }
-  void ShowPromoBannersCarousel(bool) override {}
+  bool HasPromoBannersCarousel() override { return hasCarousel; }
+  void ShowPromoBannersCarousel(bool show) override { carouselShows.push_back(show); }
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& container, const CTndVariant&) override {
     auto* parent = dynamic_cast<libvint::CDisplayObject*>(container.get());
     if (parent == nullptr) return false;
@@ -66,6 +72,8 @@ class CRecordingSubPage : public ILobbyGameSelectorSubPage {
   std::vector<uint32_t> messages;
   bool shown = false;
   int showCalls = 0;
+  bool hasCarousel = false;
+  std::vector<bool> carouselShows;
 
  private:
   libvint::CDisplayObjectsCreator& m_creator;
@@ -81,6 +89,7 @@ class CTestSelectorPage : public Base {
 
   std::unique_ptr<ILobbyGameSelectorSubPage> CreateSubPage(const __SPageRecord__& record) override {
     auto subPage = std::make_unique<CRecordingSubPage>(m_creator, record.index);
+    subPage->hasCarousel = withCarousel.count(record.index) != 0;
     subPage->SetPageData(record.pageCreationData);
     if (!subPage->Create(SubPageContainer(), GetConfig())) return nullptr;
     made.push_back(subPage.get());
@@ -90,6 +99,8 @@ class CTestSelectorPage : public Base {
   void SetExternalParams(int32_t record, const CTndVariant& params) { m_records()[record].externalParams = params; }
 
   std::vector<CRecordingSubPage*> made;
+  // The records whose sub-pages have a carousel of their own.
+  std::set<int32_t> withCarousel;
 
  private:
   std::vector<__SPageRecord__>& m_records() { return const_cast<std::vector<__SPageRecord__>&>(GetPageRecords()); }
@@ -114,6 +125,51 @@ const char* kThreePlays = R"([
   {"pageType": 1, "settingsStoreValue": "b", "pageShowData": {"n": 1}},
   {"pageType": 1, "settingsStoreValue": "c", "pageShowData": {"n": 2}}])";
 
+// One banner of a type whose page is a quad.
+constexpr int32_t kBannerType = 92;
+
+class COneBannerService : public tndpokerlib::ITndPokerPromoBannersService {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  bool Init(const CTndVariant&) override { return true; }
+  void Shutdown() override {}
+  bool Start() override { return true; }
+  bool Stop() override { return true; }
+  tndpokerlib::ITndPokerPromoBannersProvider* GetProvider(const TTndString<char>&) override { return nullptr; }
+  bool GetBanners(const TTndString<char>&, bool, std::vector<tndpokerlib::SPromoBannerEntry>& out) override {
+    tndpokerlib::SPromoBannerEntry entry;
+    entry.name = "one";
+    entry.type = kBannerType;
+    out.push_back(entry);
+    return true;
+  }
+  tndpokerlib::ITndPokerPromoBannersProvider* CreateProvider(const TTndString<char>&, const CTndVariant&) override {
+    return nullptr;
+  }
+};
+
+class CQuadBannerPage : public tndpokerlib::ITndPokerLobbyPromoBannerPage {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  libvint::IDisplayObject* GetPageObject() override { return m_root.get(); }
+  void SetPageData(const CTndVariant&) override {}
+  void SetPageShowData(const CTndVariant&) override {}
+  void SetParentObject(libvint::IDisplayObject*) override {}
+  bool Create(const std::shared_ptr<libvint::IDisplayObject>&, const CTndVariant&) override {
+    m_root = libvint::CQuad::Create();
+    return true;
+  }
+  bool IsShown() override { return m_shown; }
+  bool Show(bool show) override { return m_shown = show, true; }
+  void SetOrientation(int32_t, int32_t) override {}
+  void Resize(int32_t, libvint::IStage*) override {}
+  std::shared_ptr<libvint::IDisplayObject> GetRootObject() override { return m_root; }
+
+ private:
+  std::shared_ptr<libvint::CDisplayObject> m_root;
+  bool m_shown = false;
+};
+
 class SelectorPageBaseTest : public tndpokerlib::testing::CLobbyWindowTest {
  protected:
   void SetUp() override {
@@ -133,6 +189,7 @@ class SelectorPageBaseTest : public tndpokerlib::testing::CLobbyWindowTest {
     services.store = m_store.get();
     services.creator = &m_creator;
     services.deviceOrientation = [] { return 2; };
+    services.makeCarousel = m_makeCarousel;
     services.launchParameter = [launchTarget](const char* name) {
       return std::string(name) == "targetLobbySubPage" ? TTndString<char>(launchTarget) : TTndString<char>();
     };
@@ -184,6 +241,7 @@ class SelectorPageBaseTest : public tndpokerlib::testing::CLobbyWindowTest {
   std::shared_ptr<libvint::CDisplayObject> m_container;
   CTndVariant m_config;
   std::unique_ptr<CTestSelectorPage> m_page;
+  std::function<std::shared_ptr<tndpokerlib::CTndPokerLobbyPromoBannersCarousel>()> m_makeCarousel;
 };
 
 TEST_F(SelectorPageBaseTest, CreateNeedsTheContainerThePrefixAndTheStripProvider) {
@@ -395,6 +453,77 @@ TEST_F(SelectorPageBaseTest, StripAndSwitchThatOutliveThePageAskItNothing) {
   EXPECT_EQ(0, adapter->GetPageCount());
   EXPECT_EQ(nullptr, adapter->GetPage(0));
   adapter->OnPageHidden(0, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The page's own carousel stands in for the landed sub-page's: shown (and
+// the sub-page's hidden) while that sub-page has one, hidden otherwise;
+// while the switch slides between two pages with carousels they show their own.
+TEST_F(SelectorPageBaseTest, ThePageCarouselStandsInForTheLandedSubPagesOwn) {
+  COneBannerService banners;
+  const auto savedCreators = tndpokerlib::TndGetPromoBannerPageCreators();
+  tndpokerlib::TndGetPromoBannerPageCreators()[kBannerType] = [] { return std::make_shared<CQuadBannerPage>(); };
+  m_makeCarousel = [&banners] {
+    tndpokerlib::CTndPokerLobbyPromoBannersCarousel::SContext context;
+    context.service = &banners;
+    context.configValue = [](const char*, CTndVariant&) { return false; };
+    return std::make_shared<tndpokerlib::CTndPokerLobbyPromoBannersCarousel>(context);
+  };
+  std::string config = kConfig;
+  const std::string switchEnd = R"("layout_height": "match_parent", "layout_marginTop": 40})";
+  config.replace(config.find(switchEnd), switchEnd.size(), switchEnd + R"(,
+      {"type": "framelayout", "name": "lobbyPromoBannersCarouselContainer", "visible": false, "layout_width": 240,
+       "layout_height": 128, "tag": {"pagesSetupDataSectionId": "carouselPages"}, "children": [
+        {"type": "pageswitch", "name": "lobbyPromoBannersCarouselContainerPageSwitch", "layout_width": 240,
+         "layout_height": 116}]})");
+  config.replace(config.find("SUPPORTED"), 9, R"([{"pageType": 1}, {"pageType": 1}, {"pageType": 2}])");
+  m_config = ParseJson(config);
+  m_config.SetKey("carouselPages", ParseJson(R"({"supportedBanners": [{"bannerType": 92}]})"));
+  m_page = std::make_unique<CTestSelectorPage>(Services(), m_creator);
+  m_page->withCarousel = {0, 1};
+  m_page->SetViewCreationData(ParseJson(R"({"pageContainerDefPrefix": "page", "pagerStripDataProviderSuffix": "tabs",
+                                            "pagesSetupDataSectionId": "pagesSetup"})"));
+  m_stage->Lock();
+  ASSERT_TRUE(m_page->Create(m_container, m_config));
+  m_stage->Unlock();
+  const auto carouselShows = [&] {
+    auto* container =
+        dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName("lobbyPromoBannersCarouselContainer"));
+    return container != nullptr && container->IsVisible();
+  };
+  ASSERT_TRUE(m_page->Show(true));
+  ASSERT_EQ(1u, m_page->made.size());
+  CRecordingSubPage* first = m_page->made[0];
+  Reached(0);
+  EXPECT_TRUE(carouselShows());
+  EXPECT_EQ(first->carouselShows, std::vector<bool>{false});
+
+  Adapter()->GetPage(1);
+  ASSERT_EQ(2u, m_page->made.size());
+  CRecordingSubPage* second = m_page->made[1];
+  EXPECT_EQ(first->carouselShows.back(), false);
+  EXPECT_EQ(second->carouselShows.back(), false) << "both have one: the page's shows over the slide";
+  EXPECT_TRUE(carouselShows());
+  Reached(1);
+  EXPECT_TRUE(carouselShows());
+
+  Adapter()->GetPage(2);
+  ASSERT_EQ(3u, m_page->made.size());
+  EXPECT_EQ(second->carouselShows.back(), true) << "towards a page without one, the leaving page shows its own";
+  EXPECT_FALSE(carouselShows());
+  Reached(2);
+  EXPECT_FALSE(carouselShows()) << "the landed page has none";
+  EXPECT_TRUE(m_page->made[2]->carouselShows.empty());
+
+  Reached(0);
+  EXPECT_TRUE(carouselShows());
+  ASSERT_TRUE(m_page->Show(false));
+  EXPECT_FALSE(carouselShows()) << "hidden with the page";
+  m_page.reset();
+  tndpokerlib::TndGetPromoBannerPageCreators() = savedCreators;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tndpokerlib/promotions/views/leaderboards_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/lobby_single_static_promo_banner_page.h"
 #include "tndpokerlib/promotions/views/poker_bo_defined_banner_page.h"
+#include "tndpokerlib/promotions/views/tridora21_banner_page.h"
 #include "tndpokerlib/promotions/views/tridora_promo_banner_page.h"
 #include "tndpokerlib/promotions/views/prize_drop_promo_view_pages.h"
 #include "tndpokerlib/promotions/views/team_collector_promo_view_page.h"
@@ -62,6 +63,14 @@ void RegisterPromotionViews(STndTableControlFactories& tables) {
   };
   TndGetPromoBannerPageCreators()[kPromoBannerTypeTridoraPromo] = [] {
     return std::make_shared<CTridoraPromoBannerPage>();
+  };
+  TndGetPromoBannerPageCreators()[kPromoBannerTypeTridora21] = [] { return std::make_shared<CTridora21BannerPage>(); };
+  creators.tokenWheelBannerPage = [](const CTndVariant& creationData,
+                                     const std::shared_ptr<libvint::IDisplayObject>& parent) {
+    auto page = std::make_shared<CTridora21BannerPage>();
+    page->SetPageData(creationData);
+    page->SetParentObject(parent.get());
+    return page;
   };
   creators.missions = [] { return std::make_shared<CGenericMissionsPromoViewPages>(TndGetPokerDataStore()); };
   for (const char* id : {"pokerflips", "lumoraflips", "penalty", "ragstoriches"}) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tndpokerlib/promotions/views/promotion_view_factories.h"
 #include "tndpokerlib/table/promowidgets/bingo_promo_table_bingo_board_popup.h"
 #include "tndpokerlib/table/promowidgets/notification_nudge_ctrl.h"
 #include "tndpokerlib/table/promowidgets/poker_jp_mania_table_nudge_ctrl.h"
@@ -10,6 +11,7 @@
 #include "tndpokerlib/table/promowidgets/prize_drop_promo_table_animation.h"
 #include "tndpokerlib/table/promowidgets/prize_drop_promo_table_win_popup.h"
 #include "tndpokerlib/table/promowidgets/promotion_widget_control.h"
+#include "tndpokerlib/table/promowidgets/tridora21_progress_bar_ctrl.h"
 #include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
 #include "tndpokerlib/table/promowidgets/tridora21_token_win_animation.h"
 #include "tndpokerlib/table/promowidgets/tridora_boost_prize_info_popup.h"
@@ -41,6 +43,8 @@ void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
   factories.prizeDropAnimation = [](ITndPokerTable&) { return std::make_shared<CTndPrizeDropPromoTableAnimation>(); };
   factories.loyaltyPopup = [](ITndPokerTable&) { return std::make_shared<CTndPokerLoyaltyBriefInfoPopup>(); };
   factories.bingoBoard = [](ITndPokerTable& table) { return std::make_shared<CBingoPromoTableBingoBoardPopup>(table); };
+  // The lobby's token-wheel banner hosts the same bar as the table's nudge.
+  TndGetPromotionDetailFactories().tridora21ProgressBar = [] { return std::make_shared<CTridora21ProgressBarCtrl>(); };
 }
 
 }  // namespace tndpokerlib

@@ -12,7 +12,7 @@
 #include "tndpokerlib/controls/animated_object_parts.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item_tridora21.h"
-#include "tndpokerlib/shell/app_common_ui_view.h"
+#include "tndpokerlib/promotions/views/itridora21_progress_bar_ctrl.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -34,7 +34,7 @@ class IPromotionsHelperService;
 // which sets its parent and table and forwards the window's messages; every
 // call comes on that window's message thread, display changes under the
 // stage lock. Multipliers are in hundredths.
-class CTridora21ProgressBarCtrl : public ITndAppCommonUIView, public libvint::IWindowMessageCallback {
+class CTridora21ProgressBarCtrl : public ITridora21ProgressBarCtrl {
  public:
   static constexpr int32_t kFullScale = 2100;
 
@@ -49,7 +49,7 @@ class CTridora21ProgressBarCtrl : public ITndAppCommonUIView, public libvint::IW
   std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
 
-  virtual void SetParent(const std::shared_ptr<libvint::IDisplayObject>& parent) { m_parent = parent; }
+  void SetParent(const std::shared_ptr<libvint::IDisplayObject>& parent) override { m_parent = parent; }
   virtual void SetInstanceId(const TTndString<char>& instance) { m_instance = instance; }
   virtual void BindToStage(libvint::IStage* stage);
   // True when no step was started (none left or none known).
