@@ -252,8 +252,13 @@ bool TableLoyaltyBadge(CGalleryScene& scene) {
 }
 
 // The cash page with the promotion banner carousel at its top right, its jackpot banner in turn.
+// The carousel's first banner, whichever type the service lists first.
 bool CashPageBannerCarousel(CGalleryScene& scene) {
-  return CashPage(scene) && scene.Shown(scene.Main(), "lobbyJackpotBanner");
+  if (!CashPage(scene)) return false;
+  for (const char* banner : {"lobbyTokenWheelBanner", "lobbyBoBanner", "lobbyJackpotBanner"}) {
+    if (scene.Shown(scene.Main(), banner)) return true;
+  }
+  return false;
 }
 
 bool FastCashPage(CGalleryScene& scene) { return scene.OpenMenuEntry(3, "lumora20PlayPageButtonPlay"); }
