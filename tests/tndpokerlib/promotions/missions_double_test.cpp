@@ -36,12 +36,15 @@ using testing::ToJson;
 
 constexpr int64_t kDay = 24 * 3600;
 
-// The double's four mission providers, as its configuration names them.
+// The double's four mission providers as its configuration names them, the
+// campaigns with the campaigns table's change message as their status
+// message, so that a campaign is announced as it arrives.
 constexpr const char* kProviders = R"([
     {"id": "teamcollector", "icon": "promo/teamcollector", "promoTitle": "Team collector",
-     "langIdPromoTitlePrefix": "teamCollector.title."},
-    {"id": "daysOfChristmas", "icon": "promo/christmas", "promoTitle": "Christmas calendar"},
-    {"id": "daysofpromo", "icon": "promo/christmas", "promoTitle": "Seven days of poker"},
+     "langIdPromoTitlePrefix": "teamCollector.title.", "statusMessages": [108730]},
+    {"id": "daysOfChristmas", "icon": "promo/christmas", "promoTitle": "Christmas calendar",
+     "statusMessages": [108730]},
+    {"id": "daysofpromo", "icon": "promo/christmas", "promoTitle": "Seven days of poker", "statusMessages": [108730]},
     {"id": "missions", "icon": "promo/teamcollector", "langIdTitlePrefix": "missions.title.",
      "items": [{"missionType": 1, "missionNamePrefix": "weekly", "readMoreLinkId": "missionsReadMore"}]}])";
 
@@ -171,8 +174,10 @@ TEST_F(MissionsDoubleTest, TheDoublesMissionsAndCampaignsReachTheProviders) {
       << "the special mission's window ends it, not its phase";
   EXPECT_GT(weekly->GetEndTime(), now + 2 * kDay);
   EXPECT_TRUE(weekly->IsAvailable(nullptr));
+  // The days-of promotion reads the campaigns table's message for its cache alone.
   EXPECT_EQ(m_h.Posts(VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED),
-            std::vector<std::string>{R"({"active":true,"id":"missions"})"});
+            (std::vector<std::string>{R"({"active":true,"id":"missions"})", R"({"active":true,"id":"daysOfChristmas"})",
+                                      R"({"active":true,"id":"teamcollector"})"}));
 
   struct SCampaign {
     const char* id;
