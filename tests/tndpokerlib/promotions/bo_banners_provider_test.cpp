@@ -11,7 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/client_log.h"
+#include "foundation/path_resolver.h"
 #include "foundation/record_members.h"
+#include "libvint/core/libvint_logger.h"
 #include "tests/support/null_promotions_hub.h"
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
@@ -484,6 +487,29 @@ TEST_F(BOBannersProviderTest, AFailedRequestIsRetriedAfterFiveMinutes) {
     }
     m_provider->Shutdown();
   }
+}
+
+// A transfer that fails is logged with its two codes alone: the query names
+// the player's locale and brand.
+TEST_F(BOBannersProviderTest, AFailedTransferIsLoggedWithItsTwoCodesOnly) {
+  const libvint::CLibVintaroLogger logger;
+  auto* provider = Make(R"({"id": "pokerBODefined"})", "http://127.0.0.1:9/banners");
+  ASSERT_NE(nullptr, provider);
+  ASSERT_TRUE(provider->Start());
+  ASSERT_EQ(VRM_TNDPOKERLIB_PROMO_BANNERS_REQUEST_FAILED, Deliver(1));
+  CClientLog::GetInstance()->Flush();
+  std::ifstream in(std::string(CTndPathResolver::GetInstance()->GetDocRoot()) + "/Poker_log.txt");
+  std::string log;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    log += line + "\n";
+    const size_t own = line.find("[BO Promo Banners Provider]");
+    if (own != std::string::npos) lines.push_back(line.substr(own));
+  }
+  EXPECT_EQ(lines, std::vector<std::string>{"[BO Promo Banners Provider] Server Request Failed: 7/0"});
+  // Neither this line nor the HTTP client's names the query.
+  for (const char* secret : {"da_DK", "morvikdk", "newplayer", "locale="})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 
 TEST_F(BOBannersProviderTest, StopCancelsTheRequestAndItsRetryAndForgetsTheBanners) {
