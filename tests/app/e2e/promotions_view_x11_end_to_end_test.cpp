@@ -19,6 +19,11 @@ constexpr uint8_t kSelectedTab[] = {0x00, 0x9A, 0xA3};
 constexpr uint8_t kNormalTab[] = {0x26, 0x26, 0x34};
 // The bonus-time page's play button.
 constexpr uint8_t kPlayButton[] = {0x00, 0x78, 0x38};
+// The boost page's tier 2 and 3 icon tints (their stars) and its reward
+// texts' yellow.
+constexpr uint8_t kBoostTier2[] = {0xFF, 0xBE, 0x00};
+constexpr uint8_t kBoostTier3[] = {0x66, 0xCD, 0xFF};
+constexpr uint8_t kBoostReward[] = {0xFF, 0xD2, 0x28};
 constexpr const char* kTabs = "lobbyCombinedPromotionsViewTabCtrl";
 
 // The text of the bonus-time page's child `index` while the page shows; "-" otherwise.
@@ -29,6 +34,21 @@ std::string BonusTimePageText(libvint::IStage* stage, int32_t index) {
                    ? dynamic_cast<libvint::CTextField*>(page->GetChildObjectAt(index))
                    : nullptr;
   return text != nullptr ? text->GetText().c_str() : "-";
+}
+
+// The boost page's tier row `tier`: its information, games and reward
+// texts joined by "|"; "-" while the row is not shown.
+std::string BoostTierTexts(libvint::IStage* stage, int32_t tier) {
+  const tndpokerlib::CTndStageLock lock(stage);
+  auto* item = dynamic_cast<libvint::CDisplayObject*>(
+      CX11ClientRun::FindShownObject(stage, "tridoraBoostPromoViewItem" + std::to_string(tier)));
+  if (item == nullptr || item->GetNumChildren() < 4) return "-";
+  std::string texts;
+  for (int32_t child = 1; child < 4; ++child) {
+    auto* text = dynamic_cast<libvint::CTextField*>(item->GetChildObjectAt(child));
+    texts += (child > 1 ? "|" : "") + std::string(text != nullptr ? text->GetText().c_str() : "?");
+  }
+  return texts;
 }
 
 // The text of a shown text field; "-" while it is not shown.
@@ -197,6 +217,82 @@ TEST(PromotionsViewX11EndToEndTest, APromotionNoticeOpensTheViewAndBonusTimesPla
   EXPECT_TRUE(viewClosed) << "the play button closes the view";
   EXPECT_TRUE(jackpotPageShown) << "the lobby shows its jackpot page";
   EXPECT_EQ(playing, "<5") << "with the bonus's eligible queue 306 selected";
+}
+
+// In demo mode with the double's promotions: the view reached from the
+// bottom bar, its tabs clicked until the boost's page shows the double's
+// three boosted tiers (texts by the item's language prefixes, icons in the
+// tiers' colours) and the boost window's end date, read back from the X
+// server; the header names the item.
+TEST(PromotionsViewX11EndToEndTest, TheBoostTabShowsTheDoublesTiers) {
+  CX11ClientRun run({"--promotions"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 4000;
+  CPromotionsViewWalk walk;
+  int32_t foundAt = -1;
+  std::string tiers[3];
+  std::string endDate;
+  std::string title;
+  std::string readMore;
+  bool fourthTier = true;
+  int32_t tier2Pixels = 0;
+  int32_t tier3Pixels = 0;
+  int32_t rewardPixels = 0;
+  int32_t tier3InRow2 = 0;
+  std::string picture;
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* stage = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    if (foundAt < 0) {
+      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, frames, [](libvint::IStage* shown) {
+        return CX11ClientRun::FindShownObject(shown, "tridoraBoostPromoView");
+      });
+      if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
+      foundAt = frames;
+      return false;
+    }
+    const bool late = frames - foundAt > 900;
+    for (int32_t tier = 0; tier < 3; ++tier) tiers[tier] = BoostTierTexts(stage, tier + 1);
+    endDate = ShownText(stage, "tridoraBoostPromoViewTextExpiredValue");
+    title = ShownText(stage, "lobbyCombinedPromotionsViewPromotionTitleText");
+    readMore = ShownText(stage, "tridoraBoostPromoViewReadMoreLayout");
+    fourthTier = CX11ClientRun::FindShownObject(stage, "tridoraBoostPromoViewItem4") != nullptr;
+    platform::SRect icon2{};
+    platform::SRect icon3{};
+    platform::SRect reward1{};
+    if (frames - foundAt < 30 || endDate == "-" || endDate.empty() ||
+        !run.ClientRectOf(stage, "tridoraBoostPromoViewItem2", icon2, 0) ||
+        !run.ClientRectOf(stage, "tridoraBoostPromoViewItem3", icon3, 0) ||
+        !run.ClientRectOf(stage, "tridoraBoostPromoViewItem1", reward1, 3) ||
+        !run.ServerShowsTheChange(stage->GetWindow())) {
+      return late;
+    }
+    const platform::gpu::SRgbaImage image = run.ReadWindow(stage->GetWindow());
+    tier2Pixels = CountNear(image, kBoostTier2[0], kBoostTier2[1], kBoostTier2[2], 12, icon2);
+    tier3Pixels = CountNear(image, kBoostTier3[0], kBoostTier3[1], kBoostTier3[2], 12, icon3);
+    tier3InRow2 = CountNear(image, kBoostTier3[0], kBoostTier3[1], kBoostTier3[2], 12, icon2);
+    rewardPixels = CountNear(image, kBoostReward[0], kBoostReward[1], kBoostReward[2], 12, reward1);
+    picture = CX11ClientRun::SavePng("promotions_boost_page.png", image);
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GE(foundAt, 0) << "the boost page never showed (tab " << walk.Tab() << ", strip page " << walk.Pages() << ")\n"
+                        << run.Client().Log();
+  ASSERT_FALSE(picture.empty()) << "the boost page never settled: " << tiers[0] << ", " << endDate;
+  std::cout << "boost page: " << picture << "\n";
+  EXPECT_EQ(title, "Tridora boost");
+  EXPECT_EQ(tiers[0], "1 EUR buy-in|10 games|x2 boost");
+  EXPECT_EQ(tiers[1], "5 EUR buy-in|10 games|x3 boost");
+  EXPECT_EQ(tiers[2], "20 EUR buy-in|5 games|x5 boost");
+  EXPECT_FALSE(fourthTier) << "only the item's available tiers show";
+  EXPECT_NE(readMore, "-") << "the read-more link shows";
+  EXPECT_NE(endDate.find("\xC2\xA0"), std::string::npos) << "the end date's time zone stays with its time: " << endDate;
+  EXPECT_GT(tier2Pixels, 150) << "tier 2's icon in its colour";
+  EXPECT_GT(tier3Pixels, 150) << "tier 3's icon in its colour";
+  EXPECT_LT(tier3InRow2, 20) << "each icon in its own tier's colour";
+  EXPECT_GT(rewardPixels, 60) << "tier 1's reward text";
 }
 
 }  // namespace
