@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/record_members.h"
@@ -700,6 +703,59 @@ TEST_F(PromoGameBaseTest, ATiledGameKeepsToItsTileUntilItIsUntiled) {
   m_game.reset();
   Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
   TndReleasePokerServiceContainer();
+}
+
+// The tiler's areas and the game stage's "resize" come on threads of their
+// own: each call only posts, and every refit runs on the thread the game
+// handles its messages on.
+TEST_F(PromoGameBaseTest, TileAndResizeCallbacksFromOtherThreadsRefitOnTheGamesThread) {
+  ASSERT_TRUE(LoggedInAndReady());
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_TRUE(window->SetClientSize(1920, 1080));
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_EQ(stages.size(), 2u);
+  libvint::IStage* layout = stages[0];
+  ASSERT_TRUE(PassUntil([&] { return layout->GetViewportRect() == libvint::SRect{0, 0, 1920, 1080}; }));
+  void* found = nullptr;
+  ASSERT_TRUE(m_game->QueryInterface(ITndTileableGameModule::kInterfaceId, &found));
+  auto* tileable = static_cast<ITndTileableGameModule*>(found);
+  auto* gameStage = dynamic_cast<libvint::CDisplayObject*>(stages[1]);
+  ASSERT_NE(gameStage, nullptr);
+
+  struct SCall {
+    const char* name;
+    std::function<void()> call;
+    libvint::SRect viewport;
+  };
+  const SCall calls[] = {
+      {"a tile",
+       [&] {
+         tileable->SetTileableGameModuleArea({960, 0, 1920, 540});
+       },
+       {960, 0, 1920, 540}},
+      {"untiled",
+       [&] {
+         tileable->SetTileableGameModuleArea({0, 0, 0, 0});
+       },
+       {0, 0, 1920, 1080}},
+      {"the stage resized", [&] { gameStage->DispatchEventWith("resize", false, nullptr); }, {0, 0, 1920, 1080}},
+  };
+  std::set<std::thread::id> callers;
+  for (const SCall& c : calls) {
+    const size_t fits = m_script.FitThreads().size();
+    std::thread caller(c.call);
+    callers.insert(caller.get_id());
+    caller.join();
+    EXPECT_TRUE(PassUntil([&] {
+      return m_script.FitThreads().size() > fits && layout->GetViewportRect() == c.viewport;
+    })) << c.name;
+  }
+  const std::set<std::thread::id> messageThreads = m_script.MessageThreads();
+  for (const std::thread::id& fit : m_script.FitThreads()) {
+    EXPECT_EQ(callers.count(fit), 0u) << "a refit on a caller's thread";
+    EXPECT_EQ(messageThreads.count(fit), 1u) << "a refit off the game's message thread";
+  }
 }
 
 // The test game with the poker sounds manager on the asset set's sounds; the
