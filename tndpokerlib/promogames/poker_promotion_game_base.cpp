@@ -504,14 +504,14 @@ void CTndPokerPromotionGameBase::CreateGameUI(libvint::IStage* layoutStage) {
   m_infoTouch = layoutStage->FindObjectByNameShared(TTndString<char>(kInfoButtonName) + "TouchContainer");
   m_muteButton = layoutStage->FindObjectByNameShared(kMuteButtonName);
   m_muteTouch = layoutStage->FindObjectByNameShared(TTndString<char>(kMuteButtonName) + "TouchContainer");
-  if (auto* mute = dynamic_cast<libvint::CDisplayObject*>(m_muteButton.lock().get())) {
-    CTndVariant stored;
-    if (!m_soundsMutedKey.empty() && UserSettings() != nullptr &&
-        UserSettings()->GetValue(m_soundsMutedKey.c_str(), stored)) {
-      m_soundsMuted = stored.ToBool();
-    }
-    mute->SetSelected(m_soundsMuted);
+  // The flag is the state, stored with the player's settings; the button
+  // only mirrors it, so a header with just the touch container still mutes.
+  CTndVariant stored;
+  if (!m_soundsMutedKey.empty() && UserSettings() != nullptr &&
+      UserSettings()->GetValue(m_soundsMutedKey.c_str(), stored)) {
+    m_soundsMuted = stored.ToBool();
   }
+  if (auto* mute = dynamic_cast<libvint::CDisplayObject*>(m_muteButton.lock().get())) mute->SetSelected(m_soundsMuted);
   CreateTierSelector(layoutStage, kLayoutStageKind);
   CreateInfobar(layoutStage, kLayoutStageKind);
   CreateMessageBox(layoutStage);
@@ -550,10 +550,8 @@ int32_t CTndPokerPromotionGameBase::OnInfoButton(const CTndVariant& data) {
 }
 
 int32_t CTndPokerPromotionGameBase::OnMuteButton() {
-  auto* mute = dynamic_cast<libvint::CDisplayObject*>(m_muteButton.lock().get());
-  if (mute == nullptr) return 0;
-  m_soundsMuted = !mute->IsSelected();
-  mute->SetSelected(m_soundsMuted);
+  m_soundsMuted = !m_soundsMuted;
+  if (auto* mute = dynamic_cast<libvint::CDisplayObject*>(m_muteButton.lock().get())) mute->SetSelected(m_soundsMuted);
   if (!m_soundsMutedKey.empty() && UserSettings() != nullptr) {
     UserSettings()->SetValue(m_soundsMutedKey.c_str(), CTndVariant(m_soundsMuted));
   }

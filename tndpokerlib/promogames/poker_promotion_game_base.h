@@ -186,8 +186,8 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase,
   virtual bool CreateInfobar(libvint::IStage* stage, int32_t kind);
   // Posts 112200 with the click's data.
   virtual int32_t OnInfoButton(const CTndVariant& data);
-  // Muted becomes the opposite of the button's selection, which follows,
-  // and the setting keeps it.
+  // Toggles muted, which the button (when there is one) mirrors and the
+  // setting keeps.
   virtual int32_t OnMuteButton();
   CTndPromoGameTierSelectorCtrl* GetTierSelector() { return m_tierSelector.get(); }
   // The game's full-screen message box on the aux stage; null without one.

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/record_members.h"
@@ -20,13 +23,17 @@
 #include "platform/sound_output.h"
 #include "platform/sound_output_capture.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/promogames/test_promo_game.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
+#include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promogames/promo_game_infobar_ctrl.h"
 #include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
@@ -396,6 +403,101 @@ TEST_F(PromoGameBaseTest, TheMuteButtonKeepsItsStateInThePlayersSettings) {
   EXPECT_FALSE(stored.ToBool());
 }
 
+// One client's data store on a home of its own, logged in at the operator
+// double: its user settings hold what the double's settings service gave.
+class CSettingsClient {
+ public:
+  CSettingsClient(COperatorDouble& server, CHttpListenerPoolService& pool) {
+    STndDataStoreContext context = m_harness.Context();
+    context.httpPool = &pool;
+    m_store = std::make_unique<CTalmirDB>(context);
+    void* found = nullptr;
+    if (m_store->QueryTable(kAppConfigTableGuid, &found)) {
+      static_cast<ITndCommonDBAppConfigTable*>(found)->Update(R"({"gettoken": ")" + server.Url("/poker/gettoken") +
+                                                              "\"}");
+    }
+    if (m_store->QueryTable(kUserSettingsTableGuid, &found)) {
+      m_settings = static_cast<CTndCommonDBUserSettingsTable*>(static_cast<ITndCommonDBUserSettingsTable*>(found));
+    }
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED,
+                       ParseJson(R"({"xmpp": {"username": "player-1", "password": "tok-1"}})"));
+    m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
+  }
+  ~CSettingsClient() { Settle(); }
+  // True once no request to the settings service is on its way.
+  bool Settle() {
+    return m_settings == nullptr || WaitUntil([this] { return !m_settings->IsServerRequestPendingForTests(); });
+  }
+  // The table's delayed save, which also sends the values to the server.
+  void SaveNow() { m_harness.Advance(5100); }
+  CTndCommonDBUserSettingsTable* Settings() { return m_settings; }
+
+ private:
+  CDataStoreHarness m_harness;
+  std::unique_ptr<CTalmirDB> m_store;
+  CTndCommonDBUserSettingsTable* m_settings = nullptr;
+};
+
+// What the double's settings service would hand the player's next client
+// for the game's mute key: "true", "false" or "absent".
+std::string ServerMuteValue(COperatorDouble& server) {
+  const CTndVariant reply = ParseJson(HttpCall(server.Url("/poker/getsettings"), R"({"playerid": "player-1"})", true));
+  const CTndVariant* muted = TndRecord::MemberPointer(TndRecord::Member(reply, "settings"), "testgameSoundsMuted");
+  if (muted == nullptr) return "absent";
+  return muted->ToBool() ? "true" : "false";
+}
+
+// The mute state reaches the settings server with the player's settings and
+// comes back from it to a client on a fresh home, whose game opens muted;
+// there a header with only the mute touch container unmutes, and the server
+// learns that too.
+TEST_F(PromoGameBaseTest, TheMuteStateTravelsThroughTheSettingsServer) {
+  COperatorDouble server;
+  ASSERT_TRUE(server.IsRunning());
+  CHttpListenerPoolService pool;
+  {
+    CSettingsClient first(server, pool);
+    ASSERT_NE(first.Settings(), nullptr);
+    ASSERT_TRUE(first.Settle());
+    ASSERT_TRUE(first.Settings()->IsSynchronized());
+    m_script.settings = first.Settings();
+    ASSERT_TRUE(LoggedInAndReady());
+    EXPECT_FALSE(m_game->AreSoundsMuted()) << "nothing stored anywhere yet";
+    std::vector<libvint::IStage*> stages;
+    m_game->GetStages(stages);
+    ASSERT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonMuteSounds"), 514, {}), 0);
+    ASSERT_TRUE(m_game->AreSoundsMuted());
+    first.SaveNow();
+    EXPECT_TRUE(WaitUntil([&] { return ServerMuteValue(server) == "true"; })) << ServerMuteValue(server);
+    ASSERT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonExitTouchContainer"), 514, {}), 0);
+    ASSERT_TRUE(Gone());
+    m_game.reset();
+  }
+
+  std::string definition = kDefinition;
+  const std::string button = R"(name: "promoGameButtonMuteSounds")";
+  definition.replace(definition.find(button), button.size(), R"(name: "promoGameButtonMuteSoundsTouchContainer")");
+  definition.replace(definition.find("LANGUAGES"), 9, m_dir.Path() + "/lang");
+  m_script.definitionPath = m_dir.WriteFile("touch/testgame-Desktop.rdf", definition);
+  m_script.configLoaded = false;
+  CSettingsClient second(server, pool);
+  ASSERT_NE(second.Settings(), nullptr);
+  ASSERT_TRUE(second.Settle());
+  m_script.settings = second.Settings();
+  ASSERT_TRUE(LoggedInAndReady());
+  EXPECT_TRUE(m_game->AreSoundsMuted()) << "the server's copy, on a home that never stored it";
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_EQ(stages[0]->FindObjectByName("promoGameButtonMuteSounds"), nullptr);
+  ASSERT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonMuteSoundsTouchContainer"), 514, {}), 0);
+  EXPECT_FALSE(m_game->AreSoundsMuted()) << "the container alone toggles the state";
+  CTndVariant stored;
+  ASSERT_TRUE(second.Settings()->GetValue("testgameSoundsMuted", stored));
+  EXPECT_FALSE(stored.ToBool());
+  second.SaveNow();
+  EXPECT_TRUE(WaitUntil([&] { return ServerMuteValue(server) == "false"; })) << ServerMuteValue(server);
+}
+
 TEST_F(PromoGameBaseTest, AGameWithoutItsPreloaderDoesNotLoad) {
   std::string definition = kDefinition;
   definition.replace(definition.find("stagePromoGamePreloaderLandscape"), 6, "unused");
@@ -601,6 +703,59 @@ TEST_F(PromoGameBaseTest, ATiledGameKeepsToItsTileUntilItIsUntiled) {
   m_game.reset();
   Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
   TndReleasePokerServiceContainer();
+}
+
+// The tiler's areas and the game stage's "resize" come on threads of their
+// own: each call only posts, and every refit runs on the thread the game
+// handles its messages on.
+TEST_F(PromoGameBaseTest, TileAndResizeCallbacksFromOtherThreadsRefitOnTheGamesThread) {
+  ASSERT_TRUE(LoggedInAndReady());
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_TRUE(window->SetClientSize(1920, 1080));
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_EQ(stages.size(), 2u);
+  libvint::IStage* layout = stages[0];
+  ASSERT_TRUE(PassUntil([&] { return layout->GetViewportRect() == libvint::SRect{0, 0, 1920, 1080}; }));
+  void* found = nullptr;
+  ASSERT_TRUE(m_game->QueryInterface(ITndTileableGameModule::kInterfaceId, &found));
+  auto* tileable = static_cast<ITndTileableGameModule*>(found);
+  auto* gameStage = dynamic_cast<libvint::CDisplayObject*>(stages[1]);
+  ASSERT_NE(gameStage, nullptr);
+
+  struct SCall {
+    const char* name;
+    std::function<void()> call;
+    libvint::SRect viewport;
+  };
+  const SCall calls[] = {
+      {"a tile",
+       [&] {
+         tileable->SetTileableGameModuleArea({960, 0, 1920, 540});
+       },
+       {960, 0, 1920, 540}},
+      {"untiled",
+       [&] {
+         tileable->SetTileableGameModuleArea({0, 0, 0, 0});
+       },
+       {0, 0, 1920, 1080}},
+      {"the stage resized", [&] { gameStage->DispatchEventWith("resize", false, nullptr); }, {0, 0, 1920, 1080}},
+  };
+  std::set<std::thread::id> callers;
+  for (const SCall& c : calls) {
+    const size_t fits = m_script.FitThreads().size();
+    std::thread caller(c.call);
+    callers.insert(caller.get_id());
+    caller.join();
+    EXPECT_TRUE(PassUntil([&] {
+      return m_script.FitThreads().size() > fits && layout->GetViewportRect() == c.viewport;
+    })) << c.name;
+  }
+  const std::set<std::thread::id> messageThreads = m_script.MessageThreads();
+  for (const std::thread::id& fit : m_script.FitThreads()) {
+    EXPECT_EQ(callers.count(fit), 0u) << "a refit on a caller's thread";
+    EXPECT_EQ(messageThreads.count(fit), 1u) << "a refit off the game's message thread";
+  }
 }
 
 // The test game with the poker sounds manager on the asset set's sounds; the

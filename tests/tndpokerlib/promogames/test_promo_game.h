@@ -3,7 +3,9 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,27 @@ struct STestPromoGameScript {
   ITndCommonDBUserSettingsTable* settings = nullptr;
   std::mutex mutex;
   std::vector<std::pair<std::string, CTndVariant>> sent;
+  // The threads the game's messages were handled on, and those its stages
+  // were fitted on.
+  std::set<std::thread::id> messageThreads;
+  std::vector<std::thread::id> fitThreads;
+
+  void RecordThread(bool fit) {
+    const std::lock_guard lock(mutex);
+    if (fit) {
+      fitThreads.push_back(std::this_thread::get_id());
+    } else {
+      messageThreads.insert(std::this_thread::get_id());
+    }
+  }
+  std::vector<std::thread::id> FitThreads() {
+    const std::lock_guard lock(mutex);
+    return fitThreads;
+  }
+  std::set<std::thread::id> MessageThreads() {
+    const std::lock_guard lock(mutex);
+    return messageThreads;
+  }
 
   std::vector<std::string> SentActions() {
     const std::lock_guard lock(mutex);
@@ -222,6 +245,7 @@ class CTestPromoGame : public CTndPokerPromotionGameBase {
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
     constexpr uint32_t kWmLButtonUp = 514;
     const std::lock_guard lock(GetModuleMutex());
+    m_script->RecordThread(false);
     if (CTndPokerPromotionGameBase::OnMessage(sender, id, data) == 0) return 0;
     if (id != kWmLButtonUp || sender == nullptr || sender->GetName() != kPlayButtonName) return -1;
     SendPlay();
@@ -245,6 +269,10 @@ class CTestPromoGame : public CTndPokerPromotionGameBase {
     CTndPokerPromotionGameBase::LoadGameConfig();
     m_script->configLoaded = true;
     if (!m_script->holdStart) PostToSelf(VRM_TNDPOKERLIB_PROMO_GAME_START);
+  }
+  CTndPromoGameStageFit::SFit LayoutGameStage(const libvint::SRect& viewport) override {
+    m_script->RecordThread(true);
+    return CTndPokerPromotionGameBase::LayoutGameStage(viewport);
   }
   void CreateMainContainer() override {
     if (IsLoading()) SetState(kStateReady);
