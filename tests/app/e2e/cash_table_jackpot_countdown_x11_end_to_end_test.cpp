@@ -146,7 +146,7 @@ char DigitInPicture(const platform::gpu::SRgbaImage& picture, const platform::SR
 // ("--jackpot-launch-timed": queue 401's round ends 1 h 30 min after the
 // login's opt-ins, and the tables count down in a round's last two hours),
 // the player opens a cash table by real clicks. The table shows the
-// launch's countdown at once: the round's jackpot, its game, and the hours
+// launch's countdown at once, clear of its information line: the round's jackpot, its game, and the hours
 // and minutes left on the digit cells, the minutes rounded up. The digits
 // are read back from the X server's picture, stick by stick, and match the
 // time left on the client's server clock.
@@ -169,6 +169,8 @@ TEST(CashTableJackpotCountdownX11EndToEndTest, TheTimeBasedLaunchCountsDownAtThe
   std::string buyIn;
   platform::SRect nudgeRect{};
   platform::SRect valueRect{};
+  platform::SRect gameTypeRect{};
+  platform::SRect stakeRect{};
   platform::SRect cellRects[kCells]{};
   platform::gpu::SRgbaImage picture;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
@@ -185,6 +187,8 @@ TEST(CashTableJackpotCountdownX11EndToEndTest, TheTimeBasedLaunchCountsDownAtThe
                   run.ClientRectOf(nudge.stage, std::string(kNudge) + "TextJPValue", valueRect);
     for (int32_t index = 0; index < kCells; ++index)
       placed = placed && run.ClientRectOf(nudge.stage, CellName(index), cellRects[index]);
+    placed = placed && run.ClientRectOf(nudge.stage, "textGameTypeInfo", gameTypeRect) &&
+             run.ClientRectOf(nudge.stage, "textGameStakeInfo", stakeRect);
     if (!placed || !run.ServerShowsTheChange(window)) return late;
     IPromotionProviderItemTridoraPromo* item = LaunchItem();
     const TndTridoraPhasePtr round = item != nullptr ? item->GetCurrentRound() : nullptr;
@@ -222,8 +226,15 @@ TEST(CashTableJackpotCountdownX11EndToEndTest, TheTimeBasedLaunchCountsDownAtThe
       << cellsBefore << " for " << leftBefore << " to " << leftAfter << " s left";
   EXPECT_EQ(cellsBefore.substr(0, 2), "01") << "one hour and some minutes";
 
-  // The panel's colour where nothing lies on it: right of the jackpot, above the digits.
-  const SColour panel = PixelAt(picture, (valueRect.right + cellRects[0].left) / 2, valueRect.top);
+  // Clear of the information line's game and stakes, which stay readable.
+  const auto overlaps = [](const platform::SRect& a, const platform::SRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  EXPECT_FALSE(overlaps(nudgeRect, gameTypeRect)) << "over the game's name";
+  EXPECT_FALSE(overlaps(nudgeRect, stakeRect)) << "over the stakes";
+
+  // The panel's colour where nothing lies on it: between the hours and the minutes.
+  const SColour panel = PixelAt(picture, (cellRects[1].right + cellRects[2].left) / 2, cellRects[1].top);
   std::string read;
   for (const platform::SRect& cell : cellRects) read += DigitInPicture(picture, cell, panel);
   EXPECT_EQ(read, cellsBefore) << "the sticks on the X server's picture spell the cells' digits";
@@ -238,7 +249,7 @@ TEST(CashTableJackpotCountdownX11EndToEndTest, TheTimeBasedLaunchCountsDownAtThe
     return std::abs(p.r - panel.r) <= 2 && std::abs(p.g - panel.g) <= 2 && std::abs(p.b - panel.b) <= 2;
   };
   EXPECT_GT(CountWhere(picture, nudgeRect, near), nudgeRect.Width() * nudgeRect.Height() / 2)
-      << "the countdown's dark panel, drawn over the table's information line";
+      << "the countdown's dark panel";
   EXPECT_GT(panel.b, panel.r + 10) << "a dark blue";
   const auto red = [&](const SColour& p) { return p.r > panel.r + 40 && p.r > p.g + 30 && p.r > p.b + 25; };
   EXPECT_GT(CountWhere(picture, nudgeRect, red), 100) << "its red close box";

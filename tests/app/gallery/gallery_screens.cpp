@@ -251,6 +251,30 @@ bool TableLoyaltyBadge(CGalleryScene& scene) {
   return false;
 }
 
+// The double's time-based jackpot launch counts down at every cash table:
+// its countdown faded in (a third of a second) while he waits for a seat.
+bool CashJackpotCountdown(CGalleryScene& scene) {
+  static int32_t shownAt = -1;
+  if (scene.First()) shownAt = -1;
+  if (scene.TableShown("jpManiaTableNudgeCtrl") != nullptr) {
+    if (shownAt < 0) shownAt = scene.Waited();
+    return scene.Waited() - shownAt > 30;
+  }
+  if (CGalleryScene::TableWindow() != nullptr) return false;
+  if (!CashPage(scene)) return false;
+  CashWaitingAt(scene, e2etest::CCashTableOpener::kPromotionsRow);
+  return false;
+}
+
+// Seated with the other players at his turn, the countdown still showing.
+bool CashJackpotCountdownHeroTurn(CGalleryScene& scene) {
+  if (scene.First()) scene.Double().Control("POST", "cash-table", R"({"seat": true})");
+  if (scene.TableShown("buttonTablePlayerActionCheck") != nullptr)
+    return scene.TableShown("jpManiaTableNudgeCtrl") != nullptr;
+  if (scene.Every(15)) scene.ClickTable("cashGameBuyInPopupButtonBuyIn");
+  return false;
+}
+
 // The cash page with the promotion banner carousel at its top right, its jackpot banner in turn.
 // The carousel's first banner, whichever type the service lists first.
 bool CashPageBannerCarousel(CGalleryScene& scene) {
@@ -374,6 +398,11 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       {"loyalty",
        {"--tournaments", "0", "--promotions"},
        {{"table-loyalty-badge", EWindow::kTable, TableLoyaltyBadge}},
+       [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "cash-table", R"({"hold": true})"); }},
+      {"jackpot-countdown",
+       {"--tournaments", "0", "--promotions", "--jackpot-launch-timed"},
+       {{"cash-table-jackpot-countdown", EWindow::kTable, CashJackpotCountdown},
+        {"cash-table-jackpot-countdown-hero-turn", EWindow::kTable, CashJackpotCountdownHeroTurn}},
        [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "cash-table", R"({"hold": true})"); }},
       {"fast-cash",
        {"--tournaments", "0", "--cash-buyin", "allin", "--cash-seat-delay", "0"},

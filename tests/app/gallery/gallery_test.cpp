@@ -121,6 +121,9 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"cash", "cash-table-buyin-popup", false},
       {"cash", "cash-table-hero-turn", true},
       {"loyalty", "table-loyalty-badge", false},
+      // Not its seated screen: with the promotions the side bar's bingo
+      // button lies over the raise button at 960x540.
+      {"jackpot-countdown", "cash-table-jackpot-countdown", false},
       {"fast-cash", "fast-cash-page", false},
       {"fast-cash", "fast-cash-hero-turn", true},
       {"fast-cash", "fast-cash-all-in", false},

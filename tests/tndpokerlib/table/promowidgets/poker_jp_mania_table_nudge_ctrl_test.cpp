@@ -52,7 +52,7 @@ class CJPManiaTableNudgeTest : public fastcashtest::CLumora20ViewsTest {
     m_item.timeBased = true;
     m_item.delay = 0;
     SetRound(kSng, kNow + 3600, 0);
-    m_container = PlaceRecord("jpManiaTableNudgeUIObjects", kNudge, 340, 112);
+    m_container = PlaceRecord("jpManiaTableNudgeUIObjects", kNudge, 184, 126);
     ASSERT_TRUE(m_container);
     m_nudge = std::make_shared<CTndPokerJPManiaTableNudgeCtrl>(&m_table, &m_item);
     m_framed->AddMessageCallback(m_runner);
@@ -147,12 +147,17 @@ class CJPManiaTableNudgeTest : public fastcashtest::CLumora20ViewsTest {
     m_framedStage->Unlock();
     return m_driver.GetDevice()->GetBackBuffer().ReadBack();
   }
-  // Lit (cyan) stick pixels between two columns of the cells' row; the
-  // nudge stands at (16, 80) by its margins.
-  static int32_t LitIn(const platform::gpu::SRgbaImage& frame, int32_t left, int32_t right) {
+  // Lit (cyan) stick pixels of the cell between two of its columns.
+  int32_t LitIn(const platform::gpu::SRgbaImage& frame, int32_t cellIndex, int32_t left, int32_t right) {
+    libvint::SRect cell{};
+    m_framedStage->Lock();
+    if (auto* object = m_framedStage->FindObjectByName(
+            ("jpManiaTableNudgeCtrlCountdownDigit" + std::to_string(cellIndex)).c_str()))
+      object->GetBounds(nullptr, cell);
+    m_framedStage->Unlock();
     int32_t count = 0;
-    for (int32_t y = 138; y < 178; ++y) {
-      for (int32_t x = left; x < right; ++x) {
+    for (int32_t y = cell.top; y < cell.bottom; ++y) {
+      for (int32_t x = cell.left + left; x < cell.left + right; ++x) {
         const SPixel p = PixelAt(frame, x, y);
         count += p.g > 150 && p.b > 150 && p.r < 140 ? 1 : 0;
       }
@@ -201,9 +206,9 @@ TEST_F(CJPManiaTableNudgeTest, AnHourLeftShowsOneHourOnTheCellsWithTheJackpotAnd
   const platform::gpu::SRgbaImage frame = StageFrame();
   Keep(frame, "jp_mania_table_nudge.png");
   // "0" lights both uprights of its cell, "1" only the right ones.
-  EXPECT_GT(LitIn(frame, 222, 232), 40) << "the first 0's left uprights";
-  EXPECT_EQ(LitIn(frame, 248, 258), 0) << "a 1 lights nothing on its left";
-  EXPECT_GT(LitIn(frame, 260, 271), 40) << "the 1's right uprights";
+  EXPECT_GT(LitIn(frame, 0, 0, 10), 40) << "the first 0's left uprights";
+  EXPECT_EQ(LitIn(frame, 1, 0, 10), 0) << "a 1 lights nothing on its left";
+  EXPECT_GT(LitIn(frame, 1, 12, 23), 40) << "the 1's right uprights";
 
   SCOPED_TRACE("a second later the minutes and seconds, with the other text");
   m_now = kNow + 1;
