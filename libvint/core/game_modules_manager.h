@@ -86,6 +86,10 @@ class CGameModulesManager : public CEventDispatcher {
   virtual int32_t CreateGameModule(int64_t* idInOut, const TTndString<char>& name, void* params, IWindow* window);
   // -1 when no live module has the id; else 0 when its Load answered true, 1 otherwise.
   virtual int32_t LoadGameModule(int64_t id, const IGameModule::TLoadedCallback& onLoaded, void* argument);
+  // The promotion games' and casino games' name for LoadGameModule.
+  int32_t InitializeGameModule(int64_t id, const IGameModule::TLoadedCallback& onLoaded, void* argument) {
+    return LoadGameModule(id, onLoaded, argument);
+  }
   // Destroys the module of the id (kAllModules: every module). Without force
   // a module whose ConfirmExit answers false stays. With closeWindow a window
   // left without stages is closed.

@@ -458,7 +458,7 @@ bool CTndPokerCIPService::LaunchGame(const TTndString<char>& gameId) {
   if (!game.orientation.empty()) parameters.SetKey("orientation", game.orientation.c_str());
   // A module that ends inside its own start ("game_destroy" before this
   // returns) has already left the launched games.
-  if (modules->LoadGameModule(moduleId, {}, &parameters) == 0) return true;
+  if (modules->InitializeGameModule(moduleId, {}, &parameters) == 0) return true;
   ForgetLaunch(moduleId);
   modules->DestroyGameModule(moduleId, true, true);
   return false;

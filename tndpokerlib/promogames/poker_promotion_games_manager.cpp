@@ -176,7 +176,7 @@ int32_t CTndPokerPromotionGamesManager::StartGame(const TTndString<char>& gameId
     return kCreateFailed;
   }
   CTndVariant params = LaunchParamsWithLanguage(launchParams);
-  if (modules->LoadGameModule(moduleId, {}, &params) != 0) {
+  if (modules->InitializeGameModule(moduleId, {}, &params) != 0) {
     modules->DestroyGameModule(moduleId, true, true);
     return kCreateFailed;
   }
