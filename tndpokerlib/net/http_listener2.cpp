@@ -280,6 +280,7 @@ void CTndHttpListener2::WorkerMain(std::shared_ptr<SWorkerState> state, CTndHttp
     owner->RunRequest(request);
     const std::lock_guard<std::mutex> lock(state->mutex);
     state->busy = false;
+    state->wake.notify_all();
   }
 }
 
@@ -347,6 +348,12 @@ void CTndHttpListener2::ReleaseFromHolder() {
   progress.swap(m_progress);
   body.swap(m_responseBody);
   headers.swap(m_responseHeaders);
+}
+
+bool CTndHttpListener2::WaitIdle(std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(m_state->mutex);
+  return m_state->wake.wait_for(lock, timeout,
+                                [this] { return !m_state->running && !m_state->busy && m_state->queue.empty(); });
 }
 
 bool CTndHttpListener2::TakeForReuse(const SHttpListenerSettings& settings) {

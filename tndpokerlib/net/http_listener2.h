@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +108,9 @@ class CTndHttpListener2 {
   // On the worker thread (inside a callback) the id of the request that is
   // running or just ended; elsewhere the id new requests are tagged with.
   uint64_t GetRequestId() const;
+  // Waits until no request is queued or running and no callback is being
+  // called; false when the time ran out first.
+  bool WaitIdle(std::chrono::milliseconds timeout) const;
 
  private:
   friend class CHttpListenerPoolService;

@@ -94,6 +94,8 @@ TEST_F(HttpListenerPoolServiceTest, AReusedClientStartsAfreshWithThePoolSettings
   client->NewRequestId();
   ASSERT_TRUE(client->Get(Url("/status/200")));
   ASSERT_TRUE(firstHolder.WaitForCalls(1));
+  // Not reused while its worker is still in the callback.
+  ASSERT_TRUE(client->WaitIdle(std::chrono::seconds(10)));
   CTndHttpListener2* released = client.get();
   client.reset();
 
