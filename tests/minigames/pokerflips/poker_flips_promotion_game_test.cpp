@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/operator_double.h"
+#include "tests/support/temp_dir.h"
 #include "tests/minigames/pokerflips/flips_definition_without_ladder.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
@@ -594,15 +596,25 @@ TEST_F(PokerFlipsDoubleTest, AWonHandIsRevealedAndCollectedAgainstTheDouble) {
 // stands in, its rows climbing with the run, cleared by a lost hand, and a
 // restored round's levels marked without animation.
 TEST_F(PokerFlipsPromotionGameTest, WithoutALadderThePrizeTableClimbsWithTheRunAndComesBackWithARestoredOne) {
-  // The user's folders of the test's home, as the client's start-up names them.
-  CTndPathResolver::GetInstance()->ResetForTests();
-  CTndPathResolver::GetInstance()->SetApplicationName("Morvik Poker");
+  // User folders of this test's own, named as the client's start-up names
+  // them: a definition in the shared user cache would reach the flips tests
+  // running beside it.
+  const CTempDir home;
   struct SDrop {
+    std::optional<platform::folders::STestRoots> previousRoots = platform::folders::GetTestRoots();
     ~SDrop() {
       flipstest::DropCachedFlipsDefinition();
+      if (previousRoots) {
+        platform::folders::UseTestRoots(*previousRoots);
+      } else {
+        platform::folders::UseSystemRoots();
+      }
       CTndPathResolver::GetInstance()->ResetForTests();
     }
   } drop;
+  platform::folders::UseTestRoots({home.Path() + "data", home.Path() + "documents", home.Path() + "scratch"});
+  CTndPathResolver::GetInstance()->ResetForTests();
+  CTndPathResolver::GetInstance()->SetApplicationName("Morvik Poker");
   ASSERT_TRUE(flipstest::CacheFlipsDefinitionWithoutLadder());
   ASSERT_TRUE(ReadyAfterLogin());
   EXPECT_EQ(m_game->GetPrizeLadder(), nullptr);
