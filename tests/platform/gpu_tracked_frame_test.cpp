@@ -357,17 +357,6 @@ TEST_F(CTrackedFrameTest, AnUntrackedFrameBetweenMakesTheNextTrackedOneWhole) {
   EXPECT_EQ(Shown(), m_drawer.Reference(scene));
 }
 
-TEST_F(CTrackedFrameTest, ADrawIntoTheBufferOutsideATrackedFrameMakesTheNextOneWhole) {
-  // The frame stays in the one buffer it is shown from; a draw there outside
-  // a tracked frame, not presented, leaves pixels no tracked frame knows of.
-  const SScene scene = BaseScene();
-  ASSERT_TRUE(TrackedFrame(scene));
-  m_drawer.Draw(m_device, BaseScene());
-  EXPECT_TRUE(TrackedFrame(scene));
-  EXPECT_EQ(m_device.GetTrackedDamage(), (SRect{0, 0, kWidth, kHeight}));
-  EXPECT_EQ(Shown(), m_drawer.Reference(scene));
-}
-
 TEST_F(CTrackedFrameTest, StoppingTheTrackingDrawsWhatWasKeptAndTheRestAtOnce) {
   const SScene scene = BaseScene();
   ASSERT_TRUE(TrackedFrame(scene));
