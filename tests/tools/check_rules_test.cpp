@@ -35,7 +35,9 @@ class CheckRulesTest : public testing::Test {
       CTempDir tree;
       tree.WriteFile(c.file, std::string("#include \"x.h\"\n\n") + c.code + "\n");
       ASSERT_EQ(Run(tree.Path()), c.passes ? 0 : 1) << Errors();
-      if (!c.passes) EXPECT_NE(Errors().find(std::string(c.file) + ":3:"), std::string::npos) << Errors();
+      if (!c.passes) {
+        EXPECT_NE(Errors().find(std::string(c.file) + ":3:"), std::string::npos) << Errors();
+      }
     }
   }
 

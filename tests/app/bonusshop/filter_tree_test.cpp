@@ -194,13 +194,19 @@ TEST_F(CFilterTreeTest, TheTreeKeepsWhatPassesAndTheBarFollowsEachChoice) {
     m_tree->Select(m_tree->GetSelectedId(), chosen);
     previous = m_tree->GetSelectedId();
     EXPECT_EQ(m_tree->GetSelectedId(), step.selected);
-    if (!step.rows.empty()) EXPECT_EQ(Rows(), step.rows);
+    if (!step.rows.empty()) {
+      EXPECT_EQ(Rows(), step.rows);
+    }
     const SBonusShopFilterBar bar = Bar();
     EXPECT_EQ(std::string(bar.category.c_str()), step.category);
     EXPECT_EQ(bar.subTypeVisible, step.subType != nullptr);
-    if (step.subType != nullptr) EXPECT_EQ(std::string(bar.subType.c_str()), step.subType);
+    if (step.subType != nullptr) {
+      EXPECT_EQ(std::string(bar.subType.c_str()), step.subType);
+    }
     EXPECT_EQ(bar.buyInVisible, step.buyIn != nullptr);
-    if (step.buyIn != nullptr) EXPECT_EQ(std::string(bar.buyIn.c_str()), step.buyIn);
+    if (step.buyIn != nullptr) {
+      EXPECT_EQ(std::string(bar.buyIn.c_str()), step.buyIn);
+    }
   }
 }
 

@@ -366,7 +366,9 @@ TEST_F(CIPWebGameTest, RefusedLaunchesShowTheErrorBoxWhoseAnswerEndsTheGame) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.failBody != nullptr) ASSERT_TRUE(m_double.FailNext(kLauncherPath, c.failStatus, 1, c.failBody));
+    if (c.failBody != nullptr) {
+      ASSERT_TRUE(m_double.FailNext(kLauncherPath, c.failStatus, 1, c.failBody));
+    }
     const int64_t id = Launch(c.gameId);
     ASSERT_NE(id, 0);
     const auto game = Game(id);

@@ -266,7 +266,9 @@ TEST_F(DashboardWidgetControlsTest, TokenRowsShowEachTierAndHideTheTiersTheGameL
       const std::string row = "promoTileTierRecordContainer" + std::to_string(i);
       EXPECT_EQ(Shown(row), test.rows[i].shown) << row;
       if (!test.rows[i].shown) continue;
-      if (!test.rows[i].info.empty()) EXPECT_EQ(RowText(row, 1), test.rows[i].info) << row;
+      if (!test.rows[i].info.empty()) {
+        EXPECT_EQ(RowText(row, 1), test.rows[i].info) << row;
+      }
       EXPECT_EQ(RowText(row, 2), test.rows[i].count) << row;
     }
   }
@@ -505,7 +507,9 @@ TEST_F(DashboardWidgetControlsTest, ALinkTileCarriesItsLinkInTheRootsTag) {
     EXPECT_EQ(TndRecord::TextOf(TndRecord::MemberPointer(&root->GetTag(), "kind")), "community") << "the tag is kept";
     const CTndVariant* link = TndRecord::MemberPointer(&root->GetTag(), "linkId");
     EXPECT_EQ(link != nullptr, test.linkId != nullptr);
-    if (test.linkId != nullptr && link != nullptr) EXPECT_EQ(link->GetStringRef(), test.linkId);
+    if (test.linkId != nullptr && link != nullptr) {
+      EXPECT_EQ(link->GetStringRef(), test.linkId);
+    }
     EXPECT_EQ(root->IsTouchable(), test.touchable);
   }
 }

@@ -310,7 +310,9 @@ TEST(DashboardModelEndToEndTest, EveryProvidersDataFollowsTheServersChanges) {
       {24, "rv2 campaign worldcup", "rv2 campaign worldcup"},
   };
   for (const auto& row : rows) {
-    if (row.atLogin != nullptr) EXPECT_EQ(row.atLogin, atLogin[row.type]) << "type " << row.type << " at login";
+    if (row.atLogin != nullptr) {
+      EXPECT_EQ(row.atLogin, atLogin[row.type]) << "type " << row.type << " at login";
+    }
     EXPECT_EQ(row.afterPushes, afterPushes[row.type]) << "type " << row.type << " after the pushes";
   }
   for (const auto& [type, state] : atLogin) std::cout << type << " " << state << " => " << afterPushes[type] << "\n";

@@ -190,7 +190,9 @@ TEST(DealerJackpotTableEndToEndTest, TheDrawShowsBeforeTheFirstHandAndTheWinnerI
   // Every seat began with the lobby's 1,500 chips, which its seat showed as such.
   ASSERT_GT(firstStart.Count(), 0u);
   for (const auto& stack : firstStart.GetVector()) {
-    if (stack->GetType() != CTndVariant::TYPE_EMPTY) EXPECT_EQ(stack->ToInt64(), 1500 * 100);
+    if (stack->GetType() != CTndVariant::TYPE_EMPTY) {
+      EXPECT_EQ(stack->ToInt64(), 1500 * 100);
+    }
   }
   const CTndVariant& result = Member(finalTable, "result");
   EXPECT_EQ(std::string(Member(result, "code").ToString().c_str()), "TOURWIN") << "the seed's finish";

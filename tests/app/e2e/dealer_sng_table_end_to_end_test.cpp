@@ -191,7 +191,9 @@ TEST(DealerSngTableEndToEndTest, ThePlayerPlaysTheSitAndGoToItsEndAndTheResultSh
   // Every seat began with the lobby's 1,500 chips, which its seat showed as such.
   ASSERT_GT(firstStart.Count(), 0u);
   for (const auto& stack : firstStart.GetVector()) {
-    if (stack->GetType() != CTndVariant::TYPE_EMPTY) EXPECT_EQ(stack->ToInt64(), 1500 * 100);
+    if (stack->GetType() != CTndVariant::TYPE_EMPTY) {
+      EXPECT_EQ(stack->ToInt64(), 1500 * 100);
+    }
   }
   EXPECT_GT(level, 0) << "the blinds rose";
   EXPECT_GT(clicks["Check"] + clicks["Call"], 0);

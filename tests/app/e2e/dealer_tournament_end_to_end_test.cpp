@@ -287,7 +287,9 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   // Every seat began with the lobby's 3,000 chips, which its seat showed as such.
   ASSERT_GT(firstStart.Count(), 0u);
   for (const auto& stack : firstStart.GetVector()) {
-    if (stack->GetType() != CTndVariant::TYPE_EMPTY) EXPECT_EQ(stack->ToInt64(), 3000 * 100);
+    if (stack->GetType() != CTndVariant::TYPE_EMPTY) {
+      EXPECT_EQ(stack->ToInt64(), 3000 * 100);
+    }
   }
   const CTndVariant& result = Member(tournament, "heroResult");
   const std::string place = std::to_string(Member(result, "place").ToInt64());

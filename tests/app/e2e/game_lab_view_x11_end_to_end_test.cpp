@@ -236,7 +236,9 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
     SCOPED_TRACE(shot.type);
     EXPECT_TRUE(Near(shot.back, {0x3A, 0x30, 0x50})) << "the back button";
     EXPECT_FALSE(Near(shot.page, kBackground)) << "a page in the accordion";
-    if (shot.type == 1) EXPECT_TRUE(Near(shot.band, {224, 72, 72})) << "the school's lower range";
+    if (shot.type == 1) {
+      EXPECT_TRUE(Near(shot.band, {224, 72, 72})) << "the school's lower range";
+    }
   }
 
   COperatorDouble& operatorDouble = run.Client().Double();

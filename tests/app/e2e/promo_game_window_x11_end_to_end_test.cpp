@@ -348,7 +348,9 @@ TEST(PromoGameWindowX11EndToEndTest, TheTestGameOpensFromTheLobbyLogsInAndPlaysA
     const CTndVariant& params = TndRecord::Member(request, "params");
     if (TndRecord::Text(TndRecord::Member(params, "gameId")) != CTestPromoGame::kGameId) continue;
     actions.emplace_back(TndRecord::Text(TndRecord::Member(request, "action")).c_str());
-    if (actions.back() == "play") EXPECT_EQ(TndRecord::Member(params, "tier").ToInt32(), 1);
+    if (actions.back() == "play") {
+      EXPECT_EQ(TndRecord::Member(params, "tier").ToInt32(), 1);
+    }
   }
   EXPECT_EQ(actions, (std::vector<std::string>{"login", "play"}));
 }

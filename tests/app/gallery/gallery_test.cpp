@@ -318,7 +318,9 @@ TEST_P(GalleryCheckTest, TheCleanScreensPassTheLayoutCheckAndAnswerEveryClick) {
     }
   }
   const bool crawled = std::any_of(screens.begin(), screens.end(), [](const SCleanScreen* s) { return s->crawled; });
-  if (crawled) EXPECT_GT(clicked, 0U) << "the crawl clicked nothing";
+  if (crawled) {
+    EXPECT_GT(clicked, 0U) << "the crawl clicked nothing";
+  }
 }
 
 // Test names take letters, digits and underscores.

@@ -17,9 +17,9 @@ constexpr float kPi = 3.14159265358979f;
 
 // What a ring sector shows: hidden, or its rotation and progress.
 struct SSector {
-  bool visible;
-  float rotation;
-  float progress;
+  bool visible = false;
+  float rotation = 0.0f;
+  float progress = 0.0f;
 };
 
 // The ring sectors of levels 2 and 3.

@@ -88,7 +88,9 @@ TEST_F(GameLabFastFormatTest, PodiumsShowEachPlaceAsFarAsItsEntryGoes) {
     SCOPED_TRACE(testing::Message() << "group " << p.g << " place " << p.j);
     for (int32_t k = 0; k < 4; ++k) {
       EXPECT_EQ(Place(p.g, p.j, k)->IsVisible(), p.texts[k] != nullptr) << k;
-      if (p.texts[k] != nullptr) EXPECT_EQ(Text(Place(p.g, p.j, k)), p.texts[k]) << k;
+      if (p.texts[k] != nullptr) {
+        EXPECT_EQ(Text(Place(p.g, p.j, k)), p.texts[k]) << k;
+      }
     }
     EXPECT_EQ(Place(p.g, p.j, 4)->IsVisible(), p.replay);
   }

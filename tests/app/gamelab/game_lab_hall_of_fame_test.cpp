@@ -202,7 +202,9 @@ TEST_F(GameLabHallOfFameTest, LevelTwoButtonsCarryTheHandOnlyWithTheReplayer) {
     EXPECT_EQ(Click(Content("0/0/1/4")), 0);
     EXPECT_EQ(Click(Content("0/1/1/4")), 0) << "tag 0 posts nothing";
     EXPECT_EQ(Replays(), before + (replayer ? 1 : 0));
-    if (replayer) EXPECT_EQ(LastReplayedHand(), 5u);
+    if (replayer) {
+      EXPECT_EQ(LastReplayedHand(), 5u);
+    }
   }
 }
 

@@ -46,7 +46,9 @@ TEST(GameLabRatioRangeReaderTest, DropsTheEntriesThatBreakARule) {
     SCOPED_TRACE(c.entry);
     const TRanges ranges = Landscape(std::string("[") + c.entry + "]");
     ASSERT_EQ(ranges.size(), c.kept ? 1u : 0u);
-    if (c.kept) EXPECT_EQ(ranges[0].channel, c.channel);
+    if (c.kept) {
+      EXPECT_EQ(ranges[0].channel, c.channel);
+    }
   }
 }
 

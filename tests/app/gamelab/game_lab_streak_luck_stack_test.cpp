@@ -43,7 +43,9 @@ TEST_F(GameLabStreakLuckStackTest, DailyBarFollowsTodaysHandsAgainstTheTarget) {
     EXPECT_EQ(ContentText("0/1"), c.target);
     EXPECT_FLOAT_EQ(Content("1/1")->GetLayoutParams()->m_widthFraction, c.fraction);
     EXPECT_EQ(Content("1/2")->IsVisible(), c.marker);
-    if (c.marker) EXPECT_FLOAT_EQ(Content("1/2")->GetLayoutParams()->m_rightMarginValue, 1.0f - c.fraction);
+    if (c.marker) {
+      EXPECT_FLOAT_EQ(Content("1/2")->GetLayoutParams()->m_rightMarginValue, 1.0f - c.fraction);
+    }
     EXPECT_EQ(Content("2")->IsVisible(), c.checked);
   }
 }
@@ -87,7 +89,9 @@ TEST_F(GameLabStreakLuckStackTest, StreakRowsStopAtTheFirstRowNotOfThree) {
         const std::string path = prefix + std::to_string(column + 1);
         const bool shown = row < c.shown.size();
         EXPECT_EQ(Content(path)->IsVisible(), shown) << path;
-        if (shown) EXPECT_EQ(ContentText(path), c.shown[row][column]) << path;
+        if (shown) {
+          EXPECT_EQ(ContentText(path), c.shown[row][column]) << path;
+        }
       }
     }
   }
@@ -193,7 +197,9 @@ TEST_F(GameLabStreakLuckStackTest, StacksPastTheRangesAreInColourWithTheirMember
       EXPECT_EQ(stack->GetBWState(), !c.coloured[i]);
       EXPECT_EQ(ContentText(column + "2"), c.ranges[i]);
       EXPECT_EQ(Content(column + "0")->IsVisible(), c.members[i] != nullptr);
-      if (c.members[i] != nullptr) EXPECT_EQ(ContentText(column + "0"), c.members[i]);
+      if (c.members[i] != nullptr) {
+        EXPECT_EQ(ContentText(column + "0"), c.members[i]);
+      }
     }
     EXPECT_EQ(ContentText("0/0/1"), c.hero);
   }

@@ -112,7 +112,9 @@ TEST_F(GameLabViewTest, ShowFillsTheTilesFromTheSectionsAndTheLevelFromTheLabRep
     const bool used = i < types.size();
     EXPECT_EQ(m_view->GetTiles()[i]->IsShown(), used);
     EXPECT_EQ(Tile(static_cast<int32_t>(i))->IsVisible(), used);
-    if (used) EXPECT_EQ(m_view->GetTiles()[i]->GetSectionType(), types[i]);
+    if (used) {
+      EXPECT_EQ(m_view->GetTiles()[i]->GetSectionType(), types[i]);
+    }
   }
   EXPECT_EQ(Text(Object("TextCurrentLoyaltyLevel")), "Lvl 4");
   m_lab.SetLoyaltyLevel(6);
@@ -311,7 +313,9 @@ TEST_F(GameLabViewTest, EverySectionsPageStartsBelowTheButtonsAndScrollsIntoTheL
         header = std::max(header, StageBounds(subSections).bottom);
       EXPECT_GE(StageBounds(page.get()).top, header) << "the page starts below the buttons";
       EXPECT_FALSE(m_stage->IsLayoutRequested()) << "a shown page asks for no layout pass at every frame";
-      if (height == 440) EXPECT_EQ(scroll->GetScrollRange(), 0) << "the page fits without scrolling";
+      if (height == 440) {
+        EXPECT_EQ(scroll->GetScrollRange(), 0) << "the page fits without scrolling";
+      }
       scroll->ScrollTo(scroll->GetScrollRange());
       Frame(0);
       EXPECT_LE(StageBounds(page.get()).bottom, StageBounds(SectionView()).bottom) << "the page's end shows";

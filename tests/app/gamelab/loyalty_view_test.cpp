@@ -486,7 +486,9 @@ TEST_F(LoyaltyViewTest, HideOrTurnMidSwitchEndsIt) {
   ASSERT_NO_FATAL_FAILURE(ShowView());
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!m_view->IsShown()) ASSERT_TRUE(m_view->Show(true));
+    if (!m_view->IsShown()) {
+      ASSERT_TRUE(m_view->Show(true));
+    }
     m_view->Resize(2, m_stage.get());
     Advance(0);
     const int32_t target = m_view->GetOpenedLevel() == 3 ? 2 : 3;

@@ -332,7 +332,9 @@ TEST_F(TalmirLobbyMessagesTest, ALostSessionShowsItsReasonsBoxAndClosesTheConnec
     EXPECT_THAT(journal, ::testing::Contains("CLobbySDIContainer show 0"));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "logout xmpp 01"), r.closes ? 1 : 0);
     EXPECT_EQ(BoxShown(), *r.box != '\0');
-    if (*r.box != '\0') EXPECT_EQ(BoxText(), r.box);
+    if (*r.box != '\0') {
+      EXPECT_EQ(BoxText(), r.box);
+    }
     EXPECT_FALSE(Named(m_lobby->GetMainStage(), "lobbyMainMenuButton")->IsEnabled());
     EXPECT_FALSE(Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer")->IsVisible());
     if (BoxShown()) AnswerBox(0);

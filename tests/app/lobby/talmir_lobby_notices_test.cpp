@@ -222,7 +222,9 @@ TEST_F(TalmirLobbyNoticesTest, TableOpenResultsShowTheirTexts) {
     if (row.box == nullptr) continue;
     const bool textShown = Named(m_lobby->GetModalStage(), "appFullScreenMsgBoxText")->IsVisible();
     EXPECT_EQ(textShown, *row.box != '\0') << row.result;
-    if (textShown) EXPECT_EQ(BoxText(), row.box) << row.result;
+    if (textShown) {
+      EXPECT_EQ(BoxText(), row.box) << row.result;
+    }
     AnswerBox(0);
   }
 }

@@ -172,7 +172,9 @@ TEST_F(Lumora20SelectorPageTest, AFastCashRequestOpensThePlayPage) {
     ASSERT_NE(nullptr, pageSwitch);
     m_selector->OnMessage(pageSwitch, libvint::VRM_LIBVINT_PAGESWITCH_PAGE_SELECTED, CTndVariant(c.from));
     ASSERT_EQ(c.from, m_selector->GetCurrentPageIndex());
-    if (!c.shown) ASSERT_TRUE(ShowPage(false));
+    if (!c.shown) {
+      ASSERT_TRUE(ShowPage(false));
+    }
     EXPECT_EQ(-1, m_selector->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_SELECT_LUMORA_GAME,
                                         ParseJson(R"({"selectGameId": 212})")));
     if (c.shown) {

@@ -144,7 +144,9 @@ TEST_F(MttListLargeTest, EveryColumnSortsTheWholeListInItsOrderAndDescendingMirr
       const int64_t d = Number(descending[i], "durationEstimateSeconds");
       if (d == 0) estimates = false;
       ASSERT_TRUE(estimates || d == 0) << "an estimate below the rows without one at " << i;
-      if (i > 0 && d != 0) ASSERT_GE(Number(descending[i - 1], "durationEstimateSeconds"), d);
+      if (i > 0 && d != 0) {
+        ASSERT_GE(Number(descending[i - 1], "durationEstimateSeconds"), d);
+      }
     }
     m_stage->Lock();
     m_provider->SetSortOrder(0, true);

@@ -290,7 +290,9 @@ TEST_F(SelectorPageBaseTest, SupportedPagesBecomeRecordsByFilterAndPageType) {
     for (const auto& record : m_page->GetPageRecords()) indices.push_back(record.index);
     EXPECT_EQ(c.indices, indices) << c.name;
     EXPECT_EQ(static_cast<int32_t>(c.indices.size()), Switch()->GetAdapter()->GetPageCount()) << c.name;
-    if (c.indices.empty()) EXPECT_TRUE(m_page->made.empty()) << c.name << ": nothing selected";
+    if (c.indices.empty()) {
+      EXPECT_TRUE(m_page->made.empty()) << c.name << ": nothing selected";
+    }
   }
   ASSERT_TRUE(Make(R"([{"pageType": 2, "menuHighlightColor": 4294901760, "menuTitleLangId": "t"}, {"pageType": 1}])"));
   ASSERT_TRUE(m_page->Show(true));

@@ -145,7 +145,9 @@ TEST_F(TriDoraSelectorPageTest, AGameRequestOpensThePlayPageOfItsTags) {
     ASSERT_EQ(7u, m_page->GetPageRecords().size());
     GoTo(c.from);
     ASSERT_EQ(c.from, m_page->GetCurrentPageIndex());
-    if (!c.shown) ASSERT_TRUE(Show(false));
+    if (!c.shown) {
+      ASSERT_TRUE(Show(false));
+    }
     EXPECT_EQ(-1, m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_SELECT_GAME, ParseJson(c.request)));
     if (c.shown) {
       EXPECT_EQ(c.page, Switch()->GetCurrentPage());

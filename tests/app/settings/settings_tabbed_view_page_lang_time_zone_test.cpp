@@ -154,7 +154,9 @@ TEST_F(CSettingsLangTimeZonePageTest, ListsFollowTheJurisdictionsIncludesAndExcl
     Login(c.jurisdiction);
     ShowPage();
     EXPECT_EQ(Labels(m_page->GetLanguageRows()), c.languages) << c.jurisdiction;
-    if (c.zones != nullptr) EXPECT_EQ(Labels(m_page->GetTimeZoneRows()), c.zones) << c.jurisdiction;
+    if (c.zones != nullptr) {
+      EXPECT_EQ(Labels(m_page->GetTimeZoneRows()), c.zones) << c.jurisdiction;
+    }
     const std::string rows = c.languages;
     const int32_t marked = rows.find("Dansk") == std::string::npos ? -1 : (rows.rfind("English", 0) == 0 ? 1 : 0);
     EXPECT_EQ(m_page->GetLanguageProvider()->GetSelectedRow(), marked) << c.jurisdiction;

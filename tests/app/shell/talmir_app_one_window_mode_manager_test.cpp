@@ -94,7 +94,9 @@ class TalmirAppOneWindowModeManagerTest : public nativetest::CNativeEngineTest {
     tndpokerlib::TndReleasePokerServiceContainer();
     tndpokerlib::TndSetPokerServiceContainerFactory([this] { return m_container; });
     ASSERT_EQ(tndpokerlib::TndGetPokerServiceContainer(), m_container);
-    if (configuration != nullptr) ASSERT_TRUE(m_container->Initialize(jsontest::ParseJson(configuration)));
+    if (configuration != nullptr) {
+      ASSERT_TRUE(m_container->Initialize(jsontest::ParseJson(configuration)));
+    }
     m_container->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOBBY_STARTED, CTndVariant());
   }
   void StopContainer() {

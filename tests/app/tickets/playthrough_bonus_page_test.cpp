@@ -112,7 +112,9 @@ class PlaythroughBonusPageTest : public CTicketsViewTest {
     ASSERT_TRUE(m_page->Create(m_pageView, definitions != nullptr ? *definitions : m_definitions));
   }
   void ShowPage() {
-    if (!m_page) ASSERT_NO_FATAL_FAILURE(MakePage());
+    if (!m_page) {
+      ASSERT_NO_FATAL_FAILURE(MakePage());
+    }
     ASSERT_TRUE(m_page->Show(true));
     Deliver();
   }
@@ -296,7 +298,9 @@ TEST_F(PlaythroughBonusPageTest, ShowingAsksForTheBonusesAndTheReplyFillsTheStep
         static_cast<size_t>(completed - CPlaythroughBonusViewPage::FirstShownStep(c.steps, 5, completed));
     ASSERT_NE(m_page->GetProgressQuad(current), nullptr);
     const float width = m_page->GetProgressQuad(current)->GetLayoutParams()->m_widthFraction;
-    if (c.fullQuad) EXPECT_FLOAT_EQ(width, 1.0f);
+    if (c.fullQuad) {
+      EXPECT_FLOAT_EQ(width, 1.0f);
+    }
   }
   EXPECT_EQ(m_getBonuses, 1) << "the table's refreshes ask nothing";
 }
@@ -603,8 +607,12 @@ TEST_F(PlaythroughBonusCancelTest, FailedCancelsGiveTheButtonBackWithTheErrorBox
     EXPECT_EQ(ErrorBoxText(), "The bonus could not be cancelled. Please try again later.");
     EXPECT_TRUE(CancelButton()->IsEnabled());
     EXPECT_EQ(m_page->GetPendingCancelId(), 0u);
-    if (c.logLine[0] != 0) EXPECT_EQ(LogLines(), Strings{c.logLine});
-    if (c.logLine[0] == 0) EXPECT_TRUE(LogLines().empty());
+    if (c.logLine[0] != 0) {
+      EXPECT_EQ(LogLines(), Strings{c.logLine});
+    }
+    if (c.logLine[0] == 0) {
+      EXPECT_TRUE(LogLines().empty());
+    }
   }
 }
 

@@ -65,7 +65,7 @@ class TicketsPagesTest : public CTicketsPagesTest {
     for (int32_t y = std::max(0, bounds.top); y < std::min(frame.height, bounds.bottom); ++y)
       for (int32_t x = std::max(0, bounds.left); x < std::min(frame.width, bounds.right); ++x) {
         const SPixel pixel = PixelAt(frame, x, y);
-        const auto near = [](uint8_t value, uint32_t wanted) { return value + 8 >= wanted && value <= wanted + 8; };
+        const auto near = [](uint8_t value, uint32_t wanted) { return value + 8u >= wanted && value <= wanted + 8u; };
         found += near(pixel.r, (rgb >> 16) & 0xFF) && near(pixel.g, (rgb >> 8) & 0xFF) && near(pixel.b, rgb & 0xFF);
       }
     return found;
@@ -123,7 +123,9 @@ TEST_F(TicketsPagesTest, CashRowsShowCountersStatesAndNamesInPixels) {
     EXPECT_EQ(TextAt(card, kBuyIn), c.buyIn);
     EXPECT_EQ(ShownAt(card, kCounter), c.counter);
     EXPECT_EQ(ShownAt(card, kCounterText), c.counter);
-    if (c.counter) EXPECT_EQ(TextAt(card, kCounterText), "2");
+    if (c.counter) {
+      EXPECT_EQ(TextAt(card, kCounterText), "2");
+    }
     EXPECT_EQ(ShownAt(card, kSecondTicket), c.counter);
     EXPECT_EQ(ShownAt(card, kFlops) ? TextAt(card, kFlops) : "<hidden>", c.flops);
     EXPECT_EQ(ShownAt(card, kGameLabel), c.gameLabel);
@@ -132,7 +134,9 @@ TEST_F(TicketsPagesTest, CashRowsShowCountersStatesAndNamesInPixels) {
     EXPECT_EQ(ShownAt(card, kExpired), c.expired);
     EXPECT_FALSE(ShownAt(card, kCompleted));
     EXPECT_EQ(TopMargin(card, kLabels), c.counter ? 16 : 10);
-    if (c.expired) EXPECT_EQ(TopMargin(card, kExpired), 10);
+    if (c.expired) {
+      EXPECT_EQ(TopMargin(card, kExpired), 10);
+    }
     EXPECT_EQ(TextAt(card, kExpiryLabel), c.expiryLabel);
     EXPECT_EQ(TextAt(card, kExpiryText), c.expiryText);
     // What the player sees: the red counter only on stacks of several; the
@@ -282,7 +286,9 @@ TEST_F(TicketsPagesTest, JackpotAndSitAndGoTapsOpenTheOnlyMatchingQueue) {
     const libvint::SRect bounds = StageBounds(Card(0, c.card));
     const auto seen = TapAt((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     EXPECT_EQ(IdsOf(seen), c.ids);
-    if (!c.ids.empty()) EXPECT_EQ(seen.back().data.ToUInt32(), c.queue);
+    if (!c.ids.empty()) {
+      EXPECT_EQ(seen.back().data.ToUInt32(), c.queue);
+    }
     page.reset();
     ExchangeWithPage();
   }

@@ -455,7 +455,9 @@ TEST_F(CTweenAnimationDrawTest, ATweenOfSkewXShearsWhatItMoves) {
     // Row y spans x + y .. x + 8 + y at its centre y + 0.5, give or take the edge pixels.
     EXPECT_TRUE(AreaIs(frame, 5 + row, row, 12 + row, row + 1, kRed));
     EXPECT_TRUE(AreaIs(frame, 0, row, 4 + row, row + 1, kBlack));
-    if (13 + row < 32) EXPECT_TRUE(AreaIs(frame, 13 + row, row, 32, row + 1, kBlack));
+    if (13 + row < 32) {
+      EXPECT_TRUE(AreaIs(frame, 13 + row, row, 32, row + 1, kBlack));
+    }
   }
 }
 

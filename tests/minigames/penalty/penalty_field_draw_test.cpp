@@ -110,7 +110,9 @@ TEST_F(PenaltyFieldDrawTest, TheFieldRecedesToTheGoalLineAndAWiderViewDeepensIt)
       EXPECT_GT(bands[n + 1], bands[n]) << "each nearer band is taller, band " << n;
       EXPECT_LT(bands[n], 2 * kFlatBand);
     }
-    if (!previous.empty()) EXPECT_GT(bands[2], previous[2]) << "the closer camera of the wider view";
+    if (!previous.empty()) {
+      EXPECT_GT(bands[2], previous[2]) << "the closer camera of the wider view";
+    }
     previous = bands;
     if (test.fieldOfView == 45.0f) SavePicture(frame, "penalty_field_3d.png");
   }

@@ -71,7 +71,9 @@ TEST_F(CAnimatedObjectPartsTest, TheSoleChildIsThePictureOrTheTextWithOrWithoutA
     EXPECT_EQ(parts.tween != nullptr, c.tween);
     EXPECT_EQ(parts.image != nullptr, c.image);
     EXPECT_EQ(parts.text != nullptr, c.text);
-    if (c.image) EXPECT_EQ(parts.image.get(), object->GetChildAt(0).get());
+    if (c.image) {
+      EXPECT_EQ(parts.image.get(), object->GetChildAt(0).get());
+    }
     const STndAnimatedObjectParts alias = TndResolveTextObjectParts(object);
     EXPECT_EQ(alias.text, parts.text) << "the alias reads alike";
   }

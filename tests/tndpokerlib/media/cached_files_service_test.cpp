@@ -243,7 +243,9 @@ TEST_F(CCachedFilesServiceTest, ADamagedIndexIsLoggedOnceAndRebuiltEmpty) {
     auto service = MakeService();
     EXPECT_EQ(log.CountContaining("[CTndCachedFilesService::Init] The cache index is damaged"), entry.damagedLines);
     EXPECT_EQ(service->GetIndexCountForTests(), entry.damagedLines == 0 ? 1u : 0u);
-    if (entry.damagedLines > 0) EXPECT_EQ(ReadAll(index), "tndwebcache 1\n");
+    if (entry.damagedLines > 0) {
+      EXPECT_EQ(ReadAll(index), "tndwebcache 1\n");
+    }
   }
 }
 

@@ -368,7 +368,9 @@ TEST_F(CPokerSoundsManagerTest, MuteAndAlertsOnlyDecideWhatTheMixerPlays) {
     m_sounds->StopSound(click);
     m_sounds->StopSound(jackpot);
 
-    if (mode.othersPlay) ASSERT_TRUE(m_sounds->StopSound(ambient)) << "so that the alert is heard alone";
+    if (mode.othersPlay) {
+      ASSERT_TRUE(m_sounds->StopSound(ambient)) << "so that the alert is heard alone";
+    }
     const int64_t alert = m_sounds->PlayTurnAlert();
     EXPECT_EQ(alert > 0, mode.alertPlays);
     const std::vector<int16_t> mix = Mix(100);

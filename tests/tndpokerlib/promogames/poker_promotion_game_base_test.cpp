@@ -299,7 +299,9 @@ TEST_F(PromoGameBaseTest, FailuresCloseTheGame) {
       ASSERT_TRUE(Loaded()) << "the failure waits for the end of loading";
     } else {
       ASSERT_TRUE(LoggedInAndReady());
-      if (!c.refusePlay) ASSERT_TRUE(m_game->Play());
+      if (!c.refusePlay) {
+        ASSERT_TRUE(m_game->Play());
+      }
       if (*c.reply != '\0') m_game->OnPromoGameMessage(Reply("play", c.reply));
       if (c.timeOut) {
         // The server-response timer's expiry, as its object posts it.
@@ -856,7 +858,9 @@ TEST_F(PromoGameSoundTest, PlaysFollowTheMuteTheGameStageAndTheBinding) {
     const std::vector<int16_t> mix = Mix();
     EXPECT_EQ(handle > 0, c.heard != EHeard::kNothing) << c.name;
     EXPECT_EQ(BeginsWithTheClick(mix), c.heard == EHeard::kTheClick) << c.name;
-    if (c.heard != EHeard::kTheClick) EXPECT_TRUE(IsSilent(mix)) << c.name;
+    if (c.heard != EHeard::kTheClick) {
+      EXPECT_TRUE(IsSilent(mix)) << c.name;
+    }
     if (handle > 0) m_game->StopSound(handle);
     Mix();
   }

@@ -146,7 +146,9 @@ TEST_F(PromoGameTierSelectorTest, UpdateTiersKeepsOrMovesTheSelection) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Build({0, 1, 2}));
     m_selector->SetEnabled(true);
-    if (c.selectedBefore >= 0) ASSERT_TRUE(m_selector->SelectTier(c.selectedBefore, false, false));
+    if (c.selectedBefore >= 0) {
+      ASSERT_TRUE(m_selector->SelectTier(c.selectedBefore, false, false));
+    }
     CTestPromoGameStorage storage = Storage(c.tokens, c.prizes, c.roundTier);
     m_selector->UpdateTiers(storage);
     EXPECT_EQ(m_selector->GetSelectedTier(), c.selectedAfter);

@@ -165,7 +165,9 @@ TEST_F(DailySpecialsNudgesTest, TheNextNudgeIsDueAsItsEntrySays) {
     int64_t due = 0;
     const bool found = nudges.FindNext({each.event}, key, due);
     EXPECT_EQ(found ? due : 0, each.due) << each.what;
-    if (found) EXPECT_EQ(key, CDailySpecialsNudges::MakeKey(each.event.id, 0)) << each.what;
+    if (found) {
+      EXPECT_EQ(key, CDailySpecialsNudges::MakeKey(each.event.id, 0)) << each.what;
+    }
   }
 }
 

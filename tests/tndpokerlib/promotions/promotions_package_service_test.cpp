@@ -92,7 +92,9 @@ class PromotionsPackageServiceTest : public ::testing::Test {
   }
 
   CPromotionsPackageService* Make(const std::string& configuration = kPackages, const std::string& overrides = "") {
-    if (!overrides.empty()) EXPECT_TRUE(m_config.Update(overrides));
+    if (!overrides.empty()) {
+      EXPECT_TRUE(m_config.Update(overrides));
+    }
     m_service = std::make_unique<CPromotionsPackageService>(Context());
     EXPECT_TRUE(m_service->Init(ParseJson(configuration)));
     return m_service.get();

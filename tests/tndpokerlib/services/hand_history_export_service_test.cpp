@@ -82,7 +82,9 @@ TEST(HandHistoryFeedTest, NamesTheFileByFilenameOrByTheLocalDayAndInstance) {
     EXPECT_EQ(*c.name != 0, TndDecodeHandHistoryFeed(payLoad, c.minutes, kTndMaxHandTextBytes, name, bytes))
         << c.payLoad;
     EXPECT_EQ(c.name, std::string(name)) << c.payLoad;
-    if (*c.name) EXPECT_EQ("text\n\n\n", bytes);
+    if (*c.name) {
+      EXPECT_EQ("text\n\n\n", bytes);
+    }
   }
 }
 

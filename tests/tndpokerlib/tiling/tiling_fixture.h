@@ -157,7 +157,9 @@ class CTilingTest : public nativetest::CNativeEngineTest {
     int64_t id = 0;
     EXPECT_EQ(Modules()->CreateGameModule(&id, kModuleName, nullptr, nullptr), 0);
     Place(id, outer, at);
-    if (ready) EXPECT_TRUE(Modules()->NotifyGameReady(id));
+    if (ready) {
+      EXPECT_TRUE(Modules()->NotifyGameReady(id));
+    }
     Settle();
     return id;
   }
@@ -190,7 +192,9 @@ class CTilingTest : public nativetest::CNativeEngineTest {
     const bool there = before.x == at.x && before.y == at.y;
     window->SetOuterSize(outer);
     window->SetPosition(at);
-    if (!there) EXPECT_TRUE(PassUntil([&] { return moved->load(); })) << "the window's own move";
+    if (!there) {
+      EXPECT_TRUE(PassUntil([&] { return moved->load(); })) << "the window's own move";
+    }
     window->RemoveEventListener(listener);
     Settle();
   }

@@ -180,7 +180,7 @@ void CLeaderboardsPromoViewPages::SetOrientation(uint32_t) {
   // A running slide ends first, so the visibility kept below is the one it
   // leaves behind.
   if (m_shown) {
-    for (const std::shared_ptr<libvint::CTween> tween : {m_tweenOut, m_tweenIn}) {
+    for (const std::shared_ptr<libvint::CTween>& tween : {m_tweenOut, m_tweenIn}) {
       if (tween) tween->Finish();
     }
     m_tweenOut.reset();

@@ -222,7 +222,7 @@ void CPokerBODefinedBannerPage::Resize(int32_t orientation, libvint::IStage* sta
   if (m_current != nullptr) m_current->root->SetVisible(true);
 }
 
-int32_t CPokerBODefinedBannerPage::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+int32_t CPokerBODefinedBannerPage::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
   if (!m_shown || m_current == nullptr) return -1;
   if (id == kWmTimer && sender == m_current->root.get()) {
     SetRetryTimer(false);

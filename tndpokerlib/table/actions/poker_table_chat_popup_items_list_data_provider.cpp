@@ -78,7 +78,7 @@ int32_t CTndPokerTableChatPopupItemsListDataProvider::GetItemsPerRow(int32_t kin
 }
 
 int32_t CTndPokerTableChatPopupItemsListDataProvider::GetRowCount(int32_t kind) {
-  if (kind != 0 && kind != 1 || m_owner == nullptr) return 0;
+  if ((kind != 0 && kind != 1) || m_owner == nullptr) return 0;
   const int32_t count = m_owner->GetKindCount(kind);
   const int32_t perRow = GetItemsPerRow(kind);
   if (count == 0 || perRow == 0) return 0;

@@ -525,7 +525,7 @@ int32_t CTndTableMessageRouter::OnBonusTimeRow(libvint::IDisplayObject*, uint32_
   return 0;
 }
 
-int32_t CTndTableMessageRouter::OnHookBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+int32_t CTndTableMessageRouter::OnHookBroadcast(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
   switch (id) {
     case VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED:
       m_table.ShowJpManiaNudge();

@@ -191,7 +191,9 @@ TEST_F(BuyInPickersTest, ListShowsTheOtherIdentitiesWithinTheSessionsLimit) {
     EXPECT_EQ(PlateAlias(), "Ann");
     for (size_t i = 0; i < 4; ++i) {
       EXPECT_EQ(Item(i)->IsVisible(), i < c.shown.size()) << i;
-      if (i < c.shown.size()) EXPECT_EQ(ItemAlias(i), c.shown[i]);
+      if (i < c.shown.size()) {
+        EXPECT_EQ(ItemAlias(i), c.shown[i]);
+      }
     }
   }
 }

@@ -171,7 +171,9 @@ TEST_F(CCashBuyInTest, TicketsChooseThePaymentAndTheSelectedTicket) {
     EXPECT_EQ(m_popup->PaysWithCash(), !c.payment);
     ASSERT_NE(m_popup->GetTicketCombo(), nullptr);
     EXPECT_EQ(m_popup->GetTicketCombo()->IsEnabled(), c.comboEnabled);
-    if (c.payment) EXPECT_EQ(m_popup->GetAvailableFunds(), c.selected == 6 ? 4000 : 3000);
+    if (c.payment) {
+      EXPECT_EQ(m_popup->GetAvailableFunds(), c.selected == 6 ? 4000 : 3000);
+    }
   }
 }
 

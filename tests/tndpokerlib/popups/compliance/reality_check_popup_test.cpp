@@ -110,7 +110,9 @@ TEST_F(RealityCheckPopupTest, TriggersShowTheTimeTheAmountsAndTheLimits) {
     EXPECT_TRUE(popup->IsShown());
     EXPECT_TRUE(m_root->IsVisible());
     EXPECT_EQ(Visible("realityCheckPopupTextDuration"), *c.duration != '\0');
-    if (*c.duration != '\0') EXPECT_EQ(TextOf("realityCheckPopupTextDuration"), c.duration);
+    if (*c.duration != '\0') {
+      EXPECT_EQ(TextOf("realityCheckPopupTextDuration"), c.duration);
+    }
     EXPECT_EQ(TextOf("realityCheckPopupTextWinAmount"), c.money);
     EXPECT_EQ(Visible("realityCheckPopupContainerSessionLimit"), c.limitsShown);
     if (c.limitsShown) {

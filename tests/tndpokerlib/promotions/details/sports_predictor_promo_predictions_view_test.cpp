@@ -281,7 +281,9 @@ TEST_F(CPredictionsViewTest, EachEventStateShowsItsMarks) {
   ASSERT_NO_FATAL_FAILURE(ShowView());
   ASSERT_EQ(Layout().items.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].pick >= 0) EXPECT_EQ(Click(Outcome(i, static_cast<size_t>(rows[i].pick)).root), 0);
+    if (rows[i].pick >= 0) {
+      EXPECT_EQ(Click(Outcome(i, static_cast<size_t>(rows[i].pick)).root), 0);
+    }
   }
   m_view->FillLeg(0);
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -345,7 +345,9 @@ TEST_F(CChristmasCalendarPageTest, TodaysProgressShowsOnlyAnUnfinishedCount) {
         std::string("{ missionid: 105, phases: [ { phase: 1, done: 0, stepProgress: [ ") + c.progress + " ] } ] }"));
     ASSERT_NO_FATAL_FAILURE(ShowPage());
     EXPECT_EQ(Day(0).stepProgress->IsVisible(), c.shown) << c.progress;
-    if (c.shown) EXPECT_EQ(TextOf(Day(0).stepProgress), "2/5");
+    if (c.shown) {
+      EXPECT_EQ(TextOf(Day(0).stepProgress), "2/5");
+    }
   }
 }
 

@@ -379,7 +379,9 @@ TEST_F(CLeaderboardsPageTest, ASelectionReadsNumbersAndTextsAndIgnoresTheRest) {
     Select(c.payload);
     EXPECT_EQ(m_page->GetCurrentSubPage(), c.current) << c.payload;
     EXPECT_EQ(m_details.empty(), c.current < 0) << c.payload;
-    if (c.current >= 0) EXPECT_EQ(m_details[0]->leaderboardId, "lb" + std::to_string(c.current)) << c.payload;
+    if (c.current >= 0) {
+      EXPECT_EQ(m_details[0]->leaderboardId, "lb" + std::to_string(c.current)) << c.payload;
+    }
   }
 }
 

@@ -496,7 +496,9 @@ TEST_F(CLotteryTest, ARotationInEachStateRestoresTheSameMoment) {
     ASSERT_GE(m_posts.size(), 2u);
     EXPECT_EQ(m_posts[m_posts.size() - 2], 109394u);
     EXPECT_EQ(m_posts.back(), 109395u);
-    if (state != 0) EXPECT_EQ(m_lottery->GetEliminatedModes(), (std::vector<int32_t>{3, 0, 6, 1, 5}));
+    if (state != 0) {
+      EXPECT_EQ(m_lottery->GetEliminatedModes(), (std::vector<int32_t>{3, 0, 6, 1, 5}));
+    }
     // Back to the landscape stage for the next round.
     libvint::CDevice::GetInstance()->SetOrientationForTests(2);
     m_lottery->SetOrientation(1);

@@ -116,7 +116,9 @@ TEST_F(CBreakPopupTest, ShowsNothingForABreakOverOrEndingWithinItsClosingTime) {
     EXPECT_EQ(m_popup->Show(true), c.shown) << c.secondsLeft << " s left";
     EXPECT_EQ(m_popup->IsShown(), c.shown) << c.secondsLeft << " s left";
     EXPECT_EQ(Root()->IsVisible(), c.shown) << c.secondsLeft << " s left";
-    if (c.shown) EXPECT_NE(CounterText(), "");
+    if (c.shown) {
+      EXPECT_NE(CounterText(), "");
+    }
     m_popup->Show(false);
   }
 }

@@ -191,7 +191,9 @@ TEST_F(CNotificationNudgeTest, NotificationsPlayInOrderAndADismissalAtOneTableAd
   std::vector<SPosted> posted = Release(0, "ButtonClose");
   ASSERT_TRUE(Has(posted, tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_CLICKED));
   for (const SPosted& message : posted) {
-    if (message.id == tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_CLICKED) EXPECT_EQ(message.data.ToInt64(), 11);
+    if (message.id == tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_CLICKED) {
+      EXPECT_EQ(message.data.ToInt64(), 11);
+    }
   }
   EXPECT_FALSE(Has(posted, tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_CHANGED))
       << "the close button posts no click message";
@@ -204,9 +206,10 @@ TEST_F(CNotificationNudgeTest, NotificationsPlayInOrderAndADismissalAtOneTableAd
   posted = Release(1, "ContainerContent");
   ASSERT_TRUE(Has(posted, tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_CHANGED));
   for (const SPosted& message : posted) {
-    if (message.id == tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_CHANGED)
+    if (message.id == tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_CHANGED) {
       EXPECT_EQ(std::string(message.data.ToString().c_str()),
                 std::string(ParseJson(R"({"event": 4})").ToString().c_str()));
+    }
   }
   EXPECT_FALSE(Has(Posted(), tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_CHANGED)) << "not to the first table's window";
   EXPECT_EQ(Text(0), "I am back") << "the language id before the literal text";
@@ -283,7 +286,9 @@ TEST_F(CNotificationNudgeTest, AClickPostsOnlyTheMessagesOfThePromotionsRecords)
                                 tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_HIDDEN,
                                 tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_CLICKED};
       if (std::find(std::begin(known), std::end(known), message.id) == std::end(known)) others.push_back(message.id);
-      if (message.id == row.posted) EXPECT_EQ(message.data.ToInt64(), 7);
+      if (message.id == row.posted) {
+        EXPECT_EQ(message.data.ToInt64(), 7);
+      }
     }
     EXPECT_EQ(others, row.posted == 0 ? std::vector<uint32_t>{} : std::vector<uint32_t>{row.posted});
     EXPECT_TRUE(Has(posted, tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_CLICKED)) << "dismissed either way";

@@ -157,10 +157,14 @@ TEST_F(CLoyaltyBriefTest, TheLevelsBarsTextsAndStepsFollowTheRecord) {
     EXPECT_NEAR(Left("CurrentPointsProgressIndicator"), row.progress, 1e-4);
     EXPECT_EQ(Text("TextCurrentLevelPoints"), row.currentLevel);
     EXPECT_EQ(Part("TextNextLevelPoints")->IsVisible(), row.nextShown);
-    if (row.nextShown) EXPECT_EQ(Text("TextNextLevelPoints"), row.nextLevel);
+    if (row.nextShown) {
+      EXPECT_EQ(Text("TextNextLevelPoints"), row.nextLevel);
+    }
     EXPECT_EQ(Text("TextCurrentPointsValue"), row.points);
     EXPECT_EQ(Part("TextPointsToNextLevelInfo")->IsVisible(), !row.line.empty());
-    if (!row.line.empty()) EXPECT_EQ(Text("TextPointsToNextLevelInfo"), row.line);
+    if (!row.line.empty()) {
+      EXPECT_EQ(Text("TextPointsToNextLevelInfo"), row.line);
+    }
     EXPECT_EQ(Part("ContainerMonetary")->IsVisible(), row.monetary);
     EXPECT_EQ(Part("ContainerNonMonetary")->IsVisible(), !row.monetary);
   }

@@ -29,7 +29,9 @@ std::vector<SKey> KeysOf(const CTndVariant& keys) {
     CTndVariant* continuous = nullptr;
     EXPECT_TRUE(key->TryGet("time", &time));
     const bool text = key->TryGet("text", &value);
-    if (!text) EXPECT_TRUE(key->TryGet("alpha", &value));
+    if (!text) {
+      EXPECT_TRUE(key->TryGet("alpha", &value));
+    }
     EXPECT_TRUE(key->TryGet(text ? "text_continuous" : "alpha_continuous", &continuous));
     EXPECT_FALSE(continuous->ToBool());
     out.push_back(
@@ -86,7 +88,9 @@ TEST(MttJpPkoEliminationKeysTest, FourDrawsRunThroughPassesUntilTheWinTime) {
       std::vector<std::string> sorted = pass;
       std::sort(sorted.begin(), sorted.end());
       EXPECT_EQ(sorted, (std::vector<std::string>{"#1500", "#2400", "#3100", "#900"})) << "each draw once per pass";
-      if (!previousPass.empty()) EXPECT_NE(pass.back(), previousPass.back()) << "pass at " << texts[start].time;
+      if (!previousPass.empty()) {
+        EXPECT_NE(pass.back(), previousPass.back()) << "pass at " << texts[start].time;
+      }
       previousPass = pass;
     }
     std::vector<std::pair<double, std::string>> alphas;

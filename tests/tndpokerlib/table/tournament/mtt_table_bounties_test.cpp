@@ -113,7 +113,9 @@ TEST_F(MttBountiesTableTest, JpPkoBadgesFromARealBountiesText) {
     EXPECT_TRUE(container->IsVisible());
     EXPECT_EQ(Child(container, 0)->GetColor(), colour);
   }
-  if (seats.count(3)) EXPECT_EQ(seats[3]->GetJpPkoBadge(), nullptr) << "an empty record makes no badge";
+  if (seats.count(3)) {
+    EXPECT_EQ(seats[3]->GetJpPkoBadge(), nullptr) << "an empty record makes no badge";
+  }
   EXPECT_EQ(seats[1]->GetJpPkoLevel(), 3);
 }
 

@@ -234,10 +234,16 @@ TEST_F(MttItmTableTest, BountiesArePostedKeptAndReapplied) {
     for (const uint32_t id : {VRM_TNDPOKERLIB_TABLE_BOUNTIES_UPDATED, VRM_TNDPOKERLIB_TABLE_JPPKO_BOUNTIES_UPDATED}) {
       const std::vector<CTndVariant> posted = table->Payloads(id);
       ASSERT_EQ(posted.size(), id == c.posted ? 1u : 0u);
-      if (!posted.empty()) EXPECT_EQ(JsonOf(posted[0]), c.list);
+      if (!posted.empty()) {
+        EXPECT_EQ(JsonOf(posted[0]), c.list);
+      }
     }
-    if (c.posted != 0) EXPECT_FALSE(table->HasBounties()) << "no badge took the list";
-    if (c.posted == 0) EXPECT_TRUE(table->HasBounties()) << "kept though nothing was posted";
+    if (c.posted != 0) {
+      EXPECT_FALSE(table->HasBounties()) << "no badge took the list";
+    }
+    if (c.posted == 0) {
+      EXPECT_TRUE(table->HasBounties()) << "kept though nothing was posted";
+    }
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
   }
 }
