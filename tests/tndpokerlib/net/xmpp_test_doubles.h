@@ -41,10 +41,19 @@ class CRecordingPoster : public ITndNetMessagePoster {
     return found;
   }
   // Waits until `accept` holds for the posts so far; false after the timeout.
+  // `accept` runs on a copy, outside the lock, so it may call back in.
   bool WaitFor(const std::function<bool(const std::vector<SPost>&)>& accept,
                std::chrono::milliseconds timeout = std::chrono::seconds(20)) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [&] { return accept(m_posts); });
+    for (;;) {
+      const std::vector<SPost> posts = m_posts;
+      const size_t seen = m_recorded;
+      lock.unlock();
+      if (accept(posts)) return true;
+      lock.lock();
+      if (!m_changed.wait_until(lock, deadline, [&] { return m_recorded != seen; })) return false;
+    }
   }
   // Waits for a post of the id whose data satisfies `accept` (any data without one).
   bool WaitForPost(uint32_t id, const std::function<bool(const CTndVariant&)>& accept = {},
@@ -68,6 +77,7 @@ class CRecordingPoster : public ITndNetMessagePoster {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_posts.push_back({id, data, mainWindowOnly});
+      ++m_recorded;
     }
     m_changed.notify_all();
     return true;
@@ -76,6 +86,7 @@ class CRecordingPoster : public ITndNetMessagePoster {
   mutable std::mutex m_mutex;
   mutable std::condition_variable m_changed;
   std::vector<SPost> m_posts;
+  size_t m_recorded = 0;
 };
 
 // A connection that keeps what it is given to send; its state is the test's.
