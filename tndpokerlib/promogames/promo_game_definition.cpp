@@ -91,6 +91,12 @@ bool CTndPromoGameDefinition::Load(const TTndString<char>& path, const TTndStrin
   return true;
 }
 
+void CTndPromoGameDefinition::ResetCacheForTests() {
+  SDefinitionCache& cache = Cache();
+  std::lock_guard<std::recursive_mutex> lock(cache.mutex);
+  cache.definitions.clear();
+}
+
 int32_t CTndPromoGameDefinition::ReadInt32(const CTndVariant& record, const char* key, int32_t fallback) {
   const CTndVariant* value = MemberPointer(record, key);
   if (value == nullptr) return fallback;

@@ -40,6 +40,9 @@ class CTndPromoGameDefinition {
   // the cache after. False for an empty path, a parse error or an empty
   // record (nothing is cached then).
   static bool Load(const TTndString<char>& path, const TTndString<char>& brandCode, CTndVariant& out);
+  // Forgets every parsed definition, for tests that change a definition file
+  // between games.
+  static void ResetCacheForTests();
 
   // A number of `record` read as int32 from any numeric type, a bool or a
   // decimal text; `fallback` when the key is missing.

@@ -23,8 +23,9 @@
 
 namespace libvint_test {
 
-// Long enough never to be reached by a working test; only a broken one waits it out.
-constexpr auto kGuard = std::chrono::seconds(10);
+// Long enough never to be reached by a working test, a sanitized one on a
+// loaded machine included; only a broken one waits it out.
+constexpr auto kGuard = std::chrono::seconds(30);
 
 // An application that answers a chosen frame rate and records the cursors set.
 class CFakeApp : public libvint::IApp {

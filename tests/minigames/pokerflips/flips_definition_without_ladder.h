@@ -7,6 +7,7 @@
 #include "foundation/object.h"
 #include "foundation/path_resolver.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/promogames/promo_game_definition.h"
 
 namespace flipstest {
 
@@ -39,12 +40,15 @@ inline bool CacheFlipsDefinitionWithoutLadder() {
     value->WriteBinary(out);
   }
   CTndFile cached(kCachedDefinition, kTndFileWrite | kTndFileBinary);
+  // A game of an earlier test in this process parsed the installed one.
+  tndpokerlib::CTndPromoGameDefinition::ResetCacheForTests();
   return cached.Open() && cached.Write(out.data(), static_cast<uint32_t>(out.size())) == out.size();
 }
 
 // The installed definition in use again.
 inline void DropCachedFlipsDefinition() {
   if (!CTndPathResolver::GetInstance()->GetCacheRoot().empty()) TndDeleteFile(kCachedDefinition);
+  tndpokerlib::CTndPromoGameDefinition::ResetCacheForTests();
 }
 
 }  // namespace flipstest
