@@ -1,6 +1,5 @@
 #include "minigames/penalty/penalty_promotion_game.h"
 
-#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -135,14 +134,9 @@ bool HasArea(libvint::CDisplayObject* net) {
   return params && params->m_layoutWidth > 0 && params->m_layoutHeight > 0;
 }
 
-uint64_t TickSeed() {
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return static_cast<uint64_t>(ticks) & 0xFFFFFFFFu;
-}
-
 }  // namespace
 
-CTndPenaltyPromotionGame::CTndPenaltyPromotionGame() : m_engine(TickSeed()) {
+CTndPenaltyPromotionGame::CTndPenaltyPromotionGame() {
   SetPromoGameId(kGameId);
   SetBrandCode("morvikfr");
   SetDefinitionPath(kDefinitionPath);
@@ -297,7 +291,7 @@ void CTndPenaltyPromotionGame::ShowReadyScene() {
   CTndStageLock lock(GetGameStage());
   if (auto* goalie = dynamic_cast<tndpokerlib::CSpineAnimation*>(m_scene->goalie)) {
     if (m_target < 0) {
-      const TTndString<char> idle = TndDrawGoalieIdle(m_idleAnimations, m_engine);
+      const TTndString<char> idle = TndDrawGoalieIdle(m_idleAnimations, GetRandomEngine());
       if (!idle.empty()) PlayGoalie(*goalie, idle, true);
     }
     goalie->SetVisible(true);
@@ -388,7 +382,7 @@ bool CTndPenaltyPromotionGame::EnterShot() {
 
 void CTndPenaltyPromotionGame::StartShotAnimations() {
   const bool goal = m_storage->GetNewPosition() > 0;
-  m_goalieZone = TndDrawGoalieZone(m_target, goal, m_exclusions, m_engine);
+  m_goalieZone = TndDrawGoalieZone(m_target, goal, m_exclusions, GetRandomEngine());
   m_goalieAction = TndRecord::Text(TndRecord::Element(m_actionAnimations, static_cast<size_t>(m_goalieZone)));
   const CTndVariant& tweens =
       ForOrientation(TndRecord::Element(goal ? m_goalTweens : m_missTweens, static_cast<size_t>(m_target)));

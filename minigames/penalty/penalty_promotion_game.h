@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "foundation/string.h"
@@ -49,8 +48,6 @@ class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase 
   CTndPenaltyPromoGameDataStorage* GetPenaltyStorage() { return m_storage; }
   CTndPenaltyPrizeLadderCtrl* GetPrizeLadder() { return m_ladder.get(); }
   CTndPenaltyGameInfoPopup* GetInfoPopup() { return m_infoPopup.get(); }
-  // The fixed seed of the goalie's draws, its idles and its dives, for tests.
-  void SeedGoalieDraws(uint64_t seed) { m_engine.seed(seed); }
   // The crowd's loop: its handle (-1 when none plays) and its ladder level.
   int64_t GetAmbientSound() const { return m_ambientSound; }
   int32_t GetAmbientLevel() const { return m_ambientLevel; }
@@ -136,7 +133,6 @@ class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase 
   float m_minFov[2] = {0.0f, 0.0f};
   float m_maxFov[2] = {0.0f, 0.0f};
   int32_t m_groupYOffset[2] = {0, 0};
-  std::mt19937_64 m_engine;
   std::map<libvint::IStage*, SScene> m_scenes;
   SScene* m_scene = nullptr;
   std::map<libvint::IStage*, SWinShow> m_winShows;

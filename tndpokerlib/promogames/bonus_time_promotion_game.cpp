@@ -1,6 +1,5 @@
 #include "tndpokerlib/promogames/bonus_time_promotion_game.h"
 
-#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -37,11 +36,6 @@ constexpr int32_t kPickTimerMs = 333;
 constexpr int32_t kCursorArrow = 1;
 constexpr int32_t kCursorHand = 3;
 
-uint64_t TickSeed() {
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return static_cast<uint64_t>(ticks);
-}
-
 // The game's texts are the application's, not a file of its own.
 TTndString<char> AppText(const char* id) {
   libvint::CLangLocalizer* texts = libvint::TndFindLocalizer();
@@ -58,8 +52,7 @@ IBonusTimePromotionProviderItem* FindBonusTimePromotion() {
 
 }  // namespace
 
-CBonusTimePromotionGame::CBonusTimePromotionGame(IBonusTimePromotionProviderItem* promotion)
-    : m_promotion(promotion), m_engine(TickSeed()) {
+CBonusTimePromotionGame::CBonusTimePromotionGame(IBonusTimePromotionProviderItem* promotion) : m_promotion(promotion) {
   SetPromoGameId(kGameId);
   SetDefinitionPath(kDefinitionPath);
 }
@@ -541,7 +534,7 @@ bool CBonusTimePromotionGame::PickCard(int32_t index) {
 bool CBonusTimePromotionGame::AutoPickCard(int32_t cardsOnTable) {
   SBonusTimePromoGameRound round;
   if (!m_storage->GetCurrentRound(round)) return false;
-  const int32_t card = CBonusTimePickCountdown::DrawCard(round.maxPlayerCards, cardsOnTable, m_engine);
+  const int32_t card = CBonusTimePickCountdown::DrawCard(round.maxPlayerCards, cardsOnTable, GetRandomEngine());
   return card >= 0 && PickCard(card);
 }
 

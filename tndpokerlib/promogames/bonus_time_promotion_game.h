@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <set>
 #include <vector>
 
@@ -67,7 +66,6 @@ class CBonusTimePromotionGame : public CTndPokerPromotionGameBase {
   bool PickCard(int32_t index);
   // The time-out's pick among the round's cards that lie on the table.
   bool AutoPickCard(int32_t cardsOnTable);
-  void SeedAutoPick(uint64_t seed) { m_engine.seed(seed); }
 
   int32_t GetTarget() const { return m_target; }
   bool IsPlayRestored() const { return m_playRestored; }
@@ -151,7 +149,6 @@ class CBonusTimePromotionGame : public CTndPokerPromotionGameBase {
   int32_t m_decisionSeconds = 0;
   int32_t m_defaultDecisionSeconds = 60;
   int32_t m_idleIntervalSeconds = 4;
-  std::mt19937_64 m_engine;
   CBonusTimePickCountdown m_countdown;
   int32_t m_alertSeconds = 10;
   bool m_dealDone = false;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/random_seed_provider.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
@@ -62,7 +63,8 @@ void Log(const char* function, const TTndString<char>& text) {
 
 CTndPokerPromotionGameBase::CTndPokerPromotionGameBase()
     : m_language(CTndPromoGameDefinition::kDefaultLanguage),
-      m_responseTimeoutMs(CTndPromoGameDefinition::kDefaultResponseTimeoutMs) {}
+      m_responseTimeoutMs(CTndPromoGameDefinition::kDefaultResponseTimeoutMs),
+      m_randomEngine(CTndRandomSeedProvider::GetInstance()->NextSeed()) {}
 
 CTndPokerPromotionGameBase::~CTndPokerPromotionGameBase() {
   m_beingDestroyed = true;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <vector>
 
 #include "foundation/string.h"
@@ -156,6 +157,10 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase,
   void ArmResponseTimer(bool arm);
   // Posts through the landscape game stage, the stage being the sender.
   void PostToSelf(uint32_t id, const CTndVariant& data = {});
+  // The game's one engine for its draws (time-out picks, spins, dives),
+  // seeded from the process's seed provider when the module is made, so that
+  // a test that fixes the provider replays them. Drawn on the window's thread.
+  std::mt19937_64& GetRandomEngine() { return m_randomEngine; }
 
   // Loading.
   virtual bool LoadGameDefinition();
@@ -313,6 +318,7 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase,
   TTndString<char> m_messageBoxName = kDefaultMessageBoxName;
   int32_t m_selectedTier = 0;
   int32_t m_responseTimeoutMs;
+  std::mt19937_64 m_randomEngine;
   CTndVariant m_definition;
   CTndVariant m_debugOptions;
   libvint::IStage* m_layoutStage = nullptr;

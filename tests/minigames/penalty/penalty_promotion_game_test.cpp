@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/random_seed_provider.h"
 #include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/key_frame_animation_creators.h"
@@ -68,6 +69,8 @@ std::string Shot(int32_t target, bool goal, int32_t reached, const char* prize, 
 class PenaltyPromotionGameTest : public nativetest::CNativeEngineTest {
  protected:
   void SetUp() override {
+    // Each game made from here on draws its goalie from seed 7, 8, ...
+    CTndRandomSeedProvider::GetInstance()->FixForTests(7);
     // The game reads its definition and pictures by their "app:" paths,
     // which name the asset set beside the test program.
     m_previousDirectory = std::filesystem::current_path();
@@ -97,6 +100,7 @@ class PenaltyPromotionGameTest : public nativetest::CNativeEngineTest {
     tndpokerlib::TndSetXmppConnectionManager(nullptr);
     nativetest::CNativeEngineTest::TearDown();
     std::filesystem::current_path(m_previousDirectory);
+    CTndRandomSeedProvider::GetInstance()->UseClock();
   }
   libvint::CGameModulesManager* Modules() { return m_boss->GetGameModulesManager(); }
   bool Open() {
@@ -107,7 +111,6 @@ class PenaltyPromotionGameTest : public nativetest::CNativeEngineTest {
     if (Modules()->CreateGameModule(&m_moduleId, "penalty", &startArgs, nullptr) != 0) return false;
     m_game = std::dynamic_pointer_cast<Game>(Modules()->GetGameModule(m_moduleId));
     if (!m_game) return false;
-    m_game->SeedGoalieDraws(7);
     CTndVariant params = ParseJson(R"({"promoGameData": {"tier": 0}})");
     return Modules()->LoadGameModule(m_moduleId, {}, &params) == 0;
   }
@@ -176,8 +179,8 @@ TEST_F(PenaltyPromotionGameTest, AGoalClimbsTheLadderAndAMissEndsTheRoundWithThe
   ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStatePlayOk; })) << m_game->GetState();
   ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateAfterPlay; })) << m_game->GetState();
   ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateWinShow; })) << m_game->GetState();
-  EXPECT_NE(m_game->GetGoalieZone(), 4) << "he never dives to the zone of a goal";
-  EXPECT_NE(m_game->GetGoalieZone(), 3) << "nor to the one excluded for it";
+  // Seed 7's dive: neither the zone of the goal (4) nor the one excluded for it (3).
+  EXPECT_EQ(m_game->GetGoalieZone(), 2);
   auto* goalie = dynamic_cast<tndpokerlib::CSpineAnimation*>(Find("goalie"));
   ASSERT_NE(goalie, nullptr) << "the goalie's skeleton";
   EXPECT_EQ(goalie->GetAnimationName(), "dive_" + std::to_string(m_game->GetGoalieZone())) << "the drawn zone's dive";

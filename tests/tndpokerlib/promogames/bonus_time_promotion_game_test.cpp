@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/random_seed_provider.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/lang_localizer.h"
@@ -102,6 +103,8 @@ class CTestBonusTimeGame : public CBonusTimePromotionGame {
 class BonusTimePromotionGameTest : public nativetest::CNativeEngineTest {
  protected:
   void SetUp() override {
+    // Each game made from here on draws its time-out picks from seed 7, 8, ...
+    CTndRandomSeedProvider::GetInstance()->FixForTests(kFirstSeed);
     nativetest::CNativeEngineTest::SetUp();
     ASSERT_NE(StartEngine(), nullptr);
     libvint::RegisterKeyFrameAnimationCreators(*m_boss->GetDisplayObjectsCreator());
@@ -134,7 +137,9 @@ class BonusTimePromotionGameTest : public nativetest::CNativeEngineTest {
     libvint::TndSetLocalizerOverride(nullptr);
     platform::clock::UseSystemSource();
     nativetest::CNativeEngineTest::TearDown();
+    CTndRandomSeedProvider::GetInstance()->UseClock();
   }
+  static constexpr uint64_t kFirstSeed = 7;
   libvint::CGameModulesManager* Modules() { return m_boss->GetGameModulesManager(); }
   bool Open(const char* launch = R"({"promoGameData": {"instance": "table-7", "token": "b"}})") {
     m_moduleId = Modules()->GenerateId();
@@ -144,7 +149,6 @@ class BonusTimePromotionGameTest : public nativetest::CNativeEngineTest {
     if (Modules()->CreateGameModule(&m_moduleId, "bonustime", &startArgs, nullptr) != 0) return false;
     m_game = std::dynamic_pointer_cast<Game>(Modules()->GetGameModule(m_moduleId));
     if (!m_game) return false;
-    m_game->SeedAutoPick(7);
     CTndVariant params = ParseJson(launch);
     return Modules()->LoadGameModule(m_moduleId, {}, &params) == 0;
   }
@@ -279,14 +283,26 @@ TEST_F(BonusTimePromotionGameTest, TheCountdownReportsEachSecondLeftOnceOnTheMon
   EXPECT_EQ(Sent("setRestoreState").size(), 4u) << "the pick stops the countdown";
 }
 
+// The round allows 9 cards, the table holds 3: each seed's pick is one of
+// them, the same on every run.
 TEST_F(BonusTimePromotionGameTest, TheTimeOutPicksOnlyAmongTheCardsOnTheTable) {
-  ASSERT_TRUE(LoggedIn());
-  ASSERT_TRUE(Enter(Game::kStatePicking));
-  ASSERT_TRUE(m_game->AutoPickCard(3)) << "the round allows 9, the table holds 3";
-  EXPECT_GE(m_game->GetTarget(), 0);
-  EXPECT_LT(m_game->GetTarget(), 3);
-  ASSERT_EQ(Sent("play").size(), 1u);
-  EXPECT_NE(Sent("play")[0].find("\"target\":" + std::to_string(m_game->GetTarget())), std::string::npos);
+  const struct {
+    uint64_t seed;
+    int32_t target;
+  } cases[] = {{1, 0}, {2, 2}, {3, 1}, {1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    CTndRandomSeedProvider::GetInstance()->FixForTests(c.seed);
+    const size_t playsBefore = Sent("play").size();
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(Enter(Game::kStatePicking));
+    ASSERT_TRUE(m_game->AutoPickCard(3));
+    EXPECT_EQ(m_game->GetTarget(), c.target);
+    ASSERT_EQ(Sent("play").size(), playsBefore + 1);
+    EXPECT_NE(Sent("play").back().find("\"target\":" + std::to_string(c.target)), std::string::npos);
+    m_game.reset();
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  }
 }
 
 TEST_F(BonusTimePromotionGameTest, AnUnfinishedRoundResumesAsItsRestoreStateSays) {
@@ -477,8 +493,7 @@ TEST_F(BonusTimeSceneTest, EachRoundIsDealtPickedRevealedAndClearedUntilTheExitS
   EXPECT_EQ(m_game->GetTarget(), -1);
   EXPECT_EQ(Digits(), "0100") << "no timeDecision: the definition's default";
   ASSERT_TRUE(RunUntil([&] { return Sent("play").size() == 2u; }));
-  EXPECT_GE(m_game->GetTarget(), 0);
-  EXPECT_LT(m_game->GetTarget(), 6);
+  EXPECT_EQ(m_game->GetTarget(), 4) << "the first draw of the game's seed, 7";
   EXPECT_EQ(Digits(), "0000");
   AnswerPlay(m_game->GetTarget(), "lose");
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game::kStateResultShown; }));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -39,8 +38,6 @@ using tndpokerlib::CTndStageLock;
 
 constexpr uint32_t kWmTimer = 275;
 constexpr uint32_t kWmLButtonUp = 514;
-
-uint64_t TickSeed() { return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
 
 float FrameRate() {
   libvint::CApp* app = libvint::CApp::GetCurrent();
@@ -144,7 +141,7 @@ void SplitPrize(const TTndString<char>& text, TTndString<char>& big, TTndString<
 
 }  // namespace
 
-CTridora21PromotionGame::CTridora21PromotionGame() : m_engine(TickSeed()) {
+CTridora21PromotionGame::CTridora21PromotionGame() {
   SetPromoGameId(kGameId);
   SetBrandCode("morvikfr");
   SetDefinitionPath(kDefinitionPath);
@@ -558,7 +555,7 @@ void CTridora21PromotionGame::SetTier(int32_t tier, bool force) {
 void CTridora21PromotionGame::BuildSpin(bool animate, bool settle) {
   const int32_t result = m_storage->PeekResult();
   if (result < 0) return;
-  m_draws.DrawUnset(m_tuning, m_engine);
+  m_draws.DrawUnset(m_tuning, GetRandomEngine());
   STridora21SpinSources sources;
   sources.highlight = Program("defSectorHighlightTextureSpinAnimationTweens");
   sources.edges = Program("defSectorHighlightEdgesSpinAnimationTweens");

@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "foundation/string.h"
@@ -71,8 +70,6 @@ class CTridora21PromotionGame : public tndpokerlib::CTndPokerPromotionGameBase {
   tndpokerlib::CTndPromoGameInfoPopup* GetInfoPopup() { return m_infoPopup.get(); }
   bool IsAmbientPlaying() const { return m_ambientSound >= 0; }
   bool AreSpinSoundsPlaying() const;
-  // A fixed seed for the round's draws, for tests.
-  void SeedDraws(uint64_t seed) { m_engine.seed(seed); }
   // The player's settings (the info popup's choice, the mute); the data
   // store's table unless set.
   void UseUserSettings(tndpokerlib::ITndCommonDBUserSettingsTable* settings) {
@@ -191,7 +188,6 @@ class CTridora21PromotionGame : public tndpokerlib::CTndPokerPromotionGameBase {
 
   int32_t m_currentTier = -1;
   int32_t m_spinCounter = 0;
-  std::mt19937_64 m_engine;
 
   std::map<libvint::IStage*, std::unique_ptr<CTridora21WheelView>> m_views;
   CTridora21WheelView* m_view = nullptr;

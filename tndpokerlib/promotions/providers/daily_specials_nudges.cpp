@@ -1,7 +1,6 @@
 #include "tndpokerlib/promotions/providers/daily_specials_nudges.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cinttypes>
 #include <ctime>
 #include <limits>
@@ -11,6 +10,7 @@
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
+#include "foundation/random_seed_provider.h"
 #include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -55,9 +55,8 @@ bool StartMinutes(const CTndVariant& entry, int64_t& minutes) {
   return true;
 }
 
-CDailySpecialsNudges::TRandom ClockSeededRandom() {
-  auto engine = std::make_shared<std::mt19937_64>(
-      static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+CDailySpecialsNudges::TRandom SeededRandom() {
+  auto engine = std::make_shared<std::mt19937_64>(CTndRandomSeedProvider::GetInstance()->NextSeed());
   return [engine](uint64_t n) { return std::uniform_int_distribution<uint64_t>(0, n)(*engine); };
 }
 
@@ -209,7 +208,7 @@ bool CDailySpecialsNudges::FindNext(const std::vector<SEvent>& days, int32_t& ke
   if (!m_hasSchedule) return false;
   const int64_t now = Now();
   const int64_t sessionLength = now - (m_settings.loginTime ? m_settings.loginTime() : now);
-  const TRandom random = m_settings.random ? m_settings.random : ClockSeededRandom();
+  const TRandom random = m_settings.random ? m_settings.random : SeededRandom();
   const std::vector<int32_t> shown = ShownToday();
   int64_t tzOffsetSeconds = 0;
   CTndVariant offset;

@@ -42,7 +42,7 @@ class CDailySpecialsNudges {
     std::function<bool(const SEvent* event, uint32_t& messageId, CTndVariant& payload)> gameLink;
     // The user's zone now: offset in minutes and abbreviation.
     std::function<void(int32_t& offsetMinutes, TTndString<char>& abbreviation)> userZone;
-    // Unset: a Mersenne twister seeded from the clock at each scheduling.
+    // Unset: a Mersenne twister seeded from the process's seed provider at each scheduling.
     TRandom random;
   };
 

@@ -10,7 +10,6 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/promotions/views/banner_page_root.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 
@@ -36,27 +35,9 @@ CLobbySingleStaticPromoBannerPage::CLobbySingleStaticPromoBannerPage(ITndAppGlob
 
 CLobbySingleStaticPromoBannerPage::~CLobbySingleStaticPromoBannerPage() = default;
 
-libvint::IDisplayObject* CLobbySingleStaticPromoBannerPage::GetPageObject() {
-  return m_current != nullptr ? m_current->root.get() : nullptr;
-}
-
-std::shared_ptr<libvint::IDisplayObject> CLobbySingleStaticPromoBannerPage::GetRootObject() {
-  return m_current != nullptr ? m_current->root : nullptr;
-}
-
-bool CLobbySingleStaticPromoBannerPage::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
-                                               const CTndVariant& definitions) {
-  if (!parent || parent->GetStage() == nullptr || m_stage != nullptr) return false;
-  if (definitions.GetType() != CTndVariant::TYPE_MAP) return false;
-  SetParentObject(parent.get());
-  const CTndVariant* prefix = MemberPointer(m_creationData, "pageContainerDefPrefix");
-  m_prefix = prefix != nullptr && prefix->GetType() == CTndVariant::TYPE_STRING ? prefix->GetStringRef() : "";
-  if (m_prefix.empty()) return false;
+bool CLobbySingleStaticPromoBannerPage::ReadCreationData(const CTndVariant&) {
   const CTndVariant* configuration = MemberPointer(m_creationData, "configuration");
-  if (configuration == nullptr || !ReadConfiguration(*configuration)) return false;
-  m_definitions = definitions;
-  m_stage = parent->GetStage();
-  return true;
+  return configuration != nullptr && ReadConfiguration(*configuration);
 }
 
 bool CLobbySingleStaticPromoBannerPage::ReadConfiguration(const CTndVariant& configuration) {
@@ -67,23 +48,8 @@ bool CLobbySingleStaticPromoBannerPage::ReadConfiguration(const CTndVariant& con
   return true;
 }
 
-void CLobbySingleStaticPromoBannerPage::BindStageObjects(libvint::IStage* stage, int32_t orientation) {
-  if (stage == nullptr) return;
-  const auto known = m_stageObjects.find(stage);
-  if (known != m_stageObjects.end()) {
-    m_current = &known->second;
-    return;
-  }
-  m_current = nullptr;
-  std::shared_ptr<libvint::CDisplayObject> root =
-      TndCreateBannerPageRoot(m_definitions, m_prefix, orientation, m_parent);
-  if (!root) return;
-  if (m_pageName.empty()) m_pageName = root->GetName();
-  SStageObjects& objects = m_stageObjects[stage];
-  objects.root = root;
-  objects.image =
-      dynamic_cast<libvint::CImage*>(stage->FindObjectByNameUnder(m_pageName + "ImageBackground", root.get()));
-  m_current = &objects;
+void CLobbySingleStaticPromoBannerPage::FindStageObjects(libvint::IStage* stage, SStaticBannerStageObjects& objects) {
+  objects.image = FindPart<libvint::CImage>(stage, objects, "ImageBackground");
 }
 
 void CLobbySingleStaticPromoBannerPage::UpdateView() {

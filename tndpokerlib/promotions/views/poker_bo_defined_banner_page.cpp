@@ -15,7 +15,6 @@
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/poker_message_ids.h"
-#include "tndpokerlib/promotions/views/banner_page_root.h"
 
 namespace tndpokerlib {
 
@@ -57,48 +56,17 @@ bool CPokerBODefinedBannerPage::IsWebAddress(const TTndString<char>& address) {
   return (secure || StartsWithNoCase(address, "http://")) && address.size() > host;
 }
 
-libvint::IDisplayObject* CPokerBODefinedBannerPage::GetPageObject() {
-  return m_current != nullptr ? m_current->root.get() : nullptr;
-}
-
-std::shared_ptr<libvint::IDisplayObject> CPokerBODefinedBannerPage::GetRootObject() {
-  return m_current != nullptr ? m_current->root : nullptr;
-}
-
-bool CPokerBODefinedBannerPage::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
-                                       const CTndVariant& definitions) {
-  if (!parent || parent->GetStage() == nullptr || m_stage != nullptr) return false;
-  if (definitions.GetType() != CTndVariant::TYPE_MAP) return false;
-  SetParentObject(parent.get());
-  m_prefix = StringOf(MemberPointer(m_creationData, "pageContainerDefPrefix"));
-  if (m_prefix.empty()) return false;
+bool CPokerBODefinedBannerPage::ReadCreationData(const CTndVariant&) {
   m_textureGroup = StringOf(MemberPointer(m_creationData, "textureGroupName"));
-  m_definitions = definitions;
-  m_stage = parent->GetStage();
   return true;
 }
 
-void CPokerBODefinedBannerPage::BindStageObjects(libvint::IStage* stage, int32_t orientation) {
-  if (stage == nullptr) return;
-  const auto known = m_stageObjects.find(stage);
-  if (known != m_stageObjects.end()) {
-    m_current = &known->second;
-    return;
-  }
-  m_current = nullptr;
-  std::shared_ptr<libvint::CDisplayObject> root =
-      TndCreateBannerPageRoot(m_definitions, m_prefix, orientation, m_parent);
-  if (!root) return;
-  if (m_pageName.empty()) m_pageName = root->GetName();
-  if (const auto listener = TndGetPokerManagerEventListener()) root->AddEventListener(listener);
-  SStageObjects& objects = m_stageObjects[stage];
-  objects.root = root;
-  const auto find = [&](const char* suffix) { return stage->FindObjectByNameUnder(m_pageName + suffix, root.get()); };
-  objects.image = dynamic_cast<libvint::CImage*>(find("ImageBackground"));
-  objects.title = dynamic_cast<libvint::CTextField*>(find("TextTitle"));
-  objects.description = dynamic_cast<libvint::CTextField*>(find("TextDescription"));
-  objects.terms = dynamic_cast<libvint::CTextField*>(find("TextTermsConditions"));
-  m_current = &objects;
+void CPokerBODefinedBannerPage::FindStageObjects(libvint::IStage* stage, SBODefinedBannerStageObjects& objects) {
+  if (const auto listener = TndGetPokerManagerEventListener()) objects.root->AddEventListener(listener);
+  objects.image = FindPart<libvint::CImage>(stage, objects, "ImageBackground");
+  objects.title = FindPart<libvint::CTextField>(stage, objects, "TextTitle");
+  objects.description = FindPart<libvint::CTextField>(stage, objects, "TextDescription");
+  objects.terms = FindPart<libvint::CTextField>(stage, objects, "TextTermsConditions");
 }
 
 TTndString<char> CPokerBODefinedBannerPage::ImageAddress(int32_t orientation) const {

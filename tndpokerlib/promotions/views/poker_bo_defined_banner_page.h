@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
-#include "tndpokerlib/promotions/views/ipoker_lobby_promo_banner_page.h"
+#include "tndpokerlib/promotions/views/banner_page_base.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -19,6 +18,15 @@ namespace tndpokerlib {
 
 class CCachedAssetsLoadingHelper;
 
+// The back-office banner's objects on one stage.
+struct SBODefinedBannerStageObjects {
+  std::shared_ptr<libvint::CDisplayObject> root;
+  libvint::CImage* image = nullptr;
+  libvint::CTextField* title = nullptr;
+  libvint::CTextField* description = nullptr;
+  libvint::CTextField* terms = nullptr;
+};
+
 // The carousel page of a back-office banner (type 2): a layout from the
 // owner's definitions ("pageContainerDefPrefix" + orientation), one per
 // stage, with the banner's downloaded picture ("imgurl_" + orientation,
@@ -27,7 +35,7 @@ class CCachedAssetsLoadingHelper;
 // http and https addresses from the banner are used; a failing picture is
 // asked for at most three times per showing, then again after a minute.
 // Owned by the carousel; on its window message thread.
-class CPokerBODefinedBannerPage : public ITndPokerLobbyPromoBannerPage {
+class CPokerBODefinedBannerPage : public TTndBannerPageBase<SBODefinedBannerStageObjects> {
  public:
   static constexpr int32_t kMaxLoadsPerShowing = 3;
   static constexpr int32_t kRetryDelayMs = 60000;
@@ -38,23 +46,12 @@ class CPokerBODefinedBannerPage : public ITndPokerLobbyPromoBannerPage {
   CPokerBODefinedBannerPage& operator=(const CPokerBODefinedBannerPage&) = delete;
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
-  libvint::IDisplayObject* GetPageObject() override;
-  void SetPageData(const CTndVariant& creationData) override { m_creationData = creationData; }
-  // Takes effect at the next Show(true).
-  void SetPageShowData(const CTndVariant& bannerData) override { m_pageData = bannerData; }
-  void SetParentObject(libvint::IDisplayObject* parent) override { m_parent = parent; }
-
-  void BindStageObjects(libvint::IStage* stage, int32_t orientation);
   void UpdateView();
   void UpdateTexts();
 
-  // Fails without a parent with a stage, definitions or a layout prefix, or when created already.
-  bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions) override;
-  bool IsShown() override { return m_shown; }
   bool Show(bool show) override;
   void SetOrientation(int32_t orientation, int32_t extra = 0) override;
   void Resize(int32_t orientation, libvint::IStage* stage) override;
-  std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
 
   // Downloads started in the current showing (or since the last retry tick).
   int32_t LoadsThisShowing() const { return m_loads; }
@@ -64,29 +61,17 @@ class CPokerBODefinedBannerPage : public ITndPokerLobbyPromoBannerPage {
   // Whether a banner's address may be fetched or opened: http and https only.
   static bool IsWebAddress(const TTndString<char>& address);
 
- private:
-  struct SStageObjects {
-    std::shared_ptr<libvint::CDisplayObject> root;
-    libvint::CImage* image = nullptr;
-    libvint::CTextField* title = nullptr;
-    libvint::CTextField* description = nullptr;
-    libvint::CTextField* terms = nullptr;
-  };
+ protected:
+  // The optional "textureGroupName" of the picture.
+  bool ReadCreationData(const CTndVariant& definitions) override;
+  // Its picture and texts; the poker manager hears the root's events.
+  void FindStageObjects(libvint::IStage* stage, SBODefinedBannerStageObjects& objects) override;
 
+ private:
   void StartLoad(const TTndString<char>& address);
   void SetRetryTimer(bool on);
 
-  libvint::IDisplayObject* m_parent = nullptr;
-  TTndString<char> m_pageName;
-  libvint::IStage* m_stage = nullptr;
-  bool m_shown = false;
-  CTndVariant m_definitions;
-  CTndVariant m_pageData;
-  CTndVariant m_creationData;
-  TTndString<char> m_prefix;
   TTndString<char> m_textureGroup;
-  std::map<libvint::IStage*, SStageObjects> m_stageObjects;
-  SStageObjects* m_current = nullptr;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_loader;
   bool m_imageRequested = false;
   int32_t m_loads = 0;

@@ -20,7 +20,6 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item_tridora21.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
-#include "tndpokerlib/promotions/views/banner_page_root.h"
 #include "tndpokerlib/promotions/views/itridora21_progress_bar_ctrl.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -78,31 +77,14 @@ CTridora21BannerPage::CTridora21BannerPage(SContext context) : m_context(context
 
 CTridora21BannerPage::~CTridora21BannerPage() = default;
 
-libvint::IDisplayObject* CTridora21BannerPage::GetPageObject() {
-  return m_current != nullptr ? m_current->root.get() : nullptr;
-}
-
-std::shared_ptr<libvint::IDisplayObject> CTridora21BannerPage::GetRootObject() {
-  return m_current != nullptr ? m_current->root : nullptr;
-}
-
-bool CTridora21BannerPage::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
-                                  const CTndVariant& definitions) {
-  if (!parent || parent->GetStage() == nullptr || m_stage != nullptr) return false;
-  if (definitions.GetType() != CTndVariant::TYPE_MAP) return false;
-  SetParentObject(parent.get());
-  m_prefix = StringOf(MemberPointer(m_creationData, "pageContainerDefPrefix"));
-  if (m_prefix.empty()) return false;
+bool CTridora21BannerPage::ReadCreationData(const CTndVariant& definitions) {
   const CTndVariant* configuration = MemberPointer(m_creationData, "configuration");
   if (configuration == nullptr) return false;
   if (configuration->GetType() == CTndVariant::TYPE_STRING) {
     configuration = MemberPointer(definitions, configuration->GetStringRef().c_str());
     if (configuration == nullptr) return false;
   }
-  if (!ReadConfiguration(*configuration)) return false;
-  m_definitions = definitions;
-  m_stage = parent->GetStage();
-  return true;
+  return ReadConfiguration(*configuration);
 }
 
 bool CTridora21BannerPage::ReadConfiguration(const CTndVariant& configuration) {
@@ -118,39 +100,23 @@ bool CTridora21BannerPage::ReadConfiguration(const CTndVariant& configuration) {
   return true;
 }
 
-void CTridora21BannerPage::BindStageObjects(libvint::IStage* stage, int32_t orientation) {
-  if (stage == nullptr) return;
-  const auto known = m_stageObjects.find(stage);
-  if (known != m_stageObjects.end()) {
-    m_current = &known->second;
-    return;
-  }
-  m_current = nullptr;
-  std::shared_ptr<libvint::CDisplayObject> root =
-      TndCreateBannerPageRoot(m_definitions, m_prefix, orientation, m_parent);
-  if (!root) return;
-  if (m_pageName.empty()) m_pageName = root->GetName();
+void CTridora21BannerPage::FindStageObjects(libvint::IStage* stage, STridora21BannerStageObjects& o) {
   // The whole banner takes the click that opens the promotion.
-  root->SetTouchable(true);
-  SStageObjects& o = m_stageObjects[stage];
-  o.root = root;
-  const auto find = [&](const TTndString<char>& name) {
-    return dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(name, root.get()));
-  };
-  o.panel = find(m_pageName + "Panel");
-  o.image = dynamic_cast<libvint::CImage*>(find(m_pageName + "ImageBackground"));
-  o.progress = find(m_pageName + "ProgressContainer");
-  o.recentMultipliers = find(m_pageName + "RecentMultipliersContainer");
-  o.staticInfo = find(m_pageName + "StaticInfoContainer");
+  o.root->SetTouchable(true);
+  o.panel = FindPart(stage, o, "Panel");
+  o.image = FindPart<libvint::CImage>(stage, o, "ImageBackground");
+  o.progress = FindPart(stage, o, "ProgressContainer");
+  o.recentMultipliers = FindPart(stage, o, "RecentMultipliersContainer");
+  o.staticInfo = FindPart(stage, o, "StaticInfoContainer");
   for (int32_t i = 0;; ++i) {
-    libvint::CDisplayObject* item = find(m_pageName + "RecentMultiplierItem" + std::to_string(i).c_str());
+    libvint::CDisplayObject* item =
+        FindPart(stage, o, TTndString<char>("RecentMultiplierItem") + std::to_string(i).c_str());
     if (item == nullptr) break;
     const TTndString<char> path = StringOf(MemberPointer(item->GetTag(), "textValuePattern"));
     libvint::CTextField* value = nullptr;
     if (!path.empty()) value = dynamic_cast<libvint::CTextField*>(libvint::TndGetChildByIndexPath(item, path).get());
     o.multipliers.push_back({item, value});
   }
-  m_current = &o;
   CreateProgressControl(stage);
 }
 
@@ -199,7 +165,7 @@ void CTridora21BannerPage::ShowMultipliers(const std::vector<int32_t>& multiplie
   // None won yet: the items keep what they showed.
   if (multipliers.empty()) return;
   for (size_t i = 0; i < m_current->multipliers.size(); ++i) {
-    const SMultiplierItem& item = m_current->multipliers[i];
+    const STridora21BannerStageObjects::SMultiplierItem& item = m_current->multipliers[i];
     if (item.item == nullptr) continue;
     if (i >= multipliers.size()) {
       item.item->SetVisible(false);

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
-#include "tndpokerlib/promotions/views/ipoker_lobby_promo_banner_page.h"
+#include "tndpokerlib/promotions/views/banner_page_base.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -24,6 +23,21 @@ class IPromotionProviderItemTridora21;
 class ITndAppGlobalThemeService;
 class ITridora21ProgressBarCtrl;
 
+// The token wheel banner's objects on one stage.
+struct STridora21BannerStageObjects {
+  struct SMultiplierItem {
+    libvint::CDisplayObject* item = nullptr;
+    libvint::CTextField* value = nullptr;
+  };
+  std::shared_ptr<libvint::CDisplayObject> root;
+  libvint::CDisplayObject* panel = nullptr;
+  libvint::CImage* image = nullptr;
+  libvint::CDisplayObject* progress = nullptr;
+  libvint::CDisplayObject* recentMultipliers = nullptr;
+  libvint::CDisplayObject* staticInfo = nullptr;
+  std::vector<SMultiplierItem> multipliers;
+};
+
 // The carousel page of the token wheel (type 4, game "tridora21"): while the
 // player can spin today and the banner matters where it stands (the jackpot
 // selector's page on an eligible game, the dashboard, the combined
@@ -31,9 +45,10 @@ class ITridora21ProgressBarCtrl;
 // last, newest first; otherwise a static information view. A click asks the
 // lobby to open the promotion (111291). In the lobby it asks the jackpot
 // play page for its selected game (112206) and follows its answers
-// (112207, 112205). Owned by the carousel (or the combined view); on its
+// (112207, 112205). Its show data is the banner's with the carousel's
+// "__parentData__" (its category). Owned by the carousel (or the combined view); on its
 // window's message thread, message-driven updates under the stage lock.
-class CTridora21BannerPage : public ITndPokerLobbyPromoBannerPage {
+class CTridora21BannerPage : public TTndBannerPageBase<STridora21BannerStageObjects> {
  public:
   // What the page reads outside its definitions; the service container's when null.
   struct SContext {
@@ -52,13 +67,6 @@ class CTridora21BannerPage : public ITndPokerLobbyPromoBannerPage {
   CTridora21BannerPage& operator=(const CTridora21BannerPage&) = delete;
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
-  libvint::IDisplayObject* GetPageObject() override;
-  void SetPageData(const CTndVariant& creationData) override { m_creationData = creationData; }
-  // The banner's data with the carousel's "__parentData__" (its category).
-  void SetPageShowData(const CTndVariant& bannerData) override { m_pageData = bannerData; }
-  void SetParentObject(libvint::IDisplayObject* parent) override { m_parent = parent; }
-
-  void BindStageObjects(libvint::IStage* stage, int32_t orientation);
   void UpdateView();
   void UpdateBackground();
   // False unless a record.
@@ -66,33 +74,20 @@ class CTridora21BannerPage : public ITndPokerLobbyPromoBannerPage {
   // The item is there and available.
   bool IsActive();
 
-  // Fails without a parent with a stage, a layout prefix or a configuration
-  // (a record, or the name of one in the definitions), or when created already.
-  bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions) override;
-  bool IsShown() override { return m_shown; }
   bool Show(bool show) override;
   void SetOrientation(int32_t orientation, int32_t extra = 0) override;
   void Resize(int32_t orientation, libvint::IStage* stage) override;
-  std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
 
   bool InJackpotCategory() const { return m_inJackpotCategory; }
   bool SelectedGameEligible() const { return m_selectedGameEligible; }
 
- private:
-  struct SMultiplierItem {
-    libvint::CDisplayObject* item = nullptr;
-    libvint::CTextField* value = nullptr;
-  };
-  struct SStageObjects {
-    std::shared_ptr<libvint::CDisplayObject> root;
-    libvint::CDisplayObject* panel = nullptr;
-    libvint::CImage* image = nullptr;
-    libvint::CDisplayObject* progress = nullptr;
-    libvint::CDisplayObject* recentMultipliers = nullptr;
-    libvint::CDisplayObject* staticInfo = nullptr;
-    std::vector<SMultiplierItem> multipliers;
-  };
+ protected:
+  // Its "configuration": a record, or the name of one in the definitions.
+  bool ReadCreationData(const CTndVariant& definitions) override;
+  // The whole root takes the click; the progress bar is made on the first stage.
+  void FindStageObjects(libvint::IStage* stage, STridora21BannerStageObjects& objects) override;
 
+ private:
   void TakeItem();
   void ForgetState();
   void CreateProgressControl(libvint::IStage* stage);
@@ -103,20 +98,10 @@ class CTridora21BannerPage : public ITndPokerLobbyPromoBannerPage {
   void PostThroughStage(uint32_t id);
 
   SContext m_context;
-  libvint::IDisplayObject* m_parent = nullptr;
-  TTndString<char> m_pageName;
-  libvint::IStage* m_stage = nullptr;
-  bool m_shown = false;
-  CTndVariant m_definitions;
-  CTndVariant m_pageData;
-  CTndVariant m_creationData;
-  TTndString<char> m_prefix;
   bool m_hideWhenNotActive = false;
   bool m_dashboardBanner = false;
   bool m_combinedViewBanner = false;
   TTndString<char> m_progressObjectName;
-  std::map<libvint::IStage*, SStageObjects> m_stageObjects;
-  SStageObjects* m_current = nullptr;
   std::vector<TndVariantPtr> m_textures;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_loader;
   libvint::IStage* m_loaderStage = nullptr;

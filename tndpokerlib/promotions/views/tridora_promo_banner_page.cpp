@@ -27,7 +27,6 @@
 #include "tndpokerlib/promotions/ipromotion_provider_item_tridora_promo.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/promotions/promotion_page_base.h"
-#include "tndpokerlib/promotions/views/banner_page_root.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/server_time.h"
@@ -133,28 +132,12 @@ CTridoraPromoBannerPage::CTridoraPromoBannerPage(SContext context) : m_context(s
 
 CTridoraPromoBannerPage::~CTridoraPromoBannerPage() = default;
 
-libvint::IDisplayObject* CTridoraPromoBannerPage::GetPageObject() {
-  return m_current != nullptr ? m_current->root.get() : nullptr;
-}
-
-std::shared_ptr<libvint::IDisplayObject> CTridoraPromoBannerPage::GetRootObject() {
-  return m_current != nullptr ? m_current->root : nullptr;
-}
-
 bool CTridoraPromoBannerPage::Monetary() const { return m_context.monetary(); }
 
-bool CTridoraPromoBannerPage::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
-                                     const CTndVariant& definitions) {
-  if (!parent || parent->GetStage() == nullptr || m_stage != nullptr) return false;
-  if (definitions.GetType() != CTndVariant::TYPE_MAP) return false;
-  SetParentObject(parent.get());
-  m_prefix = StringOf(MemberPointer(m_creationData, "pageContainerDefPrefix"));
-  if (m_prefix.empty()) return false;
+bool CTridoraPromoBannerPage::ReadCreationData(const CTndVariant&) {
   const CTndVariant* configuration = MemberPointer(m_creationData, "configuration");
   if (configuration == nullptr || !ReadConfiguration(*configuration)) return false;
   if (m_context.item == nullptr) m_context.item = HubItem();
-  m_definitions = definitions;
-  m_stage = parent->GetStage();
   return true;
 }
 
@@ -180,44 +163,29 @@ bool CTridoraPromoBannerPage::ReadConfiguration(const CTndVariant& configuration
   return true;
 }
 
-void CTridoraPromoBannerPage::BindStageObjects(libvint::IStage* stage, int32_t orientation) {
-  if (stage == nullptr) return;
-  const auto known = m_stageObjects.find(stage);
-  if (known != m_stageObjects.end()) {
-    m_current = &known->second;
-    return;
-  }
-  m_current = nullptr;
-  std::shared_ptr<libvint::CDisplayObject> root =
-      TndCreateBannerPageRoot(m_definitions, m_prefix, orientation, m_parent);
-  if (!root) return;
-  if (m_pageName.empty()) m_pageName = root->GetName();
+void CTridoraPromoBannerPage::FindStageObjects(libvint::IStage* stage, STridoraPromoBannerStageObjects& o) {
   // The whole banner takes the click that selects the running game.
-  root->SetTouchable(true);
-  SStageObjects& o = m_stageObjects[stage];
-  o.root = root;
-  const auto find = [&](const char* suffix) {
-    return dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(m_pageName + suffix, root.get()));
-  };
-  const auto text = [&](const char* suffix) { return dynamic_cast<libvint::CTextField*>(find(suffix)); };
+  o.root->SetTouchable(true);
+  libvint::CDisplayObject* root = o.root.get();
+  const auto find = [&](const char* suffix) { return FindPart(stage, o, suffix); };
+  const auto text = [&](const char* suffix) { return FindPart<libvint::CTextField>(stage, o, suffix); };
   o.panel = find("Panel");
-  o.image = dynamic_cast<libvint::CImage*>(find("ImageBackground"));
+  o.image = FindPart<libvint::CImage>(stage, o, "ImageBackground");
   o.game = find("ActiveJPGameContainer");
   o.countdown = find("CountdownContainer");
   o.prizePool = text("TextPrizePoolValue");
   o.buyIn = text("TextBuyInValue");
-  o.counterDigits = DigitCells(stage, root.get(), m_pageName, "CounterDigit");
+  o.counterDigits = DigitCells(stage, root, m_pageName, "CounterDigit");
   o.timeUnits = text("TextTimeUnits");
-  o.countdownDigits = DigitCells(stage, root.get(), m_pageName, "CountdownDigit");
+  o.countdownDigits = DigitCells(stage, root, m_pageName, "CountdownDigit");
   o.timeBased = find("TimeBasedContainer");
   o.timeBasedInfo = text("TextTimeBasedInfo");
   o.timeBasedHours = find("TimeBasedContainerCountdownHours");
-  o.timeBasedDigits = DigitCells(stage, root.get(), m_pageName, "TimeBasedCounterDigit");
+  o.timeBasedDigits = DigitCells(stage, root, m_pageName, "TimeBasedCounterDigit");
   o.nonMonetary = find("NonMonetaryContainer");
   o.boostedPrizePool = text("NonMonetaryBoostedPrizepool");
   o.boostedStake = text("NonMonetaryBoostedStake");
   o.gameType = text("NonMonetaryGameType");
-  m_current = &o;
 }
 
 bool CTridoraPromoBannerPage::IsActive() {

@@ -9,7 +9,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_tridora_launch_promo_table.h"
-#include "tndpokerlib/promotions/views/ipoker_lobby_promo_banner_page.h"
+#include "tndpokerlib/promotions/views/banner_page_base.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -27,14 +27,37 @@ class IPromotionProviderItemTridoraPromo;
 class ITndAppGlobalThemeService;
 class ITndPokerDBSNGQueuesTable;
 
+// The launch promotion banner's objects on one stage.
+struct STridoraPromoBannerStageObjects {
+  std::shared_ptr<libvint::CDisplayObject> root;
+  libvint::CDisplayObject* panel = nullptr;
+  libvint::CImage* image = nullptr;
+  libvint::CDisplayObject* game = nullptr;
+  libvint::CDisplayObject* countdown = nullptr;
+  libvint::CTextField* prizePool = nullptr;
+  libvint::CTextField* buyIn = nullptr;
+  std::vector<CDigitalDigitCell*> counterDigits;
+  libvint::CTextField* timeUnits = nullptr;
+  std::vector<CDigitalDigitCell*> countdownDigits;
+  libvint::CDisplayObject* timeBased = nullptr;
+  libvint::CTextField* timeBasedInfo = nullptr;
+  libvint::CDisplayObject* timeBasedHours = nullptr;
+  std::vector<CDigitalDigitCell*> timeBasedDigits;
+  libvint::CDisplayObject* nonMonetary = nullptr;
+  libvint::CTextField* boostedPrizePool = nullptr;
+  libvint::CTextField* boostedStake = nullptr;
+  libvint::CTextField* gameType = nullptr;
+};
+
 // The carousel page of the jackpot format's launch promotion (type 3): the
 // running jackpot game with its prize pool, buy-in and games left, or the
 // countdown to the next round, or the timed phase's countdown, or the
 // non-monetary texts, in seven-segment digit cells over a background
 // texture per orientation. A click asks the lobby to select the running
-// game (111242). Owned by the carousel; on its window message thread, the
+// game (111242). Its show data is kept, not read: the banner's figures come
+// from the promotion item. Owned by the carousel; on its window message thread, the
 // container timers' ticks and table updates under the stage lock.
-class CTridoraPromoBannerPage : public ITndPokerLobbyPromoBannerPage {
+class CTridoraPromoBannerPage : public TTndBannerPageBase<STridoraPromoBannerStageObjects> {
  public:
   // What the page reads outside its definitions; the service container's when null.
   struct SContext {
@@ -55,13 +78,6 @@ class CTridoraPromoBannerPage : public ITndPokerLobbyPromoBannerPage {
   CTridoraPromoBannerPage& operator=(const CTridoraPromoBannerPage&) = delete;
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
-  libvint::IDisplayObject* GetPageObject() override;
-  void SetPageData(const CTndVariant& creationData) override { m_creationData = creationData; }
-  // Kept, not read: the banner's figures come from the promotion item.
-  void SetPageShowData(const CTndVariant& bannerData) override { m_pageData = bannerData; }
-  void SetParentObject(libvint::IDisplayObject* parent) override { m_parent = parent; }
-
-  void BindStageObjects(libvint::IStage* stage, int32_t orientation);
   void UpdateView();
   void UpdateCountdown();
   void UpdateTimeBasedCountdown();
@@ -70,38 +86,20 @@ class CTridoraPromoBannerPage : public ITndPokerLobbyPromoBannerPage {
   bool ReadConfiguration(const CTndVariant& configuration);
   bool IsActive();
 
-  // Fails without a parent with a stage, a layout prefix or a configuration, or when created already.
-  bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions) override;
-  bool IsShown() override { return m_shown; }
   bool Show(bool show) override;
   void SetOrientation(int32_t orientation, int32_t extra = 0) override;
   void Resize(int32_t orientation, libvint::IStage* stage) override;
-  std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
+
+ protected:
+  // Its "configuration", which it needs; the hub's item unless given.
+  bool ReadCreationData(const CTndVariant& definitions) override;
+  // The whole root takes the click.
+  void FindStageObjects(libvint::IStage* stage, STridoraPromoBannerStageObjects& objects) override;
 
  private:
   struct SGame {
     TTndString<char> buyInTextId;
     CTndVariant layouts[2];
-  };
-  struct SStageObjects {
-    std::shared_ptr<libvint::CDisplayObject> root;
-    libvint::CDisplayObject* panel = nullptr;
-    libvint::CImage* image = nullptr;
-    libvint::CDisplayObject* game = nullptr;
-    libvint::CDisplayObject* countdown = nullptr;
-    libvint::CTextField* prizePool = nullptr;
-    libvint::CTextField* buyIn = nullptr;
-    std::vector<CDigitalDigitCell*> counterDigits;
-    libvint::CTextField* timeUnits = nullptr;
-    std::vector<CDigitalDigitCell*> countdownDigits;
-    libvint::CDisplayObject* timeBased = nullptr;
-    libvint::CTextField* timeBasedInfo = nullptr;
-    libvint::CDisplayObject* timeBasedHours = nullptr;
-    std::vector<CDigitalDigitCell*> timeBasedDigits;
-    libvint::CDisplayObject* nonMonetary = nullptr;
-    libvint::CTextField* boostedPrizePool = nullptr;
-    libvint::CTextField* boostedStake = nullptr;
-    libvint::CTextField* gameType = nullptr;
   };
   struct SQueueFigures {
     TTndString<char> tag;
@@ -119,14 +117,6 @@ class CTridoraPromoBannerPage : public ITndPokerLobbyPromoBannerPage {
   void StartBackgroundLoad(const CTndVariant& texture);
 
   SContext m_context;
-  libvint::IDisplayObject* m_parent = nullptr;
-  TTndString<char> m_pageName;
-  libvint::IStage* m_stage = nullptr;
-  bool m_shown = false;
-  CTndVariant m_definitions;
-  CTndVariant m_pageData;
-  CTndVariant m_creationData;
-  TTndString<char> m_prefix;
   bool m_hideWhenNotActive = false;
   bool m_hidePanelWhenNotActive = false;
   std::map<TTndString<char>, SGame> m_games;
@@ -134,8 +124,6 @@ class CTridoraPromoBannerPage : public ITndPokerLobbyPromoBannerPage {
   TTndString<char> m_appliedGameType;
   TTndString<char> m_activePhaseTextId;
   TTndString<char> m_idlePhaseTextId;
-  std::map<libvint::IStage*, SStageObjects> m_stageObjects;
-  SStageObjects* m_current = nullptr;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_loader;
   bool m_requestPending = false;
   int32_t m_loads = 0;

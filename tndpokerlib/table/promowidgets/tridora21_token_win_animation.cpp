@@ -1,9 +1,9 @@
 #include "tndpokerlib/table/promowidgets/tridora21_token_win_animation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
+#include "foundation/random_seed_provider.h"
 #include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/itween_animation.h"
@@ -66,7 +66,7 @@ void ReadInt(const CTndVariant* variables, const char* key, int32_t& out) {
 }  // namespace
 
 CTridora21TokenWinAnimation::CTridora21TokenWinAnimation()
-    : m_random(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+    : m_random(CTndRandomSeedProvider::GetInstance()->NextSeed()) {}
 
 CTridora21TokenWinAnimation::~CTridora21TokenWinAnimation() = default;
 

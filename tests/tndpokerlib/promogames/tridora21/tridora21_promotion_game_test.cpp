@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/random_seed_provider.h"
 #include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/key_frame_animation_creators.h"
@@ -84,6 +85,8 @@ tndpokerlib::STndDataStoreContext SettingsContext(tndpokerlib::CRecordingPoster&
 class Tridora21PromotionGameTest : public nativetest::CNativeEngineTest {
  protected:
   void SetUp() override {
+    // Each wheel made from here on draws its spins from seed 21, 22, ...
+    CTndRandomSeedProvider::GetInstance()->FixForTests(kFirstSeed);
     m_previousDirectory = std::filesystem::current_path();
     std::filesystem::current_path(platform::folders::ExecutableDirectory().c_str());
     platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
@@ -119,7 +122,9 @@ class Tridora21PromotionGameTest : public nativetest::CNativeEngineTest {
     nativetest::CNativeEngineTest::TearDown();
     platform::clock::UseSystemSource();
     std::filesystem::current_path(m_previousDirectory);
+    CTndRandomSeedProvider::GetInstance()->UseClock();
   }
+  static constexpr uint64_t kFirstSeed = 21;
   libvint::CGameModulesManager* Modules() { return m_boss->GetGameModulesManager(); }
   bool Open(int32_t tier) {
     m_moduleId = Modules()->GenerateId();
@@ -129,7 +134,6 @@ class Tridora21PromotionGameTest : public nativetest::CNativeEngineTest {
     if (Modules()->CreateGameModule(&m_moduleId, "tridora21", &startArgs, nullptr) != 0) return false;
     m_game = std::dynamic_pointer_cast<Game>(Modules()->GetGameModule(m_moduleId));
     if (!m_game) return false;
-    m_game->SeedDraws(21);
     m_game->UseUserSettings(&m_settings);
     CTndVariant params =
         ParseJson(R"({"promoGameId": "tridora21", "promoGameData": {"tier": )" + std::to_string(tier) + "}}");
@@ -192,6 +196,13 @@ class Tridora21PromotionGameTest : public nativetest::CNativeEngineTest {
   }
   STridora21Sector& Sector(int32_t index) { return *m_game->GetWheelView()->GetSector(index); }
   std::string Text(const STridora21AnimatedObject& part) { return part.text ? part.text->GetText().c_str() : "?"; }
+  // What the engine drew for the spin: start sector, direction, near-miss step, spin time, battles.
+  std::string Draws() {
+    const STridora21SpinDraws& d = m_game->GetDraws();
+    return "sector " + std::to_string(d.startSector) + ", direction " + std::to_string(d.direction) + ", near miss " +
+           std::to_string(d.nearMissStep) + ", " + std::to_string(d.spinTimeMs) + " ms, " +
+           std::to_string(d.battleCount) + " battles";
+  }
   float HighlightAlpha(int32_t sector) {
     const STridora21AnimatedObject& part = Sector(sector).highlight;
     return part.image ? part.image->GetAlpha() : -1.0f;
@@ -252,6 +263,7 @@ TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLand
 
   m_game->OnPromoGameMessage(ParseJson(Spin(1, "[3,6]", "Ticket\\n100 EUR")));
   ASSERT_TRUE(ReachState(Game::kStateAfterPlay));
+  EXPECT_EQ(Draws(), "sector 1, direction -1, near miss 0, 2426 ms, 2 battles") << "seed 21's draws";
   ASSERT_TRUE(ReachState(Game::kStateLanding));
   EXPECT_EQ(m_game->GetWheelStorage()->PeekResult(), 2);
   EXPECT_FLOAT_EQ(HighlightAlpha(2), 1.0f) << "the lit sector";
@@ -281,6 +293,30 @@ TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLand
   EXPECT_FALSE(Sector(5).ticket.object->IsVisible());
   EXPECT_EQ(m_game->GetWheelTier(), 0) << "the only tier with tokens left";
   EXPECT_FALSE(m_game->GetInfoPopup()->IsShown()) << "not again after a round";
+}
+
+// Wheels opened one after another in a test draw from seeds of their own;
+// the provider fixed at a seed again replays its wheel's spin.
+TEST_F(Tridora21PromotionGameTest, EachWheelDrawsItsSpinFromItsOwnRepeatableSeed) {
+  const struct {
+    // 0: the provider goes on with its sequence.
+    uint64_t fixAgainAt;
+    const char* draws;
+  } cases[] = {
+      {0, "sector 1, direction -1, near miss 0, 2426 ms, 2 battles"},
+      {0, "sector 5, direction -1, near miss 1, 2454 ms, 2 battles"},
+      {kFirstSeed, "sector 1, direction -1, near miss 0, 2426 ms, 2 battles"},
+  };
+  for (const auto& c : cases) {
+    if (c.fixAgainAt != 0) CTndRandomSeedProvider::GetInstance()->FixForTests(c.fixAgainAt);
+    ASSERT_TRUE(LoggedIn(Login("[1,0,0]"), 0));
+    ASSERT_TRUE(ReachState(Game::kStateReady));
+    ASSERT_TRUE(Press("tridora21ButtonSpin"));
+    m_game->OnPromoGameMessage(ParseJson(Spin(0, "[4]", "5 EUR")));
+    ASSERT_TRUE(ReachState(Game::kStateAfterPlay));
+    EXPECT_EQ(Draws(), c.draws);
+    Close();
+  }
 }
 
 TEST_F(Tridora21PromotionGameTest, RoundsEndOrAreRefusedAsTheirRepliesSay) {
