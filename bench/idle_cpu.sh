@@ -9,6 +9,10 @@
 # IDLE_CPU_DOUBLE_OPTIONS adds options to the test double's: with
 # "--mtt-table" the player is seated at a tournament table after the login,
 # whose notices end within 30 s (settle for 60 s to measure the idle table).
+# IDLE_CPU_DISPLAY picks the X display number (default one at random from
+# 200-699). The client runs in a home of its own each time: with the user's
+# home, a client of the user's already running there would take the command
+# line over and this one would quit.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 settle=${IDLE_CPU_SETTLE:-20}
@@ -28,7 +32,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 measure() {
   local client=$1 display xvfb double_pid client_pid before after home
-  display=":$((200 + RANDOM % 500))"
+  display=":${IDLE_CPU_DISPLAY:-$((200 + RANDOM % 500))}"
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 50); do
