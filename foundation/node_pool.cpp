@@ -48,8 +48,17 @@ constexpr size_t ChunkSize(size_t classIndex) {
   return std::bit_floor(blockBytes <= 128 ? blockBytes * 256 : std::max<size_t>(32 * blockBytes, 32768));
 }
 
+// The blocks of a chunk start after its header at one of a few offsets, 16
+// bytes apart, in turn. Chunks are aligned alike, so without it the n-th
+// block of every chunk of a class would share the low twelve bits of its
+// address, and copying a tree (whose copy takes its blocks in the order the
+// original did) would store to addresses that the processor takes for the
+// ones it is loading from, and wait each time.
+constexpr size_t ColourBytes(size_t classIndex) { return std::min<size_t>(256, ChunkSize(classIndex) / 32); }
+
 constexpr int32_t ChunkBlocks(size_t classIndex) {
-  return static_cast<int32_t>((ChunkSize(classIndex) - kChunkHeaderBytes) / ClassBytes(classIndex));
+  return static_cast<int32_t>((ChunkSize(classIndex) - kChunkHeaderBytes - ColourBytes(classIndex)) /
+                              ClassBytes(classIndex));
 }
 
 // The blocks a thread's list of a class holds when full: about 64 KB, or a
@@ -208,7 +217,9 @@ class CDepot {
     char* const chunk = static_cast<char*>(MapChunk(ChunkSize(classIndex)));
     new (chunk) SChunk();
     SFreeList batch{nullptr, blocks};
-    char* const first = chunk + kChunkHeaderBytes;
+    const size_t colours = ColourBytes(classIndex) / 16 + 1;
+    const size_t colour = m_chunksMapped.fetch_add(1, std::memory_order_relaxed) % colours;
+    char* const first = chunk + kChunkHeaderBytes + colour * 16;
     for (int32_t i = blocks; i > 0; --i) batch.Push(first + (i - 1) * blockBytes);
     return batch;
   }
@@ -303,6 +314,7 @@ class CDepot {
     g_chunksReturned.fetch_add(1, std::memory_order_relaxed);
   }
 
+  std::atomic<size_t> m_chunksMapped{0};
   std::mutex m_mutex;
   SFreeBlock* m_batches[kClassCount] = {};
   size_t m_unsortedBatches = 0;
