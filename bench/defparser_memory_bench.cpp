@@ -221,6 +221,28 @@ void BM_cJSONPeak_LanguageFileAsJson(benchmark::State& state) { ParseWithCJson(s
 void BM_DefParsePeak_Language50KB(benchmark::State& state) { ParseWithDefinitionParser(state, LargeLanguage()); }
 void BM_cJSONPeak_Language50KB(benchmark::State& state) { ParseWithCJson(state, LargeLanguage()); }
 void BM_DefParsePeak_Lobby5MB(benchmark::State& state) { ParseWithDefinitionParser(state, LargeLobby()); }
+
+// What the node pool holds once the 5 MB list's tree is gone: its chunks
+// while the tree lives, right after it was freed (kept for the next parse),
+// and once the wholly free chunks went back.
+void BM_PoolChunks_Lobby5MB(benchmark::State& state) {
+  constexpr double kMiB = 1024.0 * 1024.0;
+  double whileHeld = 0;
+  double afterFree = 0;
+  for (auto _ : state) {
+    {
+      CTndVariant tree;
+      tnddefparser::CTndDefinitionParser2 parser(LargeLobby().c_str(), static_cast<int>(LargeLobby().size()));
+      parser.ParseVariant(tree);
+      whileHeld = static_cast<double>(CTndNodePool::ChunkBytes()) / kMiB;
+    }
+    afterFree = static_cast<double>(CTndNodePool::ChunkBytes()) / kMiB;
+  }
+  CTndNodePool::ReleaseFreeChunks();
+  state.counters["chunk_mib_tree_held"] = whileHeld;
+  state.counters["chunk_mib_tree_freed"] = afterFree;
+  state.counters["chunk_mib_released"] = static_cast<double>(CTndNodePool::ChunkBytes()) / kMiB;
+}
 void BM_cJSONPeak_Lobby5MB(benchmark::State& state) { ParseWithCJson(state, LargeLobby()); }
 void BM_DefParsePeak_Lobby(benchmark::State& state) { ParseWithDefinitionParser(state, Lobby()); }
 void BM_cJSONPeak_Lobby(benchmark::State& state) { ParseWithCJson(state, Lobby()); }
@@ -245,6 +267,7 @@ BENCHMARK(BM_cJSONPeak_Act)->Iterations(20);
 BENCHMARK(BM_DefParsePeak_ServerBodies)->Iterations(10);
 BENCHMARK(BM_cJSONPeak_ServerBodies)->Iterations(10);
 BENCHMARK(BM_DefParsePeak_Lobby5MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoolChunks_Lobby5MB)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cJSONPeak_Lobby5MB)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
