@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -39,14 +38,11 @@ constexpr size_t ClassIndex(size_t bytes) { return ((bytes < 16 ? 16 : bytes) - 
 
 constexpr size_t ClassBytes(size_t classIndex) { return (classIndex + 1) * CTndNodePool::kBlockGranularity; }
 
-// A chunk holds about 256 blocks of up to 128 bytes and about 32 KB of larger
-// ones (map arrays), since a class of large blocks may be little used. Its
-// size is a power of two and its address a multiple of it, so that a block
-// finds its chunk's header by masking its own address.
-constexpr size_t ChunkSize(size_t classIndex) {
-  const size_t blockBytes = ClassBytes(classIndex);
-  return std::bit_floor(blockBytes <= 128 ? blockBytes * 256 : std::max<size_t>(32 * blockBytes, 32768));
-}
+// A chunk is 64 KB whatever its class: each is a mapping of its own, and a
+// process may hold only so many (some 65,000 on Linux), so a large tree must
+// not take one per 4 KB. Its address is a multiple of its size, so that a
+// block finds its chunk's header by masking its own address.
+constexpr size_t ChunkSize(size_t) { return 65536; }
 
 // The blocks of a chunk start after its header at one of a few offsets, 16
 // bytes apart, in turn. Chunks are aligned alike, so without it the n-th

@@ -9,7 +9,7 @@
 // itself. Every thread keeps a few free blocks of each size, so the common
 // path takes no lock; a block may be freed on any thread, where it joins that
 // thread's blocks. Beyond those, free blocks go back to the chunk they came
-// from, and a chunk all of whose blocks came back returns to the general heap
+// from, and a chunk all of whose blocks came back returns to the system
 // once it has stayed unused for a while (one per size is kept, so that a
 // parse freeing and rebuilding its tree finds its chunks still there).
 //   void* block = CTndNodePool::Allocate(48); ... CTndNodePool::Free(block, 48);
@@ -23,7 +23,7 @@ class CTndNodePool {
   // of entries of 56 bytes wastes none.
   static constexpr size_t kBlockGranularity = 8;
   // How long a chunk whose blocks all came back stays for reuse before it
-  // returns to the heap.
+  // returns to the system.
   static constexpr int64_t kFreeChunkLingerMilliseconds = 1000;
 
   // The alignment of a block of `bytes`: 16 where its size class is a
@@ -51,7 +51,7 @@ class CTndNodePool {
   struct SStatistics {
     // The bytes of the chunks the pool holds now.
     size_t chunkBytes = 0;
-    // Chunks taken from and given back to the general heap, ever.
+    // Chunks taken from and given back to the system, ever.
     uint64_t chunksTaken = 0;
     uint64_t chunksReturned = 0;
   };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -59,15 +60,17 @@ void ExpectDistinctAlignedBlocks(const std::vector<SBlock>& blocks) {
   }
 }
 
+// The size of every chunk of the pool.
+constexpr size_t kChunkBytes = 65536;
+
 TEST(CTndNodePoolTest, GivesDistinctAlignedBlocksOfEverySize) {
   // Node sizes in steps of 7, then map array sizes in larger ones; each class
-  // spans several chunks (of 256 small blocks or about 32 KB of large ones),
-  // and the pool keeps what it took.
+  // spans several chunks of 64 KB.
   std::vector<size_t> sizes;
   for (size_t bytes = 1; bytes < CTndNodePool::kMaxBlockBytes; bytes += bytes <= 128 ? 7 : 97) sizes.push_back(bytes);
   sizes.push_back(CTndNodePool::kMaxBlockBytes);
   for (const size_t bytes : sizes) {
-    const size_t count = bytes <= 128 ? 600 : 3 * 32768 / bytes + 1;
+    const size_t count = 3 * kChunkBytes / std::max<size_t>(bytes, 16) + 1;
     const std::vector<SBlock> blocks = AllocateBlocks(count, bytes);
     ExpectDistinctAlignedBlocks(blocks);
     FreeBlocks(blocks);
@@ -123,10 +126,10 @@ TEST(CTndNodePoolTest, KeepsTreesIntactWhenBuiltAndFreedOnDifferentThreads) {
   EXPECT_TRUE(ParseTables(300).Equals(expected));
 }
 
-// The chunk tests use a size no other test uses: a chunk of 32 KB holds 32
+// The chunk tests use a size no other test uses: a chunk of 64 KB holds 65
 // blocks of it, and 40 chunks' worth is far beyond what a thread keeps.
 constexpr size_t kChunkTestBytes = 1000;
-constexpr size_t kChunkTestBlocks = 40 * 32;
+constexpr size_t kChunkTestBlocks = 40 * 65;
 
 class CTndNodePoolChunksTest : public testing::Test {
  protected:
@@ -146,7 +149,7 @@ class CTndNodePoolChunksTest : public testing::Test {
   // Every chunk of the test's size is back but the one kept.
   void ExpectAllButOneReturned() const {
     EXPECT_GE(ChunksReturned() + 1, ChunksTaken());
-    EXPECT_LE(CTndNodePool::Statistics().chunkBytes, m_before.chunkBytes + 32768);
+    EXPECT_LE(CTndNodePool::Statistics().chunkBytes, m_before.chunkBytes + kChunkBytes);
   }
 
   uint64_t ChunksTaken() const { return CTndNodePool::Statistics().chunksTaken - m_before.chunksTaken; }
