@@ -8,8 +8,10 @@
 // a lobby table list of 5 MB. This program counts every allocation (global
 // operator new and cJSON's hooks, both through malloc), so it holds only these
 // benchmarks. The variant node pool's blocks count at their class sizes while
-// the parse holds them, its chunks not at all: the pool keeps its chunks for
-// the process's life, and a warm process reuses them for every parse.
+// the parse holds them, its chunks not at all: the pool maps them from the
+// system, outside the heap, and a warm process reuses them for every parse.
+// A second counter ("heap_bytes_per_byte") counts each heap block with the
+// word the allocator keeps before it, as the heap spends it.
 
 #include <benchmark/benchmark.h>
 #include <cjson/cJSON.h>
@@ -34,25 +36,36 @@
 
 namespace {
 
-size_t g_inUse = 0;
-long long g_peak = 0;
+// The allocator's own word before each block it hands out.
+constexpr size_t kHeapBlockHeader = sizeof(size_t);
 
-// Heap bytes outside the pool's chunks plus the pool blocks this thread holds.
-long long InUse() {
-  return static_cast<long long>(g_inUse) - static_cast<long long>(CTndNodePool::ChunkBytes()) +
-         CTndNodePool::ThreadBlockBytes();
+size_t g_inUse = 0;
+size_t g_heapBlocks = 0;
+long long g_peak = 0;
+long long g_heapPeak = 0;
+
+// Heap bytes in use plus the pool blocks this thread holds.
+long long InUse() { return static_cast<long long>(g_inUse) + CTndNodePool::ThreadBlockBytes(); }
+
+long long HeapInUse() { return InUse() + static_cast<long long>(g_heapBlocks * kHeapBlockHeader); }
+
+void SamplePeak() {
+  g_peak = std::max(g_peak, InUse());
+  g_heapPeak = std::max(g_heapPeak, HeapInUse());
 }
 
 void* Counted(void* block) {
   if (block == nullptr) return nullptr;
   g_inUse += malloc_usable_size(block);
-  g_peak = std::max(g_peak, InUse());
+  ++g_heapBlocks;
+  SamplePeak();
   return block;
 }
 
 void Uncounted(void* block) {
   if (block == nullptr) return;
   g_inUse -= malloc_usable_size(block);
+  --g_heapBlocks;
   std::free(block);
 }
 
@@ -99,6 +112,7 @@ std::string AsJson(const std::string& definitionText) {
 template <class TParse>
 void MeasurePeak(benchmark::State& state, const std::vector<const std::string*>& texts, TParse parse) {
   long long highest = 0;
+  long long highestHeap = 0;
   size_t bytes = 0;
   for (const std::string* text : texts) bytes += text->size();
   // A first parse outside the rounds: what a process allocates once (the
@@ -106,20 +120,24 @@ void MeasurePeak(benchmark::State& state, const std::vector<const std::string*>&
   for (const std::string* text : texts) parse(*text);
   for (auto _ : state) {
     long long sum = 0;
+    long long heapSum = 0;
     for (const std::string* text : texts) {
       const long long before = InUse();
+      const long long heapBefore = HeapInUse();
       g_peak = before;
+      g_heapPeak = heapBefore;
       parse(*text);
       sum += g_peak - before;
+      heapSum += g_heapPeak - heapBefore;
     }
     highest = std::max(highest, sum);
+    highestHeap = std::max(highestHeap, heapSum);
   }
   state.counters["peak_bytes_per_byte"] = static_cast<double>(highest) / static_cast<double>(bytes);
+  state.counters["heap_bytes_per_byte"] = static_cast<double>(highestHeap) / static_cast<double>(bytes);
   state.counters["text_bytes"] = static_cast<double>(bytes);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-
-void SamplePeak() { g_peak = std::max(g_peak, InUse()); }
 
 void ParseWithDefinitionParser(benchmark::State& state, const std::vector<const std::string*>& texts) {
   MeasurePeak(state, texts, [](const std::string& text) {
@@ -203,6 +221,28 @@ void BM_cJSONPeak_LanguageFileAsJson(benchmark::State& state) { ParseWithCJson(s
 void BM_DefParsePeak_Language50KB(benchmark::State& state) { ParseWithDefinitionParser(state, LargeLanguage()); }
 void BM_cJSONPeak_Language50KB(benchmark::State& state) { ParseWithCJson(state, LargeLanguage()); }
 void BM_DefParsePeak_Lobby5MB(benchmark::State& state) { ParseWithDefinitionParser(state, LargeLobby()); }
+
+// What the node pool holds once the 5 MB list's tree is gone: its chunks
+// while the tree lives, right after it was freed (kept for the next parse),
+// and once the wholly free chunks went back.
+void BM_PoolChunks_Lobby5MB(benchmark::State& state) {
+  constexpr double kMiB = 1024.0 * 1024.0;
+  double whileHeld = 0;
+  double afterFree = 0;
+  for (auto _ : state) {
+    {
+      CTndVariant tree;
+      tnddefparser::CTndDefinitionParser2 parser(LargeLobby().c_str(), static_cast<int>(LargeLobby().size()));
+      parser.ParseVariant(tree);
+      whileHeld = static_cast<double>(CTndNodePool::ChunkBytes()) / kMiB;
+    }
+    afterFree = static_cast<double>(CTndNodePool::ChunkBytes()) / kMiB;
+  }
+  CTndNodePool::ReleaseFreeChunks();
+  state.counters["chunk_mib_tree_held"] = whileHeld;
+  state.counters["chunk_mib_tree_freed"] = afterFree;
+  state.counters["chunk_mib_released"] = static_cast<double>(CTndNodePool::ChunkBytes()) / kMiB;
+}
 void BM_cJSONPeak_Lobby5MB(benchmark::State& state) { ParseWithCJson(state, LargeLobby()); }
 void BM_DefParsePeak_Lobby(benchmark::State& state) { ParseWithDefinitionParser(state, Lobby()); }
 void BM_cJSONPeak_Lobby(benchmark::State& state) { ParseWithCJson(state, Lobby()); }
@@ -227,6 +267,7 @@ BENCHMARK(BM_cJSONPeak_Act)->Iterations(20);
 BENCHMARK(BM_DefParsePeak_ServerBodies)->Iterations(10);
 BENCHMARK(BM_cJSONPeak_ServerBodies)->Iterations(10);
 BENCHMARK(BM_DefParsePeak_Lobby5MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoolChunks_Lobby5MB)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cJSONPeak_Lobby5MB)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

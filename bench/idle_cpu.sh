@@ -9,6 +9,10 @@
 # IDLE_CPU_DOUBLE_OPTIONS adds options to the test double's: with
 # "--mtt-table" the player is seated at a tournament table after the login,
 # whose notices end within 30 s (settle for 60 s to measure the idle table).
+# IDLE_CPU_DISPLAY picks the X display number (default one at random from
+# 200-699). The client runs in a home of its own each time: with the user's
+# home, a client of the user's already running there would take the command
+# line over and this one would quit.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 settle=${IDLE_CPU_SETTLE:-20}
@@ -27,8 +31,8 @@ ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 measure() {
-  local client=$1 display xvfb double_pid client_pid before after
-  display=":$((200 + RANDOM % 500))"
+  local client=$1 display xvfb double_pid client_pid before after home
+  display=":${IDLE_CPU_DISPLAY:-$((200 + RANDOM % 500))}"
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 50); do
@@ -41,7 +45,12 @@ measure() {
   read -r announcement <&"${DOUBLE[0]}" || true
   local config
   config=$(/usr/bin/python3 -c 'import json, sys; print(json.loads(sys.argv[1])["config"])' "$announcement")
-  DISPLAY=$display TND_CLIENT_CONFIG_URL="$config" "$client" ticket=demo >/dev/null 2>&1 &
+  # A home of its own: a fresh cache each run, and no other running client
+  # of the user's to hand the command line to in place of starting.
+  home=$(mktemp -d)
+  mkdir -m 700 "$home/run"
+  env HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+    DISPLAY="$display" TND_CLIENT_CONFIG_URL="$config" "$client" ticket=demo >/dev/null 2>&1 &
   client_pid=$!
   sleep "$settle"
   before=$(cpu_ticks "$client_pid")
@@ -52,6 +61,7 @@ measure() {
   stop "$client_pid"
   stop "$double_pid"
   stop "$xvfb"
+  rm -rf "$home"
 }
 
 # Asks a process to end, and ends it when it has not within 5 s.
