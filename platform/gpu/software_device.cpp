@@ -167,6 +167,8 @@ bool CSoftwareDevice::BeginDraw() {
   if (m_rasterizer.scissor) region = Intersect(region, m_scissor);
   if (!m_frameClip.IsEmpty()) region = Intersect(region, m_frameClip);
   if (region.IsEmpty()) return false;
+  // A draw outside a tracked frame changes what the buffer holds.
+  if (m_target == nullptr) m_hasLastFrame = false;
 
   m_resources.vertexConstants = m_vertexConstants;
   m_resources.pixelConstants = m_pixelConstants;
@@ -463,11 +465,8 @@ void CSoftwareDevice::DrawLines(uint32_t firstVertex, uint32_t vertexCount) {
 
 bool CSoftwareDevice::Present() {
   if (!m_hasSwapChain) return false;
-  // A tracked frame that changed nothing is in the front buffer already.
-  if (!m_frameUnchanged) {
-    std::swap(m_back, m_front);
-    m_hasLastFrame = m_trackedFramePending;
-  }
+  // A tracked frame that changed nothing left the last one in the buffer.
+  if (!m_frameUnchanged) m_hasLastFrame = m_trackedFramePending;
   m_trackedFramePending = false;
   ++m_presentedFrames;
   return true;
@@ -475,13 +474,11 @@ bool CSoftwareDevice::Present() {
 
 bool CSoftwareDevice::AllocateBuffers(int32_t width, int32_t height) {
   CSurface back;
-  CSurface front;
-  if (!back.Resize(width, height) || !front.Resize(width, height)) return false;
+  if (!back.Resize(width, height)) return false;
   m_hasLastFrame = false;
   m_trackedFramePending = false;
   m_frameUnchanged = false;
   m_back = std::move(back);
-  m_front = std::move(front);
   return true;
 }
 

@@ -22,16 +22,17 @@ struct SRecordedDraw;
 enum class EDrawKind : uint8_t;
 
 // The software device that stands in for a Direct3D device and the swap chain
-// of one window: a back buffer the frame is drawn into, a front buffer that
-// holds the last presented frame, and the pipeline state draws use (render
-// target, viewport, scissor, program, constants, texture units, blend, depth,
-// stencil and culling). Draws are done when their call returns: a draw
-// over enough pixels is split into horizontal bands drawn on the shared
-// CBandPool, pixel for pixel what one thread draws. One thread draws and
-// presents (the window's render thread); the device takes no lock, only the
-// textures are shared with other threads. A tracked frame (BeginTrackedFrame)
-// is drawn only where it differs from the last one, and not at all when
-// nothing differs.
+// of one window: one buffer the frame is drawn into, which also holds the
+// presented frame until the next draws (the window system copies a frame
+// when it is presented, so a second buffer would only hold a copy of it),
+// and the pipeline state draws use (render target, viewport, scissor,
+// program, constants, texture units, blend, depth, stencil and culling).
+// Draws are done when their call returns: a draw over enough pixels is split
+// into horizontal bands drawn on the shared CBandPool, pixel for pixel what
+// one thread draws. One thread draws and presents (the window's render
+// thread); the device takes no lock, only the textures are shared with other
+// threads. A tracked frame (BeginTrackedFrame) is drawn only where it differs
+// from the last one, and not at all when nothing differs.
 //   CSoftwareDevice device; device.CreateSwapChain(800, 600);
 //   device.SetProgram(program); device.SetVertexBuffer(vertices, size, 40);
 //   device.DrawTriangles(0, 6); device.Present();
@@ -42,22 +43,32 @@ class CSoftwareDevice {
   CSoftwareDevice(const CSoftwareDevice&) = delete;
   CSoftwareDevice& operator=(const CSoftwareDevice&) = delete;
 
-  // Both buffers at the size; false, creating nothing, when CSurface refuses the size.
+  // The buffer at the size; false, creating nothing, when CSurface refuses the size.
   bool CreateSwapChain(int32_t width, int32_t height);
   bool HasSwapChain() const { return m_hasSwapChain; }
-  // Reallocates both buffers at the size; false without a swap chain or for
-  // a refused size, which keeps the buffers as they were.
+  // Reallocates the buffer at the size; false without a swap chain or for
+  // a refused size, which keeps the buffer as it was.
   bool ResizeSwapChain(int32_t width, int32_t height);
 
-  CSurface& GetBackBuffer() { return m_back; }
+  // The buffer to write into outside the device's draws (a clear): the
+  // next tracked frame is drawn whole, as it no longer holds the last one.
+  CSurface& GetBackBuffer() {
+    m_hasLastFrame = false;
+    return m_back;
+  }
   const CSurface& GetBackBuffer() const { return m_back; }
-  // The last presented frame, as the window shows it.
-  const CSurface& GetFrontBuffer() const { return m_front; }
+  // The last presented frame, as the window shows it, until the next frame
+  // draws: the back buffer itself. Read it on the thread that draws; other
+  // threads read the window system's copy of the frame presented, or take
+  // their copy at the window's frame-finished event.
+  const CSurface& GetFrontBuffer() const { return m_back; }
 
   // Where draws go: an off-screen surface the caller keeps alive while it is
   // set, or null for the back buffer (the default).
   void SetRenderTarget(CSurface* target) { m_target = target; }
-  CSurface& GetRenderTarget() { return m_target ? *m_target : m_back; }
+  // The render target to write into outside the device's draws; the back
+  // buffer's makes the next tracked frame whole, as GetBackBuffer does.
+  CSurface& GetRenderTarget() { return m_target ? *m_target : GetBackBuffer(); }
   // (0, 0, width, height) of the render target; empty when it has no pixels.
   SRect GetRenderTargetRect() const;
 
@@ -127,9 +138,9 @@ class CSoftwareDevice {
   void BeginTrackedFrame();
   bool IsTracking() const { return m_tracking; }
   // Compares the frame's draws with the last tracked frame's. When they are
-  // the same, draws nothing and answers false: the front buffer still holds
-  // the frame. Otherwise draws the bounds of the draws that differ (their
-  // union, every draw clipped to it) over a copy of the front buffer, the
+  // the same, draws nothing and answers false: the buffer still holds the
+  // frame. Otherwise draws the bounds of the draws that differ (their
+  // union, every draw clipped to it) over the last frame in the buffer, the
   // whole frame when there is no last frame to compare with (the first, one
   // after a resize or after an untracked frame), and answers true: present it.
   bool FinishTrackedFrame();
@@ -137,15 +148,14 @@ class CSoftwareDevice {
   // then on when called: a frame that renders to a texture reads its draws'
   // pixels before it ends. The next tracked frame is drawn whole.
   void StopTracking();
-  // The surface holding the frame just finished, before it is presented: the
-  // back buffer, or the front buffer when the tracked frame changed nothing.
-  const CSurface& GetFinishedFrame() const { return m_frameUnchanged ? m_front : m_back; }
+  // The surface holding the frame just finished, before it is presented.
+  const CSurface& GetFinishedFrame() const { return m_back; }
   // What the last tracked frame drew: the whole back buffer, the union of
   // what differed, or nothing (empty) when nothing did.
   const SRect& GetTrackedDamage() const { return m_trackedDamage; }
 
  private:
-  // Both buffers at the size, or nothing changed when the size is refused.
+  // The buffer at the size, or nothing changed when the size is refused.
   bool AllocateBuffers(int32_t width, int32_t height);
   // Takes the textures' images and hands the state to the rasteriser; false
   // when nothing can be drawn.
@@ -222,7 +232,6 @@ class CSoftwareDevice {
 
   bool m_hasSwapChain = false;
   CSurface m_back;
-  CSurface m_front;
   CSurface* m_target = nullptr;
   SRect m_viewport;
   SRect m_scissor;
@@ -242,8 +251,8 @@ class CSoftwareDevice {
   uint64_t m_presentedFrames = 0;
 
   // The tracked frame's draws (the first m_recordCount; the records are kept
-  // for their storage) and the last tracked frame's, which the front buffer
-  // holds when m_hasLastFrame.
+  // for their storage) and the last tracked frame's, which the buffer holds
+  // when m_hasLastFrame: a draw into it outside a tracked frame clears that.
   bool m_tracking = false;
   bool m_hasLastFrame = false;
   // A changed tracked frame was drawn and waits to be presented.

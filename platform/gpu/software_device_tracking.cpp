@@ -270,7 +270,6 @@ bool CSoftwareDevice::FinishTrackedFrame() {
   if (damage == whole) {
     m_back.ClearColour({0.0f, 0.0f, 0.0f, 1.0f});
   } else {
-    std::memcpy(m_back.GetColourData(), m_front.GetColourBytes().data(), m_front.GetColourBytes().size());
     ClearColourIn(m_back, damage);
     m_frameClip = damage;
   }

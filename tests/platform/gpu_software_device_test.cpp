@@ -108,12 +108,13 @@ TEST(GpuSurface, HoldsEachPlaneOnlyOnceUsed) {
   EXPECT_EQ(surface.GetColourBytes(), Repeat({0, 0, 255, 255}, 4));
   EXPECT_EQ(surface.GetPlaneBytes(), 16u);
 
-  // A 2D frame presented: the front buffer holds its colour only, the new
-  // back buffer (never drawn into) nothing; a depth-tested draw gives the
-  // back buffer its colour and depth planes, not a stencil plane.
+  // A 2D frame presented: the swap chain's one buffer holds its colour
+  // only, shown in place (no second buffer); a depth-tested draw adds the
+  // depth plane, not a stencil plane.
   CSoftwareDevice device;
   ASSERT_TRUE(device.CreateSwapChain(4, 2));
-  EXPECT_EQ(device.GetBackBuffer().GetPlaneBytes() + device.GetFrontBuffer().GetPlaneBytes(), 0u);
+  EXPECT_EQ(&device.GetFrontBuffer(), &device.GetBackBuffer());
+  EXPECT_EQ(device.GetBackBuffer().GetPlaneBytes(), 0u);
   device.SetProgram(&ProbeProgram());
   const SFloat4 red{1, 0, 0, 1};
   const std::vector<SProbeVertex> quad = {{{-1, -1, 0.5f, 1}, red}, {{-1, 1, 0.5f, 1}, red}, {{1, 1, 0.5f, 1}, red},
@@ -125,7 +126,6 @@ TEST(GpuSurface, HoldsEachPlaneOnlyOnceUsed) {
   ASSERT_TRUE(device.Present());
   EXPECT_EQ(device.GetFrontBuffer().GetColourBytes(), Repeat({255, 0, 0, 255}, 8));
   EXPECT_EQ(device.GetFrontBuffer().GetPlaneBytes(), 32u);
-  EXPECT_EQ(device.GetBackBuffer().GetPlaneBytes(), 0u);
   device.SetDepthStencilState({true, true, EStencilMode::Off, 0, 0});
   device.GetBackBuffer().ClearDepth(1.0f);
   device.DrawTriangles(0, 6);
@@ -154,7 +154,6 @@ TEST(GpuSoftwareDevice, PresentShowsTheBackBufferAndCountsFrames) {
   EXPECT_EQ(device.GetFrontBuffer().GetColourBytes(), Repeat({255, 0, 0, 255}, 2));
 
   device.GetBackBuffer().ClearColour({0.0f, 0.0f, 1.0f, 1.0f});
-  EXPECT_EQ(device.GetFrontBuffer().GetColourBytes(), Repeat({255, 0, 0, 255}, 2));
   ASSERT_TRUE(device.Present());
   EXPECT_EQ(device.GetFrontBuffer().GetColourBytes(), Repeat({0, 0, 255, 255}, 2));
   EXPECT_EQ(device.GetPresentedFrameCount(), 2u);

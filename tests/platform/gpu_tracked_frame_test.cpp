@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gpu/builtin_program_io.h"
@@ -278,7 +279,8 @@ class CTrackedFrameTest : public testing::Test {
   // A tracked frame of the scene, presented when it changed; the bytes the
   // window shows after it.
   bool TrackedFrame(const SScene& scene) {
-    if (scene.width != m_device.GetBackBuffer().GetWidth() || scene.height != m_device.GetBackBuffer().GetHeight()) {
+    const CSurface& buffer = std::as_const(m_device).GetBackBuffer();
+    if (scene.width != buffer.GetWidth() || scene.height != buffer.GetHeight()) {
       EXPECT_TRUE(m_device.ResizeSwapChain(scene.width, scene.height));
     }
     m_device.BeginTrackedFrame();
@@ -357,6 +359,36 @@ TEST_F(CTrackedFrameTest, AnUntrackedFrameBetweenMakesTheNextTrackedOneWhole) {
   EXPECT_EQ(Shown(), m_drawer.Reference(scene));
 }
 
+TEST_F(CTrackedFrameTest, WritingIntoTheBufferOutsideATrackedFrameMakesTheNextOneWhole) {
+  // The frame stays in the one buffer it is shown from; a draw or a clear
+  // there outside a tracked frame, not presented, leaves pixels no tracked
+  // frame knows of.
+  struct SCase {
+    const char* name;
+    std::function<void(CSoftwareDevice&)> write;
+  };
+  const SCase cases[] = {
+      {"a draw", [this](CSoftwareDevice& device) { m_drawer.Draw(device, BaseScene()); }},
+      {"a clear of the back buffer",
+       [](CSoftwareDevice& device) {
+         device.GetBackBuffer().ClearColour({1.0f, 0.0f, 0.0f, 1.0f});
+       }},
+      {"a clear of the render target",
+       [](CSoftwareDevice& device) {
+         device.GetRenderTarget().ClearColour({0.0f, 1.0f, 0.0f, 1.0f});
+       }},
+  };
+  const SScene scene = BaseScene();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrackedFrame(scene);
+    c.write(m_device);
+    EXPECT_TRUE(TrackedFrame(scene));
+    EXPECT_EQ(m_device.GetTrackedDamage(), (SRect{0, 0, kWidth, kHeight}));
+    EXPECT_EQ(Shown(), m_drawer.Reference(scene));
+  }
+}
+
 TEST_F(CTrackedFrameTest, StoppingTheTrackingDrawsWhatWasKeptAndTheRestAtOnce) {
   const SScene scene = BaseScene();
   ASSERT_TRUE(TrackedFrame(scene));
@@ -370,7 +402,7 @@ TEST_F(CTrackedFrameTest, StoppingTheTrackingDrawsWhatWasKeptAndTheRestAtOnce) {
   rest.batch = scene.batch;
   m_drawer.Draw(m_device, rest);
   EXPECT_TRUE(m_device.FinishTrackedFrame());
-  EXPECT_EQ(m_device.GetBackBuffer().GetColourBytes(), m_drawer.Reference(scene));
+  EXPECT_EQ(m_device.GetFinishedFrame().GetColourBytes(), m_drawer.Reference(scene));
   m_device.Present();
   EXPECT_TRUE(TrackedFrame(scene)) << "the frame after is drawn whole";
   EXPECT_EQ(m_device.GetTrackedDamage(), (SRect{0, 0, kWidth, kHeight}));
