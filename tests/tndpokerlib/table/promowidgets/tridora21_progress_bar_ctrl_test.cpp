@@ -402,11 +402,12 @@ TEST_F(CTridora21NudgeBarTest, TheNudgeShowsItsBarAndHandsItTheStepsOfTheTable) 
   }
   const platform::gpu::SRgbaImage frame = LockedFrame();
   Keep(frame, "tridora21_nudge_bar.png");
-  // The fill (cyan) reaches 18 of 21 times 0.95 of the 220 px bar from x 28.
-  const int32_t end = 28 + static_cast<int32_t>(220 * 1800 / 2100.0 * 0.95);
+  // The fill (cyan) reaches 18 of 21 times 0.95 of the 220 px bar from x
+  // 262 (the nudge in the top's middle, its bar 12 px in and 44 down).
+  const int32_t end = 262 + static_cast<int32_t>(220 * 1800 / 2100.0 * 0.95);
   int32_t right = -1;
-  for (int32_t x = 0; x < 400; ++x) {
-    const SPixel p = PixelAt(frame, x, 600 - 16 - 96 + 44 + 20);
+  for (int32_t x = 0; x < 800; ++x) {
+    const SPixel p = PixelAt(frame, x, 8 + 44 + 20);
     if (p.g > 12 && p.b > 12 && p.r < p.g / 2) right = x + 1;
   }
   EXPECT_NEAR(right, end, 2);
