@@ -126,6 +126,12 @@ void SizeInLayout(libvint::CDisplayObject& object, int32_t width, int32_t height
   object.RequestLayout();
 }
 
+// Where the object's layout puts its bottom edge in its parent; 0 unknown.
+int32_t LaidOutBottom(const libvint::CDisplayObject* object) {
+  const libvint::CLayoutParams* params = object ? object->GetLayoutParams() : nullptr;
+  return params && params->m_layoutHeight > 0 ? params->m_topMargin + params->m_layoutHeight : 0;
+}
+
 // A net laid out, or to be laid out, with an area.
 bool HasArea(libvint::CDisplayObject* net) {
   if (!net) return false;
@@ -219,6 +225,7 @@ void CTndPenaltyPromotionGame::BindSceneObjects(libvint::IStage* stage) {
   if (dynamic_cast<tndpokerlib::CSpineAnimation*>(goalie)) scene.goalie = goalie;
   libvint::CDisplayObject* ball = Find(stage, "ball_animation");
   if (ball && ball->QueryKind(libvint::kQueryKindAnimation)) scene.ball = ball;
+  scene.ballImage = Find(stage, "penaltyBall");
   scene.scene = dynamic_cast<libvint::C3DSceneDisplayObject*>(Find(stage, "3dscene"));
   scene.net = Find(stage, "image_net");
   for (int32_t n = 0;; ++n) {
@@ -703,12 +710,37 @@ void CTndPenaltyPromotionGame::LayoutScene() {
   input.maxFov = m_maxFov[side];
   input.backgroundYOffset = static_cast<float>(m_groupYOffset[side]);
   input.hasNet = scene.scene && HasArea(scene.net);
+  input.coveredFromY = InfobarTopOnGameStage(stage);
+  input.ballBottom = LaidOutBottom(scene.ballImage);
+  input.goalTop = scene.net && scene.net->GetLayoutParams() ? scene.net->GetLayoutParams()->m_topMargin : 0;
   const SPenaltyStageLayout layout = TndLayoutPenaltyStage(input);
   CTndStageLock lock(stage);
   if (scene.group) PlaceInLayout(*scene.group, layout.groupX, layout.groupY);
   if (!layout.sizeScene) return;
   SizeInLayout(*scene.scene, layout.sceneWidth, layout.sceneHeight);
   scene.scene->SetFieldOfView(layout.fieldOfView);
+}
+
+int32_t CTndPenaltyPromotionGame::InfobarTopOnGameStage(libvint::IStage* gameStage) {
+  libvint::IStage* layoutStage = GetLayoutStage();
+  if (gameStage == nullptr || layoutStage == nullptr) return 0;
+  int32_t covered = 0;
+  {
+    CTndStageLock lock(layoutStage);
+    const libvint::CDisplayObject* bar = Find(layoutStage, "promogameInfobarCtrl");
+    const libvint::CLayoutParams* params = bar ? bar->GetLayoutParams() : nullptr;
+    if (params == nullptr || params->m_layoutHeight <= 0) return 0;
+    covered = params->m_layoutHeight + params->m_bottomMargin;
+  }
+  // Both stages share the viewport; the layout stage is laid out in its
+  // pixels, the game stage in its own units.
+  const libvint::SRect viewport = gameStage->GetViewportRect();
+  const int32_t viewportHeight = viewport.bottom - viewport.top;
+  const int32_t stageHeight = gameStage->GetStageObjectSize().height;
+  if (viewportHeight <= 0 || stageHeight <= 0) return 0;
+  const int64_t top = viewportHeight - covered;
+  if (top <= 0) return 0;
+  return static_cast<int32_t>(top * stageHeight / viewportHeight);
 }
 
 libvint::IGameModule* TndCreatePenaltyGameModule() { return new CTndPenaltyPromotionGame(); }

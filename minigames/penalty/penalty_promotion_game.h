@@ -79,6 +79,8 @@ class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase 
     libvint::CDisplayObject* group = nullptr;
     libvint::CDisplayObject* goalie = nullptr;
     libvint::CDisplayObject* ball = nullptr;
+    // The ball's picture, whose layout puts it on its spot.
+    libvint::CDisplayObject* ballImage = nullptr;
     libvint::C3DSceneDisplayObject* scene = nullptr;
     // The goal's net: the scene is shaped only for a scene with a net.
     libvint::CDisplayObject* net = nullptr;
@@ -114,6 +116,8 @@ class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase 
   void StopAmbientSound();
   void OnSettingsChanged(const CTndVariant& changed);
   void LayoutScene();
+  // The info bar's top edge in the game stage's units; 0 without one.
+  int32_t InfobarTopOnGameStage(libvint::IStage* gameStage);
 
   CTndPenaltyPromoGameDataStorage* m_storage = nullptr;
   int32_t m_target = -1;

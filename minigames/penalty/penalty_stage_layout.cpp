@@ -1,5 +1,7 @@
 #include "minigames/penalty/penalty_stage_layout.h"
 
+#include <algorithm>
+
 namespace tandu_penalty {
 
 namespace {
@@ -44,10 +46,20 @@ SPenaltyStageLayout LayoutPortrait(const SPenaltyStageLayoutInput& in) {
   return out;
 }
 
+// The group's y lifted so that the ball's bottom stays above the covered
+// line, the goal's top kept on the stage.
+int32_t ClearOfCover(const SPenaltyStageLayoutInput& in, int32_t groupY) {
+  if (in.coveredFromY <= 0 || in.ballBottom <= 0) return groupY;
+  const int32_t clear = in.coveredFromY - in.ballBottom;
+  if (clear >= groupY) return groupY;
+  return std::max(clear, -std::max(in.goalTop, 0));
+}
+
 }  // namespace
 
 SPenaltyStageLayout TndLayoutPenaltyStage(const SPenaltyStageLayoutInput& input) {
   SPenaltyStageLayout layout = input.landscape ? LayoutLandscape(input) : LayoutPortrait(input);
+  layout.groupY = ClearOfCover(input, layout.groupY);
   layout.sizeScene = input.hasNet;
   layout.backgroundX = static_cast<float>(layout.sceneWidth / 2);
   layout.backgroundY = static_cast<float>(layout.groupY);

@@ -21,6 +21,14 @@ struct SPenaltyStageLayoutInput {
   float backgroundYOffset = 0.0f;
   // The scene is sized only when it has a non-empty net.
   bool hasNet = false;
+  // In stage units, the top of what the layout stage draws over the stage's
+  // bottom (the info bar); 0 without one. The ball's bottom on its spot and
+  // the goal's top, in the group's units: the group rises so that the ball
+  // stays above that line, but never so far that the goal's top leaves the
+  // stage.
+  int32_t coveredFromY = 0;
+  int32_t ballBottom = 0;
+  int32_t goalTop = 0;
 };
 
 struct SPenaltyStageLayout {
@@ -38,7 +46,8 @@ struct SPenaltyStageLayout {
 // the minimum at the designed shape and the maximum at the extended one) and
 // the background's position. A viewport whose designed and extended values
 // are equal, or a stage of no width, keeps the designed values instead of
-// dividing by zero. Pure.
+// dividing by zero. A short window lifts the group to keep the ball clear
+// of the info bar. Pure.
 SPenaltyStageLayout TndLayoutPenaltyStage(const SPenaltyStageLayoutInput& input);
 
 }  // namespace tandu_penalty

@@ -37,7 +37,9 @@ import copy
 
 import double_clock
 
+import poker_flips_game
 import sng_lobby
+import tridora21_game
 
 TOKEN_WHEEL = "tridora21"
 FLIPS = "pokerflips"
@@ -53,6 +55,12 @@ TIMED_FIRST_ROUND_LEFT = 90 * 60
 TIMED_ROUND = 3 * 3600
 TIMED_NUDGE_BEFORE_END = 2 * 3600
 TIMED_MULTIPLIER = 2000
+
+# The token wheel's multipliers, in hundredths as the client reads them: the
+# first look's 5x (two games, 2x and 3x), and a jackpot game's step of 3x on
+# from there.
+COLLECTED_BEFORE_GAME = 500
+GAME_MULTIPLIER = 300
 
 
 def add_arguments(parser):
@@ -149,10 +157,13 @@ def token_wheel_pushes():
                        FLIPS: {"tiers": [{"cashgames": [101, 102], "sngs": [3001]}, {"cashgames": [103]}, {}],
                                "visibleStartingTime": now - 3600, "visibleEndingTime": now + 7 * 24 * 3600,
                                "startingTime": now - 3600, "endingTime": now + 6 * 24 * 3600}}),
-        ("promogameupdate", {TOKEN_WHEEL: {"tokensAvailable": [1, 0, 0]}, FLIPS: {"tokensAvailable": [3, 2, 0]}}),
+        # The games' own logins answer these counts: the pages and the games agree.
+        ("promogameupdate", {TOKEN_WHEEL: {"tokensAvailable": list(tridora21_game.TOKENS)},
+                             FLIPS: {"tokensAvailable": list(poker_flips_game.TOKENS)}}),
         ("campaignUpdate", {TOKEN_WHEEL: {"progressStates": [{"tridoras": [1, 3]}, {}, {}],
-                                          "customData": {"collectedMultiplier": 2, "dailyAttempts": [1, 5],
-                                                         "recentMultipliers": [2]}},
+                                          "customData": {"collectedMultiplier": COLLECTED_BEFORE_GAME,
+                                                         "dailyAttempts": [1, 5],
+                                                         "recentMultipliers": [200, 300]}},
                             FLIPS: {"progressStates": [{"paid": [2, 5], "flops": [1, 3], "sngs": [0, 2],
                                                         "tridoras": [1, 1]},
                                                        {"paid": [4, 5], "flops": [3, 4]}, {}]}}),
@@ -163,7 +174,8 @@ def game_campaign_update(instance):
     """The wheel's step for the jackpot game of that table instance."""
     return {"tags": ["campaignUpdate"], "payLoad": {TOKEN_WHEEL: {
         "progressStates": [{"tridoras": [2, 3]}, {}, {}],
-        "customData": {"instance": instance, "startFrom": 500, "multiplier": 300, "collectedMultiplier": 800,
+        "customData": {"instance": instance, "startFrom": COLLECTED_BEFORE_GAME, "multiplier": GAME_MULTIPLIER,
+                       "collectedMultiplier": COLLECTED_BEFORE_GAME + GAME_MULTIPLIER,
                        "bust": False, "winToken": -1, "dailyAttempts": [2, 5]}}}}
 
 

@@ -2,7 +2,8 @@
 
 - the configuration's "promotionsService" gains "teamcollector" (the team
   collector over mission 12) and "daysOfChristmas" (the Christmas calendar
-  campaign), each with the textures its page shows;
+  campaign), each with the textures its page shows; the campaigns carry
+  the campaigns table's change message 108730 under "statusMessages";
 - the login reply's "specialmissions" names mission 12 for "teamcollector",
   "promoeligibility" opens both around now and "promopriority" puts them
   first;
@@ -40,6 +41,9 @@ WEEKLY_MISSION = 13
 WEEKLY = "weeklymissions"
 MISSIONS_READ_MORE = "https://promotions.example.test/missions"
 DAY = 24 * 3600
+# The campaigns table's change message: a campaign's provider announces
+# itself and loads its textures when its campaign arrives.
+CAMPAIGNS_UPDATED = 108730
 
 
 def _textures(prefix, names):
@@ -51,13 +55,15 @@ def providers():
     """The two providers' configuration entries."""
     return [
         {"id": "teamcollector", "icon": "promo/teamcollector", "promoTitle": "Team collector",
-         "langIdPromoTitlePrefix": "teamCollector.title.",
+         "langIdPromoTitlePrefix": "teamCollector.title.", "statusMessages": [CAMPAIGNS_UPDATED],
          "customDefData": {"containerDefPrefix": "defTeamCollectorPromoView"},
          "assets": {"textures": _textures("teamCollector/", [(team, "team%d" % team) for team in range(7, 11)])}},
         {"id": CALENDAR, "icon": "promo/christmas", "promoTitle": "Christmas calendar",
+         "statusMessages": [CAMPAIGNS_UPDATED],
          "customDefData": {"containerDefPrefix": "defDaysOfChristmasPromoView"},
          "assets": {"textures": _textures("daysOfChristmas/", [(day, "day%d" % day) for day in range(CALENDAR_DAYS)])}},
         {"id": DAYS_OF, "icon": "promo/christmas", "promoTitle": "Seven days of poker",
+         "statusMessages": [CAMPAIGNS_UPDATED],
          "customDefData": {"containerDefPrefix": "defDaysOfPromoView"}},
     ]
 

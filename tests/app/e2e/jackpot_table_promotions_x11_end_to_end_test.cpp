@@ -9,6 +9,8 @@
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_helpers.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "platform/window_system.h"
@@ -81,6 +83,7 @@ TEST(JackpotTablePromotionsX11EndToEndTest, TheRevealedTableShowsTheWheelsNudgeA
   int32_t progressAtResult = 0;
   bool nudgeAtResult = true;
   std::string footer;
+  std::string barText;
   platform::SRect nudgeRect{};
   platform::SRect closeRect{};
   platform::SRect barRect{};
@@ -142,6 +145,11 @@ TEST(JackpotTablePromotionsX11EndToEndTest, TheRevealedTableShowsTheWheelsNudgeA
           return false;
         if (!run.ServerShowsAFrameSince(ui->GetWindow())) return false;
         nudgePicture = run.ReadWindow(ui->GetWindow());
+        {
+          const std::lock_guard lock(table->GetModuleMutex());
+          barText = TextOf(
+              libvint::TndGetChildByIndexPath(ui->FindObjectByName("tridora21TableProgressNudgeBar"), "3/0").get());
+        }
         return next(kResult);
       }
       case kResult: {
@@ -192,6 +200,8 @@ TEST(JackpotTablePromotionsX11EndToEndTest, TheRevealedTableShowsTheWheelsNudgeA
   const platform::SRect title{nudgeRect.left, nudgeRect.top, nudgeRect.right, barRect.top};
   EXPECT_GT(CountNear(nudgePicture, 0x80, 0xDE, 0xEA, 40, title), 40) << "the title's letters";
   EXPECT_GT(CountNear(nudgePicture, 0xFF, 0xFF, 0xFF, 40, barRect), 20) << "the bar's multiplier";
+  // The double's 5x before the game, or the game's step on to 8x: never "0.0".
+  EXPECT_TRUE(barText == "5" || barText == "8") << barText;
 
   // The result: the nudge went with the game; the footer names queue 401's
   // jackpot (its buy-in times the queue's 1000) and the four games of five
@@ -200,6 +210,115 @@ TEST(JackpotTablePromotionsX11EndToEndTest, TheRevealedTableShowsTheWheelsNudgeA
   EXPECT_EQ(footer, "Jackpot €1,000: 4 games left at €1 Hold'em");
   EXPECT_GT(CountNear(resultPicture, 255, 170, 40, 12, footerImageRect), 100) << "the footer's ticket";
   EXPECT_GT(CountNear(resultPicture, 255, 213, 79, 40, footerTextRect), 40) << "the footer's gold letters";
+}
+
+bool Overlap(const platform::SRect& a, const platform::SRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Where the stage puts an object laid out in its bottom-left corner, in the
+// window's client pixels, whether it shows or not.
+platform::SRect BottomLeftRect(libvint::IStage* stage, const char* name) {
+  platform::SRect out{};
+  stage->GetStageObject().Lock();
+  auto* object = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name));
+  const libvint::CLayoutParams* params = object != nullptr ? object->GetLayoutParams() : nullptr;
+  const libvint::SSize size = stage->GetStageObjectSize();
+  if (params != nullptr && size.width > 0 && size.height > 0) {
+    const libvint::SRect viewport = stage->GetViewportRect();
+    const auto x = [&](int64_t at) {
+      return viewport.left + static_cast<int32_t>(at * (viewport.right - viewport.left) / size.width);
+    };
+    const auto y = [&](int64_t at) {
+      return viewport.top + static_cast<int32_t>(at * (viewport.bottom - viewport.top) / size.height);
+    };
+    const int32_t bottom = size.height - params->m_bottomMargin;
+    out = {x(params->m_leftMargin), y(bottom - params->m_layoutHeight), x(params->m_leftMargin + params->m_layoutWidth),
+           y(bottom)};
+  }
+  stage->GetStageObject().Unlock();
+  return out;
+}
+
+// The revealed jackpot table's token-wheel nudge and the launch countdown's
+// place in the bottom-left corner (the countdown shows there whenever a
+// launch round comes due, also while the nudge shows) at the table's default
+// size and at the smallest tiled one: apart, both inside the window, the
+// nudge read back whole from the X server.
+TEST(JackpotTablePromotionsX11EndToEndTest, TheWheelsNudgeLeavesTheLaunchCountdownsCornerFree) {
+  CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5", "--promotions"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 6000;
+  e2etest::CJackpotTableOpener opener(run);
+  struct SShot {
+    platform::SSize size;
+    platform::SRect countdown;
+    platform::SRect nudge;
+    platform::SRect nudgeClose;
+    platform::gpu::SRgbaImage picture;
+  };
+  std::vector<SShot> shots;
+  const std::vector<platform::SSize> sizes = {{1024, 576}, {960, 540}};
+  bool opened = false;
+  int32_t since = 0;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (!opened) {
+      if (opener.Waited() > 1800) return true;
+      if (!opener.Step(lobby)) return false;
+      opened = true;
+      since = run.Client().Frames();
+      platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                std::nullopt);
+      if (libvint::IStage* stage = opener.Table()->GetLandscapeStage())
+        platform::Windows().Raise(stage->GetWindow()->GetNativeHandle(), true);
+      return false;
+    }
+    const std::shared_ptr<CTridoraTableLibBase> table = opener.Table();
+    if (!table || run.Client().Frames() - since > 1800) return true;
+    libvint::IStage* ui = table->GetUILayoutStage();
+    const platform::SSize wanted = sizes[shots.size()];
+    {
+      const std::lock_guard lock(table->GetModuleMutex());
+      if (!table->IsUILayoutVisible() || CX11ClientRun::FindShownObject(ui, "tridora21TableProgressNudge") == nullptr)
+        return false;
+    }
+    libvint::IWindow* window = ui->GetWindow();
+    if (window->GetClientWidth() != wanted.width || window->GetClientHeight() != wanted.height) {
+      window->SetClientSize(wanted.width, wanted.height);
+      return false;
+    }
+    SShot shot{wanted, BottomLeftRect(ui, "jpManiaTableNudgeCtrl"), {}, {}, {}};
+    const libvint::SRect viewport = ui->GetViewportRect();
+    if (viewport.right - viewport.left != wanted.width || shot.countdown.bottom != wanted.height - 8 ||
+        !run.ClientRectOf(ui, "tridora21TableProgressNudge", shot.nudge) ||
+        !run.ClientRectOf(ui, "tridora21TableProgressNudgeButtonClose", shot.nudgeClose) ||
+        !run.ServerShowsAFrameSince(window))
+      return false;
+    shot.picture = run.ReadWindow(window);
+    shots.push_back(std::move(shot));
+    return shots.size() == sizes.size();
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(shots.size(), sizes.size()) << "the nudge never showed at every size\n" << run.Client().Log();
+  for (const SShot& shot : shots) {
+    SCOPED_TRACE(testing::Message() << shot.size.width << "x" << shot.size.height);
+    std::cout << "nudge: "
+              << CX11ClientRun::SavePng("jackpot_table_nudge_" + std::to_string(shot.size.width) + ".png", shot.picture)
+              << "\n";
+    EXPECT_FALSE(Overlap(shot.countdown, shot.nudge))
+        << "countdown " << shot.countdown.left << "," << shot.countdown.top << " nudge " << shot.nudge.left << ","
+        << shot.nudge.top << "-" << shot.nudge.right << "," << shot.nudge.bottom;
+    EXPECT_GT(shot.countdown.right, shot.countdown.left) << "the countdown laid out";
+    for (const platform::SRect& panel : {shot.countdown, shot.nudge}) {
+      EXPECT_TRUE(panel.left >= 0 && panel.top >= 0 && panel.right <= shot.picture.width &&
+                  panel.bottom <= shot.picture.height)
+          << "inside the window";
+    }
+    const int32_t closeArea = shot.nudgeClose.Width() * shot.nudgeClose.Height();
+    EXPECT_GT(CountNear(shot.picture, 0x00, 0x83, 0x8F, 16, Within(shot.nudgeClose, 2)), closeArea / 2)
+        << "the nudge's close button";
+  }
 }
 
 }  // namespace

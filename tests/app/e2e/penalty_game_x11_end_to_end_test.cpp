@@ -53,6 +53,7 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   platform::SRect ladderItem{};
   platform::SRect ball{};
   platform::SRect readyBall{};
+  platform::SRect infobar{};
   platform::SRect goal{};
   platform::gpu::SRgbaImage picture;
   platform::gpu::SRgbaImage readyPicture;
@@ -160,6 +161,8 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
               !run.ServerShowsTheChange(net.stage->GetWindow())) {
             return late;
           }
+          const auto bar = CX11ClientRun::FindShownOn(*game, "penaltyInfobarPlate");
+          if (bar.stage == nullptr || !run.ClientRectOf(bar.stage, "penaltyInfobarPlate", infobar)) return late;
           readyPicture = run.ReadWindow(net.stage->GetWindow());
         }
         if (game->GetTarget() != 0) {
@@ -231,6 +234,15 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   EXPECT_GT(readyBall.right, (goal.left + goal.right) / 2) << "the ball's right edge right of the goal's middle";
   EXPECT_GT(CountNear(readyPicture, 0xFF, 0xFF, 0xFF, 12, readyBall), ballSide * ballSide / 8)
       << "the ball on its spot";
+  // The message strip, laid out in window pixels, leaves the scaled pitch's
+  // ball whole: its lower half as white as its upper half.
+  EXPECT_LE(readyBall.bottom, infobar.top) << "the ball above the info bar";
+  const int32_t middle = (readyBall.top + readyBall.bottom) / 2;
+  const platform::SRect upper{readyBall.left, readyBall.top, readyBall.right, middle};
+  const platform::SRect lower{readyBall.left, middle, readyBall.right, readyBall.bottom};
+  EXPECT_GT(CountNear(readyPicture, 0xFF, 0xFF, 0xFF, 12, lower),
+            CountNear(readyPicture, 0xFF, 0xFF, 0xFF, 12, upper) / 2)
+      << "the ball's lower half uncovered";
   const platform::SRect corner{0, 0, 2 * ballSide, 2 * ballSide};
   EXPECT_LT(CountNear(readyPicture, 0xFF, 0xFF, 0xFF, 12, corner), 4) << "no ball at the window's top-left";
 }

@@ -282,7 +282,7 @@ TEST_F(PenaltyPromotionGameTest, WindowSizesPlaceTheGroupAndShapeThe3DScene) {
     EXPECT_TRUE(PassUntil([&] {
       const libvint::SSize size = stage->GetStageObjectSize();
       return size.width == c.stageWidth && size.height == c.stageHeight && group->GetX() == c.groupX &&
-             scene->GetWidth() == c.sceneWidth && scene->GetHeight() == c.sceneHeight;
+             group->GetY() == c.groupY && scene->GetWidth() == c.sceneWidth && scene->GetHeight() == c.sceneHeight;
     })) << stage->GetStageObjectSize().width
         << "x" << stage->GetStageObjectSize().height << ", group at " << group->GetX() << ", scene "
         << scene->GetWidth() << "x" << scene->GetHeight();
@@ -292,6 +292,77 @@ TEST_F(PenaltyPromotionGameTest, WindowSizesPlaceTheGroupAndShapeThe3DScene) {
   // The definition's size again, for the tests after this one.
   ASSERT_TRUE(window->SetClientSize(1024, 576));
   EXPECT_TRUE(PassUntil([&] { return stage->GetStageObjectSize().width == 2048 && group->GetX() == 0; }));
+}
+
+// Where the object lands in the window's client pixels, through its
+// stage's viewport; empty while its layout is pending.
+libvint::SRect WindowRectOf(libvint::IStage* stage, const libvint::CDisplayObject* object) {
+  libvint::SRect bounds{};
+  const libvint::SSize size = stage->GetStageObjectSize();
+  if (object == nullptr || size.width <= 0 || size.height <= 0) return bounds;
+  object->GetBounds(&stage->GetStageObject(), bounds);
+  const libvint::SRect viewport = stage->GetViewportRect();
+  const auto y = [&](int32_t at) {
+    return viewport.top +
+           static_cast<int32_t>(static_cast<int64_t>(at) * (viewport.bottom - viewport.top) / size.height);
+  };
+  return {bounds.left, y(bounds.top), bounds.right, y(bounds.bottom)};
+}
+
+// The info bar is laid out in window pixels, the pitch scaled with the
+// window: down to the smallest window the group rises so that the ball on
+// its spot stays above the bar, and the goal stays on the stage.
+TEST_F(PenaltyPromotionGameTest, TheBallOnItsSpotStaysClearOfTheInfoBarAtEveryWindowSize) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_NE(window, nullptr);
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  const auto on = [&](const char* name) {
+    const auto found = std::find_if(stages.begin(), stages.end(),
+                                    [&](libvint::IStage* stage) { return stage->FindObjectByName(name) != nullptr; });
+    return found == stages.end() ? nullptr : *found;
+  };
+  libvint::IStage* game = on("penaltyBall");
+  libvint::IStage* layout = on("promogameInfobarCtrl");
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(layout, nullptr);
+  auto* ball = dynamic_cast<libvint::CDisplayObject*>(game->FindObjectByName("penaltyBall"));
+  auto* net = dynamic_cast<libvint::CDisplayObject*>(game->FindObjectByName("image_net"));
+  auto* bar = dynamic_cast<libvint::CDisplayObject*>(layout->FindObjectByName("promogameInfobarCtrl"));
+  // The smallest window, the gallery's table sizes, the definition's own
+  // size, and a wide and a tall one.
+  const struct {
+    int32_t width;
+    int32_t height;
+  } sizes[] = {{800, 450}, {960, 540}, {1024, 576}, {1024, 640}, {1280, 720}, {1200, 450}, {800, 600}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+    ASSERT_TRUE(window->SetClientSize(size.width, size.height));
+    libvint::SRect ballRect{};
+    libvint::SRect barRect{};
+    libvint::SRect goalRect{};
+    // Laid out for this size, and the same over two frames: the group's
+    // place follows the stages' a layout pass later.
+    libvint::SRect lastBall{};
+    EXPECT_TRUE(PassUntil([&] {
+      lastBall = ballRect;
+      game->GetStageObject().Lock();
+      ballRect = WindowRectOf(game, ball);
+      goalRect = WindowRectOf(game, net);
+      game->GetStageObject().Unlock();
+      layout->GetStageObject().Lock();
+      barRect = WindowRectOf(layout, bar);
+      layout->GetStageObject().Unlock();
+      const libvint::SRect viewport = layout->GetViewportRect();
+      return viewport.bottom - viewport.top == size.height && barRect.bottom == size.height - 24 &&
+             ballRect.bottom > ballRect.top && ballRect.top == lastBall.top && ballRect.bottom == lastBall.bottom;
+    })) << "bar "
+        << barRect.top << "-" << barRect.bottom;
+    EXPECT_LE(ballRect.bottom, barRect.top) << "the ball's bottom above the info bar";
+    EXPECT_GE(goalRect.top, 0) << "the goal's top on the stage";
+  }
+  ASSERT_TRUE(window->SetClientSize(1024, 576));
 }
 
 // The game with the poker sounds manager on the asset set's sounds, on a

@@ -133,6 +133,16 @@ TEST(PenaltyStageLayoutTest, WindowSizesPlaceTheGroupAndShapeTheScene) {
   portrait.maxFov = 60.0f;
   portrait.backgroundYOffset = 80.0f;
   portrait.hasNet = true;
+  // The info bar over the stage's bottom: the ball (bottom 996) clear of a
+  // bar from 1100, lifted above one from 900, the lift capped by the goal's
+  // top (120) above one from 800; the background follows the group.
+  const auto covered = [](int32_t from) {
+    SPenaltyStageLayoutInput input = Landscape(2048, 1536);
+    input.coveredFromY = from;
+    input.ballBottom = 996;
+    input.goalTop = 120;
+    return input;
+  };
   SPenaltyStageLayoutInput portraitNoWidth = portrait;
   portraitNoWidth.stageWidth = 0;
   // y0 = ((H >> 1) - 768) * 0.5; m = (1536 - H) / 384 * 100.
@@ -152,6 +162,18 @@ TEST(PenaltyStageLayoutTest, WindowSizesPlaceTheGroupAndShapeTheScene) {
        equalHeights,
        {0, -100, true, 2048, 1152, 30.0f, 1024.0f, -100.0f}},
       {"without a net the scene keeps its shape", noNet, {0, -98, false, 2048, 1344, 35.0f, 1024.0f, -98.0f}},
+      {"the ball clear of the info bar", covered(1100), {0, 0, true, 2048, 1536, 40.0f, 1024.0f, 0.0f}},
+      {"the ball on the info bar lifts the group", covered(900), {0, -96, true, 2048, 1536, 40.0f, 1024.0f, -96.0f}},
+      {"the goal's top caps the lift", covered(800), {0, -120, true, 2048, 1536, 40.0f, 1024.0f, -120.0f}},
+      {"an offset that lifts further stays",
+       [&] {
+         SPenaltyStageLayoutInput input = Landscape(2048, 1152);
+         input.coveredFromY = 944;
+         input.ballBottom = 996;
+         input.goalTop = 120;
+         return input;
+       }(),
+       {0, -196, true, 2048, 1152, 30.0f, 1024.0f, -196.0f}},
       // The designed portrait aspect lies between the widest (4/3) and the
       // tallest (20/9) ones.
       {"portrait at its designed size",

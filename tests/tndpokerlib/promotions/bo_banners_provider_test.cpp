@@ -489,6 +489,62 @@ TEST_F(BOBannersProviderTest, AFailedRequestIsRetriedAfterFiveMinutes) {
   }
 }
 
+// The provider's own log lines, from the bracket on.
+std::vector<std::string> ProviderLogLines(std::string& log) {
+  CClientLog::GetInstance()->Flush();
+  std::ifstream in(std::string(CTndPathResolver::GetInstance()->GetDocRoot()) + "/Poker_log.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    log += line + "\n";
+    for (const char* own : {"[BO Promo Banners Provider]", "[CTndPokerPromoBannersProviderPokerBODefinedBanners::"}) {
+      const size_t at = line.find(own);
+      if (at != std::string::npos) lines.push_back(line.substr(at));
+    }
+  }
+  return lines;
+}
+
+// Banners shown, then hidden by the bonus state: its return fetches them
+// again, and a server that answers 500 or 304 leaves the last reply's
+// banners on show at once, each answer logged with its status alone.
+TEST_F(BOBannersProviderTest, A500OrA304KeepsTheLastBannersAndIsLogged) {
+  const libvint::CLibVintaroLogger logger;
+  struct SCase {
+    int status;
+    const char* logged;
+  };
+  const SCase cases[] = {
+      {500, "server answered 500: last banners kept"},
+      {304, "not modified 304: last banners kept"},
+  };
+  Reply(ReplyFile("schedule.json"));
+  auto* provider = Make();
+  ASSERT_NE(nullptr, provider);
+  ASSERT_TRUE(provider->Start());
+  size_t ended = 0;
+  ASSERT_EQ(VRM_TNDPOKERLIB_PROMO_BANNERS_REQUEST_DONE, Deliver(++ended));
+  ASSERT_EQ("may hours always both sng", Names());
+  std::vector<std::string> expected;
+  for (const SCase& c : cases) {
+    Reply(c.status == 304 ? "" : R"({"banners": []})", c.status);
+    m_hub.state = 3;
+    provider->OnMessage(nullptr, VRM_TNDPOKERLIB_PROMOTIONS_UPDATED, CTndVariant());
+    ASSERT_EQ("", Names()) << c.status;
+    const size_t changes = Count(VRM_TNDPOKERLIB_PROMO_BANNERS_CHANGED);
+    m_hub.state = 0;
+    provider->OnMessage(nullptr, VRM_TNDPOKERLIB_PROMOTIONS_UPDATED, CTndVariant());
+    ASSERT_EQ(VRM_TNDPOKERLIB_PROMO_BANNERS_REQUEST_FAILED, Deliver(++ended)) << c.status;
+    EXPECT_EQ("may hours always both sng", Names()) << c.status << ": the last reply's banners";
+    EXPECT_EQ(changes + 1, Count(VRM_TNDPOKERLIB_PROMO_BANNERS_CHANGED)) << c.status << ": the carousel hears of them";
+    expected.push_back(std::string("[CTndPokerPromoBannersProviderPokerBODefinedBanners::OnHttpOperationCompleted] ") +
+                       c.logged);
+  }
+  std::string log;
+  EXPECT_EQ(ProviderLogLines(log), expected);
+  for (const char* secret : {"da_DK", "morvikdk", "newplayer", "locale="})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
 // A transfer that fails is logged with its two codes alone: the query names
 // the player's locale and brand.
 TEST_F(BOBannersProviderTest, AFailedTransferIsLoggedWithItsTwoCodesOnly) {
@@ -497,16 +553,8 @@ TEST_F(BOBannersProviderTest, AFailedTransferIsLoggedWithItsTwoCodesOnly) {
   ASSERT_NE(nullptr, provider);
   ASSERT_TRUE(provider->Start());
   ASSERT_EQ(VRM_TNDPOKERLIB_PROMO_BANNERS_REQUEST_FAILED, Deliver(1));
-  CClientLog::GetInstance()->Flush();
-  std::ifstream in(std::string(CTndPathResolver::GetInstance()->GetDocRoot()) + "/Poker_log.txt");
   std::string log;
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    log += line + "\n";
-    const size_t own = line.find("[BO Promo Banners Provider]");
-    if (own != std::string::npos) lines.push_back(line.substr(own));
-  }
-  EXPECT_EQ(lines, std::vector<std::string>{"[BO Promo Banners Provider] Server Request Failed: 7/0"});
+  EXPECT_EQ(ProviderLogLines(log), std::vector<std::string>{"[BO Promo Banners Provider] Server Request Failed: 7/0"});
   // Neither this line nor the HTTP client's names the query.
   for (const char* secret : {"da_DK", "morvikdk", "newplayer", "locale="})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;

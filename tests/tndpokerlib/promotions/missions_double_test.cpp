@@ -12,6 +12,7 @@
 #include "foundation/record_members.h"
 #include "foundation/server_clock.h"
 #include "tests/support/operator_double.h"
+#include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tests/tndpokerlib/promotions/promotions_hub_fixture.h"
 #include "tndpokerlib/data/ipromotion_provider_item.h"
@@ -36,17 +37,26 @@ using testing::ToJson;
 
 constexpr int64_t kDay = 24 * 3600;
 
-// The double's four mission providers as its configuration names them, the
-// campaigns with the campaigns table's change message as their status
-// message, so that a campaign is announced as it arrives.
-constexpr const char* kProviders = R"([
-    {"id": "teamcollector", "icon": "promo/teamcollector", "promoTitle": "Team collector",
-     "langIdPromoTitlePrefix": "teamCollector.title.", "statusMessages": [108730]},
-    {"id": "daysOfChristmas", "icon": "promo/christmas", "promoTitle": "Christmas calendar",
-     "statusMessages": [108730]},
-    {"id": "daysofpromo", "icon": "promo/christmas", "promoTitle": "Seven days of poker", "statusMessages": [108730]},
-    {"id": "missions", "icon": "promo/teamcollector", "langIdTitlePrefix": "missions.title.",
-     "items": [{"missionType": 1, "missionNamePrefix": "weekly", "readMoreLinkId": "missionsReadMore"}]}])";
+constexpr const char* kMissionKinds[] = {"teamcollector", "daysOfChristmas", "daysofpromo", "missions"};
+
+// The hub's configuration with the double's four mission providers as its
+// served configuration names them, so that the test sees the status
+// messages the client gets.
+CTndVariant ServedMissionConfiguration(const COperatorDouble& double_) {
+  const CTndVariant served = testing::ParseJson(testing::HttpCall(double_.ConfigUrl()));
+  CTndVariant providers;
+  for (const TndVariantPtr& entry :
+       TndRecord::Elements(TndRecord::Member(TndRecord::Member(served, "promotionsService"), "promotionProviders"))) {
+    const std::string id = entry != nullptr ? TndRecord::TextMember(*entry, "id").c_str() : "";
+    for (const char* kind : kMissionKinds)
+      if (id == kind) providers.PushBack(*entry);
+  }
+  CTndVariant service(TndVariantMap{});
+  service.SetKey("promotionProviders", providers);
+  CTndVariant configuration(TndVariantMap{});
+  configuration.SetKey("promotionsService", service);
+  return configuration;
+}
 
 // The missions and mission campaign providers against the operator double
 // over prosody: a real data store applies the double's "getmissions" and
@@ -69,7 +79,12 @@ class MissionsDoubleTest : public ::testing::Test {
       context.store = [this] { return static_cast<ITndPokerAppDB*>(m_store.get()); };
     };
     m_hub = m_h.MakeHub();
-    ASSERT_TRUE(m_hub->Init(CPromotionsHubHarness::Configuration(kProviders)));
+    const CTndVariant configuration = ServedMissionConfiguration(m_double);
+    ASSERT_EQ(TndRecord::Elements(
+                  TndRecord::Member(TndRecord::Member(configuration, "promotionsService"), "promotionProviders"))
+                  .size(),
+              std::size(kMissionKinds));
+    ASSERT_TRUE(m_hub->Init(configuration));
     ASSERT_TRUE(m_hub->Start());
   }
   void TearDown() override {

@@ -254,6 +254,10 @@ void CTndPokerPromoBannersProviderPokerBODefinedBanners::OnHttpOperationComplete
     shared->responseBody = body;
     PostToMainWindow(shared->poster, VRM_TNDPOKERLIB_PROMO_BANNERS_REQUEST_DONE);
   } else {
+    // The status alone: the URL's query names the player's locale and brand.
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CTndPokerPromoBannersProviderPokerBODefinedBanners::OnHttpOperationCompleted] %s %d: last banners kept",
+        httpStatus == 304 ? "not modified" : (httpStatus == 200 ? "empty reply" : "server answered"), httpStatus));
     PostToMainWindow(shared->poster, VRM_TNDPOKERLIB_PROMO_BANNERS_REQUEST_FAILED);
   }
   released = std::move(shared->listener);
@@ -296,6 +300,9 @@ int32_t CTndPokerPromoBannersProviderPokerBODefinedBanners::OnMessage(libvint::I
       // A failure that arrives after Stop arms nothing: no request after logout.
       libvint::IJuggler* juggler = m_context.juggler ? m_context.juggler() : nullptr;
       if (juggler != nullptr && m_started) m_retryCall.Arm(juggler, kRetryDelayMs, [this] { OnRetryTimer(); });
+      // The last reply's banners stay: a refetch after the bonus state's
+      // return shows them again rather than nothing until the next hour.
+      if (m_started && UpdateActiveBanners()) NotifyBannersChanged();
       return 0;
     }
     case VRM_TNDPOKERLIB_PROMOTIONS_UPDATED: {

@@ -229,7 +229,9 @@ void CTridora21ProgressBarCtrl::Reset() {
 void CTridora21ProgressBarCtrl::SetMultiplierText(libvint::CTextField* text, int32_t value, bool compact) {
   if (text == nullptr) return;
   const bool whole = value % 100 == 0;
-  if (compact && (!whole || value >= 10000)) {
+  // Under a tenth no multiplier is meant: "0.0" would tell the player nothing.
+  const bool underATenth = !whole && value > -10 && value < 10;
+  if (underATenth || (compact && (!whole || value >= 10000))) {
     text->SetText(TTndString<char>());
     return;
   }
@@ -294,6 +296,8 @@ void CTridora21ProgressBarCtrl::AnimateProgress(bool tokenWon, bool animate) {
   }
   if (animate) StartThumbTimer(tweens);
   if (binding->thumbText.text) {
+    // The step starts where the bar stands: its text until the text timer.
+    if (animate) SetMultiplierText(binding->thumbText.text.get(), m_step.startFrom, false);
     const int64_t textMs = TimerMs(tweens, "timerTextMultiplierValue", 0);
     ApplyThumbTextTweens(tweens, animate);
     if (!animate) return;
@@ -328,6 +332,7 @@ void CTridora21ProgressBarCtrl::AnimateBust(bool animate) {
   LoadKeyFrames(binding->thumb, tweens, "thumb");
   if (animate) StartThumbTimer(tweens);
   if (binding->thumbText.text) {
+    if (animate) SetMultiplierText(binding->thumbText.text.get(), m_step.startFrom, false);
     const int64_t textMs = TimerMs(tweens, "timerTextMultiplierValue", 500);
     ApplyThumbTextTweens(tweens, animate);
     if (!animate) return;

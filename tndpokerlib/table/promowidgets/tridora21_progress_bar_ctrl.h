@@ -56,7 +56,8 @@ class CTridora21ProgressBarCtrl : public ITridora21ProgressBarCtrl {
   virtual bool ProcessNextStep();
   virtual void Refresh(bool force);
   virtual void Reset();
-  // Compact gives an empty text for fractions and for 100.0 and more.
+  // Hundredths, whole or with one decimal; empty under a tenth. Compact also
+  // gives an empty text for fractions and for 100.0 and more.
   virtual void SetMultiplierText(libvint::CTextField* text, int32_t value, bool compact);
   virtual void AnimateBust(bool animate);
   virtual void AnimateProgress(bool tokenWon, bool animate);

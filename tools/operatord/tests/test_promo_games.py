@@ -11,6 +11,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
+import jackpot_promotions  # noqa: E402
 import promo_games  # noqa: E402
 
 CLIENT = "u1@localhost/client"
@@ -171,6 +172,13 @@ class PromoGamesTest(unittest.TestCase):
         self.assertEqual(payload["refresh"], [0, 0, 0])
         self.control({"tridora21": {"rounds": {"1": {"tier": 1, "result": [2], "restoreState": "winshow0"}}}})
         self.assertEqual(self.ask("login", gameId="tridora21")[1]["payLoad"]["refresh"][1]["restoreState"], "winshow0")
+
+    def test_the_promotions_tokens_are_the_games_logins(self):
+        # The pages read the promotions' counts, the games their logins': both must say the same.
+        pushed = dict(jackpot_promotions.token_wheel_pushes())["promogameupdate"]
+        for game_id in ("tridora21", "pokerflips"):
+            login = self.ask("login", gameId=game_id)[1]["payLoad"]
+            self.assertEqual(pushed[game_id]["tokensAvailable"], login["tokensAvailable"], game_id)
 
     def test_wheel_spins_land_on_the_scripted_sectors(self):
         prizes = promo_games.tridora21_game.PRIZES

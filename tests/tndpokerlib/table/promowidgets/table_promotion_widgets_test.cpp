@@ -137,9 +137,12 @@ TEST_F(CTablePromotionWidgetsTest, TheNudgeShowsOnlyWhileTheTokenWheelRuns) {
             std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_TABLE_NUDGE_SHOWN});
   const platform::gpu::SRgbaImage frame = LockedFrame();
   Keep(frame, "tridora21_table_progress_nudge.png");
-  // The teal close button and the light-cyan title at the bottom left.
-  EXPECT_GT(Count(frame, 288, 496, 308, 516, [](const SPixel& p) { return p.r < 40 && p.g > 110 && p.b > 120; }), 300);
-  EXPECT_GT(Count(frame, 28, 488, 280, 528, [](const SPixel& p) { return p.r > 100 && p.g > 200 && p.b > 200; }), 40);
+  // The teal close button and the light-cyan title in the top's middle,
+  // clear of the launch countdown's bottom-left corner (8 to 192 across,
+  // from 466 down).
+  EXPECT_GT(Count(frame, 522, 16, 542, 36, [](const SPixel& p) { return p.r < 40 && p.g > 110 && p.b > 120; }), 300);
+  EXPECT_GT(Count(frame, 262, 8, 512, 48, [](const SPixel& p) { return p.r > 100 && p.g > 200 && p.b > 200; }), 40);
+  EXPECT_EQ(Count(frame, 8, 466, 192, 592, [](const SPixel& p) { return p.r > 100 && p.g > 200 && p.b > 200; }), 0);
 
   // A progress while the promotion still runs keeps it; its end hides it.
   EXPECT_EQ(nudge->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_PROGRESS, CTndVariant()), -1);

@@ -214,7 +214,8 @@ TEST_F(CTridora21ProgressBarTest, TheMultiplierTextIsWholeOrOneDecimalAndCompact
     const char* shown;
   } cases[] = {
       {1700, false, "17"}, {1750, false, "17.5"}, {1750, true, ""}, {9900, true, "99"},
-      {10000, true, ""},   {10000, false, "100"}, {0, false, "0"},  {5, false, "0.1"},
+      {10000, true, ""},   {10000, false, "100"}, {0, false, "0"},  {10, false, "0.1"},
+      {5, false, ""},      {2, false, ""},        {-2, false, ""},
   };
   for (const auto& c : cases) {
     m_bar->SetMultiplierText(&text, c.value, c.compact);
@@ -273,6 +274,27 @@ TEST_F(CTridora21ProgressBarTest, AStepAnimatesEndsOnTheFillsEndAndTurnsHotWhenI
   EXPECT_FALSE(m_bar->IsPlayingStep());
   Step(99);
   EXPECT_FALSE(m_bar->IsPlayingStep()) << "a key the item does not know is passed over";
+}
+
+// The bar shows what the wheel last held; a game's step that starts
+// elsewhere (the game began at 5x) shows its start with the thumb standing
+// there, not the stale value, until its text timer shows where it ends.
+TEST_F(CTridora21ProgressBarTest, AStepShowsItsStartUntilItsTextTimerShowsItsEnd) {
+  m_item.collected = 200;
+  ASSERT_TRUE(m_bar->Show(true));
+  ASSERT_EQ(ThumbText(), "2");
+  m_item.Add(4, 500, 300);
+  Step(4);
+  ASSERT_TRUE(m_bar->IsPlayingStep());
+  EXPECT_EQ(ThumbText(), "5") << "the step's start";
+  m_bar->OnMessage(Child("3/0"), kTimer, CTndVariant());
+  EXPECT_EQ(ThumbText(), "8") << "the step's end";
+  m_item.Add(6, 800, 400, -1, "jp0000q1", true);
+  Step(6);
+  ASSERT_TRUE(PlayFill());
+  EndFill();
+  ASSERT_TRUE(m_bar->IsPlayingStep()) << "a bust follows";
+  EXPECT_EQ(ThumbText(), "8") << "a bust starts where the bar stands too";
 }
 
 TEST_F(CTridora21ProgressBarTest, ATokenAtTheOwnTableAsksForTheWinFromTheThumbAnotherTablesStaysPending) {
@@ -380,11 +402,12 @@ TEST_F(CTridora21NudgeBarTest, TheNudgeShowsItsBarAndHandsItTheStepsOfTheTable) 
   }
   const platform::gpu::SRgbaImage frame = LockedFrame();
   Keep(frame, "tridora21_nudge_bar.png");
-  // The fill (cyan) reaches 18 of 21 times 0.95 of the 220 px bar from x 28.
-  const int32_t end = 28 + static_cast<int32_t>(220 * 1800 / 2100.0 * 0.95);
+  // The fill (cyan) reaches 18 of 21 times 0.95 of the 220 px bar from x
+  // 262 (the nudge in the top's middle, its bar 12 px in and 44 down).
+  const int32_t end = 262 + static_cast<int32_t>(220 * 1800 / 2100.0 * 0.95);
   int32_t right = -1;
-  for (int32_t x = 0; x < 400; ++x) {
-    const SPixel p = PixelAt(frame, x, 600 - 16 - 96 + 44 + 20);
+  for (int32_t x = 0; x < 800; ++x) {
+    const SPixel p = PixelAt(frame, x, 8 + 44 + 20);
     if (p.g > 12 && p.b > 12 && p.r < p.g / 2) right = x + 1;
   }
   EXPECT_NEAR(right, end, 2);
