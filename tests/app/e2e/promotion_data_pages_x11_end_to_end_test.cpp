@@ -54,7 +54,7 @@ struct SPage {
   int32_t faces = 0;
   int32_t greyed = 0;
   int32_t marked = 0;
-  std::string saved;
+  std::string saved{};
 };
 
 // In demo mode with the double's promotions: the promotions view opened
