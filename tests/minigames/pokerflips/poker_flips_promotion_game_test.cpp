@@ -13,10 +13,12 @@
 
 #include "foundation/path_resolver.h"
 #include "foundation/record_members.h"
+#include "libvint/animation/ianimation.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/media/assets_lookup.h"
@@ -159,8 +161,9 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
       return condition();
     });
   }
-  bool UntilState(int32_t state) {
-    return Until([&] { return m_game->GetState() == state; });
+  testing::AssertionResult UntilState(int32_t state) {
+    if (Until([&] { return m_game->GetState() == state; })) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the game stayed in state " << m_game->GetState() << ", not " << state;
   }
   libvint::IDisplayObject* Find(const char* name) {
     std::vector<libvint::IStage*> stages;
@@ -169,6 +172,16 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
       if (libvint::IDisplayObject* found = stage->FindObjectByName(name)) return found;
     }
     return nullptr;
+  }
+  std::string TicketState() {
+    auto* ticket = dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsMainPrizeWinCtrlAnimationTicket"));
+    if (ticket == nullptr) return "no ticket";
+    auto* animation = static_cast<libvint::IAnimation*>(ticket->QueryKind(libvint::kQueryKindAnimation));
+    std::string state = "visible " + std::to_string(ticket->IsVisible()) + ", on a stage " +
+                        std::to_string(ticket->GetStage() != nullptr) + ", state " + std::to_string(m_game->GetState());
+    if (animation == nullptr) return state + ", no animation";
+    return state + ", playing " + std::to_string(animation->IsPlaying()) + " at " +
+           std::to_string(animation->GetCurrentFrame()) + " of " + std::to_string(animation->GetDuration());
   }
   std::vector<std::string> Sent(const std::string& action) {
     std::vector<std::string> found;
@@ -344,7 +357,7 @@ TEST_F(PokerFlipsPromotionGameTest, TheTopPrizeIsCelebratedAndDismissedOnlyOnceT
   touch->PostMessage(514, CTndVariant());
   for (int i = 0; i < 3; ++i) Pass();
   EXPECT_EQ(m_game->GetState(), Game::kStateMainPrizeWon) << "not before the ticket has arrived";
-  ASSERT_TRUE(Until([&] { return win->IsTouchQuadTouchable(); })) << "the ticket's animation ends";
+  ASSERT_TRUE(Until([&] { return win->IsTouchQuadTouchable(); })) << "the ticket's animation ends; " << TicketState();
   ASSERT_TRUE(Until([&] { return Text("promogameInfobarCtrlTextMessage") == "Click anywhere to continue"; }));
   // The server's answer to the finish the top prize sent carries no prize.
   m_game->OnPromoGameMessage(ParseJson(R"({"tags":["finishGame","ok"],"payLoad":{"gameId":"pokerflips"}})"));
