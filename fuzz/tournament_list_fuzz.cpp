@@ -1,12 +1,14 @@
 // A tournament list body (a "tourupdates" or monitor list) parsed as the
 // monitor's parse thread does and applied to the tournaments table of a data
 // store from its last update to its first, as the monitor's messages apply
-// it. No crash, leak or undefined behaviour; every plain update of a
+// it. No crash, leak or undefined behaviour; the packed list read in parts
+// is the list of the whole parse, type for type; every plain update of a
 // tournament (a map with a "trid" and more) leaves its record. One store
 // serves every input; a disconnection empties the table after each.
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/poker_message_ids.h"
+#include "tests/tndpokerlib/data/variant_difference.h"
 #include "tndpokerlib/services/tournament_list.h"
 
 namespace {
@@ -49,6 +52,21 @@ bool MustBeKept(const CTndVariant& update, uint64_t& id) {
   return id != 0 && !payLoad.HasKey("removed");
 }
 
+// Aborts unless the packed list is the whole parse's.
+void CheckPacked(const TTndString<char>& body, bool read, const tndpokerlib::STndTournamentList& whole) {
+  tndpokerlib::STndPackedTournamentList packed;
+  if (tndpokerlib::TndParsePackedTournamentList(body, packed) != read) std::abort();
+  const bool sameTime =
+      whole.updateTime == packed.updateTime || (std::isnan(whole.updateTime) && std::isnan(packed.updateTime));
+  if (whole.hasUpdateTime != packed.hasUpdateTime || !sameTime || whole.hasUpdates != packed.hasUpdates ||
+      whole.updates.size() != packed.updates.size())
+    std::abort();
+  for (size_t i = 0; i < whole.updates.size(); ++i) {
+    const CTndVariant expected = whole.updates[i] ? *whole.updates[i] : CTndVariant();
+    if (!tndpokerlib::testing::VariantDifference(expected, packed.updates[i].Unpack()).empty()) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -56,8 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* table = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBTournamentsDataTable>(
       &store, tndpokerlib::kTournamentsDataTableGuid);
   if (table == nullptr) std::abort();
+  const TTndString<char> body(reinterpret_cast<const char*>(data), size);
   tndpokerlib::STndTournamentList list;
-  if (tndpokerlib::TndParseTournamentList(TTndString<char>(reinterpret_cast<const char*>(data), size), list)) {
+  const bool read = tndpokerlib::TndParseTournamentList(body, list);
+  CheckPacked(body, read, list);
+  if (read) {
     for (auto it = list.updates.rbegin(); it != list.updates.rend(); ++it) {
       if (!*it) continue;
       tndpokerlib::TndApplyTournamentListUpdate(*table, **it, list.updateTime);

@@ -135,8 +135,9 @@ std::vector<SDashboardTournamentEntry> CDashboardWidgetProviderMTT::Collect(
                                   now < static_cast<uint64_t>(listing.registrationCloses);
     if (!(now < time) && !lateRegistration) continue;
     if (listing.rowId == 0) continue;
-    entries.push_back({listing.rowId, time, TndRecord::TextOf(TndRecord::MemberPointer(*record, "tname")),
-                       listing.hasBuyIn ? listing.buyIn : 0});
+    CTndVariant name;
+    record->FindMember("tname", name);
+    entries.push_back({listing.rowId, time, TndRecord::Text(name), listing.hasBuyIn ? listing.buyIn : 0});
     if (GetMaxRecords() > 0 && entries.size() == static_cast<size_t>(GetMaxRecords())) break;
   }
   return entries;

@@ -133,8 +133,7 @@ void SetIcon(libvint::CDisplayObject* view, const std::vector<int64_t>& path, co
 
 // The list's item id of a row: its tournament id, none without one.
 int32_t ItemIdOf(const tndpokerlib::TndTournamentRecordPtr& row) {
-  const CTndVariant* id = row ? MemberPointer(*row, "trid") : nullptr;
-  const uint64_t trid = id != nullptr ? id->ToUInt64() : 0;
+  const uint64_t trid = row ? row->Listing().rowId : 0;
   return trid != 0 ? static_cast<int32_t>(trid) : libvint::CListView::kNoItemId;
 }
 
@@ -271,7 +270,7 @@ int32_t CLobbyGamesSelectorMttListDataProvider::GetItemViewType(int32_t position
 
 CTndVariant CLobbyGamesSelectorMttListDataProvider::GetRowAt(int32_t position) {
   const tndpokerlib::TndTournamentRecordPtr row = RowAt(position);
-  return row ? CTndVariant(*row) : CTndVariant();
+  return row ? row->Unpack() : CTndVariant();
 }
 
 tndpokerlib::TndTournamentRecordPtr CLobbyGamesSelectorMttListDataProvider::RowAt(int32_t position) {
@@ -288,8 +287,7 @@ tndpokerlib::TndTournamentRecordPtr CLobbyGamesSelectorMttListDataProvider::RowA
 
 uint64_t CLobbyGamesSelectorMttListDataProvider::GetTournamentIdAt(int32_t position) {
   const tndpokerlib::TndTournamentRecordPtr row = RowAt(position);
-  const CTndVariant* id = row ? MemberPointer(*row, "trid") : nullptr;
-  return id != nullptr ? id->ToUInt64() : 0;
+  return row ? row->Listing().rowId : 0;
 }
 
 CTndVariant CLobbyGamesSelectorMttListDataProvider::GetExpandedItem() {
@@ -472,9 +470,12 @@ bool CLobbyGamesSelectorMttListDataProvider::HasTicket(const CTndVariant& record
 bool CLobbyGamesSelectorMttListDataProvider::HasTicketByListing(const tndpokerlib::CTndTournamentRecord& record) {
   const tndpokerlib::STndTournamentListing& listing = record.Listing();
   // The tickets table reads a tag that is no text as an empty text, which the listing leaves out.
-  if (listing.nonTextTag) return HasTicket(listing.trid, listing.buyIn, record);
-  return m_tickets != nullptr &&
-         m_tickets->CountTickets(listing.trid, listing.buyIn, listing.tags, true, false, true) > 0;
+  if (m_tickets == nullptr) return false;
+  if (!listing.nonTextTag)
+    return m_tickets->CountTickets(listing.trid, listing.buyIn, listing.tags, true, false, true) > 0;
+  CTndVariant tags;
+  record.FindMember("tournamentTags", tags);
+  return m_tickets->CountTickets(listing.trid, listing.buyIn, tags, true, false, true) > 0;
 }
 
 bool CLobbyGamesSelectorMttListDataProvider::HasTicket(uint64_t id, int64_t buyIn, const CTndVariant& record) {
@@ -668,9 +669,12 @@ void CLobbyGamesSelectorMttListDataProvider::BuildRows(TRows& rows, TRows& pinne
     kept = m_favorites;
   }
   if (!IsMap(kept)) return;
-  for (tndpokerlib::TndTournamentRecordPtr& record : result)
-    if (record->HasKey("templateId") && kept.HasKey(IdKey(CLobbyMttListSort::NumberOf(*record, "templateId"))))
+  for (tndpokerlib::TndTournamentRecordPtr& record : result) {
+    CTndVariant templateId;
+    if (record->FindMember("templateId", templateId) &&
+        kept.HasKey(IdKey(CLobbyMttListSort::NumberOfValue(&templateId))))
       rows.push_back(std::move(record));
+  }
 }
 
 void CLobbyGamesSelectorMttListDataProvider::TrimPinnedRows(TRows& rows, TRows& pinned) {
@@ -893,8 +897,9 @@ void CLobbyGamesSelectorMttListDataProvider::SetupCountdown(libvint::CDisplayObj
 void CLobbyGamesSelectorMttListDataProvider::SetupNormalRowData(int32_t position, libvint::CDisplayObject* view) {
   CStageLock lock(m_owner);
   const tndpokerlib::TndTournamentRecordPtr row = RowAt(position);
-  if (!row || !IsMap(*row) || view == nullptr) return;
-  const CTndVariant& record = *row;
+  if (!row || view == nullptr) return;
+  const CTndVariant record = row->Unpack();
+  if (!IsMap(record)) return;
   const auto& paths = GetListChildPaths(m_orientation).paths;
   const auto path = [&](Paths::EElement element) -> const TPath& { return paths[element]; };
   const uint32_t set1 = m_elementColors[0];
@@ -1050,8 +1055,9 @@ TTndString<char> CLobbyGamesSelectorMttListDataProvider::Chips(int64_t amount, i
 void CLobbyGamesSelectorMttListDataProvider::SetupExpandedRowData(libvint::CDisplayObject* view) {
   if (view == nullptr) return;
   const tndpokerlib::TndTournamentRecordPtr row = RowAt(m_expandedIndex);
-  if (!row || !IsMap(*row) || row->Count() == 0) return;
-  const CTndVariant& record = *row;
+  if (!row) return;
+  const CTndVariant record = row->Unpack();
+  if (!IsMap(record) || record.Count() == 0) return;
   const SMttExpandedRowChildPaths& paths = m_expandedPaths[m_orientation == 2 ? 1 : 0];
   enum {
     kName,

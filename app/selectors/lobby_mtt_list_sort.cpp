@@ -202,7 +202,10 @@ bool SortNameRuns(CIndexSort& sort, std::vector<uint32_t>& indices, const std::v
 }  // namespace
 
 int64_t CLobbyMttListSort::NumberOf(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = MemberPointer(record, key);
+  return NumberOfValue(MemberPointer(record, key));
+}
+
+int64_t CLobbyMttListSort::NumberOfValue(const CTndVariant* value) {
   if (value == nullptr) return 0;
   if (value->GetType() == CTndVariant::TYPE_STRING) {
     const std::string& text = value->GetStringRef();

@@ -38,4 +38,6 @@ class CLobbyMttListSort {
   static bool CompareByDuration(const CTndVariant& a, const CTndVariant& b, bool ascending);
   // A number as the rows hold it: text by its decimal digits, a missing key 0.
   static int64_t NumberOf(const CTndVariant& record, const char* key);
+  // The same of one member's value (null for a missing one).
+  static int64_t NumberOfValue(const CTndVariant* value);
 };

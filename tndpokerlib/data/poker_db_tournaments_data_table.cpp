@@ -30,6 +30,13 @@ TTndString<char> LowerAscii(const TTndString<char>& text) {
   return lower;
 }
 
+// One member of a packed record, empty without it.
+CTndVariant PackedMember(const CTndTournamentRecord& record, const char* key) {
+  CTndVariant member;
+  record.FindMember(key, member);
+  return member;
+}
+
 bool HasAllTags(const STndTournamentListing& listing, const std::vector<TTndString<char>>& tags) {
   for (const TTndString<char>& tag : tags)
     if (!listing.HasTag(tag.c_str())) return false;
@@ -159,7 +166,7 @@ bool CTndPokerDBTournamentsDataTable::GetTournament(uint64_t id, CTndVariant& ou
     if (found == m_records.end()) return false;
     record = found->second;
   }
-  out.CopyFrom(*record);
+  out = record->Unpack();
   return true;
 }
 
@@ -180,7 +187,7 @@ uint32_t CTndPokerDBTournamentsDataTable::QueryTournaments(const CTndVariant& fi
   uint32_t count = 0;
   for (const TRecordPtr& record : records) {
     if (!MatchesQuery(*record, parsed, country)) continue;
-    if (out != nullptr) out->emplace_back(*record);
+    if (out != nullptr) out->push_back(record->Unpack());
     ++count;
   }
   return count;
@@ -194,7 +201,6 @@ CTndPokerDBTournamentsDataTable::TSnapshot CTndPokerDBTournamentsDataTable::Snap
   snapshot->records.reserve(m_records.size());
   snapshot->keys.reserve(m_records.size());
   for (const auto& [id, record] : m_records) {
-    if (!record->IsListed()) record->Relist();
     snapshot->records.push_back(record);
     const STndTournamentListing& listing = record->Listing();
     snapshot->keys.push_back({listing.time, listing.registrationOpens, listing.registrationCloses, listing.listable,
@@ -206,13 +212,10 @@ CTndPokerDBTournamentsDataTable::TSnapshot CTndPokerDBTournamentsDataTable::Snap
   return m_snapshot;
 }
 
-CTndVariant& CTndPokerDBTournamentsDataTable::Writable(TRecordPtr& record) {
-  // A published record is never changed, since snapshots may hold it: the
-  // change goes into a new record sharing the old one's elements.
-  record = std::make_shared<CTndTournamentRecord>(*record);
-  record->Unlist();
+void CTndPokerDBTournamentsDataTable::Replace(TRecordPtr& record, const CTndVariant& members) {
+  // A published record is never changed, since snapshots may hold it.
+  record = std::make_shared<const CTndTournamentRecord>(members);
   m_snapshot.reset();
-  return *record;
 }
 
 bool CTndPokerDBTournamentsDataTable::IsListable(const CTndTournamentRecord& record, const TTndString<char>& country) {
@@ -224,26 +227,24 @@ bool CTndPokerDBTournamentsDataTable::IsListable(const CTndTournamentRecord& rec
 
 bool CTndPokerDBTournamentsDataTable::MatchesQuery(const CTndTournamentRecord& record, const SQueryFilter& parsed,
                                                    const TTndString<char>& country) {
-  if (!parsed.ids.empty() && record.HasKey("trid")) {
-    const uint64_t trid = Member(record, "trid").ToUInt64();
+  const STndTournamentListing& listing = record.Listing();
+  if (!parsed.ids.empty() && listing.hasTrid) {
     bool listed = false;
-    for (uint64_t id : parsed.ids) listed = listed || id == trid;
+    for (uint64_t id : parsed.ids) listed = listed || id == listing.rowId;
     if (!listed) return false;
   }
   if (!IsListable(record, country)) return false;
-  if (!parsed.nameSearch.empty() &&
-      LowerAscii(Text(Member(record, "tname"))).find(parsed.nameSearch) == TTndString<char>::npos)
-    return false;
-  if (parsed.hasBuyIn && (!record.HasKey("buyIn") || Member(record, "buyIn").ToInt64() != parsed.buyIn)) return false;
-  if (parsed.hasRegistered && record.HasKey("__registered") != parsed.registered) return false;
-  if (parsed.hasEliminated && Member(record, "__eliminated").ToBool() != parsed.eliminated) return false;
+  if (!parsed.nameSearch.empty() && listing.foldedName.find(parsed.nameSearch) == std::string::npos) return false;
+  if (parsed.hasBuyIn && (!listing.hasBuyIn || PackedMember(record, "buyIn").ToInt64() != parsed.buyIn)) return false;
+  if (parsed.hasRegistered && listing.registered != parsed.registered) return false;
+  if (parsed.hasEliminated && listing.eliminated != parsed.eliminated) return false;
   if (parsed.minStart != 0 || parsed.maxStart != 0) {
-    if (!record.HasKey("time")) return false;
-    const uint64_t start = Member(record, "time").ToUInt64();
+    if (!listing.hasTime) return false;
+    const uint64_t start = PackedMember(record, "time").ToUInt64();
     if (parsed.minStart != 0 && parsed.minStart > start) return false;
     if (parsed.maxStart != 0 && parsed.maxStart < start) return false;
   }
-  return !parsed.hasTags || HasAllTags(record.Listing(), parsed.tags);
+  return !parsed.hasTags || HasAllTags(listing, parsed.tags);
 }
 
 void CTndPokerDBTournamentsDataTable::GetTournamentLists(const CTndVariant& filter,
@@ -306,15 +307,18 @@ void CTndPokerDBTournamentsDataTable::UnwatchTournament(uint64_t id) {
 void CTndPokerDBTournamentsDataTable::SetHeroEyeMode(uint64_t id, bool on) {
   std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
   auto found = m_records.find(id);
-  if (found != m_records.end()) Writable(found->second).SetKey("__heroPlayerEyeMode", on);
+  if (found == m_records.end()) return;
+  CTndVariant record = found->second->Unpack();
+  record.SetKey("__heroPlayerEyeMode", on);
+  Replace(found->second, record);
 }
 
 bool CTndPokerDBTournamentsDataTable::IsMysteryProgressive(const uint64_t& id) {
   std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
   auto found = m_records.find(id);
   if (found == m_records.end()) return false;
-  if (Member(*found->second, "mysteryProgressive").ToBool()) return true;
-  return ArrayHoldsText(Member(*found->second, "tournamentTags"), "jppko");
+  if (PackedMember(*found->second, "mysteryProgressive").ToBool()) return true;
+  return ArrayHoldsText(PackedMember(*found->second, "tournamentTags"), "jppko");
 }
 
 void CTndPokerDBTournamentsDataTable::Clear() {
@@ -371,7 +375,9 @@ void CTndPokerDBTournamentsDataTable::ApplyUpdateToRecords(const CTndVariant& pa
   const bool removal = subKind == "removed";
   std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
   auto found = m_records.find(id);
-  CTndVariant* record = found == m_records.end() ? nullptr : &Writable(found->second);
+  CTndVariant current;
+  if (found != m_records.end()) current = found->second->Unpack();
+  CTndVariant* record = found == m_records.end() ? nullptr : &current;
   if (subKind == "updatealias" && record != nullptr) UpdateAlias(payload, *record);
   const CTndVariant& newPlayers = Member(payload, "players");
   if (subKind == "players" && IsArray(newPlayers) && record != nullptr && !Member(body, "replaceplayers").ToBool() &&
@@ -388,19 +394,18 @@ void CTndPokerDBTournamentsDataTable::ApplyUpdateToRecords(const CTndVariant& pa
   tombstone.SetKey("trid", UInt64Value(id));
   tombstone.SetKey("removed", true);
   if (record == nullptr) {
-    auto created = std::make_shared<CTndTournamentRecord>(removal ? tombstone : body);
-    created->SetKey("trid", UInt64Value(id));
-    created->Unlist();
-    m_records.emplace(id, std::move(created));
-    m_snapshot.reset();
+    CTndVariant created(removal ? tombstone : body);
+    created.SetKey("trid", UInt64Value(id));
+    Replace(m_records[id], created);
     return;
   }
   if (removal) {
-    *record = tombstone;
+    Replace(found->second, tombstone);
     return;
   }
   MergeRecord(body, *record);
   record->SetKey("trid", UInt64Value(id));
+  Replace(found->second, *record);
 }
 
 void CTndPokerDBTournamentsDataTable::ApplyCancellation(uint64_t id, const CTndVariant& body, CTndVariant& record) {
@@ -441,9 +446,10 @@ void CTndPokerDBTournamentsDataTable::ApplyAddPlayerReply(const CTndVariant& pay
     std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
     auto found = m_records.find(id);
     if (found != m_records.end()) {
-      CTndVariant& record = Writable(found->second);
+      CTndVariant record = found->second->Unpack();
       record.SetKey("__registered", instance);
       if (m_defaultEyeMode) record.SetKey("__heroPlayerEyeMode", true);
+      Replace(found->second, record);
       CTndVariant updated(TndVariantMap{});
       updated.SetKey("id", UInt64Value(id));
       if (record.HasKey("tname")) updated.SetKey("tname", Member(record, "tname"));
@@ -467,9 +473,10 @@ void CTndPokerDBTournamentsDataTable::ApplyRemovePlayerReply(const CTndVariant& 
     std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
     auto found = m_records.find(id);
     if (found != m_records.end()) {
-      CTndVariant& record = Writable(found->second);
+      CTndVariant record = found->second->Unpack();
       TndRecord::Erase(record, "__registered");
       TndRecord::Erase(record, "__heroPlayerEyeMode");
+      Replace(found->second, record);
     }
     m_registrations.erase(id);
   }
@@ -496,16 +503,17 @@ void CTndPokerDBTournamentsDataTable::ApplyRegistrations(const CTndVariant& payl
       if (count >= 6) rebuys = Element(*entry, 5).ToInt32();
     }
     m_registrations[id] = instance;
-    auto found = m_records.find(id);
-    if (found == m_records.end()) {
-      found = m_records.emplace(id, std::make_shared<CTndTournamentRecord>(CTndVariant(TndVariantMap{}))).first;
-      found->second->SetKey("trid", UInt64Value(id));
-    }
-    CTndVariant& record = Writable(found->second);
+    TRecordPtr& published = m_records[id];
+    CTndVariant record(TndVariantMap{});
+    if (published != nullptr)
+      record = published->Unpack();
+    else
+      record.SetKey("trid", UInt64Value(id));
     record.SetKey("__registered", instance);
     if (eliminated) record.SetKey("__eliminated", true);
     if (rebuys >= 0) record.SetKey("__heroPlayerRebuysTaken", rebuys);
     if (addons >= 0) record.SetKey("__heroPlayerAddonsTaken", addons);
+    Replace(published, record);
   }
 }
 
@@ -514,9 +522,10 @@ void CTndPokerDBTournamentsDataTable::ApplyLeaveReply(const CTndVariant& payload
   const TTndString<char> instance = Text(Member(payload, "instance"));
   std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
   for (auto& [id, pointer] : m_records) {
-    if (!pointer->HasKey("__registered") || Text(Member(*pointer, "__registered")) != instance) continue;
-    CTndVariant& record = Writable(pointer);
+    if (!pointer->Listing().registered || Text(PackedMember(*pointer, "__registered")) != instance) continue;
+    CTndVariant record = pointer->Unpack();
     record.SetKey("__eliminated", true);
+    Replace(pointer, record);
     Post(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ELIMINATED, UInt64Value(Member(record, "trid").ToUInt64()));
     return;
   }
@@ -547,9 +556,10 @@ void CTndPokerDBTournamentsDataTable::ApplyTournamentNotify(const CTndVariant& p
     if (!FindRegistrationByInstance(payload, id)) return;
     auto found = m_records.find(id);
     if (found == m_records.end()) return;
-    CTndVariant& record = Writable(found->second);
+    CTndVariant record = found->second->Unpack();
     if (rebuys >= 0) record.SetKey("__heroPlayerRebuysTaken", rebuys);
     if (addons >= 0) record.SetKey("__heroPlayerAddonsTaken", addons);
+    Replace(found->second, record);
     Post(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED, UInt64Value(id));
     return;
   }
@@ -559,14 +569,16 @@ void CTndPokerDBTournamentsDataTable::ApplyTournamentNotify(const CTndVariant& p
   if (!FindRegistrationByInstance(payload, id)) return;
   auto found = m_records.find(id);
   if (found == m_records.end()) return;
-  CTndVariant& record = Writable(found->second);
+  CTndVariant record = found->second->Unpack();
   record.SetKey("tournamentStatus", "ON_BREAK");
   record.SetKey("breakEnds", UInt64Value(Member(payload, "continues").ToUInt64()));
+  Replace(found->second, record);
 }
 
-bool CTndPokerDBTournamentsDataTable::IsCountryEligible(const CTndVariant& record, const TTndString<char>& country) {
-  if (!record.HasKey("eligibleCountries")) return true;
-  const CTndVariant& countries = Member(record, "eligibleCountries");
+bool CTndPokerDBTournamentsDataTable::IsCountryEligible(const CTndTournamentRecord& record,
+                                                        const TTndString<char>& country) {
+  CTndVariant countries;
+  if (!record.FindMember("eligibleCountries", countries)) return true;
   if (Elements(countries).empty() || country.empty()) return true;
   return ArrayHoldsText(countries, country);
 }
@@ -579,9 +591,9 @@ const TTndString<char>& CTndPokerDBTournamentsDataTable::Country() {
   return m_country;
 }
 
-bool CTndPokerDBTournamentsDataTable::IsBrandEligible(const CTndVariant& record) {
-  if (!record.HasKey("eligibleBrands")) return true;
-  const CTndVariant& brands = Member(record, "eligibleBrands");
+bool CTndPokerDBTournamentsDataTable::IsBrandEligible(const CTndTournamentRecord& record) {
+  CTndVariant brands;
+  if (!record.FindMember("eligibleBrands", brands)) return true;
   if (Elements(brands).empty() || m_brandCode.empty()) return true;
   return ArrayHoldsText(brands, m_brandCode);
 }

@@ -71,7 +71,7 @@ class CTndPokerDBTournamentsDataTable : public ITndPokerDBTournamentsDataTable {
 
  private:
   struct SQueryFilter;
-  using TRecordPtr = std::shared_ptr<CTndTournamentRecord>;
+  using TRecordPtr = std::shared_ptr<const CTndTournamentRecord>;
 
   // The records as they are now, listed, for a query to walk without the
   // lock, and the player's country (fetched from the session when still
@@ -98,12 +98,12 @@ class CTndPokerDBTournamentsDataTable : public ITndPokerDBTournamentsDataTable {
   };
   using TSnapshot = std::shared_ptr<const SSnapshot>;
   TSnapshot Snapshot(TTndString<char>& country);
-  // A new record, to change, in place of the published one. Records lock held.
-  CTndVariant& Writable(TRecordPtr& record);
+  // The record of `members` in place of the published one. Records lock held.
+  void Replace(TRecordPtr& record, const CTndVariant& members);
   // Records lock held.
   const TTndString<char>& Country();
-  static bool IsCountryEligible(const CTndVariant& record, const TTndString<char>& country);
-  bool IsBrandEligible(const CTndVariant& record);
+  static bool IsCountryEligible(const CTndTournamentRecord& record, const TTndString<char>& country);
+  bool IsBrandEligible(const CTndTournamentRecord& record);
   bool IsListable(const CTndTournamentRecord& record, const TTndString<char>& country);
   bool MatchesQuery(const CTndTournamentRecord& record, const SQueryFilter& filter, const TTndString<char>& country);
   void ApplyUpdateToRecords(const CTndVariant& payload, const TTndString<char>& subKind, uint64_t id,

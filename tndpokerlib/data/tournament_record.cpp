@@ -99,11 +99,19 @@ void ReadTexts(const SReader& reader, STndTournamentListing& listing) {
 
 }  // namespace
 
-CTndTournamentRecord::CTndTournamentRecord(CTndVariant members) : CTndVariant(std::move(members)) { Relist(); }
+CTndTournamentRecord::CTndTournamentRecord(const CTndVariant& members)
+    : m_listing(ListingOf(members)), m_packed(members) {}
 
-void CTndTournamentRecord::Relist() {
-  m_listing = ListingOf(*this);
-  m_listed = true;
+CTndTournamentRecord::~CTndTournamentRecord() { delete m_members.load(std::memory_order_acquire); }
+
+const CTndVariant& CTndTournamentRecord::Members() const {
+  if (CTndVariant* members = m_members.load(std::memory_order_acquire)) return *members;
+  auto unpacked = std::make_unique<CTndVariant>(m_packed.Unpack());
+  CTndVariant* expected = nullptr;
+  // Two readers may unpack at once: the first to publish wins.
+  if (m_members.compare_exchange_strong(expected, unpacked.get(), std::memory_order_acq_rel))
+    return *unpacked.release();
+  return *expected;
 }
 
 STndTournamentListing CTndTournamentRecord::ListingOf(const CTndVariant& members) {

@@ -629,8 +629,8 @@ void CTndPokerTournamentMonitorService::ParseReceivedCachedJson() {
     body.swap(m_receivedBody);
   }
   if (body.empty()) return;
-  STndTournamentList list;
-  if (!TndParseTournamentList(body, list)) {
+  STndPackedTournamentList list;
+  if (!TndParsePackedTournamentList(body, list)) {
     Log(TTndString<char>::Format("[Tournaments Cache] Received cache file is in incorrect format (%d)",
                                  static_cast<int>(body.size())));
     return;
@@ -663,7 +663,8 @@ void CTndPokerTournamentMonitorService::ParseReceivedCachedJson() {
 
 void CTndPokerTournamentMonitorService::ApplyNextPendingUpdate() {
   if (m_state.load() == kStateStopped) return;
-  TndVariantPtr update;
+  CTndPackedVariant update;
+  bool taken = false;
   double updateTime = 0;
   bool last = false;
   bool subscribe = false;
@@ -673,6 +674,7 @@ void CTndPokerTournamentMonitorService::ApplyNextPendingUpdate() {
       last = true;
     } else {
       update = std::move(m_pending.back());
+      taken = true;
       m_pending.pop_back();
       updateTime = m_listUpdateTime;
       last = m_pending.empty();
@@ -684,7 +686,7 @@ void CTndPokerTournamentMonitorService::ApplyNextPendingUpdate() {
   }
   auto* tournaments = FindTable<ITndPokerDBTournamentsDataTable>(m_context.store ? m_context.store() : nullptr,
                                                                  kTournamentsDataTableGuid);
-  if (update && tournaments != nullptr) TndApplyTournamentListUpdate(*tournaments, *update, updateTime);
+  if (taken && tournaments != nullptr) TndApplyTournamentListUpdate(*tournaments, update.Unpack(), updateTime);
   if (!last) {
     Post(VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_PARSED);
     return;

@@ -11,6 +11,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/data/packed_variant.h"
 #include "tndpokerlib/net/server_message_registry.h"
 #include "tndpokerlib/services/callback_gate.h"
 #include "tndpokerlib/services/guarded_delayed_call.h"
@@ -170,7 +171,7 @@ class CTndPokerTournamentMonitorService : public ITndPokerTournamentMonitorServi
   int64_t m_monitorLastFetch = 0;
   uint64_t m_monitorRequestId = 0;
   bool m_drainedOnce = false;
-  std::vector<TndVariantPtr> m_pending;
+  std::vector<CTndPackedVariant> m_pending;
 
   std::recursive_mutex m_mutex;
   std::map<uint64_t, SSubscription> m_subscriptions;

@@ -11,6 +11,7 @@
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tests/tndpokerlib/data/variant_difference.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -21,6 +22,7 @@ namespace {
 using testing::CRecordingPoster;
 using testing::ParseJson;
 using testing::ToJson;
+using testing::VariantDifference;
 
 // A store that holds only a login session with the given country.
 class CSessionOnlyStore : public ITndPokerAppDB {
@@ -387,6 +389,150 @@ TEST_F(TournamentsTableTest, ListenersQueryTheTableWhileOtherThreadsReadWithoutD
   EXPECT_EQ(200 * 20 * 2, seen);
   EXPECT_EQ(ToJson(ParseJson(R"({"pool": 199, "levels": {"a": 1, "b": 199}})")),
             ToJson(TndRecord::Member(ParseJson(Record(3)), "prize")));
+}
+
+// Every member of a listing, as text, to compare two listings whole.
+std::string ListingText(const STndTournamentListing& l) {
+  std::string text = std::to_string(l.time) + " " + std::to_string(l.registrationCloses) + " " +
+                     std::to_string(l.buyIn) + " " + std::to_string(l.trid) + " " +
+                     std::to_string(l.prizePoolWithBounties) + " " + std::to_string(l.players) + " " +
+                     std::to_string(l.durationSeconds) + " " + std::to_string(l.seats) + " " +
+                     std::to_string(l.registrationOpens) + " " + std::to_string(l.templateId) + " " +
+                     std::to_string(l.rowId) + " " + l.foldedName + " " + l.game + " " + l.targetTournament + " |";
+  for (const bool flag : {l.ended,
+                          l.hasTime,
+                          l.hasRunning,
+                          l.running,
+                          l.onBreak,
+                          l.entryClosed,
+                          l.tagPrivate,
+                          l.hasBuyIn,
+                          l.hasSeats,
+                          l.hasName,
+                          l.hasTrid,
+                          l.hasTags,
+                          l.listable,
+                          l.countryLimited,
+                          l.brandLimited,
+                          l.registered,
+                          l.eliminated,
+                          l.tagPinned,
+                          l.hasRegistrationOpens,
+                          l.hasRegistrationCloses,
+                          l.hasGame,
+                          l.hasTargetTournament,
+                          l.hasTemplateId,
+                          l.hasAddon,
+                          l.nonTextTag})
+    text += flag ? "1" : "0";
+  for (const TTndString<char>& tag : l.tags) text += " " + tag;
+  return text;
+}
+
+// The listed record of the id, null when it is not listed.
+TndTournamentRecordPtr ListedRecord(CTndPokerDBTournamentsDataTable& table, uint64_t id) {
+  std::vector<TndTournamentRecordPtr> list;
+  std::vector<TndTournamentRecordPtr> pinned;
+  table.GetTournamentLists(CTndVariant(), list, pinned);
+  for (const TndTournamentRecordPtr& record : list)
+    if (record->Listing().rowId == id) return record;
+  return nullptr;
+}
+
+// The table keeps records packed: whatever members of whatever types come
+// in must come out the same, and list by the same listing as their trees.
+TEST_F(TournamentsTableTest, RecordsOfUnusualMembersComeBackWholeAndListAsTheirTrees) {
+  const char* cases[] = {
+      R"({"trid": 1, "tname": "Odd Types", "tournamentType": "MTT", "buyIn": "2500", "time": 1500.75,
+          "seats": -1, "count": "abc", "registrationCloses": "1800", "prizePool": 1e3, "running": "yes"})",
+      R"({"trid": 2, "tname": "Extra", "tournamentType": "MTT", "extra": {"a": [null, {"b": ""}], "": 1},
+          "rebuyRules": {"addon": null}, "targetTournament": 77, "tournamentTags": ["Private", 3, null, {"x": 1}]})",
+      R"({"trid": 3, "tournamentType": "MTT", "game": "", "players": [[1, 2, "ann", 4], [], null]})",
+      R"({"trid": 4, "tname": "Big Numbers", "tournamentType": "MTT", "templateId": 18446744073709551615,
+          "time": -5, "durationEstimateSeconds": 4294967296, "tournamentStatus": "ON_BREAK"})",
+      R"({"trid": 5, "tname": "Été MAJOR", "tournamentType": "MTT", "eligibleCountries": ["ES"],
+          "eligibleBrands": ["brandA", "brandB"], "entryAllowed": false, "tournamentTags": []})",
+  };
+  for (const char* text : cases) {
+    const CTndVariant payload = ParseJson(text);
+    const uint64_t id = TndRecord::Member(payload, "trid").ToUInt64();
+    m_table.ApplyTournamentsUpdate(payload, "");
+    CTndVariant expected(payload);
+    expected.SetKey("trid", TndRecord::UInt64Value(id));
+    CTndVariant stored;
+    ASSERT_TRUE(m_table.GetTournament(id, stored)) << text;
+    EXPECT_EQ("", VariantDifference(expected, stored)) << text;
+    std::vector<CTndVariant> queried;
+    m_table.GetTournaments(ParseJson(R"({"listTrIds": [)" + std::to_string(id) + "]}"), &queried);
+    for (const CTndVariant& record : queried) EXPECT_EQ("", VariantDifference(expected, record)) << text;
+    const TndTournamentRecordPtr listed = ListedRecord(m_table, id);
+    if (!CTndTournamentRecord::ListingOf(expected).listable) {
+      EXPECT_EQ(nullptr, listed) << text;
+      continue;
+    }
+    ASSERT_NE(nullptr, listed) << text;
+    EXPECT_EQ(ListingText(CTndTournamentRecord::ListingOf(expected)), ListingText(listed->Listing())) << text;
+    EXPECT_EQ("", VariantDifference(expected, listed->Unpack())) << text;
+    EXPECT_EQ("", VariantDifference(expected, listed->Members())) << text;
+    for (const auto& [key, value] : expected.GetMap()) {
+      CTndVariant member;
+      ASSERT_TRUE(listed->FindMember(key.c_str(), member)) << key;
+      EXPECT_EQ("", VariantDifference(*value, member, key)) << text;
+    }
+  }
+  EXPECT_EQ((std::vector<uint64_t>{1, 2, 4, 5}), Listed(""));
+}
+
+// An update replaces the record it changes: rows taken before keep reading
+// the old members, the table's record has the change and every other member.
+TEST_F(TournamentsTableTest, AnUpdateOfOneMemberKeepsTheOthersAndLeavesEarlierRowsAsTheyWere) {
+  const char* members = R"("count": 10, "time": 500, "bounty": {"value": 5, "currency": "EUR"},
+                            "tournamentTags": ["turbo"], "players": [[1, 0, "ann", 4]])";
+  AddTournament(1, members);
+  const TndTournamentRecordPtr before = ListedRecord(m_table, 1);
+  ASSERT_NE(nullptr, before);
+  const std::string original = Record(1);
+  struct SCase {
+    const char* update;
+    const char* subKind;
+    const char* member;
+    const char* value;
+  } cases[] = {
+      {R"({"trid": 1, "count": 11})", "", "count", "11"},
+      {R"({"trid": 1, "bounty": {"value": 6}})", "", "bounty", R"({"currency": "EUR", "value": 6})"},
+      {R"({"trid": 1, "tournamentTags": ["turbo", "pinned"]})", "", "__tagPinned", "true"},
+      {R"({"trid": 1, "players": [[2, 0, "bob", 4]]})", "players", "players",
+       R"([[1, 0, "ann", 4], [2, 0, "bob", 4]])"},
+  };
+  CTndVariant expected = ParseJson(original);
+  for (const SCase& c : cases) {
+    Update(c.update, c.subKind);
+    const CTndVariant value = ParseJson(std::string(R"({"v": )") + c.value + "}");
+    expected.SetKey(c.member, TndRecord::Member(value, "v"));
+    const CTndVariant update = ParseJson(c.update);
+    for (const auto& [key, element] : update.GetMap())
+      if (key != "players" && key != "bounty" && element != nullptr) expected.SetKey(key.c_str(), *element);
+    EXPECT_EQ(ToJson(expected), Record(1)) << c.update;
+    const TndTournamentRecordPtr after = ListedRecord(m_table, 1);
+    ASSERT_NE(nullptr, after);
+    EXPECT_EQ(ToJson(expected), ToJson(after->Unpack())) << c.update;
+    EXPECT_EQ(ListingText(CTndTournamentRecord::ListingOf(expected)), ListingText(after->Listing())) << c.update;
+  }
+  EXPECT_EQ(11, ListedRecord(m_table, 1)->Listing().players);
+  EXPECT_EQ(original, ToJson(before->Unpack())) << "an earlier row is never changed";
+  EXPECT_EQ(10, before->Listing().players);
+
+  m_table.ApplyAddPlayerReply(ParseJson(R"({"trid": 1, "instance": "i1"})"), "ok");
+  EXPECT_EQ("i1", TndRecord::Member(ListedRecord(m_table, 1)->Members(), "__registered").ToString());
+  EXPECT_TRUE(ListedRecord(m_table, 1)->Listing().registered);
+  m_table.ApplyLeaveReply(ParseJson(R"({"instance": "i1"})"), "ok");
+  EXPECT_TRUE(ListedRecord(m_table, 1)->Listing().eliminated);
+  m_table.ApplyRemovePlayerReply(ParseJson(R"({"trid": 1})"), "ok");
+  EXPECT_FALSE(ListedRecord(m_table, 1)->Listing().registered);
+  EXPECT_FALSE(ListedRecord(m_table, 1)->HasMember("__registered"));
+  Update(R"({"trid": 1, "count": 12})", "removed");
+  EXPECT_EQ(nullptr, ListedRecord(m_table, 1));
+  EXPECT_EQ(original, ToJson(before->Unpack())) << "a removal leaves earlier rows too";
 }
 
 }  // namespace
