@@ -68,7 +68,9 @@ TEST(RandomSeedProviderTest, ConcurrentCallersNeverShareASeed) {
     std::vector<uint64_t> all;
     for (const std::vector<uint64_t>& seeds : drawn) {
       // Each caller sees its own seeds in the provider's order.
-      if (fixed) EXPECT_TRUE(std::is_sorted(seeds.begin(), seeds.end()));
+      if (fixed) {
+        EXPECT_TRUE(std::is_sorted(seeds.begin(), seeds.end()));
+      }
       all.insert(all.end(), seeds.begin(), seeds.end());
     }
     std::sort(all.begin(), all.end());
