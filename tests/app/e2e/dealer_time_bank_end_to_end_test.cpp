@@ -29,14 +29,14 @@ constexpr const char* kButton = "manualTimebankContainerButton";
 constexpr const char* kContainer = "manualTimebankContainer";
 constexpr const char* kCountdown = "manualTimebankContainerTimerText";
 
-// The countdown's amber, as the table's definition colours it, right of the
+// The countdown's white, as the table's definition colours it, right of the
 // button where the countdown shows; -1 while the button is not laid out.
 int32_t CountdownPixels(CX11ClientRun& run, libvint::IStage* stage, const platform::gpu::SRgbaImage& picture) {
   platform::SRect area;
   if (!run.ClientRectOf(stage, kContainer, area)) return -1;
   // The button takes the container's left 74 of 180 units.
   area.left += (area.right - area.left) * 74 / 180;
-  return CountNear(picture, 0xFF, 0xE0, 0x82, 24, area);
+  return CountNear(picture, 0xFF, 0xFF, 0xFF, 24, area);
 }
 
 std::string ShownCountdown(tndpokerlib::CCashGameTableLibBase& table) {
@@ -47,7 +47,7 @@ std::string ShownCountdown(tndpokerlib::CCashGameTableLibBase& table) {
 
 // The player sits at a dealer cash table and, at his first turn, clicks the
 // time-bank button the table shows him. The dealer gets "manualtb" for that
-// turn, the button counts the bank down in amber, and the turn lasts past its
+// turn, the button counts the bank down in white, and the turn lasts past its
 // first limit; once the bank has run out too the dealer acts for him.
 TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTableCountsItDown) {
   CX11ClientRun run({"--tournaments", "0", "--dealer", "--fast", "--seed", "7", "--cash-seat-delay", "0",
@@ -173,7 +173,7 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
   EXPECT_EQ(Member(params, "hid").ToInt64(), hid);
   EXPECT_GT(Member(params, "aid").ToInt64(), 0);
   EXPECT_EQ(pixelsBefore, 0) << "no countdown before the click";
-  EXPECT_GT(pixelsCounting, 8) << "the countdown " << countdownText << " shows in amber";
+  EXPECT_GT(pixelsCounting, 8) << "the countdown " << countdownText << " shows in white";
   EXPECT_FALSE(countdownText.empty());
   EXPECT_GT(lastedPastLimit, 1.0) << "the turn went on past its first " << kTurnSeconds << " s";
 }
