@@ -669,6 +669,9 @@ TEST(TableControlsX11EndToEndTest, TheClosingQuestionTakesTheClicksAroundIt) {
     switch (phase) {
       case kTable:
         if (!opener.Step(lobby)) return opener.Waited() > 900;
+        // The double holds the join once it has queued it, which the waiting
+        // screen shows: a seat asked for before that seats nobody.
+        if (table == nullptr || table->IsLoading() || !shows("tablePlayersWaitingScreen")) return false;
         operatorDouble.Control("POST", "cash-table", R"({"seat": true})");
         return next(kSeated);
       case kSeated:
