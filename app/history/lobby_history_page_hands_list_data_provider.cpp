@@ -81,15 +81,21 @@ int32_t ReadInt(const CTndVariant& value, int32_t fallback) {
 }  // namespace
 
 // The rows' lock: the stage's when one is set, then the list's own, always
-// in this order.
+// in this order. Taken again on a thread that holds it already, it takes the
+// list's own alone: a stage set meanwhile (by a resize on the window's
+// thread, which holds that stage and waits for the list) would otherwise be
+// taken after the list's own, and the two threads would wait for each other.
 class CLobbyHistoryPageHandsListDataProvider::CRowsLock {
  public:
   explicit CRowsLock(const CLobbyHistoryPageHandsListDataProvider& list)
-      : m_stage(list.Stage()), m_own(const_cast<std::recursive_mutex&>(list.m_ownLock)) {
+      : m_own(const_cast<std::recursive_mutex&>(list.m_ownLock)), m_outer(t_holder) {
+    if (m_outer != &list) m_stage = list.Stage();
     if (m_stage) m_stage->Lock();
     m_own.lock();
+    t_holder = &list;
   }
   ~CRowsLock() {
+    t_holder = m_outer;
     m_own.unlock();
     if (m_stage) m_stage->Unlock();
   }
@@ -97,9 +103,14 @@ class CLobbyHistoryPageHandsListDataProvider::CRowsLock {
   CRowsLock& operator=(const CRowsLock&) = delete;
 
  private:
-  std::shared_ptr<libvint::CDisplayObject> m_stage;
+  static thread_local const CLobbyHistoryPageHandsListDataProvider* t_holder;
   std::recursive_mutex& m_own;
+  const CLobbyHistoryPageHandsListDataProvider* const m_outer;
+  std::shared_ptr<libvint::CDisplayObject> m_stage;
 };
+
+thread_local const CLobbyHistoryPageHandsListDataProvider* CLobbyHistoryPageHandsListDataProvider::CRowsLock::t_holder =
+    nullptr;
 
 CLobbyHistoryPageHandsListDataProvider::CLobbyHistoryPageHandsListDataProvider(ILobbyHistoryHandsListOwner* owner,
                                                                                const SLobbyHistoryServices& services)
