@@ -17,7 +17,7 @@
 #include "platform/browser/browser_process.h"
 #include "platform/browser/client.h"
 #include "platform/browser/render_handler.h"
-#include "platform/browser/wpe_view.h"
+#include "platform/browser/engine/wpe_view.h"
 
 // The web engine's frames at 1280x720: what copying an exported frame into
 // the layer's frame costs beside a plain memcpy of it, and how far behind

@@ -8,13 +8,14 @@
 
 #include "platform/browser/browser_records.h"
 #include "platform/browser/frame_host.h"
-#include "platform/browser/wpe_view.h"
+#include "platform/browser/web_engine_view.h"
 
 namespace platform::browser {
 
 class CBrowserHost;
 class CClient;
 class CFrame;
+class IWpeViewSink;
 
 // One windowless browser and its web engine view. The public part is what a
 // client uses (identity, host, frames, reload); the rest is driven by
@@ -117,7 +118,7 @@ class CBrowser : public IFrameHost, public std::enable_shared_from_this<CBrowser
   // The frame whose OnLoadStart runs now (UI thread only).
   std::string m_loadStartingFrameId;
   // Null once the browser closed.
-  std::shared_ptr<CWpeView> m_web;
+  std::shared_ptr<IWebEngineView> m_web;
   std::shared_ptr<IWpeViewSink> m_webSink;
   bool m_webLoading = false;
   // The address of the last navigation let go, until its load starts.

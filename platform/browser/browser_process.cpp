@@ -11,8 +11,8 @@
 #include "platform/browser/browser_process_handler.h"
 #include "platform/browser/cookie_manager.h"
 #include "platform/browser/request_context.h"
-#include "platform/browser/web_cookie_store.h"
-#include "platform/browser/web_engine_context.h"
+#include "platform/browser/web_engine.h"
+#include "platform/browser/web_engine_module.h"
 
 namespace platform::browser {
 
@@ -53,12 +53,7 @@ bool CBrowserProcess::Initialize(const SMainArgs& args, const SSettings& setting
   }
   CRequestContext::GetGlobalContext()->ClearPreferences();
   CCookieManager::GetGlobalManager()->Clear();
-  if (!CWebEngineContext::Start(settings)) {
-    std::fprintf(stderr, "[CBrowserProcess::Initialize] the web engine cannot start\n");
-    const std::lock_guard<std::mutex> hold(state.lock);
-    state.initialized = false;
-    return false;
-  }
+  CWebEngineModule::Want(settings);
   if (app) {
     CCommandLine commandLine = GetCommandLine();
     app->OnBeforeCommandLineProcessing(std::string(), commandLine);
@@ -110,10 +105,13 @@ void CBrowserProcess::Shutdown() {
     browser->FinishClose();
   }
   browsers.clear();
-  if (CWebEngineContext::IsStarted() && GetSettings().persistSessionCookies != 0) {
-    CWebCookieStore::KeepSessionCookies();
+  // Only a running engine has cookies to keep: shutting down starts none.
+  if (CWebEngineModule::IsStarted() && GetSettings().persistSessionCookies != 0) {
+    if (IWebEngine* const engine = CWebEngineModule::Started()) {
+      engine->KeepSessionCookies();
+    }
   }
-  CWebEngineContext::Stop();
+  CWebEngineModule::Stop();
   std::deque<std::function<void()>> dropped;
   {
     const std::lock_guard<std::mutex> hold(state.lock);

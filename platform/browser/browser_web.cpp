@@ -18,6 +18,8 @@
 #include "platform/browser/request_handler.h"
 #include "platform/browser/resource_request_handler.h"
 #include "platform/browser/response.h"
+#include "platform/browser/web_engine.h"
+#include "platform/browser/web_engine_module.h"
 #include "platform/browser/web_message_codec.h"
 #include "platform/browser/wpe_view_sink.h"
 #include "platform/key_mappings.h"
@@ -89,18 +91,22 @@ class CWebViewSink : public IWpeViewSink {
 }  // namespace
 
 bool CBrowser::StartWebView() {
+  IWebEngine* const engine = CWebEngineModule::Started();
+  if (engine == nullptr) {
+    return false;
+  }
   SRect view{0, 0, m_windowInfo.bounds.width, m_windowInfo.bounds.height};
   if (const auto handler = m_client->GetRenderHandler()) {
     handler->GetViewRect(shared_from_this(), view);
   }
   m_webSink = std::make_shared<CWebViewSink>(weak_from_this());
-  CWpeView::SConfig config;
+  IWebEngineView::SConfig config;
   config.width = view.width;
   config.height = view.height;
   config.backgroundColor = m_settings.backgroundColor;
   config.frameRate = m_settings.windowlessFrameRate;
   config.fileRoots = CBrowserProcess::GetSettings().fileRoots;
-  m_web = CWpeView::Create(m_webSink, config);
+  m_web = engine->CreateView(m_webSink, config);
   return m_web != nullptr;
 }
 

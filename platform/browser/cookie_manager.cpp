@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "platform/browser/url_parts.h"
-#include "platform/browser/web_cookie_store.h"
-#include "platform/browser/web_engine_context.h"
+#include "platform/browser/web_engine.h"
+#include "platform/browser/web_engine_module.h"
 
 namespace platform::browser {
 
@@ -59,8 +59,8 @@ bool CCookieManager::SetCookie(const std::string& url, const SCookie& cookie) {
   if (!parts.IsHttp() || cookie.name.empty()) {
     return false;
   }
-  if (CWebEngineContext::IsStarted()) {
-    return CWebCookieStore::Add(url, cookie);
+  if (IWebEngine* const engine = CWebEngineModule::Started()) {
+    return engine->AddCookie(url, cookie);
   }
   SEntry entry;
   entry.cookie = cookie;
@@ -90,8 +90,8 @@ bool CCookieManager::DeleteCookies(const std::string& url, const std::string& na
   if (!parts.IsHttp()) {
     return false;
   }
-  if (CWebEngineContext::IsStarted()) {
-    return CWebCookieStore::Delete(url, name);
+  if (IWebEngine* const engine = CWebEngineModule::Started()) {
+    return engine->DeleteCookies(url, name);
   }
   const std::string host = Lower(parts.host);
   const std::lock_guard<std::mutex> hold(m_lock);
@@ -114,8 +114,8 @@ int CCookieManager::FlushCount() const {
 }
 
 bool CCookieManager::VisitAllCookies(ICookieVisitor& visitor) {
-  if (CWebEngineContext::IsStarted()) {
-    return VisitEngineCookies(visitor);
+  if (IWebEngine* const engine = CWebEngineModule::Started()) {
+    return VisitEngineCookies(*engine, visitor);
   }
   std::vector<SEntry> entries;
   {
@@ -140,14 +140,14 @@ bool CCookieManager::VisitAllCookies(ICookieVisitor& visitor) {
   return true;
 }
 
-bool CCookieManager::VisitEngineCookies(ICookieVisitor& visitor) {
-  const std::vector<SCookie> cookies = CWebCookieStore::All();
+bool CCookieManager::VisitEngineCookies(IWebEngine& engine, ICookieVisitor& visitor) {
+  const std::vector<SCookie> cookies = engine.AllCookies();
   const int total = static_cast<int>(cookies.size());
   for (int index = 0; index < total; ++index) {
     bool deleteCookie = false;
     const bool goOn = visitor.Visit(cookies[index], index, total, deleteCookie);
     if (deleteCookie) {
-      CWebCookieStore::DeleteCookie(cookies[index]);
+      engine.DeleteCookie(cookies[index]);
     }
     if (!goOn) {
       break;
@@ -157,8 +157,8 @@ bool CCookieManager::VisitEngineCookies(ICookieVisitor& visitor) {
 }
 
 std::vector<SCookie> CCookieManager::GetCookiesFor(const std::string& url) const {
-  if (CWebEngineContext::IsStarted()) {
-    return CWebCookieStore::For(url);
+  if (IWebEngine* const engine = CWebEngineModule::Started()) {
+    return engine->CookiesFor(url);
   }
   std::vector<SCookie> cookies;
   const std::string header = CookieHeaderFor(url);

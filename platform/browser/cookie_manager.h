@@ -10,11 +10,13 @@
 
 namespace platform::browser {
 
-// The browser's cookie store, shared by every browser. While the web engine
-// runs, set, delete and visit go to the engine's store (persistent when the
-// process has a cache folder); before it starts they keep to a session
-// store of their own. Any thread but the
-// engine loop's.
+class IWebEngine;
+
+// The browser's cookie store, shared by every browser. While a browser
+// process is initialised, set, delete and visit go to the web engine's store
+// (persistent when the process has a cache folder), starting the engine if
+// no page has yet; otherwise they keep to a session store of their own. Any
+// thread but the engine loop's.
 //   CCookieManager::GetGlobalManager()->SetCookie("http://host/", cookie);
 class CCookieManager {
  public:
@@ -47,7 +49,7 @@ class CCookieManager {
   };
 
   void Store(SEntry entry);
-  bool VisitEngineCookies(ICookieVisitor& visitor);
+  bool VisitEngineCookies(IWebEngine& engine, ICookieVisitor& visitor);
 
   mutable std::mutex m_lock;
   std::vector<SEntry> m_entries;

@@ -393,6 +393,44 @@ TEST_F(WebEngineBrowserTest, ShutdownLeavesNoEngineProcess) {
   SetUp();
 }
 
+// Whether a file whose path holds `name` is mapped into this process.
+bool IsMapped(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find(name) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The engine's libraries cost a process tens of MiB once mapped: a browser
+// process maps them with its first page or cookie call, never before.
+TEST_F(WebEngineBrowserTest, TheEngineIsMappedByTheFirstPageAndNotBefore) {
+  for (int step = 0; step < 5; ++step) {
+    CBrowserProcess::DoMessageLoopWork();
+  }
+  EXPECT_FALSE(IsMapped("libWPEWebKit"));
+  EXPECT_FALSE(IsMapped("libTanduWebEngine"));
+  const std::string url = m_server.Url("/status/404");
+  EXPECT_EQ(LoadOutcome(url), "end 404 " + url);
+  EXPECT_TRUE(IsMapped("libWPEWebKit"));
+}
+
+TEST_F(WebEngineBrowserTest, ACookieCallStartsTheEngineWhoseStoreThenHoldsTheCookie) {
+  EXPECT_FALSE(IsMapped("libWPEWebKit"));
+  SCookie cookie;
+  cookie.name = "seat";
+  cookie.value = "3";
+  const std::string url = m_server.Url("/");
+  ASSERT_TRUE(CCookieManager::GetGlobalManager()->SetCookie(url, cookie));
+  EXPECT_TRUE(IsMapped("libWPEWebKit"));
+  const std::vector<SCookie> cookies = CCookieManager::GetGlobalManager()->GetCookiesFor(url);
+  ASSERT_EQ(cookies.size(), 1u);
+  EXPECT_EQ(cookies[0].value, "3");
+}
+
 TEST_F(WebEngineBrowserTest, LoadsEndWithTheRealStatusOrTheLayersErrorCode) {
   const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/";
   const struct {

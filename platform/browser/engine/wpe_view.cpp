@@ -1,4 +1,4 @@
-#include "platform/browser/wpe_view.h"
+#include "platform/browser/engine/wpe_view.h"
 
 #include <wayland-server.h>
 #include <wpe/fdo.h>
@@ -12,8 +12,8 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/browser/web_engine_context.h"
-#include "platform/browser/web_engine_loop.h"
+#include "platform/browser/engine/web_engine_context.h"
+#include "platform/browser/engine/web_engine_loop.h"
 #include "platform/browser/web_message_codec.h"
 #include "platform/browser/wpe_view_sink.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/browser/web_engine_context.h"
-#include "platform/browser/wpe_view.h"
+#include "platform/browser/engine/web_engine_context.h"
+#include "platform/browser/engine/wpe_view.h"
 
 // The Set-Cookie lines of the main response. The engine keeps them from the
 // responses it hands on, but it stores what they set before it asks about

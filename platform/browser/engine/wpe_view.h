@@ -12,6 +12,7 @@
 
 #include "platform/browser/browser_records.h"
 #include "platform/browser/list_value.h"
+#include "platform/browser/web_engine_view.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GError GError;
@@ -31,17 +32,9 @@ class IWpeViewSink;
 // than the frame rate allows. Owned by its CBrowser; made, driven and
 // closed from any thread (the engine calls go to the engine loop), the sink
 // called on the engine loop.
-class CWpeView : public std::enable_shared_from_this<CWpeView> {
+class CWpeView : public IWebEngineView, public std::enable_shared_from_this<CWpeView> {
  public:
-  struct SConfig {
-    int32_t width = 1;
-    int32_t height = 1;
-    // ARGB; alpha 0 makes pages without a background transparent.
-    uint32_t backgroundColor = 0xFFFFFFFF;
-    int32_t frameRate = 30;
-    // Folders whose files may load as file: URLs.
-    std::vector<std::string> fileRoots;
-  };
+  using SConfig = IWebEngineView::SConfig;
 
   // The rows [top, bottom) a copy changed.
   struct SBand {
@@ -62,44 +55,29 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
 
   // Null when the engine is not started.
   static std::shared_ptr<CWpeView> Create(std::weak_ptr<IWpeViewSink> sink, const SConfig& config);
-  ~CWpeView();
+  ~CWpeView() override;
   CWpeView(const CWpeView&) = delete;
   CWpeView& operator=(const CWpeView&) = delete;
 
-  void LoadUrl(const std::string& url);
-  void Reload(bool ignoreCache);
-  void Resize(int32_t width, int32_t height);
-  void SetFocus(bool focus);
-  void RunScript(const std::string& code);
-  // Runs the script at the start of the main frame's next documents, before
-  // their own scripts, until cleared.
-  void AddDocumentStartScript(const std::string& code);
-  void ClearDocumentStartScripts();
-  // Input in view coordinates; modifiers are the engine's (wpe_input_modifier).
-  // Buttons: 1 left, 2 right, 3 middle. Axis 0 is vertical, 1 horizontal.
-  void SendPointerMove(int32_t x, int32_t y, uint32_t modifiers);
-  void SendPointerButton(int32_t x, int32_t y, uint32_t button, bool pressed, uint32_t modifiers);
-  void SendAxis(int32_t x, int32_t y, uint32_t axis, int32_t value, uint32_t modifiers);
-  void SendKey(uint32_t keysym, bool pressed, uint32_t modifiers);
-  // Sends a message to the page's main frame in the web process.
-  void SendMessage(const std::string& name, const CListValue& arguments);
-  // The engine's number of the page in its web process, which names its
-  // main frame in messages.
-  uint64_t GetPageId() const { return m_pageId.load(); }
-  void SetPageId(uint64_t pageId) { m_pageId.store(pageId); }
-  // The id of the web process that shows the page; 0 before its page exists
-  // and after the process ended.
-  int32_t GetProcessId() const { return m_processId.load(); }
-  // Lets the navigation of the decision go on or stops it.
-  void DecideNavigation(uint64_t decision, bool allow);
-  // Drops the engine view; nothing is called on the sink afterwards.
-  void Close();
-
-  // Hands the frame (BGRA, width x height x 4, upper-left origin) and the
-  // rectangle that changed since the last call to `paint`, when a new frame
-  // came or `all` asks for the whole of it; false when there was nothing to
-  // paint. The frame stays locked during the call.
-  bool Paint(bool all, const std::function<void(const void*, int32_t, int32_t, const SRect&)>& paint);
+  // IWebEngineView
+  void LoadUrl(const std::string& url) override;
+  void Reload(bool ignoreCache) override;
+  void Resize(int32_t width, int32_t height) override;
+  void SetFocus(bool focus) override;
+  void RunScript(const std::string& code) override;
+  void AddDocumentStartScript(const std::string& code) override;
+  void ClearDocumentStartScripts() override;
+  void SendPointerMove(int32_t x, int32_t y, uint32_t modifiers) override;
+  void SendPointerButton(int32_t x, int32_t y, uint32_t button, bool pressed, uint32_t modifiers) override;
+  void SendAxis(int32_t x, int32_t y, uint32_t axis, int32_t value, uint32_t modifiers) override;
+  void SendKey(uint32_t keysym, bool pressed, uint32_t modifiers) override;
+  void SendMessage(const std::string& name, const CListValue& arguments) override;
+  uint64_t GetPageId() const override { return m_pageId.load(); }
+  void SetPageId(uint64_t pageId) override { m_pageId.store(pageId); }
+  int32_t GetProcessId() const override { return m_processId.load(); }
+  void DecideNavigation(uint64_t decision, bool allow) override;
+  void Close() override;
+  bool Paint(bool all, const std::function<void(const void*, int32_t, int32_t, const SRect&)>& paint) override;
 
  private:
   explicit CWpeView(std::weak_ptr<IWpeViewSink> sink, const SConfig& config);

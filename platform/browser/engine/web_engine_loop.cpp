@@ -1,4 +1,4 @@
-#include "platform/browser/web_engine_loop.h"
+#include "platform/browser/engine/web_engine_loop.h"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "platform/browser/web_engine_context.h"
+#include "platform/browser/engine/web_engine_context.h"
 
 #include <wpe/fdo.h>
 #include <wpe/unstable/fdo-shm.h>
@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/browser/web_engine_loop.h"
+#include "platform/browser/engine/web_engine_loop.h"
 
 namespace platform::browser {
 

@@ -1,4 +1,4 @@
-#include "platform/browser/web_cookie_store.h"
+#include "platform/browser/engine/web_cookie_store.h"
 
 #include <libsoup/soup.h>
 #include <wpe/webkit.h>
@@ -10,8 +10,8 @@
 #include <future>
 #include <memory>
 
-#include "platform/browser/web_engine_context.h"
-#include "platform/browser/web_engine_loop.h"
+#include "platform/browser/engine/web_engine_context.h"
+#include "platform/browser/engine/web_engine_loop.h"
 
 namespace platform::browser {
 
