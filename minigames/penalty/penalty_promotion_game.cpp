@@ -1,5 +1,6 @@
 #include "minigames/penalty/penalty_promotion_game.h"
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -228,6 +229,9 @@ void CTndPenaltyPromotionGame::BindSceneObjects(libvint::IStage* stage) {
   scene.ballImage = Find(stage, "penaltyBall");
   scene.scene = dynamic_cast<libvint::C3DSceneDisplayObject*>(Find(stage, "3dscene"));
   scene.net = Find(stage, "image_net");
+  for (const char* name : {"image_net", "goalie", "penaltyGoalZones"}) {
+    if (libvint::CDisplayObject* part = Find(stage, name)) scene.goalParts.push_back(part);
+  }
   for (int32_t n = 0;; ++n) {
     libvint::CDisplayObject* zone = Find(stage, TTndString<char>::Format("button_kick_zone%d", n));
     libvint::CDisplayObject* marker = Find(stage, TTndString<char>::Format("selected_kick_zone%d", n));
@@ -396,7 +400,7 @@ void CTndPenaltyPromotionGame::StartShotAnimations() {
   libvint::IAnimation* ball = AnimationOf(m_scene->ball);
   auto* tweenBall = m_scene->ball ? dynamic_cast<libvint::ITweenAnimation*>(m_scene->ball) : nullptr;
   if (ball && tweenBall && TndRecord::IsArray(tweens)) {
-    tweenBall->SetTweensVariant(tweens);
+    tweenBall->SetTweensVariant(m_scene->goalScale == 1.0f ? tweens : AimedAtGoal(tweens));
     ball->SetCurrentFrame(0);
     ball->SetPlaying(true);
   } else if (ball) {
@@ -712,10 +716,18 @@ void CTndPenaltyPromotionGame::LayoutScene() {
   input.hasNet = scene.scene && HasArea(scene.net);
   input.coveredFromY = InfobarTopOnGameStage(stage);
   input.ballBottom = LaidOutBottom(scene.ballImage);
-  input.goalTop = scene.net && scene.net->GetLayoutParams() ? scene.net->GetLayoutParams()->m_topMargin : 0;
+  const libvint::CLayoutParams* goal = scene.net ? scene.net->GetLayoutParams() : nullptr;
+  input.goalTop = goal ? goal->m_topMargin : 0;
+  const libvint::SRect viewport = stage->GetViewportRect();
+  input.viewportWidth = viewport.right - viewport.left;
+  SideControlsReach(input.takenLeft, input.takenRight);
+  input.goalLeft = goal ? goal->m_leftMargin : 0;
+  input.goalWidth = goal ? goal->m_layoutWidth : 0;
   const SPenaltyStageLayout layout = TndLayoutPenaltyStage(input);
   CTndStageLock lock(stage);
   if (scene.group) PlaceInLayout(*scene.group, layout.groupX, layout.groupY);
+  scene.goalScale = layout.goalScale;
+  for (libvint::CDisplayObject* part : scene.goalParts) part->SetScale(layout.goalScale);
   if (!layout.sizeScene) return;
   SizeInLayout(*scene.scene, layout.sceneWidth, layout.sceneHeight);
   scene.scene->SetFieldOfView(layout.fieldOfView);
@@ -741,6 +753,50 @@ int32_t CTndPenaltyPromotionGame::InfobarTopOnGameStage(libvint::IStage* gameSta
   const int64_t top = viewportHeight - covered;
   if (top <= 0) return 0;
   return static_cast<int32_t>(top * stageHeight / viewportHeight);
+}
+
+void CTndPenaltyPromotionGame::SideControlsReach(int32_t& left, int32_t& right) {
+  left = 0;
+  right = 0;
+  libvint::IStage* layoutStage = GetLayoutStage();
+  if (layoutStage == nullptr) return;
+  CTndStageLock lock(layoutStage);
+  // The tier buttons keep to the left edge, the ladder to the right one.
+  const auto reach = [&](const char* name, bool fromLeft) {
+    const libvint::CDisplayObject* object = Find(layoutStage, name);
+    const libvint::CLayoutParams* params = object ? object->GetLayoutParams() : nullptr;
+    if (params == nullptr || params->m_layoutWidth <= 0) return 0;
+    return params->m_layoutWidth + (fromLeft ? params->m_leftMargin : params->m_rightMargin);
+  };
+  left = reach("promogameTierSelector", true);
+  right = reach("penaltyPrizeLadderView", false);
+}
+
+CTndVariant CTndPenaltyPromotionGame::AimedAtGoal(const CTndVariant& tweens) const {
+  CTndVariant aimed;
+  aimed.DeepCopyFrom(tweens);
+  const libvint::CLayoutParams* goal = m_scene->net ? m_scene->net->GetLayoutParams() : nullptr;
+  const libvint::CLayoutParams* ball = m_scene->ballImage ? m_scene->ballImage->GetLayoutParams() : nullptr;
+  if (goal == nullptr || ball == nullptr) return aimed;
+  // The goal's parts scale about its bottom middle, on the goal line; a key
+  // names the ball's top-left corner, and the ball keeps its size.
+  const float pivotX = static_cast<float>(goal->m_leftMargin) + static_cast<float>(goal->m_layoutWidth) / 2.0f;
+  const float pivotY = static_cast<float>(goal->m_topMargin + goal->m_layoutHeight);
+  const float halfX = static_cast<float>(ball->m_layoutWidth) / 2.0f;
+  const float halfY = static_cast<float>(ball->m_layoutHeight) / 2.0f;
+  const float scale = m_scene->goalScale;
+  const auto toward = [scale](float at, float pivot, float half) {
+    return static_cast<int32_t>(std::lround(pivot + scale * (at + half - pivot) - half));
+  };
+  const TndVariantVector& keys = TndRecord::Elements(aimed);
+  // The first key is the spot, which stays.
+  for (size_t n = 1; n < keys.size(); ++n) {
+    if (!keys[n]) continue;
+    CTndVariant& key = *keys[n];
+    if (const CTndVariant* x = TndRecord::MemberPointer(key, "x")) key.SetKey("x", toward(x->ToFloat(), pivotX, halfX));
+    if (const CTndVariant* y = TndRecord::MemberPointer(key, "y")) key.SetKey("y", toward(y->ToFloat(), pivotY, halfY));
+  }
+  return aimed;
 }
 
 libvint::IGameModule* TndCreatePenaltyGameModule() { return new CTndPenaltyPromotionGame(); }

@@ -84,6 +84,10 @@ class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase 
     libvint::C3DSceneDisplayObject* scene = nullptr;
     // The goal's net: the scene is shaped only for a scene with a net.
     libvint::CDisplayObject* net = nullptr;
+    // What shrinks with the goal about its bottom middle: the net, the
+    // goalie and the zones' frame.
+    std::vector<libvint::CDisplayObject*> goalParts;
+    float goalScale = 1.0f;
     std::vector<libvint::CDisplayObject*> zones;
     std::vector<libvint::CDisplayObject*> markers;
   };
@@ -118,6 +122,11 @@ class CTndPenaltyPromotionGame : public tndpokerlib::CTndPokerPromotionGameBase 
   void LayoutScene();
   // The info bar's top edge in the game stage's units; 0 without one.
   int32_t InfobarTopOnGameStage(libvint::IStage* gameStage);
+  // How far the tier buttons and the ladder reach into the viewport from its
+  // left and right edges, in the layout stage's (window) pixels.
+  void SideControlsReach(int32_t& left, int32_t& right);
+  // The ball's keys after the spot aimed at the goal as it is scaled.
+  CTndVariant AimedAtGoal(const CTndVariant& tweens) const;
 
   CTndPenaltyPromoGameDataStorage* m_storage = nullptr;
   int32_t m_target = -1;

@@ -55,11 +55,24 @@ int32_t ClearOfCover(const SPenaltyStageLayoutInput& in, int32_t groupY) {
   return std::max(clear, -std::max(in.goalTop, 0));
 }
 
+// The goal's scale about its middle that keeps its edges, in window pixels,
+// a pixel clear of what the side controls take; the rounding of the scaled
+// bounds stays off them.
+float ClearOfSides(const SPenaltyStageLayoutInput& in, int32_t groupX) {
+  if (in.viewportWidth <= 0 || in.stageWidth <= 0 || in.goalWidth <= 0) return 1.0f;
+  const double perUnit = static_cast<double>(in.viewportWidth) / in.stageWidth;
+  const double middle = (groupX + in.goalLeft + in.goalWidth / 2.0) * perUnit;
+  const double half = in.goalWidth / 2.0 * perUnit;
+  const double room = std::min(middle - in.takenLeft, in.viewportWidth - in.takenRight - middle) - 1.0;
+  return static_cast<float>(std::clamp(room / half, static_cast<double>(kPenaltyMinGoalScale), 1.0));
+}
+
 }  // namespace
 
 SPenaltyStageLayout TndLayoutPenaltyStage(const SPenaltyStageLayoutInput& input) {
   SPenaltyStageLayout layout = input.landscape ? LayoutLandscape(input) : LayoutPortrait(input);
   layout.groupY = ClearOfCover(input, layout.groupY);
+  layout.goalScale = ClearOfSides(input, layout.groupX);
   layout.sizeScene = input.hasNet;
   layout.backgroundX = static_cast<float>(layout.sceneWidth / 2);
   layout.backgroundY = static_cast<float>(layout.groupY);

@@ -29,6 +29,16 @@ struct SPenaltyStageLayoutInput {
   int32_t coveredFromY = 0;
   int32_t ballBottom = 0;
   int32_t goalTop = 0;
+  // The viewport's width in window pixels and how far the layout stage's
+  // side controls (the tier buttons, the ladder) reach into it from its left
+  // and right edges; the goal's left edge and width in the group's units.
+  // The goal, with its kick zones, shrinks about its middle until it clears
+  // both sides; 0 values leave it whole.
+  int32_t viewportWidth = 0;
+  int32_t takenLeft = 0;
+  int32_t takenRight = 0;
+  int32_t goalLeft = 0;
+  int32_t goalWidth = 0;
 };
 
 struct SPenaltyStageLayout {
@@ -40,14 +50,22 @@ struct SPenaltyStageLayout {
   float fieldOfView = 0.0f;
   float backgroundX = 0.0f;
   float backgroundY = 0.0f;
+  // 1 where the goal already clears the side controls; never below
+  // kPenaltyMinGoalScale.
+  float goalScale = 1.0f;
 };
+
+// Below this the kick zones are too small to aim at: a window that leaves
+// less room keeps the goal at this scale.
+constexpr float kPenaltyMinGoalScale = 0.5f;
 
 // The game group's position, the 3D scene's size and field of view (between
 // the minimum at the designed shape and the maximum at the extended one) and
 // the background's position. A viewport whose designed and extended values
 // are equal, or a stage of no width, keeps the designed values instead of
 // dividing by zero. A short window lifts the group to keep the ball clear
-// of the info bar. Pure.
+// of the info bar, and a narrow one shrinks the goal to keep its zones clear
+// of the side controls. Pure.
 SPenaltyStageLayout TndLayoutPenaltyStage(const SPenaltyStageLayoutInput& input);
 
 }  // namespace tandu_penalty

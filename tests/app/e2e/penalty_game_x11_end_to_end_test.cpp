@@ -25,6 +25,8 @@ constexpr uint8_t kWonLevel[] = {0x3A, 0xAA, 0x35};
 constexpr uint8_t kInfoBlue[] = {30, 110, 200};
 // The goalie's kit (tools/spineskel/make_goalie_skeleton.py).
 constexpr uint8_t kKit[] = {150, 60, 220};
+// The goal's top-left kick zone, clicked near its outer edge.
+constexpr int32_t kOuterZone = 0;
 
 std::shared_ptr<CTndPenaltyPromotionGame> RunningPenalty() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
@@ -39,7 +41,8 @@ std::shared_ptr<CTndPenaltyPromotionGame> RunningPenalty() {
 // XTest clicks, its tabs until the penalty's page offers its play button,
 // that button, then in the game's own window the info popup read back from
 // the X server and closed, the second tier's button and the first's again
-// (the tier without tokens drawn faded), a kick zone and the start button;
+// (the tier without tokens drawn faded), the top-left kick zone near its
+// outer corner (clear of the tier buttons at 1024x576) and the start button;
 // the double scores the shot, and the win show read back from the X server
 // shows the ladder's first level won and the ball in the goal.
 TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadder) {
@@ -64,6 +67,10 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   platform::SRect info{};
   bool secondTierMarked = false;
   int32_t tierClicks = 0;
+  int32_t zoneClicks = 0;
+  // The window's client size when the outer zone took the click.
+  int32_t windowWidth = 0;
+  int32_t windowHeight = 0;
   std::shared_ptr<CTndPenaltyPromotionGame> game;
   libvint::IDisplayObject* playButton = nullptr;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
@@ -165,8 +172,21 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
           if (bar.stage == nullptr || !run.ClientRectOf(bar.stage, "penaltyInfobarPlate", infobar)) return late;
           readyPicture = run.ReadWindow(net.stage->GetWindow());
         }
-        if (game->GetTarget() != 0) {
-          if (!run.ClickShownOn(*game, "button_kick_zone0")) return late;
+        // The top-left zone near its outer bottom corner, where the first
+        // tier button reaches at this window's width unless the goal shrinks
+        // clear of it.
+        if (game->GetTarget() != kOuterZone) {
+          const auto zone = CX11ClientRun::FindShownOn(*game, "button_kick_zone" + std::to_string(kOuterZone));
+          platform::SPoint point{};
+          if (++zoneClicks > 10 || zone.stage == nullptr ||
+              !run.ScreenPointOfObject(zone.stage, zone.object, 0.1f, 0.9f, point)) {
+            return late || zoneClicks > 10;
+          }
+          if (libvint::IWindow* window = zone.stage->GetWindow()) {
+            windowWidth = window->GetClientWidth();
+            windowHeight = window->GetClientHeight();
+          }
+          run.Click(point);
           stepAt = frames;
           return false;
         }
@@ -203,6 +223,8 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   std::cout << "tier buttons: " << CX11ClientRun::SavePng("penalty_tier_buttons.png", tiersPicture) << "\n";
   EXPECT_GT(CountNear(popupPicture, 0xFF, 0xFF, 0xFF, 40, popup), 200) << "the info popup's title and text";
   EXPECT_TRUE(secondTierMarked) << "the second tier's button shows its mark once clicked";
+  EXPECT_EQ(windowWidth, 1024) << "the outer zone clicked at the game's own window size";
+  EXPECT_EQ(windowHeight, 576);
   // The tier without tokens is drawn at the buttons' faded alpha.
   const auto brightness = [&](const platform::SRect& area) {
     int64_t sum = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -302,11 +303,24 @@ libvint::SRect WindowRectOf(libvint::IStage* stage, const libvint::CDisplayObjec
   if (object == nullptr || size.width <= 0 || size.height <= 0) return bounds;
   object->GetBounds(&stage->GetStageObject(), bounds);
   const libvint::SRect viewport = stage->GetViewportRect();
+  const auto x = [&](int32_t at) {
+    return viewport.left +
+           static_cast<int32_t>(static_cast<int64_t>(at) * (viewport.right - viewport.left) / size.width);
+  };
   const auto y = [&](int32_t at) {
     return viewport.top +
            static_cast<int32_t>(static_cast<int64_t>(at) * (viewport.bottom - viewport.top) / size.height);
   };
-  return {bounds.left, y(bounds.top), bounds.right, y(bounds.bottom)};
+  return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+}
+
+bool Overlap(const libvint::SRect& a, const libvint::SRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string Text(const libvint::SRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
 }
 
 // The info bar is laid out in window pixels, the pitch scaled with the
@@ -361,6 +375,160 @@ TEST_F(PenaltyPromotionGameTest, TheBallOnItsSpotStaysClearOfTheInfoBarAtEveryWi
         << barRect.top << "-" << barRect.bottom;
     EXPECT_LE(ballRect.bottom, barRect.top) << "the ball's bottom above the info bar";
     EXPECT_GE(goalRect.top, 0) << "the goal's top on the stage";
+  }
+  ASSERT_TRUE(window->SetClientSize(1024, 576));
+}
+
+// The tier buttons and the ladder are laid out in window pixels beside the
+// scaled goal: a narrow window shrinks the goal so that every kick zone
+// stays whole in the window and clear of both, and from 1280x720 up, where
+// they already clear it, the goal keeps its size.
+TEST_F(PenaltyPromotionGameTest, EveryKickZoneStaysClearOfTheTierButtonsAndTheLadderAtEveryWindowSize) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  // A zone chosen: the start button shows.
+  ASSERT_TRUE(Click("button_kick_zone1"));
+  ASSERT_TRUE(Find("penaltyButtonStart")->IsVisible());
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_NE(window, nullptr);
+  libvint::IStage* game = nullptr;
+  libvint::IStage* layout = nullptr;
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  for (libvint::IStage* stage : stages) {
+    if (stage->FindObjectByName("button_kick_zone0") != nullptr) game = stage;
+    if (stage->FindObjectByName("penaltyPrizeLadderView") != nullptr) layout = stage;
+  }
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(layout, nullptr);
+  std::vector<const libvint::CDisplayObject*> zones;
+  for (int32_t n = 0; n < 6; ++n) {
+    zones.push_back(dynamic_cast<libvint::CDisplayObject*>(
+        game->FindObjectByName(TTndString<char>::Format("button_kick_zone%d", n))));
+    ASSERT_NE(zones.back(), nullptr) << n;
+  }
+  // With the header's buttons and the start button, which shows once a zone
+  // is chosen. At 450 pixels tall the ball kept above the info bar leaves
+  // the goal line a few pixels under the start button's top: the start
+  // button is checked from 540 pixels up.
+  std::vector<std::string> sideNames = {"promogameTierSelector", "penaltyPrizeLadderView", "promoGameButtonExit",
+                                        "promoGameButtonInfo", "penaltyButtonStart"};
+  for (int32_t n = 0; n < 3; ++n) sideNames.push_back("penaltyTierButton" + std::to_string(n) + "Plate");
+  for (int32_t n = 0; n < 5; ++n) sideNames.push_back("penaltyPrizeLadderViewItem" + std::to_string(n));
+  std::vector<const libvint::CDisplayObject*> sides;
+  for (const std::string& name : sideNames) {
+    sides.push_back(dynamic_cast<libvint::CDisplayObject*>(layout->FindObjectByName(name.c_str())));
+    ASSERT_NE(sides.back(), nullptr) << name;
+  }
+  const struct {
+    int32_t width;
+    int32_t height;
+    // The goal at its designed size, as before the side controls mattered.
+    bool whole;
+  } sizes[] = {{800, 450, false}, {960, 540, false}, {1024, 576, false}, {1024, 640, false}, {800, 600, false},
+               {1200, 450, true}, {1280, 720, true}, {1600, 1050, true}, {1920, 1080, true}, {2560, 1080, true}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+    ASSERT_TRUE(window->SetClientSize(size.width, size.height));
+    std::vector<libvint::SRect> zoneRects(zones.size());
+    std::vector<libvint::SRect> sideRects(sides.size());
+    std::vector<libvint::SRect> lastZones;
+    std::vector<libvint::SRect> lastSides;
+    libvint::SRect viewport{};
+    // Laid out for this size (the ladder at its margin from the viewport's
+    // right edge) and the same over two frames.
+    EXPECT_TRUE(PassUntil([&] {
+      lastZones = zoneRects;
+      lastSides = sideRects;
+      game->GetStageObject().Lock();
+      for (size_t n = 0; n < zones.size(); ++n) zoneRects[n] = WindowRectOf(game, zones[n]);
+      game->GetStageObject().Unlock();
+      layout->GetStageObject().Lock();
+      for (size_t n = 0; n < sides.size(); ++n) sideRects[n] = WindowRectOf(layout, sides[n]);
+      layout->GetStageObject().Unlock();
+      viewport = layout->GetViewportRect();
+      const auto same = [](const std::vector<libvint::SRect>& a, const std::vector<libvint::SRect>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const libvint::SRect& x, const libvint::SRect& y) {
+          return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+        });
+      };
+      return viewport.bottom == size.height && sideRects[1].right == viewport.right - 24 &&
+             zoneRects.front().right > zoneRects.front().left && same(zoneRects, lastZones) &&
+             same(sideRects, lastSides);
+    })) << "viewport "
+        << Text(viewport) << ", ladder " << Text(sideRects[1]);
+    for (size_t z = 0; z < zones.size(); ++z) {
+      const libvint::SRect& zone = zoneRects[z];
+      EXPECT_TRUE(zone.left >= 0 && zone.top >= 0 && zone.right <= size.width && zone.bottom <= size.height)
+          << "zone " << z << " at " << Text(zone) << " whole in the window";
+      for (size_t s = 0; s < sides.size(); ++s) {
+        if (sideNames[s] == "penaltyButtonStart" && size.height <= 450) continue;
+        EXPECT_FALSE(Overlap(zone, sideRects[s]))
+            << "zone " << z << " at " << Text(zone) << " under " << sideNames[s] << " at " << Text(sideRects[s]);
+      }
+    }
+    const libvint::SSize stageSize = game->GetStageObjectSize();
+    const int32_t designedWidth = static_cast<int32_t>(400LL * (viewport.right - viewport.left) / stageSize.width);
+    const int32_t width = zoneRects.front().right - zoneRects.front().left;
+    if (size.whole) {
+      EXPECT_NEAR(width, designedWidth, 1) << "the zones at their designed size";
+    } else {
+      EXPECT_LT(width, designedWidth - 1) << "the goal shrunk";
+      EXPECT_GE(width, designedWidth / 2) << "never below half";
+    }
+  }
+  ASSERT_TRUE(window->SetClientSize(1024, 576));
+}
+
+// The ball flies into the middle of the chosen zone of the shrunk goal, on
+// either side.
+TEST_F(PenaltyPromotionGameTest, AShotIntoTheShrunkGoalEndsInTheChosenZone) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->SetClientSize(960, 540));
+  auto* zone0 = dynamic_cast<libvint::CDisplayObject*>(Find("button_kick_zone0"));
+  auto* ball = dynamic_cast<libvint::CDisplayObject*>(Find("penaltyBall"));
+  ASSERT_NE(zone0, nullptr);
+  ASSERT_NE(ball, nullptr);
+  libvint::IStage* stage = nullptr;
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  for (libvint::IStage* each : stages) {
+    if (each->FindObjectByName("penaltyBall") != nullptr) stage = each;
+  }
+  ASSERT_NE(stage, nullptr);
+  const auto boundsOf = [&](const libvint::CDisplayObject* object) {
+    libvint::SRect bounds{};
+    stage->GetStageObject().Lock();
+    object->GetBounds(&stage->GetStageObject(), bounds);
+    stage->GetStageObject().Unlock();
+    return bounds;
+  };
+  ASSERT_TRUE(PassUntil([&] {
+    const libvint::SRect zone = boundsOf(zone0);
+    return zone.right > zone.left && zone.right - zone.left < 380;
+  })) << "the goal shrinks at 960x540";
+  const struct {
+    int32_t target;
+    int32_t reached;
+    const char* prize;
+  } shots[] = {{0, 1, "5 EUR"}, {5, 2, "10 EUR"}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(testing::Message() << "zone " << shot.target);
+    const std::string name = "button_kick_zone" + std::to_string(shot.target);
+    ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateReady; }));
+    ASSERT_TRUE(Click(name.c_str()));
+    ASSERT_TRUE(Click("penaltyButtonStart"));
+    m_game->OnPromoGameMessage(ParseJson(Shot(shot.target, true, shot.reached, shot.prize, false)));
+    ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateWinShow; })) << m_game->GetState();
+    const libvint::SRect zone = boundsOf(dynamic_cast<libvint::CDisplayObject*>(Find(name.c_str())));
+    const libvint::SRect at = boundsOf(ball);
+    // Aimed at the zone's middle: a ball aimed at the designed goal would
+    // still touch the shrunk zone, off its middle.
+    EXPECT_LE(std::abs((at.left + at.right) - (zone.left + zone.right)) / 2, (zone.right - zone.left) / 8)
+        << "the ball " << Text(at) << " in the middle of the zone " << Text(zone);
+    EXPECT_LE(std::abs((at.top + at.bottom) - (zone.top + zone.bottom)) / 2, (zone.bottom - zone.top) / 8)
+        << "the ball " << Text(at) << " in the middle of the zone " << Text(zone);
   }
   ASSERT_TRUE(window->SetClientSize(1024, 576));
 }

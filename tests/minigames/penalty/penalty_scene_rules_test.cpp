@@ -198,5 +198,39 @@ TEST(PenaltyStageLayoutTest, WindowSizesPlaceTheGroupAndShapeTheScene) {
   }
 }
 
+// The goal (424 + 1200 in the group) between side controls reaching 264
+// window pixels in from each edge; the goal keeps a pixel clear of them.
+TEST(PenaltyStageLayoutTest, ANarrowWindowShrinksTheGoalClearOfTheSideControls) {
+  const auto sides = [](int32_t stageWidth, int32_t viewportWidth, int32_t left, int32_t right) {
+    SPenaltyStageLayoutInput input = Landscape(stageWidth, 1152);
+    input.viewportWidth = viewportWidth;
+    input.takenLeft = left;
+    input.takenRight = right;
+    input.goalLeft = 424;
+    input.goalWidth = 1200;
+    return input;
+  };
+  SPenaltyStageLayoutInput noGoal = sides(2048, 1024, 264, 264);
+  noGoal.goalWidth = 0;
+  const struct {
+    const char* name;
+    SPenaltyStageLayoutInput input;
+    float scale;
+  } cases[] = {
+      {"1280 pixels: the goal's 750 leave 265 each side", sides(2048, 1280, 264, 264), 1.0f},
+      {"1024 pixels: 247 of its 300 each side", sides(2048, 1024, 264, 264), 247.0f / 300.0f},
+      {"the side that reaches further rules", sides(2048, 1024, 100, 300), 211.0f / 300.0f},
+      {"a wider stage centres the goal in the viewport", sides(2560, 1200, 264, 264), 1.0f},
+      {"a viewport narrower than the controls keeps half", sides(2048, 500, 264, 264), kPenaltyMinGoalScale},
+      {"no side controls", sides(2048, 800, 0, 0), 1.0f},
+      {"no goal", noGoal, 1.0f},
+      {"no viewport yet", sides(2048, 0, 264, 264), 1.0f},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_NEAR(TndLayoutPenaltyStage(test.input).goalScale, test.scale, 1e-5);
+  }
+}
+
 }  // namespace
 }  // namespace tandu_penalty
