@@ -16,6 +16,7 @@
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/window.h"
 #include "libvint/display/3d_scene_display_object.h"
@@ -141,12 +142,34 @@ class PenaltyPromotionGameTest : public nativetest::CNativeEngineTest {
     return found;
   }
   bool Click(const char* name) { return m_game->OnMessage(Find(name), 514, {}) == 0; }
+  // Counts the frames the window draws from now on.
+  void CountFrames(libvint::IWindow& window) { window.AddEventListener(m_frameListener); }
+  // Passes until `laidOut` holds for a reading that `sameAsLast` finds equal
+  // to the reading before it, two whole frames drawn between the two: a new
+  // window size is laid out by the frames after it, so readings between two
+  // main-loop passes alone can both still show the old size.
+  bool PassUntilSettled(const std::function<void()>& read, const std::function<bool()>& laidOut,
+                        const std::function<bool()>& sameAsLast) {
+    int nextReading = 0;
+    bool first = true;
+    return PassUntil([&] {
+      if (m_frames.load() < nextReading) return false;
+      nextReading = m_frames.load() + 3;
+      read();
+      const bool settled = !first && laidOut() && sameAsLast();
+      first = false;
+      return settled;
+    });
+  }
 
   std::filesystem::path m_previousDirectory;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
   std::shared_ptr<tndpokerlib::CRecordingConnection> m_master;
   std::shared_ptr<Game> m_game;
   int64_t m_moduleId = 0;
+  std::atomic<int> m_frames{0};
+  std::shared_ptr<libvint::CEventListener> m_frameListener =
+      libvint::CEventListener::Create("eventRenderFrameFinished", [this](libvint::IEvent*) { ++m_frames; });
 };
 
 TEST_F(PenaltyPromotionGameTest, AGoalClimbsTheLadderAndAMissEndsTheRoundWithThePrizeKept) {
@@ -330,6 +353,7 @@ TEST_F(PenaltyPromotionGameTest, TheBallOnItsSpotStaysClearOfTheInfoBarAtEveryWi
   ASSERT_TRUE(ReadyAfterLogin());
   libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
   ASSERT_NE(window, nullptr);
+  CountFrames(*window);
   std::vector<libvint::IStage*> stages;
   m_game->GetStages(stages);
   const auto on = [&](const char* name) {
@@ -359,20 +383,25 @@ TEST_F(PenaltyPromotionGameTest, TheBallOnItsSpotStaysClearOfTheInfoBarAtEveryWi
     // Laid out for this size, and the same over two frames: the group's
     // place follows the stages' a layout pass later.
     libvint::SRect lastBall{};
-    EXPECT_TRUE(PassUntil([&] {
-      lastBall = ballRect;
-      game->GetStageObject().Lock();
-      ballRect = WindowRectOf(game, ball);
-      goalRect = WindowRectOf(game, net);
-      game->GetStageObject().Unlock();
-      layout->GetStageObject().Lock();
-      barRect = WindowRectOf(layout, bar);
-      layout->GetStageObject().Unlock();
-      const libvint::SRect viewport = layout->GetViewportRect();
-      return viewport.bottom - viewport.top == size.height && barRect.bottom == size.height - 24 &&
-             ballRect.bottom > ballRect.top && ballRect.top == lastBall.top && ballRect.bottom == lastBall.bottom;
-    })) << "bar "
-        << barRect.top << "-" << barRect.bottom;
+    libvint::SRect viewport{};
+    EXPECT_TRUE(PassUntilSettled(
+        [&] {
+          lastBall = ballRect;
+          game->GetStageObject().Lock();
+          ballRect = WindowRectOf(game, ball);
+          goalRect = WindowRectOf(game, net);
+          game->GetStageObject().Unlock();
+          layout->GetStageObject().Lock();
+          barRect = WindowRectOf(layout, bar);
+          layout->GetStageObject().Unlock();
+          viewport = layout->GetViewportRect();
+        },
+        [&] {
+          return viewport.bottom - viewport.top == size.height && barRect.bottom == size.height - 24 &&
+                 ballRect.bottom > ballRect.top;
+        },
+        [&] { return ballRect.top == lastBall.top && ballRect.bottom == lastBall.bottom; }))
+        << "bar " << barRect.top << "-" << barRect.bottom;
     EXPECT_LE(ballRect.bottom, barRect.top) << "the ball's bottom above the info bar";
     EXPECT_GE(goalRect.top, 0) << "the goal's top on the stage";
   }
@@ -390,6 +419,7 @@ TEST_F(PenaltyPromotionGameTest, EveryKickZoneStaysClearOfTheTierButtonsAndTheLa
   ASSERT_TRUE(Find("penaltyButtonStart")->IsVisible());
   libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
   ASSERT_NE(window, nullptr);
+  CountFrames(*window);
   libvint::IStage* game = nullptr;
   libvint::IStage* layout = nullptr;
   std::vector<libvint::IStage*> stages;
@@ -436,26 +466,29 @@ TEST_F(PenaltyPromotionGameTest, EveryKickZoneStaysClearOfTheTierButtonsAndTheLa
     libvint::SRect viewport{};
     // Laid out for this size (the ladder at its margin from the viewport's
     // right edge) and the same over two frames.
-    EXPECT_TRUE(PassUntil([&] {
-      lastZones = zoneRects;
-      lastSides = sideRects;
-      game->GetStageObject().Lock();
-      for (size_t n = 0; n < zones.size(); ++n) zoneRects[n] = WindowRectOf(game, zones[n]);
-      game->GetStageObject().Unlock();
-      layout->GetStageObject().Lock();
-      for (size_t n = 0; n < sides.size(); ++n) sideRects[n] = WindowRectOf(layout, sides[n]);
-      layout->GetStageObject().Unlock();
-      viewport = layout->GetViewportRect();
-      const auto same = [](const std::vector<libvint::SRect>& a, const std::vector<libvint::SRect>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const libvint::SRect& x, const libvint::SRect& y) {
-          return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
-        });
-      };
-      return viewport.bottom == size.height && sideRects[1].right == viewport.right - 24 &&
-             zoneRects.front().right > zoneRects.front().left && same(zoneRects, lastZones) &&
-             same(sideRects, lastSides);
-    })) << "viewport "
-        << Text(viewport) << ", ladder " << Text(sideRects[1]);
+    const auto same = [](const std::vector<libvint::SRect>& a, const std::vector<libvint::SRect>& b) {
+      return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const libvint::SRect& x, const libvint::SRect& y) {
+        return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+      });
+    };
+    EXPECT_TRUE(PassUntilSettled(
+        [&] {
+          lastZones = zoneRects;
+          lastSides = sideRects;
+          game->GetStageObject().Lock();
+          for (size_t n = 0; n < zones.size(); ++n) zoneRects[n] = WindowRectOf(game, zones[n]);
+          game->GetStageObject().Unlock();
+          layout->GetStageObject().Lock();
+          for (size_t n = 0; n < sides.size(); ++n) sideRects[n] = WindowRectOf(layout, sides[n]);
+          layout->GetStageObject().Unlock();
+          viewport = layout->GetViewportRect();
+        },
+        [&] {
+          return viewport.bottom == size.height && sideRects[1].right == viewport.right - 24 &&
+                 zoneRects.front().right > zoneRects.front().left;
+        },
+        [&] { return same(zoneRects, lastZones) && same(sideRects, lastSides); }))
+        << "viewport " << Text(viewport) << ", ladder " << Text(sideRects[1]);
     for (size_t z = 0; z < zones.size(); ++z) {
       const libvint::SRect& zone = zoneRects[z];
       EXPECT_TRUE(zone.left >= 0 && zone.top >= 0 && zone.right <= size.width && zone.bottom <= size.height)
