@@ -1,5 +1,6 @@
 #include "platform/system.h"
 
+#include <malloc.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <signal.h>
@@ -337,6 +338,8 @@ void IgnoreBrokenPipes() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGPIPE, &action, nullptr);
 }
+
+void ReturnFreeHeap() { malloc_trim(0); }
 
 void UseUrlOpenerForTests(UrlOpener opener) {
   SOverrides& overrides = Overrides();

@@ -68,6 +68,12 @@ void UseUrlOpenerForTests(UrlOpener opener);
 // without MSG_NOSIGNAL. Every program calls it first thing in main.
 void IgnoreBrokenPipes();
 
+// Hands the allocator's free pages back to the system. Called once after
+// something large was built from data that is gone again (a game table
+// from its definitions, files and decoded rows), whose holes would
+// otherwise stay resident. Any thread; it takes each heap's lock in turn.
+void ReturnFreeHeap();
+
 // Stands in for the machine: files named by absolute paths (/etc, /proc,
 // /sys, /usr) are read under `root`, and environment variables come from
 // `environment` only (a name it lacks is unset).

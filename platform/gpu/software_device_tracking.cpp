@@ -70,6 +70,16 @@ bool SameCorners(const SRecordedDraw& a, const SRecordedDraw& b, uint32_t first,
   return true;
 }
 
+// Lets the draws' textures and images go and keeps their lists' storage for
+// the next frame's draws: a record no frame compares with must not hold a
+// picture that was replaced or released since.
+void ReleaseInputs(std::vector<SRecordedDraw>& records) {
+  for (SRecordedDraw& draw : records) {
+    draw.textures = {};
+    draw.images = {};
+  }
+}
+
 }  // namespace
 
 void CSoftwareDevice::BeginTrackedFrame() {
@@ -277,6 +287,7 @@ bool CSoftwareDevice::FinishTrackedFrame() {
   m_frameClip = {};
   std::swap(m_records, m_lastRecords);
   m_lastRecordCount = std::exchange(m_recordCount, 0);
+  ReleaseInputs(m_records);
   // The front buffer holds it once presented.
   m_hasLastFrame = false;
   m_trackedFramePending = true;
@@ -293,6 +304,9 @@ void CSoftwareDevice::StopTracking() {
   m_back.ClearStencil(0);
   ReplayAll(m_recordCount);
   m_recordCount = 0;
+  // The next tracked frame is drawn whole: nothing is compared with these.
+  ReleaseInputs(m_records);
+  ReleaseInputs(m_lastRecords);
   m_trackedDamage = {0, 0, m_back.GetWidth(), m_back.GetHeight()};
 }
 

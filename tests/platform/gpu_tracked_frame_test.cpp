@@ -408,5 +408,49 @@ TEST_F(CTrackedFrameTest, StoppingTheTrackingDrawsWhatWasKeptAndTheRestAtOnce) {
   EXPECT_EQ(m_device.GetTrackedDamage(), (SRect{0, 0, kWidth, kHeight}));
 }
 
+// The device keeps what the last tracked frame read, to compare the next one
+// with, and nothing older: a picture replaced by an upload, or no longer
+// drawn, is let go by the frame after.
+TEST(CTrackedFrameInputsTest, APictureReplacedOrNoLongerDrawnIsNotKept) {
+  CSoftwareDevice device;
+  ASSERT_TRUE(device.CreateSwapChain(kWidth, kHeight));
+  const SCpuProgram* sprite = CCpuProgramTable::GetInstance().Find("ShaderSprite2D");
+  ASSERT_NE(sprite, nullptr);
+  std::shared_ptr<CTexture> texture = CTexture::Create(8, 8, ETextureFormat::RGBA8, Noise(8 * 8 * 4, 5u).data());
+  // A frame of `draws` sprites of the texture side by side.
+  const auto frame = [&](int draws) {
+    device.BeginTrackedFrame();
+    for (int i = 0; i < draws; ++i) {
+      const float left = -1.0f + 0.4f * static_cast<float>(i);
+      const auto corner = [](float x, float y, float u, float v) {
+        return SSpriteVertex{{x, y, 0.0f}, {1, 1, 1, 1}, {u, v}, 0.0f};
+      };
+      const std::vector<SSpriteVertex> vertices = {corner(left, 0.5f, 0, 0),         corner(left + 0.3f, 0.5f, 1, 0),
+                                                   corner(left + 0.3f, -0.5f, 1, 1), corner(left, 0.5f, 0, 0),
+                                                   corner(left + 0.3f, -0.5f, 1, 1), corner(left, -0.5f, 0, 1)};
+      device.SetProgram(sprite);
+      device.SetTexture(0, texture);
+      device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SSpriteVertex), sizeof(SSpriteVertex));
+      device.DrawTriangles(0, static_cast<uint32_t>(vertices.size()));
+    }
+    device.SetTexture(0, nullptr);
+    device.SetVertexBuffer(nullptr, 0, 0);
+    device.FinishTrackedFrame();
+    device.Present();
+  };
+  frame(3);
+  const std::weak_ptr<const STextureImage> first = texture->GetImage();
+  ASSERT_TRUE(texture->Upload(Noise(8 * 8 * 4, 6u).data()));
+  frame(3);
+  EXPECT_TRUE(first.expired()) << "the image the upload replaced";
+  const std::weak_ptr<const STextureImage> second = texture->GetImage();
+  const std::weak_ptr<CTexture> drawn = texture;
+  frame(1);
+  frame(0);
+  texture.reset();
+  EXPECT_TRUE(drawn.expired()) << "the texture no frame to compare with draws";
+  EXPECT_TRUE(second.expired());
+}
+
 }  // namespace
 }  // namespace platform::gpu

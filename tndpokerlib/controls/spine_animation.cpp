@@ -37,7 +37,6 @@ constexpr int32_t kOneMinusSrcColour = 769;
 constexpr int32_t kSrcAlpha = 770;
 constexpr int32_t kOneMinusSrcAlpha = 771;
 constexpr int32_t kDstColour = 774;
-constexpr size_t kReservedVertices = 2048;
 
 struct STexturesMap {
   std::mutex lock;
@@ -112,9 +111,11 @@ class CSpineAnimation::CListener : public spine::ITrackListener {
   CSpineAnimation& m_owner;
 };
 
+// The vertex list grows on the first draw and keeps its size: most of a
+// table's animations never draw, and a list reserved for a large skeleton
+// made each of them hold 80 KB.
 CSpineAnimation::CSpineAnimation() : m_listener(std::make_shared<CListener>(*this)) {
   SetGPUProgramName(kDefaultProgram);
-  m_vertices.reserve(kReservedVertices);
 }
 
 CSpineAnimation::~CSpineAnimation() {

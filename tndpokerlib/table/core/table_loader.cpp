@@ -8,6 +8,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
+#include "platform/system.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
@@ -368,6 +369,10 @@ void CTndTableLoader::OnTableLoaded() {
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
     boss->PostMessage(VRM_TNDPOKERLIB_TABLE_LOADED, CTndVariant(m_table.GetInstanceId()));
   }
+  // The copies of records, the files read and the rows decoded while the
+  // table loaded leave holes in the heaps of the threads that loaded it,
+  // about 1 MB resident that no other table reuses soon.
+  platform::system::ReturnFreeHeap();
 }
 
 void CTndTableLoader::ReleaseTableControls() {
