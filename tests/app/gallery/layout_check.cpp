@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -114,6 +116,42 @@ bool Draws(libvint::CDisplayObject& object) {
   if (const auto* image = dynamic_cast<libvint::CImage*>(&object)) return image->GetTexture() != nullptr;
   const auto* quad = dynamic_cast<libvint::CQuad*>(&object);
   return quad != nullptr && (quad->GetColor() >> 24) != 0;
+}
+
+// Whether the rectangle lies on the face of a seat's plate in the box: the
+// box less the plate's light rim, with its rounded corners, as
+// tools/tableart/draw_table.py draws the seat picture (a rim of 1/16 of the
+// plate's height, corners of 23/72 of it). A pixel's rounding is allowed.
+bool InPlateFace(const platform::SRect& box, const platform::SRect& rect) {
+  const double rim = box.Height() / 16.0;
+  const double radius = box.Height() * 23.0 / 72.0 - rim + 1.0;
+  const double left = box.left + rim - 1.0;
+  const double right = box.right - rim + 1.0;
+  const double top = box.top + rim - 1.0;
+  const double bottom = box.bottom - rim + 1.0;
+  const auto inside = [&](double x, double y) {
+    if (x < left || x > right || y < top || y > bottom) return false;
+    const double cx = std::clamp(x, left + radius, right - radius);
+    const double cy = std::clamp(y, top + radius, bottom - radius);
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+  };
+  return inside(rect.left, rect.top) && inside(rect.right, rect.top) && inside(rect.left, rect.bottom) &&
+         inside(rect.right, rect.bottom);
+}
+
+// The shown texts under a seat, with their paths.
+void CollectSeatFields(libvint::CDisplayObject& object, const std::string& path,
+                       std::vector<std::pair<libvint::CTextField*, std::string>>& fields) {
+  if (!object.IsVisible() || object.GetAlpha() <= 0.0f) return;
+  if (auto* field = dynamic_cast<libvint::CTextField*>(&object); field != nullptr && !field->GetText().empty()) {
+    fields.emplace_back(field, path);
+  }
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    libvint::CDisplayObject* child = object.GetChildObjectAt(i);
+    if (child == nullptr) continue;
+    const std::string name = child->GetName().c_str();
+    CollectSeatFields(*child, path + "/" + (name.empty() ? "#" + std::to_string(i) : name), fields);
+  }
 }
 
 // Visible quads, images and texts under the object: what draws pixels.
@@ -448,6 +486,7 @@ void CLayoutCheck::CheckCaption(const SStageMapping& mapping, libvint::CDisplayO
 
 void CLayoutCheck::CheckTableParts(const std::vector<SStageMapping>& mappings) {
   std::vector<STablePart> panels;
+  std::vector<STablePart> infoLines;
   std::vector<STablePart> guarded;
   for (size_t i = 0; i < mappings.size(); ++i) {
     auto* root = dynamic_cast<libvint::CDisplayObject*>(&mappings[i].stage->GetStageObject());
@@ -461,18 +500,49 @@ void CLayoutCheck::CheckTableParts(const std::vector<SStageMapping>& mappings) {
       CollectDrawn(*part.object, 1.0f, drawn);
       for (libvint::CDisplayObject* piece : drawn) placed.rect = Union(placed.rect, WindowRect(mappings[i], *piece));
       if (part.projected) placed.rect = StageToWindow(mappings[i], part.stageRect);
-      if (placed.rect.IsEmpty()) placed.rect = WindowRect(mappings[i], *part.object);
-      (part.kind == ETablePart::kActionPanel ? panels : guarded).push_back(placed);
+      // A seat without a bet draws nothing where its bet would lie.
+      if (placed.rect.IsEmpty() && part.kind != ETablePart::kBet) placed.rect = WindowRect(mappings[i], *part.object);
+      if (part.kind == ETablePart::kSeatPlate) CheckSeatTexts(mappings[i], *part.object, placed.path);
+      if (part.kind == ETablePart::kActionPanel) {
+        panels.push_back(placed);
+      } else if (part.kind == ETablePart::kInfoLine) {
+        infoLines.push_back(placed);
+      } else {
+        guarded.push_back(placed);
+      }
     }
     root->Unlock();
   }
-  for (const STablePart& panel : panels) {
-    for (const STablePart& part : guarded) {
-      if (part.rect.IsEmpty()) continue;
-      const int64_t overlap = OverlapArea(panel.rect, part.rect);
-      if (overlap == 0) continue;
-      Report(panel.path, "panel-overlap",
-             "over " + part.path + " (" + std::to_string(overlap) + " px of " + Describe(part.rect) + ")");
+  const auto reportOverlaps = [&](const std::vector<STablePart>& over, const char* rule, bool withBets) {
+    for (const STablePart& top : over) {
+      for (const STablePart& part : guarded) {
+        if (part.rect.IsEmpty() || (part.kind == ETablePart::kBet && !withBets)) continue;
+        const int64_t overlap = OverlapArea(top.rect, part.rect);
+        if (overlap == 0) continue;
+        Report(top.path, rule,
+               "over " + part.path + " (" + std::to_string(overlap) + " px of " + Describe(part.rect) + ")");
+      }
+    }
+  };
+  reportOverlaps(panels, "panel-overlap", false);
+  reportOverlaps(infoLines, "info-overlap", true);
+}
+
+void CLayoutCheck::CheckSeatTexts(const SStageMapping& mapping, libvint::CDisplayObject& seat,
+                                  const std::string& path) {
+  const platform::SRect box = WindowRect(mapping, seat);
+  if (box.IsEmpty()) return;
+  std::vector<std::pair<libvint::CTextField*, std::string>> fields;
+  CollectSeatFields(seat, path, fields);
+  for (const auto& [field, fieldPath] : fields) {
+    // The texts laid on the plate: the badges that sit across its edge are not.
+    const platform::SRect own = WindowRect(mapping, *field);
+    if (own.left < box.left || own.top < box.top || own.right > box.right || own.bottom > box.bottom) continue;
+    for (const platform::SRect& glyph : GlyphRects(mapping, *field)) {
+      if (InPlateFace(box, glyph)) continue;
+      Report(fieldPath, "seat-text-outside",
+             "glyph " + Describe(glyph) + " past the face of the plate " + Describe(box));
+      break;
     }
   }
 }

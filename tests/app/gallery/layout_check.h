@@ -51,6 +51,13 @@ struct SLayoutCheckContext {
 //   panel-overlap  on a table, the action panel over a seat, a player's
 //                  cards or a board card (where the 3D scene's camera
 //                  draws it);
+//   info-overlap   on a table, a text or the button of the window's
+//                  information line over a seat, a player's cards, a bet
+//                  or a board card;
+//   seat-text-outside
+//                  on a table, a glyph of a text laid on a seat's plate
+//                  past the plate's face: over its rim or its rounded
+//                  corners;
 //   raw-text       a raw language id or a placeholder ("n/a", "{0}", ...).
 // A text that a later stage draws over (a popup's stage, its shade) is not
 // checked: the screen behind the popup is a gallery screen of its own. On
@@ -111,6 +118,8 @@ class CLayoutCheck {
                      const platform::SRect& ink);
   void CheckCaption(const SStageMapping& mapping, libvint::CDisplayObject& button, const std::string& path);
   void CheckTableParts(const std::vector<SStageMapping>& mappings);
+  // The texts laid on a seat's plate keep to its face, inside its rim.
+  void CheckSeatTexts(const SStageMapping& mapping, libvint::CDisplayObject& seat, const std::string& path);
   void Report(const std::string& path, const std::string& rule, const std::string& figure);
 
   // The object's stage bounds in window pixels.

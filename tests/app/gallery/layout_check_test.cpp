@@ -16,6 +16,7 @@
 #include "tests/libvint/display/text_field_fixture.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/controls/spine_animation.h"
+#include "tndpokerlib/table/seats/poker_table_player_card.h"
 
 namespace {
 
@@ -451,6 +452,83 @@ TEST_F(LayoutCheckTest, OnATableTheActionPanelOverABoardCardIsReported) {
     ASSERT_EQ(Rules(findings), std::vector<std::string>{"panel-overlap"}) << what;
     EXPECT_EQ(findings[0].path, "s0/tableBetGroup") << what;
     EXPECT_NE(findings[0].figure.find("s0/tableCardsScene/#0"), std::string::npos) << what;
+  }
+}
+
+// The window's information line keeps off the table: a seat's plate, a
+// player's cards and a bet's chips under one of its texts are reported; a
+// seat without a bet draws nothing where the bet would lie.
+TEST_F(LayoutCheckTest, OnATableTheInformationLineOverASeatItsCardsOrABetIsReported) {
+  struct SCase {
+    const char* under;
+    uint32_t colour;
+    int32_t x;
+    bool reported;
+  };
+  const SCase cases[] = {
+      {"tablePlayerPos2", 0xFF303030, 220, false},
+      {"tablePlayerPos2", 0xFF303030, 100, true},
+      {"tablePlayerPos2PotStack", 0xFFC0A040, 100, true},
+      {"tablePlayerPos2PotStack", 0x00000000, 100, false},
+  };
+  for (const SCase& c : cases) {
+    m_stage->RemoveChildren(1);
+    std::shared_ptr<libvint::CQuad> under = ColouredQuad(c.x, 10, 100, 60, c.colour);
+    under->SetName(c.under);
+    m_stage->AddChild(under);
+    m_stage->AddChild(Text("textPreviousHandId", "Previous hand 700001", 16, 10, 40));
+    const std::vector<SLayoutFinding> findings = Check({"fixture", false, true});
+    const std::string what = std::string(c.under) + " at " + std::to_string(c.x) + ": " + Describe(findings);
+    if (!c.reported) {
+      EXPECT_TRUE(findings.empty()) << what;
+      continue;
+    }
+    ASSERT_EQ(Rules(findings), std::vector<std::string>{"info-overlap"}) << what;
+    EXPECT_EQ(findings[0].path, "s0/textPreviousHandId") << what;
+    EXPECT_NE(findings[0].figure.find(c.under), std::string::npos) << what;
+  }
+  // A player's cards are found by their type, whatever their name.
+  m_stage->RemoveChildren(1);
+  auto cards = std::make_shared<tndpokerlib::CTndPokerTablePlayerCard>();
+  cards->AddChild(ColouredQuad(100, 10, 60, 80, kWhite));
+  m_stage->AddChild(cards);
+  m_stage->AddChild(Text("textGameTypeInfo", "Hold'em", 16, 60, 40));
+  const std::vector<SLayoutFinding> findings = Check({"fixture", false, true});
+  EXPECT_EQ(Rules(findings), std::vector<std::string>{"info-overlap"}) << Describe(findings);
+}
+
+// A seat's hand name wrapped in a box that reaches the plate's right edge
+// draws its line's end over the rim and into the rounded corner; kept to
+// the face it passes. The badge across the plate's top edge is no text of
+// the plate.
+TEST_F(LayoutCheckTest, OnATableASeatsTextPastItsPlatesFaceIsReported) {
+  struct SCase {
+    int32_t textX;
+    int32_t textY;
+    int32_t width;
+    bool reported;
+  };
+  // The 150 x 72 plate at (100, 20): its rim is 4.5 px, its face's corners
+  // 18.5 px round. "Straight" takes 77 px.
+  const SCase cases[] = {
+      {150, 40, 81, false},
+      {172, 40, 78, true},
+      {160, 22, 81, true},
+  };
+  for (const SCase& c : cases) {
+    m_stage->RemoveChildren(1);
+    std::shared_ptr<libvint::CQuad> seat = ColouredQuad(100, 20, 150, 72, 0xFF303030);
+    seat->SetName("tablePlayerPos4");
+    std::shared_ptr<libvint::CTextField> name = Text("", "Straight", 16, c.textX - 100, c.textY - 20);
+    name->SetSize(c.width, name->GetHeight());
+    seat->AddChild(name);
+    seat->AddChild(Text("", "0:05", 14, 110, -8));
+    m_stage->AddChild(seat);
+    const std::vector<SLayoutFinding> findings = Check({"fixture", false, true});
+    const std::string what =
+        "text at " + std::to_string(c.textX) + ", " + std::to_string(c.textY) + ": " + Describe(findings);
+    const std::vector<std::string> rules = Rules(findings);
+    EXPECT_EQ(std::count(rules.begin(), rules.end(), "seat-text-outside"), c.reported ? 1 : 0) << what;
   }
 }
 

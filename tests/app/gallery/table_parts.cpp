@@ -29,7 +29,10 @@ struct SPartName {
 // shown card there lies on the board) are found by their types.
 const SPartName kPartNames[] = {
     {ETablePart::kActionPanel, "^(tableBetGroup|tableBetGroupCalc|buttonTablePlayerAction[A-Za-z]+)$"},
+    {ETablePart::kInfoLine,
+     "^(textCurrentHandId|textPreviousHandId|buttonOpenReplayerTable|textGameTypeInfo|textGameStakeInfo)$"},
     {ETablePart::kSeatPlate, "^tablePlayerPos[0-9]+$"},
+    {ETablePart::kBet, "^tablePlayerPos[0-9]+PotStack$"},
 };
 
 // The card's face as the scene's camera draws it, on the stage: the camera

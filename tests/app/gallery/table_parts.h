@@ -10,9 +10,11 @@ namespace libvint {
 class CDisplayObject;
 }  // namespace libvint
 
-// The parts of a table the action panel must leave free, and the panel.
-// The players' cards stand for the hero's: the panel covers none of them.
-enum class ETablePart { kActionPanel, kSeatPlate, kPlayerCards, kBoardCard };
+// The parts of a table the action panel and the window's information line
+// must leave free (seats, cards, bets, the board), the panel and the
+// information line's texts and button. The players' cards stand for the
+// hero's: the panel covers none of them.
+enum class ETablePart { kActionPanel, kInfoLine, kSeatPlate, kPlayerCards, kBet, kBoardCard };
 
 // One shown part of a table's stage: what it is, the object, its path from
 // the stage (as the layout check names paths) and, once placed, its

@@ -344,6 +344,9 @@ int32_t CTndPokerTablePlayerContainer::ResolveParts(libvint::IStage* stage,
     if (parts.handStrengthText) {
       TndViewReadColor(TndRecord::MemberPointer(parts.handStrengthText->GetTag(), "normalColor"), m_nameNormalColor);
       TndViewReadColor(TndRecord::MemberPointer(parts.handStrengthText->GetTag(), "winColor"), m_nameWinColor);
+      // A hand's name longer than its box ends in an ellipsis rather than
+      // running over the action line and the plate's rim.
+      parts.handStrengthText->SetShowTextNotFitIndicator(true);
     }
     parts.revealHint = As<libvint::CImage>(stage->FindObjectByNameShared(m_seatName + "FaceDownHoleCardRevealImage"));
     // The designed place is the root's margins: the stage's layout pass may

@@ -144,7 +144,7 @@ TEST_F(CTableChromeDrawTest, TimeBankInformationBorderAndTilingGridDrawnFromTheA
   // The information line's texts and the replayer button's light disc.
   EXPECT_TRUE(HasDrawnPixels(frame, 16, 84, 456, 110)) << "this hand";
   EXPECT_TRUE(HasDrawnPixels(frame, 16, 112, 456, 138)) << "the last hand";
-  EXPECT_TRUE(Near(At(frame, 16 + 444 + 6, 84 + 24 + 16), 0xFFE0E6F0)) << "the replayer button";
+  EXPECT_TRUE(Near(At(frame, 16 + 304 + 6, 84 + 24 + 16), 0xFFE0E6F0)) << "the replayer button";
   EXPECT_TRUE(HasDrawnPixels(frame, 16, 144, 236, 170)) << "the game type";
   // The focus frame along the window's top and left edges.
   EXPECT_TRUE(Near(At(frame, 1024, 2), 0xFFFFC107));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -1044,6 +1045,86 @@ TEST_F(CPlayerContainerTest, TheNextHandDealsWholeCardsAndTheResultStaysUntilIt)
   }
   EXPECT_EQ(Parts(0).holeCards[0]->GetFaceId(), "qs");
   EXPECT_EQ(Parts(3).holeCards[0]->GetFaceId(), "unknown");
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the stage point lies on the face of the seat's plate: the plate
+// less its light rim, with the rounded corners of the seat picture
+// (tools/tableart/draw_table.py draws a rim of 1/16 of the plate's height and
+// corners of 23/72 of it).
+bool OnPlateFace(const libvint::SRect& plate, float x, float y) {
+  const float height = static_cast<float>(plate.bottom - plate.top);
+  const float rim = height / 16.0f;
+  const float radius = height * 23.0f / 72.0f - rim;
+  const float left = static_cast<float>(plate.left) + rim;
+  const float right = static_cast<float>(plate.right) - rim;
+  const float top = static_cast<float>(plate.top) + rim;
+  const float bottom = static_cast<float>(plate.bottom) - rim;
+  if (x < left || x > right || y < top || y > bottom) return false;
+  const float cx = std::clamp(x, left + radius, right - radius);
+  const float cy = std::clamp(y, top + radius, bottom - radius);
+  return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+}
+
+// A hand shown down names each shower's hand on his plate in place of his
+// name: wrapped on the plate's face, clear of its rim and rounded corners
+// (the upper-left seat and its mirror on the right alike), and a name
+// longer than the two lines its box holds ends in an ellipsis instead of
+// running over the action line below.
+TEST_F(CPlayerContainerTest, AShownDownHandsNameKeepsToThePlatesFace) {
+  m_table.SetSetting("cardMovementAnimations", false);
+  MakeSeats("9");
+  Feed(HeroDeal("ahkd"));
+  struct SCase {
+    const char* name;
+    bool cut;
+  };
+  const SCase cases[] = {
+      {"Straight, ten high", false},
+      {"Royal flush", false},
+      {"Straight flush, queen high", true},
+      {"Full house, queens full of eights", true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string("\"") + c.name + "\"";
+    Feed(GameState("finished", Nine({{5, "\"|||qcqd||||jsts|\""}}),
+                   "\"d\":[[700,0],[3],[[[3,700]]],[[0,0,0,0,0,0,0,0,0]],[0,0,0,0,0,0,0,0,0],[[3," + name + "],[7," +
+                       name + "]],[[3,\"qcqd\"],[7,\"jsts\"]]]"));
+    m_stage->RequestLayout();
+    Frame();
+    for (size_t seat : {size_t{3}, size_t{7}}) {
+      SCOPED_TRACE("seat " + std::to_string(seat));
+      const SPlayerContainerParams& parts = Parts(seat);
+      ASSERT_TRUE(parts.handStrengthText->IsVisible());
+      ASSERT_EQ(parts.handStrengthText->GetText(), c.name);
+      libvint::SRect plate{};
+      parts.plateImage->GetBounds(&m_stage->GetStageObject(), plate);
+      libvint::SRect field{};
+      parts.handStrengthText->GetBounds(&m_stage->GetStageObject(), field);
+      const std::vector<libvint::SRect> glyphs = parts.handStrengthText->GetGlyphRects();
+      ASSERT_FALSE(glyphs.empty());
+      for (const libvint::SRect& glyph : glyphs) {
+        if (glyph.bottom <= glyph.top) continue;
+        const auto x = [&](int32_t at) { return static_cast<float>(field.left + at); };
+        const auto y = [&](int32_t at) { return static_cast<float>(field.top + at); };
+        EXPECT_TRUE(
+            OnPlateFace(plate, x(glyph.left), y(glyph.top)) && OnPlateFace(plate, x(glyph.right), y(glyph.top)) &&
+            OnPlateFace(plate, x(glyph.left), y(glyph.bottom)) && OnPlateFace(plate, x(glyph.right), y(glyph.bottom)))
+            << "glyph " << glyph.left << "," << glyph.top << " " << glyph.right << "," << glyph.bottom
+            << " of the field at " << field.left << "," << field.top << " past the face of " << plate.left << ","
+            << plate.top << " " << plate.right << "," << plate.bottom;
+      }
+      EXPECT_LE(parts.handStrengthText->GetLineCount(), 2);
+      EXPECT_EQ(parts.handStrengthText->IsTextNotFit(), c.cut);
+      libvint::SRect action{};
+      parts.actionText->GetBounds(&m_stage->GetStageObject(), action);
+      EXPECT_LE(field.top + parts.handStrengthText->GetTextBounds().bottom, action.top) << "above the action line";
+    }
+  }
 }
 
 }  // namespace
