@@ -102,6 +102,10 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
   } phase = kLogin;
   int32_t since = 0;
   SLobbyShot shot;
+  // Where a list was at the last step: a wheel's scroll moves it for a few
+  // frames, and a picture is read only once the server shows a frame begun
+  // while the list held its place.
+  platform::SRect lastPlace{};
   const int32_t exitCode = run.Run("ticket=T1 targetLobbyPage=mtt", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* main = lobby->GetMainStage();
@@ -110,6 +114,13 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+    };
+    const auto settled = [&](bool shown, const char* listName) {
+      platform::SRect place{};
+      run.ClientRectOf(main, listName, place);
+      const bool still = place == lastPlace;
+      lastPlace = place;
+      return shown && still;
     };
     switch (phase) {
       case kLogin: {
@@ -211,7 +222,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
           }
           return frames - since > 900;
         }
-        if (!run.ServerShowsTheChange(window)) return frames - since > 900;
+        if (!settled(run.ServerShowsTheChange(window), "mttSpecificLobbyViewListBlinds")) return frames - since > 900;
         shot.blindRows = list->GetDataProvider()->GetCount();
         shot.blinds = run.ReadWindow(window);
         run.ClientRectOf(main, "mttSpecificLobbyViewListBlinds", shot.blindsList);
@@ -239,7 +250,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
           if ((frames - since) % 60 == 0) run.ClickShown(main, "mttSpecificLobbyViewTabPagePlayersHeaderColumnWithEye");
           return frames - since > 900;
         }
-        if (!run.ServerShowsTheChange(window)) return frames - since > 900;
+        if (!settled(run.ServerShowsTheChange(window), "mttSpecificLobbyViewListPlayers")) return frames - since > 900;
         auto* list =
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewListPlayers"));
         shot.playerRows = list != nullptr && list->GetDataProvider() ? list->GetDataProvider()->GetCount() : 0;
