@@ -18,7 +18,7 @@ std::shared_ptr<CDisplayObject> CPerspectiveTextField::CreateFromDefinition(cons
 
 void CPerspectiveTextField::RenderSelf(CRenderSupport* renderSupport, float alpha) {
   if (!renderSupport) return;
-  const std::vector<SGlyphQuad> quads = BuildGlyphQuads(renderSupport->GetVideoDriver());
+  const std::vector<SGlyphQuad>& quads = BuildGlyphQuads(renderSupport->GetVideoDriver());
   const char* const program = GetGPUProgramName().c_str();
   std::vector<SRenderVertex> run;
   for (size_t index = 0; index < quads.size(); ++index) {

@@ -303,25 +303,34 @@ void CTextField::OnSizeChanged() { m_layoutValid = false; }
 
 void CTextField::RenderSelf(CRenderSupport* renderSupport, float alpha) {
   if (!renderSupport) return;
-  const std::vector<SGlyphQuad> quads = BuildGlyphQuads(renderSupport->GetVideoDriver());
+  const std::vector<SGlyphQuad>& quads = BuildGlyphQuads(renderSupport->GetVideoDriver());
   const TTndString<char>& program = GetGPUProgramName();
   for (const SGlyphQuad& glyph : quads) {
     renderSupport->BatchTexturedQuad(glyph.quad, program, glyph.texture.get(), GetBlendFunc(), alpha);
   }
 }
 
-std::vector<CTextField::SGlyphQuad> CTextField::BuildGlyphQuads(IVideoDriver* driver) {
-  std::vector<SGlyphQuad> quads;
+const std::vector<CTextField::SGlyphQuad>& CTextField::BuildGlyphQuads(IVideoDriver* driver) {
   const STextLayoutResult* const layout = GetLayout();
-  if (!layout || !driver) return quads;
-  IVideoDriver* const pages = GlyphPageDriver(driver);
-  if (!m_glyphCache || !m_glyphCache->Serves(m_font.get(), m_layoutPixelSize, pages)) {
+  IVideoDriver* const pages = driver ? GlyphPageDriver(driver) : nullptr;
+  if (layout && pages && (!m_glyphCache || !m_glyphCache->Serves(m_font.get(), m_layoutPixelSize, pages))) {
     m_glyphCache = CGlyphCache::Get(m_font, m_layoutPixelSize, pages);
   }
-  if (!m_glyphCache) return quads;
-  CollectGlyphs(*m_glyphCache, *layout, quads);
+  if (!layout || !pages || !m_glyphCache) {
+    m_quads.clear();
+    m_quadsSource = {};
+    return m_quads;
+  }
+  SQuadsSource source{m_layoutRevision, m_glyphCache.get(), m_glyphCache->GetGeneration(), GetColor(), GetPaddingLeft(),
+                      GetPaddingTop(),  m_textColors};
+  if (source == m_quadsSource) return m_quads;
+  m_quads.clear();
+  CollectGlyphs(*m_glyphCache, *layout, m_quads);
   m_glyphCache->Upload();
-  return quads;
+  // Packing a glyph may have started the cache over: then the next frame builds them again.
+  source.cacheGeneration = m_glyphCache->GetGeneration() == source.cacheGeneration ? source.cacheGeneration : -1;
+  m_quadsSource = std::move(source);
+  return m_quads;
 }
 
 const STextLayoutResult* CTextField::GetLayout() {
@@ -331,6 +340,7 @@ const STextLayoutResult* CTextField::GetLayout() {
   if (!m_layoutValid || boxWidth != m_layoutWidth || boxHeight != m_layoutHeight || pixelSize != m_layoutPixelSize ||
       (!m_font && !m_fontName.empty())) {
     m_hasLayout = LayOut(m_text, boxWidth, boxHeight, m_align, m_layout);
+    ++m_layoutRevision;
     m_layoutValid = true;
     m_layoutWidth = boxWidth;
     m_layoutHeight = boxHeight;

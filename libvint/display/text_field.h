@@ -102,8 +102,8 @@ class CTextField : public CDisplayObject, public ITextField {
  protected:
   // The glyphs of the current layout as quads in the field's space, with
   // their pages uploaded, from the driver's glyph cache; empty when there
-  // is nothing to draw.
-  std::vector<SGlyphQuad> BuildGlyphQuads(IVideoDriver* driver);
+  // is nothing to draw. Kept, and valid until the next call.
+  const std::vector<SGlyphQuad>& BuildGlyphQuads(IVideoDriver* driver);
 
  private:
   enum class EFontSizeUnit { kPixels, kViewportWidth, kViewportHeight, kParentWidth, kParentHeight };
@@ -146,6 +146,22 @@ class CTextField : public CDisplayObject, public ITextField {
   uint16_t m_layoutPixelSize = 0;
   std::shared_ptr<CGlyphCache> m_glyphCache;
   CTextMetricsCache m_metrics;
+
+  // What the kept quads were built from: while it all stays, a frame draws
+  // them again without looking each glyph up.
+  struct SQuadsSource {
+    uint64_t layoutRevision = 0;
+    const CGlyphCache* cache = nullptr;
+    int64_t cacheGeneration = -1;
+    uint32_t color = 0;
+    int32_t paddingLeft = 0;
+    int32_t paddingTop = 0;
+    std::vector<uint32_t> textColors;
+    bool operator==(const SQuadsSource&) const = default;
+  };
+  uint64_t m_layoutRevision = 0;
+  SQuadsSource m_quadsSource;
+  std::vector<SGlyphQuad> m_quads;
 };
 
 }  // namespace libvint

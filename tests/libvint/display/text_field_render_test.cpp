@@ -143,6 +143,51 @@ TEST_F(CTextFieldRenderTest, PaddingAndAlignmentMoveTheDrawnText) {
                          2 + static_cast<int32_t>(std::lround(baseline)), {255, 255, 255, 255}));
 }
 
+// A field drawn again keeps the glyph quads of its last drawing; every
+// change of what they are built from shows in the next frame as in the
+// frame of a new field made that way.
+TEST_F(CTextFieldRenderTest, AChangeToADrawnFieldShowsInTheNextFrame) {
+  using TChange = void (*)(CTextField&);
+  const struct {
+    const char* name;
+    TChange change;
+  } changes[] = {
+      {"colour", [](CTextField& f) { f.SetColor(0xFF20C040); }},
+      {"colour codes' colours", [](CTextField& f) { f.SetTextColors({0xFF0000FF}); }},
+      {"padding", [](CTextField& f) { f.SetPadding(7, 5, 0, 0); }},
+      {"text", [](CTextField& f) { f.SetText("{c1}H{d}j W"); }},
+      {"size and alignment",
+       [](CTextField& f) {
+         f.SetSize(90, 40);
+         f.SetAlign(kTextAlignRight | kTextAlignBottom);
+       }},
+      {"font size", [](CTextField& f) { f.SetFontSize(kSize + 6); }},
+  };
+  const auto made = [this] {
+    auto field = Field("{c1}A{d}b q");
+    field->SetSize(80, 30);
+    field->SetTextColors({0xFFFF0000});
+    return field;
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    auto drawn = made();
+    m_stage->AddChild(drawn);
+    Frame();
+    Frame();
+    c.change(*drawn);
+    const platform::gpu::SRgbaImage changed = Frame();
+    m_stage->RemoveChildren(0, -1, false);
+    auto fresh = made();
+    c.change(*fresh);
+    m_stage->AddChild(fresh);
+    const platform::gpu::SRgbaImage expected = Frame();
+    m_stage->RemoveChildren(0, -1, false);
+    EXPECT_TRUE(changed.pixels == expected.pixels);
+    EXPECT_FALSE(expected.pixels == Frame().pixels) << "the field drew";
+  }
+}
+
 TEST_F(CTextFieldRenderTest, FieldsOfOneFontAndSizeShareAGlyphCache) {
   IVideoDriver* const driver = m_driver.get();
   const std::shared_ptr<CGlyphCache> first = CGlyphCache::Get(m_face, kSize, driver);
