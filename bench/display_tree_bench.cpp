@@ -90,4 +90,39 @@ void BM_FindObjectAtPointMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_FindObjectAtPointMiss)->Unit(benchmark::kMicrosecond);
 
+// A frame's step over the grid's tree. Beside one another: nothing in it
+// steps (an idle window), one cell of every row has a timer running, and
+// every cell steps itself, so that the step walks all 10,001 objects as it
+// did before subtrees with nothing to step were passed by.
+class CSteppingCell : public libvint::CDisplayObject {
+ public:
+  CSteppingCell() { AdvanceEachFrame(); }
+  void AdvanceTime(int64_t elapsedMs) override { CDisplayObject::AdvanceTime(elapsedMs); }
+};
+
+void StepGrid(benchmark::State& state, bool timerARow, bool everyCellSteps) {
+  SGridStage grid;
+  if (everyCellSteps) {
+    grid.creator.RegisterCreator("cell", [](const CTndVariant& record) {
+      auto cell = std::make_shared<CSteppingCell>();
+      cell->LoadDefinition(record);
+      return cell;
+    });
+    grid.stage->RemoveChildren(0, -1, false);
+    grid.stage->AddChild(grid.creator.CreateFromDefinition(display_test::GridRecord(kRows, kColumns)));
+  }
+  libvint::CDisplayObject& tree = *grid.stage->GetChildObjectAt(0);
+  for (int32_t row = 0; timerARow && row < tree.GetNumChildren(); ++row) {
+    tree.GetChildObjectAt(row)->GetChildObjectAt(0)->SetTimer(1'000'000, true);
+  }
+  // The tree, not the stage: the stage's own list of timer objects is not measured.
+  for (auto _ : state) tree.AdvanceTime(16);
+}
+void BM_StepIdleGrid(benchmark::State& state) { StepGrid(state, false, false); }
+void BM_StepGridOneTimerARow(benchmark::State& state) { StepGrid(state, true, false); }
+void BM_StepGridEveryCellStepping(benchmark::State& state) { StepGrid(state, false, true); }
+BENCHMARK(BM_StepIdleGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepGridOneTimerARow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepGridEveryCellStepping)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -306,8 +306,8 @@ std::optional<SDisplay> CHeadlessWindowSystem::NearestDisplay(SRect rect) {
   return *nearest;
 }
 
-bool CHeadlessWindowSystem::PresentFrame(WindowId window, int32_t width, int32_t height,
-                                         std::span<const uint8_t> rgba) {
+bool CHeadlessWindowSystem::PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba,
+                                         std::optional<SRect> /*changed*/) {
   if (width < 0 || height < 0) return false;
   if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 != rgba.size()) return false;
   std::lock_guard lock(m_mutex);

@@ -87,7 +87,8 @@ class CHeadlessWindowSystem final : public CWindowSystemCore {
   bool HideHint(WindowId owner) override;
   std::vector<SDisplay> Displays() override;
   std::optional<SDisplay> NearestDisplay(SRect rect) override;
-  bool PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba) override;
+  bool PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba,
+                    std::optional<SRect> changed) override;
 
   // Injection: what the user does. Any thread; the messages are queued in
   // the order of the calls and produced as the system would: pointer events

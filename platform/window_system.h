@@ -270,8 +270,11 @@ class IWindowSystem {
   // displays.
   virtual std::optional<SDisplay> NearestDisplay(SRect rect) = 0;
   // Shows a frame in the window: width × height RGBA pixels, rows top down.
-  // False for an unknown id or when the bytes do not match the size.
-  virtual bool PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba) = 0;
+  // `changed`, when given, is the part that differs from the frame presented
+  // to the window before; a system may then show only that part. False for
+  // an unknown id or when the bytes do not match the size.
+  virtual bool PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba,
+                            std::optional<SRect> changed) = 0;
 };
 
 // The program's window system, made on first use: the TND_WINDOW_SYSTEM

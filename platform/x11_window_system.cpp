@@ -490,7 +490,8 @@ std::optional<SRect> CX11WindowSystem::ReadWorkArea() {
   return area;
 }
 
-bool CX11WindowSystem::PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
+bool CX11WindowSystem::PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba,
+                                    std::optional<SRect> changed) {
   if (width < 0 || height < 0) return false;
   if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 != rgba.size()) return false;
   unsigned long xid = 0;
@@ -503,7 +504,7 @@ bool CX11WindowSystem::PresentFrame(WindowId window, int32_t width, int32_t heig
     const SRect area = ClientLocked(*w);
     client = {std::max(1, area.Width()), std::max(1, area.Height())};
   }
-  return m_presenter->Present(xid, client, width, height, rgba);
+  return m_presenter->Present(xid, client, width, height, rgba, changed);
 }
 
 unsigned long CX11WindowSystem::NativeWindow(WindowId window) {
@@ -689,6 +690,9 @@ void CX11WindowSystem::Translate(XEvent& event) {
     case MapNotify:
       TranslateMap(window, true);
       break;
+    case Expose:
+      TranslateExpose(window, event);
+      break;
     case UnmapNotify:
       TranslateMap(window, false);
       break;
@@ -865,6 +869,14 @@ void CX11WindowSystem::TranslateMap(WindowId window, bool mapped) {
   if (w == nullptr) return;
   w->mapped = mapped;
   if (mapped && w->focusWhenMapped) RequestFocusLocked(window, *w);
+}
+
+// The server lost some of the window's pixels (mapped, uncovered): the last
+// burst of reports asks the window to show its frame again.
+void CX11WindowSystem::TranslateExpose(WindowId window, XEvent& event) {
+  if (event.xexpose.count != 0) return;
+  std::lock_guard lock(m_mutex);
+  PostLocked(window, kMsgPaint, 0, 0);
 }
 
 // A move or resize made by the window manager or the user; the frame table

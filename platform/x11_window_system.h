@@ -72,7 +72,8 @@ class CX11WindowSystem final : public CWindowSystemCore {
   bool HideHint(WindowId owner) override;
   std::vector<SDisplay> Displays() override;
   std::optional<SDisplay> NearestDisplay(SRect rect) override;
-  bool PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba) override;
+  bool PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba,
+                    std::optional<SRect> changed) override;
   // Also shown to the window manager (_NET_WM_STATE_DEMANDS_ATTENTION).
   bool Attention(WindowId window, bool on) override;
 
@@ -151,6 +152,7 @@ class CX11WindowSystem final : public CWindowSystemCore {
   void TranslateClientMessage(WindowId window, _XEvent& event);
   void TranslateFocus(WindowId window, _XEvent& event);
   void TranslateMap(WindowId window, bool mapped);
+  void TranslateExpose(WindowId window, _XEvent& event);
   void TranslateConfigure(WindowId window, _XEvent& event);
   // The outer rectangle of the reported client area; a change goes to the
   // window as a position change.

@@ -137,6 +137,13 @@ int64_t OnClose(const SEvent& event, CWindowsManager* manager) {
   return 0;
 }
 
+// The display lost the window's pixels: its next frame is shown even unchanged.
+int64_t OnPaint(const SEvent& event, CWindowsManager* manager) {
+  if (manager == nullptr) return 0;
+  if (auto* window = dynamic_cast<CWindowStub*>(manager->FindWindowByHandle(event.window))) window->RequestReshow();
+  return 0;
+}
+
 int64_t OnEraseBackground(const SEvent& event) {
   IWindowApp* app = TndGetWindowApp();
   if (app != nullptr && app->IsEraseBackgroundWindow(event.window)) return Default(event);
@@ -281,8 +288,9 @@ int64_t TndWindowProc(const SEvent& event) {
   switch (event.code) {
     case platform::kMsgMove:
     case platform::kMsgSize:
-    case platform::kMsgPaint:
       return 0;
+    case platform::kMsgPaint:
+      return OnPaint(event, manager);
     case platform::kMsgSetFocus:
       return OnSetFocus(event, manager);
     case platform::kMsgKillFocus:

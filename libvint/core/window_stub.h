@@ -222,6 +222,9 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   virtual bool OnResized(const SSize& outer) = 0;
   virtual bool OnResized(int32_t width, int32_t height);
 
+  // The display lost the window's pixels: the next frame is presented even
+  // when nothing in it changed. Any thread.
+  void RequestReshow() { m_reshowRequested = true; }
   // Skips frames for 51 ms from now; any thread. Returns now (ns, monotonic).
   virtual int64_t PauseRendering();
   // (Re)starts the render thread, joining a previous one first (which is
@@ -366,10 +369,8 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   std::unique_ptr<IRenderSupport> m_renderSupport;
   // Monotonic nanoseconds of the previous frame; Resume writes it too.
   std::atomic<int64_t> m_lastFrameNs = 0;
-  // Render thread only. When the window last showed a frame: an unchanged
-  // frame is shown again now and then, for a window whose pixels the
-  // display lost meanwhile (uncovered, or mapped after the frame came).
-  int64_t m_lastShownNs = 0;
+  // Set by RequestReshow, taken by the render thread's next drawn frame.
+  std::atomic<bool> m_reshowRequested = false;
   int64_t m_statisticsStartNs = 0;
   int32_t m_statisticsFrameCount = 0;
   float m_lastShownFrameRate = 0.0f;

@@ -27,7 +27,6 @@ namespace {
 constexpr uint32_t kRenderStop = 1u << 0;
 constexpr int64_t kRenderPauseNs = 51'000'000;
 constexpr int64_t kStatisticsWindowNs = 1'000'000'000;
-constexpr int64_t kReshowUnchangedNs = 1'000'000'000;
 constexpr int64_t kNsPerMs = 1'000'000;
 constexpr int32_t kMinFrameRate = 1;
 constexpr int32_t kMaxFrameRate = 60;
@@ -116,12 +115,11 @@ void CWindowStub::DrawFrame(int64_t elapsedMs) {
   m_renderSupport->FlushBatch();
   const bool changed = driver->FinishTrackedFrame();
   DispatchEventWith("eventRenderFrameFinished", false, window);
-  const int64_t nowNs = platform::clock::MonotonicNs();
-  if (!changed && nowNs - m_lastShownNs < kReshowUnchangedNs) {
+  const bool reshow = m_reshowRequested.exchange(false);
+  if (!changed && !reshow) {
     driver->ReleaseIdleResources();
     return;
   }
-  m_lastShownNs = nowNs;
   driver->Present();
 }
 

@@ -289,17 +289,40 @@ void CDisplayObject::Lock() { TreeMutex().lock(); }
 void CDisplayObject::Unlock() { TreeMutex().unlock(); }
 
 void CDisplayObject::AdvanceTime(int64_t elapsedMs) {
-  // Every object of every stage passes here each frame and few have a timer
-  // or a tooltip coming: the checks stay here, the calls lie elsewhere.
+  // Few objects have a timer or a tooltip coming: the checks stay here, the
+  // calls lie elsewhere.
   if (m_timerIntervalMs > 0) AdvanceTimer();
   if (m_tooltipTiming) AdvanceTooltip(elapsedMs);
+  // Most of a tree has nothing to step: walking it each frame was most of
+  // an idle window's time.
+  if (m_stepping <= (m_countedStepping ? 1u : 0u)) return;
   const CStage* const stage = m_stage.load();
   const int64_t frame = stage ? stage->GetFrameNumber() : -1;
   // By index with a strong reference: a step may remove children.
   for (size_t index = 0; index < m_children.size(); ++index) {
+    if (m_children[index]->m_stepping == 0) continue;
     const std::shared_ptr<CDisplayObject> child = m_children[index];
     child->m_advancedFrame = frame;
     child->AdvanceTime(elapsedMs);
+  }
+}
+
+void CDisplayObject::AdvanceEachFrame() {
+  m_advancesEachFrame = true;
+  UpdateStepping();
+}
+
+void CDisplayObject::UpdateStepping() {
+  const bool steps = StepsItself();
+  if (steps == m_countedStepping) return;
+  m_countedStepping = steps;
+  AddStepping(1, steps);
+}
+
+void CDisplayObject::AddStepping(uint32_t count, bool add) {
+  if (count == 0) return;
+  for (CDisplayObject* node = this; node; node = node->m_listed ? node->m_parent : nullptr) {
+    node->m_stepping = add ? node->m_stepping + count : node->m_stepping - count;
   }
 }
 
@@ -313,12 +336,16 @@ bool CDisplayObject::IsSelfOrAncestor(const CDisplayObject* object) const {
 void CDisplayObject::InsertChild(const std::shared_ptr<CDisplayObject>& child, size_t position, bool requestLayout) {
   m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(position), child);
   child->m_parent = this;
+  child->m_listed = true;
+  AddStepping(child->m_stepping, true);
   child->SetStage(m_stage.load());
   child->OnAddedToParent();
   if (requestLayout) RequestLayout();
 }
 
 void CDisplayObject::DetachChild(CDisplayObject& child) {
+  AddStepping(child.m_stepping, false);
+  child.m_listed = false;
   child.m_parent = nullptr;
   child.SetStage(nullptr);
 }

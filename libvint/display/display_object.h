@@ -417,7 +417,8 @@ class CDisplayObject : public CEventDispatcher,
   void Unlock() override;
 
   // The object's per-frame step (its timer and tooltip timing), then its
-  // children's in list order; the window's render thread calls it on each
+  // children's in list order, but for children whose subtree has nothing to
+  // step (see AdvanceEachFrame); the window's render thread calls it on each
   // active stage with the stage locked.
   virtual void AdvanceTime(int64_t elapsedMs);
   // Draws the object in the render support's current model-view (the
@@ -526,6 +527,12 @@ class CDisplayObject : public CEventDispatcher,
   // Display objects are told apart from other dispatchers by this answer.
   bool IsDisplayObject() const override { return true; }
 
+ protected:
+  // For a class whose AdvanceTime does work of its own, called from its
+  // constructor: the step skips every subtree that holds no such object, no
+  // running timer and no tooltip coming.
+  void AdvanceEachFrame();
+
  private:
   friend class CStage;
 
@@ -547,6 +554,13 @@ class CDisplayObject : public CEventDispatcher,
   // The mutex Lock and Unlock use: the stage's, or the object's own.
   std::recursive_mutex& TreeMutex() const;
   bool IsStageRoot() const;
+  bool StepsItself() const { return m_advancesEachFrame || m_timerIntervalMs > 0 || m_tooltipTiming; }
+  // Keeps the counts of this object and of the ancestors that list it in
+  // line with StepsItself.
+  void UpdateStepping();
+  // Adds to the count of this object and of every ancestor up through the
+  // ones that list it as a child.
+  void AddStepping(uint32_t count, bool add);
   void AdvanceTimer();
   void AdvanceTooltip(int64_t elapsedMs);
   void StartTooltipTiming(const CTndVariant& record);
@@ -570,6 +584,13 @@ class CDisplayObject : public CEventDispatcher,
   int64_t m_insertionIndex;
   // The stage frame in which the parent's step last advanced this object.
   int64_t m_advancedFrame = -1;
+  // Objects of the subtree, this one included, that StepsItself, as the
+  // children were added and removed; a subtree at 0 is not walked.
+  uint32_t m_stepping = 0;
+  bool m_countedStepping = false;
+  bool m_advancesEachFrame = false;
+  // In its parent's list of children (not a part the parent only points to).
+  bool m_listed = false;
 
   int32_t m_x = 0;
   int32_t m_y = 0;

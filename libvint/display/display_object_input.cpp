@@ -42,11 +42,13 @@ bool CDisplayObject::SetTimer(int32_t intervalMs, bool repeat) {
   if (intervalMs < 0) return false;
   if (intervalMs <= kTimerMinimumMs) {
     m_timerIntervalMs = 0;
+    UpdateStepping();
     return true;
   }
   m_timerIntervalMs = intervalMs;
   m_timerRepeats = repeat;
   m_timerStartNs = platform::clock::MonotonicNs();
+  UpdateStepping();
   RegisterAsTimerObject();
   return true;
 }
@@ -65,6 +67,7 @@ void CDisplayObject::SetTooltip(const TTndString<char>& text) {
 
 void CDisplayObject::HideTooltip() {
   m_tooltipTiming = false;
+  UpdateStepping();
   if (!m_tooltipShown) return;
   m_tooltipShown = false;
   CStage* const stage = m_stage.load();
@@ -79,6 +82,7 @@ void CDisplayObject::AdvanceTimer() {
     m_timerStartNs = nowNs;
   } else {
     m_timerIntervalMs = 0;
+    UpdateStepping();
   }
   if (HasEventListener("timer")) {
     DispatchEventWith("timer", false, nullptr);
@@ -92,6 +96,7 @@ void CDisplayObject::AdvanceTooltip(int64_t elapsedMs) {
   m_tooltipElapsedMs += elapsedMs;
   if (m_tooltipElapsedMs < kTooltipDelayMs) return;
   m_tooltipTiming = false;
+  UpdateStepping();
   CStage* const stage = m_stage.load();
   IWindow* const window = stage ? stage->GetWindow() : nullptr;
   if (!window || m_tooltip.empty()) return;
@@ -102,6 +107,7 @@ void CDisplayObject::AdvanceTooltip(int64_t elapsedMs) {
 void CDisplayObject::StartTooltipTiming(const CTndVariant& record) {
   if (m_tooltip.empty()) return;
   m_tooltipTiming = true;
+  UpdateStepping();
   m_tooltipElapsedMs = 0;
   m_tooltipPoint = SPoint{ReadInt(record, "x"), ReadInt(record, "y")};
   RegisterAsTimerObject();

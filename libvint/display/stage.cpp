@@ -63,6 +63,7 @@ bool IsStrictlyBelow(const CDisplayObject* object, const IDisplayObject* root) {
 }  // namespace
 
 CStage::CStage(IWindow* window) : m_window(window) {
+  AdvanceEachFrame();
   SetName("STAGE");
   CDisplayObject::SetStage(this);
 }

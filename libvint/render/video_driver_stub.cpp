@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -158,7 +159,12 @@ bool CVideoDriverStub::Present() {
 void CVideoDriverStub::ShowFrontBuffer() const {
   if (m_nativeHandle == 0) return;
   const platform::gpu::CSurface& front = m_device->GetFrontBuffer();
-  platform::Windows().PresentFrame(m_nativeHandle, front.GetWidth(), front.GetHeight(), front.GetColourBytes());
+  std::optional<platform::SRect> changed;
+  if (const std::optional<platform::gpu::SRect> part = m_device->GetPresentedChange()) {
+    changed = platform::SRect{part->left, part->top, part->right, part->bottom};
+  }
+  platform::Windows().PresentFrame(m_nativeHandle, front.GetWidth(), front.GetHeight(), front.GetColourBytes(),
+                                   changed);
 }
 
 std::shared_ptr<ITexture> CVideoDriverStub::CreateTexture(const void* pixels, int32_t width, int32_t height,

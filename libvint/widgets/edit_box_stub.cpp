@@ -77,6 +77,7 @@ uint16_t FontSizeOf(const CTndVariant& value) {
 }  // namespace
 
 CEditBoxStub::CEditBoxStub() {
+  AdvanceEachFrame();
   SetCursor(kCursorIBeam);
   SetTouchable(true);
   SetFocusable(true);

@@ -65,6 +65,7 @@ std::shared_ptr<CDisplayObject> CListView::CreateFromDefinition(const CTndVarian
 }
 
 CListView::CListView() : m_recycler(*this), m_platformId(platform::GetPlatformId()) {
+  AdvanceEachFrame();
   SetTouchable(true);
   SetClipToOwnArea(true);
   if (m_platformId != platform::kDesktopPlatformId) m_flingRunner = std::make_unique<CListViewFlingRunner>(*this);

@@ -37,7 +37,10 @@ std::shared_ptr<CDisplayObject> CPageSwitch::CreateFromDefinition(const CTndVari
   return TndCreate<CPageSwitch>(&record);
 }
 
-CPageSwitch::CPageSwitch() : m_transition(CTween::GetTransitionSlot("easeOutCubic")) { SetTouchable(true); }
+CPageSwitch::CPageSwitch() : m_transition(CTween::GetTransitionSlot("easeOutCubic")) {
+  AdvanceEachFrame();
+  SetTouchable(true);
+}
 
 CPageSwitch::~CPageSwitch() = default;
 

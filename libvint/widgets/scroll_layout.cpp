@@ -46,6 +46,7 @@ std::shared_ptr<CDisplayObject> CScrollLayout::CreateFromDefinition(const CTndVa
 }
 
 CScrollLayout::CScrollLayout() {
+  AdvanceEachFrame();
   SetTouchable(true);
   SetFocusable(true);
   if (platform::GetPlatformId() != platform::kDesktopPlatformId) {

@@ -49,7 +49,10 @@ std::shared_ptr<CDisplayObject> CThumbScrollBar::CreateFromDefinition(const CTnd
   return TndCreate<CThumbScrollBar>(&record);
 }
 
-CThumbScrollBar::CThumbScrollBar() { SetTouchable(true); }
+CThumbScrollBar::CThumbScrollBar() {
+  AdvanceEachFrame();
+  SetTouchable(true);
+}
 
 void CThumbScrollBar::LoadDefinition(const CTndVariant& record) {
   CFrameLayout::LoadDefinition(record);

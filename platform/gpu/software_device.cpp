@@ -465,6 +465,10 @@ void CSoftwareDevice::DrawLines(uint32_t firstVertex, uint32_t vertexCount) {
 
 bool CSoftwareDevice::Present() {
   if (!m_hasSwapChain) return false;
+  // Only a changed tracked frame knows what differs from the frame presented
+  // before it: its damage, the whole buffer when it had nothing to compare with.
+  m_presentedChange.reset();
+  if (!m_frameUnchanged && m_trackedFramePending) m_presentedChange = m_trackedDamage;
   // A tracked frame that changed nothing left the last one in the buffer.
   if (!m_frameUnchanged) m_hasLastFrame = m_trackedFramePending;
   m_trackedFramePending = false;

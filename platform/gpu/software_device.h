@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -131,6 +132,10 @@ class CSoftwareDevice {
   bool Present();
   // Frames presented since the swap chain was created.
   uint64_t GetPresentedFrameCount() const { return m_presentedFrames; }
+  // The part of the frame just presented that differs from the frame
+  // presented before it; none when the whole frame is to be shown (the first,
+  // one drawn untracked, or an unchanged one shown again).
+  std::optional<SRect> GetPresentedChange() const { return m_presentedChange; }
 
   // Starts a tracked frame on the back buffer, cleared whole (colour to
   // opaque black, depth to 1, stencil to 0): the draws that follow are kept
@@ -249,6 +254,7 @@ class CSoftwareDevice {
   const uint16_t* m_indices = nullptr;
   size_t m_indexCount = 0;
   uint64_t m_presentedFrames = 0;
+  std::optional<SRect> m_presentedChange;
 
   // The tracked frame's draws (the first m_recordCount; the records are kept
   // for their storage) and the last tracked frame's, which the buffer holds

@@ -364,8 +364,8 @@ TEST(WindowSystemWindowsTest, KeepsTheLastPresentedFrameForReadingBack) {
   const std::vector<uint8_t> second{1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_FALSE(system.FrameOf(window).has_value());
 
-  ASSERT_TRUE(system.PresentFrame(window, 2, 1, first));
-  ASSERT_TRUE(system.PresentFrame(window, 1, 2, second));
+  ASSERT_TRUE(system.PresentFrame(window, 2, 1, first, std::nullopt));
+  ASSERT_TRUE(system.PresentFrame(window, 1, 2, second, std::nullopt));
   const auto frame = system.FrameOf(window);
   ASSERT_TRUE(frame.has_value());
   EXPECT_EQ(frame->width, 1);
@@ -373,9 +373,9 @@ TEST(WindowSystemWindowsTest, KeepsTheLastPresentedFrameForReadingBack) {
   EXPECT_EQ(frame->rgba, second);
   EXPECT_EQ(frame->count, 2u);
 
-  EXPECT_FALSE(system.PresentFrame(window, 3, 1, second)) << "bytes do not match the size";
-  EXPECT_FALSE(system.PresentFrame(window, -1, -2, second));
-  EXPECT_FALSE(system.PresentFrame(window + 16, 1, 2, second));
+  EXPECT_FALSE(system.PresentFrame(window, 3, 1, second, std::nullopt)) << "bytes do not match the size";
+  EXPECT_FALSE(system.PresentFrame(window, -1, -2, second, std::nullopt));
+  EXPECT_FALSE(system.PresentFrame(window + 16, 1, 2, second, std::nullopt));
   EXPECT_EQ(system.FrameOf(window)->count, 2u);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,7 +120,7 @@ class X11FramePresenterTest : public ::testing::TestWithParam<bool> {
   bool PresentFromRenderThread(const SRgbaImage& frame) {
     bool presented = false;
     std::thread renderer(
-        [&] { presented = m_system->PresentFrame(m_window, frame.width, frame.height, frame.pixels); });
+        [&] { presented = m_system->PresentFrame(m_window, frame.width, frame.height, frame.pixels, std::nullopt); });
     renderer.join();
     return presented;
   }
@@ -152,14 +153,69 @@ TEST_P(X11FramePresenterTest, UsesSharedMemoryOnlyWhereTheServerOffersIt) {
   ASSERT_NE(presenter, nullptr);
   const unsigned long xid = m_system->NativeWindow(m_window);
   const SRgbaImage frame = Solid(kWidth, kHeight, 9, 8, 7);
-  ASSERT_TRUE(presenter->Present(xid, {kWidth, kHeight}, kWidth, kHeight, frame.pixels));
+  ASSERT_TRUE(presenter->Present(xid, {kWidth, kHeight}, kWidth, kHeight, frame.pixels, std::nullopt));
   EXPECT_EQ(presenter->UsesSharedMemory(), GetParam());
   EXPECT_EQ(Mismatches(frame), 0);
 
   // The segment grows with the client area.
   const SRgbaImage large = Solid(300, 200, 1, 2, 3);
-  EXPECT_TRUE(presenter->Present(xid, {300, 200}, 300, 200, large.pixels));
+  EXPECT_TRUE(presenter->Present(xid, {300, 200}, 300, 200, large.pixels, std::nullopt));
   EXPECT_EQ(presenter->UsesSharedMemory(), GetParam());
+}
+
+// The frame with the rectangle painted one colour.
+SRgbaImage Painted(SRgbaImage frame, const platform::SRect& area, uint8_t red, uint8_t green, uint8_t blue) {
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    for (int32_t x = area.left; x < area.right; ++x) {
+      uint8_t* pixel = &frame.pixels[static_cast<size_t>(y * frame.width + x) * 4];
+      pixel[0] = red;
+      pixel[1] = green;
+      pixel[2] = blue;
+    }
+  }
+  return frame;
+}
+
+// With shared memory only the change travels while the segment holds the
+// window's last frame; after another window's frame, or without shared
+// memory, the frame is sent whole, whatever it says changed.
+TEST_P(X11FramePresenterTest, AFrameSendsOnlyItsChangeOverTheWindowsLastFrameAndOtherwiseWhole) {
+  auto presenter = CX11FramePresenter::Connect(m_xvfb->Name().c_str());
+  ASSERT_NE(presenter, nullptr);
+  const bool shared = GetParam();
+  const unsigned long xid = m_system->NativeWindow(m_window);
+  const platform::SSize client{kWidth, kHeight};
+  const SRgbaImage first = Gradient(kWidth, kHeight);
+  ASSERT_TRUE(presenter->Present(xid, client, kWidth, kHeight, first.pixels, std::nullopt));
+  const platform::SRect part{10, 5, 30, 20};
+  const SRgbaImage second = Painted(first, part, 250, 10, 10);
+  ASSERT_TRUE(presenter->Present(xid, client, kWidth, kHeight, second.pixels, part));
+  EXPECT_EQ(Mismatches(second), 0);
+
+  // A frame that differs outside what it says changed shows whether only the part was sent.
+  const SRgbaImage third = Painted(Solid(kWidth, kHeight, 0, 90, 0), part, 10, 10, 250);
+  ASSERT_TRUE(presenter->Present(xid, client, kWidth, kHeight, third.pixels, part));
+  EXPECT_EQ(Mismatches(shared ? Painted(second, part, 10, 10, 250) : third), 0);
+
+  // Another window's frame takes the segment over.
+  const WindowId other =
+      m_system->Open({.titleUtf8 = "other", .x = 200, .y = 30, .outerWidth = 100, .outerHeight = 90});
+  m_system->SetVisible(other, true);
+  const SRgbaImage elsewhere = Solid(kWidth, kHeight, 1, 2, 3);
+  ASSERT_TRUE(
+      presenter->Present(m_system->NativeWindow(other), client, kWidth, kHeight, elsewhere.pixels, std::nullopt));
+  const SRgbaImage fourth = Gradient(kWidth, kHeight);
+  ASSERT_TRUE(presenter->Present(xid, client, kWidth, kHeight, fourth.pixels, part));
+  EXPECT_EQ(Mismatches(fourth), 0) << "sent whole after another window's frame";
+
+  // A change reaching past the frame is cut at its edges; a frame of another size is sent whole.
+  const SRgbaImage fifth = Solid(kWidth, kHeight, 77, 66, 55);
+  ASSERT_TRUE(
+      presenter->Present(xid, client, kWidth, kHeight, fifth.pixels, platform::SRect{-5, -5, kWidth + 9, kHeight + 9}));
+  EXPECT_EQ(Mismatches(fifth), 0);
+  const SRgbaImage smaller = Solid(kWidth - 8, kHeight - 4, 5, 6, 7);
+  ASSERT_TRUE(presenter->Present(xid, client, smaller.width, smaller.height, smaller.pixels, part));
+  EXPECT_EQ(Mismatches(smaller), 0) << "the rest of the window black";
 }
 
 TEST_P(X11FramePresenterTest, FrameForAWindowThatIsGoneFailsWithoutEndingTheProgram) {
@@ -167,9 +223,10 @@ TEST_P(X11FramePresenterTest, FrameForAWindowThatIsGoneFailsWithoutEndingTheProg
   const unsigned long xid = m_system->NativeWindow(m_window);
   ASSERT_TRUE(m_system->Close(m_window));
   const SRgbaImage frame = Solid(kWidth, kHeight, 9, 8, 7);
-  EXPECT_FALSE(presenter->Present(xid, {kWidth, kHeight}, kWidth, kHeight, frame.pixels));
-  EXPECT_FALSE(presenter->Present(xid, {kWidth, kHeight}, kWidth, kHeight - 1, frame.pixels)) << "size mismatch";
-  EXPECT_FALSE(m_system->PresentFrame(m_window, kWidth, kHeight, frame.pixels)) << "unknown window";
+  EXPECT_FALSE(presenter->Present(xid, {kWidth, kHeight}, kWidth, kHeight, frame.pixels, std::nullopt));
+  EXPECT_FALSE(presenter->Present(xid, {kWidth, kHeight}, kWidth, kHeight - 1, frame.pixels, std::nullopt))
+      << "size mismatch";
+  EXPECT_FALSE(m_system->PresentFrame(m_window, kWidth, kHeight, frame.pixels, std::nullopt)) << "unknown window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, X11FramePresenterTest, ::testing::Values(true, false),

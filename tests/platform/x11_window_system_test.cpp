@@ -571,7 +571,7 @@ TEST_F(X11WindowSystemTest, PresentedFrameReadsBackPixelForPixel) {
   }
 
   bool presented = false;
-  std::thread renderer([&] { presented = m_system->PresentFrame(window, kWidth, kHeight, rgba); });
+  std::thread renderer([&] { presented = m_system->PresentFrame(window, kWidth, kHeight, rgba, std::nullopt); });
   renderer.join();
   ASSERT_TRUE(presented);
 
@@ -590,8 +590,9 @@ TEST_F(X11WindowSystemTest, PresentedFrameReadsBackPixelForPixel) {
   XDestroyImage(image);
   EXPECT_EQ(mismatches, 0);
 
-  EXPECT_FALSE(m_system->PresentFrame(window, kWidth, kHeight, std::span(rgba).first(10))) << "size mismatch";
-  EXPECT_FALSE(m_system->PresentFrame(window + 1, kWidth, kHeight, rgba)) << "unknown window";
+  EXPECT_FALSE(m_system->PresentFrame(window, kWidth, kHeight, std::span(rgba).first(10), std::nullopt))
+      << "size mismatch";
+  EXPECT_FALSE(m_system->PresentFrame(window + 1, kWidth, kHeight, rgba, std::nullopt)) << "unknown window";
 }
 
 // The environment and choice a fresh copy of the program starts its window

@@ -134,4 +134,34 @@ TEST_F(CheckRulesTest, RecordMembersAreReadByTheOneReader) {
   });
 }
 
+// Each case is a tree of its own: a header overriding AdvanceTime, and
+// perhaps a source beside it.
+TEST_F(CheckRulesTest, ADisplayObjectThatStepsItselfSaysSoInItsOwnFiles) {
+  struct SCase {
+    const char* name;
+    const char* header;
+    const char* source;
+    const char* sourceCode;
+    bool passes;
+  };
+  const SCase cases[] = {
+      {"no word of it", "libvint/widgets/x.h", nullptr, "", false},
+      {"said in its source", "libvint/widgets/x.h", "libvint/widgets/x.cpp", "CX::CX() { AdvanceEachFrame(); }", true},
+      {"said in a source of its own split", "tndpokerlib/controls/x.h", "tndpokerlib/controls/x_geometry.cpp",
+       "CX::CX() { AdvanceEachFrame(); }", true},
+      {"said only in another class's file", "libvint/widgets/x.h", "libvint/widgets/y.cpp",
+       "CY::CY() { AdvanceEachFrame(); }", false},
+      {"said only in a comment", "libvint/widgets/x.h", "libvint/widgets/x.cpp", "// AdvanceEachFrame();", false},
+      {"an animateable the juggler steps", "libvint/animation/tween.h", nullptr, "", true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTempDir tree;
+    tree.WriteFile(c.header, "#pragma once\n\n  void AdvanceTime(int64_t elapsedMs) override;\n");
+    if (c.source != nullptr) tree.WriteFile(c.source, std::string("#include \"x.h\"\n\n") + c.sourceCode + "\n");
+    ASSERT_EQ(Run(tree.Path()), c.passes ? 0 : 1) << Errors();
+    if (!c.passes) EXPECT_NE(Errors().find(std::string(c.header) + ":3:"), std::string::npos) << Errors();
+  }
+}
+
 }  // namespace

@@ -32,7 +32,9 @@ int32_t Channel(uint32_t rgb, int shift) { return static_cast<int32_t>((rgb >> s
 }  // namespace
 
 CTndPokerPlayerTurnTimer::CTndPokerPlayerTurnTimer()
-    : m_anchorWallMs(WallMs()), m_anchorMonotonicNs(platform::clock::MonotonicNs()) {}
+    : m_anchorWallMs(WallMs()), m_anchorMonotonicNs(platform::clock::MonotonicNs()) {
+  AdvanceEachFrame();
+}
 
 std::shared_ptr<libvint::CDisplayObject> CTndPokerPlayerTurnTimer::Create(const CTndVariant& record) {
   return libvint::TndCreate<CTndPokerPlayerTurnTimer>(&record);

@@ -115,6 +115,7 @@ class CSpineAnimation::CListener : public spine::ITrackListener {
 // table's animations never draw, and a list reserved for a large skeleton
 // made each of them hold 80 KB.
 CSpineAnimation::CSpineAnimation() : m_listener(std::make_shared<CListener>(*this)) {
+  AdvanceEachFrame();
   SetGPUProgramName(kDefaultProgram);
 }
 

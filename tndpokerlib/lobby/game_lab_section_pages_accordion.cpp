@@ -39,7 +39,10 @@ float Ratio(int64_t part, int64_t whole) {
 
 }  // namespace
 
-CGameLabSectionPagesAccordion::CGameLabSectionPagesAccordion() { SetTouchable(true); }
+CGameLabSectionPagesAccordion::CGameLabSectionPagesAccordion() {
+  AdvanceEachFrame();
+  SetTouchable(true);
+}
 
 std::shared_ptr<CDisplayObject> CGameLabSectionPagesAccordion::CreateFromDefinition(const CTndVariant& record) {
   return libvint::TndCreate<CGameLabSectionPagesAccordion>(&record);

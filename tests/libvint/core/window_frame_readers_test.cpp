@@ -45,17 +45,20 @@ constexpr int kFramesOfEachColour = 12;
 constexpr size_t kFinishedFramesKept = 16;
 
 // A quad that takes the other of its two colours at every frame, on the
-// window's render thread.
+// window's render thread, until held at the first.
 class CBlinkingQuad : public libvint::CQuad {
  public:
+  CBlinkingQuad() { AdvanceEachFrame(); }
   void AdvanceTime(int64_t elapsedMs) override {
-    m_second = !m_second;
+    m_second = !m_held && !m_second;
     SetColor(m_second ? kSecond : kFirst);
     CQuad::AdvanceTime(elapsedMs);
   }
+  void Hold() { m_held = true; }
 
  private:
   bool m_second = false;
+  std::atomic<bool> m_held = false;
 };
 
 // A frame as a reader got it, RGBA.
@@ -185,14 +188,14 @@ class WindowFrameReadersTest : public testing::TestWithParam<std::tuple<EBackEnd
     std::shared_ptr<libvint::CQuad> background = libvint::CQuad::Create();
     background->SetSize(kWidth, kHeight);
     background->SetColor(kBackground);
-    auto blinker = std::make_shared<CBlinkingQuad>();
-    blinker->SetPosition(blinking.left, blinking.top);
-    blinker->SetSize(blinking.right - blinking.left, blinking.bottom - blinking.top);
+    m_blinker = std::make_shared<CBlinkingQuad>();
+    m_blinker->SetPosition(blinking.left, blinking.top);
+    m_blinker->SetSize(blinking.right - blinking.left, blinking.bottom - blinking.top);
     stage->Lock();
     stage->SetViewportRect({0, 0, kWidth, kHeight});
     stage->SetSize(kWidth, kHeight);
     stage->AddChild(background);
-    stage->AddChild(blinker);
+    stage->AddChild(m_blinker);
     stage->SetActive(true);
     stage->Unlock();
   }
@@ -201,6 +204,7 @@ class WindowFrameReadersTest : public testing::TestWithParam<std::tuple<EBackEnd
   // frame-finished event, until the test has enough of them.
   void KeepFinishedFrames() {
     m_listener = libvint::CEventListener::Create("eventRenderFrameFinished", [this](libvint::IEvent*) {
+      ++m_framesFinished;
       const auto* driver = dynamic_cast<const libvint::CVideoDriverStub*>(m_main->GetVideoDriver());
       if (driver == nullptr || driver->GetDevice() == nullptr) return;
       const std::lock_guard lock(m_finishedMutex);
@@ -256,6 +260,41 @@ class WindowFrameReadersTest : public testing::TestWithParam<std::tuple<EBackEnd
     return frame;
   }
 
+  // Passes until the window shows the frame, or the deadline.
+  bool PassUntilShown(EShown wanted, std::chrono::steady_clock::time_point deadline) {
+    while (std::chrono::steady_clock::now() < deadline) {
+      Pass();
+      if (Classify(ShownFrame(), Scene().blinking) == wanted) return true;
+    }
+    return false;
+  }
+
+  // Passes until the render thread finished frames more, or the deadline.
+  void PassFrames(int64_t frames, std::chrono::steady_clock::time_point deadline) {
+    const int64_t until = m_framesFinished + frames;
+    while (m_framesFinished < until && std::chrono::steady_clock::now() < deadline) Pass();
+  }
+
+  // A window of the peer's, of another colour, over the main window's client
+  // area for a moment.
+  void CoverAndUncover() {
+    const unsigned long xid = m_x11->NativeWindow(m_main->GetNativeHandle());
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    const Window root = DefaultRootWindow(m_peer);
+    XTranslateCoordinates(m_peer, xid, root, 0, 0, &x, &y, &child);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0x00FFFF;
+    const Window cover = XCreateWindow(m_peer, root, x, y, kWidth, kHeight, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(m_peer, cover);
+    XSync(m_peer, False);
+    XDestroyWindow(m_peer, cover);
+    XSync(m_peer, False);
+  }
+
   // One main-loop pass: what the system has queued, then "next_frame".
   void Pass() {
     platform::SEvent event;
@@ -276,6 +315,8 @@ class WindowFrameReadersTest : public testing::TestWithParam<std::tuple<EBackEnd
   libvint_test::CFakeApp m_app;
   libvint::CBoss* m_boss = nullptr;
   libvint::IWindow* m_main = nullptr;
+  std::shared_ptr<CBlinkingQuad> m_blinker;
+  std::atomic<int64_t> m_framesFinished = 0;
   std::shared_ptr<libvint::CEventListener> m_listener;
   std::mutex m_finishedMutex;
   std::vector<SReadFrame> m_finished;
@@ -326,6 +367,22 @@ TEST_P(WindowFrameReadersTest, EveryFrameReadWhileTheWindowDrawsIsWhole) {
   for (const SReadFrame& frame : FinishedFrames()) finished.Add(Classify(frame, blinking));
   EXPECT_EQ(finished.torn, 0) << "frames torn as the frame-finished event reads them";
   EXPECT_GT(finished.first + finished.second, 0);
+}
+
+// A window whose frame no longer changes presents nothing more; when the
+// display loses its pixels (another window covered it and went), it shows
+// the same frame again.
+TEST_P(WindowFrameReadersTest, AnUncoveredWindowShowsItsUnchangedFrameAgain) {
+  if (BackEnd() != EBackEnd::X11) GTEST_SKIP() << "only a display loses a window's pixels";
+  const auto deadline = std::chrono::steady_clock::now() + 3 * libvint_test::kGuard;
+  m_blinker->Hold();
+  ASSERT_TRUE(PassUntilShown(EShown::First, deadline));
+  // A frame begun before the hold may still come.
+  PassFrames(3, deadline);
+  ASSERT_TRUE(PassUntilShown(EShown::First, deadline));
+  CoverAndUncover();
+  ASSERT_NE(Classify(ShownFrame(), Scene().blinking), EShown::First) << "the display lost the pixels";
+  EXPECT_TRUE(PassUntilShown(EShown::First, deadline)) << "shown again";
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, WindowFrameReadersTest,

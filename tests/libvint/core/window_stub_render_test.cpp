@@ -46,7 +46,10 @@ using TLog = std::vector<std::string>;
 // A display object that notes its frame steps in a shared log.
 class CFrameProbe : public CDisplayObject {
  public:
-  CFrameProbe(std::shared_ptr<TLog> log, const char* name) : m_log(std::move(log)) { SetName(name); }
+  CFrameProbe(std::shared_ptr<TLog> log, const char* name) : m_log(std::move(log)) {
+    AdvanceEachFrame();
+    SetName(name);
+  }
   void AdvanceTime(int64_t elapsedMs) override {
     m_log->push_back(GetName() + ":advance " + std::to_string(elapsedMs));
     CDisplayObject::AdvanceTime(elapsedMs);
@@ -519,8 +522,13 @@ TEST_F(WindowStubStageViewportTest, AFrameWithNothingChangedPresentsNothingAndAC
       << "the same bytes as the frame drawn whole";
   whole.Destroy();
 
-  // Unchanged for a second: shown again, for a display that lost it.
-  m_clock.AdvanceMs(1000);
+  // Unchanged however long: nothing more, until the display says it lost the pixels.
+  m_clock.AdvanceMs(5000);
+  EXPECT_TRUE(Frame().pixels == moved.pixels);
+  EXPECT_EQ(presented(), 2u);
+  m_window.RequestReshow();
+  EXPECT_TRUE(Frame().pixels == moved.pixels);
+  EXPECT_EQ(presented(), 3u) << "shown again once";
   EXPECT_TRUE(Frame().pixels == moved.pixels);
   EXPECT_EQ(presented(), 3u);
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "libvint/display/stage.h"
 #include "tests/libvint/display/probe_object.h"
@@ -199,6 +201,72 @@ TEST(CDisplayObjectRenderTest, AdvanceReachesEveryDescendantWithTheSameTime) {
   child->AddChild(hidden);
   root->AdvanceTime(16);
   EXPECT_EQ(*log, (TLog{"root:advance 16", "child:advance 16", "hidden:advance 16"}));
+}
+
+// An object that counts its steps without asking for them: it is stepped
+// only as the way to a descendant that steps, a timer or a tooltip coming.
+class CCountedWay : public CDisplayObject {
+ public:
+  void AdvanceTime(int64_t elapsedMs) override {
+    ++m_steps;
+    CDisplayObject::AdvanceTime(elapsedMs);
+  }
+  int m_steps = 0;
+};
+
+// Steps the root once; the ways' step counts since the last call.
+std::vector<int> StepOnce(CDisplayObject& root, const std::vector<std::shared_ptr<CCountedWay>>& ways) {
+  for (const auto& way : ways) way->m_steps = 0;
+  root.AdvanceTime(16);
+  std::vector<int> steps;
+  for (const auto& way : ways) steps.push_back(way->m_steps);
+  return steps;
+}
+
+TEST(CDisplayObjectRenderTest, AdvanceWalksOnlySubtreesWithSomethingToStepAsTheTreeChanges) {
+  auto log = std::make_shared<TLog>();
+  auto root = CProbeObject::Make(log, "root");
+  auto left = std::make_shared<CCountedWay>();
+  auto right = std::make_shared<CCountedWay>();
+  auto deep = std::make_shared<CCountedWay>();
+  root->AddChild(left);
+  root->AddChild(right);
+  left->AddChild(deep);
+  const std::vector<std::shared_ptr<CCountedWay>> ways = {left, right, deep};
+  EXPECT_EQ(StepOnce(*root, ways), (std::vector<int>{0, 0, 0})) << "nothing below the root steps";
+
+  auto probe = CProbeObject::Make(log, "probe");
+  deep->AddChild(probe);
+  EXPECT_EQ(StepOnce(*root, ways), (std::vector<int>{1, 0, 1}));
+  right->AddChild(probe);
+  EXPECT_EQ(StepOnce(*root, ways), (std::vector<int>{0, 1, 0})) << "moved to the other branch";
+  right->ReplaceChild(probe.get(), std::make_shared<CDisplayObject>(), false);
+  EXPECT_EQ(StepOnce(*root, ways), (std::vector<int>{0, 0, 0})) << "replaced";
+
+  // A subtree holding a stepping object counts it when added whole.
+  auto branch = std::make_shared<CCountedWay>();
+  branch->AddChild(probe);
+  deep->AddChild(branch);
+  EXPECT_EQ(StepOnce(*root, ways), (std::vector<int>{1, 0, 1}));
+  deep->RemoveChildren(0, -1, false);
+  EXPECT_EQ(StepOnce(*root, ways), (std::vector<int>{0, 0, 0})) << "removed with its branch";
+
+  // A timer until it fires once; a tooltip coming until it is hidden.
+  auto timed = MakeObject();
+  deep->AddChild(timed);
+  ASSERT_TRUE(timed->SetTimer(20, false));
+  EXPECT_EQ(StepOnce(*root, ways), (std::vector<int>{1, 0, 1}));
+  ASSERT_TRUE(timed->SetTimer(0, false));
+  EXPECT_EQ(StepOnce(*root, ways), (std::vector<int>{0, 0, 0})) << "timer stopped";
+  auto tipped = MakeObject();
+  right->AddChild(tipped);
+  tipped->SetTooltip("tip");
+  CTndVariant over;
+  tipped->OnMouseEnter(over);
+  EXPECT_EQ(StepOnce(*root, ways), (std::vector<int>{0, 1, 0})) << "a tooltip coming";
+  tipped->HideTooltip();
+  EXPECT_EQ(StepOnce(*root, ways), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(std::count(log->begin(), log->end(), "probe:advance 16"), 3);
 }
 
 TEST(CDisplayObjectBoundsTest, BoundsFollowPositionAndScaleIntoTheRequestedSpace) {

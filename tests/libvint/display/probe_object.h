@@ -14,7 +14,10 @@ class CProbeObject : public libvint::CDisplayObject {
  public:
   using TLog = std::vector<std::string>;
 
-  CProbeObject(std::shared_ptr<TLog> log, const char* name) : m_log(std::move(log)) { SetName(name); }
+  CProbeObject(std::shared_ptr<TLog> log, const char* name) : m_log(std::move(log)) {
+    AdvanceEachFrame();
+    SetName(name);
+  }
 
   static std::shared_ptr<CProbeObject> Make(const std::shared_ptr<TLog>& log, const char* name) {
     return std::make_shared<CProbeObject>(log, name);
