@@ -11,7 +11,9 @@
 // the parse holds them, its chunks not at all: the pool maps them from the
 // system, outside the heap, and a warm process reuses them for every parse.
 // A second counter ("heap_bytes_per_byte") counts each heap block with the
-// word the allocator keeps before it, as the heap spends it.
+// word the allocator keeps before it, as the heap spends it; a third
+// ("tree_bytes_per_byte") the whole tree alone, as the parse leaves it, so
+// that what the peak holds beside the tree shows as the difference.
 
 #include <benchmark/benchmark.h>
 #include <cjson/cJSON.h>
@@ -43,6 +45,8 @@ size_t g_inUse = 0;
 size_t g_heapBlocks = 0;
 long long g_peak = 0;
 long long g_heapPeak = 0;
+// What is in use when a parse has built its whole tree.
+long long g_treeEnd = 0;
 
 // Heap bytes in use plus the pool blocks this thread holds.
 long long InUse() { return static_cast<long long>(g_inUse) + CTndNodePool::ThreadBlockBytes(); }
@@ -52,6 +56,12 @@ long long HeapInUse() { return InUse() + static_cast<long long>(g_heapBlocks * k
 void SamplePeak() {
   g_peak = std::max(g_peak, InUse());
   g_heapPeak = std::max(g_heapPeak, HeapInUse());
+}
+
+// At a parse's end, with the whole tree held.
+void SampleTree() {
+  SamplePeak();
+  g_treeEnd = InUse();
 }
 
 void* Counted(void* block) {
@@ -113,6 +123,7 @@ template <class TParse>
 void MeasurePeak(benchmark::State& state, const std::vector<const std::string*>& texts, TParse parse) {
   long long highest = 0;
   long long highestHeap = 0;
+  long long tree = 0;
   size_t bytes = 0;
   for (const std::string* text : texts) bytes += text->size();
   // A first parse outside the rounds: what a process allocates once (the
@@ -121,6 +132,7 @@ void MeasurePeak(benchmark::State& state, const std::vector<const std::string*>&
   for (auto _ : state) {
     long long sum = 0;
     long long heapSum = 0;
+    long long treeSum = 0;
     for (const std::string* text : texts) {
       const long long before = InUse();
       const long long heapBefore = HeapInUse();
@@ -129,12 +141,15 @@ void MeasurePeak(benchmark::State& state, const std::vector<const std::string*>&
       parse(*text);
       sum += g_peak - before;
       heapSum += g_heapPeak - heapBefore;
+      treeSum += g_treeEnd - before;
     }
     highest = std::max(highest, sum);
     highestHeap = std::max(highestHeap, heapSum);
+    tree = std::max(tree, treeSum);
   }
   state.counters["peak_bytes_per_byte"] = static_cast<double>(highest) / static_cast<double>(bytes);
   state.counters["heap_bytes_per_byte"] = static_cast<double>(highestHeap) / static_cast<double>(bytes);
+  state.counters["tree_bytes_per_byte"] = static_cast<double>(tree) / static_cast<double>(bytes);
   state.counters["text_bytes"] = static_cast<double>(bytes);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
@@ -145,7 +160,7 @@ void ParseWithDefinitionParser(benchmark::State& state, const std::vector<const 
     {
       tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
       parser.ParseVariant(tree);
-      SamplePeak();
+      SampleTree();
     }
     benchmark::DoNotOptimize(tree.Count());
   });
@@ -161,7 +176,7 @@ void ParseWithCJson(benchmark::State& state, const std::vector<const std::string
   MeasurePeak(state, texts, [](const std::string& text) {
     cJSON* root = cJSON_Parse(text.c_str());
     if (root == nullptr) throw std::runtime_error("cJSON refused the text");
-    SamplePeak();
+    SampleTree();
     benchmark::DoNotOptimize(root);
     cJSON_Delete(root);
   });

@@ -113,6 +113,17 @@ T* NewOwned(TArgs&&... args) {
   }
 }
 
+// How many containers deep a release goes by recursion before the rest of the
+// tree is released in a loop: recursion needs no memory of its own, so that
+// freeing an ordinary tree never allocates, while no depth of nesting can
+// take more stack than this many levels.
+constexpr int kRecursiveReleaseLevels = 32;
+thread_local int t_releaseLevel = 0;
+
+bool IsContainerType(int32_t type) {
+  return type == CTndVariant::TYPE_VECTOR || type == CTndVariant::TYPE_MAP || type == CTndVariant::TYPE_SHARED;
+}
+
 template <class T>
 void DeleteOwned(T* object) noexcept {
   object->~T();
@@ -305,7 +316,9 @@ void CTndVariant::ReleaseNestedIteratively() noexcept {
 }
 
 void CTndVariant::Clear() noexcept {
-  if (HoldsNestedContainers()) ReleaseNestedIteratively();
+  const bool container = IsContainerType(m_type);
+  if (container && t_releaseLevel >= kRecursiveReleaseLevels && HoldsNestedContainers()) ReleaseNestedIteratively();
+  if (container) ++t_releaseLevel;
   switch (m_type) {
     case TYPE_STRING:
       if (m_textSlot == SLOT_IN_USE) {
@@ -327,6 +340,7 @@ void CTndVariant::Clear() noexcept {
     default:
       break;
   }
+  if (container) --t_releaseLevel;
   m_bits = 0;
   m_type = TYPE_EMPTY;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -565,6 +566,42 @@ TEST(CTndVariantTest, ATreeOfAnyDepthIsReleasedWithoutRecursion) {
     ASSERT_EQ(kept.use_count(), 1) << kind;
     ASSERT_EQ(kept->GetVector().size(), 1u);
     EXPECT_EQ(kept->GetVector()[0]->ToInt32(), 7);
+  }
+}
+
+// Shallow levels go by recursion and deeper ones in a loop: parts held
+// elsewhere at every level across that change keep their own subtrees.
+TEST(CTndVariantTest, PartsHeldElsewhereSurviveAtEveryLevelOfARelease) {
+  constexpr int kDepth = 200;
+  for (int kind = 0; kind < 3; ++kind) {
+    std::vector<TndVariantPtr> held;
+    TndVariantPtr tree = TndMakeVariant();
+    for (int level = 0; level < kDepth; ++level) {
+      TndVariantPtr side = TndMakeVariant();
+      side->SetKey("level", level);
+      side->GetOrAdd("inner")->PushBack(level);
+      held.push_back(side);
+      TndVariantPtr outer = TndMakeVariant();
+      if (kind == 0) {
+        outer->SetType(CTndVariant::TYPE_VECTOR);
+        outer->GetVectorPtr()->push_back(std::move(tree));
+        outer->GetVectorPtr()->push_back(side);
+      } else if (kind == 1) {
+        outer->SetKeyShared("child", std::move(tree));
+        outer->SetKeyShared("side", side);
+      } else {
+        outer->SetKeyShared("side", side);
+        outer->GetOrAdd("shared")->SetShared(std::move(tree));
+      }
+      tree = std::move(outer);
+    }
+    tree.reset();
+    for (int level = 0; level < kDepth; ++level) {
+      const TndVariantPtr& side = held[static_cast<size_t>(level)];
+      ASSERT_EQ(side.use_count(), 1) << kind << " " << level;
+      ASSERT_EQ(side->GetMap().at("level")->ToInt32(), level);
+      ASSERT_EQ(side->GetMap().at("inner")->GetVector().at(0)->ToInt32(), level);
+    }
   }
 }
 
