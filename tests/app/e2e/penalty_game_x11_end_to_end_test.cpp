@@ -353,8 +353,9 @@ TEST(PenaltyGameX11EndToEndTest, TheHeaderMuteButtonMutesTheGameAndShowsItsState
   CPenaltyOpener opener;
   std::shared_ptr<CTndPenaltyPromotionGame> game;
   std::vector<SMuteReading> readings;
-  // The frames a reading waits after a click: the mixer's ticks of 50 ms
-  // go on writing what played before it for a little while.
+  // A reading listens to the mix from this many frames after a click (the
+  // mixer's 50 ms ticks go on writing what played before it for a little
+  // while) for as many frames again.
   constexpr int32_t kSettle = 60;
   const auto read = [&](const CX11ClientRun::SShown& shown) {
     SMuteReading reading;
