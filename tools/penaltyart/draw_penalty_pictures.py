@@ -9,6 +9,11 @@
   info_button.png   the games' header info button: a white "i" on a blue
                     disc with a white rim (poker flips, rags to riches and
                     the token wheel use it too);
+  sound_on.png      the games' header mute button while sounds play: a
+                    white speaker with two sound waves on the info button's
+                    blue disc;
+  sound_muted.png   the same button while muted (its selected look): the
+                    speaker crossed out on a grey disc;
   pitch.png         the pitch: stripes of two greens with the penalty spot;
   field.png         the turf before the goal, laid in depth in the game's 3D
                     scene: bands of two greens across it (16 rows each),
@@ -87,14 +92,59 @@ def info_shape(x, y):
     return INFO_BLUE
 
 
-def info_button(x, y):
-    # Four samples a pixel: the disc and the letter keep smooth edges at 64 px.
-    samples = [info_shape(x + dx, y + dy) for dx in (0.25, 0.75) for dy in (0.25, 0.75)]
+def smoothed(shape, x, y):
+    # Four samples a pixel: the disc and its sign keep smooth edges at 64 px.
+    samples = [shape(x + dx, y + dy) for dx in (0.25, 0.75) for dy in (0.25, 0.75)]
     alpha = sum(sample[3] for sample in samples)
     if alpha == 0:
         return CLEAR
     colour = tuple(round(sum(sample[i] * sample[3] for sample in samples) / alpha) for i in range(3))
     return colour + (round(alpha / 4),)
+
+
+def info_button(x, y):
+    return smoothed(info_shape, x, y)
+
+
+MUTED_GREY = (110, 118, 130, 255)
+
+
+def speaker(x, y):
+    # The box, then the cone opening to the right.
+    if 14 <= x <= 22 and 26 <= y <= 38:
+        return True
+    return 22 <= x <= 32 and abs(y - 32) <= x - 16
+
+
+def sound_shape(disc, sign):
+    def shape(x, y):
+        r = math.hypot(x - 32, y - 32)
+        if r > 31:
+            return CLEAR
+        if r > 27 or speaker(x, y) or sign(x, y):
+            return WHITE
+        return disc
+
+    return shape
+
+
+def waves(x, y):
+    # Two arcs about the cone's mouth, a quarter turn wide each.
+    r = math.hypot(x - 30, y - 32)
+    return x > 34 and abs(y - 32) <= x - 30 and (8.5 <= r <= 11.5 or 14.5 <= r <= 17.5)
+
+
+def cross(x, y):
+    dx, dy = x - 43, y - 32
+    return max(abs(dx), abs(dy)) <= 6.5 and (abs(dx - dy) <= 2 or abs(dx + dy) <= 2)
+
+
+def sound_on(x, y):
+    return smoothed(sound_shape(INFO_BLUE, waves), x, y)
+
+
+def sound_muted(x, y):
+    return smoothed(sound_shape(MUTED_GREY, cross), x, y)
 
 
 GRASS = (46, 125, 50, 255)
@@ -174,7 +224,8 @@ def rays(x, y):
 def main():
     pictures = [("ladder_item.png", 240, 48, ladder_item), ("popup_panel.png", 480, 320, popup_panel),
                 ("popup_close.png", 40, 40, popup_close), ("popup_check.png", 32, 32, popup_check),
-                ("info_button.png", 64, 64, info_button),
+                ("info_button.png", 64, 64, info_button), ("sound_on.png", 64, 64, sound_on),
+                ("sound_muted.png", 64, 64, sound_muted),
                 ("pitch.png", 256, 128, pitch), ("field.png", 256, 128, field),
                 ("goal.png", 600, 240, goal), ("zone.png", 100, 60, zone),
                 ("zone_marker.png", 100, 60, zone_marker), ("ball.png", 48, 48, ball), ("start.png", 200, 64, start),

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/boss.h"
@@ -12,8 +14,12 @@
 #include "libvint/core/window.h"
 #include "minigames/penalty/penalty_promotion_game.h"
 #include "minigames/penalty/penalty_prize_ladder_ctrl.h"
+#include "platform/sound_output_capture.h"
 #include "tests/app/e2e/promotions_view_walk.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace {
 
@@ -21,8 +27,11 @@ using tandu_penalty::CTndPenaltyPromotionGame;
 
 // The ladder's won level (assets/games/penalty/penalty-Desktop.rdf).
 constexpr uint8_t kWonLevel[] = {0x3A, 0xAA, 0x35};
-// The header's info button's disc (tools/penaltyart).
+// The header's info button's disc, also the mute button's while sounds
+// play, and the mute button's while muted (tools/penaltyart).
 constexpr uint8_t kInfoBlue[] = {30, 110, 200};
+constexpr uint8_t kMutedGrey[] = {110, 118, 130};
+constexpr const char* kMuteButton = "promoGameButtonMuteSounds";
 // The goalie's kit (tools/spineskel/make_goalie_skeleton.py).
 constexpr uint8_t kKit[] = {150, 60, 220};
 // The goal's top-left kick zone, clicked near its outer edge.
@@ -36,6 +45,61 @@ std::shared_ptr<CTndPenaltyPromotionGame> RunningPenalty() {
   }
   return nullptr;
 }
+
+// The penalty opened as a player opens it: the promotions view by XTest
+// clicks, its tabs until the penalty's page offers its play button, that
+// button, then the game's module once it is ready in its own window. One
+// test's step, called at each frame of the run.
+class CPenaltyOpener {
+ public:
+  enum class EStep { kOpening, kOpened, kFailed };
+
+  EStep Step(CX11ClientRun& run, libvint::IStage* stage, int32_t frames) {
+    const bool late = frames - m_stepAt > 900;
+    if (m_step == 0) {
+      const CPromotionsViewWalk::EStep walked =
+          m_walk.Step(run, stage, frames, [](libvint::IStage* shown) -> libvint::IDisplayObject* {
+            // Each game's page has rows of the same names: the shown one counts.
+            auto* row =
+                dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(shown, "promoGamesPageItem0"));
+            auto* play = row != nullptr && row->GetNumChildren() > 1 ? row->GetChildObjectAt(1) : nullptr;
+            return play != nullptr && play->IsVisible() ? play : nullptr;
+          });
+      if (walked == CPromotionsViewWalk::EStep::kFailed) return EStep::kFailed;
+      if (walked == CPromotionsViewWalk::EStep::kWalking) return EStep::kOpening;
+      Next(frames);
+      return EStep::kOpening;
+    }
+    if (m_step == 1) {
+      platform::SPoint point{};
+      if (frames - m_stepAt < 30 || !run.ScreenPointOfObject(stage, m_walk.Found(), 0.5f, 0.5f, point)) {
+        return late ? EStep::kFailed : EStep::kOpening;
+      }
+      run.Click(point);
+      Next(frames);
+      return EStep::kOpening;
+    }
+    m_game = RunningPenalty();
+    if (!m_game || m_game->IsLoading() || m_game->GetState() != CTndPenaltyPromotionGame::kStateReady ||
+        frames - m_stepAt < 30) {
+      return late ? EStep::kFailed : EStep::kOpening;
+    }
+    return EStep::kOpened;
+  }
+  const std::shared_ptr<CTndPenaltyPromotionGame>& Game() const { return m_game; }
+  const CPromotionsViewWalk& Walk() const { return m_walk; }
+
+ private:
+  void Next(int32_t frames) {
+    ++m_step;
+    m_stepAt = frames;
+  }
+
+  int32_t m_step = 0;
+  int32_t m_stepAt = 0;
+  CPromotionsViewWalk m_walk;
+  std::shared_ptr<CTndPenaltyPromotionGame> m_game;
+};
 
 // In demo mode with the double's promotion games: the promotions view by
 // XTest clicks, its tabs until the penalty's page offers its play button,
@@ -52,7 +116,7 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   run.Client().m_maxFrames = 6000;
   int32_t step = 0;
   int32_t stepAt = 0;
-  CPromotionsViewWalk walk;
+  CPenaltyOpener opener;
   platform::SRect ladderItem{};
   platform::SRect ball{};
   platform::SRect readyBall{};
@@ -72,7 +136,6 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   int32_t windowWidth = 0;
   int32_t windowHeight = 0;
   std::shared_ptr<CTndPenaltyPromotionGame> game;
-  libvint::IDisplayObject* playButton = nullptr;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -83,35 +146,15 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
       return false;
     };
     const bool late = frames - stepAt > 900;
-    // Until the promotions view's page shows the control to press.
-    if (step < 3) {
-      const CPromotionsViewWalk::EStep walked =
-          walk.Step(run, stage, frames, [](libvint::IStage* shown) -> libvint::IDisplayObject* {
-            // Each game's page has rows of the same names: the shown one counts.
-            auto* row =
-                dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(shown, "promoGamesPageItem0"));
-            auto* play = row != nullptr && row->GetNumChildren() > 1 ? row->GetChildObjectAt(1) : nullptr;
-            return play != nullptr && play->IsVisible() ? play : nullptr;
-          });
-      if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
-      playButton = walk.Found();
-      step = 3;
+    if (step < 4) {
+      const CPenaltyOpener::EStep opened = opener.Step(run, stage, frames);
+      if (opened != CPenaltyOpener::EStep::kOpened) return opened == CPenaltyOpener::EStep::kFailed;
+      game = opener.Game();
+      step = 4;
       stepAt = frames;
-      return false;
     }
     switch (step) {
-      case 3: {
-        platform::SPoint point{};
-        if (frames - stepAt < 30 || !run.ScreenPointOfObject(stage, playButton, 0.5f, 0.5f, point)) return late;
-        run.Click(point);
-        return next();
-      }
       case 4:
-        game = RunningPenalty();
-        if (!game || game->IsLoading() || game->GetState() != CTndPenaltyPromotionGame::kStateReady ||
-            frames - stepAt < 30) {
-          return late;
-        }
         // The first-time popup goes first, photographed.
         if (const auto shown = CX11ClientRun::FindShownOn(*game, "penaltyGameInfoPopup"); shown.object != nullptr) {
           if (popupPicture.width == 0) {
@@ -214,8 +257,8 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_GT(picture.width, 0) << "no win show (step " << step << ", tab " << walk.Tab() << ", strip page "
-                              << walk.Pages() << ")\n"
+  ASSERT_GT(picture.width, 0) << "no win show (step " << step << ", tab " << opener.Walk().Tab() << ", strip page "
+                              << opener.Walk().Pages() << ")\n"
                               << run.Client().Log().substr(0, 4000);
   std::cout << "penalty game: " << CX11ClientRun::SavePng("penalty_game.png", picture) << "\n";
   ASSERT_GT(popupPicture.width, 0) << "the info popup never showed";
@@ -267,6 +310,123 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
       << "the ball's lower half uncovered";
   const platform::SRect corner{0, 0, 2 * ballSide, 2 * ballSide};
   EXPECT_LT(CountNear(readyPicture, 0xFF, 0xFF, 0xFF, 12, corner), 4) << "no ball at the window's top-left";
+}
+
+// What the header showed and the game played at one of the mute test's points.
+struct SMuteReading {
+  platform::gpu::SRgbaImage picture;
+  platform::SRect button{};
+  bool muted = false;
+  bool stored = false;
+  int64_t crowd = -1;
+  // The mix written since the reading before, heard (not all silence).
+  bool heard = false;
+};
+
+bool StoredMuted() {
+  auto* settings = tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(
+      tndpokerlib::TndGetPokerDataStore(), tndpokerlib::kUserSettingsTableGuid);
+  CTndVariant value;
+  return settings != nullptr && settings->GetValue("penaltySoundsMuted", value) && value.ToBool();
+}
+
+// The penalty opened from the promotions view; in its own window the header's
+// mute button, read back from the X server, shows the speaker on its blue
+// disc while the crowd's loop is heard in the client's mix. An XTest click
+// on it mutes the game: the player's setting keeps it, the crowd stops and
+// the mix falls silent, and the button shows the crossed speaker on its grey
+// disc. A second click unmutes: the speaker again, the crowd heard again.
+TEST(PenaltyGameX11EndToEndTest, TheHeaderMuteButtonMutesTheGameAndShowsItsState) {
+  const auto mix = std::make_shared<platform::CCaptureSoundOutput::SStore>();
+  platform::UseSoundOutputForTests([mix] { return std::make_unique<platform::CCaptureSoundOutput>(mix); });
+  struct SRestoreOutput {
+    ~SRestoreOutput() { platform::UseSoundOutputForTests({}); }
+  } restoreOutput;
+  CX11ClientRun run({"--promo-games"});
+  if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_maxFrames = 5000;
+  int32_t step = 0;
+  int32_t stepAt = 0;
+  // Where the mix stood when the reading's wait began; none while unset.
+  std::optional<size_t> mixedBefore;
+  CPenaltyOpener opener;
+  std::shared_ptr<CTndPenaltyPromotionGame> game;
+  std::vector<SMuteReading> readings;
+  // A reading listens to the mix from this many frames after a click (the
+  // mixer's 50 ms ticks go on writing what played before it for a little
+  // while) for as many frames again.
+  constexpr int32_t kSettle = 60;
+  const auto read = [&](const CX11ClientRun::SShown& shown) {
+    SMuteReading reading;
+    if (!run.ClientRectOf(shown.stage, kMuteButton, reading.button) ||
+        !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+      return false;
+    }
+    reading.picture = run.ReadWindow(shown.stage->GetWindow());
+    reading.muted = game->AreSoundsMuted();
+    reading.stored = StoredMuted();
+    reading.crowd = game->GetAmbientSound();
+    const std::vector<int16_t> samples = mix->Samples();
+    const size_t from = std::min(mixedBefore.value_or(0), samples.size());
+    reading.heard = std::any_of(samples.begin() + static_cast<std::ptrdiff_t>(from), samples.end(),
+                                [](int16_t sample) { return sample != 0; });
+    readings.push_back(std::move(reading));
+    return true;
+  };
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    const int32_t frames = run.Client().Frames();
+    if (!game) {
+      const CPenaltyOpener::EStep opened = opener.Step(run, lobby->GetMainStage(), frames);
+      if (opened != CPenaltyOpener::EStep::kOpened) return opened == CPenaltyOpener::EStep::kFailed;
+      game = opener.Game();
+      stepAt = frames;
+    }
+    const bool late = frames - stepAt > 900;
+    if (CX11ClientRun::FindShownOn(*game, "penaltyGameInfoPopup").object != nullptr) {
+      if (frames - stepAt > 30 && run.ClickShownOn(*game, "penaltyGameInfoPopupButtonClose")) stepAt = frames;
+      return late;
+    }
+    const auto shown = CX11ClientRun::FindShownOn(*game, kMuteButton);
+    if (shown.object == nullptr || frames - stepAt < kSettle) return late;
+    // Odd steps click, even ones read once the mix of the settled state is
+    // written: before the clicks, muted, unmuted.
+    if (step % 2 == 1) {
+      if (!run.ClickShownOn(*game, kMuteButton)) return late;
+      ++step;
+      stepAt = frames;
+      return false;
+    }
+    if (!mixedBefore) mixedBefore = mix->FrameCount() * static_cast<size_t>(platform::kSoundOutputChannels);
+    if (frames - stepAt < 2 * kSettle || !read(shown)) return late;
+    mixedBefore.reset();
+    ++step;
+    stepAt = frames;
+    return step == 5;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(readings.size(), 3u) << "step " << step << ", tab " << opener.Walk().Tab() << "\n"
+                                 << run.Client().Log().substr(0, 4000);
+  const char* const names[] = {"penalty_sound_on.png", "penalty_sound_muted.png", "penalty_sound_on_again.png"};
+  for (size_t n = 0; n < readings.size(); ++n) {
+    SCOPED_TRACE(names[n]);
+    const SMuteReading& reading = readings[n];
+    std::cout << names[n] << ": " << CX11ClientRun::SavePng(names[n], reading.picture) << "\n";
+    const bool muted = n == 1;
+    const platform::SRect& button = reading.button;
+    const int32_t area = (button.right - button.left) * (button.bottom - button.top);
+    EXPECT_EQ(button.right - button.left, 64) << "at the header's size";
+    EXPECT_EQ(reading.muted, muted);
+    EXPECT_EQ(reading.stored, muted) << "kept in the player's settings";
+    EXPECT_EQ(reading.crowd > 0, !muted) << "the crowd's loop";
+    EXPECT_EQ(reading.heard, !muted) << "the client's mix";
+    const uint8_t(&disc)[3] = muted ? kMutedGrey : kInfoBlue;
+    const uint8_t(&other)[3] = muted ? kInfoBlue : kMutedGrey;
+    EXPECT_GT(CountNear(reading.picture, disc[0], disc[1], disc[2], 16, button), area / 4) << "the button's disc";
+    EXPECT_LT(CountNear(reading.picture, other[0], other[1], other[2], 16, button), area / 50);
+    EXPECT_GT(CountNear(reading.picture, 0xFF, 0xFF, 0xFF, 16, button), area / 8) << "the speaker";
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "libvint/media/assets_manager.h"
 #include "libvint/media/sound.h"
 #include "libvint/media/sounds_manager_base.h"
+#include "libvint/widgets/widget_creators.h"
 #include "minigames/penalty/penalty_game_info_popup.h"
 #include "minigames/penalty/penalty_prize_ladder_ctrl.h"
 #include "minigames/penalty/penalty_promo_game_data_storage.h"
@@ -81,6 +82,7 @@ class PenaltyPromotionGameTest : public nativetest::CNativeEngineTest {
     ASSERT_NE(StartEngine(), nullptr);
     // As the application's start-up does.
     libvint::RegisterKeyFrameAnimationCreators(*m_boss->GetDisplayObjectsCreator());
+    libvint::RegisterWidgetCreators(*m_boss->GetDisplayObjectsCreator());
     tndpokerlib::TndRegisterPokerControlTypes(*m_boss->GetDisplayObjectsCreator());
     auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
     ASSERT_TRUE(session->Parse(tndpokerlib::ReadNetTestJson("login_reply.json")));

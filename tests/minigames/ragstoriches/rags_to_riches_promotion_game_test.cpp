@@ -16,6 +16,7 @@
 #include "libvint/display/iimage.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
+#include "libvint/widgets/widget_creators.h"
 #include "minigames/ragstoriches/rags_to_riches_game_round_result_view.h"
 #include "minigames/ragstoriches/rags_to_riches_prize_ladder_ctrl.h"
 #include "minigames/ragstoriches/rags_to_riches_promo_game_data_storage.h"
@@ -63,6 +64,7 @@ class RagsToRichesPromotionGameTest : public nativetest::CNativeEngineTest {
     nativetest::CNativeEngineTest::SetUp();
     ASSERT_NE(StartEngine(), nullptr);
     libvint::RegisterKeyFrameAnimationCreators(*m_boss->GetDisplayObjectsCreator());
+    libvint::RegisterWidgetCreators(*m_boss->GetDisplayObjectsCreator());
     auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
     ASSERT_TRUE(session->Parse(tndpokerlib::ReadNetTestJson("login_reply.json")));
     m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(

@@ -23,6 +23,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/sounds_manager_base.h"
+#include "libvint/widgets/widget_creators.h"
 #include "platform/clock.h"
 #include "platform/sound_output.h"
 #include "platform/sound_output_capture.h"
@@ -93,6 +94,7 @@ class Tridora21PromotionGameTest : public nativetest::CNativeEngineTest {
     nativetest::CNativeEngineTest::SetUp();
     ASSERT_NE(StartEngine(), nullptr);
     libvint::RegisterKeyFrameAnimationCreators(*m_boss->GetDisplayObjectsCreator());
+    libvint::RegisterWidgetCreators(*m_boss->GetDisplayObjectsCreator());
     tndpokerlib::TndRegisterPokerControlTypes(*m_boss->GetDisplayObjectsCreator());
     auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
     ASSERT_TRUE(session->Parse(tndpokerlib::ReadNetTestJson("login_reply.json")));
