@@ -109,7 +109,8 @@ def generate_tournaments(double, count, update_time):
     if double.options.dealer:
         # The dealer's tournaments first, so that the schedule shows them near its top.
         listed["updates"][:0] = [{"tags": ["trnupdate", ""],
-                                  "payLoad": dealer_mtt.listed_record(int(update_time), trid)}
+                                  "payLoad": dealer_mtt.listed_record(int(update_time), trid,
+                                                                       double.options.mtt_seats)}
                                  for trid in dealer_mtt.TRIDS]
     if tickets.enabled(double.options):
         listed["updates"][:0] = [{"tags": ["trnupdate", ""], "payLoad": record}

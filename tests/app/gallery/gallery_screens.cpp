@@ -414,6 +414,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        },
        nullptr},
       TournamentTableRoute(),
+      NineSeatTournamentTableRoute(),
       SngTableRoute(),
       CashHandRoute(),
       JackpotTurnRoute(),

@@ -136,6 +136,8 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"mtt-table", "mtt-table-notice", false},
       {"mtt-table", "mtt-table-addon", false},
       {"mtt-table", "mtt-table-break", false},
+      {"mtt-nine", "mtt-nine-table-waiting", false},
+      {"mtt-nine", "mtt-nine-table-hero-turn", false},
       {"sng-table", "sng-table-waiting", true},
       {"sng-table", "sng-table-hero-turn", false},
       {"sng-table", "sng-table-result", false},

@@ -166,3 +166,14 @@ SGalleryRoute TournamentTableRoute() {
           },
           [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};
 }
+
+SGalleryRoute NineSeatTournamentTableRoute() {
+  return {"mtt-nine",
+          {"--tournaments", "4", "--dealer", "--fast", "--seed", "7", "--mtt-start-delay", "1", "--turn-seconds", "60",
+           "--mtt-entrants", "9", "--mtt-seats", "9"},
+          {
+              {"mtt-nine-table-waiting", EGalleryWindow::kTable, Waiting, kStartFrames},
+              {"mtt-nine-table-hero-turn", EGalleryWindow::kTable, HeroTurn},
+          },
+          [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};
+}

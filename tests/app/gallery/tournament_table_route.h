@@ -8,3 +8,7 @@
 // notice at its top, and with the add-on offer and the advanced break popup
 // of the first break.
 SGalleryRoute TournamentTableRoute();
+
+// The same tournament at full nine-seat tables: the table is photographed
+// waiting for its first hand and on his turn.
+SGalleryRoute NineSeatTournamentTableRoute();

@@ -185,6 +185,8 @@ def add_arguments(parser):
     parser.add_argument("--mtt-start-delay", type=float, default=5.0,
                         help="seconds between the registration for the dealer's tournament and its start")
     parser.add_argument("--mtt-entrants", type=int, default=18, help="the players of the dealer's tournament")
+    parser.add_argument("--mtt-seats", type=int, default=dealer_mtt.SEATS,
+                        help="the seats of each table of the dealer's tournaments")
     parser.add_argument("--mtt-break-seconds", type=int, default=None,
                         help="the length of the dealer's tournament breaks (20; 1 with --fast)")
     parser.add_argument("--jackpot-extra-seconds", type=int, default=10,
@@ -286,7 +288,7 @@ def start_mtt(double, join):
     """Seats the tournament's players and opens the hero's table."""
     session = session_of(double)
     trid = join.get("trid", dealer_mtt.TRID)
-    record = dealer_mtt.listed_record(int(double_clock.now()), trid)
+    record = dealer_mtt.listed_record(int(double_clock.now()), trid, double.options.mtt_seats)
     tournament = dealer_mtt.Tournament(session, record, join["instance"], session.rng_for(trid),
                                        double.options.mtt_entrants, record["seats"])
     tournament.seat_players(session.hero_name())

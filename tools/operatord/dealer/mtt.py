@@ -73,13 +73,13 @@ BOT_SHORT_REBUY = 0.1
 BOT_ADDON = 0.5
 
 
-def listed_record(now, trid=TRID):
+def listed_record(now, trid=TRID, seats=SEATS):
     """The tournament as the schedule lists it: registering, starting a few minutes on (it starts once the
     hero has registered)."""
     record = {"trid": trid, "templateId": 1, "tname": "Dealer Turbo", "tournamentType": "MTT", "game": "HoldEm",
               "type": "NL", "time": now + 300, "registrationOpens": now - 3600, "registrationCloses": now + 300,
               "unregistrationCloses": now + 300, "running": False, "tournamentStatus": "REGISTERING",
-              "entryAllowed": True, "buyIn": BUY_IN, "fee": FEE, "currency": "EUR", "seats": SEATS,
+              "entryAllowed": True, "buyIn": BUY_IN, "fee": FEE, "currency": "EUR", "seats": seats,
               "count": 0, "maxPlayers": 18, "prizePool": 0, "placesPaid": len(PRIZE_SHARES),
               "stack": STACK, "levelLength": LEVEL_ROUNDS * HAND_SECONDS, "levelTimeUnits": "seconds",
               "durationEstimateSeconds": LEVEL_ROUNDS * HAND_SECONDS * 10, "tournamentTags": ["turbo"]}

@@ -854,6 +854,22 @@ class TournamentTest(unittest.TestCase):
         self.assertEqual(sent, [("table-%d@poker.localhost" % table.tid, {"instance": "tt990001", "type": kind})
                                 for kind in ("waitforplayers", "handforhand")])
 
+    def test_the_tournament_seats_as_many_a_table_as_asked(self):
+        for seats in (6, 9):
+            with self.subTest(seats=seats):
+                double = dealer_fixture.FakeDouble()
+                double.options.mtt_seats = seats
+                double.options.mtt_entrants = seats
+                table = dealer_fixture.open_tournament(double)
+                table.post("hello", {})
+                self.assertTrue(double.wait(lambda d: d.bodies("init"), 10))
+                table.post("leave", {})
+                table.join(10)
+                init = double.bodies("init")[0]["payLoad"]
+                self.assertEqual(len(init["c"][1]), seats)
+                self.assertEqual(len([name for name in init["c"][0].split("|") if name]), seats)
+                self.assertEqual([len(places) for places in table.snapshot()["tournament"]["tables"]], [seats])
+
     def test_the_registration_starts_one_tournament_at_a_time(self):
         double = dealer_fixture.FakeDouble()
         double.options.mtt_start_delay = 0.3

@@ -142,10 +142,11 @@ TEST_F(CTableChromeDrawTest, TimeBankInformationBorderAndTilingGridDrawnFromTheA
   EXPECT_TRUE(Near(At(frame, kLeft + 56, kTop + 8), 0xFFD32F2F)) << "the badge";
   EXPECT_TRUE(HasDrawnPixels(frame, kLeft + 74, kTop + 16, kLeft + 174, kTop + 56)) << "the countdown";
   // The information line's texts and the replayer button's light disc.
-  EXPECT_TRUE(HasDrawnPixels(frame, 16, 84, 456, 110)) << "this hand";
-  EXPECT_TRUE(HasDrawnPixels(frame, 16, 112, 456, 138)) << "the last hand";
-  EXPECT_TRUE(Near(At(frame, 16 + 304 + 6, 84 + 24 + 16), 0xFFE0E6F0)) << "the replayer button";
-  EXPECT_TRUE(HasDrawnPixels(frame, 16, 144, 236, 170)) << "the game type";
+  EXPECT_TRUE(HasDrawnPixels(frame, 16, 84, 240, 104)) << "this hand";
+  EXPECT_TRUE(HasDrawnPixels(frame, 16, 104, 214, 124)) << "the last hand";
+  EXPECT_TRUE(Near(At(frame, 16 + 202 + 4, 104 + 10), 0xFFE0E6F0)) << "the replayer button";
+  EXPECT_TRUE(HasDrawnPixels(frame, 16, 124, 240, 144)) << "the game type";
+  EXPECT_TRUE(HasDrawnPixels(frame, 16, 144, 240, 164)) << "the stake";
   // The focus frame along the window's top and left edges.
   EXPECT_TRUE(Near(At(frame, 1024, 2), 0xFFFFC107));
   EXPECT_TRUE(Near(At(frame, 2, 600), 0xFFFFC107));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/image.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/table/closing_window_stage.h"
@@ -31,6 +33,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/poker_table_hud_service.h"
 #include "tndpokerlib/services/table_services_context.h"
+#include "tndpokerlib/shell/app_game_module_base.h"
 #include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/seats/poker_card_deck.h"
 #include "tndpokerlib/table/seats/poker_table_cards_container.h"
@@ -1123,6 +1126,167 @@ TEST_F(CPlayerContainerTest, AShownDownHandsNameKeepsToThePlatesFace) {
       libvint::SRect action{};
       parts.actionText->GetBounds(&m_stage->GetStageObject(), action);
       EXPECT_LE(field.top + parts.handStrengthText->GetTextBounds().bottom, action.top) << "above the action line";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The record named `name` among the records and their children.
+const CTndVariant* FindRecord(const CTndVariant& records, const std::string& name) {
+  if (records.GetType() == CTndVariant::TYPE_VECTOR) {
+    for (const TndVariantPtr& record : records.GetVector()) {
+      if (const CTndVariant* found = record ? FindRecord(*record, name) : nullptr) return found;
+    }
+    return nullptr;
+  }
+  if (records.GetType() != CTndVariant::TYPE_MAP) return nullptr;
+  CTndVariant* value = nullptr;
+  if (records.TryGet("name", &value) && value->ToString() == name.c_str()) return &records;
+  return records.TryGet("children", &value) ? FindRecord(*value, name) : nullptr;
+}
+
+std::string Describe(const libvint::SRect& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.right) + "," +
+         std::to_string(rect.bottom);
+}
+
+// The window's information line keeps its pixels while the table scales
+// with the window: at every window from the smallest reference size
+// (960 x 540) up, and at squarer windows that show the table in a band, its
+// texts and its replayer button lie on no seat's plate, cards or bet and
+// on no board card, at six and nine seats, every seat holding cards and a
+// bet. Each text fits its field: a field is what is kept clear.
+TEST_F(CPlayerContainerTest, TheInformationLineLiesOnNoSeatCardsBetOrBoardAtAnyWindowSize) {
+  m_table.SetSetting("cardMovementAnimations", false);
+  m_table.SetSetting("chipMovementAnimations", false);
+  CTndVariant* ui = nullptr;
+  ASSERT_TRUE(m_definitions.TryGet("stageUILayoutLandscape", &ui));
+  const CTndVariant* infoRecord = FindRecord(*ui, "tableInfoLine");
+  ASSERT_NE(infoRecord, nullptr);
+  // The window's UI stage: the information line in window pixels from the
+  // table's band's top-left corner.
+  CTndVariant windowRecord(TndVariantMap{});
+  windowRecord.SetKey("type", "framelayout");
+  windowRecord.SetKey("layout_width", 960);
+  windowRecord.SetKey("layout_height", 540);
+  windowRecord.SetKey("layout_gravity", "left|top");
+  auto window = std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(windowRecord));
+  ASSERT_TRUE(window && window->GetLayoutParams());
+  auto info = Creator().CreateFromDefinition(*infoRecord);
+  ASSERT_NE(info, nullptr);
+  window->AddChild(info);
+  m_stage->AddChild(window);
+  const std::vector<std::pair<const char*, const char*>> texts = {
+      {"textCurrentHandId", "Hand 7000002"},
+      {"textPreviousHandId", "Previous hand 7000001"},
+      {"textGameTypeInfo", "Lumora Hold'em"},
+      {"textGameStakeInfo", "Lumora Hold'em NL 0.50/1"},
+  };
+  std::vector<libvint::CDisplayObject*> lines;
+  for (const auto& [name, text] : texts) {
+    auto* field = dynamic_cast<libvint::CTextField*>(m_stage->FindObjectByName(name));
+    ASSERT_NE(field, nullptr) << name;
+    field->SetText(text);
+    field->SetVisible(true);
+    lines.push_back(field);
+  }
+  auto* replayer = Find("buttonOpenReplayerTable");
+  ASSERT_NE(replayer, nullptr);
+  replayer->SetVisible(true);
+  lines.push_back(replayer);
+
+  const CTndVariant& viewport = Member(m_definitions, "designedViewportVars");
+  const float minAspect = Member(viewport, "minSupportedApectRatio").ToFloat();
+  const float maxAspect = Member(viewport, "maxSupportedApectRatio").ToFloat();
+  const CTndVariant& deck = Member(m_definitions, "tableCardDeck");
+  const std::vector<libvint::SSize> windows = {{960, 540},  {1024, 576}, {1024, 640},  {1024, 768},  {1024, 1024},
+                                               {1152, 648}, {1280, 720}, {1280, 800},  {1366, 768},  {1389, 781},
+                                               {1440, 900}, {1600, 900}, {1680, 1050}, {1920, 1080}, {2560, 1440}};
+  for (const char* count : {"6", "9"}) {
+    SCOPED_TRACE(std::string(count) + " seats");
+    m_seats.clear();
+    // A fresh tree, as each table's load makes it, laid out before the deal
+    // places the cards from their seats.
+    CTndVariant* stage = nullptr;
+    ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &stage));
+    auto tree = Creator().CreateFromDefinition(*stage->GetVector()[0]);
+    ASSERT_NE(tree, nullptr);
+    tree->SetVisible(true);
+    m_stage->RemoveChildren();
+    m_stage->AddChild(tree);
+    m_stage->AddChild(window);
+    MakeSeats(count);
+    m_stage->RequestLayout();
+    Frame();
+    const int seats = std::stoi(count);
+    std::string cards = "\"";
+    std::string bets = "[";
+    const char* const hands[] = {"ahkd", "qsqh", "jcjd", "tcts", "9c9d", "8h8s", "7c7h", "6d6s", "5c5h"};
+    for (int i = 0; i < seats; ++i) {
+      cards += std::string(i > 0 ? "|" : "") + hands[i];
+      bets += std::string(i > 0 ? "," : "") + "125000";
+    }
+    Feed(GameState("river", Compact(seats, {{3, bets + "]"}, {5, cards + "\""}})));
+    m_juggler.AdvanceTime(1000);
+    m_stage->RequestLayout();
+    Frame();
+
+    // The parts kept clear, in the game stage's points.
+    std::vector<std::pair<std::string, libvint::SRect>> guarded;
+    for (int i = 0; i < seats; ++i) {
+      const std::string seat = "seat " + std::to_string(i);
+      libvint::SRect rect{};
+      Parts(static_cast<size_t>(i)).plateImage->GetBounds(m_stage.get(), rect);
+      guarded.emplace_back(seat + "'s plate", rect);
+      libvint::SRect cards{};
+      ASSERT_TRUE(m_seats[static_cast<size_t>(i)]->GetHoleCardsBounds(cards)) << seat;
+      guarded.emplace_back(seat + "'s cards", cards);
+      auto bet = std::dynamic_pointer_cast<libvint::CDisplayObject>(
+          m_seats[static_cast<size_t>(i)]->GetBetChipStack()->GetRootObject());
+      ASSERT_NE(bet, nullptr) << seat;
+      ASSERT_TRUE(bet->IsVisible()) << seat << "'s bet";
+      libvint::SRect chips{};
+      bet->GetBounds(m_stage.get(), chips);
+      guarded.emplace_back(seat + "'s bet", chips);
+    }
+    // A hole card's size around each of the board's places.
+    for (const TndVariantPtr& place : Member(deck, "board_positions").GetVector()) {
+      const int32_t x = place->GetVector()[0]->ToInt32();
+      const int32_t y = place->GetVector()[1]->ToInt32();
+      guarded.emplace_back("a board card", libvint::SRect{x - 42, y - 60, x + 42, y + 60});
+    }
+
+    for (const libvint::SSize& size : windows) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+      const libvint::SRect band =
+          tndpokerlib::CTndAppGameModuleBase::FitViewport({0, 0, size.width, size.height}, minAspect, maxAspect);
+      window->GetLayoutParams()->m_layoutWidth = band.right - band.left;
+      window->GetLayoutParams()->m_layoutHeight = band.bottom - band.top;
+      m_stage->RequestLayout();
+      Frame();
+      // The game stage is as wide as the design at these shapes: its points
+      // scale by the band's width over the design's.
+      const double scale = static_cast<double>(band.right - band.left) / 2048.0;
+      for (libvint::CDisplayObject* line : lines) {
+        libvint::SRect own{};
+        line->GetBounds(window.get(), own);
+        if (auto* field = dynamic_cast<libvint::CTextField*>(line)) {
+          EXPECT_FALSE(field->IsTextNotFit()) << line->GetName().c_str() << " fits its field";
+        }
+        for (const auto& [what, rect] : guarded) {
+          const libvint::SRect shown{static_cast<int32_t>(std::floor(rect.left * scale)),
+                                     static_cast<int32_t>(std::floor(rect.top * scale)),
+                                     static_cast<int32_t>(std::ceil(rect.right * scale)),
+                                     static_cast<int32_t>(std::ceil(rect.bottom * scale))};
+          const bool apart =
+              own.right <= shown.left || shown.right <= own.left || own.bottom <= shown.top || shown.bottom <= own.top;
+          EXPECT_TRUE(apart) << line->GetName().c_str() << " " << Describe(own) << " over " << what << " "
+                             << Describe(shown);
+        }
+      }
     }
   }
 }
