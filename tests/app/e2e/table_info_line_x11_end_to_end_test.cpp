@@ -18,9 +18,9 @@ namespace {
 constexpr int32_t kDrawnFrames = 10;
 
 // The player opens a cash table from the lobby by clicks: the table's
-// information line names the game's stake beside its type, drawn where the
+// information line names the game's stake on the row under its type, drawn where the
 // window shows it, and the two texts keep apart.
-TEST(TableInfoLineX11EndToEndTest, ACashTableShowsItsStakeBesideTheGameType) {
+TEST(TableInfoLineX11EndToEndTest, ACashTableShowsItsStakeOnTheRowUnderTheGameType) {
   CX11ClientRun run;
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
@@ -72,7 +72,7 @@ TEST(TableInfoLineX11EndToEndTest, ACashTableShowsItsStakeBesideTheGameType) {
   const int32_t drawn =
       CountNear(picture, 230, 236, 245, 40, stakeRect) + CountNear(picture, 82, 90, 98, 24, stakeRect);
   EXPECT_GT(drawn, 40) << "the stake is drawn";
-  EXPECT_GE(stakeRect.left, typeRect.right) << "the stake lies beside the game type";
+  EXPECT_GE(stakeRect.top, typeRect.bottom) << "the stake has the row under the game type";
 }
 
 }  // namespace
