@@ -58,6 +58,14 @@ CDriverTexture::CDriverTexture(std::shared_ptr<platform::gpu::CTexture> deviceTe
 
 bool CDriverTexture::UpdatePixels(const void* pixels) { return m_deviceTexture->Upload(pixels); }
 
+bool CDriverTexture::ReadAlphaPixels(std::vector<uint8_t>& pixels) const {
+  if (m_deviceTexture->GetFormat() != platform::gpu::ETextureFormat::A8) return false;
+  const std::shared_ptr<const platform::gpu::STextureImage> image = m_deviceTexture->GetImage();
+  if (!image) return false;
+  pixels = image->texels;
+  return true;
+}
+
 void CDriverTexture::GetSize(int32_t& width, int32_t& height) const {
   width = m_deviceTexture->GetWidth();
   height = m_deviceTexture->GetHeight();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gpu/vector.h"
 
@@ -28,6 +29,13 @@ class ITexture {
   virtual bool UpdatePixels(const void* pixels) = 0;
   // The same as UpdatePixels.
   virtual bool UpdateData(const void* pixels) = 0;
+  // The image of an 8-bit alpha texture, one byte a texel as UpdatePixels
+  // takes it, into `pixels`; false, leaving `pixels` alone, for other
+  // formats and textures that cannot read their image back.
+  virtual bool ReadAlphaPixels(std::vector<uint8_t>& pixels) const {
+    static_cast<void>(pixels);
+    return false;
+  }
 
   // The texture's size in pixels.
   virtual void GetSize(int32_t& width, int32_t& height) const = 0;
