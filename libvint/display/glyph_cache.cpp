@@ -117,23 +117,24 @@ void CGlyphCache::Upload() {
 
 void CGlyphCache::UploadPage(SPage& page) {
   if (page.placed.empty()) return;
-  std::vector<uint8_t> texels;
-  std::vector<uint8_t>& target = page.alpha.empty() ? texels : page.alpha;
-  if (page.alpha.empty() && !page.texture->ReadAlphaPixels(texels)) return;
   const auto side = static_cast<size_t>(page.size);
-  if (target.size() != side * side) return;
-  for (const SPlaced& placed : page.placed) {
-    const SBitmap& bitmap = placed.bitmap;
-    const auto width = static_cast<size_t>(bitmap.width);
-    for (int32_t row = 0; row < bitmap.height; ++row) {
-      const size_t from = static_cast<size_t>(row) * width;
-      const size_t to = static_cast<size_t>(placed.y + row) * side + static_cast<size_t>(placed.x);
-      std::copy_n(bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(from), width,
-                  target.begin() + static_cast<std::ptrdiff_t>(to));
+  const auto blit = [&page, side](uint8_t* texels) {
+    for (const SPlaced& placed : page.placed) {
+      const SBitmap& bitmap = placed.bitmap;
+      const auto width = static_cast<size_t>(bitmap.width);
+      for (int32_t row = 0; row < bitmap.height; ++row) {
+        std::memcpy(texels + static_cast<size_t>(placed.y + row) * side + static_cast<size_t>(placed.x),
+                    bitmap.coverage.data() + static_cast<size_t>(row) * width, width);
+      }
     }
+  };
+  if (page.alpha.empty()) {
+    page.texture->EditAlphaPixels(blit);
+  } else {
+    blit(page.alpha.data());
+    page.texture->UpdatePixels(page.alpha.data());
   }
   page.placed.clear();
-  page.texture->UpdatePixels(target.data());
 }
 
 int64_t CGlyphCache::GetGeneration() const {
@@ -210,8 +211,7 @@ bool CGlyphCache::AddPage(int32_t minimumSide) {
   // perspective; unscaled glyphs sit on whole pixels and read exact texels.
   page.texture = m_driver->CreateTexture(page.alpha.data(), page.size, page.size, kAlphaFormat, 0, true);
   if (!page.texture) return false;
-  std::vector<uint8_t> readable;
-  if (page.texture->ReadAlphaPixels(readable)) page.alpha = {};
+  if (page.texture->EditAlphaPixels([](uint8_t*) {})) page.alpha = {};
   m_pages.push_back(std::move(page));
   return true;
 }

@@ -34,13 +34,11 @@ struct SCachedGlyph {
 // shared driver. Pages are alpha textures of the glyphs' coverage, one byte a
 // texel, which sample as white with that alpha, so that a quad's colour
 // tints them under the sprite program as it tints any picture. The texture
-// holds a page's only copy: an upload reads it back and adds the glyphs
-// packed since (a texture that cannot be read back keeps a copy in the
-// cache). When no page has room and the page limit is reached,
-// every page is retired and the cache starts over; retired pages get their
-// last glyphs and go to the driver's release queue, so that glyphs already
-// handed out from them still draw until the driver's next Present. Any
-// thread; each call takes the cache's lock, then the face's.
+// holds a page's only copy: an upload edits it, adding the glyphs packed
+// since (for a texture that cannot be edited the cache keeps a copy). When no page has room and the page limit is
+// reached, every page is retired and the cache starts over; retired pages get their last glyphs and go to the driver's
+// release queue, so that glyphs already handed out from them still draw until the driver's next Present. Any thread;
+// each call takes the cache's lock, then the face's.
 //   std::shared_ptr<CGlyphCache> cache = CGlyphCache::Get(face, 16, driver);
 //   SCachedGlyph glyph; cache->FindGlyph(index, glyph); ...; cache->Upload();
 class CGlyphCache {

@@ -58,12 +58,9 @@ CDriverTexture::CDriverTexture(std::shared_ptr<platform::gpu::CTexture> deviceTe
 
 bool CDriverTexture::UpdatePixels(const void* pixels) { return m_deviceTexture->Upload(pixels); }
 
-bool CDriverTexture::ReadAlphaPixels(std::vector<uint8_t>& pixels) const {
+bool CDriverTexture::EditAlphaPixels(const std::function<void(uint8_t* texels)>& edit) {
   if (m_deviceTexture->GetFormat() != platform::gpu::ETextureFormat::A8) return false;
-  const std::shared_ptr<const platform::gpu::STextureImage> image = m_deviceTexture->GetImage();
-  if (!image) return false;
-  pixels = image->texels;
-  return true;
+  return m_deviceTexture->Edit([&edit](std::vector<uint8_t>& texels) { edit(texels.data()); });
 }
 
 void CDriverTexture::GetSize(int32_t& width, int32_t& height) const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <functional>
 
 #include "platform/gpu/vector.h"
 
@@ -29,11 +29,12 @@ class ITexture {
   virtual bool UpdatePixels(const void* pixels) = 0;
   // The same as UpdatePixels.
   virtual bool UpdateData(const void* pixels) = 0;
-  // The image of an 8-bit alpha texture, one byte a texel as UpdatePixels
-  // takes it, into `pixels`; false, leaving `pixels` alone, for other
-  // formats and textures that cannot read their image back.
-  virtual bool ReadAlphaPixels(std::vector<uint8_t>& pixels) const {
-    static_cast<void>(pixels);
+  // Changes the image of an 8-bit alpha texture in place of replacing it
+  // whole: `edit` gets its texels, one byte each, rows top down, and the
+  // texture then shows them. False, calling nothing, for other formats and
+  // textures whose image cannot be edited.
+  virtual bool EditAlphaPixels(const std::function<void(uint8_t* texels)>& edit) {
+    static_cast<void>(edit);
     return false;
   }
 
