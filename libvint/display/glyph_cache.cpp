@@ -112,11 +112,29 @@ bool CGlyphCache::FindGlyph(uint32_t glyphIndex, SCachedGlyph& glyph) {
 
 void CGlyphCache::Upload() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  for (SPage& page : m_pages) {
-    if (!page.dirty) continue;
+  for (SPage& page : m_pages) UploadPage(page);
+}
+
+void CGlyphCache::UploadPage(SPage& page) {
+  if (page.placed.empty()) return;
+  const auto side = static_cast<size_t>(page.size);
+  const auto blit = [&page, side](uint8_t* texels) {
+    for (const SPlaced& placed : page.placed) {
+      const SBitmap& bitmap = placed.bitmap;
+      const auto width = static_cast<size_t>(bitmap.width);
+      for (int32_t row = 0; row < bitmap.height; ++row) {
+        std::memcpy(texels + static_cast<size_t>(placed.y + row) * side + static_cast<size_t>(placed.x),
+                    bitmap.coverage.data() + static_cast<size_t>(row) * width, width);
+      }
+    }
+  };
+  if (page.alpha.empty()) {
+    page.texture->EditAlphaPixels(blit);
+  } else {
+    blit(page.alpha.data());
     page.texture->UpdatePixels(page.alpha.data());
-    page.dirty = false;
   }
+  page.placed.clear();
 }
 
 int64_t CGlyphCache::GetGeneration() const {
@@ -171,17 +189,9 @@ bool CGlyphCache::PlaceOnPage(SPage& page, const SBitmap& bitmap, SCachedGlyph& 
   const int32_t x = page.penX + kGap;
   const int32_t y = page.rowTop + kGap;
   if (x + bitmap.width > page.size || y + bitmap.height > page.size) return false;
-  for (int32_t row = 0; row < bitmap.height; ++row) {
-    for (int32_t column = 0; column < bitmap.width; ++column) {
-      const size_t texel =
-          static_cast<size_t>(y + row) * static_cast<size_t>(page.size) + static_cast<size_t>(x + column);
-      page.alpha[texel] =
-          bitmap.coverage[static_cast<size_t>(row) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(column)];
-    }
-  }
+  page.placed.push_back({x, y, bitmap});
   page.penX += width;
   page.rowHeight = std::max(page.rowHeight, height);
-  page.dirty = true;
   const auto side = static_cast<float>(page.size);
   glyph.texture = page.texture;
   glyph.u0 = static_cast<float>(x) / side;
@@ -201,6 +211,7 @@ bool CGlyphCache::AddPage(int32_t minimumSide) {
   // perspective; unscaled glyphs sit on whole pixels and read exact texels.
   page.texture = m_driver->CreateTexture(page.alpha.data(), page.size, page.size, kAlphaFormat, 0, true);
   if (!page.texture) return false;
+  if (page.texture->EditAlphaPixels([](uint8_t*) {})) page.alpha = {};
   m_pages.push_back(std::move(page));
   return true;
 }
@@ -208,7 +219,10 @@ bool CGlyphCache::AddPage(int32_t minimumSide) {
 size_t CGlyphCache::GetPageBytes() const {
   const std::lock_guard<std::mutex> lock(m_mutex);
   size_t bytes = 0;
-  for (const SPage& page : m_pages) bytes += 2 * page.alpha.size();
+  for (const SPage& page : m_pages) {
+    bytes += static_cast<size_t>(page.size) * static_cast<size_t>(page.size) + page.alpha.size();
+    for (const SPlaced& placed : page.placed) bytes += placed.bitmap.coverage.size();
+  }
   return bytes;
 }
 
@@ -228,7 +242,7 @@ size_t CGlyphCache::GetSharedPageBytes() {
 void CGlyphCache::Retire() {
   for (SPage& page : m_pages) {
     // Glyphs handed out from the page draw until the driver lets it go.
-    if (page.dirty) page.texture->UpdatePixels(page.alpha.data());
+    UploadPage(page);
     m_driver->ReleaseTexture(std::move(page.texture));
   }
   m_pages.clear();

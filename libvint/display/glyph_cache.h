@@ -30,14 +30,15 @@ struct SCachedGlyph {
 
 // The rendered glyphs of one font face at one pixel size, packed in rows on
 // square page textures of one video driver. Text fields of the same face and
-// size share one cache (Get). Pages are alpha textures of the glyphs'
-// coverage, one byte a texel, which sample as white with that alpha, so that
-// a quad's colour tints them under the sprite program as it tints any
-// picture. When no page has room and the page limit is reached,
-// every page is retired and the cache starts over; retired pages get their
-// last glyphs and go to the driver's release queue, so that glyphs already
-// handed out from them still draw until the driver's next Present. Any
-// thread; each call takes the cache's lock, then the face's.
+// size share one cache (Get), across windows when they draw through the
+// shared driver. Pages are alpha textures of the glyphs' coverage, one byte a
+// texel, which sample as white with that alpha, so that a quad's colour
+// tints them under the sprite program as it tints any picture. The texture
+// holds a page's only copy: an upload edits it, adding the glyphs packed
+// since (for a texture that cannot be edited the cache keeps a copy). When no page has room and the page limit is
+// reached, every page is retired and the cache starts over; retired pages get their last glyphs and go to the driver's
+// release queue, so that glyphs already handed out from them still draw until the driver's next Present. Any thread;
+// each call takes the cache's lock, then the face's.
 //   std::shared_ptr<CGlyphCache> cache = CGlyphCache::Get(face, 16, driver);
 //   SCachedGlyph glyph; cache->FindGlyph(index, glyph); ...; cache->Upload();
 class CGlyphCache {
@@ -72,8 +73,8 @@ class CGlyphCache {
   int64_t GetGeneration() const;
   int32_t GetPageCount() const;
   int32_t GetGlyphCount() const;
-  // The bytes the pages take: the cache's copy of each and its texture's
-  // texels, of the same size.
+  // The bytes the pages take: their textures' texels, any copy the cache
+  // keeps of them and the glyphs waiting for the next Upload.
   size_t GetPageBytes() const;
   // The page bytes of every cache Get keeps.
   static size_t GetSharedPageBytes();
@@ -84,22 +85,29 @@ class CGlyphCache {
   }
 
  private:
-  struct SPage {
-    std::shared_ptr<ITexture> texture;
-    int32_t size = 0;
-    // The coverage, one byte a texel.
-    std::vector<uint8_t> alpha;
-    int32_t penX = 0;
-    int32_t rowTop = 0;
-    int32_t rowHeight = 0;
-    bool dirty = false;
-  };
   struct SBitmap {
     int32_t left = 0;
     int32_t top = 0;
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> coverage;
+  };
+  // A glyph packed at (x, y) of its page since the last upload.
+  struct SPlaced {
+    int32_t x = 0;
+    int32_t y = 0;
+    SBitmap bitmap;
+  };
+  struct SPage {
+    std::shared_ptr<ITexture> texture;
+    int32_t size = 0;
+    // The coverage, one byte a texel, kept only for a texture that cannot
+    // read its image back.
+    std::vector<uint8_t> alpha;
+    std::vector<SPlaced> placed;
+    int32_t penX = 0;
+    int32_t rowTop = 0;
+    int32_t rowHeight = 0;
   };
 
   bool RenderGlyph(uint32_t glyphIndex, SBitmap& bitmap) const;
@@ -108,6 +116,8 @@ class CGlyphCache {
   bool Pack(const SBitmap& bitmap, SCachedGlyph& glyph);
   static bool PlaceOnPage(SPage& page, const SBitmap& bitmap, SCachedGlyph& glyph);
   bool AddPage(int32_t minimumSide);
+  // Sends the glyphs placed since the last upload to the page's texture.
+  static void UploadPage(SPage& page);
   void Retire();
 
   std::shared_ptr<CFontFace> m_face;

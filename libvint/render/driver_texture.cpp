@@ -58,6 +58,11 @@ CDriverTexture::CDriverTexture(std::shared_ptr<platform::gpu::CTexture> deviceTe
 
 bool CDriverTexture::UpdatePixels(const void* pixels) { return m_deviceTexture->Upload(pixels); }
 
+bool CDriverTexture::EditAlphaPixels(const std::function<void(uint8_t* texels)>& edit) {
+  if (m_deviceTexture->GetFormat() != platform::gpu::ETextureFormat::A8) return false;
+  return m_deviceTexture->Edit([&edit](std::vector<uint8_t>& texels) { edit(texels.data()); });
+}
+
 void CDriverTexture::GetSize(int32_t& width, int32_t& height) const {
   width = m_deviceTexture->GetWidth();
   height = m_deviceTexture->GetHeight();

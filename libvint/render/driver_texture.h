@@ -38,6 +38,7 @@ class CDriverTexture : public ITexture, public std::enable_shared_from_this<CDri
   bool IsValid() const override { return IsCreated(); }
   bool UpdatePixels(const void* pixels) override;
   bool UpdateData(const void* pixels) override { return UpdatePixels(pixels); }
+  bool EditAlphaPixels(const std::function<void(uint8_t* texels)>& edit) override;
   void GetSize(int32_t& width, int32_t& height) const override;
   void GetImageSize(int32_t& width, int32_t& height) const override { GetSize(width, height); }
   void GetTextureSize(int32_t& width, int32_t& height) const override { GetSize(width, height); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/gpu/vector.h"
 
@@ -28,6 +29,14 @@ class ITexture {
   virtual bool UpdatePixels(const void* pixels) = 0;
   // The same as UpdatePixels.
   virtual bool UpdateData(const void* pixels) = 0;
+  // Changes the image of an 8-bit alpha texture in place of replacing it
+  // whole: `edit` gets its texels, one byte each, rows top down, and the
+  // texture then shows them. False, calling nothing, for other formats and
+  // textures whose image cannot be edited.
+  virtual bool EditAlphaPixels(const std::function<void(uint8_t* texels)>& edit) {
+    static_cast<void>(edit);
+    return false;
+  }
 
   // The texture's size in pixels.
   virtual void GetSize(int32_t& width, int32_t& height) const = 0;

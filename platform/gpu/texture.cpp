@@ -41,6 +41,15 @@ bool CTexture::Upload(const void* pixels) {
   return true;
 }
 
+bool CTexture::Edit(const std::function<void(std::vector<uint8_t>& texels)>& edit) {
+  const std::shared_ptr<const STextureImage> current = GetImage();
+  if (!current) return false;
+  auto image = std::make_shared<STextureImage>(*current);
+  edit(image->texels);
+  Swap(std::move(image));
+  return true;
+}
+
 bool CTexture::CopyFrom(CSurface& surface) {
   if (surface.GetWidth() != m_width || surface.GetHeight() != m_height) return false;
   auto image = std::make_shared<STextureImage>();

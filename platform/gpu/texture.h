@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -51,6 +52,11 @@ class CTexture {
   // Replaces the whole image with `pixels` of the texture's size and format.
   // Any thread; false, changing nothing, for null pixels.
   bool Upload(const void* pixels);
+  // Replaces the image with a copy of it that `edit` changed (its texels as
+  // the image keeps them), one copy as an upload makes. Any thread; two
+  // edits at once may lose one, so a texture edited from several threads
+  // needs its owner's lock.
+  bool Edit(const std::function<void(std::vector<uint8_t>& texels)>& edit);
   // Replaces the image with the colour plane of a surface of the same size
   // (render to texture); false, changing nothing, when the sizes differ.
   // The surface lends its bytes to the new image (CSurface::LendColour) and

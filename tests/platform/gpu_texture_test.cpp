@@ -92,6 +92,22 @@ TEST(GpuTexture, AdoptsRgbaBytesOfItsSizeWithoutACopy) {
             nullptr);
 }
 
+TEST(GpuTexture, AnEditChangesACopySoThatAnImageHeldByADrawKeepsItsBytes) {
+  const std::vector<uint8_t> alpha = {1, 2, 3, 4, 5, 6, 7, 8};
+  const auto texture = CTexture::Create(4, 2, ETextureFormat::A8, alpha.data());
+  ASSERT_NE(texture, nullptr);
+  const std::shared_ptr<const STextureImage> held = texture->GetImage();
+  ASSERT_TRUE(texture->Edit([](std::vector<uint8_t>& texels) {
+    ASSERT_EQ(texels.size(), 8u) << "one byte a texel";
+    texels[5] = 200;
+  }));
+  EXPECT_EQ(held->texels, alpha) << "the draw's image never changes under it";
+  EXPECT_TRUE(texture->GetImage()->alphaOnly);
+  std::vector<uint8_t> edited = alpha;
+  edited[5] = 200;
+  EXPECT_EQ(texture->GetImage()->texels, edited);
+}
+
 TEST(GpuTexture, TakesTheColourOfASurfaceOfItsSize) {
   CSurface surface;
   ASSERT_TRUE(surface.Resize(2, 1));

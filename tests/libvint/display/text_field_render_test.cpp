@@ -205,12 +205,12 @@ TEST_F(CTextFieldRenderTest, FieldsOfOneFontAndSizeShareAGlyphCache) {
   Frame();
   EXPECT_EQ(first->GetGlyphCount(), 3) << "each glyph rendered once for both fields";
   EXPECT_EQ(first->GetPageCount(), 1);
-  // An alpha page: one byte a texel, in the cache's copy and in the texture.
+  // An alpha page: one byte a texel, held once, by its texture.
   SCachedGlyph glyph;
   ASSERT_TRUE(first->FindGlyph(FT_Get_Char_Index(m_face->GetFace(), 'a'), glyph));
   EXPECT_EQ(glyph.texture->GetPixelFormat(), 0u);
   const auto side = static_cast<size_t>(CGlyphCache::kDefaultPageSize);
-  EXPECT_EQ(first->GetPageBytes(), 2 * side * side);
+  EXPECT_EQ(first->GetPageBytes(), side * side);
 }
 
 // A table's field released after its window closed (a popup still held it)

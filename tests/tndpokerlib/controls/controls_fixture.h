@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "foundation/object.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/window_message_callback.h"
 #include "libvint/render/builtin_gpu_programs.h"
 #include "libvint/render/render_support.h"
 #include "platform/folders.h"
@@ -19,6 +23,7 @@
 #include "tests/libvint/widgets/button_test_support.h"
 #include "tndpokerlib/controls/poker_control_programs.h"
 #include "tndpokerlib/controls/poker_control_types.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace controlstest {
 
@@ -166,6 +171,30 @@ class CControlsTest : public buttontest::CButtonTest {
       }
       m_baseline = messages.size();
       return posted;
+    }
+  }
+
+  // Runs the main loop's "next_frame" (the test thread is the main thread;
+  // a cached-assets load ends there) and hands the window's ends of such
+  // loads to the view, as its window would, until the view takes one.
+  void HandOverLoadEnd(libvint::IWindowMessageCallback& view) {
+    const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
+    for (;;) {
+      const auto messages = Window(0).Messages();
+      for (; m_baseline < messages.size(); ++m_baseline) {
+        const auto& message = messages[m_baseline];
+        if (message.id != tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY &&
+            message.id != tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_LOAD_COMPLETE &&
+            message.id != tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_LOAD_CANCELED) {
+          continue;
+        }
+        if (view.OnMessage(&m_stage->GetStageObject(), message.id, message.data) != 0) continue;
+        ++m_baseline;
+        return;
+      }
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the load never ended";
+      libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
+      std::this_thread::yield();
     }
   }
 

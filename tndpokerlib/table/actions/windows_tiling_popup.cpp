@@ -4,6 +4,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/controls/toggle.h"
+#include "tndpokerlib/media/panel_textures.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -29,6 +30,8 @@ CTndWindowsTilingPopup::CTndWindowsTilingPopup(int64_t gameModuleId) : m_gameMod
   TndQueryPokerService(kGameModulesTilingManagerGuid, &m_tiling);
 }
 
+CTndWindowsTilingPopup::~CTndWindowsTilingPopup() = default;
+
 bool CTndWindowsTilingPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant&) {
   const std::shared_ptr<libvint::CDisplayObject> object = TndViewObject(root);
   if (!object || m_tiling == nullptr) return false;
@@ -38,6 +41,10 @@ bool CTndWindowsTilingPopup::Create(const std::shared_ptr<libvint::IDisplayObjec
   m_name = object->GetName();
   TndViewReadColor(TndRecord::MemberPointer(object->GetTag(), "colorCellSelected"), m_selectedColor);
   TndViewReadColor(TndRecord::MemberPointer(object->GetTag(), "colorCellHover"), m_hoverColor);
+  if (const CTndVariant* textures = TndRecord::MemberPointer(object->GetTag(), "textures")) {
+    // The tables' popups share their pictures.
+    m_pictures = std::make_unique<CTndPanelTextures>("panel/" + m_name, *textures);
+  }
   m_stage = object->GetStage();
   const CTndStageLock lock(m_stage);
   BuildStageLayout(m_stage);
@@ -118,8 +125,10 @@ bool CTndWindowsTilingPopup::Show(bool show) {
       ShowSelectedGrid();
     }
     m_hovering = false;
+    m_awaitingPictures = show && m_pictures && !m_pictures->Hold(m_stage);
+    if (!show && m_pictures) m_pictures->Release();
     root = m_layout ? m_layout->root.lock().get() : nullptr;
-    if (root != nullptr) root->SetVisible(show);
+    if (root != nullptr) root->SetVisible(show && !m_awaitingPictures);
     m_shown = show;
   }
   if (root != nullptr)
@@ -139,7 +148,7 @@ void CTndWindowsTilingPopup::Resize(int32_t, libvint::IStage* stage) {
   const CTndStageLock lock(stage);
   BuildStageLayout(stage);
   ShowSelectedGrid();
-  if (const auto root = m_layout->root.lock()) root->SetVisible(true);
+  if (const auto root = m_layout->root.lock()) root->SetVisible(!m_awaitingPictures);
 }
 
 bool CTndWindowsTilingPopup::ContainsObject(libvint::IDisplayObject* object) {
@@ -158,7 +167,15 @@ void CTndWindowsTilingPopup::ApplyGrid(int32_t sizingType) {
   Show(false);
 }
 
-int32_t CTndWindowsTilingPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
+int32_t CTndWindowsTilingPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  if (m_pictures && m_pictures->IsLoadEnd(id, data)) {
+    if (!m_awaitingPictures) return 0;
+    m_awaitingPictures = false;
+    const CTndStageLock lock(m_stage);
+    const auto root = m_layout ? m_layout->root.lock() : nullptr;
+    if (m_shown && root) root->SetVisible(true);
+    return 0;
+  }
   if (m_stage == nullptr || m_layout == nullptr || sender == nullptr) return -1;
   if (id == kLeftButtonUp) {
     if (Is(sender, m_layout->buttonCurrentSize)) {

@@ -18,6 +18,7 @@ class IStage;
 namespace tndpokerlib {
 
 class CToggle;
+class CTndPanelTextures;
 class ITndPokerGameModulesTilingManager;
 
 // The table window's popup in which the player picks the grid the tiling
@@ -28,7 +29,9 @@ class ITndPokerGameModulesTilingManager;
 // toggle "<name>SaveDataToggle" as the save-window-data flag. Multi-window
 // tiling only. Made shared by its table on the first 110241; runs on the
 // table window's message thread, every change under the stage lock, the
-// shown and hidden messages (110245, 110246) posted after it.
+// shown and hidden messages (110245, 110246) posted after it. The pictures
+// its root's tag lists under "textures" load when it shows (it stays hidden
+// until they are in) and go when it hides.
 class CTndWindowsTilingPopup : public libvint::IWindowMessageCallback,
                                public ITndAppCommonUIView,
                                public ITndOneTouchCloseLayerUIItem {
@@ -37,7 +40,7 @@ class CTndWindowsTilingPopup : public libvint::IWindowMessageCallback,
 
   // `gameModuleId`: the table's module, whose windows the grid tiles.
   explicit CTndWindowsTilingPopup(int64_t gameModuleId);
-  ~CTndWindowsTilingPopup() override = default;
+  ~CTndWindowsTilingPopup() override;
 
   // Clicks (514) on the buttons and cells answer 0; pointer enters (2304)
   // preview a grid and answer -1.
@@ -90,6 +93,9 @@ class CTndWindowsTilingPopup : public libvint::IWindowMessageCallback,
   uint32_t m_selectedColor = 0xFFFFFFFF;
   std::map<libvint::IStage*, SLayout> m_layouts;
   SLayout* m_layout = nullptr;
+  std::unique_ptr<CTndPanelTextures> m_pictures;
+  // Shown, its root hidden until its pictures are in.
+  bool m_awaitingPictures = false;
 };
 
 }  // namespace tndpokerlib

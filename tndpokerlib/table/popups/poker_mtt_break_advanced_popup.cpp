@@ -13,6 +13,7 @@
 #include "libvint/widgets/page_switch.h"
 #include "tndpokerlib/lobby/clock_text_control.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/media/panel_textures.h"
 #include "tndpokerlib/net/format_duration.h"
 
 namespace tndpokerlib {
@@ -24,6 +25,8 @@ constexpr uint32_t kButtonUpMessage = 514;
 constexpr int32_t kCounterTickMs = 500;
 constexpr const char* kConfigurationName = "defMttBreakAdvancedPopupConfiguration";
 constexpr const char* kFirstBreakSetting = "firstmttbreakofthesessionopened";
+// The popups of every table share their pictures' group.
+constexpr const char* kPicturesGroupPrefix = "panel/";
 
 libvint::CDisplayObject* Find(libvint::IStage& stage, const TTndString<char>& name) {
   return dynamic_cast<libvint::CDisplayObject*>(stage.FindObjectByName(name));
@@ -124,6 +127,9 @@ void CTndPokerMttBreakAdvancedPopup::LoadConfiguration(const CTndVariant& config
   }
   if (const CTndVariant* value = MemberPointer(configuration, "timeLeftOfBreakWhenCounterChangesColor")) {
     m_colorChangeSeconds = value->ToUInt64();
+  }
+  if (const CTndVariant* textures = MemberPointer(configuration, "textures")) {
+    m_pictures = std::make_unique<CTndPanelTextures>(kPicturesGroupPrefix + m_prefix, *textures);
   }
 }
 
@@ -303,6 +309,8 @@ bool CTndPokerMttBreakAdvancedPopup::Show(bool show) {
       m_view->root->SetVisible(false);
     }
     m_shown = false;
+    m_awaitingPictures = false;
+    if (m_pictures) m_pictures->Release();
     return true;
   }
   {
@@ -336,7 +344,8 @@ bool CTndPokerMttBreakAdvancedPopup::Show(bool show) {
     }
     UpdateTexts();
     Post(VRM_TNDPOKERLIB_MTT_BREAK_POPUP_SHOWN);
-    if (m_view && m_view->root) m_view->root->SetVisible(true);
+    m_awaitingPictures = m_pictures && !m_pictures->Hold(m_stage);
+    if (m_view && m_view->root && !m_awaitingPictures) m_view->root->SetVisible(true);
   }
   m_shown = true;
   return true;
@@ -381,6 +390,13 @@ void CTndPokerMttBreakAdvancedPopup::ShowInfoText(int32_t index) {
 int32_t CTndPokerMttBreakAdvancedPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                   const CTndVariant& data) {
   if (m_clock) m_clock->OnMessage(sender, id, data);
+  if (m_pictures && m_pictures->IsLoadEnd(id, data)) {
+    if (!m_awaitingPictures) return 0;
+    m_awaitingPictures = false;
+    const CTndStageLock lock(m_stage);
+    if (m_shown && m_view && m_view->root) m_view->root->SetVisible(true);
+    return 0;
+  }
   if (m_stage && m_view && m_shown && sender) {
     if (id == kTimerMessage && Is(sender, m_view->root)) {
       const CTndStageLock lock(m_stage);
@@ -443,7 +459,7 @@ void CTndPokerMttBreakAdvancedPopup::Resize(int32_t orientation, libvint::IStage
       SetPageButtonSelected(m_currentPage, true);
       ReadBreakEnd();
       UpdateTexts();
-      if (m_view->root) m_view->root->SetVisible(true);
+      if (m_view->root && !m_awaitingPictures) m_view->root->SetVisible(true);
     }
   }
   m_relayout = false;

@@ -27,6 +27,7 @@ class ITextField;
 namespace tndpokerlib {
 
 class CTndClockTextControl;
+class CTndPanelTextures;
 
 // The popup a tournament table shows during a break: a countdown to the
 // break's end (500 ms ticks; its colour changes when little time is left),
@@ -40,7 +41,9 @@ class CTndClockTextControl;
 // its end than that, shows nothing. Abstract: a derived popup makes the
 // pages (CreatePage). Made by the tournament table, which registers it as a
 // message callback of its window; runs on that window's message thread and
-// changes display objects under the stage's lock.
+// changes display objects under the stage's lock. The pictures its
+// configuration lists under "textures" load when it shows (it stays hidden
+// until they are in) and go when it closes.
 class CTndPokerMttBreakAdvancedPopup : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
  public:
   // One usable entry of "supportedPages".
@@ -175,6 +178,9 @@ class CTndPokerMttBreakAdvancedPopup : public libvint::IWindowMessageCallback, p
   TTndString<char> m_stakeText;
   std::vector<std::pair<int32_t, std::unique_ptr<ITndPokerMttBreakAdvancedPopupPage>>> m_pages;
   bool m_relayout = false;
+  std::unique_ptr<CTndPanelTextures> m_pictures;
+  // Shown, its root hidden until its pictures are in.
+  bool m_awaitingPictures = false;
 };
 
 }  // namespace tndpokerlib

@@ -123,8 +123,19 @@ TEST_F(CTableChromeDrawTest, TimeBankInformationBorderAndTilingGridDrawnFromTheA
   m_tiling->gridModuleId = 9001;
   m_tiling->grid = {2, 2};
   auto popup = std::make_shared<tndpokerlib::CTndWindowsTilingPopup>(9001);
+  // The popup's own pictures, read from the asset set beside the tests.
+  auto* popupObject = dynamic_cast<libvint::CDisplayObject*>(Named("tablesTilingPopup").get());
+  ASSERT_NE(popupObject, nullptr);
+  CTndVariant* pictures = nullptr;
+  ASSERT_TRUE(popupObject->GetTag().TryGet("textures", &pictures));
+  for (const TndVariantPtr& record : pictures->GetVector()) {
+    record->SetKey("file", AssetFile(record->GetOrAdd("file")->ToString().substr(12).c_str()).c_str());
+  }
   ASSERT_TRUE(popup->Create(Named("tablesTilingPopup"), m_definitions));
   ASSERT_TRUE(popup->Show(true));
+  // Its grid's picture loads as it shows.
+  ASSERT_NO_FATAL_FAILURE(HandOverLoadEnd(*popup));
+  EXPECT_NE(Texture("table/tiling_grid"), nullptr);
   auto* cell = dynamic_cast<libvint::CDisplayObject*>(Named("tablesTilingPopupCell15").get());
   popup->OnMessage(cell, 514, CTndVariant());
   auto* hover = dynamic_cast<libvint::CDisplayObject*>(Named("tablesTilingPopupCell17").get());
@@ -159,7 +170,7 @@ TEST_F(CTableChromeDrawTest, TimeBankInformationBorderAndTilingGridDrawnFromTheA
   EXPECT_TRUE(Near(cellAt(15), 0xFF43A047));
   EXPECT_TRUE(Near(cellAt(5), 0xFF90CAF9)) << "previewed, outside the selection";
   EXPECT_TRUE(Near(cellAt(17), 0xFF90CAF9));
-  EXPECT_TRUE(Near(cellAt(18), 0xFF141C28)) << "beyond the preview: the panel";
+  EXPECT_TRUE(Near(cellAt(18), 0xFF243044)) << "beyond the preview: the grid's picture";
 }
 
 TEST_F(CTableChromeDrawTest, TheMainMenuDrawsTheEntriesItsFiltersLetThrough) {

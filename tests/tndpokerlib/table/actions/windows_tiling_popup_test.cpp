@@ -22,16 +22,24 @@ constexpr uint32_t kHover = 0xFF90CAF9;
 constexpr int64_t kModule = 9001;
 
 // Four rows of six cells, 30 px apart, the toggle and the two buttons; the
-// hover colour given as a numeric text.
-std::string PopupDefinition() {
+// hover colour given as a numeric text. With `grid`, a picture file, the
+// tag lists it as the popup's own picture and an image shows it.
+std::string PopupDefinition(const std::string& grid = "") {
   std::string cells;
   for (int i = 0; i < 24; ++i) {
     cells += "{type: \"quad\", name: \"tablesTilingPopupCell" + std::to_string(i) +
              "\", layout_width: 26, layout_height: 26, layout_marginLeft: " + std::to_string(10 + (i % 6) * 30) +
              ", layout_marginTop: " + std::to_string(10 + (i / 6) * 30) + "},";
   }
+  const std::string pictures = grid.empty() ? "" : ", textures: [{id: \"test/tilingGrid\", file: \"" + grid + "\"}]";
+  if (!grid.empty()) {
+    cells +=
+        "{type: \"image\", name: \"tablesTilingPopupGrid\", texture: \"test/tilingGrid\", layout_width: 180, "
+        "layout_height: 120},";
+  }
   return "{type: \"framelayout\", name: \"tablesTilingPopup\", visible: false, tag: {colorCellSelected: " +
-         std::to_string(kSelected) + ", colorCellHover: \"" + std::to_string(kHover) + "\"}, children: [" + cells +
+         std::to_string(kSelected) + ", colorCellHover: \"" + std::to_string(kHover) + "\"" + pictures +
+         "}, children: [" + cells +
          "{type: \"toggle\", name: \"tablesTilingPopupSaveDataToggle\", layout_width: 40, layout_height: 20, "
          "layout_marginTop: 140}, {type: \"quad\", name: \"tablesTilingPopupButtonCurrentSize\", layout_width: 80, "
          "layout_height: 24, layout_marginTop: 170}, {type: \"quad\", name: \"tablesTilingPopupButtonResize\", "
@@ -44,7 +52,7 @@ class CTilingPopupTest : public chrometest::CChromeTest {
   void SetUp() override {
     chrometest::CChromeTest::SetUp();
     if (HasFatalFailure()) return;
-    m_root = Place<libvint::CDisplayObject>(PopupDefinition(), 100, 100, 200, 200);
+    m_root = Place<libvint::CDisplayObject>(PopupDefinition(m_grid), 100, 100, 200, 200);
     ASSERT_TRUE(m_root);
     m_tiling->gridModuleId = kModule;
     m_tiling->grid = {2, 1};
@@ -78,6 +86,8 @@ class CTilingPopupTest : public chrometest::CChromeTest {
                      tndpokerlib::VRM_TNDPOKERLIB_TILING_POPUP_ACTION});
   }
 
+  // The grid picture's file, for a popup that has one.
+  std::string m_grid;
   std::shared_ptr<libvint::CDisplayObject> m_root;
   std::unique_ptr<CTndWindowsTilingPopup> m_popup;
 };
@@ -186,6 +196,36 @@ TEST_F(CTilingPopupTest, ThePopupBelongsToMultiWindowTilingOnly) {
   EXPECT_FALSE(inOneWindow.Create(m_root, CTndVariant()));
   m_container->oneWindow = nullptr;
   EXPECT_FALSE(withService.Create(nullptr, CTndVariant()));
+}
+
+// The popup of a table that did not load the grid's picture with it.
+class CTilingPopupPictureTest : public CTilingPopupTest {
+ protected:
+  CTilingPopupPictureTest() { m_grid = AssetFile("table/tiling_grid.png"); }
+  platform::gpu::SRgbaImage Drawn() {
+    m_root->Measure(widgettest::Exactly(200), widgettest::Exactly(200));
+    m_root->Layout(100, 100, 300, 300);
+    return Frame();
+  }
+};
+
+TEST_F(CTilingPopupPictureTest, LoadsTheGridPictureWhenShownStaysHiddenUntilItIsInAndLetsItGoWhenHidden) {
+  EXPECT_EQ(Texture("test/tilingGrid"), nullptr) << "not decoded with the table";
+  const platform::gpu::SRgbaImage empty = Drawn();
+  ASSERT_TRUE(m_popup->Show(true));
+  EXPECT_EQ(Announced(), std::vector<uint32_t>{110245});
+  EXPECT_FALSE(m_root->IsVisible()) << "no frame shows it without its grid";
+  ASSERT_NO_FATAL_FAILURE(HandOverLoadEnd(*m_popup));
+  EXPECT_TRUE(m_root->IsVisible());
+  const std::shared_ptr<libvint::ITexture> grid = Texture("test/tilingGrid");
+  ASSERT_NE(grid, nullptr);
+  int32_t width = 0;
+  int32_t height = 0;
+  grid->GetSize(width, height);
+  EXPECT_EQ(width, 328);
+  EXPECT_NE(Drawn().pixels, empty.pixels);
+  ASSERT_TRUE(m_popup->Show(false));
+  EXPECT_EQ(Texture("test/tilingGrid"), nullptr) << "let go when it hides";
 }
 
 class CTilingPopupWithoutServiceTest : public chrometest::CChromeTest {};

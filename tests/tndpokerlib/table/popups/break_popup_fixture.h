@@ -114,12 +114,44 @@ class CBreakPopupTest : public controlstest::CControlsTest {
     libvint::RegisterScrollAndPageCreators(Creator());
     ASSERT_NO_FATAL_FAILURE(LoadDefinitionAssets("table/mttBreakPopup.rdf.bin", m_definitions,
                                                  {{"fonts", "fonts"}, {"textures", "textures"}}));
+    ASSERT_NO_FATAL_FAILURE(PointPanelPicturesAtTheAssetSet());
+    if (m_preloadPanelPictures) ASSERT_NO_FATAL_FAILURE(LoadPanelPictures());
     m_record.SetKey("breakEnds", static_cast<uint64_t>(kStart + 300));
     m_record.SetKey("game", "Hold'em");
   }
   void TearDown() override {
     m_popup.reset();
     controlstest::CControlsTest::TearDown();
+  }
+
+  // The popup's own pictures (its configuration's "textures"), which it
+  // loads when it shows, read from the asset set.
+  CTndVariant& PanelPictures() {
+    return *m_definitions.GetOrAdd("defMttBreakAdvancedPopupConfiguration")->GetOrAdd("textures");
+  }
+  void PointPanelPicturesAtTheAssetSet() {
+    ASSERT_EQ(PanelPictures().GetType(), CTndVariant::TYPE_VECTOR);
+    for (const TndVariantPtr& record : PanelPictures().GetVector()) {
+      CTndVariant* path = nullptr;
+      ASSERT_TRUE(record->TryGet("file", &path));
+      record->SetKey("file", AssetFile(path->ToString().substr(12).c_str()).c_str());
+    }
+  }
+  // Loaded up front, outside the popup's group, as the table once did.
+  void LoadPanelPictures() {
+    CTndVariant lists;
+    lists.SetKey("textures", PanelPictures());
+    int64_t request = 0;
+    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    ASSERT_TRUE(m_assets->QueueAssetLists(request, lists));
+    ASSERT_TRUE(m_assets->StartLoading());
+    for (size_t count = m_baseline + 1;; ++count) {
+      const auto messages = Window(0).WaitFor(count);
+      ASSERT_GE(messages.size(), count) << "the popup's pictures never arrived";
+      if (messages[count - 1].id != libvint::VRM_LIBVINT_ASSETS_LOADED) continue;
+      m_baseline = count;
+      return;
+    }
   }
 
   tndpokerlib::STndMttBreakPopupSources Sources() {
@@ -199,6 +231,8 @@ class CBreakPopupTest : public controlstest::CControlsTest {
     return ids;
   }
 
+  // Off where a test sees the popup load them itself.
+  bool m_preloadPanelPictures = true;
   CTndVariant m_definitions;
   CTndVariant m_record;
   std::vector<uint32_t> m_popupMessages;
