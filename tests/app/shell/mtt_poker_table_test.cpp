@@ -107,6 +107,17 @@ TEST_F(MttPokerTablePictureTest, TheBreakPopupOverTheTable) {
   ASSERT_TRUE(m_definitions.TryGet("variables", &variables));
   CTndVariant* delay = nullptr;
   ASSERT_TRUE(variables->TryGet("advancedBreakPopupDelayTime", &delay)) << "the definition variables";
+  // The popup's own panel picture, which it loads when it shows, loaded with
+  // the table's here: the view has no window for its load's end to reach.
+  CTndVariant& tablePictures = *m_definitions.GetOrAdd("textures");
+  for (const TndVariantPtr& record :
+       m_definitions.GetOrAdd("defMttBreakAdvancedPopupConfiguration")->GetOrAdd("textures")->GetVector()) {
+    CTndVariant* path = nullptr;
+    ASSERT_TRUE(record->TryGet("file", &path));
+    CTndVariant picture = *record;
+    picture.SetKey("file", (Root() + path->ToString().substr(5)).c_str());
+    tablePictures.PushBack(picture);
+  }
   LoadTexturesAndMakeView();
   ASSERT_FALSE(HasFatalFailure());
   CreateStages({"stageGameLandscape", "stageUILayoutLandscape"});
