@@ -564,8 +564,10 @@ class OperatorDouble:
         sys.stdout.flush()
 
     def run_until_stdin_closes(self):
+        # Unbuffered: a buffered read still blocked here at exit holds the
+        # reader's lock, and the interpreter's shutdown aborts on it.
         def watch():
-            while sys.stdin.buffer.read(4096):
+            while os.read(sys.stdin.fileno(), 4096):
                 pass
             self.loop.call_soon_threadsafe(self.loop.stop)
         threading.Thread(target=watch, daemon=True).start()
