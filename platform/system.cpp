@@ -339,7 +339,15 @@ void IgnoreBrokenPipes() {
   sigaction(SIGPIPE, &action, nullptr);
 }
 
-void ReturnFreeHeap() { malloc_trim(0); }
+// Under the address sanitizer its own allocator holds the heap: glibc's has
+// nothing to return, and its first call would start glibc's allocator on the
+// calling thread, whose exit then upsets glibc's count of the main arena's
+// threads (an abort at thread exit).
+void ReturnFreeHeap() {
+#if !defined(__SANITIZE_ADDRESS__)
+  malloc_trim(0);
+#endif
+}
 
 void UseUrlOpenerForTests(UrlOpener opener) {
   SOverrides& overrides = Overrides();
