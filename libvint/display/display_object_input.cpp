@@ -40,6 +40,11 @@ void* AsEventData(const CTndVariant& record) { return const_cast<CTndVariant*>(&
 
 bool CDisplayObject::SetTimer(int32_t intervalMs, bool repeat) {
   if (intervalMs < 0) return false;
+  // Games arm timers on their own threads while the render thread steps the
+  // tree under this lock: a step between the interval and the start would
+  // fire a new timer at once on the start of an old one, and the stepping
+  // counts it changes are the tree's.
+  const std::lock_guard lock(TreeMutex());
   if (intervalMs <= kTimerMinimumMs) {
     m_timerIntervalMs = 0;
     UpdateStepping();

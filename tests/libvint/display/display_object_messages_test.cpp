@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -153,6 +155,29 @@ TEST_F(CDisplayObjectMessagesTest, ATimerPostsWmTimerOnTheClockAndRepeatsOnlyWhe
   m_stage->AdvanceTime(500);
   EXPECT_THAT(m_window.PostedIds(), ElementsAre(275u, 275u, 275u));
   EXPECT_EQ(m_object->GetTimerInterval(), 0);
+}
+
+// A game arms its reply timer on its main thread while the window's render
+// thread steps the stage under its lock: the step never sees the new
+// interval with the start of an arming long past.
+TEST_F(CDisplayObjectMessagesTest, ATimerArmedWhileAnotherThreadStepsWaitsItsWholeInterval) {
+  std::atomic<bool> stop = false;
+  std::thread render([&] {
+    while (!stop) {
+      m_stage->Lock();
+      m_stage->AdvanceTime(0);
+      m_stage->Unlock();
+    }
+  });
+  for (int arming = 0; arming < 20000; ++arming) {
+    m_object->SetTimer(1000, false);
+    m_object->SetTimer(0, false);
+    m_clock.AdvanceMs(2000);
+    m_object->SetTimer(1000, false);
+  }
+  stop = true;
+  render.join();
+  EXPECT_TRUE(m_window.m_posted.empty()) << m_window.m_posted.size() << " fired at once";
 }
 
 TEST_F(CDisplayObjectMessagesTest, ATimerListenerTakesTheExpiryInsteadOfTheMessage) {
