@@ -203,6 +203,12 @@ void CAssetsManager::RemoveGroupResourcesByName(const TTndString<char>& group, b
   RemoveGroupLocked(group, force);
 }
 
+bool CAssetsManager::KeepGroupResources(const TTndString<char>& group) {
+  const std::lock_guard<std::mutex> requestLock(m_requestMutex);
+  const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
+  return std::erase_if(m_queuedGroupRemovals, [&](const auto& removal) { return removal.first == group; }) > 0;
+}
+
 bool CAssetsManager::HasGroupResources(const TTndString<char>& group) const {
   if (group.empty()) {
     return false;

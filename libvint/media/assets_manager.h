@@ -119,6 +119,9 @@ class CAssetsManager : public CEventDispatcher, public IAssetsManager {
   // `force`. While a request loads, the removal waits until it ends, so that
   // the request's own assets of the group go too.
   void RemoveGroupResourcesByName(const TTndString<char>& group, bool force);
+  // Withdraws the group's removals that wait for the running request to end,
+  // for a user of the group that came back meanwhile; true when one waited.
+  bool KeepGroupResources(const TTndString<char>& group);
   // Whether any loaded asset of any kind belongs to the group.
   bool HasGroupResources(const TTndString<char>& group) const;
 

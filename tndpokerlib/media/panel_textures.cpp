@@ -59,7 +59,7 @@ bool CTndPanelTextures::Hold(libvint::IStage* stage) {
   if (m_loader) return false;
   {
     const std::lock_guard lock(g_holdsMutex);
-    if (!m_held) ++Holds()[m_group];
+    if (!m_held && ++Holds()[m_group] == 1) KeepPicturesOfTheLastClose();
     m_held = true;
     if (AreLoaded() || libvint::TndFindAssetsManager() == nullptr || stage == nullptr) return true;
   }
@@ -78,6 +78,12 @@ bool CTndPanelTextures::Hold(libvint::IStage* stage) {
   if (m_loader->Start() || m_loader->IsBusy()) return false;
   m_loader.reset();
   return true;
+}
+
+// The last close while a load ran left the removal of the group's pictures
+// waiting for that load's end: a panel open again by then keeps them.
+void CTndPanelTextures::KeepPicturesOfTheLastClose() {
+  if (libvint::CAssetsManager* assets = libvint::TndFindAssetsManager()) assets->KeepGroupResources(m_group);
 }
 
 bool CTndPanelTextures::IsLoadEnd(uint32_t id, const CTndVariant& data) {

@@ -58,6 +58,8 @@ class CTndPanelTextures {
   static int32_t CountHolds(const TTndString<char>& group);
 
  private:
+  void KeepPicturesOfTheLastClose();
+
   TTndString<char> m_group;
   CTndVariant m_records;
   bool m_held = false;

@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
 
+#include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/media/media_engine_fixture.h"
 #include "tndpokerlib/media/panel_textures.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -105,6 +109,34 @@ TEST_F(CPanelTexturesTest, ALoadEndsEvenWhenAFileIsMissingOrThePanelClosesFirst)
   Pass();
   EXPECT_FALSE(Has("test/exit") || Has("test/stats"));
   EXPECT_EQ(CTndPanelTextures::CountHolds(kGroup), 0);
+}
+
+TEST_F(CPanelTexturesTest, APanelOpenAgainBeforeAnotherLoadEndsKeepsThePicturesItsCloseLetGo) {
+  CTndPanelTextures panel(kGroup, TwoPictures());
+  EXPECT_FALSE(panel.Hold(m_stage));
+  ASSERT_TRUE(PassUntilLoadEnd(panel));
+  // Another part's load that runs until the test lets it: its file is a pipe
+  // whose read waits for a writer.
+  const CTempDir folder;
+  const std::string pipe = folder.Path() + "blocked.png";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  int64_t request = 0;
+  ASSERT_EQ(Assets()->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+  ASSERT_TRUE(Assets()->QueueTextureFromFile(request, pipe.c_str(), "test/blocked", "", false, false, false));
+  ASSERT_TRUE(Assets()->StartLoading());
+  ASSERT_TRUE(Assets()->IsLoading());
+  panel.Release();
+  EXPECT_TRUE(panel.Hold(m_stage)) << "the pictures are still in: the panel shows at once";
+  // A writer that stays until the load has ended lets the read go on at once.
+  const int writer = open(pipe.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  const bool ended = PassUntil([&] { return !Assets()->IsLoading(); });
+  close(writer);
+  ASSERT_TRUE(ended);
+  Pass();
+  EXPECT_TRUE(Has("test/exit") && Has("test/stats")) << "the removal the close left waiting was withdrawn";
+  panel.Release();
+  EXPECT_FALSE(Has("test/exit") || Has("test/stats"));
 }
 
 }  // namespace
