@@ -1,5 +1,6 @@
 #include "minigames/pokerflips/poker_flips_promotion_game.h"
 
+#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/json.h"
 #include "foundation/path_resolver.h"
 #include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
@@ -542,20 +544,42 @@ class PokerFlipsDoubleTest : public PokerFlipsPromotionGameTest {
     PokerFlipsPromotionGameTest::TearDown();
     if (m_doubleXmpp) m_doubleXmpp->Shutdown();
   }
-  // Frames on the moving clock, the double's replies handed to the game, until the condition holds.
+  // Frames on the moving clock, the double's replies handed to the game, until
+  // the condition holds. The double answers in real time over the network:
+  // while the game awaits an answer its clock stands, or the moving clock
+  // would run the game's time-out out before a loaded machine's answer came.
   bool Play(const std::function<bool()>& condition) {
-    return Until([&] {
+    return PassUntil([&] {
       const auto posts = m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED);
       for (; m_handed < posts.size(); ++m_handed) {
         const CTndVariant& record = TndRecord::Resolved(posts[m_handed].data);
         if (TndRecord::Member(record, "promogameMsg").ToBool())
           m_game->OnPromoGameMessage(TndRecord::Member(record, "data"));
       }
+      if (!AwaitsTheDouble()) m_nowNs += 33'000'000;
       return condition();
     });
   }
-  bool PlayToState(int32_t state) {
-    return Play([&] { return m_game->GetState() == state; });
+  bool AwaitsTheDouble() const {
+    const int32_t state = m_game->GetState();
+    return state == Game::kStateLoggingIn || state == Game::kStatePlaySent || state == Game::kStateCashoutSent;
+  }
+  testing::AssertionResult PlayToState(int32_t state) {
+    if (Play([&] { return m_game->GetState() == state; })) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the game stayed in state " << m_game->GetState() << ", not " << state
+                                       << "; the requests the promotion games of the double received: "
+                                       << m_double.Received("kind=xmpp&to=promogame@poker.localhost", 0, 0)
+                                       << "; its last reply: " << LastReply();
+  }
+  std::string LastReply() {
+    const auto posts = m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED);
+    if (posts.empty()) return "none";
+    cJSON* json = TndVariantToJson(TndRecord::Resolved(posts.back().data));
+    char* text = cJSON_PrintUnformatted(json);
+    const std::string reply = text != nullptr ? text : "";
+    cJSON_free(text);
+    cJSON_Delete(json);
+    return reply;
   }
   // The restore states the double was told, in order.
   std::vector<std::string> RestoreStatesAtTheDouble(size_t count) {
