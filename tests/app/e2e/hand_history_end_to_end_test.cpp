@@ -61,11 +61,23 @@ class CHistoryWalk {
   const std::string& ReplayedPot() const { return m_replayedPot; }
 
  private:
-  enum EPhase { kCashPage, kHistory, kRowDrawn, kDetails, kDetailsDrawn, kDetailsScrolled, kReplayer, kBoard, kDone };
+  enum EPhase {
+    kCashPage,
+    kHistory,
+    kRowDrawn,
+    kDetails,
+    kDetailsDrawn,
+    kDetailsWheel,
+    kDetailsScrolled,
+    kReplayer,
+    kBoard,
+    kDone
+  };
 
   bool Next(EPhase to) {
     m_phase = to;
     m_since = m_run.Client().Frames();
+    m_waitingFor.clear();
     return false;
   }
   bool Fail(const std::string& why) {
@@ -78,9 +90,25 @@ class CHistoryWalk {
   libvint::CListView* ShownList(libvint::IStage* main) const {
     return dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "historyHandsTabHandsList"));
   }
-  bool CheckRow(libvint::IStage* main);
-  bool CheckDetails(libvint::IStage* main);
-  bool CheckBoard(tndpokerlib::CReplayerTableLibBase& replayer);
+  // A check of what the window shows: kNotYet while its object is between
+  // layouts (any change above it asks for one), then read once.
+  enum class ECheck { kNotYet, kFailed, kRead };
+  ECheck NotYet(const std::string& why) {
+    m_waitingFor = why;
+    return ECheck::kNotYet;
+  }
+  ECheck CheckFails(const std::string& why) {
+    Fail(why);
+    return ECheck::kFailed;
+  }
+  // Goes on to `to` once the check has read the window.
+  bool After(ECheck check, EPhase to) {
+    if (check == ECheck::kNotYet) return false;
+    return check == ECheck::kFailed || Next(to);
+  }
+  ECheck CheckRow(libvint::IStage* main);
+  ECheck CheckDetails(libvint::IStage* main);
+  ECheck CheckBoard(tndpokerlib::CReplayerTableLibBase& replayer);
 
   CX11ClientRun& m_run;
   std::string m_pictureName;
@@ -92,13 +120,14 @@ class CHistoryWalk {
   std::string m_replayedPot;
   platform::SRect m_textArea{};
   std::string m_detailsText;
+  std::string m_waitingFor;
   std::string m_failure;
 };
 
 bool CHistoryWalk::Step(CTalmirLobby* lobby) {
   libvint::IStage* main = lobby != nullptr ? lobby->GetMainStage() : nullptr;
   const int32_t waited = m_run.Client().Frames() - m_since;
-  if (waited > 600) return Fail("timed out");
+  if (waited > 600) return Fail("timed out" + (m_waitingFor.empty() ? "" : " waiting for " + m_waitingFor));
   if (main == nullptr || !lobby->IsLoggedIn() || !m_run.Client().StartupDestroyed()) return false;
   switch (m_phase) {
     case kCashPage: {
@@ -130,8 +159,7 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
     }
     case kRowDrawn:
       if (!m_run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return false;
-      if (!CheckRow(main)) return true;
-      return Next(kDetails);
+      return After(CheckRow(main), kDetails);
     case kDetails: {
       libvint::IDisplayObject* details = CX11ClientRun::FindShownObject(main, "historyHandsTabHandDetailsView");
       const std::string text = TextOf(
@@ -148,12 +176,16 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
     }
     case kDetailsDrawn: {
       if (!m_run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return false;
-      if (!CheckDetails(main)) return true;
+      return After(CheckDetails(main), kDetailsWheel);
+    }
+    case kDetailsWheel: {
       // The hand's text is longer than the view: the wheel scrolls it up.
       platform::SPoint middle;
       if (!m_run.ClientRectOf(main, "historyHandsTabDetailsViewTextDetails", m_textArea) ||
-          !m_run.ScreenPointOf(main, "historyHandsTabHandDetailsView", 0.5f, 0.6f, middle))
-        return Fail("the hand's text is not laid out");
+          !m_run.ScreenPointOf(main, "historyHandsTabHandDetailsView", 0.5f, 0.6f, middle)) {
+        m_waitingFor = "the hand's text's layout";
+        return false;
+      }
       m_run.Wheel(middle, -3);
       return Next(kDetailsScrolled);
     }
@@ -195,8 +227,7 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
       if (!m_run.ClientRectOfObject(board.stage, board.object, laidOut)) return false;
       platform::Windows().Raise(board.stage->GetWindow()->GetNativeHandle(), true);
       if (!m_run.ServerShowsTheChange(board.stage->GetWindow())) return false;
-      if (!CheckBoard(*replayer)) return true;
-      return Next(kDone);
+      return After(CheckBoard(*replayer), kDone);
     }
     case kDone:
       return true;
@@ -204,62 +235,62 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
   return false;
 }
 
-bool CHistoryWalk::CheckRow(libvint::IStage* main) {
+CHistoryWalk::ECheck CHistoryWalk::CheckRow(libvint::IStage* main) {
   libvint::CListView* list = ShownList(main);
   libvint::CDisplayObject* row = list != nullptr ? list->GetChildObjectAt(0) : nullptr;
   // The row's cards, pot and winnings (assets/lobby/history_records.rdfi).
   libvint::CDisplayObject* cards = row != nullptr && row->GetNumChildren() > 4 ? row->GetChildObjectAt(2) : nullptr;
-  if (cards == nullptr) return !Fail("the row has no cards");
+  if (cards == nullptr) return CheckFails("the row has no cards");
+  platform::SRect cardsArea;
+  platform::SRect potArea;
+  if (!m_run.ClientRectOfObject(main, cards, cardsArea) ||
+      !m_run.ClientRectOfObject(main, row->GetChildObjectAt(3), potArea))
+    return NotYet("the row's layout");
   EXPECT_EQ(list->GetDataProvider()->GetCount(), 1) << "today's one hand";
   EXPECT_NE(TextOf(row->GetChildObjectAt(3)).find("7"), std::string::npos)
       << "pot " << TextOf(row->GetChildObjectAt(3));
   // Lost: 3.00 of the 100.00 the hero sat with.
   const std::string winnings = TextOf(row->GetChildObjectAt(4));
   EXPECT_TRUE(winnings.rfind("-", 0) == 0 && winnings.find('3') != std::string::npos) << "winnings " << winnings;
-  platform::SRect cardsArea;
-  platform::SRect potArea;
-  if (!m_run.ClientRectOfObject(main, cards, cardsArea) ||
-      !m_run.ClientRectOfObject(main, row->GetChildObjectAt(3), potArea))
-    return !Fail("the row is not laid out");
   const platform::gpu::SRgbaImage picture = m_run.ReadWindow(CLobbyClientRun::MainWindow());
-  if (picture.width == 0) return !Fail("the lobby window cannot be read");
+  if (picture.width == 0) return CheckFails("the lobby window cannot be read");
   std::cout << "history hands: " << CX11ClientRun::SavePng(m_pictureName, picture) << "\n";
   // The ace of hearts and the king of diamonds (tools/cards/draw_cards.py):
   // white faces with red pips.
   EXPECT_GT(CountNear(picture, 255, 255, 255, 8, cardsArea), 2 * 400) << "two white card faces";
   EXPECT_GT(CountNear(picture, 198, 40, 40, 30, cardsArea), 2 * 20) << "the red suits";
   EXPECT_GT(CountNear(picture, 255, 255, 255, 60, potArea), 20) << "the pot's digits";
-  return true;
+  return ECheck::kRead;
 }
 
-bool CHistoryWalk::CheckDetails(libvint::IStage* main) {
+CHistoryWalk::ECheck CHistoryWalk::CheckDetails(libvint::IStage* main) {
   auto* item = dynamic_cast<libvint::CDisplayObject*>(main->FindObjectByName("historyHandsTabHandItemContainer"));
   libvint::CDisplayObject* cards = item != nullptr && item->GetNumChildren() > 1 ? item->GetChildObjectAt(1) : nullptr;
+  if (cards == nullptr) return CheckFails("the details show no hand summary");
   platform::SRect cardsArea;
-  if (cards == nullptr || !m_run.ClientRectOfObject(main, cards, cardsArea))
-    return !Fail("the details show no hand summary");
+  if (!m_run.ClientRectOfObject(main, cards, cardsArea)) return NotYet("the hand summary's layout");
   const platform::gpu::SRgbaImage picture = m_run.ReadWindow(CLobbyClientRun::MainWindow());
-  if (picture.width == 0) return !Fail("the lobby window cannot be read");
+  if (picture.width == 0) return CheckFails("the lobby window cannot be read");
   std::cout << "hand details: " << CX11ClientRun::SavePng("details_" + m_pictureName, picture) << "\n";
   // The summary's two cards above the hand's text, as on its row.
   EXPECT_GT(CountNear(picture, 255, 255, 255, 8, cardsArea), 2 * 400) << "two white card faces";
   EXPECT_GT(CountNear(picture, 198, 40, 40, 30, cardsArea), 2 * 20) << "the red suits";
-  return true;
+  return ECheck::kRead;
 }
 
-bool CHistoryWalk::CheckBoard(tndpokerlib::CReplayerTableLibBase& replayer) {
+CHistoryWalk::ECheck CHistoryWalk::CheckBoard(tndpokerlib::CReplayerTableLibBase& replayer) {
   const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(replayer, "tableCardsScene");
+  if (board.object == nullptr) return CheckFails("the board went");
   platform::SRect area;
-  if (board.object == nullptr || !m_run.ClientRectOfObject(board.stage, board.object, area))
-    return !Fail("the board is not laid out");
+  if (!m_run.ClientRectOfObject(board.stage, board.object, area)) return NotYet("the board's layout");
   const platform::gpu::SRgbaImage picture = m_run.ReadWindow(board.stage->GetWindow());
-  if (picture.width == 0) return !Fail("the replayer's window cannot be read");
+  if (picture.width == 0) return CheckFails("the replayer's window cannot be read");
   std::cout << "replayed board: " << CX11ClientRun::SavePng("replay_" + m_pictureName, picture) << "\n";
   // The river's board 7c 8d 9h 2s 3c: five white faces, two red suits, three black.
   EXPECT_GT(CountNear(picture, 255, 255, 255, 8, area), 5 * 600) << "five white faces";
   EXPECT_GT(CountNear(picture, 198, 40, 40, 30, area), 2 * 40) << "the red suits";
   EXPECT_GT(CountNear(picture, 17, 17, 17, 30, area), 3 * 40) << "the black suits";
-  return true;
+  return ECheck::kRead;
 }
 
 // The player plays the scripted cash hand (seated at once: check, a bet of

@@ -177,13 +177,14 @@ TEST(HistoryDownloadsEndToEndTest, TheTabsPopupsOpenAndARequestEndsInADownloaded
       }
       case kTabDrawn: {
         if (!run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return false;
-        const platform::gpu::SRgbaImage picture = run.ReadWindow(CLobbyClientRun::MainWindow());
-        std::cout << "download tab: " << CX11ClientRun::SavePng("history_download_tab.png", picture) << "\n";
+        // Between two layouts (any change above the rows asks for one) the next frame is read.
         platform::SRect download;
         platform::SRect retry;
         if (!run.ClientRectOfObject(main, rowOf(main, 3)->GetChildObjectAt(kDownloadChild), download) ||
             !run.ClientRectOfObject(main, rowOf(main, 2)->GetChildObjectAt(4), retry))
-          return fail("the rows are not laid out");
+          return false;
+        const platform::gpu::SRgbaImage picture = run.ReadWindow(CLobbyClientRun::MainWindow());
+        std::cout << "download tab: " << CX11ClientRun::SavePng("history_download_tab.png", picture) << "\n";
         EXPECT_GT(CountNear(picture, 0x2E, 0x7D, 0x32, 6, download), download.Width() * download.Height() / 2)
             << "the download button's green";
         EXPECT_GT(CountNear(picture, 0x8D, 0x6E, 0x63, 6, retry), retry.Width() * retry.Height() / 2)
@@ -200,10 +201,10 @@ TEST(HistoryDownloadsEndToEndTest, TheTabsPopupsOpenAndARequestEndsInADownloaded
         return false;
       case kCalendarDrawn: {
         if (!run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return false;
+        platform::SRect popup;
+        if (!run.ClientRectOf(modal, kCalendarPopup, popup)) return false;
         const platform::gpu::SRgbaImage picture = run.ReadWindow(CLobbyClientRun::MainWindow());
         std::cout << "calendar: " << CX11ClientRun::SavePng("history_calendar.png", picture) << "\n";
-        platform::SRect popup;
-        if (!run.ClientRectOf(modal, kCalendarPopup, popup)) return fail("the calendar is not laid out");
         // Today is selected (the first show's start day); the other days have the normal ground.
         EXPECT_GT(CountNear(picture, 0x2E, 0x7D, 0x32, 6, popup), 400) << "the selected day";
         EXPECT_GT(CountNear(picture, 0x26, 0x34, 0x47, 6, popup), 20 * 400) << "the days' cells";

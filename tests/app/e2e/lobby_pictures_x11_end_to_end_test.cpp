@@ -165,7 +165,7 @@ TEST(LobbyPicturesX11EndToEndTest, TheBottomBarButtonShowsItsIconOverItsCaption)
     text = TextOf(stage, CX11ClientRun::FindShownObject(stage, "lobbyOpenPromotionsButtonCaption"));
     picture = run.ReadWindow(window);
     platform::SPoint point{};
-    if (!run.ScreenPointOf(stage, "lobbyOpenPromotionsButtonCaption", 0.5f, 0.5f, point)) return true;
+    if (!run.ScreenPointOf(stage, "lobbyOpenPromotionsButtonCaption", 0.5f, 0.5f, point)) return frames - since > 600;
     run.Click(point);
     clicked = true;
     return false;

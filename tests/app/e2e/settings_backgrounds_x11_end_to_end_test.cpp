@@ -78,7 +78,7 @@ TEST(SettingsBackgroundsX11EndToEndTest, ALobbyClickOnAThumbnailPicksThatBackgro
       // The second cell is background 2; wait for its thumbnail.
       if (!IsFeltGreen(GridPixel(before, grid, 140 + 68, 44))) return false;
       platform::SPoint point;
-      if (!run.ScreenPointOf(stage, kGrid, (140 + 68) / kGridWidth, 44 / kGridHeight, point)) return true;
+      if (!run.ScreenPointOf(stage, kGrid, (140 + 68) / kGridWidth, 44 / kGridHeight, point)) return false;
       run.Click(point);
       return next(3);
     }

@@ -124,7 +124,7 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
       }
       before = run.ReadWindow(stage->GetWindow());
       platform::SPoint point;
-      if (!run.ScreenPointOf(stage, kLanguages, 0.3f, kDanskRowMiddle / kListHeight, point)) return true;
+      if (!run.ScreenPointOf(stage, kLanguages, 0.3f, kDanskRowMiddle / kListHeight, point)) return false;
       run.Click(point);
       return next(3);
     }

@@ -417,7 +417,7 @@ TEST(SettingsPopupX11EndToEndTest, TheFourColourDeckPickedAtACashTableIsStoredAn
         }
         before = run.ReadWindow(grid.stage->GetWindow());
         platform::SPoint point;
-        if (!run.ScreenPointOfObject(grid.stage, grid.object, kCellMiddle + kCellStep, 0.2f, point)) return true;
+        if (!run.ScreenPointOfObject(grid.stage, grid.object, kCellMiddle + kCellStep, 0.2f, point)) return false;
         run.Click(point);
         return next(kPicked);
       }

@@ -99,7 +99,9 @@ TEST(TeamCollectorFullViewX11EndToEndTest, TheAllPhasesButtonOpensTheAlbumAndThe
         picture = CX11ClientRun::SavePng("promotions_team_collector_album.png", image);
         // A corner of the outer quad, outside the album's panel.
         platform::SPoint corner{};
-        if (!run.ScreenPointOf(stage, std::string(kPopup) + "OuterQuad", 0.03f, 0.5f, corner)) return true;
+        // Between two layouts: the next frame reads the album again.
+        if (!run.ScreenPointOf(stage, std::string(kPopup) + "OuterQuad", 0.03f, 0.5f, corner))
+          return frames - stepAt > 900;
         run.Click(corner);
         return next();
       }
