@@ -26,6 +26,7 @@ class CHeadlessWindows : public libvint::IEngineWindows {
   }
   uint64_t GetWindowsCount() override { return 0; }
   libvint::IWindow* GetWindowAt(uint64_t) override { return nullptr; }
+  void PostToEachWindow(uint32_t, const CTndVariant&) override {}
   void StopWindowThreads() override {}
   void ResumeWindows() override {}
   void EndWindowThreads() override {}

@@ -214,14 +214,7 @@ bool CBoss::PostMessage(uint32_t id, const CTndVariant& data) {
   if (windows == nullptr) {
     return false;
   }
-  // Counted once and fetched one by one, each under the read lock by itself,
-  // so that no lock is held while a window copies the message.
-  const uint64_t count = windows->GetWindowsCount();
-  for (uint64_t index = 0; index < count; ++index) {
-    if (IWindow* window = windows->GetWindowAt(index)) {
-      window->PostMessage(nullptr, id, data);
-    }
-  }
+  windows->PostToEachWindow(id, data);
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class CTndVariant;
+
 namespace libvint {
 
 class IWindow;
@@ -22,6 +24,9 @@ class IEngineWindows {
   virtual uint64_t GetWindowsCount() = 0;
   // Null when the index is not below the count.
   virtual IWindow* GetWindowAt(uint64_t index) = 0;
+  // Under the read lock: posts the message to every window, so that a window
+  // closing meanwhile either takes it or is gone, never deleted under it.
+  virtual void PostToEachWindow(uint32_t id, const CTndVariant& data) = 0;
   // Under the read lock: stops every window's render and message threads
   // without waiting for them.
   virtual void StopWindowThreads() = 0;

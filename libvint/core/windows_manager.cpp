@@ -188,6 +188,15 @@ IWindow* CWindowsManager::GetWindowAt(uint64_t index) {
   return index < m_windows.size() ? m_windows[index].get() : nullptr;
 }
 
+void CWindowsManager::PostToEachWindow(uint32_t id, const CTndVariant& data) {
+  // A post only queues a copy: the read lock is held briefly, and the window's
+  // removal under the write lock waits for it.
+  CReadGuard lock(m_windowsLock);
+  for (const auto& window : m_windows) {
+    if (window) window->PostMessage(nullptr, id, data);
+  }
+}
+
 bool CWindowsManager::IsEngineWindow(uintptr_t handle) { return FindWindowByHandle(handle) != nullptr; }
 
 void CWindowsManager::StopWindowThreads() {

@@ -56,6 +56,7 @@ class CWindowsManager : public IWindowsManager, public CEventDispatcher {
   IWindow* GetMainWindow() override;
   uint64_t GetWindowsCount() override;
   IWindow* GetWindowAt(uint64_t index) override;
+  void PostToEachWindow(uint32_t id, const CTndVariant& data) override;
   bool IsEngineWindow(uintptr_t handle) override;
   void StopWindowThreads() override;
   void ResumeWindows() override;

@@ -100,6 +100,11 @@ class CFakeWindowsManager : public libvint::IEngineWindows {
   libvint::IWindow* GetWindowAt(uint64_t index) override {
     return index < m_windows.size() && m_windows[index] ? m_windows[index]->Get() : nullptr;
   }
+  void PostToEachWindow(uint32_t id, const CTndVariant& data) override {
+    for (uint64_t index = 0; index < GetWindowsCount(); ++index) {
+      if (libvint::IWindow* window = GetWindowAt(index)) window->PostMessage(nullptr, id, data);
+    }
+  }
   void StopWindowThreads() override { m_journal.Note("windows stop"); }
   void ResumeWindows() override { m_journal.Note("windows resume"); }
   void EndWindowThreads() override {

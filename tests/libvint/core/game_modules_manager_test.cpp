@@ -193,6 +193,9 @@ class CFakeWindowsManager : public libvint::IWindowsManager {
   IWindow* GetWindowAt(uint64_t index) override {
     return index < m_windows.size() ? m_windows[index]->window.get() : nullptr;
   }
+  void PostToEachWindow(uint32_t id, const CTndVariant& data) override {
+    for (const auto& entry : m_windows) entry->window->PostMessage(nullptr, id, data);
+  }
   void StopWindowThreads() override {}
   void ResumeWindows() override {}
   void EndWindowThreads() override {}

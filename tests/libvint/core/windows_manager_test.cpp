@@ -164,6 +164,34 @@ TEST_F(CWindowsManagerCloseTest, SecondaryWindowGoesAtTheNextPassOnly) {
   EXPECT_FALSE(Drain());
 }
 
+// A service thread posts to every window (the engine's PostMessage) while
+// the main thread closes table windows: a window goes only between two posts.
+TEST_F(CWindowsManagerCloseTest, PostsToEveryWindowGoOnWhileWindowsCloseAndNoneReachesAGoneWindow) {
+  CWindowsManager* manager = StartEngine();
+  std::atomic<bool> stop = false;
+  std::atomic<int> posts = 0;
+  std::thread poster([&] {
+    while (!stop) {
+      m_boss->PostMessage(4242, CTndVariant("every window"));
+      ++posts;
+      std::this_thread::yield();
+    }
+  });
+  for (int closed = 0; closed < 200; ++closed) {
+    IWindow* second = manager->CreateWindow();
+    if (second == nullptr) {
+      ADD_FAILURE() << "no window " << closed;
+      break;
+    }
+    EXPECT_TRUE(manager->CloseWindow(second));
+    Pass();
+  }
+  stop = true;
+  poster.join();
+  EXPECT_GT(posts, 0);
+  EXPECT_EQ(manager->GetWindowsCount(), 1u);
+}
+
 TEST_F(CWindowsManagerCloseTest, UserCloseOfTheMainWindowWaitsForTheOtherWindows) {
   CWindowsManager* manager = StartEngine();
   IWindow* main = manager->GetMainWindow();

@@ -93,6 +93,7 @@ class CWindowsDouble : public libvint::IEngineWindows {
   }
   uint64_t GetWindowsCount() override { return 0; }
   libvint::IWindow* GetWindowAt(uint64_t) override { return nullptr; }
+  void PostToEachWindow(uint32_t, const CTndVariant&) override {}
   void StopWindowThreads() override {}
   void ResumeWindows() override {}
   void EndWindowThreads() override {}
