@@ -42,6 +42,10 @@ CTndPokerCardDeck::CTndPokerCardDeck() = default;
 
 CTndPokerCardDeck::~CTndPokerCardDeck() {
   StopTweens();
+  if (!m_scene) return;
+  // A game lets its deck go on its own thread while the render thread may be
+  // laying the scene out.
+  const libvint::CTreeLock lock(*m_scene);
   for (const auto& card : m_cards) card->RemoveFromParent();
 }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "libvint/animation/juggler.h"
 #include "libvint/display/3d_scene_display_object.h"
+#include "libvint/display/tree_lock.h"
 #include "tests/tndpokerlib/controls/controls_fixture.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 
@@ -91,6 +94,37 @@ TEST_F(CPokerCardDeckTest, DealsFlopTurnAndRiverInOrderQueueingTheLaterDeals) {
   EXPECT_TRUE(m_deck->GetCards()[0]->GetFaceId().empty());
   const SPixel back = PixelAt(Frame(), 100, 300);
   EXPECT_GT(back.r, back.g + 40) << "the cards are back on the face-down pile";
+}
+
+// A game lets its deck go on its own thread while the window's render thread
+// lays the scene out under the tree's lock: the deck takes its cards out of
+// the scene under that lock, never from under the layout's walk. (The
+// fixture's stage stays locked by the test thread: this scene has none.)
+TEST_F(CPokerCardDeckTest, ADeckLetGoWhileAnotherThreadLaysTheSceneOutLeavesItWhole) {
+  auto scene = std::dynamic_pointer_cast<libvint::C3DSceneDisplayObject>(
+      Creator().CreateFromDefinition(controlstest::Def("{type: \"scene3d\"}")));
+  ASSERT_TRUE(scene);
+  std::atomic<bool> stop = false;
+  std::atomic<int> layouts = 0;
+  std::thread render([&] {
+    while (!stop) {
+      {
+        const libvint::CTreeLock lock(*scene);
+        scene->Layout(0, 0, 800, 600);
+      }
+      ++layouts;
+      std::this_thread::yield();
+    }
+  });
+  for (int deck = 0; deck < 2000; ++deck) {
+    auto dealt = std::make_shared<CTndPokerCardDeck>();
+    dealt->SetPileDepth(64);
+    ASSERT_TRUE(dealt->Create(scene, controlstest::Def("{pile_position: [100, 300, 0]}")));
+  }
+  stop = true;
+  render.join();
+  EXPECT_GT(layouts, 0);
+  EXPECT_EQ(scene->GetNumChildren(), 0) << "every deck took its cards back";
 }
 
 TEST_F(CPokerCardDeckTest, DealsAtOnceWithoutAnimationsAndRefusesAShortFlop) {
