@@ -261,8 +261,9 @@ TEST(DashboardModelEndToEndTest, EveryProvidersDataFollowsTheServersChanges) {
     pending = helper->GetPendingIds();
     switch (step) {
       case kLogin:
-        // The data set's tickets, bonus, mission, loyalty level and opt-ins have come.
-        if (!settled(states, 3, "ticket 9301") || !settled(states, 4, "ticket 7301") ||
+        // The data set's tickets, bonus, mission, loyalty level and opt-ins have
+        // come; the tickets' tile shows a pass after its data.
+        if (!settled(states, 3, "rv5 ticket 9301") || !settled(states, 4, "ticket 7301") ||
             !settled(states, 7, "bonus 4401") || !settled(states, 11, "mission 12") ||
             !settled(states, 15, "level 2") || !settled(states, 21, "rv"))
           return false;
