@@ -326,7 +326,9 @@ TEST_F(RagsToRichesPromotionGameTest, AnUnfinishedRoundGoesOnFromItsStoredStateW
     ASSERT_TRUE(InState(test.state)) << m_game->GetState();
     EXPECT_EQ(m_game->GetCurrentLevel(), test.level);
     EXPECT_TRUE(Sent("play").empty());
-    EXPECT_FALSE(m_game->GetRagsStorage()->HasRestoreState());
+    // The box's answer is handled on the window's thread, which clears the
+    // stored state just after the state it enters.
+    EXPECT_TRUE(PassUntil([&] { return !m_game->GetRagsStorage()->HasRestoreState(); }));
     if (test.state == Game::kStateRoundResult) {
       EXPECT_EQ(Indicator(1, 1), Game::kWinIndicator);
       EXPECT_EQ(Indicator(1, 0), Game::kLossIndicator);
