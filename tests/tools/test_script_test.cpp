@@ -19,7 +19,8 @@ std::string ReadFile(const std::string& path) {
 }
 
 // Each stand-in notes that it ran in ran.txt and fails when its word is in
-// FAIL. The stand-in cmake makes the optimised foundation program it builds.
+// FAIL. The stand-in cmake makes the optimised foundation program it builds;
+// the stand-in ctest names the build whose suite it runs.
 constexpr const char* kStandIn = R"(#!/bin/sh
 echo "$WORD" >> "$TREE/ran.txt"
 case " $FAIL " in *" $WORD "*) exit 1 ;; esac
@@ -27,15 +28,31 @@ exit 0
 )";
 constexpr const char* kCmake = R"(#!/bin/sh
 case "$*" in
-  "-S . -B build-test "*) WORD=configure-sanitizer ;;
-  "--build build-test") WORD=build-sanitizer ;;
-  "-S . -B build-test-plain "*) WORD=configure-plain ;;
-  "--build build-test-plain "*)
-    WORD=build-plain
+  "-S . -B build-test "*) WORD=configure-sanitized ;;
+  "--build build-test") WORD=build-sanitized ;;
+  "-S . -B build-test-plain "*) WORD=configure-optimised ;;
+  "--build build-test-plain") WORD=build-optimised ;;
+  "--build build-test-plain --target foundation_tests")
+    WORD=build-foundation
     mkdir -p build-test-plain/bin
     printf '#!/bin/sh\nWORD=foundation exec "$TREE/bin/stand-in"\n' > build-test-plain/bin/foundation_tests
     chmod +x build-test-plain/bin/foundation_tests ;;
   *) echo "unexpected cmake $*" >&2; exit 3 ;;
+esac
+export WORD
+exec "$TREE/bin/stand-in"
+)";
+// Each suite reports the times of its tests as CTest does.
+constexpr const char* kCtest = R"(#!/bin/sh
+case "$*" in
+  "--test-dir build-test "*)
+    WORD=ctest-sanitized
+    echo "  1/2 Test  #1: Unit.Slow ..........   Passed    3.50 sec"
+    echo "  2/2 Test  #2: Unit.Quick .........   Passed    0.20 sec" ;;
+  "--test-dir build-test-plain "*)
+    WORD=ctest-optimised
+    echo "  1/1 Test  #7: Client.Run .........***Failed   12.00 sec" ;;
+  *) echo "unexpected ctest $*" >&2; exit 3 ;;
 esac
 export WORD
 exec "$TREE/bin/stand-in"
@@ -50,7 +67,7 @@ class TestScriptTest : public testing::Test {
     m_tree.WriteFile("scripts/install-deps", "#!/bin/sh\nWORD=install-deps exec \"$TREE/bin/stand-in\"\n");
     m_tree.WriteFile("bin/stand-in", kStandIn);
     m_tree.WriteFile("bin/cmake", kCmake);
-    m_tree.WriteFile("bin/ctest", "#!/bin/sh\nWORD=ctest exec \"$TREE/bin/stand-in\"\n");
+    m_tree.WriteFile("bin/ctest", kCtest);
     for (const char* name : {"scripts/install-deps", "bin/stand-in", "bin/cmake", "bin/ctest"}) {
       chmod((m_tree.Path() + name).c_str(), 0755);
     }
@@ -60,10 +77,11 @@ class TestScriptTest : public testing::Test {
   int Run(const std::string& fail) const {
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
     return RunProgram("/usr/bin/env",
-                      {"PATH=" + m_tree.Path() + "bin:" + path, "TREE=" + m_tree.Path(), "FAIL=" + fail, "bash",
-                       m_tree.Path() + "scripts/test"},
+                      {"PATH=" + m_tree.Path() + "bin:" + path, "TREE=" + m_tree.Path(), "FAIL=" + fail, "bash", "-c",
+                       "exec bash \"$0\" > \"$TREE/stdout.txt\"", m_tree.Path() + "scripts/test"},
                       m_tree.Path() + "stderr.txt");
   }
+  std::string Output() const { return ReadFile(m_tree.Path() + "stdout.txt"); }
   std::string Ran() const { return ReadFile(m_tree.Path() + "ran.txt"); }
   std::string Errors() const { return ReadFile(m_tree.Path() + "stderr.txt"); }
 
@@ -78,20 +96,28 @@ TEST_F(TestScriptTest, EveryStageRunsAndEveryFailureIsListedAtTheEnd) {
     std::vector<std::string> listed;
   };
   const char* everything =
-      "install-deps\nconfigure-sanitizer\nbuild-sanitizer\nctest\nconfigure-plain\nbuild-plain\nfoundation\n";
+      "install-deps\nconfigure-sanitized\nbuild-sanitized\nctest-sanitized\nconfigure-optimised\nbuild-optimised\n"
+      "ctest-optimised\nbuild-foundation\nfoundation\n";
   const SCase cases[] = {
       {"", everything, 0, {}},
-      {"ctest", everything, 1, {"  sanitizer suite\n"}},
-      {"install-deps ctest foundation",
+      {"ctest-sanitized", everything, 1, {"  sanitized suite\n"}},
+      {"install-deps ctest-optimised foundation",
        everything,
        1,
-       {"  install-deps\n  sanitizer suite\n  optimised foundation run\n"}},
-      {"build-sanitizer",
-       "install-deps\nconfigure-sanitizer\nbuild-sanitizer\nconfigure-plain\nbuild-plain\nfoundation\n",
+       {"  install-deps\n  optimised suite\n  optimised foundation run\n"}},
+      {"build-sanitized",
+       "install-deps\nconfigure-sanitized\nbuild-sanitized\nconfigure-optimised\nbuild-optimised\nctest-optimised\n"
+       "build-foundation\nfoundation\n",
        1,
-       {"  sanitizer build\n  sanitizer suite (not run: sanitizer build failed)\n"}},
-      {"build-plain",
-       "install-deps\nconfigure-sanitizer\nbuild-sanitizer\nctest\nconfigure-plain\nbuild-plain\n",
+       {"  sanitized build\n  sanitized suite (not run: sanitized build failed)\n"}},
+      {"configure-optimised",
+       "install-deps\nconfigure-sanitized\nbuild-sanitized\nctest-sanitized\nconfigure-optimised\n",
+       1,
+       {"  configure optimised build\n  optimised suite (not run: configure optimised build failed)\n"
+        "  optimised foundation run (not run: configure optimised build failed)\n"}},
+      {"build-foundation",
+       "install-deps\nconfigure-sanitized\nbuild-sanitized\nctest-sanitized\nconfigure-optimised\nbuild-optimised\n"
+       "ctest-optimised\nbuild-foundation\n",
        1,
        {"  optimised foundation build\n  optimised foundation run (not run: optimised foundation build failed)\n"}},
   };
@@ -106,6 +132,17 @@ TEST_F(TestScriptTest, EveryStageRunsAndEveryFailureIsListedAtTheEnd) {
       EXPECT_EQ(Errors().find("failed"), std::string::npos) << Errors();
     }
   }
+}
+
+TEST_F(TestScriptTest, TheEndListsTheSlowestTestsOfBothSuitesSlowestFirst) {
+  EXPECT_EQ(Run("ctest-optimised"), 1) << Errors();
+  const std::string output = Output();
+  EXPECT_NE(output.find("=== the ten slowest tests\n"
+                        "      12.0 s  Client.Run\n"
+                        "       3.5 s  Unit.Slow\n"
+                        "       0.2 s  Unit.Quick\n"),
+            std::string::npos)
+      << output;
 }
 
 }  // namespace
