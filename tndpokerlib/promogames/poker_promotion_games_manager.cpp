@@ -206,7 +206,6 @@ void CTndPokerPromotionGamesManager::CloseAllGames() {
     modules->DestroyGameModule(moduleId, true, true);
   }
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_running.clear();
   m_closingAll = false;
 }
 

@@ -81,7 +81,9 @@ class CTndPokerPromotionGamesManager : public ITndPokerPromotionGamesManager,
   // {"gameId", "gameModuleId"}; its Load the launch parameters, with
   // "pokerAppParams" replaced by the player's language setting.
   int32_t StartGame(const TTndString<char>& gameId, const CTndVariant& launchParams);
-  // Destroys every running game's module; no 109099 for them.
+  // Destroys every running game's module; no 109099 for them. A start on
+  // another thread that ends after the last of them was taken keeps its game
+  // listed, so that a later close still finds its module.
   void CloseAllGames();
   // A promotion-game server message body to the running game its
   // "payLoad"."gameId" names, while started and connected. False (dropped)

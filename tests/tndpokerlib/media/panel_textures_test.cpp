@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -32,16 +33,20 @@ class CPanelTexturesTest : public mediatest::CMediaEngineTest {
   }
   bool Has(const char* id) { return Assets()->GetTexture(id) != nullptr; }
   // Runs the main loop until the panel's load has ended, handing it each
-  // message its window received, as the panel's window would.
+  // end message its window received once, as the panel's window would: an
+  // earlier load's end names its loader's address, which a later loader may
+  // have taken.
   bool PassUntilLoadEnd(CTndPanelTextures& panel) {
     return PassUntil([&] {
+      bool ended = false;
       for (const uint32_t id : {tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_LOAD_COMPLETE,
                                 tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_LOAD_CANCELED}) {
-        for (const auto& message : m_recorder->Of(id)) {
-          if (panel.IsLoadEnd(message.id, message.data)) return true;
+        const auto messages = m_recorder->Of(id);
+        for (size_t& handed = m_handedEnds[id]; handed < messages.size(); ++handed) {
+          ended = panel.IsLoadEnd(id, messages[handed].data) || ended;
         }
       }
-      return false;
+      return ended;
     });
   }
   // A picture loaded by another part of the client, in no group.
@@ -52,6 +57,9 @@ class CPanelTexturesTest : public mediatest::CMediaEngineTest {
     ASSERT_TRUE(Assets()->StartLoading());
     ASSERT_TRUE(PassUntil([&] { return !Assets()->IsLoading() && Has(id); }));
   }
+
+  // How many of each end message PassUntilLoadEnd has handed on.
+  std::map<uint32_t, size_t> m_handedEnds;
 };
 
 TEST_F(CPanelTexturesTest, PanelsOfTwoWindowsShareThePicturesAndTheLastToCloseLetsThemGo) {

@@ -14,6 +14,7 @@
 #include "foundation/random_seed_provider.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/game_modules_manager.h"
+#include "libvint/core/ijuggler.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/core/window.h"
@@ -399,13 +400,36 @@ class BonusTimeSceneTest : public BonusTimePromotionGameTest {
     BonusTimePromotionGameTest::TearDown();
     std::filesystem::current_path(m_previousDirectory);
   }
-  // Frames of 20 ms on the fake clock until the condition holds.
+  // Moves the fake clock in steps until the condition holds, each once the
+  // game window's last frame took the one before (its juggler's time moved):
+  // however the threads are scheduled, a frame sees one step (two where one
+  // run follows another), so a state that lasts a few steps always meets the
+  // condition. A step outlasts the pause a resize puts on the window's
+  // frames (51 ms on this clock), which only the clock ends.
   bool RunUntil(const std::function<bool()>& condition) {
+    libvint::IJuggler* juggler = GameJuggler();
+    if (juggler == nullptr) return false;
+    int64_t taken = -1;
     return PassUntil([&] {
       if (condition()) return true;
-      m_nowNs += 20'000'000;
+      const int64_t elapsed = juggler->GetElapsedTime();
+      if (elapsed != taken) {
+        taken = elapsed;
+        m_nowNs += kStepNs;
+      }
       return false;
     });
+  }
+  // Runs the game window's frames `ms` further on the clock.
+  bool RunFor(int64_t ms) {
+    libvint::IJuggler* juggler = GameJuggler();
+    if (juggler == nullptr) return false;
+    const int64_t until = juggler->GetElapsedTime() + ms;
+    return RunUntil([&] { return juggler->GetElapsedTime() >= until; });
+  }
+  libvint::IJuggler* GameJuggler() {
+    libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+    return window != nullptr ? window->GetJuggler() : nullptr;
   }
   bool ReachPicking() {
     return RunUntil([&] { return m_game->GetState() == Game::kStatePicking; });
@@ -441,6 +465,7 @@ class BonusTimeSceneTest : public BonusTimePromotionGameTest {
     return back != nullptr && m_game->OnMessage(back, 514, {}) == 0;
   }
 
+  static constexpr int64_t kStepNs = 60'000'000;
   std::filesystem::path m_previousDirectory;
 };
 
@@ -488,11 +513,13 @@ TEST_F(BonusTimeSceneTest, EachRoundIsDealtPickedRevealedAndClearedUntilTheExitS
   EXPECT_FALSE(Shown("promoGameButtonExit")) << "two rounds wait";
 
   // The second round: cleared, dealt again; its time-out picks among the
-  // six cards on the table although the round allows nine.
+  // six cards on the table although the round allows nine. Its whole time
+  // passes in one move of the clock.
   ASSERT_TRUE(ReachPicking());
   EXPECT_EQ(m_game->GetTarget(), -1);
   EXPECT_EQ(Digits(), "0100") << "no timeDecision: the definition's default";
-  ASSERT_TRUE(RunUntil([&] { return Sent("play").size() == 2u; }));
+  m_nowNs += int64_t{m_game->GetDecisionSeconds()} * 1'000'000'000;
+  ASSERT_TRUE(RunUntil([&] { return Sent("play").size() == 2u; })) << "the round's time ran out";
   EXPECT_EQ(m_game->GetTarget(), 4) << "the first draw of the game's seed, 7";
   EXPECT_EQ(Digits(), "0000");
   AnswerPlay(m_game->GetTarget(), "lose");
@@ -510,10 +537,7 @@ TEST_F(BonusTimeSceneTest, EachRoundIsDealtPickedRevealedAndClearedUntilTheExitS
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game::kStateRoundEnded; }));
   EXPECT_TRUE(PassUntil([&] { return m_recorder->Counts() == (std::vector<int32_t>{3, 2, 1, 0}); }));
   EXPECT_TRUE(Shown("promoGameButtonExit")) << "after the last round";
-  for (int32_t n = 0; n < 100; ++n) {
-    m_nowNs += 50'000'000;
-    Pass();
-  }
+  ASSERT_TRUE(RunFor(5000));
   EXPECT_EQ(m_game->GetState(), Game::kStateRoundEnded) << "it stays for the exit";
 }
 

@@ -269,13 +269,15 @@ TEST_F(PokerTableLeavingTest, MessageBoxesQueueFillTheirTextsAndCloseThemselvesO
     };
   };
   // The fake clock starts ahead of the real one, and the first frames take
-  // the jump before any box is timed.
-  const int64_t realNowNs = platform::clock::MonotonicNs();
-  CFakeClock clock;
-  clock.AdvanceNs(realNowNs);
+  // the jump before any box is timed. The juggler's time is read before the
+  // clock goes in: a frame may take the jump at once, and the clock then
+  // stands still.
   libvint::IJuggler* juggler = m_window->GetJuggler();
   ASSERT_NE(juggler, nullptr);
   const int64_t elapsedBefore = juggler->GetElapsedTime();
+  const int64_t realNowNs = platform::clock::MonotonicNs();
+  CFakeClock clock;
+  clock.AdvanceNs(realNowNs);
   ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() - elapsedBefore > 1'000'000; }));
   {
     const std::lock_guard lock(table->GetModuleMutex());
