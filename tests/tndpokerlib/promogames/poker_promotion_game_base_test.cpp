@@ -13,7 +13,9 @@
 
 #include "foundation/record_members.h"
 #include "libvint/core/game_modules_manager.h"
+#include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/media/sound.h"
@@ -876,16 +878,22 @@ TEST_F(PromoGameSoundTest, PlaysFollowTheMuteTheGameStageAndTheBinding) {
   EXPECT_TRUE(IsSilent(Mix()));
   ASSERT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonMuteSounds"), 514, {}), 0);
 
-  // A bound loop ends with the game's stage, an unbound one goes on.
+  // A bound loop ends with the game's stage, an unbound one goes on. The
+  // stage goes once the frame drawing it lets it go, which may come after the
+  // module is gone.
   const int64_t bound = m_game->PlaySound("click", true);
   const int64_t unbound = m_game->PlaySound("click", true, -1, 1.0f, true);
   ASSERT_GT(bound, 0);
   ASSERT_GT(unbound, 0);
   Mix();
+  const std::weak_ptr<libvint::IDisplayObject> gameStage =
+      dynamic_cast<libvint::CDisplayObject&>(GameStage()->GetStageObject()).GetSharedPtr();
+  ASSERT_FALSE(gameStage.expired());
   EXPECT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonExitTouchContainer"), 514, {}), 0);
   ASSERT_TRUE(Gone());
   m_game.reset();
   Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
+  ASSERT_TRUE(PassUntil([&] { return gameStage.expired(); }));
   Mix();
   EXPECT_FALSE(m_mixer->HasSound(bound));
   EXPECT_TRUE(m_mixer->HasSound(unbound));
