@@ -60,6 +60,12 @@ function(tnd_precompile target group)
     # Every user of a group compiles with the web engine's -pthread, and a
     # header built without its _REENTRANT would be refused.
     target_compile_options(${owner} PRIVATE -pthread)
+    # clang stamps the time of every header it read into the precompiled
+    # one, and a fresh build folder's generated headers are new: every
+    # source that used it missed ccache.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(${owner} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
     if(group STREQUAL "tests")
       target_link_libraries(${owner} PRIVATE GTest::gmock GTest::gtest)
     endif()
