@@ -190,7 +190,11 @@ CX11ClientRun::SShown CX11ClientRun::FindShownOn(libvint::IGameModule& module, c
 bool CX11ClientRun::LayoutSettled(libvint::IStage* stage, const std::string& name) {
   if (stage == nullptr) return false;
   stage->GetStageObject().Lock();
-  const auto* object = dynamic_cast<const libvint::CDisplayObject*>(stage->FindObjectByName(name.c_str()));
+  // A hidden one of the same name (another game's page) is never laid out
+  // again: the shown one counts.
+  libvint::IDisplayObject* found = ShownUnder(stage->GetStageObject(), name);
+  if (found == nullptr) found = stage->FindObjectByName(name.c_str());
+  const auto* object = dynamic_cast<const libvint::CDisplayObject*>(found);
   const bool settled = object != nullptr && !LayoutPending(*object);
   stage->GetStageObject().Unlock();
   return settled;

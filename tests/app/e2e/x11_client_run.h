@@ -81,8 +81,9 @@ class CX11ClientRun {
   // parent visible): one of several of the same name, as on the pages of a
   // page switch; null when none shows.
   static libvint::IDisplayObject* FindShownObject(libvint::IStage* stage, const std::string& name);
-  // Whether the named object is known and neither it nor a parent waits for
-  // the stage to lay it out again.
+  // Whether the named object (the shown one where several share the name)
+  // is known and neither it nor a parent waits for the stage to lay it out
+  // again.
   static bool LayoutSettled(libvint::IStage* stage, const std::string& name);
   // The first object of that name that shows on any of the module's active
   // stages, with its stage; both null when none shows.
