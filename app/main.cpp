@@ -25,6 +25,12 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+// As the tests' (tests/support/test_main.cpp): the libraries built without
+// ThreadSanitizer go unchecked, their locks still seen.
+extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
+#endif
+
 namespace {
 
 // The gate every instance of the client meets at, one per user.

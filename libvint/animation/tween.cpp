@@ -67,18 +67,18 @@ void CTween::Reset(const std::shared_ptr<IDisplayObject>& target, int64_t durati
 }
 
 void CTween::ResetProperties() {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   m_currentTime = 0;
   m_cycle = -1;
   m_repeatCount = 1;
-  std::lock_guard<std::recursive_mutex> lock(m_lock);
   m_propertyNames.clear();
   m_startValues.clear();
   m_endValues.clear();
 }
 
 void CTween::Animate(const TTndString<char>& property, const CTndVariant& endValue) {
-  if (m_target.expired()) return;
   std::lock_guard<std::recursive_mutex> lock(m_lock);
+  if (m_target.expired()) return;
   m_propertyNames.push_back(property);
   m_startValues.emplace_back();
   m_endValues.push_back(endValue);
@@ -97,40 +97,60 @@ void CTween::MoveTo(double x, double y) {
 void CTween::FadeTo(double alpha) { Animate("alpha", DoubleValue(alpha)); }
 
 void CTween::SetDelay(int64_t delayMs) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   m_currentTime = SaturatingSum(m_currentTime, SaturatingSum(m_delay, -delayMs));
   m_delay = delayMs;
 }
 
 void CTween::SetRepeatCount(int32_t repeatCount) { m_repeatCount = repeatCount; }
 
-void CTween::SetReverse(bool reverse) { m_reverse = reverse; }
+void CTween::SetReverse(bool reverse) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  m_reverse = reverse;
+}
 
-int64_t CTween::GetDelay() const { return m_delay; }
+int64_t CTween::GetDelay() const {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  return m_delay;
+}
 
-int64_t CTween::GetTotalTime() const { return m_totalTime; }
+int64_t CTween::GetTotalTime() const {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  return m_totalTime;
+}
 
-std::shared_ptr<IDisplayObject> CTween::GetTarget() const { return m_target.lock(); }
+std::shared_ptr<IDisplayObject> CTween::GetTarget() const {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  return m_target.lock();
+}
 
-bool CTween::IsComplete() const { return m_currentTime >= m_totalTime && IsLastCycle(m_repeatCount); }
+bool CTween::IsComplete() const {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  return m_currentTime >= m_totalTime && IsLastCycle(m_repeatCount);
+}
 
 void CTween::SetOnStart(TCallback callback, const CTndVariant& argument) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   m_onStart = {std::move(callback), argument};
 }
 
 void CTween::SetOnUpdate(TCallback callback, const CTndVariant& argument) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   m_onUpdate = {std::move(callback), argument};
 }
 
 void CTween::SetOnRepeat(TCallback callback, const CTndVariant& argument) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   m_onRepeat = {std::move(callback), argument};
 }
 
 void CTween::SetOnComplete(TCallback callback, const CTndVariant& argument) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   m_onComplete = {std::move(callback), argument};
 }
 
 bool CTween::Finish() {
-  const std::shared_ptr<IDisplayObject> target = m_target.lock();
+  const std::shared_ptr<IDisplayObject> target = GetTarget();
   if (!target || IsComplete()) return false;
   if (auto* object = dynamic_cast<CDisplayObject*>(target.get())) {
     CTargetLock targetLock(*target);
@@ -138,8 +158,12 @@ bool CTween::Finish() {
     const size_t count = std::min(m_propertyNames.size(), m_endValues.size());
     for (size_t i = 0; i < count; ++i) object->SetProperty(m_propertyNames[i], m_endValues[i]);
   }
-  m_currentTime = m_totalTime;
-  const SCallback onComplete = m_onComplete;
+  SCallback onComplete;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_currentTime = m_totalTime;
+    onComplete = m_onComplete;
+  }
   DispatchEventWith("remove_from_juggler", false, nullptr);
   Call(onComplete);
   return true;
@@ -152,9 +176,13 @@ void CTween::AdvanceTime(int64_t elapsedMs) {
   }
 }
 
+// The tween's state is read and changed under its lock, which a reset on
+// another thread takes too; the lock is let go for the values (the stage lock
+// goes first) and for each callback.
 bool CTween::AdvanceCycle(int64_t& remainingMs) {
   const int64_t elapsedMs = remainingMs;
   remainingMs = 0;
+  std::unique_lock<std::recursive_mutex> lock(m_lock);
   // Time never runs backwards, and a complete tween stays where it ended.
   if (elapsedMs <= 0 || (IsLastCycle(m_repeatCount) && m_currentTime >= m_totalTime)) return false;
   const int64_t previousMs = m_currentTime;
@@ -164,18 +192,25 @@ bool CTween::AdvanceCycle(int64_t& remainingMs) {
   if (m_currentTime <= 0) return false;
   if (m_cycle < 0 && previousMs <= 0) {
     m_cycle = 0;
-    Call(m_onStart);
+    const SCallback onStart = m_onStart;
+    lock.unlock();
+    Call(onStart);
+    lock.lock();
   }
   const double ratio = static_cast<double>(static_cast<float>(m_currentTime) / static_cast<float>(m_totalTime));
   const bool backwards = m_reverse && (m_cycle % 2) == 1;
   const double x = backwards ? 1.0 - ratio : ratio;
   // A name outside the registry gives no easing: the tween then runs linearly.
   const double eased = m_transition ? m_transition(x) : x;
+  const SCallback onUpdate = m_onUpdate;
+  lock.unlock();
   if (!ApplyValues(eased)) DispatchEventWith("remove_from_juggler", false, nullptr);
-  Call(m_onUpdate);
+  Call(onUpdate);
+  lock.lock();
   if (previousMs < m_totalTime && m_currentTime >= m_totalTime) {
     if (IsLastCycle(m_repeatCount)) {
       const SCallback onComplete = m_onComplete;
+      lock.unlock();
       DispatchEventWith("remove_from_juggler", false, nullptr);
       Call(onComplete);
       return false;
@@ -183,14 +218,16 @@ bool CTween::AdvanceCycle(int64_t& remainingMs) {
     m_currentTime = 0;
     ++m_cycle;
     if (m_repeatCount > 1) --m_repeatCount;
-    Call(m_onRepeat);
+    const SCallback onRepeat = m_onRepeat;
+    lock.unlock();
+    Call(onRepeat);
   }
   remainingMs = overshootMs;
   return overshootMs != 0;
 }
 
 bool CTween::ApplyValues(double eased) {
-  const std::shared_ptr<IDisplayObject> target = m_target.lock();
+  const std::shared_ptr<IDisplayObject> target = GetTarget();
   if (!target) return false;
   auto* object = dynamic_cast<CDisplayObject*>(target.get());
   if (!object) return true;

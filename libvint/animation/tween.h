@@ -102,7 +102,9 @@ class CTween : public CEventDispatcher, public IAnimateable {
   bool m_reverse = false;
   std::atomic<int32_t> m_cycle = -1;
   TEasing m_transition;
-  // Guards the three property lists.
+  // Guards the tween's state: its target, timing, callbacks and the three
+  // property lists; the juggler's step reads them on the render thread while
+  // a reset or a new callback comes from another.
   mutable std::recursive_mutex m_lock;
   std::vector<TTndString<char>> m_propertyNames;
   std::vector<CTndVariant> m_startValues;

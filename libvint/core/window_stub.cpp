@@ -294,10 +294,8 @@ void CWindowStub::ShowFrameStats(const TTndString<char>& /*text*/) {}
 
 void CWindowStub::SortStagesIfNeeded() {
   const auto sortsBefore = [](const auto& a, const auto& b) {
-    const IDisplayObject& first = a->GetStageObject();
-    const IDisplayObject& second = b->GetStageObject();
-    if (first.GetZOrder() != second.GetZOrder()) return first.GetZOrder() < second.GetZOrder();
-    return first.GetInsertionIndex() < second.GetInsertionIndex();
+    if (a->GetOrder() != b->GetOrder()) return a->GetOrder() < b->GetOrder();
+    return a->GetStageObject().GetInsertionIndex() < b->GetStageObject().GetInsertionIndex();
   };
   if (!m_stagesChanged) {
     // A stage's order can change after it was added (IStage::SetOrder).
@@ -305,8 +303,17 @@ void CWindowStub::SortStagesIfNeeded() {
     if (std::is_sorted(m_stages.begin(), m_stages.end(), sortsBefore)) return;
   }
   CWriteGuard lock(m_windowLock);
+  // The orders are read once each, without the stages' locks (another
+  // thread may set one during the sort), so that the sort's keys hold still.
+  std::vector<std::pair<int32_t, std::shared_ptr<IStage>>> keyed;
+  keyed.reserve(m_stages.size());
+  for (std::shared_ptr<IStage>& stage : m_stages) keyed.emplace_back(stage->GetOrder(), std::move(stage));
   // Stable, so stages of equal keys keep their list order.
-  std::stable_sort(m_stages.begin(), m_stages.end(), sortsBefore);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second->GetStageObject().GetInsertionIndex() < b.second->GetStageObject().GetInsertionIndex();
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) m_stages[i] = std::move(keyed[i].second);
   m_stagesChanged = false;
 }
 

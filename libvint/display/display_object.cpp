@@ -170,7 +170,7 @@ bool CDisplayObject::ReplaceChild(const CDisplayObject* oldChild, const std::sha
                                   [oldChild](const auto& entry) { return entry.get() == oldChild; });
   if (found == m_children.end()) return false;
   const size_t position = static_cast<size_t>(found - m_children.begin());
-  added->m_zOrder = oldChild->m_zOrder;
+  added->m_zOrder = oldChild->m_zOrder.load();
   added->m_insertionIndex = oldChild->m_insertionIndex;
   const std::shared_ptr<CDisplayObject> removed = RemoveChildAt(static_cast<int32_t>(position));
   InsertChild(added, position, requestLayout);
@@ -180,7 +180,7 @@ bool CDisplayObject::ReplaceChild(const CDisplayObject* oldChild, const std::sha
 void CDisplayObject::SwapChildrenShared(const std::shared_ptr<CDisplayObject>& a,
                                         const std::shared_ptr<CDisplayObject>& b) {
   if (!a || !b || a->m_parent != this || b->m_parent != this) return;
-  std::swap(a->m_zOrder, b->m_zOrder);
+  a->m_zOrder = b->m_zOrder.exchange(a->m_zOrder);
   std::swap(a->m_insertionIndex, b->m_insertionIndex);
   m_childrenUnsorted = true;
 }

@@ -580,7 +580,9 @@ class CDisplayObject : public CEventDispatcher,
   std::atomic<CStage*> m_stage = nullptr;
   std::vector<std::shared_ptr<CDisplayObject>> m_children;
   bool m_childrenUnsorted = false;
-  int32_t m_zOrder = 0;
+  // Atomic for a stage's: its window's render thread sorts the stages by it
+  // without their locks.
+  std::atomic<int32_t> m_zOrder = 0;
   int64_t m_insertionIndex;
   // The stage frame in which the parent's step last advanced this object.
   int64_t m_advancedFrame = -1;

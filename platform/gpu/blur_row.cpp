@@ -14,6 +14,14 @@
 #include <emmintrin.h>
 #endif
 
+// ThreadSanitizer instruments the clones' resolver too, which the loader
+// runs before the sanitizer's runtime is up: that build keeps the plain form.
+#if defined(__SANITIZE_THREAD__)
+#define TND_AVX2_CLONES
+#else
+#define TND_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 namespace platform::gpu {
 
 namespace {
@@ -129,8 +137,8 @@ struct SRowPlan {
 // Every tap coordinate of the row must be finite and within the range
 // TexelCoordinate8 leaves unclamped, where it is the floor of the scaled
 // coordinate plus a half and the edge tests are plain comparisons.
-__attribute__((target_clones("avx2", "default"))) void MakeRowPlan(const STap taps[5], float startU, float stepU,
-                                                                   uint32_t count, int32_t width, SRowPlan* plan) {
+TND_AVX2_CLONES void MakeRowPlan(const STap taps[5], float startU, float stepU, uint32_t count, int32_t width,
+                                 SRowPlan* plan) {
   const auto size = static_cast<float>(width);
   const uint32_t groups = count / kLanes;
   plan->startBits = std::bit_cast<uint32_t>(startU);
@@ -184,8 +192,7 @@ const SRowPlan& RowPlan(const STap taps[5], float startU, float stepU, uint32_t 
 // Where the processor has AVX2 this loop runs as a clone in its
 // three-operand forms: the same lane operations, with no fused
 // multiply-add, so every product and sum rounds as in the plain form.
-__attribute__((target_clones("avx2", "default"))) void BlurWholeRow(const SRowPlan& plan, const STap taps[5],
-                                                                    uint8_t* out) {
+TND_AVX2_CLONES void BlurWholeRow(const SRowPlan& plan, const STap taps[5], uint8_t* out) {
   const uint32_t groups = plan.count / kLanes;
   for (uint32_t g = 0; g < groups; ++g) {
     TFloats sums[4];

@@ -22,6 +22,14 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libgnutls.so\nleak:libfontconfig.so\nleak:libWPEWebKit-1.1.so\n";
 }
 
+#if defined(__SANITIZE_THREAD__)
+// The libraries built without ThreadSanitizer (the web engine, GLib, the TLS
+// and XMPP libraries) meet on locks and atomics of their own, which it cannot
+// see: the memory their calls into its interceptors touch goes unchecked,
+// while the locks they take through them still order our threads.
+extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
+#endif
+
 namespace {
 
 // A death test's child re-runs this program with gtest's internal flag and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -295,6 +296,35 @@ TEST(CTweenOnStageTest, StepWaitsForTheStageLockWhileOthersUseTheJuggler) {
   render.join();
   EXPECT_TRUE(contained);
   EXPECT_EQ(target->GetX(), 100);
+}
+
+// A seat resets its tween for a new move (under the stage lock, on its
+// message thread) while the render thread may still step it from the
+// juggler's walk: the step reads the tween's state under the tween's lock,
+// never a half-reset tween, and the last setup runs to its end.
+TEST(CTweenOnStageTest, ATweenResetWhileItStepsEndsAtItsLastSetup) {
+  auto stage = std::make_shared<libvint::CStage>(nullptr);
+  auto target = std::make_shared<CDisplayObject>();
+  stage->Lock();
+  stage->AddChild(target);
+  stage->Unlock();
+  auto tween = std::make_shared<CTween>(target, 1000, "linear");
+  tween->Animate("x", 1);
+  std::atomic<bool> resetting = true;
+  std::thread render([&] {
+    while (resetting) tween->AdvanceTime(1);
+  });
+  for (int32_t round = 1; round <= 200; ++round) {
+    stage->Lock();
+    tween->Reset(target, 1000, "linear");
+    tween->SetOnComplete([](const CTndVariant&) {}, {});
+    tween->Animate("x", round);
+    stage->Unlock();
+  }
+  resetting = false;
+  render.join();
+  tween->AdvanceTime(1000);
+  EXPECT_EQ(target->GetX(), 200);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,14 +97,25 @@ class CFakeWindowsManager : public libvint::IEngineWindows {
     }
     return m_initSucceeds;
   }
-  uint64_t GetWindowsCount() override { return m_windows.size(); }
+  uint64_t GetWindowsCount() override {
+    const std::lock_guard lock(m_windowsMutex);
+    return m_windows.size();
+  }
   libvint::IWindow* GetWindowAt(uint64_t index) override {
+    const std::lock_guard lock(m_windowsMutex);
     return index < m_windows.size() && m_windows[index] ? m_windows[index]->Get() : nullptr;
   }
   void PostToEachWindow(uint32_t id, const CTndVariant& data) override {
-    for (uint64_t index = 0; index < GetWindowsCount(); ++index) {
-      if (libvint::IWindow* window = GetWindowAt(index)) window->PostMessage(nullptr, id, data);
+    const std::lock_guard lock(m_windowsMutex);
+    for (const auto& window : m_windows) {
+      if (window) window->Get()->PostMessage(nullptr, id, data);
     }
+  }
+  // A window added while the engine runs: the engine's threads post to
+  // each window (PostToEachWindow) meanwhile.
+  CRunningWindow& AddWindow() {
+    const std::lock_guard lock(m_windowsMutex);
+    return *m_windows.emplace_back(std::make_unique<CRunningWindow>());
   }
   void StopWindowThreads() override { m_journal.Note("windows stop"); }
   void ResumeWindows() override { m_journal.Note("windows resume"); }
@@ -118,8 +130,10 @@ class CFakeWindowsManager : public libvint::IEngineWindows {
     m_windows.clear();
   }
 
-  // A null entry stands for a slot that is empty when it is fetched.
+  // A null entry stands for a slot that is empty when it is fetched. Set
+  // before the engine's threads run, or through AddWindow.
   std::vector<std::unique_ptr<CRunningWindow>> m_windows;
+  std::recursive_mutex m_windowsMutex;
 
  private:
   CJournal& m_journal;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -19,7 +20,7 @@ class CScrollLayoutFlingTest : public scrolltest::CScrollLayoutTest {
  protected:
   void SetUp() override {
     CScrollLayoutTest::SetUp();
-    platform::clock::UseSourceForTests([this] { return m_nowNs; });
+    platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
     platform::UsePlatformIdForTests(2);
     m_layout = Make("plain", 3000);
     platform::UseSystemPlatformId();
@@ -61,7 +62,8 @@ class CScrollLayoutFlingTest : public scrolltest::CScrollLayoutTest {
     return y;
   }
 
-  int64_t m_nowNs = 1000000000;
+  // Read by the sound thread's clock too.
+  std::atomic<int64_t> m_nowNs = 1000000000;
   std::shared_ptr<CScrollLayout> m_layout;
 };
 

@@ -65,11 +65,10 @@ class CFileAnswers {
 
   tndpokerlib::ITndCachedFilesService::TCompletion Completion() {
     return [this](const tndpokerlib::STndRequestedCachedFileDataResponse& response) {
-      {
-        const std::lock_guard lock(m_mutex);
-        m_answers.push_back(
-            {response.localFilePath, response.succeeded, response.userData, std::this_thread::get_id()});
-      }
+      // Notified under the lock: a test that sees its answers ends and
+      // destroys this while a notify after the unlock would still be running.
+      const std::lock_guard lock(m_mutex);
+      m_answers.push_back({response.localFilePath, response.succeeded, response.userData, std::this_thread::get_id()});
       m_changed.notify_all();
     };
   }

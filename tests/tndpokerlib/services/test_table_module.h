@@ -43,7 +43,9 @@ class CTestTableModule : public libvint::IGameModule, public ITndPokerTable, pub
   bool Initialize(libvint::IStage* stage, void* params) override {
     if (m_behaviour->failInitialize || params == nullptr) return false;
     m_stage = stage;
-    m_parameters = std::make_shared<CPokerTableParameters>(*static_cast<const CPokerTableParameters*>(params));
+    auto parameters = std::make_shared<CPokerTableParameters>(*static_cast<const CPokerTableParameters*>(params));
+    const std::lock_guard lock(m_parametersMutex);
+    m_parameters = std::move(parameters);
     m_state.SetTableType(tableType.load());
     return true;
   }
@@ -67,8 +69,8 @@ class CTestTableModule : public libvint::IGameModule, public ITndPokerTable, pub
       *out = static_cast<ITndPokerTable*>(this);
       return true;
     }
-    if (std::strcmp(interfaceId, ITndPokerReplayerTable::kInterfaceId) == 0 && m_parameters &&
-        m_parameters->replayHandId != 0) {
+    if (std::strcmp(interfaceId, ITndPokerReplayerTable::kInterfaceId) == 0 && GetTableParameters() &&
+        GetTableParameters()->replayHandId != 0) {
       *out = static_cast<ITndPokerReplayerTable*>(this);
       return true;
     }
@@ -76,7 +78,9 @@ class CTestTableModule : public libvint::IGameModule, public ITndPokerTable, pub
   }
 
   // Tells the game-modules manager that the module has loaded.
-  void Ready() { libvint::CBoss::GetInstance()->GetGameModulesManager()->NotifyGameReady(m_parameters->moduleId); }
+  void Ready() {
+    libvint::CBoss::GetInstance()->GetGameModulesManager()->NotifyGameReady(GetTableParameters()->moduleId);
+  }
 
   // The messages given so far, as "tag" or "tag:instance" of the payLoad.
   std::vector<std::string> Received() {
@@ -103,19 +107,26 @@ class CTestTableModule : public libvint::IGameModule, public ITndPokerTable, pub
   }
 
   // ITndPokerTable: what the manager asks.
-  std::shared_ptr<const CPokerTableParameters> GetTableParameters() const override { return m_parameters; }
-  TTndString<char> GetInstanceId() const override { return m_parameters ? m_parameters->instance : ""; }
+  // Set on the window's message thread, read by the test's as well.
+  std::shared_ptr<const CPokerTableParameters> GetTableParameters() const override {
+    const std::lock_guard lock(m_parametersMutex);
+    return m_parameters;
+  }
+  TTndString<char> GetInstanceId() const override {
+    const auto parameters = GetTableParameters();
+    return parameters ? parameters->instance : "";
+  }
   CTndPokerDataTableState* GetDataTableState() override {
     m_state.SetTableType(tableType.load());
     return &m_state;
   }
   bool IsRailOrReplay() const override {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_parameters->rail || m_parameters->replayHandId != 0;
+    return GetTableParameters()->rail || GetTableParameters()->replayHandId != 0;
   }
   bool IsReplayer() const override {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_parameters->replayHandId != 0;
+    return GetTableParameters()->replayHandId != 0;
   }
   libvint::IStage* GetCurrentGameStage() override { return m_stage; }
   void ActivateTable() override { ++broughtForward; }
@@ -139,7 +150,8 @@ class CTestTableModule : public libvint::IGameModule, public ITndPokerTable, pub
   }
   void OnConfirmedGameExitRequest(bool) override { ++exitRequests; }
   bool HasGameWithoutTable() const override {
-    return m_parameters->tableId == 0 && (m_parameters->cashGameId > 0 || m_parameters->sngId > 0);
+    return GetTableParameters()->tableId == 0 &&
+           (GetTableParameters()->cashGameId > 0 || GetTableParameters()->sngId > 0);
   }
   bool MayDropFromQueue() const override { return closeWhenUnknown; }
   bool IsBusy() const override {
@@ -203,6 +215,7 @@ class CTestTableModule : public libvint::IGameModule, public ITndPokerTable, pub
   SBehaviour* m_behaviour;
   mutable std::recursive_mutex m_mutex;
   libvint::IStage* m_stage = nullptr;
+  mutable std::mutex m_parametersMutex;
   std::shared_ptr<const CPokerTableParameters> m_parameters;
   CTndPokerDataTableState m_state;
   CTndPokerTableSettingsCache m_settings;

@@ -15,6 +15,7 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_table_chat_service.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tabletest {
 namespace {
@@ -76,6 +77,8 @@ class PokerTableChatButtonTest : public CTableHandTest {
 
   static SButton Button(CHandTable& table) {
     const std::lock_guard lock(table.GetModuleMutex());
+    // The render thread lays the button out under the stage's lock.
+    const tndpokerlib::CTndStageLock stageLock(table.GetGameStage());
     SButton facts;
     auto* button =
         dynamic_cast<libvint::CDisplayObject*>(table.GetGameStage()->FindObjectByName("pokerTableChatOpenButton"));

@@ -21,6 +21,7 @@
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/thin_router.h"
 #include "tndpokerlib/controls/poker_control_programs.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/media/poker_texture_services.h"
@@ -312,7 +313,10 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     // The seats' fades (in for players, out for empty seats) have ended.
     for (const auto& seat : m_seats) {
       auto* root = dynamic_cast<libvint::CDisplayObject*>(seat->GetRootObject().get());
-      if (root != nullptr && root->IsVisible() && root->GetAlpha() < 1.0f) return false;
+      if (root == nullptr) continue;
+      // The fades step on the render thread, under the stage's lock.
+      const tndpokerlib::CTndStageLock lock(root->GetStage());
+      if (root->IsVisible() && root->GetAlpha() < 1.0f) return false;
     }
     libvint::IStage* stage = playing.GetCurrentGameStage();
     viewport = stage->GetViewportRect();

@@ -33,14 +33,15 @@ class CRecordingView : public TInterface {
     return parent != nullptr;
   }
   bool IsShown() override { return m_shown; }
-  bool Show(bool show) override { return std::exchange(m_shown, show) != show; }
+  bool Show(bool show) override { return m_shown.exchange(show) != show; }
   void SetOrientation(int32_t, int32_t) override {}
   void Resize(int32_t, libvint::IStage*) override {}
   std::shared_ptr<libvint::IDisplayObject> GetRootObject() override { return m_root; }
 
  protected:
   std::shared_ptr<libvint::IDisplayObject> m_root;
-  bool m_shown = false;
+  // Shown on the table's message thread, read by the test's.
+  std::atomic<bool> m_shown = false;
 };
 
 // What a seat view was last told to show, from the seat state it was given.

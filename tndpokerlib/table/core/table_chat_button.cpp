@@ -9,6 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/server_time.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_table_chat_service.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
@@ -37,6 +38,8 @@ CTndTableChatButton::CTndTableChatButton(CTndPokerTableBase& table) : m_table(ta
 
 bool CTndTableChatButton::UpdateChatButton() {
   if (!m_table.m_chatButton) return false;
+  // The render thread draws the button under its stage's lock.
+  const CTndStageLock lock(m_table.m_chatButton->GetStage());
   bool shown = false;
   ITndPokerTableChatService* chat = ChatService();
   if (!m_table.IsRailOrReplay() && chat != nullptr && chat->IsActive() &&
@@ -69,7 +72,9 @@ void CTndTableChatButton::PositionChatButton(libvint::IDisplayObject* object) {
 }
 
 void CTndTableChatButton::OnChatButtonClick() {
-  if (!m_table.m_chatButton || !m_table.m_chatButton->IsVisible()) return;
+  if (!m_table.m_chatButton) return;
+  const CTndStageLock lock(m_table.m_chatButton->GetStage());
+  if (!m_table.m_chatButton->IsVisible()) return;
   m_table.m_chatButton->PostMessage(VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP, CTndVariant());
   m_table.m_chatButton->SetVisible(false);
 }

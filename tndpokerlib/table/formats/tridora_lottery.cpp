@@ -107,7 +107,9 @@ int64_t CTridoraLottery::ModeValue(int32_t mode) const {
 bool CTridoraLottery::Create(const std::shared_ptr<libvint::IDisplayObject>& group, const CTndVariant& definitions) {
   const std::shared_ptr<libvint::CDisplayObject> root = TndViewObject(group);
   if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
-  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  // No mutex: the table's build calls Create with the game stage locked,
+  // before it calls anything else of the lottery, and the mutex goes before
+  // the stage lock everywhere else.
   m_rootName = root->GetName();
   m_stage = root->GetStage();
   m_orientation = TndViewDeviceOrientation();

@@ -233,9 +233,12 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   TTndString<char> GetHudGameKey() const override;
   void SetStageScale(float scale) override;
 
-  // Per frame, from the table's animateable on its window's juggler.
-  virtual void UpdateAnimations(int64_t elapsedMs);
-  virtual void UpdateAdditionalStage(int64_t elapsedMs);
+  // Per frame, from the table's animateable on its window's juggler. Not
+  // virtual: the step runs on the render thread until this class's destructor
+  // stops it, after a derived table's destructor has begun, so it must not
+  // look at the table's virtual table.
+  void UpdateAnimations(int64_t elapsedMs);
+  void UpdateAdditionalStage(int64_t elapsedMs);
 
   // Builds the view on the stage's object; registers it as a control of the
   // stage kind and, when it takes window messages, as a message callback.

@@ -12,6 +12,7 @@
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/actions/table_x11_fixture.h"
 #include "tests/tndpokerlib/table/thin_router.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui.h"
 
@@ -177,7 +178,10 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
   const auto value = [&] {
     const std::lock_guard lock(table->GetModuleMutex());
     const auto panel = m_panel.lock();
-    return panel && panel->GetCurrentBetUI() ? panel->GetCurrentBetUI()->GetValue() : -1;
+    if (!panel || !panel->GetCurrentBetUI()) return int64_t{-1};
+    // The render thread's input moves the slider under the stage's lock.
+    const tndpokerlib::CTndStageLock stageLock(panelStage);
+    return panel->GetCurrentBetUI()->GetValue();
   };
   const int64_t minimum = value();
   Move(thumb);

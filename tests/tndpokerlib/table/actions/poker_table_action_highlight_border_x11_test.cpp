@@ -91,6 +91,7 @@ class CHighlightBorderX11Test : public nativetest::CNativeEngineTest {
   std::shared_ptr<CTndPokerTableActionHighlightBorder> MakeBorder(libvint::IWindow* window) {
     libvint::IStage* stage = window->CreateStage();
     if (stage == nullptr) return nullptr;
+    m_stages.push_back(stage);
     stage->GetStageObject().Lock();
     auto frame = m_boss->GetDisplayObjectsCreator()->CreateFromDefinition(widgettest::Def(
         "{type: \"framelayout\", name: \"tableActionHighlightBorder\", tag: {objectsColorFill: [\"0\"], "
@@ -112,14 +113,22 @@ class CHighlightBorderX11Test : public nativetest::CNativeEngineTest {
     const bool first = window == m_first;
     const bool met = PassUntil([&] {
       if (!window->IsForeground()) window->Activate();
-      return window->IsForeground() && ServerFocus() == Xid(window) && m_borders[0]->IsShown() == first &&
-             m_borders[1]->IsShown() == !first;
+      return window->IsForeground() && ServerFocus() == Xid(window) && Shown(0) == first && Shown(1) == !first;
     });
     if (!met) {
-      ADD_FAILURE() << "borders " << m_borders[0]->IsShown() << m_borders[1]->IsShown() << " foreground "
-                    << m_first->IsForeground() << m_second->IsForeground();
+      ADD_FAILURE() << "borders " << Shown(0) << Shown(1) << " foreground " << m_first->IsForeground()
+                    << m_second->IsForeground();
     }
     return met;
+  }
+  // A border's state, read under its stage's lock, which its window's
+  // message thread holds while it shows or hides the border.
+  bool Shown(size_t i) {
+    libvint::IDisplayObject& stage = m_stages[i]->GetStageObject();
+    stage.Lock();
+    const bool shown = m_borders[i]->IsShown();
+    stage.Unlock();
+    return shown;
   }
   bool Viewable(libvint::IWindow* window) {
     XWindowAttributes attributes{};
@@ -142,6 +151,7 @@ class CHighlightBorderX11Test : public nativetest::CNativeEngineTest {
   libvint::IWindow* m_first = nullptr;
   libvint::IWindow* m_second = nullptr;
   std::vector<std::shared_ptr<CTndPokerTableActionHighlightBorder>> m_borders;
+  std::vector<libvint::IStage*> m_stages;
   std::vector<std::shared_ptr<libvint::CDisplayObject>> m_frames;
 };
 
@@ -150,7 +160,7 @@ TEST_F(CHighlightBorderX11Test, EachBorderFollowsTheFocusOfItsOwnWindow) {
   // change sorts them out. Each activation goes through the server, whose
   // focus events the window system turns into the focus messages that every
   // window's border hears, each acting on its own window's only.
-  EXPECT_TRUE(m_borders[0]->IsShown());
+  EXPECT_TRUE(Shown(0));
   for (int round = 0; round < 3; ++round) {
     ASSERT_TRUE(FocusOn(m_first)) << "round " << round;
     ASSERT_TRUE(FocusOn(m_second)) << "round " << round;
@@ -165,8 +175,7 @@ TEST_F(CHighlightBorderX11Test, PointerMovementOverAWindowBringsItToTheForegroun
   // The window's input path posts 512 from the object under the pointer;
   // the border of that window raises it, and the focus follows.
   m_frames[0]->PostMessage(512, CTndVariant());
-  ASSERT_TRUE(
-      PassUntil([&] { return m_first->IsForeground() && m_borders[0]->IsShown() && !m_borders[1]->IsShown(); }));
+  ASSERT_TRUE(PassUntil([&] { return m_first->IsForeground() && Shown(0) && !Shown(1); }));
   // With focus on hover off, movement moves nothing: posted after the
   // settings, the move reaches the border after them.
   CTndVariant off;
@@ -183,8 +192,8 @@ TEST_F(CHighlightBorderX11Test, PointerMovementOverAWindowBringsItToTheForegroun
   m_boss->PostMessage(kDelivered, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return firstProbe->Seen() && secondProbe->Seen(); }));
   EXPECT_TRUE(m_first->IsForeground());
-  EXPECT_FALSE(m_borders[0]->IsShown()) << "the setting is off everywhere";
-  EXPECT_FALSE(m_borders[1]->IsShown());
+  EXPECT_FALSE(Shown(0)) << "the setting is off everywhere";
+  EXPECT_FALSE(Shown(1));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 // After the rest: it brings Xlib's macros.
 #include "tests/tndpokerlib/table/actions/table_x11_fixture.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace actionstest {
 namespace {
@@ -67,6 +68,8 @@ class CHudX11Test : public CActionsX11Test {
     const auto inside = [&](const platform::SPoint& point) {
       return point.x > client.left && point.x < client.right && point.y > client.top && point.y < client.bottom;
     };
+    // The table's thread builds a HUD's parts under the stage's lock.
+    const tndpokerlib::CTndStageLock lock(stage);
     for (const auto& seat : m_seats) {
       auto* hud = seat ? dynamic_cast<CTndPokerTablePlayerHUDElements*>(seat->GetHUDElements()) : nullptr;
       const auto* parts = hud ? hud->GetCurrentParts() : nullptr;

@@ -462,8 +462,7 @@ void Drain(enginetest::CRunningWindow& window) {
 
 TEST_F(CLeaveSitOutTest, SitOutOnAllTablesReachesEveryTableWindowAndOnlyCashTablesAct) {
   Build(false);
-  m_windows->m_windows.push_back(std::make_unique<enginetest::CRunningWindow>());
-  enginetest::CRunningWindow& second = *m_windows->m_windows.back();
+  enginetest::CRunningWindow& second = m_windows->AddWindow();
   auto secondStage = std::make_shared<libvint::CStage>(second.Get());
   secondStage->SetSize(800, 600);
   chrometest::CChromeTable tournament;

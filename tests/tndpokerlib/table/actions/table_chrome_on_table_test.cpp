@@ -16,6 +16,7 @@
 #include "tndpokerlib/table/actions/windows_tiling_popup.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/tablecore/table_control_factories.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 
@@ -70,6 +71,17 @@ class CTableChromeOnTableTest : public tabletest::CTableHandTest {
     tabletest::CTableHandTest::TearDown();
   }
 
+  // A view the table made, as its threads leave it: kept on the table's
+  // message thread under the module mutex, shown or hidden under its stage's
+  // lock (the slide menu's slide ends on the render thread).
+  bool Shown(const std::shared_ptr<tndpokerlib::ITndAppCommonUIView>& kept) {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    if (!kept) return false;
+    const std::shared_ptr<libvint::IDisplayObject> root = kept->GetRootObject();
+    const tndpokerlib::CTndStageLock stageLock(root ? root->GetStage() : nullptr);
+    return kept->IsShown();
+  }
+
   std::shared_ptr<chrometest::CTilingManagerDouble> m_tiling = std::make_shared<chrometest::CTilingManagerDouble>();
   std::shared_ptr<CActionUIKeepingTheButton> m_actions;
   std::shared_ptr<tndpokerlib::ITndPokerTableInfoCtrl> m_info;
@@ -99,7 +111,7 @@ TEST_F(CTableChromeOnTableTest, TheTablesTilingRequestShowsTheGridPopupOnItsModa
   auto* own = dynamic_cast<libvint::CDisplayObject*>(m_info->GetRootObject().get());
   ASSERT_NE(own, nullptr);
   own->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_TILING_POPUP, CTndVariant());
-  ASSERT_TRUE(PassUntil([&] { return m_tilingPopup && m_tilingPopup->IsShown(); }));
+  ASSERT_TRUE(PassUntil([&] { return Shown(m_tilingPopup); }));
   auto* popup = dynamic_cast<tndpokerlib::CTndWindowsTilingPopup*>(m_tilingPopup.get());
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->GetSelectedColumns(), 3) << "the table's module's grid";
@@ -115,7 +127,7 @@ TEST_F(CTableChromeOnTableTest, TheMainMenuButtonOpensTheMenuAndHidesItself) {
   auto* button = dynamic_cast<libvint::CDisplayObject*>(own->GetStage()->FindObjectByName("tableMainMenuButton"));
   ASSERT_NE(button, nullptr);
   button->PostMessage(514, CTndVariant());
-  ASSERT_TRUE(PassUntil([&] { return m_menu->IsShown(); })) << "slid in on the window's juggler";
+  ASSERT_TRUE(PassUntil([&] { return Shown(m_menu); })) << "slid in on the window's juggler";
   EXPECT_FALSE(button->IsVisible());
   EXPECT_TRUE(PassUntil([&] { return m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_OPEN_SLIDE_MENU) > 0; }));
 }

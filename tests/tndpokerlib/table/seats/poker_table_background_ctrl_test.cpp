@@ -128,10 +128,13 @@ TEST_F(CBackgroundCtrlTest, PortraitLayoutsGetTheirPartsOrTheDefault) {
   auto portrait = std::make_shared<libvint::CStage>(Window(0).Get());
   portrait->SetSize(600, 800);
   portrait->SetViewportRect({0, 0, 600, 800});
+  // Locked only while it is built: held across the waits, which unlock the
+  // landscape stage and lock it again, it would take the two locks in both orders.
   portrait->Lock();
   auto portraitRoot = std::dynamic_pointer_cast<libvint::CDisplayObject>(
       Creator().CreateFromDefinition(seatstest::Def(Root("portrait"))));
   portrait->AddChild(portraitRoot);
+  portrait->Unlock();
   m_control->SelectBackground(1);
   ASSERT_TRUE(Until([&] { return m_control->GetCurrentBackgroundId() == 1; }));
   m_control->SelectBackground(2);
@@ -150,7 +153,6 @@ TEST_F(CBackgroundCtrlTest, PortraitLayoutsGetTheirPartsOrTheDefault) {
   EXPECT_NE(m_assets->GetTexture("1-0p"), nullptr);
   m_control->SetColor(0xFF808080u);
   EXPECT_EQ(m_control->GetImage(1, 2)->GetColor(), 0xFF808080u);
-  portrait->Unlock();
 }
 
 TEST_F(CBackgroundCtrlTest, AnAnswerAfterTheControlIsGoneReachesNobody) {

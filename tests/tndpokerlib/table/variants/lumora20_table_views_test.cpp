@@ -13,6 +13,7 @@
 #include "tests/libvint/core/test_window.h"
 #include "tests/support/juggler_walks.h"
 #include "tests/tndpokerlib/table/variants/lumora20_table_test_support.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/formats/lumora20_progress_to_level_up_view.h"
 #include "tndpokerlib/table/formats/lumora20_table_big_pot_post_flop_scene.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
@@ -75,6 +76,13 @@ class Lumora20TableViewsTest : public CFastCashTableTest {
     return PassUntil([&] { return walks->Count() >= 2; });
   }
   void AdvanceMs(int64_t ms) { m_nowNs += ms * 1'000'000; }
+  // Read under the stage's lock, as the scene's delayed calls on the render
+  // thread change it.
+  bool SceneShown() {
+    const std::shared_ptr<libvint::IDisplayObject> root = m_scene->GetRootObject();
+    const tndpokerlib::CTndStageLock lock(root ? root->GetStage() : nullptr);
+    return m_scene->IsShown();
+  }
 
   std::shared_ptr<CLumora20TableBigPotPostFlopScene> m_scene;
   std::shared_ptr<CLumora20ProgressToLevelUpView> m_view;
@@ -88,9 +96,9 @@ TEST_F(Lumora20TableViewsTest, TheSceneShowsOnceAtThirtyBigBlindsOfCollectedPots
   EXPECT_EQ(table->GetBigPotThreshold(), 30);
   Play(*table, HandUntil("flop", {{"[[300,0]]", "[[2999,0]]"}}));
   Play(*table, {HandLine("flop", {{"[[300,0]]", "[[2999,0]]"}})});
-  EXPECT_FALSE(m_scene->IsShown()) << "2999: one cent short of 30 big blinds of 100";
+  EXPECT_FALSE(SceneShown()) << "2999: one cent short of 30 big blinds of 100";
   Play(*table, {HandLine("flop", {{"[[300,0]]", "[[3000,0]]"}})});
-  EXPECT_TRUE(m_scene->IsShown()) << "3000";
+  EXPECT_TRUE(SceneShown()) << "3000";
   ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN, 1));
   const CTndVariant frames = m_scene->GetGeneratedKeyFrames("bigPotPostFlopSceneBurst", 2);
   std::vector<int32_t> times;
@@ -103,11 +111,11 @@ TEST_F(Lumora20TableViewsTest, TheSceneShowsOnceAtThirtyBigBlindsOfCollectedPots
   Play(*table, {HandLine("turn", {{"[[700,0]]", "[[9000,0]]"}})});
   EXPECT_EQ(Posted(tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN), 1u) << "once per hand";
   Play(*table, HandUntil("blinds", {{"\"hid\":9001", "\"hid\":9002"}}));
-  EXPECT_FALSE(m_scene->IsShown()) << "a new hand hides it";
+  EXPECT_FALSE(SceneShown()) << "a new hand hides it";
   ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN, 1));
   Play(*table, HandUntil("flop", {{"\"hid\":9001", "\"hid\":9003"}, {"[[300,0]]", "[[5000,0]]"}}));
   Play(*table, {HandLine("flop", {{"\"hid\":9001", "\"hid\":9003"}, {"[[300,0]]", "[[5000,0]]"}})});
-  EXPECT_TRUE(m_scene->IsShown()) << "the next hand may show it again";
+  EXPECT_TRUE(SceneShown()) << "the next hand may show it again";
 }
 
 TEST_F(Lumora20TableViewsTest, TheSceneHidesItselfAfterItsTimeOnTheWindowsJuggler) {
@@ -121,14 +129,14 @@ TEST_F(Lumora20TableViewsTest, TheSceneHidesItselfAfterItsTimeOnTheWindowsJuggle
   ASSERT_FALSE(HasFatalFailure());
   Play(*table, HandUntil("flop", {{"[[300,0]]", "[[4000,0]]"}}));
   Play(*table, {HandLine("flop", {{"[[300,0]]", "[[4000,0]]"}})});
-  ASSERT_TRUE(m_scene->IsShown());
+  ASSERT_TRUE(SceneShown());
   const int64_t shownAt = juggler->GetElapsedTime();
   AdvanceMs(1999);
   ASSERT_TRUE(PassUntilWalked(*juggler));
   ASSERT_EQ(juggler->GetElapsedTime(), shownAt + 1999);
-  EXPECT_TRUE(m_scene->IsShown()) << "still shown at 1999 ms";
+  EXPECT_TRUE(SceneShown()) << "still shown at 1999 ms";
   AdvanceMs(1);
-  ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); })) << "hidden at 2000 ms";
+  ASSERT_TRUE(PassUntil([&] { return !SceneShown(); })) << "hidden at 2000 ms";
   EXPECT_EQ(juggler->GetElapsedTime() - shownAt, 2000) << "the scene's 2000 ms";
   ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN, 1));
 }
@@ -155,7 +163,11 @@ TEST_F(Lumora20TableViewsTest, TheLevelViewFollowsTheServersTextsAndDropsOtherGa
   Play(*table, {R"({"tags":["lumora20","topstack"],"payLoad":{"gameid":101,"has_sensei":true,"topstack":9000}})"});
   EXPECT_TRUE(sensei->IsVisible()) << "the table's own game";
   Play(*table, {R"({"tags":["lumora20","xp"],"payLoad":{"level":2,"count":4,"levelUp":10}})"});
-  ASSERT_TRUE(PassUntil([&] { return m_view->GetCurrentCount() == 4; })) << "filled on the window's juggler";
+  ASSERT_TRUE(PassUntil([&] {
+    // Filled by a tween's callback on the render thread, under the stage's lock.
+    const tndpokerlib::CTndStageLock lock(ui);
+    return m_view->GetCurrentCount() == 4;
+  })) << "filled on the window's juggler";
 }
 
 }  // namespace

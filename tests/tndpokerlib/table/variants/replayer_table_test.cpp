@@ -59,6 +59,16 @@ class CTestReplayer : public CReplayerTableLibBase {
     return m_applied;
   }
   bool IsLoaded() const { return m_loaded; }
+  // The hand and the bar's state, which the table's message thread changes
+  // under the module mutex.
+  uint64_t HandId() {
+    const std::lock_guard lock(GetModuleMutex());
+    return GetHandId();
+  }
+  bool BarStopped() {
+    const std::lock_guard lock(GetModuleMutex());
+    return GetReplayBar()->IsStopped();
+  }
   using CReplayerTableLibBase::PromotionWidget;
   // Runs as the game stage is built, on the table's thread.
   void OnBuild(std::function<void()> hook) { m_onBuild = std::move(hook); }
@@ -315,7 +325,7 @@ TEST_F(ReplayerTableTest, LocalHandOpensAtItsEndStoppedAndPlayRunsToTheEnd) {
   ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
   EXPECT_EQ(table->Applied().back(), "finished") << "the end state of the hand";
   ASSERT_TRUE(table->GetReplayBar());
-  EXPECT_TRUE(table->GetReplayBar()->IsStopped());
+  EXPECT_TRUE(table->BarStopped());
   EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_REPLAYER_READY), 1);
 
   void* part = nullptr;
@@ -330,11 +340,11 @@ TEST_F(ReplayerTableTest, LocalHandOpensAtItsEndStoppedAndPlayRunsToTheEnd) {
   auto play = std::dynamic_pointer_cast<libvint::CDisplayObject>(ui->FindObjectByNameShared("tableReplayUIButtonPlay"));
   ASSERT_TRUE(play);
   play->PostMessage(514, CTndVariant());
-  ASSERT_TRUE(PassUntil([&] { return !table->GetReplayBar()->IsStopped(); }));
+  ASSERT_TRUE(PassUntil([&] { return !table->BarStopped(); }));
   // One step every 800 ms: longer than one guard time.
   bool stopped = false;
   for (int round = 0; round < 4 && !stopped; ++round) {
-    stopped = PassUntil([&] { return table->GetReplayBar()->IsStopped(); });
+    stopped = PassUntil([&] { return table->BarStopped(); });
   }
   ASSERT_TRUE(stopped);
   const std::vector<std::string> all = table->Applied();
@@ -444,7 +454,7 @@ TEST_F(ReplayerTableTest, StepsAndGoTosMoveOverTheShownSteps) {
   const size_t before = table->Applied().size();
   table->GetReplayBar()->SetStopped(false);
   Control(*table, tndpokerlib::VRM_TNDPOKERLIB_REPLAY_NEXT_STEP);
-  ASSERT_TRUE(PassUntil([&] { return table->GetReplayBar()->IsStopped(); }));
+  ASSERT_TRUE(PassUntil([&] { return table->BarStopped(); }));
   EXPECT_EQ(table->Applied().size(), before) << "the two skipped steps never loop";
 }
 
@@ -457,7 +467,7 @@ TEST_F(ReplayerTableTest, ReplayHandPostsAndReusesTheTableForAnotherHand) {
       9003, "", {}, [](CTestReplayer& loading) { EXPECT_FALSE(loading.ReplayHand(9004)) << "while loading"; });
   ASSERT_TRUE(table);
   ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
-  EXPECT_EQ(table->GetHandId(), 9003u);
+  EXPECT_EQ(table->HandId(), 9003u);
 
   const size_t before = table->Applied().size();
   {
@@ -467,7 +477,7 @@ TEST_F(ReplayerTableTest, ReplayHandPostsAndReusesTheTableForAnotherHand) {
     EXPECT_TRUE(table->ReplayHand(9004));
     EXPECT_EQ(table->GetHandId(), 9003u) << "taken over on the replayer's own thread";
   }
-  ASSERT_TRUE(PassUntil([&] { return table->GetHandId() == 9004u && table->Applied().size() > before; }));
+  ASSERT_TRUE(PassUntil([&] { return table->HandId() == 9004u && table->Applied().size() > before; }));
   EXPECT_EQ(table->Applied().back(), "finished");
   ASSERT_TRUE(table->GetHandRecord());
   EXPECT_EQ(table->GetHandRecord()->handId, 9004u);
@@ -490,12 +500,12 @@ TEST_F(ReplayerTableTest, TheTablesManagerOpensReplayerTableAndHandsTheNextHandT
   auto table = std::dynamic_pointer_cast<CTestReplayer>(manager->GetTableByInstance("rp9301"));
   ASSERT_TRUE(table);
   ASSERT_TRUE(PassUntil([&] { return !table->Applied().empty() && table->Applied().back() == "finished"; }));
-  EXPECT_EQ(table->GetHandId(), 9301u);
+  EXPECT_EQ(table->HandId(), 9301u);
 
   EXPECT_NE(manager->OpenTableByKind(tndpokerlib::kTndOpenKindReplayer,
                                      ParseJson(R"({"handId": 9302, "instanceId": "rp9301"})")),
             tndpokerlib::kTndOpenFailed);
-  ASSERT_TRUE(PassUntil([&] { return table->GetHandId() == 9302u; }));
+  ASSERT_TRUE(PassUntil([&] { return table->HandId() == 9302u; }));
   EXPECT_EQ(Modules()->GetGameModulesCount(), modules + 1) << "the open replayer took the second hand";
   EXPECT_EQ(manager->GetTableByInstance("rp9301"), table);
   manager->Shutdown();
@@ -545,7 +555,7 @@ TEST_F(ReplayerTableTest, BarRowsFollowTheCursorAndTheNeighbouringHandsOfTheTabl
   };
   for (const auto& row : rows) {
     if (row.control != 0) Shown(*table, row.control);
-    EXPECT_TRUE(PassUntil([&] { return table->GetHandId() == row.hand; })) << row.control;
+    EXPECT_TRUE(PassUntil([&] { return table->HandId() == row.hand; })) << row.control;
     EXPECT_EQ(BarState(*table), row.bar) << row.control;
   }
 }
