@@ -16,6 +16,7 @@
 #include "app/tickets/cash_games_tickets_stacks.h"
 #include "app/tickets/tournament_tickets_list_view_data_provider.h"
 #include "app/tickets/tournament_tickets_stacks.h"
+#include "foundation/defparser/def_parser_exception.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/record_members.h"
 #include "tndpokerlib/data/poker_db_cash_games_table.h"
@@ -58,8 +59,14 @@ CTndVariant ProviderDefinitions() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   CTndVariant input;
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  if (!parser.ParseVariant(input) || !TndRecord::IsMap(input)) return 0;
+  // A text the parser refuses is no server message: the tables never see it.
+  try {
+    tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
+    parser.ParseVariant(input);
+  } catch (const tnddefparser::CTndDefParserException&) {
+    return 0;
+  }
+  if (!TndRecord::IsMap(input)) return 0;
   tndpokerlib::CTndPokerDBTournamentTicketsTable tournamentTickets(nullptr, [] { return kNow; });
   tndpokerlib::CTndPokerDBCashGamesTicketsTable cashTickets(nullptr, [] { return kNow; });
   tndpokerlib::CTndPokerDBCashGamesTable cashGames(nullptr);
@@ -81,10 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<const tndpokerlib::__STournamentTicketDBTableRecord__*> tournamentList;
   std::vector<tndpokerlib::__STournamentTicketDBTableRecord__> tournamentRecords;
+  // The table's lists hold each ticket once, however often the reply named it.
+  std::set<uint32_t> listed;
   for (const TndVariantPtr& row : TndRecord::ListMember(input, "tourtickets")) {
     const uint32_t id = row ? TndRecord::UInt32(TndRecord::Element(*row, 0)) : 0;
     tndpokerlib::__STournamentTicketDBTableRecord__ record;
-    if (tournamentTickets.GetTicket(id, record)) tournamentRecords.push_back(record);
+    if (listed.insert(id).second && tournamentTickets.GetTicket(id, record)) tournamentRecords.push_back(record);
   }
   for (const auto& record : tournamentRecords) tournamentList.push_back(&record);
   STalmirSelectorServices services;

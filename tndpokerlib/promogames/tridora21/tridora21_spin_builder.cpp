@@ -42,10 +42,12 @@ void ReadBattles(const CTndVariant& definition, STridora21SpinTuning& tuning) {
       TndRecord::ReadNumber(values[1], high) != TndRecord::ENumberRead::FOUND) {
     return;
   }
-  low = std::max(low, 1);
+  // Each battle is a few turns of key frames: a definition never makes it
+  // endless. The low end is capped first, so that the one above it cannot
+  // overflow.
+  low = std::clamp(low, 1, STridora21SpinTuning::kMaxBattles);
   if (high < low) high = low + 1;
-  // Each battle is a few turns of key frames: a definition never makes it endless.
-  tuning.battlesMin = std::min(low, STridora21SpinTuning::kMaxBattles);
+  tuning.battlesMin = low;
   tuning.battlesMax = std::min(high, STridora21SpinTuning::kMaxBattles);
 }
 

@@ -314,6 +314,7 @@ TEST(Tridora21SpinBuilderTest, TheTuningIsClampedToPlayableValues) {
       {R"({"numberOfBattles":{"a":2,"b":3}})", 30.0f, tuning(70, 2000, 5000, 1, 0.3f, 750, 0.5f, 2, 3)},
       {R"({"numberOfBattles":[1,1000000]})", 30.0f, tuning(70, 2000, 5000, 1, 0.3f, 750, 0.5f, 1, 10)},
       {R"({"numberOfBattles":[40,2]})", 30.0f, tuning(70, 2000, 5000, 1, 0.3f, 750, 0.5f, 10, 10)},
+      {R"({"numberOfBattles":[2147483647,0]})", 30.0f, tuning(70, 2000, 5000, 1, 0.3f, 750, 0.5f, 10, 10)},
   };
   for (const SCase& test : cases) {
     SCOPED_TRACE(test.definition);
