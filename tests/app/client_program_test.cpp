@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -26,8 +26,7 @@
 #include "platform/headless_window_system.h"
 #include "platform/instance_gate.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tools/launcher/child_launcher.h"
 
 namespace {
 
@@ -72,33 +71,17 @@ class CClientHome {
       if (const char* value = std::getenv(inherited)) variables[inherited] = value;
     }
     for (const auto& [name, value] : extra) variables[name] = value;
-    std::vector<std::string> texts = {TND_CLIENT_PATH};
-    texts.insert(texts.end(), arguments.begin(), arguments.end());
-    const size_t argumentCount = texts.size();
-    for (const auto& [name, value] : variables) texts.push_back(name + "=" + value);
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    for (size_t index = 0; index < texts.size(); ++index) {
-      (index < argumentCount ? argv : envp).push_back(texts[index].data());
-    }
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t everySignal;
-    sigfillset(&everySignal);
-    posix_spawnattr_setsigdefault(&attributes, &everySignal);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!stderrPath.empty()) {
-      posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    }
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, TND_CLIENT_PATH, &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return spawned == 0 ? child : 0;
+    SChildProgram program;
+    program.arguments = {TND_CLIENT_PATH};
+    program.arguments.insert(program.arguments.end(), arguments.begin(), arguments.end());
+    program.environment.emplace();
+    for (const auto& [name, value] : variables) program.environment->push_back(name + "=" + value);
+    const int errors =
+        stderrPath.empty() ? -1 : open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (errors >= 0) program.descriptors = {{errors, STDERR_FILENO}};
+    const pid_t child = CChildLauncher::Start(program);
+    if (errors >= 0) close(errors);
+    return child > 0 ? child : 0;
   }
 
   // The exit code of a started client, -1000 when it did not exit normally.

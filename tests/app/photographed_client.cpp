@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include "libvint/media/png_loader.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
+#include "tools/launcher/child_launcher.h"
 
 namespace apptest {
 
@@ -30,15 +30,11 @@ pid_t StartPhotographedClient(const COperatorDouble& operatorDouble, const CTemp
   std::filesystem::create_directories(home.Path() + "run");
   std::filesystem::permissions(home.Path() + "run", std::filesystem::perms::owner_all);
   texts.insert(texts.begin(), TND_SCREENSHOT_PATH);
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, TND_SCREENSHOT_PATH, nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
-  return child;
+  SChildProgram program;
+  program.arguments = std::move(texts);
+  program.environment = std::move(environment);
+  const pid_t child = CChildLauncher::Start(program);
+  return child > 0 ? child : 0;
 }
 
 bool StopPhotographedClient(pid_t child) {

@@ -1,6 +1,5 @@
 #include "platform/instance_gate.h"
 
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "tests/support/temp_dir.h"
+#include "tools/launcher/child_launcher.h"
 
 extern char** environ;
 
@@ -66,14 +66,11 @@ class CInstanceGateTest : public testing::Test {
     std::vector<std::string> environment = {std::string(kFolderVariable) + "=" + m_runtime.Path(),
                                             std::string(kNameVariable) + "=" + kName};
     for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
-    std::vector<char*> argv;
-    for (std::string& s : strings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& s : environment) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    SChildProgram program;
+    program.arguments = std::move(strings);
+    program.environment = std::move(environment);
+    const pid_t child = CChildLauncher::Start(program);
+    if (child < 0) return -1;
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);

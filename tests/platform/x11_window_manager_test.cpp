@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -20,14 +19,13 @@
 #include "platform/x11_window_system.h"
 #include "tests/platform/window_system_recorder.h"
 #include "tests/support/xvfb.h"
+#include "tools/launcher/child_launcher.h"
 
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
-
-extern char** environ;
 
 namespace {
 
@@ -66,23 +64,15 @@ class X11WindowManagerTest : public ::testing::Test {
     m_recorder.reset();
     m_system.reset();
     if (m_peer != nullptr) XCloseDisplay(m_peer);
-    if (m_openbox > 0) {
-      kill(m_openbox, SIGTERM);
-      waitpid(m_openbox, nullptr, 0);
-    }
+    if (m_openbox > 0) CChildLauncher::Stop(m_openbox, SIGTERM);
   }
 
   bool StartOpenbox() {
-    const std::string display = "DISPLAY=" + m_xvfb.Name();
-    std::vector<std::string> environment{display, "HOME=/nonexistent"};
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    char program[] = "openbox";
-    char noSession[] = "--sm-disable";
-    char* argv[] = {program, noSession, nullptr};
-    return posix_spawnp(&m_openbox, program, nullptr, nullptr, argv, envp.data()) == 0 &&
-           waitpid(m_openbox, nullptr, WNOHANG) == 0;
+    SChildProgram program;
+    program.arguments = {"openbox", "--sm-disable"};
+    program.environment = {"DISPLAY=" + m_xvfb.Name(), "HOME=/nonexistent"};
+    m_openbox = CChildLauncher::Start(program);
+    return m_openbox > 0 && waitpid(m_openbox, nullptr, WNOHANG) == 0;
   }
 
   // Pumps the system (unless told not to, for a system that lags behind the

@@ -2,11 +2,11 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
-#include <vector>
+
+#include "tools/launcher/child_launcher.h"
 
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
 #include <X11/Xlib.h>
@@ -32,15 +32,12 @@ bool HasWmState(Display* display, Window window) {
 }  // namespace
 
 COpenbox::COpenbox(const std::string& display) {
+  SChildProgram program;
+  program.arguments = {"openbox", "--sm-disable"};
   // Its own home: no user's configuration or session reaches the tests.
-  std::vector<std::string> environment{"DISPLAY=" + display, "HOME=/nonexistent"};
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  char program[] = "openbox";
-  char noSession[] = "--sm-disable";
-  char* argv[] = {program, noSession, nullptr};
-  if (posix_spawnp(&m_pid, program, nullptr, nullptr, argv, envp.data()) != 0) {
+  program.environment = {"DISPLAY=" + display, "HOME=/nonexistent"};
+  m_pid = CChildLauncher::Start(program);
+  if (m_pid < 0) {
     m_pid = 0;
     m_failure = "openbox is not installed";
     return;
@@ -50,8 +47,7 @@ COpenbox::COpenbox(const std::string& display) {
 
 COpenbox::~COpenbox() {
   if (m_pid <= 0) return;
-  kill(m_pid, SIGTERM);
-  waitpid(m_pid, nullptr, 0);
+  CChildLauncher::Stop(m_pid, SIGTERM);
 }
 
 // Openbox manages the screen once a window mapped on it gets its WM_STATE.

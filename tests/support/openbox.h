@@ -7,8 +7,8 @@
 // Debian's openbox managing the windows of an X server, so that a test's
 // windows get real frames and are placed, mapped and moved the way a
 // player's desktop does it. Ready once the constructor returns (openbox then
-// manages a probe window); stopped by the destructor. Owned by the thread
-// that made it.
+// manages a probe window); stopped by the destructor, and ended with the test
+// program, should it die first. Owned by the thread that made it.
 //   CXvfb xvfb; COpenbox openbox(xvfb.Name()); if (!openbox.Running()) TND_X11_UNAVAILABLE() << openbox.Failure();
 class COpenbox {
  public:

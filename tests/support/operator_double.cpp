@@ -3,8 +3,6 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-extern char** environ;
+#include "tools/launcher/child_launcher.h"
 
 namespace {
 
@@ -97,24 +95,17 @@ void COperatorDouble::Start(const std::vector<std::string>& extraArguments) {
     close(input[1]);
     return;
   }
-  std::vector<std::string> arguments = {TND_OPERATORD_PYTHON3, TND_OPERATORD_SCRIPT};
-  arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  SChildProgram program;
+  program.arguments = {TND_OPERATORD_PYTHON3, TND_OPERATORD_SCRIPT};
+  program.arguments.insert(program.arguments.end(), extraArguments.begin(), extraArguments.end());
+  program.descriptors = {{input[0], STDIN_FILENO}, {output[1], STDOUT_FILENO}};
+  m_pid = CChildLauncher::Start(program);
   close(input[0]);
   close(output[1]);
   m_stdinFd = input[1];
   m_stdoutFd = output[0];
-  if (spawned != 0) {
-    m_pid = -1;
-    std::fprintf(stderr, "operatord: cannot start %s\n", argv[0]);
+  if (m_pid < 0) {
+    std::fprintf(stderr, "operatord: cannot start %s\n", TND_OPERATORD_PYTHON3);
     return;
   }
   // The double announces itself once prosody and its component are up.

@@ -2,15 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
-#include <vector>
 
-extern char** environ;
+#include "tools/launcher/child_launcher.h"
 
 namespace {
 
@@ -50,28 +47,19 @@ void CTestHttpServer::Start(const std::string& certificateFile, const std::strin
     close(input[1]);
     return;
   }
-  std::vector<std::string> arguments = {TND_PYTHON3, TND_TESTHTTPD_SCRIPT, "--exit-on-eof"};
+  SChildProgram program;
+  program.arguments = {TND_PYTHON3, TND_TESTHTTPD_SCRIPT, "--exit-on-eof"};
   if (m_tls) {
-    arguments.insert(arguments.end(), {"--tls-cert", certificateFile, "--tls-key", keyFile});
+    program.arguments.insert(program.arguments.end(), {"--tls-cert", certificateFile, "--tls-key", keyFile});
   }
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  program.descriptors = {{input[0], STDIN_FILENO}, {output[1], STDOUT_FILENO}};
+  m_pid = CChildLauncher::Start(program);
   close(input[0]);
   close(output[1]);
   m_stdinFd = input[1];
   m_stdoutFd = output[0];
-  if (spawned != 0) {
-    m_pid = -1;
-    std::fprintf(stderr, "testhttpd: cannot start %s\n", argv[0]);
+  if (m_pid < 0) {
+    std::fprintf(stderr, "testhttpd: cannot start %s\n", TND_PYTHON3);
     return;
   }
   const std::string line = ReadLine(m_stdoutFd);
@@ -85,11 +73,7 @@ void CTestHttpServer::Start(const std::string& certificateFile, const std::strin
 }
 
 void CTestHttpServer::Stop() {
-  if (m_pid > 0) {
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-  }
+  if (m_pid > 0) CChildLauncher::Stop(m_pid, SIGTERM);
   if (m_stdinFd >= 0) {
     close(m_stdinFd);
   }

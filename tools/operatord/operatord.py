@@ -121,10 +121,21 @@ def free_port():
             return port
 
 
+# Loaded once: a child forked from a threaded double may not load a library.
+LIBC = ctypes.CDLL("libc.so.6", use_errno=True)
+
+
 def die_with_parent():
-    """Run in the child before exec: it gets SIGKILL when the double dies."""
+    """Returns what a child runs before exec so that it gets SIGKILL when the
+    double dies, even if the double died before the child asked for it."""
     PR_SET_PDEATHSIG = 1
-    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+    parent = os.getpid()
+
+    def ask():
+        LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+        if os.getppid() != parent:
+            os._exit(1)
+    return ask
 
 
 class Journal:
@@ -172,7 +183,7 @@ class Prosody:
             config.write(text)
         output = open(os.path.join(self.folder, "prosody-output.txt"), "ab")
         self.process = subprocess.Popen(["prosody", "--config", self.config_file, "-F"], stdin=subprocess.DEVNULL,
-                                        stdout=output, stderr=output, preexec_fn=die_with_parent)
+                                        stdout=output, stderr=output, preexec_fn=die_with_parent())
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
@@ -185,7 +196,8 @@ class Prosody:
 
     def add_account(self, user, password):
         result = subprocess.run(["prosodyctl", "--config", self.config_file, "register", user, XMPP_DOMAIN, password],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                preexec_fn=die_with_parent())
         if result.returncode != 0:
             raise RuntimeError("prosodyctl could not register " + user)
 

@@ -19,7 +19,6 @@
 // into place), so that a caller can look at a run while it goes on.
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <X11/Xlib.h>
@@ -41,6 +40,7 @@
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
 #include "platform/gpu/rgba_image.h"
+#include "tools/launcher/child_launcher.h"
 #include "tools/xvfb/xvfb_server.h"
 
 extern char** environ;
@@ -124,13 +124,6 @@ std::optional<SOptions> ParseOptions(int argc, char** argv) {
   return options;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& each : strings) pointers.push_back(each.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 // The program's environment with the display, the back-end and the frame
 // count set.
 std::vector<std::string> ClientEnvironment(const SOptions& options, const CXvfbServer& server) {
@@ -147,14 +140,14 @@ std::vector<std::string> ClientEnvironment(const SOptions& options, const CXvfbS
   return environment;
 }
 
+// The client dies with this program, as its X server does.
 std::optional<pid_t> StartClient(const SOptions& options, const CXvfbServer& server) {
-  std::vector<std::string> args = {options.client};
-  args.insert(args.end(), options.clientArguments.begin(), options.clientArguments.end());
-  std::vector<char*> argv = Pointers(args);
-  std::vector<std::string> environment = ClientEnvironment(options, server);
-  std::vector<char*> envp = Pointers(environment);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, options.client.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return std::nullopt;
+  SChildProgram program;
+  program.arguments = {options.client};
+  program.arguments.insert(program.arguments.end(), options.clientArguments.begin(), options.clientArguments.end());
+  program.environment = ClientEnvironment(options, server);
+  const pid_t pid = CChildLauncher::Start(program);
+  if (pid < 0) return std::nullopt;
   return pid;
 }
 

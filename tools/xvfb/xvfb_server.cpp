@@ -1,15 +1,13 @@
 #include "tools/xvfb/xvfb_server.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 
-extern char** environ;
+#include "tools/launcher/child_launcher.h"
 
 namespace {
 
@@ -33,8 +31,7 @@ CXvfbServer::CXvfbServer(std::vector<std::string> extraArguments) { Start(extraA
 
 CXvfbServer::~CXvfbServer() {
   if (m_pid == 0) return;
-  kill(m_pid, SIGTERM);
-  waitpid(m_pid, nullptr, 0);
+  CChildLauncher::Stop(m_pid, SIGTERM);
 }
 
 void CXvfbServer::Start(const std::vector<std::string>& extraArguments) {
@@ -43,39 +40,33 @@ void CXvfbServer::Start(const std::vector<std::string>& extraArguments) {
     m_failure = "no pipe for Xvfb";
     return;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // The child gets the write end without close-on-exec, as descriptor 3.
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-  // None of the test run's descriptors either: a server its test left behind
-  // (a crashed test ends without stopping it) would hold the runner's output
-  // pipe open, and the runner would wait on it until its time-out.
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // None of the test run's descriptors: a server still ending after its
+  // test would hold the runner's output pipe open, and the runner would wait
+  // on it.
+  const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+  SChildProgram program;
   // Without -noreset the server starts over whenever its last client leaves,
   // refusing connections meanwhile; tests connect and leave all the time.
-  std::vector<std::string> args = {"Xvfb", "-displayfd", "3",         "-screen", "0",       "1280x1024x24",
-                                   "-dpi", "96",         "-nolisten", "tcp",     "-noreset"};
-  args.insert(args.end(), extraArguments.begin(), extraArguments.end());
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  program.arguments = {"Xvfb", "-displayfd", "3",         "-screen", "0",       "1280x1024x24",
+                       "-dpi", "96",         "-nolisten", "tcp",     "-noreset"};
+  program.arguments.insert(program.arguments.end(), extraArguments.begin(), extraArguments.end());
+  program.descriptors = {{nothing, 0}, {nothing, 1}, {nothing, 2}, {fds[1], 3}};
+  // Ended by SIGTERM, Xvfb removes its lock file and socket.
+  program.deathSignal = SIGTERM;
+  const pid_t pid = CChildLauncher::Start(program);
+  if (nothing >= 0) close(nothing);
   close(fds[1]);
-  if (spawned != 0) {
+  if (pid < 0) {
     close(fds[0]);
-    m_pid = 0;
     m_failure = "Xvfb cannot be started (is the xvfb package installed?)";
     return;
   }
+  m_pid = pid;
   const std::string number = ReadDisplayNumber(fds[0]);
   close(fds[0]);
   struct stat socketInfo {};
   if (number.empty() || stat(("/tmp/.X11-unix/X" + number).c_str(), &socketInfo) != 0) {
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
+    CChildLauncher::Stop(m_pid, SIGTERM);
     m_pid = 0;
     m_failure = "Xvfb exited before accepting connections";
     return;

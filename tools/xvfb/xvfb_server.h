@@ -8,7 +8,8 @@
 // A virtual X server for the tools and the tests, never for the client: Xvfb
 // on a display number it finds free, ready once the constructor returns (it
 // reports its number on -displayfd when it accepts connections, so nothing
-// waits a fixed time), stopped by the destructor. The screen is
+// waits a fixed time), stopped by the destructor, and ended with the
+// process, should it die first (CChildLauncher). The screen is
 // 1280 x 1024 x 24 at 96 DPI. Owned by the thread that made it.
 //   CXvfbServer server; if (!server.Running()) return Fail(server.Failure());
 //   XOpenDisplay(server.Name().c_str());

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,8 @@
 #include <random>
 #include <sstream>
 #include <thread>
+
+#include "tools/launcher/child_launcher.h"
 
 namespace tndpokerlib {
 
@@ -65,21 +66,16 @@ std::string ReadFile(const std::string& path) {
 // Runs the program found on PATH with its output into the file; the child
 // dies with the test program.
 pid_t Spawn(const std::vector<std::string>& arguments, const std::string& outputFile) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  if (out >= 0) {
-    dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-  }
-  const int in = open("/dev/null", O_RDONLY);
-  if (in >= 0) dup2(in, STDIN_FILENO);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
+  const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  SChildProgram program;
+  program.arguments = arguments;
+  if (out >= 0) program.descriptors = {{out, STDOUT_FILENO}, {out, STDERR_FILENO}};
+  if (in >= 0) program.descriptors.push_back({in, STDIN_FILENO});
+  const pid_t pid = CChildLauncher::Start(program);
+  if (out >= 0) close(out);
+  if (in >= 0) close(in);
+  return pid;
 }
 
 }  // namespace
