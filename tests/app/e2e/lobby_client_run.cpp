@@ -156,12 +156,14 @@ int32_t CLobbyClientRun::Run(const std::string& commandLine, TStep step) {
 
 void CLobbyClientRun::RequestPicture(libvint::IWindow* window) {
   if (window == nullptr) window = MainWindow();
-  if (window != nullptr && window != MainWindow() && m_watchedWindows.insert(window).second) {
+  if (window != nullptr && window != MainWindow()) {
     if (!m_frameListener) {
       m_frameListener = libvint::CEventListener::Create("eventRenderFrameFinished", [this](libvint::IEvent* event) {
         OnFrameFinished(static_cast<libvint::IWindow*>(event->GetData()));
       });
     }
+    // At every request (a window keeps a listener once): a window made where
+    // a closed one was is heard of as well.
     window->AddEventListener(m_frameListener);
   }
   m_pictureTaken = false;

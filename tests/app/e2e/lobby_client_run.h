@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -94,9 +93,8 @@ class CLobbyClientRun {
   std::string m_previousDirectory;
   // The window whose next frame is wanted, null while none is.
   std::atomic<libvint::IWindow*> m_pictureWanted{nullptr};
-  // The windows other than the lobby's whose frames the run hears of, and
-  // the listener it holds for them (a window holds its listeners weakly).
-  std::set<libvint::IWindow*> m_watchedWindows;
+  // The listener the run holds for the frames of the windows other than the
+  // lobby's (a window holds its listeners weakly).
   std::shared_ptr<libvint::CEventListener> m_frameListener;
   std::atomic<bool> m_pictureTaken{false};
   int32_t m_framesAsked = 0;
