@@ -101,8 +101,21 @@ bool CTndPokerFlipsPrizeTableCtrlListDataProvider::HasListAttached() {
                      [](const std::weak_ptr<libvint::IDataObserver>& list) { return !list.expired(); });
 }
 
+void CTndPokerFlipsPrizeTableCtrlListDataProvider::DetachOwner() {
+  const std::lock_guard lock(m_ownerLock);
+  m_owner = nullptr;
+}
+
 int32_t CTndPokerFlipsPrizeTableCtrlListDataProvider::LevelCount() const {
+  const std::lock_guard lock(m_ownerLock);
   return m_owner ? m_owner->GetLevelCount() : 0;
+}
+
+bool CTndPokerFlipsPrizeTableCtrlListDataProvider::RowEntry(int32_t position, SPokerFlipsPrizeEntry& entry) const {
+  const std::lock_guard lock(m_ownerLock);
+  if (!m_owner) return false;
+  entry = m_owner->GetLevelEntry(m_owner->GetLevelCount() - 2 - position);
+  return true;
 }
 
 int32_t CTndPokerFlipsPrizeTableCtrlListDataProvider::GetCount() {
@@ -155,7 +168,9 @@ std::shared_ptr<libvint::CDisplayObject> CTndPokerFlipsPrizeTableCtrlListDataPro
     int32_t position, const std::shared_ptr<libvint::CDisplayObject>& convertView) {
   libvint::CDisplayObjectsCreator* creator = m_testCreator ? m_testCreator : GetCreator();
   const int32_t rows = LevelCount() - 1;
-  if (!m_owner || !creator || rows <= 0 || position < 0 || position >= rows) return nullptr;
+  // Copied before the row is made: the table may go away meanwhile.
+  SPokerFlipsPrizeEntry entry;
+  if (!creator || rows <= 0 || position < 0 || position >= rows || !RowEntry(position, entry)) return nullptr;
   if (static_cast<int32_t>(m_rows.size()) <= position) m_rows.resize(static_cast<size_t>(position) + 1);
   const int32_t type = GetItemViewType(position);
   std::shared_ptr<libvint::CDisplayObject> view = convertView;
@@ -163,16 +178,16 @@ std::shared_ptr<libvint::CDisplayObject> CTndPokerFlipsPrizeTableCtrlListDataPro
   if (!view) return nullptr;
   const SPrizeTableItemPaths& paths = GetPaths(m_orientation);
   if (type == kTypeBottom) {
-    BindBottomRow(*view, paths, position);
+    BindBottomRow(*view, paths, position, entry);
   } else {
-    BindConnectedRow(*view, paths, position);
+    BindConnectedRow(*view, paths, position, entry);
   }
   return view;
 }
 
 void CTndPokerFlipsPrizeTableCtrlListDataProvider::BindBottomRow(libvint::CDisplayObject& view,
-                                                                 const SPrizeTableItemPaths& paths, int32_t position) {
-  const SPokerFlipsPrizeEntry& entry = m_owner->GetLevelEntry(LevelCount() - 2 - position);
+                                                                 const SPrizeTableItemPaths& paths, int32_t position,
+                                                                 const SPokerFlipsPrizeEntry& entry) {
   SPrizeTableRowState& state = m_rows[static_cast<size_t>(position)];
   SetText(view, paths.mainText, entry.line1);
   SetText(view, paths.restText, entry.line2);
@@ -182,9 +197,8 @@ void CTndPokerFlipsPrizeTableCtrlListDataProvider::BindBottomRow(libvint::CDispl
 }
 
 void CTndPokerFlipsPrizeTableCtrlListDataProvider::BindConnectedRow(libvint::CDisplayObject& view,
-                                                                    const SPrizeTableItemPaths& paths,
-                                                                    int32_t position) {
-  const SPokerFlipsPrizeEntry& entry = m_owner->GetLevelEntry(LevelCount() - 2 - position);
+                                                                    const SPrizeTableItemPaths& paths, int32_t position,
+                                                                    const SPokerFlipsPrizeEntry& entry) {
   SPrizeTableRowState& state = m_rows[static_cast<size_t>(position)];
   SetText(view, paths.connectedMainText, entry.line1);
   SetText(view, paths.connectedRestText, entry.line2);

@@ -20,6 +20,7 @@ class IEvent;
 namespace tandu_pokerflips {
 
 class CTndPokerFlipsPrizeTableCtrl;
+struct SPokerFlipsPrizeEntry;
 
 // Where a row's elements sit in its view: child index paths, empty for an
 // element the row lacks.
@@ -94,8 +95,9 @@ class CTndPokerFlipsPrizeTableCtrlListDataProvider
   virtual void MarkLevelsReached(int32_t count);
   virtual void OnAnimationStop(libvint::IEvent* event);
 
-  // The table going away: rows answered afterwards are none.
-  void DetachOwner() { m_owner = nullptr; }
+  // The table going away, on the game's thread while the render thread may be
+  // making a row: rows answered afterwards are none.
+  void DetachOwner();
   // The creator rows are made with in place of the engine's (tests).
   void SetDisplayObjectsCreator(libvint::CDisplayObjectsCreator* creator) { m_testCreator = creator; }
   int32_t GetOrientation() const { return m_orientation; }
@@ -106,12 +108,18 @@ class CTndPokerFlipsPrizeTableCtrlListDataProvider
   // Whether a list still shows the provider.
   bool HasListAttached();
   int32_t LevelCount() const;
+  // A copy of the row's level; false once the table has gone.
+  bool RowEntry(int32_t position, SPokerFlipsPrizeEntry& entry) const;
   const CTndVariant& Pattern(int32_t type) const;
-  void BindBottomRow(libvint::CDisplayObject& view, const SPrizeTableItemPaths& paths, int32_t position);
-  void BindConnectedRow(libvint::CDisplayObject& view, const SPrizeTableItemPaths& paths, int32_t position);
+  void BindBottomRow(libvint::CDisplayObject& view, const SPrizeTableItemPaths& paths, int32_t position,
+                     const SPokerFlipsPrizeEntry& entry);
+  void BindConnectedRow(libvint::CDisplayObject& view, const SPrizeTableItemPaths& paths, int32_t position,
+                        const SPokerFlipsPrizeEntry& entry);
   void AnimationStep(libvint::CDisplayObject* element, bool& start, bool& running, libvint::CDisplayObject*& object,
                      float& ratio, float& progress);
 
+  // Guards the owner, which goes away on another thread than the rows' making.
+  mutable std::mutex m_ownerLock;
   CTndPokerFlipsPrizeTableCtrl* m_owner;
   CTndVariant m_landscapePattern;
   CTndVariant m_portraitPattern;

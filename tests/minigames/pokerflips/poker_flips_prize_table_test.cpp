@@ -19,6 +19,7 @@
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/display/frame_layout.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/widgets/iprogress_bar.h"
@@ -510,6 +511,31 @@ TEST_F(PokerFlipsPrizeTableTest, DrivingTheTableWhileTheRenderThreadAdvancesItIs
   for (int32_t row = first; row < first + List().GetNumChildren(); ++row) {
     SCOPED_TRACE(row);
     EXPECT_FALSE(Rows()[row].ticketRunning || Rows()[row].lineRunning);
+  }
+}
+
+// The game lets its table go while the render thread makes a row for the
+// list: here the table goes while the row's view is made. The row shows the
+// level it was asked for, read before the table went.
+TEST_F(PokerFlipsPrizeTableTest, ARowMadeWhileTheTableGoesAwayShowsItsLevel) {
+  const struct {
+    int32_t row;
+    const char* text;
+  } rows[] = {{8, "5 EUR"}, {4, "25 EUR"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    ASSERT_NO_FATAL_FAILURE(Build(0));
+    const std::shared_ptr<Provider> provider = m_table->GetProvider();
+    ASSERT_TRUE(m_creator.RegisterCreator("framelayout", [this](const CTndVariant& record) {
+      m_table.reset();
+      return libvint::CFrameLayout::CreateFromDefinition(record);
+    }));
+    const std::shared_ptr<libvint::CDisplayObject> view = provider->GetView(r.row, nullptr);
+    ASSERT_TRUE(m_creator.RegisterCreator("framelayout", libvint::CFrameLayout::CreateFromDefinition));
+    EXPECT_EQ(m_table, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(TextAt(view.get(), "3/0"), r.text);
+    EXPECT_EQ(provider->GetView(r.row, nullptr), nullptr) << "no rows once the table has gone";
   }
 }
 

@@ -19,6 +19,9 @@
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/game_modules_manager.h"
+#include "libvint/core/ijuggler.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
@@ -149,19 +152,53 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
     m_game = std::dynamic_pointer_cast<Game>(Modules()->GetGameModule(m_moduleId));
     if (!m_game) return false;
     CTndVariant params = ParseJson(R"({"promoGameData": {"tier": 0}})");
-    return Modules()->LoadGameModule(m_moduleId, {}, &params) == 0;
+    if (Modules()->LoadGameModule(m_moduleId, {}, &params) != 0) return false;
+    // The size the game gave its window reaches the render thread before the
+    // clock moves, so the frames it holds back begin at a time they have taken.
+    Drain();
+    return true;
   }
   bool ReadyAfterLogin(const char* gameId = Game::kGameId) {
     if (!Open(gameId)) return false;
     m_game->OnPromoGameMessage(ParseJson(Login(gameId, "[0,0,0]")));
     return Until([&] { return !m_game->IsLoading() && m_game->GetState() == Game::kStateReady; });
   }
-  // Passes with the clock moving on by a frame each, until the condition holds.
+  // Passes until the condition holds, the clock moving on by a step whenever
+  // the window's frames have taken the last one; returns once they have taken
+  // every step. Moved on every pass, the clock ran far ahead of the frames and
+  // one frame took seconds at once: a celebration or a deal begun just before
+  // it ended there, before the test had looked at it.
   bool Until(const std::function<bool()>& condition) {
+    bool held = false;
     return PassUntil([&] {
-      m_nowNs += 33'000'000;
-      return condition();
+      if (!held) {
+        StepOnceTaken();
+        held = condition();
+      }
+      return held && FramesTookTheClock();
     });
+  }
+  // A step outlasts the 51 ms for which a resize holds the frames back: the
+  // next step lets them go on.
+  void StepOnceTaken() {
+    constexpr int64_t kStepMs = 60;
+    if (!FramesTookTheClock()) return;
+    m_framesTimeAtStep = FramesTime();
+    m_nowNs += kStepMs * 1'000'000;
+    m_framesTimeTaken = m_framesTimeAtStep + kStepMs;
+  }
+  // A time below the one at the last step is a new window's.
+  bool FramesTookTheClock() {
+    const int64_t time = FramesTime();
+    return time >= m_framesTimeTaken || time < m_framesTimeAtStep;
+  }
+  // The time the frames of the game's window have taken, which its juggler
+  // adds up. A game opened again may have a window of its own.
+  int64_t FramesTime() {
+    std::vector<libvint::IStage*> stages;
+    m_game->GetStages(stages);
+    libvint::IWindow* window = stages.empty() ? nullptr : stages.front()->GetWindow();
+    return window && window->GetJuggler() ? window->GetJuggler()->GetElapsedTime() : 0;
   }
   testing::AssertionResult UntilState(int32_t state) {
     if (Until([&] { return m_game->GetState() == state; })) return testing::AssertionSuccess();
@@ -220,6 +257,9 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
   }
 
   std::atomic<int64_t> m_nowNs{platform::clock::MonotonicNs()};
+  // The frames' time when the clock took its last step, and once they have taken it.
+  int64_t m_framesTimeAtStep = 0;
+  int64_t m_framesTimeTaken = 0;
   std::filesystem::path m_previousDirectory;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
   std::shared_ptr<tndpokerlib::CRecordingConnection> m_master;
@@ -356,14 +396,17 @@ TEST_F(PokerFlipsPromotionGameTest, TheTopPrizeIsCelebratedAndDismissedOnlyOnceT
   auto* touch = dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsMainPrizeWinCtrlTouchQuad"));
   ASSERT_NE(touch, nullptr);
   EXPECT_FALSE(touch->IsTouchable());
+  // The clock stands until the wait below, so the ticket is still on its way:
+  // the window's thread takes the click before the ticket's arrival.
   touch->PostMessage(514, CTndVariant());
-  for (int i = 0; i < 3; ++i) Pass();
-  EXPECT_EQ(m_game->GetState(), Game::kStateMainPrizeWon) << "not before the ticket has arrived";
-  ASSERT_TRUE(Until([&] { return win->IsTouchQuadTouchable(); })) << "the ticket's animation ends; " << TicketState();
+  ASSERT_TRUE(Until([&] { return win->IsTouchQuadTouchable() || m_game->GetState() != Game::kStateMainPrizeWon; }))
+      << "the ticket's animation ends; " << TicketState();
+  EXPECT_EQ(m_game->GetState(), Game::kStateMainPrizeWon) << "not dismissed before the ticket had arrived";
+  ASSERT_TRUE(win->IsTouchQuadTouchable());
   ASSERT_TRUE(Until([&] { return Text("promogameInfobarCtrlTextMessage") == "Click anywhere to continue"; }));
-  // The server's answer to the finish the top prize sent carries no prize.
+  // The server's answer to the finish the top prize sent carries no prize; it
+  // reaches the game before the click, through the same window's queue.
   m_game->OnPromoGameMessage(ParseJson(R"({"tags":["finishGame","ok"],"payLoad":{"gameId":"pokerflips"}})"));
-  for (int i = 0; i < 3; ++i) Pass();
   touch->PostMessage(514, CTndVariant());
   ASSERT_TRUE(UntilState(Game::kStateCashoutOk));
   EXPECT_FALSE(win->IsShown());
@@ -556,7 +599,7 @@ class PokerFlipsDoubleTest : public PokerFlipsPromotionGameTest {
         if (TndRecord::Member(record, "promogameMsg").ToBool())
           m_game->OnPromoGameMessage(TndRecord::Member(record, "data"));
       }
-      if (!AwaitsTheDouble()) m_nowNs += 33'000'000;
+      if (!AwaitsTheDouble()) StepOnceTaken();
       return condition();
     });
   }
