@@ -61,7 +61,11 @@ TEST_F(CashGameTableModuleTest, TheTablesManagerOpensTheClientsCashTableWhichJoi
   ASSERT_TRUE(PassUntil([&] {
     table = std::dynamic_pointer_cast<CCashGameTable>(m_tables->GetTableByInstance("cg000777"));
     // Made on the cash definition's modal stage once the stages are built.
-    return table && table->GetBuyInPopup();
+    // Made on the table's message thread under the module mutex.
+    return table && [&] {
+      const std::lock_guard lock(table->GetModuleMutex());
+      return table->GetBuyInPopup() != nullptr;
+    }();
   }));
   EXPECT_EQ(table->GetTableKind(), 0);
   // As the background control announces its picture.
@@ -95,7 +99,11 @@ TEST_F(CashGameTableModuleTest, TheSettingsEntryOpensThePopupOnTheModalStage) {
   std::shared_ptr<CCashGameTable> table;
   ASSERT_TRUE(PassUntil([&] {
     table = std::dynamic_pointer_cast<CCashGameTable>(m_tables->GetTableByInstance("cg000778"));
-    return table && table->GetBuyInPopup();
+    // Made on the table's message thread under the module mutex.
+    return table && [&] {
+      const std::lock_guard lock(table->GetModuleMutex());
+      return table->GetBuyInPopup() != nullptr;
+    }();
   }));
   libvint::IStage* modal = table->GetModalStage();
   ASSERT_NE(modal, nullptr);
@@ -173,7 +181,11 @@ TEST_F(CashGameTableModuleTest, ATableOfTodaysSpecialShowsItsLeaderOnceThereIsOn
   std::shared_ptr<CCashGameTable> table;
   ASSERT_TRUE(PassUntil([&] {
     table = std::dynamic_pointer_cast<CCashGameTable>(m_tables->GetTableByInstance("cg000778"));
-    return table && table->GetBuyInPopup();
+    // Made on the table's message thread under the module mutex.
+    return table && [&] {
+      const std::lock_guard lock(table->GetModuleMutex());
+      return table->GetBuyInPopup() != nullptr;
+    }();
   }));
   auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetLandscapeStage());
   ASSERT_NE(stage, nullptr);
