@@ -311,6 +311,9 @@ void Base::PageHidden(int32_t index) {
 void Base::SelectPage(int32_t index) {
   if (!m_shown && m_currentPageIndex >= 0) return;
   if (index < 0 || index >= static_cast<int32_t>(m_pageRecords.size()) || m_currentSet == nullptr) return;
+  // The pager's list also changes on the schedule's worker and is drawn by
+  // the render thread, both under the stage's lock.
+  const tndpokerlib::CTndStageLock lock(m_stage);
   if (m_currentSet->pageSwitch != nullptr) m_currentSet->pageSwitch->SetCurrentPage(index);
   if (m_currentSet->pagerStrip != nullptr) m_currentSet->pagerStrip->SetSelection(index);
 }

@@ -34,6 +34,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/window_record.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 
@@ -262,7 +263,10 @@ STalmirStartupHost CTalmirStartup::MakeHost() {
     // The box hid itself; the answer runs with the sequence, on the main thread.
     request.resultFunction = [this, result](int32_t button, const CTndVariant&) {
       RunOnMainThread([this, result, button] {
-        if (m_loadingScreen) m_loadingScreen->Show(true);
+        if (m_loadingScreen) {
+          const tndpokerlib::CTndStageLock lock(GetLandscapeStage());
+          m_loadingScreen->Show(true);
+        }
         result(button);
       });
     };
@@ -407,6 +411,9 @@ void CTalmirStartup::OnGameReady(libvint::IEvent* event) {
 
 void CTalmirStartup::ShowProgress(const char* state) {
   if (!m_loadingScreen) return;
+  // The screen changes with its stage locked: the render thread lays it out
+  // and draws it meanwhile.
+  const tndpokerlib::CTndStageLock lock(GetLandscapeStage());
   const size_t count = std::size(kProgressStates);
   for (size_t i = 0; i < count; ++i) {
     if (TTndString<char>(kProgressStates[i]) == state) {

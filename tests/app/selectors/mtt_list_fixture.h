@@ -154,6 +154,9 @@ class CListStore : public tndpokerlib::ITndPokerAppDB {
 class CProbedProvider : public CLobbyGamesSelectorMttListDataProvider {
  public:
   using CLobbyGamesSelectorMttListDataProvider::CLobbyGamesSelectorMttListDataProvider;
+  // The worker runs the probes below: it stops before they go, not in the
+  // base's destructor, which runs once this class's part is gone.
+  ~CProbedProvider() override { StopWorker(); }
 
   void BuildRows(TRows& rows, TRows& pinned) override {
     if (m_building.fetch_add(1) != 0) m_overlaps.fetch_add(1);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/lobby/talmir_lobby.h"
@@ -61,7 +62,11 @@ TEST_F(CashGameTableModuleTest, TheTablesManagerOpensTheClientsCashTableWhichJoi
   ASSERT_TRUE(PassUntil([&] {
     table = std::dynamic_pointer_cast<CCashGameTable>(m_tables->GetTableByInstance("cg000777"));
     // Made on the cash definition's modal stage once the stages are built.
-    return table && table->GetBuyInPopup();
+    // Made on the table's message thread under the module mutex.
+    return table && [&] {
+      const std::lock_guard lock(table->GetModuleMutex());
+      return table->GetBuyInPopup() != nullptr;
+    }();
   }));
   EXPECT_EQ(table->GetTableKind(), 0);
   // As the background control announces its picture.
@@ -95,7 +100,11 @@ TEST_F(CashGameTableModuleTest, TheSettingsEntryOpensThePopupOnTheModalStage) {
   std::shared_ptr<CCashGameTable> table;
   ASSERT_TRUE(PassUntil([&] {
     table = std::dynamic_pointer_cast<CCashGameTable>(m_tables->GetTableByInstance("cg000778"));
-    return table && table->GetBuyInPopup();
+    // Made on the table's message thread under the module mutex.
+    return table && [&] {
+      const std::lock_guard lock(table->GetModuleMutex());
+      return table->GetBuyInPopup() != nullptr;
+    }();
   }));
   libvint::IStage* modal = table->GetModalStage();
   ASSERT_NE(modal, nullptr);
@@ -139,13 +148,22 @@ class CTodaysSpecial : public tndpokerlib::testing::CDailySpecialsItemStub {
     return gameId == 101 ? 5 : 0;
   }
   bool GetEventLeader(int32_t eventId, TTndString<char>& alias, uint64_t& amount) override {
-    if (eventId != 5 || leader.empty()) return false;
-    alias = leader.c_str();
+    const std::lock_guard lock(m_leaderMutex);
+    if (eventId != 5 || m_leader.empty()) return false;
+    alias = m_leader.c_str();
     amount = 250;
     return true;
   }
+  // Named by the test while the table asks on its own thread.
+  void SetLeader(const std::string& leader) {
+    const std::lock_guard lock(m_leaderMutex);
+    m_leader = leader;
+  }
   std::atomic<int> watchers{0};
-  std::string leader;
+
+ private:
+  std::mutex m_leaderMutex;
+  std::string m_leader;
 };
 
 class CTodaysSpecialHub : public tndtest::CNullPromotionsHub {
@@ -173,7 +191,11 @@ TEST_F(CashGameTableModuleTest, ATableOfTodaysSpecialShowsItsLeaderOnceThereIsOn
   std::shared_ptr<CCashGameTable> table;
   ASSERT_TRUE(PassUntil([&] {
     table = std::dynamic_pointer_cast<CCashGameTable>(m_tables->GetTableByInstance("cg000778"));
-    return table && table->GetBuyInPopup();
+    // Made on the table's message thread under the module mutex.
+    return table && [&] {
+      const std::lock_guard lock(table->GetModuleMutex());
+      return table->GetBuyInPopup() != nullptr;
+    }();
   }));
   auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetLandscapeStage());
   ASSERT_NE(stage, nullptr);
@@ -189,10 +211,14 @@ TEST_F(CashGameTableModuleTest, ATableOfTodaysSpecialShowsItsLeaderOnceThereIsOn
   EXPECT_EQ(hub->item.watchers.load(), 1) << "the table's watch only";
 
   // The event started: the provider's leaderboard names a leader.
-  hub->item.leader = "bob";
+  hub->item.SetLeader("bob");
   m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_LEADER_UPDATED,
                         ParseJson(R"({"eventId": 5})"));
-  ASSERT_TRUE(PassUntil([&] { return label->GetParts()->container->IsVisible(); }));
+  ASSERT_TRUE(PassUntil([&] {
+    // Shown on the table's message thread under the module mutex.
+    const std::lock_guard lock(table->GetModuleMutex());
+    return label->GetParts()->container->IsVisible();
+  }));
   EXPECT_EQ(std::string(label->GetParts()->text->GetText().c_str()).rfind("bob - ", 0), 0u)
       << label->GetParts()->text->GetText().c_str();
   EXPECT_EQ(hub->item.watchers.load(), 1);

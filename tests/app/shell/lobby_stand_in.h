@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
@@ -27,8 +29,12 @@ class CLobbyStandIn : public libvint::IWindowMessageCallback {
     if (sender != nullptr || id != m_joinMessage) return -1;
     CTndVariant request;
     request.SetKey("sngId", *const_cast<CTndVariant&>(data).GetOrAdd("id"));
-    m_instance = m_store->NewLocalInstanceId(true);
-    request.SetKey("instance", m_instance);
+    const TTndString<char> instance = m_store->NewLocalInstanceId(true);
+    {
+      const std::lock_guard lock(m_mutex);
+      m_instance = instance;
+    }
+    request.SetKey("instance", instance);
     CTndVariant specific;
     specific.SetKey("skipbuyinpopup", true);
     if (m_passesTicket && data.HasKey("ticket")) {
@@ -39,7 +45,11 @@ class CLobbyStandIn : public libvint::IWindowMessageCallback {
     return 0;
   }
   int32_t Result() const { return m_result; }
-  TTndString<char> Instance() const { return m_instance; }
+  // Set on the window's message thread, read by the test's.
+  TTndString<char> Instance() const {
+    const std::lock_guard lock(m_mutex);
+    return m_instance;
+  }
 
  private:
   tndpokerlib::ITndPokerTablesManager* m_manager;
@@ -47,7 +57,8 @@ class CLobbyStandIn : public libvint::IWindowMessageCallback {
   uint32_t m_joinMessage;
   int32_t m_openKind;
   bool m_passesTicket;
-  int32_t m_result = -100;
+  std::atomic<int32_t> m_result = -100;
+  mutable std::mutex m_mutex;
   TTndString<char> m_instance;
 };
 

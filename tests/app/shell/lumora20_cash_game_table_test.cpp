@@ -65,7 +65,11 @@ TEST_F(Lumora20CashGameTableModuleTest, AFastCashGameOpensTheClientsFastCashTabl
   std::shared_ptr<CLumora20CashGameTable> table;
   ASSERT_TRUE(PassUntil([&] {
     table = std::dynamic_pointer_cast<CLumora20CashGameTable>(m_tables->GetTableByInstance("cg000778"));
-    return table && table->GetBuyInPopup();
+    // Made on the table's message thread under the module mutex.
+    return table && [&] {
+      const std::lock_guard lock(table->GetModuleMutex());
+      return table->GetBuyInPopup() != nullptr;
+    }();
   }));
   EXPECT_TRUE(std::dynamic_pointer_cast<tndpokerlib::CLumora20CashGameBuyInPopup>(table->GetBuyInPopup()))
       << "the fast cash popup on the cash definition's object";

@@ -63,7 +63,11 @@ TEST_F(SngPokerTableModuleTest, TheTablesManagerOpensTheClientsSngTableWhichJoin
   ASSERT_TRUE(PassUntil([&] {
     table = std::dynamic_pointer_cast<CSngPokerTable>(m_tables->GetTableByInstance("sg000777"));
     // Made with the UI-layout stage.
-    return table && table->GetPlayAgainPopup();
+    // Made on the table's message thread under the module mutex.
+    return table && [&] {
+      const std::lock_guard lock(table->GetModuleMutex());
+      return table->GetPlayAgainPopup() != nullptr;
+    }();
   }));
   // As the background control announces its picture.
   libvint::IStage* landscape = table->GetLandscapeStage();

@@ -134,7 +134,11 @@ TEST_F(SngTableEndToEndTest, ATicketBuyInQueuesPlaysTheTournamentAndOffersToPlay
   ASSERT_TRUE(PassUntil([&] {
     table = std::dynamic_pointer_cast<CSngPokerTable>(m_tables->GetTableByInstance(m_lobby->Instance()));
     // Made with the UI-layout stage.
-    return table && table->GetPlayAgainPopup();
+    // Made on the table's message thread under the module mutex.
+    return table && [&] {
+      const std::lock_guard lock(table->GetModuleMutex());
+      return table->GetPlayAgainPopup() != nullptr;
+    }();
   }));
   EXPECT_EQ(m_lobby->Result(), tndpokerlib::kTndOpenLoading);
   const TTndString<char> instance = table->GetInstanceId();

@@ -586,22 +586,31 @@ TEST_F(Lumora20CashGameTableTest, EachFrameTheTableGroupCopyIsCentredOnTheAdditi
   stage->GetStageObject().Lock();
   group->SetPosition(-999, -999);
   stage->GetStageObject().Unlock();
-  // The window's juggler runs the frame step; a frame that moved it back is awaited.
-  ASSERT_TRUE(PassUntil([&] { return group->GetPosition().x != -999; }));
+  // The window's juggler runs the frame step, which moves and shows the copy
+  // under the stage's lock; a frame that moved it back is awaited.
+  const auto position = [&] {
+    const tndpokerlib::CTndStageLock lock(stage);
+    return group->GetPosition();
+  };
+  const auto visible = [&] {
+    const tndpokerlib::CTndStageLock lock(stage);
+    return group->IsVisible();
+  };
+  ASSERT_TRUE(PassUntil([&] { return position().x != -999; }));
   const libvint::SSize size = stage->GetStageObjectSize();
   const auto designed = table->GetTableDesignedViewport(2);
-  EXPECT_EQ(group->GetPosition().x, (size.width - designed.width) / 2);
-  EXPECT_EQ(group->GetPosition().y, (size.height / 2 - designed.height / 2) / 2) << "landscape halves the shift";
-  EXPECT_FALSE(group->IsVisible()) << "the copies show only with their scene";
+  EXPECT_EQ(position().x, (size.width - designed.width) / 2);
+  EXPECT_EQ(position().y, (size.height / 2 - designed.height / 2) / 2) << "landscape halves the shift";
+  EXPECT_FALSE(visible()) << "the copies show only with their scene";
   Play(*table, HandUntil("flop"));
   Play(*table, {AllInFlop()});
-  ASSERT_TRUE(PassUntil([&] { return group->IsVisible(); }));
+  ASSERT_TRUE(PassUntil(visible));
   Play(*table, {TableUpdate()});
   // The recording scene hides itself as the real one does after its dim.
   stage->GetStageObject().Lock();
   m_allInScene->Show(false);
   stage->GetStageObject().Unlock();
-  ASSERT_TRUE(PassUntil([&] { return !group->IsVisible(); }));
+  ASSERT_TRUE(PassUntil([&] { return !visible(); }));
 }
 
 }  // namespace
