@@ -106,19 +106,31 @@ def component_address(key):
     return key.replace("jid", "") + "@" + COMPONENT_DOMAIN
 
 
+# The ports this double holds against every other double of the machine for
+# its whole life (prosody restarts on them): one name each in the abstract
+# socket namespace, which the kernel lets go when the process ends.
+RESERVED_PORTS = []
+
+
 def free_port():
     """A port prosody can take a moment later. The kernel's own choice comes
     from the range it also gives to outgoing connections and to the next
-    caller, so another double or test could take it first: a random port below
-    that range that binds now is far less likely to be taken meanwhile."""
+    caller, so a random port below that range is taken, one that binds now and
+    that no other double holds: two doubles that drew the same port before
+    either prosody bound it left one prosody without it, and that double's
+    component knocked at the other's prosody until its wait ran out."""
     while True:
         port = random.randint(20000, 32767)
-        with socket.socket() as probe:
-            try:
+        claim = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            claim.bind("\0tnd-operatord-port-%d" % port)
+            with socket.socket() as probe:
                 probe.bind(("127.0.0.1", port))
-            except OSError:
-                continue
-            return port
+        except OSError:
+            claim.close()
+            continue
+        RESERVED_PORTS.append(claim)
+        return port
 
 
 # Loaded once: a child forked from a threaded double may not load a library.
