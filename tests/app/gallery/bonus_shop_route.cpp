@@ -58,12 +58,12 @@ SGalleryRoute BonusShopRoute() {
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 0, "Cash game tickets", "bonusShopCashGamesPage", (*clicked)[0]);
                },
-               1500, "bonusShopCashGamesPage"},
+               "bonusShopCashGamesPage"},
               {"bonus-shop-jackpot-page", EGalleryWindow::kLobby,
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 1, "Jackpot tickets", "bonusShopTridoraPage", (*clicked)[1]);
                },
-               900, "bonusShopTridoraPage"},
+               "bonusShopTridoraPage"},
           },
           nullptr};
 }

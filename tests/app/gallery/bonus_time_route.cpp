@@ -36,12 +36,9 @@ libvint::IDisplayObject* ResumeButton(libvint::IStage* stage) {
 
 // The promotions window's tabs one after the other, the strip's next page
 // past its last, until the bonus-time page offers to resume; its button;
-// the countdown, once its panel has faded in.
-bool Countdown(CGalleryScene& scene, int32_t& tab, int32_t& pickingSince) {
-  if (Picking()) {
-    if (pickingSince < 0) pickingSince = scene.Waited();
-    return scene.Waited() - pickingSince > 30;
-  }
+// the countdown.
+bool Countdown(CGalleryScene& scene, int32_t& tab) {
+  if (Picking()) return true;
   if (!scene.Every(45) || scene.TableWindow() != nullptr) return false;
   libvint::IStage* stage = scene.Main();
   platform::SPoint point{};
@@ -70,10 +67,9 @@ bool Countdown(CGalleryScene& scene, int32_t& tab, int32_t& pickingSince) {
 
 SGalleryRoute BonusTimeRoute() {
   auto tab = std::make_shared<int32_t>(0);
-  auto pickingSince = std::make_shared<int32_t>(-1);
   return {"bonus-time",
           {"--tournaments", "0", "--promo-games"},
           {{"bonus-time-countdown", EGalleryWindow::kTable,
-            [tab, pickingSince](CGalleryScene& scene) { return Countdown(scene, *tab, *pickingSince); }, 2400}},
+            [tab](CGalleryScene& scene) { return Countdown(scene, *tab); }}},
           nullptr};
 }

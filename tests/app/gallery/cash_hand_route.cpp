@@ -15,10 +15,6 @@ namespace {
 
 using jsontest::Member;
 
-// The frames the table's opening, and the hands until one is called, may take.
-constexpr int32_t kOpenFrames = 1800;
-constexpr int32_t kPlayFrames = 7200;
-
 // What the route's steps keep between frames: made anew at its first step.
 struct SRouteState {
   std::unique_ptr<e2etest::CCashTableOpener> opener;
@@ -67,8 +63,8 @@ SGalleryRoute CashHandRoute() {
   return {"cash-hand",
           {"--tournaments", "0", "--dealer", "--fast", "--seed", "3", "--turn-seconds", "60", "--cash-seat-delay", "0"},
           {
-              {"cash-hand-all-in", EGalleryWindow::kTable, AllIn, kOpenFrames + kPlayFrames},
-              {"cash-hand-showdown", EGalleryWindow::kTable, Showdown, kPlayFrames},
+              {"cash-hand-all-in", EGalleryWindow::kTable, AllIn},
+              {"cash-hand-showdown", EGalleryWindow::kTable, Showdown},
               {"cash-hand-result", EGalleryWindow::kTable, Result},
           },
           [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};

@@ -8,14 +8,14 @@ namespace {
 
 // The bottom bar's promotions menu, its promotions entry, then the tab.
 bool DailySpecialsTab(CGalleryScene& scene) {
-  if (scene.Shown(scene.Main(), "dailySpecialsPromoViewPageCountdown")) return scene.Waited() > 60;
+  if (scene.Shown(scene.Main(), "dailySpecialsPromoViewPageCountdown")) return true;
   return scene.Every(60) && OpenPromotionTab(scene, "dailyspecials");
 }
 
-// The header's button opens the week; the selection's tween ends first.
+// The header's button opens the week.
 bool DailySpecialsWeek(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
-  if (scene.Shown(stage, "dailySpecialsFullViewPopupSelectedEventDataLayout")) return scene.Waited() > 60;
+  if (scene.Shown(stage, "dailySpecialsFullViewPopupSelectedEventDataLayout")) return true;
   if (scene.Every(60)) scene.Click(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage");
   return false;
 }

@@ -23,6 +23,6 @@ bool Tiles(CGalleryScene& scene) {
 SGalleryRoute DashboardRoute() {
   return {"dashboard",
           {"--promotions", "--dashboard-data"},
-          {{"lobby-dashboard", EGalleryWindow::kLobby, Tiles, 1200, kView}},
+          {{"lobby-dashboard", EGalleryWindow::kLobby, Tiles, kView}},
           nullptr};
 }

@@ -11,14 +11,14 @@
 namespace {
 
 bool DaysOfTab(CGalleryScene& scene) {
-  if (scene.Shown(scene.Main(), "daysOfPromoView")) return scene.Waited() > 60;
+  if (scene.Shown(scene.Main(), "daysOfPromoView")) return true;
   return scene.Every(60) && OpenPromotionTab(scene, "daysofpromo");
 }
 
 // The calendar's tab, then its header button.
 bool CalendarFullView(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
-  if (scene.Shown(stage, "daysOfChristmasFullViewPopup")) return scene.Waited() > 60;
+  if (scene.Shown(stage, "daysOfChristmasFullViewPopup")) return true;
   if (!scene.Every(60)) return false;
   if (!scene.Shown(stage, "daysOfChristmasPromoView")) return OpenPromotionTab(scene, "daysOfChristmas");
   scene.Click(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage");
@@ -28,7 +28,7 @@ bool CalendarFullView(CGalleryScene& scene) {
 // The weekly mission's tab: its open phase with its first open step expanded.
 bool MissionPhase(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
-  if (scene.Shown(stage, "missionDetailsPage")) return scene.Waited() > 60;
+  if (scene.Shown(stage, "missionDetailsPage")) return true;
   if (!scene.Every(60)) return false;
   // The calendar's full view covers the tabs.
   if (scene.Shown(stage, "daysOfChristmasFullViewPopup")) {
@@ -41,7 +41,7 @@ bool MissionPhase(CGalleryScene& scene) {
 // The header's overview button over the phase page: the mission's phases.
 bool MissionOverview(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
-  if (scene.Shown(stage, "missionContextPage")) return scene.Waited() > 60;
+  if (scene.Shown(stage, "missionContextPage")) return true;
   if (!scene.Every(60)) return false;
   if (!scene.Shown(stage, "missionDetailsPage")) return OpenPromotionTab(scene, "missions13");
   scene.Click(stage, "lobbyCombinedPromotionsViewContextViewIndicator");
@@ -56,7 +56,7 @@ bool CupPage(CGalleryScene& scene) {
     auto* item = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("frenchCupPromoViewItemContainer1"));
     const bool open = item != nullptr && item->GetNumChildren() > 1 && item->GetChildAt(1)->IsVisible();
     if (!open && scene.Every(60)) scene.Click(stage, "frenchCupPromoViewItemContainer1");
-    return open && scene.Waited() > 60;
+    return open;
   }
   return scene.Every(60) && OpenPromotionTab(scene, "frenchcup");
 }
@@ -64,7 +64,7 @@ bool CupPage(CGalleryScene& scene) {
 // The cup's header button: its full view.
 bool CupFullView(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
-  if (scene.Shown(stage, "frenchCupFullViewPopup")) return scene.Waited() > 60;
+  if (scene.Shown(stage, "frenchCupFullViewPopup")) return true;
   if (!scene.Every(60)) return false;
   if (!scene.Shown(stage, "frenchCupPromoView")) return OpenPromotionTab(scene, "frenchcup");
   scene.Click(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage");

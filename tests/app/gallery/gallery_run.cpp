@@ -4,17 +4,20 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <limits>
+#include <mutex>
+#include <optional>
 #include <string>
-#include <vector>
 #include <typeinfo>
+#include <vector>
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_windows.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/ievent.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
@@ -26,22 +29,17 @@
 
 namespace {
 
-// Frames a screen may take to take its size.
-constexpr int32_t kResizeFrames = 150;
-// Fades and slides run their course before a picture.
-constexpr int32_t kSettleFrames = 45;
-constexpr int32_t kSizedFrames = 20;
-// A sized screen is photographed once its objects kept their places for
-// these frames (a list lays its rows out again some frames after a resize),
-// or as it is after kMovingFrames.
-constexpr int32_t kStillFrames = 10;
-constexpr int32_t kMovingFrames = 150;
-// A screen still fading in, or not yet presented, changes much of its picture
-// between two reads a few frames apart; a turn timer's ring changes little.
-constexpr int32_t kPictureGapFrames = 3;
-constexpr double kChangedShare = 0.005;
+// Guards that only catch a hang, each reported with what showed instead: a
+// screen whose step does not bring it up, a login that does not come, a
+// window that does not take the size asked (photographed as it is), a
+// screen that does not come to rest.
+constexpr std::chrono::seconds kReachTimeout{300};
+constexpr std::chrono::seconds kResizeTimeout{20};
+constexpr std::chrono::seconds kRestTimeout{60};
 // Where windows go that are not photographed.
 constexpr platform::SPoint kAside{3000, 0};
+
+std::string SecondsText(std::chrono::seconds seconds) { return std::to_string(seconds.count()) + " s"; }
 
 std::string SizeText(const platform::SSize& size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -74,47 +72,17 @@ void DumpTree(std::ostream& out, libvint::IStage& stage, const libvint::CDisplay
   }
 }
 
-// Where each shown object of the window lies, one line an object.
-std::string LayoutOf(libvint::IWindow* window) {
-  std::ostringstream out;
-  for (libvint::IStage* stage : CGalleryScene::StagesOf(window)) {
-    auto* root = dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject());
-    if (root == nullptr) continue;
-    root->Lock();
-    std::vector<const libvint::CDisplayObject*> pending = {root};
-    while (!pending.empty()) {
-      const libvint::CDisplayObject* object = pending.back();
-      pending.pop_back();
-      if (!object->IsVisible()) continue;
-      libvint::SRect bounds{};
-      object->GetBounds(&stage->GetStageObject(), bounds);
-      out << bounds.left << "," << bounds.top << "," << bounds.right << "," << bounds.bottom << "\n";
-      for (int32_t i = 0; i < object->GetNumChildren(); ++i) {
-        if (const libvint::CDisplayObject* child = object->GetChildObjectAt(i)) pending.push_back(child);
-      }
-    }
-    root->Unlock();
-  }
-  return out.str();
-}
-
-// The share of pixels that differ between two pictures; 1 for pictures of
-// different sizes.
-double ChangedShare(const platform::gpu::SRgbaImage& a, const platform::gpu::SRgbaImage& b) {
-  if (a.width != b.width || a.height != b.height || a.pixels.empty()) return 1.0;
-  size_t changed = 0;
-  for (size_t i = 0; i + 4 <= a.pixels.size(); i += 4) {
-    if (std::memcmp(&a.pixels[i], &b.pixels[i], 4) != 0) ++changed;
-  }
-  return static_cast<double>(changed) / static_cast<double>(a.pixels.size() / 4);
-}
-
 }  // namespace
 
 CGalleryRun::CGalleryRun(const SGalleryRoute& route, std::string folder, TWanted wanted, TWanted crawled)
     : m_route(route), m_folder(std::move(folder)), m_wanted(std::move(wanted)), m_crawled(std::move(crawled)) {}
 
 CGalleryRun::~CGalleryRun() = default;
+
+struct CGalleryRun::SResizes {
+  std::mutex mutex;
+  std::optional<platform::SSize> last;
+};
 
 SGalleryOutcome CGalleryRun::Run() {
   const auto started = std::chrono::steady_clock::now();
@@ -123,12 +91,13 @@ SGalleryOutcome CGalleryRun::Run() {
     for (const SGalleryScreen& screen : m_route.screens) m_outcome.unreached.push_back(screen.name + ": no client run");
     return m_outcome;
   }
+  m_stillness = std::make_unique<CWindowStillness>(*m_run);
   if (m_route.prepare) m_route.prepare(m_run->Client().Double());
-  // Each screen may take its frames to come up, be photographed and crawled.
-  int32_t frames = 1200;
-  for (const SGalleryScreen& screen : m_route.screens)
-    frames += screen.reachFrames + (m_crawled(screen.name) ? 5100 : 600);
-  m_run->Client().m_maxFrames = frames;
+  // The phases keep their own wall-clock guards: no count of frames ends the
+  // run, as a loaded machine draws frames while the double's replies and the
+  // loads lag.
+  m_run->Client().m_maxFrames = std::numeric_limits<int32_t>::max();
+  Next(EPhase::kLogin);
   m_run->Run("ticket=T1", [this](CTalmirLobby* lobby) { return Step(lobby); });
   // A screen that did not show leaves the rest of its route unreached.
   const bool ended = m_phase != EPhase::kDone;
@@ -136,6 +105,8 @@ SGalleryOutcome CGalleryRun::Run() {
     m_outcome.unreached.push_back(m_route.screens[i].name +
                                   (ended ? ": the run ended first" : ": after one that did not show"));
   }
+  m_crawler.reset();
+  m_stillness.reset();
   m_run.reset();
   m_outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return m_outcome;
@@ -143,98 +114,151 @@ SGalleryOutcome CGalleryRun::Run() {
 
 bool CGalleryRun::Step(CTalmirLobby* lobby) {
   m_lobby = lobby;
-  const int32_t waited = m_run->Client().Frames() - m_since;
   if (m_phase == EPhase::kLogin) {
     const bool started = lobby != nullptr && lobby->IsLoggedIn() && m_run->Client().StartupDestroyed();
-    if (!started && !m_route.beforeLogin) return false;
-    StartScreen(0);
-    return m_phase == EPhase::kDone;
+    if (started || m_route.beforeLogin) {
+      StartScreen(0);
+      return m_phase == EPhase::kDone;
+    }
+    if (InPhase() < kReachTimeout) return false;
+    GiveUp("the player was not logged in within " + SecondsText(kReachTimeout));
+    return true;
   }
   // A route that begins before the login may log in and out by its own
   // steps; a crawl's click must not.
   const bool watched = m_phase == EPhase::kCrawl || !m_route.beforeLogin;
   if (watched && lobby != nullptr && !lobby->IsLoggedIn()) m_outcome.loggedOut = true;
   const SGalleryScreen& screen = m_route.screens[m_screen];
-  CGalleryScene scene(*m_run, lobby, waited, m_phase == EPhase::kReach && !m_stepped);
-  if (m_phase == EPhase::kReach) m_stepped = true;
   switch (m_phase) {
-    case EPhase::kReach:
-      if (screen.reach(scene)) {
-        Next(EPhase::kSettle);
-      } else if (waited > screen.reachFrames) {
-        m_outcome.unreached.push_back(screen.name + ": did not show within " + std::to_string(screen.reachFrames) +
-                                      " frames");
-        // What showed instead, for the report's reader.
-        if (libvint::IWindow* window = WindowOf(screen)) {
-          const platform::gpu::SRgbaImage frame = m_run->ReadWindow(window);
-          if (frame.width > 0) platform::gpu::WritePngFile(m_folder + "/" + screen.name + "@unreached.png", frame);
-        }
-        Next(EPhase::kDone);
-        return true;
-      }
-      return false;
+    case EPhase::kReach: {
+      CGalleryScene scene(*m_run, lobby, m_run->Client().Frames() - m_since, !m_stepped);
+      m_stepped = true;
+      return Reach(screen, scene);
+    }
     case EPhase::kSettle:
-      if (waited < kSettleFrames) return false;
-      if (!Wanted(screen)) {
-        StartScreen(m_screen + 1);
-        return m_phase == EPhase::kDone;
-      }
-      m_size = 0;
-      Present(WindowOf(screen), GallerySizes(screen.window)[0]);
-      Next(EPhase::kResize);
-      return false;
-    case EPhase::kResize: {
-      libvint::IWindow* window = WindowOf(screen);
-      if (window == nullptr) {
-        m_outcome.unreached.push_back(screen.name + ": its window closed");
-        Next(EPhase::kDone);
-        return true;
-      }
-      const platform::SSize asked = GallerySizes(screen.window)[m_size];
-      const int32_t frames = m_run->Client().Frames();
-      const bool sized = window->GetClientWidth() == asked.width && window->GetClientHeight() == asked.height;
-      if (sized && m_sizedAt < 0) m_sizedAt = frames;
-      // The lobby places its window once more after its login: asked again.
-      if (!sized && m_sizedAt >= 0) Present(window, asked);
-      if (m_sizedAt < 0 && waited % 30 == 29) Present(window, asked);
-      // A window that keeps another size is photographed as it is.
-      const bool ready = m_sizedAt >= 0 ? frames - m_sizedAt >= kSizedFrames : waited >= kResizeFrames;
-      if (!ready) return false;
-      if (!IsStill(window, frames)) return false;
-      Shoot(screen, window);
-      if (++m_size < GallerySizes(screen.window).size()) {
-        Present(window, GallerySizes(screen.window)[m_size]);
-        Next(EPhase::kResize);
-        return false;
-      }
-      // The next screen is reached, and this one crawled, at the first size.
-      Present(window, GallerySizes(screen.window)[0]);
-      if (!m_crawled(screen.name)) {
-        StartScreen(m_screen + 1);
-        return m_phase == EPhase::kDone;
-      }
-      const bool keepState = screen.window == EGalleryWindow::kTable && m_screen + 1 < m_route.screens.size();
-      m_crawler = std::make_unique<CClickCrawler>(*m_run, screen.name, window, keepState, screen.crawlUnder);
-      Next(EPhase::kCrawl);
-      return false;
-    }
-    case EPhase::kCrawl: {
-      const bool over = m_crawler->Step([&](int32_t restoring) {
-        CGalleryScene again(*m_run, lobby, restoring, false);
-        return screen.reach(again);
-      });
-      if (!over) return false;
-      m_outcome.crawl.insert(m_outcome.crawl.end(), m_crawler->Findings().begin(), m_crawler->Findings().end());
-      m_crawler.reset();
-      // A click may have opened a window over the lobby (the cash page's Play
-      // a table): put aside, so that the next step's clicks reach the lobby.
-      if (screen.window == EGalleryWindow::kLobby) Present(WindowOf(screen), GallerySizes(screen.window)[0]);
-      StartScreen(m_screen + 1);
-      return m_phase == EPhase::kDone;
-    }
+      return Settle(screen);
+    case EPhase::kResize:
+      return Resize(screen);
+    case EPhase::kShoot:
+      return ShootWhenStill(screen);
+    case EPhase::kCrawl:
+      return Crawl(screen, lobby);
     default:
       return true;
   }
+}
+
+bool CGalleryRun::Reach(const SGalleryScreen& screen, CGalleryScene& scene) {
+  if (!screen.reach(scene)) {
+    if (InPhase() < kReachTimeout) return false;
+    GiveUp("did not show within " + SecondsText(kReachTimeout));
+    return true;
+  }
+  if (!Wanted(screen)) {
+    Next(EPhase::kSettle);
+    return false;
+  }
+  m_size = 0;
+  m_crawlNext = false;
+  Present(WindowOf(screen), Asked(screen));
+  Next(EPhase::kResize);
+  return false;
+}
+
+bool CGalleryRun::Settle(const SGalleryScreen& screen) {
+  // Fades and slides run their course before the next step, as they do
+  // before a picture.
+  libvint::IWindow* window = WindowOf(screen);
+  if (window != nullptr && !m_stillness->IsStill(window)) {
+    if (m_stillness->Watched() < kRestTimeout) return false;
+    GiveUp("did not come to rest within " + SecondsText(kRestTimeout) + " (" + m_stillness->LastChange() + ")");
+    return true;
+  }
+  StartScreen(m_screen + 1);
+  return m_phase == EPhase::kDone;
+}
+
+bool CGalleryRun::Resize(const SGalleryScreen& screen) {
+  libvint::IWindow* window = WindowOf(screen);
+  if (window == nullptr) {
+    GiveUp("its window closed");
+    return true;
+  }
+  const platform::SSize asked = Asked(screen);
+  const bool sized = window->GetClientWidth() == asked.width && window->GetClientHeight() == asked.height;
+  if (!sized && PlacedOtherwise(asked)) {
+    Present(window, asked);
+    return false;
+  }
+  if (!sized && InPhase() < kResizeTimeout) return false;
+  // A window that keeps another size is photographed as it is.
+  m_keepsItsSize = !sized;
+  Next(EPhase::kShoot);
+  return false;
+}
+
+bool CGalleryRun::ShootWhenStill(const SGalleryScreen& screen) {
+  libvint::IWindow* window = WindowOf(screen);
+  if (window == nullptr) {
+    GiveUp("its window closed");
+    return true;
+  }
+  const platform::SSize asked = Asked(screen);
+  const bool sized = window->GetClientWidth() == asked.width && window->GetClientHeight() == asked.height;
+  if (!sized && !m_keepsItsSize) {
+    Present(window, asked);
+    Next(EPhase::kResize);
+    return false;
+  }
+  if (m_stillness->Watched() >= kRestTimeout) {
+    GiveUp("did not come to rest within " + SecondsText(kRestTimeout) + " (" + m_stillness->LastChange() + ")");
+    return true;
+  }
+  const bool rests = !screen.neverRests;
+  if (rests && !m_stillness->IsStill(window)) return false;
+  // A frame drawn at the size, shown by the X server.
+  if (screen.neverRests && !m_run->ServerShowsAFrameSince(window)) return false;
+  if (m_crawlNext) {
+    const bool keepState = screen.window == EGalleryWindow::kTable && m_screen + 1 < m_route.screens.size();
+    m_crawler = std::make_unique<CClickCrawler>(*m_run, screen.name, window, keepState, screen.crawlUnder);
+    Next(EPhase::kCrawl);
+    return false;
+  }
+  // The X server shows the frame the window came to rest on, and the
+  // objects the layout check reads are still those of that frame.
+  const platform::gpu::SRgbaImage frame = m_run->ReadWindow(window);
+  if (rests && (!m_stillness->ServerShows(frame) || !m_stillness->IsUnchanged(window))) return false;
+  if (!Shoot(screen, window, frame, rests)) return false;
+  if (++m_size < GallerySizes(screen.window).size()) {
+    Present(window, Asked(screen));
+    Next(EPhase::kResize);
+    return false;
+  }
+  // The next screen is reached, and this one crawled, at the first size.
+  m_size = 0;
+  Present(window, Asked(screen));
+  if (!m_crawled(screen.name)) {
+    StartScreen(m_screen + 1);
+    return m_phase == EPhase::kDone;
+  }
+  m_crawlNext = true;
+  Next(EPhase::kResize);
+  return false;
+}
+
+bool CGalleryRun::Crawl(const SGalleryScreen& screen, CTalmirLobby* lobby) {
+  const bool over = m_crawler->Step([&](int32_t restoring) {
+    CGalleryScene again(*m_run, lobby, restoring, false);
+    return screen.reach(again);
+  });
+  if (!over) return false;
+  m_outcome.crawl.insert(m_outcome.crawl.end(), m_crawler->Findings().begin(), m_crawler->Findings().end());
+  m_crawler.reset();
+  // A click may have opened a window over the lobby (the cash page's Play
+  // a table): put aside, so that the next step's clicks reach the lobby.
+  if (screen.window == EGalleryWindow::kLobby) Present(WindowOf(screen), GallerySizes(screen.window)[0]);
+  StartScreen(m_screen + 1);
+  return m_phase == EPhase::kDone;
 }
 
 void CGalleryRun::StartScreen(size_t index) {
@@ -243,14 +267,37 @@ void CGalleryRun::StartScreen(size_t index) {
   Next(index < m_route.screens.size() ? EPhase::kReach : EPhase::kDone);
 }
 
+void CGalleryRun::GiveUp(const std::string& why) {
+  const SGalleryScreen& screen = m_route.screens[m_screen];
+  m_outcome.unreached.push_back(screen.name + ": " + why);
+  // What showed instead, for the report's reader.
+  if (libvint::IWindow* window = WindowOf(screen)) {
+    const platform::gpu::SRgbaImage frame = m_run->ReadWindow(window);
+    if (frame.width > 0) platform::gpu::WritePngFile(m_folder + "/" + screen.name + "@unreached.png", frame);
+  }
+  Next(EPhase::kDone);
+}
+
 bool CGalleryRun::Wanted(const SGalleryScreen& screen) const { return m_wanted(screen.name) || m_wanted(m_route.name); }
 
 libvint::IWindow* CGalleryRun::WindowOf(const SGalleryScreen& screen) const {
   return screen.window == EGalleryWindow::kLobby ? CLobbyClientRun::MainWindow() : CGalleryScene::TableWindow();
 }
 
+platform::SSize CGalleryRun::Asked(const SGalleryScreen& screen) const { return GallerySizes(screen.window)[m_size]; }
+
 void CGalleryRun::Present(libvint::IWindow* window, const platform::SSize& client) {
   if (window == nullptr) return;
+  // Heard before the window system applies the size, so that a report of
+  // another size after it tells of a placement after this one.
+  m_resizes = std::make_shared<SResizes>();
+  m_resizeListener = libvint::CEventListener::Create("resize", [resizes = m_resizes](libvint::IEvent* event) {
+    const auto* size = static_cast<const platform::SSize*>(event->GetData());
+    if (size == nullptr) return;
+    const std::lock_guard lock(resizes->mutex);
+    resizes->last = *size;
+  });
+  window->AddEventListener(m_resizeListener);
   platform::IWindowSystem& system = platform::Windows();
   libvint::IEngineWindows* windows = libvint::CBoss::GetInstance()->GetWindowsManager();
   for (uint64_t i = 0; i < windows->GetWindowsCount(); ++i) {
@@ -263,58 +310,42 @@ void CGalleryRun::Present(libvint::IWindow* window, const platform::SSize& clien
       system.OuterForClient({0, 0, client.width, client.height}, style, facts ? facts->dpi : 96);
   system.Place(window->GetNativeHandle(), platform::SPoint{0, 0}, platform::SSize{outer.Width(), outer.Height()});
   system.Raise(window->GetNativeHandle(), true);
-  m_sizedAt = -1;
-  m_readyAt = -1;
 }
 
-bool CGalleryRun::IsStill(libvint::IWindow* window, int32_t frames) {
-  if (m_readyAt < 0) {
-    m_readyAt = frames;
-    m_layout.clear();
-    m_picture = {};
-  }
-  if (frames - m_readyAt >= kMovingFrames) return true;
-  std::string layout = LayoutOf(window);
-  if (layout != m_layout) {
-    m_layout = std::move(layout);
-    m_stillSince = frames;
-  }
-  if (frames - m_stillSince < kStillFrames) return false;
-  return IsPictureStill(window, frames);
+bool CGalleryRun::PlacedOtherwise(const platform::SSize& asked) const {
+  if (!m_resizes) return false;
+  const std::lock_guard lock(m_resizes->mutex);
+  return m_resizes->last && (m_resizes->last->width != asked.width || m_resizes->last->height != asked.height);
 }
 
-bool CGalleryRun::IsPictureStill(libvint::IWindow* window, int32_t frames) {
-  if (!m_picture.pixels.empty() && frames - m_pictureAt < kPictureGapFrames) return false;
-  platform::gpu::SRgbaImage picture = m_run->ReadWindow(window);
-  const bool still = ChangedShare(picture, m_picture) <= kChangedShare;
-  m_picture = std::move(picture);
-  m_pictureAt = frames;
-  return still;
-}
-
-void CGalleryRun::Shoot(const SGalleryScreen& screen, libvint::IWindow* window) {
+bool CGalleryRun::Shoot(const SGalleryScreen& screen, libvint::IWindow* window, const platform::gpu::SRgbaImage& frame,
+                        bool still) {
   SGalleryShot shot;
   shot.screen = screen.name;
-  shot.asked = GallerySizes(screen.window)[m_size];
+  shot.asked = Asked(screen);
   shot.shown = {window->GetClientWidth(), window->GetClientHeight()};
   const std::string base = screen.name + "@" + SizeText(shot.asked);
-  const platform::gpu::SRgbaImage frame = m_run->ReadWindow(window);
   if (frame.width == 0) {
     m_outcome.unreached.push_back(base + ": the X server did not show the window");
-    return;
+    return true;
   }
-  shot.png = base + ".png";
-  if (!platform::gpu::WritePngFile(m_folder + "/" + shot.png, frame)) shot.png.clear();
   SLayoutCheckContext context;
   context.screen = base;
   context.table = screen.window == EGalleryWindow::kTable;
   context.tiled = context.table && m_size + 1 == GallerySizes(screen.window).size();
   CLayoutCheck check(context);
   check.Check(CGalleryScene::StagesOf(window), frame);
+  // The window's threads may change its objects while the check reads
+  // them: a check that met other objects than the picture shows is made
+  // again on a later frame.
+  if (still && !m_stillness->IsUnchanged(window)) return false;
   shot.findings = check.Findings();
+  shot.png = base + ".png";
+  if (!platform::gpu::WritePngFile(m_folder + "/" + shot.png, frame)) shot.png.clear();
   WriteTree(m_folder + "/" + base + ".tree.txt", window);
   std::cout << "gallery: " << base << " " << SizeText(shot.shown) << ", " << shot.findings.size() << " findings\n";
   m_outcome.shots.push_back(std::move(shot));
+  return true;
 }
 
 void CGalleryRun::WriteTree(const std::string& path, libvint::IWindow* window) {
@@ -332,4 +363,6 @@ void CGalleryRun::WriteTree(const std::string& path, libvint::IWindow* window) {
 void CGalleryRun::Next(EPhase phase) {
   m_phase = phase;
   m_since = m_run->Client().Frames();
+  m_phaseStart = std::chrono::steady_clock::now();
+  if (m_stillness) m_stillness->Restart();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,14 @@
 #include "tests/app/gallery/click_crawler.h"
 #include "tests/app/gallery/gallery_screens.h"
 #include "tests/app/gallery/layout_check.h"
+#include "tests/app/gallery/window_stillness.h"
 
+class CGalleryScene;
 class CTalmirLobby;
 class CX11ClientRun;
 
 namespace libvint {
+class CEventListener;
 class IWindow;
 }  // namespace libvint
 
@@ -44,10 +48,13 @@ struct SGalleryOutcome {
 // One route of the gallery in the client under Xvfb against the operator
 // double: each screen reached by its row's step, then photographed at each
 // reference size of its window (resized by the window system, the other
-// windows moved aside), checked, and, where `crawled` takes its name,
-// crawled at the first size. Screens whose names (or whose route's name)
-// `wanted` refuses are reached but not photographed. Used on the test's thread; the steps run on the client's
-// frame callback.
+// windows moved aside) once the window took the size and came to rest,
+// checked, and, where `crawled` takes its name, crawled at the first size.
+// Screens whose names (or whose route's name) `wanted` refuses are reached
+// and left to come to rest but not photographed. Each phase waits for what
+// it needs, however slowly a loaded machine brings it; a wall-clock guard
+// only catches a screen that never shows. Used on the test's thread; the
+// steps run on the client's frame callback.
 //   const auto all = [](const std::string&) { return true; };
 //   CGalleryRun run(route, folder, all, all);
 //   SGalleryOutcome outcome = run.Run();
@@ -62,44 +69,60 @@ class CGalleryRun {
 
  private:
   enum class EPhase { kLogin, kReach, kSettle, kResize, kShoot, kCrawl, kDone };
+  // The last size the window reported since it was last asked for one, kept
+  // by its "resize" listener on the window's render thread.
+  struct SResizes;
 
   bool Step(CTalmirLobby* lobby);
+  bool Reach(const SGalleryScreen& screen, CGalleryScene& scene);
+  bool Settle(const SGalleryScreen& screen);
+  bool Resize(const SGalleryScreen& screen);
+  bool ShootWhenStill(const SGalleryScreen& screen);
+  bool Crawl(const SGalleryScreen& screen, CTalmirLobby* lobby);
   void StartScreen(size_t index);
+  // Ends the route at the current screen, with what showed instead.
+  void GiveUp(const std::string& why);
   bool Wanted(const SGalleryScreen& screen) const;
   libvint::IWindow* WindowOf(const SGalleryScreen& screen) const;
+  // The size the window is asked for now: the shot's, or the first for the
+  // crawl.
+  platform::SSize Asked(const SGalleryScreen& screen) const;
   // Puts the window at the top left of the screen, in front, the others aside.
   void Present(libvint::IWindow* window, const platform::SSize& client);
-  void Shoot(const SGalleryScreen& screen, libvint::IWindow* window);
-  // Whether the window's objects have kept their places for a while and its
-  // picture has settled, or it has moved for too long to wait on.
-  bool IsStill(libvint::IWindow* window, int32_t frames);
-  // Whether the window's picture is nearly that of a few frames before.
-  bool IsPictureStill(libvint::IWindow* window, int32_t frames);
+  // Whether the window reported a size other than the one asked since it was
+  // asked: placed otherwise meanwhile (the lobby places its own once more
+  // after its login).
+  bool PlacedOtherwise(const platform::SSize& asked) const;
+  // Photographs and checks the window as the picture shows it; false, and
+  // nothing kept, when its objects moved while they were checked, where it
+  // was `still`.
+  bool Shoot(const SGalleryScreen& screen, libvint::IWindow* window, const platform::gpu::SRgbaImage& frame,
+             bool still);
   void WriteTree(const std::string& path, libvint::IWindow* window);
   void Next(EPhase phase);
+  std::chrono::steady_clock::duration InPhase() const { return std::chrono::steady_clock::now() - m_phaseStart; }
 
   const SGalleryRoute& m_route;
   std::string m_folder;
   TWanted m_wanted;
   TWanted m_crawled;
   std::unique_ptr<CX11ClientRun> m_run;
+  std::unique_ptr<CWindowStillness> m_stillness;
   CTalmirLobby* m_lobby = nullptr;
   EPhase m_phase = EPhase::kLogin;
+  // The frame the phase began at, for the steps' clicks a second apart.
   int32_t m_since = 0;
+  std::chrono::steady_clock::time_point m_phaseStart = std::chrono::steady_clock::now();
   size_t m_screen = 0;
   // The screen's row has had its first step.
   bool m_stepped = false;
   size_t m_size = 0;
-  // The frame at which the window had the size asked for; -1 before.
-  int32_t m_sizedAt = -1;
-  // The frame at which the sized window was first ready to be photographed,
-  // its objects' places then and the frame since which they kept them.
-  int32_t m_readyAt = -1;
-  std::string m_layout;
-  int32_t m_stillSince = 0;
-  // The last picture read while waiting for the screen to settle, and when.
-  platform::gpu::SRgbaImage m_picture;
-  int32_t m_pictureAt = 0;
+  // The screen is photographed at every size and goes back to the first for its crawl.
+  bool m_crawlNext = false;
+  // The window did not take the size asked and is photographed as it is.
+  bool m_keepsItsSize = false;
+  std::shared_ptr<SResizes> m_resizes;
+  std::shared_ptr<libvint::CEventListener> m_resizeListener;
   std::unique_ptr<CClickCrawler> m_crawler;
   SGalleryOutcome m_outcome;
 };

@@ -15,8 +15,8 @@ class IWindow;
 }  // namespace libvint
 
 // What a gallery row's step works with at each frame of the client's run:
-// the lobby and its stages, the table windows, the frames the row has
-// waited, and the real clicks a player makes. Made by the gallery's run for
+// the lobby and its stages, the table windows, the frames since the row
+// began (for its clicks a second apart), and the real clicks a player makes. Made by the gallery's run for
 // each frame; used on the main thread inside the run's step.
 //   [](CGalleryScene& scene) { return scene.ClickUntilShown(scene.Main(), "cashPlayPageButtonPlay", ...); }
 class CGalleryScene {
@@ -29,8 +29,6 @@ class CGalleryScene {
   CTalmirLobby* Lobby() { return m_lobby; }
   libvint::IStage* Main();
   libvint::IStage* Modal();
-  // Frames since the row began.
-  int32_t Waited() const { return m_waited; }
   // The row's first step: where it drives the double once.
   bool First() const { return m_first; }
   // True once every `frames` frames: clicks are repeated a second apart,

@@ -1,5 +1,7 @@
 #include "tests/app/gallery/gallery_screens.h"
 
+#include <mutex>
+
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
@@ -9,6 +11,7 @@
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/fast_cash_table_run.h"
+#include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/bonus_shop_route.h"
@@ -41,10 +44,15 @@
 #include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
+#include "tndpokerlib/table/formats/itridora_lottery.h"
+#include "tndpokerlib/table/variants/tridora_table_lib_base.h"
 
 namespace {
 
 using EWindow = EGalleryWindow;
+
+// The lottery's state while its first level's items leave.
+constexpr int32_t kLotteryFirstLevel = 3;
 
 libvint::CListView* ShownList(libvint::IStage* stage, const char* name) {
   return dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, name));
@@ -190,10 +198,15 @@ bool JackpotWaiting(CGalleryScene& scene) {
   return false;
 }
 
-// The route holds the queue's start, so that the waiting screen stays up for its pictures.
+// The route holds the queue's start, so that the waiting screen stays up for
+// its pictures. The draw's first level, its items leaving one by one: the
+// duel's items and the win's show fade in after it.
 bool JackpotDraw(CGalleryScene& scene) {
   if (scene.First()) scene.Double().Control("POST", "jackpot-table", R"({"start": true})");
-  return scene.TableShown("jpsng_lottery_level0_item0") != nullptr;
+  const auto table = e2etest::FirstListedModuleOf<tndpokerlib::CTridoraTableLibBase>();
+  if (!table) return false;
+  const std::lock_guard lock(table->GetModuleMutex());
+  return table->GetLottery() && table->GetLottery()->GetState() == kLotteryFirstLevel;
 }
 
 bool JackpotResult(CGalleryScene& scene) {
@@ -251,15 +264,10 @@ bool TableLoyaltyBadge(CGalleryScene& scene) {
   return false;
 }
 
-// The double's time-based jackpot launch counts down at every cash table:
-// its countdown faded in (a third of a second) while he waits for a seat.
+// The double's time-based jackpot launch counts down at every cash table
+// while he waits for a seat.
 bool CashJackpotCountdown(CGalleryScene& scene) {
-  static int32_t shownAt = -1;
-  if (scene.First()) shownAt = -1;
-  if (scene.TableShown("jpManiaTableNudgeCtrl") != nullptr) {
-    if (shownAt < 0) shownAt = scene.Waited();
-    return scene.Waited() - shownAt > 30;
-  }
+  if (scene.TableShown("jpManiaTableNudgeCtrl") != nullptr) return true;
   if (CGalleryScene::TableWindow() != nullptr) return false;
   if (!CashPage(scene)) return false;
   CashWaitingAt(scene, e2etest::CCashTableOpener::kPromotionsRow);
@@ -302,13 +310,11 @@ bool FastCashAllIn(CGalleryScene& scene) {
   return false;
 }
 
-bool FastCashShowdown(CGalleryScene& scene) {
-  return scene.Waited() > 60 && scene.TableShown("bigAllInPreFlopScene") == nullptr;
-}
+// The all-in's scene over.
+bool FastCashShowdown(CGalleryScene& scene) { return scene.TableShown("bigAllInPreFlopScene") == nullptr; }
 
 constexpr const char* kEliminationScene = "mttJpPkoEliminationScene";
-// The table's script, its three eliminations and their won amounts' count-ups.
-constexpr int32_t kKnockoutFrames = 3600;
+constexpr const char* kEliminationAmount = "mttJpPkoEliminationAnimationTextWinAmount";
 
 // The table itself once the double's eliminations have played: their scene
 // showed and closed, so that no won amount is still counting up.
@@ -321,10 +327,17 @@ bool KnockoutTable(CGalleryScene& scene) {
   return eliminationShown && !shown;
 }
 
-// The double plays the first elimination again.
+// The double plays the first elimination again: its scene holds still a
+// moment before the won amount appears over it and counts up.
 bool KnockoutReveal(CGalleryScene& scene) {
   if (scene.First()) scene.Double().Control("POST", "mtt-knockouts", R"({"reveal": true})");
-  return scene.TableShown(kEliminationScene) != nullptr;
+  const auto* amount = dynamic_cast<const libvint::CTextField*>(scene.TableShown(kEliminationAmount));
+  if (amount == nullptr || amount->GetText().empty()) return false;
+  float alpha = 1.0f;
+  for (const libvint::IDisplayObject* node = amount; node != nullptr; node = node->GetParent()) {
+    if (const auto* shape = dynamic_cast<const libvint::CDisplayObject*>(node)) alpha *= shape->GetAlpha();
+  }
+  return alpha >= 1.0f;
 }
 
 }  // namespace
@@ -335,7 +348,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        {"--tournaments", "0"},
        {
            {"lobby", EWindow::kLobby, LobbyShown},
-           {"welcome-screen", EWindow::kLobby, WelcomeScreen, 900, "lobbyWelcomeScreen"},
+           {"welcome-screen", EWindow::kLobby, WelcomeScreen, "lobbyWelcomeScreen"},
            {"slide-menu", EWindow::kLobby, SlideMenu},
        },
        nullptr},
@@ -358,7 +371,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        {
            {"mtt-schedule", EWindow::kLobby, MttSchedule},
            {"mtt-schedule-row", EWindow::kLobby, MttRow},
-           {"mtt-buyin-popup", EWindow::kLobby, MttBuyIn, 900, "mttBuyInPopup"},
+           {"mtt-buyin-popup", EWindow::kLobby, MttBuyIn, "mttBuyInPopup"},
            {"mtt-details", EWindow::kLobby, MttDetails},
            {"mtt-legend", EWindow::kLobby, MttLegend},
            {"mtt-detached", EWindow::kOwnWindow, MttDetached},
@@ -370,13 +383,13 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"jackpot-page", EWindow::kLobby, JackpotPage},
            {"jackpot-buyin-popup", EWindow::kLobby, JackpotBuyIn},
            {"jackpot-table-waiting", EWindow::kTable, JackpotWaiting},
-           {"jackpot-table-draw", EWindow::kTable, JackpotDraw},
+           {"jackpot-table-draw", EWindow::kTable, JackpotDraw, "", true},
            {"jackpot-table-result", EWindow::kTable, JackpotResult},
        },
        [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "jackpot-table", R"({"hold": true})"); }},
       {"jackpot-bonus-time",
        {"--tournaments", "0", "--jackpot-start-delay", "0.5", "--promo-games"},
-       {{"jackpot-table-bonus-time-offer", EWindow::kTable, JackpotBonusTimeOffer, 3000}},
+       {{"jackpot-table-bonus-time-offer", EWindow::kTable, JackpotBonusTimeOffer}},
        nullptr},
       {"cash",
        {"--tournaments", "0"},
@@ -389,7 +402,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "cash-table", R"({"hold": true})"); }},
       {"banner-carousel",
        {"--tournaments", "0", "--promotions"},
-       {{"cash-page-banner-carousel", EWindow::kLobby, CashPageBannerCarousel, 3000}},
+       {{"cash-page-banner-carousel", EWindow::kLobby, CashPageBannerCarousel}},
        // The carousel holds its first banner: a turn while the second size
        // is photographed would catch two banners sliding over the details.
        [](COperatorDouble& operatorDouble) {
@@ -423,7 +436,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       {"knockouts",
        {"--tournaments", "0", "--mtt-knockouts", "--mtt-knockouts-delay", "0"},
        {
-           {"knockout-table", EWindow::kTable, KnockoutTable, kKnockoutFrames},
+           {"knockout-table", EWindow::kTable, KnockoutTable},
            {"knockout-reveal", EWindow::kTable, KnockoutReveal},
        },
        nullptr},

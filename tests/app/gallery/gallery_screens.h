@@ -17,16 +17,18 @@ enum class EGalleryWindow { kLobby, kTable, kOwnWindow };
 
 // One screen of the gallery: its name, its window, and the step that brings
 // it up from the screen before it in its route (clicks a player makes),
-// called at every frame until it answers that the screen shows, for at most
-// `reachFrames` frames. A popup's screen names the popup's object in
-// `crawlUnder`: its crawl clicks only the popup's controls, as those around
-// it are the screen's below and a click there takes the popup away.
+// called at every frame until it answers that the screen shows. A popup's
+// screen names the popup's object in `crawlUnder`: its crawl clicks only the
+// popup's controls, as those around it are the screen's below and a click
+// there takes the popup away. A screen is photographed once it came to rest,
+// one that `neverRests` (a draw whose items leave by the clock) as soon as
+// the X server shows a frame of it at the size.
 struct SGalleryScreen {
   std::string name;
   EGalleryWindow window = EGalleryWindow::kLobby;
   std::function<bool(CGalleryScene& scene)> reach;
-  int32_t reachFrames = 900;
   std::string crawlUnder = {};
+  bool neverRests = false;
 };
 
 // One client run against the operator double started with these options;

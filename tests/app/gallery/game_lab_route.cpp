@@ -105,7 +105,7 @@ SGalleryScreen Page(const std::string& name, const SLabPage& where) {
     }
     return false;
   };
-  return {name, EGalleryWindow::kLobby, reach, 900, kView};
+  return {name, EGalleryWindow::kLobby, reach, kView};
 }
 
 void AtLevelFive(COperatorDouble& operatorDouble) {
@@ -120,7 +120,7 @@ SGalleryRoute GameLabRoute() {
   return {"game-lab",
           {"--game-lab"},
           {
-              {"gamelab-main", EGalleryWindow::kLobby, Tiles, 900, kView},
+              {"gamelab-main", EGalleryWindow::kLobby, Tiles, kView},
               Page("gamelab-tournaments", {4, -1, 0, "1,250"}),
               Page("gamelab-achievements", {0, -1, 0, "2,500"}),
               Page("gamelab-school", {1, -1, 0, "22"}),

@@ -62,8 +62,8 @@ SGalleryRoute HistoryRoute() {
           {"--tournaments", "0", "--hand-history"},
           {
               {"history-download-tab", EGalleryWindow::kLobby, DownloadTab},
-              {"history-calendar-popup", EGalleryWindow::kLobby, Calendar, 900, kCalendar},
-              {"history-table-type-popup", EGalleryWindow::kLobby, TableTypes, 900, kTableTypes},
+              {"history-calendar-popup", EGalleryWindow::kLobby, Calendar, kCalendar},
+              {"history-table-type-popup", EGalleryWindow::kLobby, TableTypes, kTableTypes},
           },
           nullptr};
 }

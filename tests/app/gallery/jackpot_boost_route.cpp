@@ -4,9 +4,6 @@
 
 namespace {
 
-// The frames the buy-in, the draw and the boost's themes may take.
-constexpr int32_t kBoostFrames = 2400;
-
 // The jackpot page's Play and the buy-in's; the draw ends on the revealed
 // table, over which the boost plays, and its end opens the prize popup.
 bool BoostPrize(CGalleryScene& scene) {
@@ -28,7 +25,7 @@ SGalleryRoute JackpotBoostRoute() {
   return {"jackpot-boost",
           {"--tournaments", "0", "--jackpot-start-delay", "0.5", "--promotions", "--jackpot-boost", "2"},
           {
-              {"jackpot-table-boost-prize", EGalleryWindow::kTable, BoostPrize, kBoostFrames},
+              {"jackpot-table-boost-prize", EGalleryWindow::kTable, BoostPrize},
           },
           nullptr};
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-// The frames the buy-in, the start, the draw's show and the offer may take.
-constexpr int32_t kStartFrames = 2400;
-// The frames a bought extra's draw may take.
-constexpr int32_t kDrawFrames = 900;
 constexpr const char* kBuyButton = "tridoraExtraFeatureLotteryButtonBuyIn";
 
 // The shown offer's phase (2 choice, 4 draw, 5 the last draw); -1 without one.
@@ -58,15 +54,14 @@ bool BuyUntil(CGalleryScene& scene, int32_t wanted) {
 }  // namespace
 
 SGalleryRoute JackpotExtraRoute() {
-  return {"jackpot-extra",
-          {"--tournaments", "0", "--dealer", "--fast", "--seed", "22", "--jackpot-start-delay", "0", "--turn-seconds",
-           "60", "--jackpot-extra-seconds", "120"},
-          {
-              {"jackpot-extra-offer", EGalleryWindow::kTable, Offer, kStartFrames},
-              {"jackpot-extra-bought", EGalleryWindow::kTable, [](CGalleryScene& scene) { return BuyUntil(scene, 2); },
-               kDrawFrames},
-              {"jackpot-extra-last-draw", EGalleryWindow::kTable,
-               [](CGalleryScene& scene) { return BuyUntil(scene, 5); }, kDrawFrames},
-          },
-          [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};
+  return {
+      "jackpot-extra",
+      {"--tournaments", "0", "--dealer", "--fast", "--seed", "22", "--jackpot-start-delay", "0", "--turn-seconds", "60",
+       "--jackpot-extra-seconds", "120"},
+      {
+          {"jackpot-extra-offer", EGalleryWindow::kTable, Offer},
+          {"jackpot-extra-bought", EGalleryWindow::kTable, [](CGalleryScene& scene) { return BuyUntil(scene, 2); }},
+          {"jackpot-extra-last-draw", EGalleryWindow::kTable, [](CGalleryScene& scene) { return BuyUntil(scene, 5); }},
+      },
+      [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};
 }

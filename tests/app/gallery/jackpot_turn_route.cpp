@@ -15,9 +15,6 @@ namespace {
 
 using jsontest::Member;
 
-// The frames the buy-in, the start and the draw may take.
-constexpr int32_t kStartFrames = 2400;
-
 bool DrawPlaying() {
   const std::shared_ptr<tndpokerlib::CTridoraTableLibBase> table =
       e2etest::FirstListedModuleOf<tndpokerlib::CTridoraTableLibBase>();
@@ -61,7 +58,7 @@ SGalleryRoute JackpotTurnRoute() {
           {"--tournaments", "0", "--dealer", "--fast", "--seed", "22", "--jackpot-start-delay", "0", "--turn-seconds",
            "60"},
           {
-              {"jackpot-table-hero-turn", EGalleryWindow::kTable, HeroTurn, kStartFrames},
+              {"jackpot-table-hero-turn", EGalleryWindow::kTable, HeroTurn},
           },
           [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};
 }

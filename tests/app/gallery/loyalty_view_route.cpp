@@ -40,8 +40,8 @@ SGalleryRoute LoyaltyViewRoute() {
   return {"loyalty-view",
           {"--promotions", "--loyalty-view"},
           {
-              {"loyalty-view-levels", EGalleryWindow::kLobby, Levels, 900, kView},
-              {"loyalty-view-top-level", EGalleryWindow::kLobby, TopLevel, 900, kView},
+              {"loyalty-view-levels", EGalleryWindow::kLobby, Levels, kView},
+              {"loyalty-view-top-level", EGalleryWindow::kLobby, TopLevel, kView},
           },
           nullptr};
 }

@@ -49,9 +49,9 @@ SGalleryRoute PokerFlipsRoute() {
   return {"pokerflips",
           {"--promo-games"},
           {
-              {"pokerflips-info-popup", EGalleryWindow::kTable, InfoPopup, 1500, "pokerflipsGameInfoPopup"},
-              {"pokerflips-ladder", EGalleryWindow::kTable, Ladder, 2400},
-              {"pokerflips-prize-win-popup", EGalleryWindow::kTable, PrizeWinPopup, 900, "pokerflipsPrizeWinPopup"},
+              {"pokerflips-info-popup", EGalleryWindow::kTable, InfoPopup, "pokerflipsGameInfoPopup"},
+              {"pokerflips-ladder", EGalleryWindow::kTable, Ladder},
+              {"pokerflips-prize-win-popup", EGalleryWindow::kTable, PrizeWinPopup, "pokerflipsPrizeWinPopup"},
           },
           nullptr};
 }
@@ -61,8 +61,8 @@ SGalleryRoute LumoraFlipsRoute() {
           {"--promo-games"},
           {
               {"lumoraflips-info-popup", EGalleryWindow::kTable,
-               [](CGalleryScene& scene) { return InfoPopupOf(scene, "lumoraflips"); }, 1500},
-              {"lumoraflips-villains", EGalleryWindow::kTable, Ladder, 2400},
+               [](CGalleryScene& scene) { return InfoPopupOf(scene, "lumoraflips"); }},
+              {"lumoraflips-villains", EGalleryWindow::kTable, Ladder},
           },
           nullptr};
 }

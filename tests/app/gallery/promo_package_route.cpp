@@ -74,7 +74,7 @@ bool PackageOverlay(CGalleryScene& scene) {
 SGalleryRoute PromoPackageRoute() {
   return {"promo-package",
           {"--tournaments", "0", "--promotions"},
-          {{"promotions-minigames", EGalleryWindow::kLobby, MiniGamesPage, 1500},
+          {{"promotions-minigames", EGalleryWindow::kLobby, MiniGamesPage},
            {"promo-package-overlay", EGalleryWindow::kLobby, PackageOverlay}},
           nullptr};
 }

@@ -8,14 +8,14 @@
 namespace {
 
 bool LeaderboardsList(CGalleryScene& scene) {
-  if (scene.Shown(scene.Main(), "leaderboardsPromoViewContextList")) return scene.Waited() > 60;
+  if (scene.Shown(scene.Main(), "leaderboardsPromoViewContextList")) return true;
   return scene.Every(60) && OpenPromotionTab(scene, "leaderboard");
 }
 
 // The list's second row, the cash week, whose page shows the player's row.
 bool LeaderboardPage(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
-  if (scene.Shown(stage, "leaderboardsPromoViewDetailsUserPositionContainer")) return scene.Waited() > 60;
+  if (scene.Shown(stage, "leaderboardsPromoViewDetailsUserPositionContainer")) return true;
   if (!scene.Every(60)) return false;
   if (!scene.Shown(stage, "leaderboardsPromoViewContextList")) return OpenPromotionTab(scene, "leaderboard");
   scene.Click(stage, "leaderboardsPromoViewContextList", 1);
@@ -24,7 +24,7 @@ bool LeaderboardPage(CGalleryScene& scene) {
 
 // A page of the hub item, once laid out.
 bool PromotionPage(CGalleryScene& scene, const char* itemId, const char* page) {
-  if (scene.Shown(scene.Main(), page)) return scene.Waited() > 60 && CX11ClientRun::LayoutSettled(scene.Main(), page);
+  if (scene.Shown(scene.Main(), page)) return CX11ClientRun::LayoutSettled(scene.Main(), page);
   return scene.Every(60) && OpenPromotionTab(scene, itemId);
 }
 
@@ -34,7 +34,7 @@ bool TeamCollectorPage(CGalleryScene& scene) { return PromotionPage(scene, "team
 
 bool BingoHistory(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
-  if (scene.Shown(stage, "bingoPromoViewHistoryList")) return scene.Waited() > 60;
+  if (scene.Shown(stage, "bingoPromoViewHistoryList")) return true;
   if (!scene.Every(60)) return false;
   if (!scene.Shown(stage, "bingoPromoView")) return OpenPromotionTab(scene, "bingopromo");
   scene.Click(stage, "bingoPromoViewHistoryButton");
@@ -44,7 +44,7 @@ bool BingoHistory(CGalleryScene& scene) {
 // The team collector's tab, then its "All phases" button.
 bool TeamCollectorAlbum(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
-  if (scene.Shown(stage, "teamCollectorFullViewPopup")) return scene.Waited() > 60;
+  if (scene.Shown(stage, "teamCollectorFullViewPopup")) return true;
   if (!scene.Every(60)) return false;
   if (!scene.Shown(stage, "teamCollectorPromoView")) return OpenPromotionTab(scene, "teamcollector");
   scene.Click(stage, "teamCollectorPromoViewOpenFullViewButton");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "foundation/variant.h"
 #include "libvint/core/istage.h"
@@ -16,27 +17,26 @@
 
 namespace {
 
-// The shown page's first tier row shows its tokens: the game's data has come.
-bool FirstRowFilled(CGalleryScene& scene) {
+// Every tier row of the shown page shows its tokens: the game's data has
+// come to all of them.
+bool RowsFilled(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
   const tndpokerlib::CTndStageLock lock(stage);
-  auto* row = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, "promoGamesPageItem0"));
-  auto* tokens = row != nullptr && row->GetNumChildren() > 3
-                     ? dynamic_cast<libvint::CTextField*>(row->GetChildObjectAt(3))
-                     : nullptr;
-  return tokens != nullptr && !tokens->GetText().empty();
+  int32_t filled = 0;
+  for (;; ++filled) {
+    auto* row = dynamic_cast<libvint::CDisplayObject*>(
+        CX11ClientRun::FindShownObject(stage, "promoGamesPageItem" + std::to_string(filled)));
+    if (row == nullptr) return filled > 0;
+    auto* tokens = row->GetNumChildren() > 3 ? dynamic_cast<libvint::CTextField*>(row->GetChildObjectAt(3)) : nullptr;
+    if (tokens == nullptr || tokens->GetText().empty()) return false;
+  }
 }
 
 // Both games' tabs show the same page records: the tab and its title tell
-// them apart, the first row's tokens that the page shows its game's data.
+// them apart, the rows' tokens that the page shows its game's data.
 SGalleryScreen GameTab(const char* screen, const char* itemId, const char* title) {
-  // The frame the tab first showed: its rows fill over the next second.
-  auto shownAt = std::make_shared<int32_t>(-1);
-  return {screen, EGalleryWindow::kLobby, [itemId, title, shownAt](CGalleryScene& scene) {
-            if (PromotionTabShown(scene, itemId, title) && FirstRowFilled(scene)) {
-              if (*shownAt < 0) *shownAt = scene.Waited();
-              return scene.Waited() - *shownAt > 60;
-            }
+  return {screen, EGalleryWindow::kLobby, [itemId, title](CGalleryScene& scene) {
+            if (PromotionTabShown(scene, itemId, title) && RowsFilled(scene)) return true;
             return scene.Every(60) && OpenPromotionTab(scene, itemId);
           }};
 }
@@ -62,7 +62,8 @@ bool PenaltyTiers(CGalleryScene& scene) {
     if (scene.Every(30)) scene.ClickTable("penaltyGameInfoPopupButtonClose");
     return false;
   }
-  return scene.TableShown("penaltyTierButton0Tokens") != nullptr && scene.Waited() > 60;
+  const auto* tokens = dynamic_cast<const libvint::CTextField*>(scene.TableShown("penaltyTierButton0Tokens"));
+  return tokens != nullptr && !tokens->GetText().empty();
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ SGalleryRoute PromotionGamesRoute() {
           {"--promotions", "--promo-games"},
           {GameTab("promotions-poker-flips", "pokerflips", "Poker flips"),
            GameTab("promotions-penalty", "penalty", "Penalty shoot-out"),
-           {"penalty-info-popup", EGalleryWindow::kTable, PenaltyInfoPopup, 1500, "penaltyGameInfoPopup"},
+           {"penalty-info-popup", EGalleryWindow::kTable, PenaltyInfoPopup, "penaltyGameInfoPopup"},
            {"penalty-tiers", EGalleryWindow::kTable, PenaltyTiers}},
           nullptr};
 }

@@ -11,8 +11,7 @@ namespace {
 
 // The promotions window's rags-to-riches tab, its page laid out. Every game
 // page has parts of the same names: the title says whose is shown. The tab
-// lies pages of the strip away, and the login's promotions come in wall
-// time while frames pass: on a loaded machine the walk took over 1,500.
+// lies pages of the strip away.
 bool Page(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
   auto* title = dynamic_cast<libvint::CTextField*>(
@@ -60,10 +59,10 @@ SGalleryRoute RagsToRichesRoute() {
   return {"ragstoriches",
           {"--promo-games"},
           {
-              {"ragstoriches-page", EGalleryWindow::kLobby, Page, 3000},
-              {"ragstoriches-info-popup", EGalleryWindow::kTable, InfoPopup, 1500, "ragstorichesGameInfoPopup"},
+              {"ragstoriches-page", EGalleryWindow::kLobby, Page},
+              {"ragstoriches-info-popup", EGalleryWindow::kTable, InfoPopup, "ragstorichesGameInfoPopup"},
               {"ragstoriches-picking", EGalleryWindow::kTable, Picking},
-              {"ragstoriches-result", EGalleryWindow::kTable, Result, 1500, "gameRoundResultView"},
+              {"ragstoriches-result", EGalleryWindow::kTable, Result, "gameRoundResultView"},
           },
           nullptr};
 }

@@ -17,8 +17,6 @@ using tndpokerlib::CReplayerTableLibBase;
 // The play again dialog's "Replay the last hand".
 constexpr const char* kReplay = "tridoraPlayAgainPopupReplayerContainer";
 constexpr const char* kToEnd = "tableReplayUIButtonGotoEnd";
-// The queue's start, the tournament's one hand and its result, then the replayer's load.
-constexpr int32_t kReachFrames = 2700;
 
 // The replayer loaded with its hand on the felt; false before.
 bool ReplayerShows(const std::shared_ptr<CReplayerTableLibBase>& replayer) {
@@ -67,7 +65,7 @@ SGalleryRoute ReplayerRoute() {
   return {"replayer",
           {"--tournaments", "0", "--jackpot-start-delay", "0.5"},
           {
-              {"replayer", EGalleryWindow::kTable, Replayer, kReachFrames},
+              {"replayer", EGalleryWindow::kTable, Replayer},
               {"replayer-hand-end", EGalleryWindow::kTable, HandEnd},
           },
           nullptr};

@@ -9,10 +9,6 @@ namespace {
 
 using jsontest::Member;
 
-// The frames the buy-in and the start, and a sit-and-go played to its end, may take.
-constexpr int32_t kStartFrames = 1800;
-constexpr int32_t kPlayFrames = 9000;
-
 CDealerPlay& Play() {
   static CDealerPlay play;
   return play;
@@ -60,9 +56,9 @@ SGalleryRoute SngTableRoute() {
       "sng-table",
       {"--tournaments", "0", "--dealer", "--fast", "--seed", "43", "--sng-start-delay", "0", "--turn-seconds", "60"},
       {
-          {"sng-table-waiting", EGalleryWindow::kTable, Waiting, kStartFrames},
+          {"sng-table-waiting", EGalleryWindow::kTable, Waiting},
           {"sng-table-hero-turn", EGalleryWindow::kTable, HeroTurn},
-          {"sng-table-result", EGalleryWindow::kTable, Result, kPlayFrames},
+          {"sng-table-result", EGalleryWindow::kTable, Result},
       },
       [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};
 }

@@ -13,7 +13,7 @@ constexpr const char* kItems = "sportsPredictorPromoPredictionsViewContainerEven
 // double's first leg fills the rows.
 bool Predictions(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
-  if (scene.Shown(stage, kItems)) return scene.Waited() > 60 && CX11ClientRun::LayoutSettled(stage, kItems);
+  if (scene.Shown(stage, kItems)) return CX11ClientRun::LayoutSettled(stage, kItems);
   if (!scene.Every(60)) return false;
   if (!scene.Shown(stage, "sportsPredictorPromoView")) return OpenPromotionTab(scene, "sportspredictor");
   scene.Click(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage");

@@ -62,7 +62,7 @@ SGalleryRoute StartupNoticeRoute() {
           {"--tournaments", "0", "--startup-failure", "notice", "--login-page"},
           {
               {"startup-notice", EGalleryWindow::kLobby, StartupMessage},
-              {"logout-question", EGalleryWindow::kLobby, LogoutQuestion, 900, "appFullScreenMsgBox"},
+              {"logout-question", EGalleryWindow::kLobby, LogoutQuestion, "appFullScreenMsgBox"},
               {"login-page", EGalleryWindow::kLobby, LoginPage},
           },
           nullptr,

@@ -130,9 +130,9 @@ SGalleryRoute TablePopupsRoute() {
           {
               {"table-menu", EGalleryWindow::kTable, TableMenu},
               {"table-hand-rankings", EGalleryWindow::kTable, HandRankings},
-              {"table-chat", EGalleryWindow::kTable, Chat, 900, kChat},
+              {"table-chat", EGalleryWindow::kTable, Chat, kChat},
               {"table-leave-menu", EGalleryWindow::kTable, LeaveMenu},
-              {"table-leave-question", EGalleryWindow::kTable, LeaveQuestion, 900, "tableFullScreenMsgBox"},
+              {"table-leave-question", EGalleryWindow::kTable, LeaveQuestion, "tableFullScreenMsgBox"},
           },
           [](COperatorDouble& operatorDouble) {
             State() = SRouteState{};

@@ -103,24 +103,24 @@ SGalleryRoute TicketsRoute() {
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 0, "Cash games", "ticketsCashPage", (*clicked)[0]);
                },
-               1500, "ticketsCashPage"},
+               "ticketsCashPage"},
               {"tickets-jackpot-page", EGalleryWindow::kLobby,
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 1, "Jackpot sit-and-go", "ticketsJackpotPage", (*clicked)[1]);
                },
-               900, "ticketsJackpotPage"},
+               "ticketsJackpotPage"},
               {"tickets-sng-page", EGalleryWindow::kLobby,
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 2, "Sit-and-go", "ticketsSngPage", (*clicked)[2]);
                },
-               900, "ticketsSngPage"},
-              {"tickets-sng-details", EGalleryWindow::kLobby, SitAndGoDetails, 900, "lobbySngTicketDetailsView"},
+               "ticketsSngPage"},
+              {"tickets-sng-details", EGalleryWindow::kLobby, SitAndGoDetails, "lobbySngTicketDetailsView"},
               {"tickets-mtt-page", EGalleryWindow::kLobby,
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 3, "Tournaments", "ticketsMttPage", (*clicked)[3]);
                },
-               900, "ticketsMttPage"},
-              {"bonus-page", EGalleryWindow::kLobby, BonusPage, 900, "playthroughBonusPage"},
+               "ticketsMttPage"},
+              {"bonus-page", EGalleryWindow::kLobby, BonusPage, "playthroughBonusPage"},
           },
           nullptr};
 }

@@ -10,8 +10,6 @@ namespace {
 constexpr const char* kButton = "manualTimebankContainerButton";
 constexpr const char* kCountdown = "manualTimebankContainerTimerText";
 constexpr const char* kBuyIn = "cashGameBuyInPopupButtonBuyIn";
-// The opening, the buy-in and the bots' turns before his.
-constexpr int32_t kTurnFrames = 1800;
 
 // What the route's steps keep between frames: made anew before its run.
 struct SRouteState {
@@ -47,7 +45,7 @@ SGalleryRoute TimeBankRoute() {
           {"--tournaments", "0", "--dealer", "--fast", "--seed", "7", "--cash-seat-delay", "0", "--turn-seconds", "60",
            "--time-bank-seconds", "60"},
           {
-              {"table-time-bank", EGalleryWindow::kTable, TimeBankButton, kTurnFrames},
+              {"table-time-bank", EGalleryWindow::kTable, TimeBankButton},
               {"table-time-bank-counting", EGalleryWindow::kTable, TimeBankCounting},
           },
           [](COperatorDouble&) { State() = SRouteState{}; }};

@@ -44,7 +44,7 @@ bool WheelReady(CGalleryScene& scene) {
     if (scene.Every(30)) scene.ClickTable("tridora21GameInfoPopupButtonClose");
     return false;
   }
-  if (scene.TableShown("tridora21ButtonSpin") != nullptr) return scene.Waited() > 30;
+  if (scene.TableShown("tridora21ButtonSpin") != nullptr) return true;
   if (scene.TableShown("tz21WheelGroup") == nullptr && scene.Every(60)) OpenWheelPage(scene);
   return false;
 }
@@ -54,6 +54,6 @@ bool WheelReady(CGalleryScene& scene) {
 SGalleryRoute TokenWheelRoute() {
   return {"token-wheel",
           {"--tournaments", "0", "--promo-games"},
-          {{"token-wheel-ready", EGalleryWindow::kTable, WheelReady, 1800}},
+          {{"token-wheel-ready", EGalleryWindow::kTable, WheelReady}},
           nullptr};
 }

@@ -11,10 +11,6 @@ namespace {
 
 // The dealer's "Dealer Turbo", a freezeout.
 constexpr uint64_t kFreezeout = 990001;
-// The frames the registration, the start and the hands to the first called
-// all-in may take, and those to his end.
-constexpr int32_t kStartFrames = 9000;
-constexpr int32_t kPlayFrames = 9000;
 
 // What the route's steps keep between frames: made anew at its first step.
 struct SRouteState {
@@ -59,9 +55,9 @@ SGalleryRoute TournamentHandRoute() {
           {"--tournaments", "4", "--dealer", "--fast", "--seed", "7", "--mtt-start-delay", "1", "--turn-seconds", "60",
            "--mtt-entrants", "3", "--mtt-break-seconds", "1"},
           {
-              {"mtt-table-all-in", EGalleryWindow::kTable, AllIn, kStartFrames},
-              {"mtt-table-showdown", EGalleryWindow::kTable, Showdown, kPlayFrames},
-              {"mtt-table-result", EGalleryWindow::kTable, Result, kPlayFrames},
+              {"mtt-table-all-in", EGalleryWindow::kTable, AllIn},
+              {"mtt-table-showdown", EGalleryWindow::kTable, Showdown},
+              {"mtt-table-result", EGalleryWindow::kTable, Result},
           },
           [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};
 }

@@ -28,10 +28,6 @@ constexpr const char* kFold = "buttonTablePlayerActionFold";
 constexpr const char* kCheck = "buttonTablePlayerActionCheck";
 constexpr const char* kBuyDialog = "mttRebuyAddonPopup";
 constexpr const char* kBreakPopup = "mttTableBreakAdvancedPopup";
-// The frames the registration and the start, and the twelve hands to the
-// first break, may take.
-constexpr int32_t kStartFrames = 1800;
-constexpr int32_t kPlayFrames = 5400;
 
 // What the route's steps keep between frames: made anew at its first step.
 struct SRouteState {
@@ -157,11 +153,11 @@ SGalleryRoute TournamentTableRoute() {
           {"--tournaments", "4", "--dealer", "--fast", "--seed", "7", "--mtt-start-delay", "1", "--turn-seconds", "60",
            "--mtt-entrants", "4", "--mtt-break-seconds", "40"},
           {
-              {"mtt-table-waiting", EGalleryWindow::kTable, Waiting, kStartFrames},
+              {"mtt-table-waiting", EGalleryWindow::kTable, Waiting},
               {"mtt-table-hero-turn", EGalleryWindow::kTable, HeroTurn},
-              {"mtt-table-rebuy", EGalleryWindow::kTable, RebuyOffer, kStartFrames},
+              {"mtt-table-rebuy", EGalleryWindow::kTable, RebuyOffer},
               {"mtt-table-notice", EGalleryWindow::kTable, Notice},
-              {"mtt-table-addon", EGalleryWindow::kTable, AddOnOffer, kPlayFrames},
+              {"mtt-table-addon", EGalleryWindow::kTable, AddOnOffer},
               {"mtt-table-break", EGalleryWindow::kTable, Break},
           },
           [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};
@@ -172,7 +168,7 @@ SGalleryRoute NineSeatTournamentTableRoute() {
           {"--tournaments", "4", "--dealer", "--fast", "--seed", "7", "--mtt-start-delay", "1", "--turn-seconds", "60",
            "--mtt-entrants", "9", "--mtt-seats", "9"},
           {
-              {"mtt-nine-table-waiting", EGalleryWindow::kTable, Waiting, kStartFrames},
+              {"mtt-nine-table-waiting", EGalleryWindow::kTable, Waiting},
               {"mtt-nine-table-hero-turn", EGalleryWindow::kTable, HeroTurn},
           },
           [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};
