@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -215,7 +216,10 @@ bool CGalleryRun::ShootWhenStill(const SGalleryScreen& screen) {
     return true;
   }
   const bool rests = !screen.neverRests;
-  if (rests && !m_stillness->IsStill(window)) return false;
+  if (rests && !m_stillness->IsStill(window)) {
+    m_pending.reset();
+    return false;
+  }
   // A frame drawn at the size, shown by the X server.
   if (screen.neverRests && !m_run->ServerShowsAFrameSince(window)) return false;
   if (m_crawlNext) {
@@ -224,11 +228,31 @@ bool CGalleryRun::ShootWhenStill(const SGalleryScreen& screen) {
     Next(EPhase::kCrawl);
     return false;
   }
+  // A shot is kept once the window presented a later frame at rest: the
+  // objects the check read were those of the picture, and not a text set
+  // after it whose box the next layout pass widens.
+  if (m_pending) {
+    if (m_stillness->SamePictures() <= m_pending->pictures) return false;
+    Keep(*m_pending);
+    m_pending.reset();
+    return NextSize(screen, window);
+  }
   // The X server shows the frame the window came to rest on, and the
   // objects the layout check reads are still those of that frame.
   const platform::gpu::SRgbaImage frame = m_run->ReadWindow(window);
   if (rests && (!m_stillness->ServerShows(frame) || !m_stillness->IsUnchanged(window))) return false;
-  if (!Shoot(screen, window, frame, rests)) return false;
+  std::optional<SPendingShot> shot = Shoot(screen, window, frame, rests);
+  if (!shot) return false;
+  if (rests && !shot->frame.pixels.empty()) {
+    shot->pictures = m_stillness->SamePictures();
+    m_pending = std::move(shot);
+    return false;
+  }
+  Keep(*shot);
+  return NextSize(screen, window);
+}
+
+bool CGalleryRun::NextSize(const SGalleryScreen& screen, libvint::IWindow* window) {
   if (++m_size < GallerySizes(screen.window).size()) {
     Present(window, Asked(screen));
     Next(EPhase::kResize);
@@ -318,17 +342,15 @@ bool CGalleryRun::PlacedOtherwise(const platform::SSize& asked) const {
   return m_resizes->last && (m_resizes->last->width != asked.width || m_resizes->last->height != asked.height);
 }
 
-bool CGalleryRun::Shoot(const SGalleryScreen& screen, libvint::IWindow* window, const platform::gpu::SRgbaImage& frame,
-                        bool still) {
-  SGalleryShot shot;
+std::optional<CGalleryRun::SPendingShot> CGalleryRun::Shoot(const SGalleryScreen& screen, libvint::IWindow* window,
+                                                            const platform::gpu::SRgbaImage& frame, bool still) {
+  SPendingShot pending;
+  SGalleryShot& shot = pending.shot;
   shot.screen = screen.name;
   shot.asked = Asked(screen);
   shot.shown = {window->GetClientWidth(), window->GetClientHeight()};
   const std::string base = screen.name + "@" + SizeText(shot.asked);
-  if (frame.width == 0) {
-    m_outcome.unreached.push_back(base + ": the X server did not show the window");
-    return true;
-  }
+  if (frame.width == 0) return pending;
   SLayoutCheckContext context;
   context.screen = base;
   context.table = screen.window == EGalleryWindow::kTable;
@@ -338,18 +360,29 @@ bool CGalleryRun::Shoot(const SGalleryScreen& screen, libvint::IWindow* window, 
   // The window's threads may change its objects while the check reads
   // them: a check that met other objects than the picture shows is made
   // again on a later frame.
-  if (still && !m_stillness->IsUnchanged(window)) return false;
+  if (still && !m_stillness->IsUnchanged(window)) return std::nullopt;
   shot.findings = check.Findings();
-  shot.png = base + ".png";
-  if (!platform::gpu::WritePngFile(m_folder + "/" + shot.png, frame)) shot.png.clear();
-  WriteTree(m_folder + "/" + base + ".tree.txt", window);
-  std::cout << "gallery: " << base << " " << SizeText(shot.shown) << ", " << shot.findings.size() << " findings\n";
-  m_outcome.shots.push_back(std::move(shot));
-  return true;
+  pending.frame = frame;
+  pending.tree = TreeOf(window);
+  return pending;
 }
 
-void CGalleryRun::WriteTree(const std::string& path, libvint::IWindow* window) {
-  std::ofstream out(path);
+void CGalleryRun::Keep(SPendingShot& pending) {
+  SGalleryShot& shot = pending.shot;
+  const std::string base = shot.screen + "@" + SizeText(shot.asked);
+  if (pending.frame.width == 0) {
+    m_outcome.unreached.push_back(base + ": the X server did not show the window");
+    return;
+  }
+  shot.png = base + ".png";
+  if (!platform::gpu::WritePngFile(m_folder + "/" + shot.png, pending.frame)) shot.png.clear();
+  std::ofstream(m_folder + "/" + base + ".tree.txt") << pending.tree;
+  std::cout << "gallery: " << base << " " << SizeText(shot.shown) << ", " << shot.findings.size() << " findings\n";
+  m_outcome.shots.push_back(std::move(shot));
+}
+
+std::string CGalleryRun::TreeOf(libvint::IWindow* window) {
+  std::ostringstream out;
   const std::vector<libvint::IStage*> stages = CGalleryScene::StagesOf(window);
   for (size_t i = 0; i < stages.size(); ++i) {
     auto* root = dynamic_cast<libvint::CDisplayObject*>(&stages[i]->GetStageObject());
@@ -358,11 +391,13 @@ void CGalleryRun::WriteTree(const std::string& path, libvint::IWindow* window) {
     DumpTree(out, *stages[i], *root, "s" + std::to_string(i));
     root->Unlock();
   }
+  return out.str();
 }
 
 void CGalleryRun::Next(EPhase phase) {
   m_phase = phase;
   m_since = m_run->Client().Frames();
   m_phaseStart = std::chrono::steady_clock::now();
+  m_pending.reset();
   if (m_stillness) m_stillness->Restart();
 }

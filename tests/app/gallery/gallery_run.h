@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,12 +94,24 @@ class CGalleryRun {
   // asked: placed otherwise meanwhile (the lobby places its own once more
   // after its login).
   bool PlacedOtherwise(const platform::SSize& asked) const;
-  // Photographs and checks the window as the picture shows it; false, and
-  // nothing kept, when its objects moved while they were checked, where it
-  // was `still`.
-  bool Shoot(const SGalleryScreen& screen, libvint::IWindow* window, const platform::gpu::SRgbaImage& frame,
-             bool still);
-  void WriteTree(const std::string& path, libvint::IWindow* window);
+  // A shot taken and checked, kept once a later frame shows the window
+  // unchanged: its picture, its objects' tree and the count of pictures at
+  // rest it was taken at.
+  struct SPendingShot {
+    SGalleryShot shot;
+    platform::gpu::SRgbaImage frame;
+    std::string tree;
+    int32_t pictures = 0;
+  };
+  // Photographs and checks the window as the picture shows it; nothing,
+  // to be taken again, when its objects moved while they were checked,
+  // where it was `still`.
+  std::optional<SPendingShot> Shoot(const SGalleryScreen& screen, libvint::IWindow* window,
+                                    const platform::gpu::SRgbaImage& frame, bool still);
+  void Keep(SPendingShot& pending);
+  // After a shot: the next size, else the crawl or the next screen.
+  bool NextSize(const SGalleryScreen& screen, libvint::IWindow* window);
+  static std::string TreeOf(libvint::IWindow* window);
   void Next(EPhase phase);
   std::chrono::steady_clock::duration InPhase() const { return std::chrono::steady_clock::now() - m_phaseStart; }
 
@@ -123,6 +136,7 @@ class CGalleryRun {
   bool m_keepsItsSize = false;
   std::shared_ptr<SResizes> m_resizes;
   std::shared_ptr<libvint::CEventListener> m_resizeListener;
+  std::optional<SPendingShot> m_pending;
   std::unique_ptr<CClickCrawler> m_crawler;
   SGalleryOutcome m_outcome;
 };

@@ -38,6 +38,8 @@ class CWindowStillness {
   const std::string& LastChange() const { return m_lastChange; }
   // How long the watch has run.
   std::chrono::steady_clock::duration Watched() const { return std::chrono::steady_clock::now() - m_since; }
+  // The pictures presented alike since the window last changed.
+  int32_t SamePictures() const { return m_samePictures; }
   // The window's last presented picture.
   const platform::gpu::SRgbaImage& Picture() const { return m_picture; }
   // Whether the window's objects are still as the last presented frame had
