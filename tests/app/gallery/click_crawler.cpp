@@ -24,6 +24,7 @@
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/page_switch.h"
 #include "libvint/widgets/pager_strip.h"
+#include "platform/window_system.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/inert_controls.h"
@@ -31,16 +32,15 @@
 
 namespace {
 
-constexpr int32_t kWatchFrames = 8;
-constexpr int32_t kLongestWatchFrames = 90;
-constexpr int32_t kRestoreFrames = 450;
-// Frames between the tries to close what came over the screen, and after
-// which the screen is taken as it is when the row's step finds it.
-constexpr int32_t kCloseFrames = 15;
-constexpr int32_t kLeftOpenFrames = 32;
-// And one whose close control was clicked.
-constexpr int32_t kClosingFrames = 90;
-constexpr int32_t kSettleFrames = 8;
+// A click nothing answered once it was drawn is watched this long: a reply
+// that answers it may lag on a loaded machine.
+constexpr std::chrono::seconds kSilenceTimeout{10};
+// A guard that only catches a hang: a screen that does not come back after
+// a click leaves the rest of its controls unclicked.
+constexpr std::chrono::seconds kRestoreTimeout{60};
+// A guard that only catches a hang: a screen that does not come to rest
+// after a click leaves the rest of its controls unclicked, as a failure.
+constexpr std::chrono::seconds kRestTimeout{60};
 constexpr size_t kMostTargets = 60;
 constexpr float kInvisibleAlpha = 0.05f;
 // The windows' input and system messages: every click brings them. An edit
@@ -217,7 +217,8 @@ CClickCrawler::CClickCrawler(CX11ClientRun& run, std::string screen, libvint::IW
       m_window(window),
       m_keepState(keepState),
       m_under(std::move(under)),
-      m_messages(std::make_shared<CMessageLog>()) {}
+      m_messages(std::make_shared<CMessageLog>()),
+      m_stillness(run) {}
 
 CClickCrawler::~CClickCrawler() {
   libvint::IEngineWindows* windows = EngineWindows();
@@ -240,20 +241,31 @@ bool CClickCrawler::Step(const std::function<bool(int32_t waited)>& reach) {
       StartIdle();
       return false;
     case EPhase::kIdle:
-      if (m_frames < kWatchFrames) return false;
+      // As long as a click's first answer takes to be drawn: what changes
+      // meanwhile changes by itself.
+      if (!m_run.Client().DrewSinceAsked(m_window)) return false;
       m_idleMessages = m_messages->Take();
       NoteChangesBetween(m_signature, Signature());
       ClickNext();
       return m_phase == EPhase::kDone;
     case EPhase::kWait:
-      if (m_frames < kWatchFrames) return false;
-      Judge();
+      // The window took the click at the start of a frame it then drew.
+      if (!m_clickDrawn) m_clickDrawn = m_run.Client().DrewSinceAsked(m_window);
+      if (m_clickDrawn) Judge();
       return false;
     case EPhase::kRestore:
       return Restore(reach);
     case EPhase::kSettle:
-      if (m_frames >= kSettleFrames) StartIdle();
-      return false;
+      if (m_stillness.IsStill(m_window)) {
+        StartIdle();
+        return false;
+      }
+      if (m_stillness.Watched() < kRestTimeout) return false;
+      for (size_t i = m_next; i < m_targets.size(); ++i)
+        m_findings.push_back({m_screen, m_targets[i].path,
+                              "not clicked: the screen did not come to rest (" + m_stillness.LastChange() + ")", true});
+      Next(EPhase::kDone);
+      return true;
     case EPhase::kDone:
       return true;
   }
@@ -268,29 +280,41 @@ bool CClickCrawler::Restore(const std::function<bool(int32_t waited)>& reach) {
     Next(EPhase::kSettle);
     return false;
   }
-  // What came over closes by its close control, else by the control that
-  // opened it clicked again (a menu's button).
-  if (m_frames % kCloseFrames == kCloseFrames - 1) {
-    if (CloseWhatCameOver()) {
-      m_closeClicked = true;
-    } else if (!m_clickedAgain) {
-      ClickAgain();
-    }
+  if (InPhase() >= kRestoreTimeout) {
+    const std::string left =
+        "not clicked: the screen did not come back (" + FirstDifference(m_signature, Signature()) + ")";
+    for (size_t i = m_next; i < m_targets.size(); ++i) m_findings.push_back({m_screen, m_targets[i].path, left, false});
+    Next(EPhase::kDone);
+    return true;
   }
-  // A view that closes on a press on anything outside it (a seat's history)
-  // stays until the next click, which then reaches what it aims at. One
-  // whose close control was clicked is given the time to close, as a popup
-  // over the controls still to be clicked would take their clicks.
-  if (found && m_frames >= (m_closeClicked ? kClosingFrames : kLeftOpenFrames)) {
-    m_findings.back().answer += "; left open: " + FirstDifference(m_signature, Signature());
-    Next(EPhase::kSettle);
+  // What the click, or the last try to close what it opened, set moving
+  // runs its course first.
+  if (!m_stillness.IsStill(m_window)) return false;
+  // A try that changed nothing is not made again.
+  const TSignature now = Signature();
+  const bool triedInVain = m_closeTried && !Differ(m_beforeCloseTry, now, true);
+  if (!triedInVain && TryToClose()) {
+    m_closeTried = true;
+    m_beforeCloseTry = now;
+    m_stillness.Restart();
     return false;
   }
-  if (m_frames < kRestoreFrames) return false;
-  const std::string left =
-      "not clicked: the screen did not come back (" + FirstDifference(m_signature, Signature()) + ")";
-  for (size_t i = m_next; i < m_targets.size(); ++i) m_findings.push_back({m_screen, m_targets[i].path, left, false});
-  Next(EPhase::kDone);
+  // A view that closes on a press on anything outside it (a seat's history)
+  // stays until the next click, which then reaches what it aims at; else
+  // the row's step brings the screen back by its own clicks.
+  if (found) {
+    m_findings.back().answer += "; left open: " + FirstDifference(m_signature, now);
+    Next(EPhase::kSettle);
+  }
+  return false;
+}
+
+bool CClickCrawler::TryToClose() {
+  // What came over closes by its close control, else by the control that
+  // opened it clicked again (a menu's button).
+  if (CloseWhatCameOver()) return true;
+  if (m_clickedAgain) return false;
+  ClickAgain();
   return true;
 }
 
@@ -437,11 +461,11 @@ void CClickCrawler::ClickNext() {
     m_signature = Signature();
     m_records = DoubleRecords();
     m_clickedAgain = false;
-    m_closeClicked = false;
+    m_closeTried = false;
     m_tabBefore = -1;
     if (auto* strip = target.tab ? dynamic_cast<libvint::CListView*>(object->GetParent()) : nullptr)
       m_tabBefore = strip->GetSelectedPosition() - strip->GetFirstShownPosition();
-    m_run.Click(point);
+    ClickAt(point);
     Next(EPhase::kWait);
     return;
   }
@@ -460,9 +484,9 @@ void CClickCrawler::Judge() {
   const bool changed = Differ(m_signature, Signature(), false);
   if (changed) answer += std::string(answer.empty() ? "" : "; ") + "the screen changed";
   const std::string reason = answer.empty() ? InertReason(m_screen, target.path) : std::string();
-  // A loaded X server may deliver the click late: an unexplained silence is
+  // An answer that a reply brings may come later: an unexplained silence is
   // watched longer before it counts.
-  if (answer.empty() && reason.empty() && m_frames < kLongestWatchFrames) return;
+  if (answer.empty() && reason.empty() && InPhase() < kSilenceTimeout) return;
   ++m_next;
   m_answers.clear();
   if (!answer.empty()) {
@@ -476,7 +500,7 @@ void CClickCrawler::Judge() {
   } else {
     m_findings.push_back({m_screen, target.path, "inert: " + reason, false});
   }
-  StartIdle();
+  Next(EPhase::kSettle);
 }
 
 CClickCrawler::TSignature CClickCrawler::Signature() {
@@ -557,7 +581,7 @@ bool CClickCrawler::CloseWhatCameOver() {
                });
     platform::SPoint point;
     if (closer != nullptr && m_run.ScreenPointOfObject(stages[s - 1], closer, 0.5f, 0.5f, point)) {
-      m_run.Click(point);
+      ClickAt(point);
       return true;
     }
   }
@@ -572,7 +596,15 @@ void CClickCrawler::ClickAgain() {
   libvint::IStage* stage = nullptr;
   libvint::CDisplayObject* object = Find(target, stage);
   platform::SPoint point;
-  if (object != nullptr && m_run.ScreenPointOfObject(stage, object, 0.5f, 0.5f, point)) m_run.Click(point);
+  if (object != nullptr && m_run.ScreenPointOfObject(stage, object, 0.5f, 0.5f, point)) ClickAt(point);
+}
+
+void CClickCrawler::ClickAt(const platform::SPoint& point) {
+  m_run.Click(point);
+  // A round trip on the client's own connection: the click's events, sent
+  // to it before this answer, then wait in its queue, and its next pass
+  // hands them to the window before the crawl watches the window's frames.
+  platform::Windows().PointerPosition();
 }
 
 std::string CClickCrawler::TakersOf(const STarget& target) {
@@ -630,4 +662,7 @@ libvint::CDisplayObject* CClickCrawler::Find(const STarget& target, libvint::ISt
 void CClickCrawler::Next(EPhase phase) {
   m_phase = phase;
   m_frames = 0;
+  m_phaseStart = std::chrono::steady_clock::now();
+  m_clickDrawn = false;
+  m_stillness.Restart();
 }

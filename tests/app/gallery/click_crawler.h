@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -7,6 +8,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/screen_geometry.h"
+#include "tests/app/gallery/window_stillness.h"
 
 class CX11ClientRun;
 
@@ -29,17 +33,21 @@ struct SCrawlFinding {
 // The click crawler of one gallery screen: every shown, enabled, touchable
 // object of the window (the innermost where they nest; each item of a pager
 // strip and the first row of a list) gets a real XTest click at its middle,
-// and the crawl watches for 8 frames whether something answered: a message
-// posted to a window (the windows' own input and system messages, under
-// 4096, aside) that an equally long wait without the click did not bring, a
-// command or request reaching the operator double, or a change of the shown
-// objects, their selection or their texts (those that changed while nothing
-// was clicked aside). A click that nothing answered is silent unless the
-// table of inert controls gives its reason. After an answer it brings the
-// screen back with the gallery row's own step, closing what came over it
-// (a newly shown close or cancel control or a question's no, else the same
-// click again; what closes only on a press outside it is left to the next
-// click), before the next click. A click that would reach a control ending
+// and once the window has drawn the frames that took the click the crawl
+// looks whether something answered: a message posted to a window (the
+// windows' own input and system messages, under 4096, aside) that as many
+// frames without the click did not bring, a command or request reaching the
+// operator double, or a change of the shown objects, their selection or
+// their texts (those that changed while nothing was clicked aside). A click
+// that nothing answered is watched a while longer, as a reply may lag, and
+// is then silent unless the table of inert controls gives its reason. After
+// an answer it brings the screen back with the gallery row's own step,
+// closing what came over it once the window came to rest (a newly shown
+// close or cancel control or a question's no, else the same click again;
+// what closes only on a press outside it is left to the next click), and
+// waits for the window to come to rest before the next click. Wall-clock
+// guards only catch a screen that never comes back or never rests. A click
+// that would reach a control ending
 // the session (by its name or its label, its own or one lying over it) is
 // not made. Controls that would move a scripted hand on or end the screen
 // are clicked last, or not at all where `keepState` says the route goes on.
@@ -80,6 +88,9 @@ class CClickCrawler {
   static bool IsOpen(const libvint::IWindow* window);
   void Collect();
   bool Restore(const std::function<bool(int32_t waited)>& reach);
+  // Clicks what may close what came over the screen; false when nothing is
+  // left to try.
+  bool TryToClose();
   void StartIdle();
   void ClickNext();
   void Judge();
@@ -95,6 +106,7 @@ class CClickCrawler {
   bool CloseWhatCameOver();
   // Clicks the latest target again, or the tab that was selected before it.
   void ClickAgain();
+  void ClickAt(const platform::SPoint& point);
   // What takes the pointer at the target's middle on each stage, topmost first.
   std::string TakersOf(const STarget& target);
   // Whether the click at the object's middle would reach a control that
@@ -112,6 +124,7 @@ class CClickCrawler {
   void AddTarget(const std::string& name, const STarget& target, std::vector<STarget>& last);
   libvint::CDisplayObject* Find(const STarget& target, libvint::IStage*& stage);
   void Next(EPhase phase);
+  std::chrono::steady_clock::duration InPhase() const { return std::chrono::steady_clock::now() - m_phaseStart; }
 
   CX11ClientRun& m_run;
   std::string m_screen;
@@ -119,8 +132,13 @@ class CClickCrawler {
   bool m_keepState;
   std::string m_under;
   std::shared_ptr<CMessageLog> m_messages;
+  CWindowStillness m_stillness;
   EPhase m_phase = EPhase::kCollect;
+  // Frames in the phase, for the row's step's clicks a second apart.
   int32_t m_frames = 0;
+  std::chrono::steady_clock::time_point m_phaseStart = std::chrono::steady_clock::now();
+  // The window has drawn the frames that took the latest click.
+  bool m_clickDrawn = false;
   std::vector<STarget> m_targets;
   size_t m_next = 0;
   std::set<uint32_t> m_idleMessages;
@@ -132,8 +150,9 @@ class CClickCrawler {
   TSignature m_signature;
   // The latest click was made again to close what it opened.
   bool m_clickedAgain = false;
-  // What the latest click opened had its close control clicked.
-  bool m_closeClicked = false;
+  // A try to close what the latest click opened was made, on this screen.
+  bool m_closeTried = false;
+  TSignature m_beforeCloseTry;
   // The strip's tab that was selected before the latest click on another
   // of its tabs, which brings its page back; -1 when there is none.
   int32_t m_tabBefore = -1;
