@@ -133,6 +133,40 @@ def free_port():
         return port
 
 
+def listening_inodes(port):
+    """The inodes of the sockets listening on a TCP port, from the kernel's tables."""
+    inodes = set()
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table, encoding="ascii") as lines:
+                next(lines, None)
+                for line in lines:
+                    fields = line.split()
+                    if len(fields) > 9 and fields[3] == "0A" and int(fields[1].rsplit(":", 1)[1], 16) == port:
+                        inodes.add(fields[9])
+        except OSError:
+            continue
+    return inodes
+
+
+def socket_inodes(pid):
+    """The inodes of the sockets a process holds open."""
+    folder = "/proc/%d/fd" % pid
+    inodes = set()
+    try:
+        names = os.listdir(folder)
+    except OSError:
+        return inodes
+    for name in names:
+        try:
+            target = os.readlink(os.path.join(folder, name))
+        except OSError:
+            continue
+        if target.startswith("socket:["):
+            inodes.add(target[len("socket:["):-1])
+    return inodes
+
+
 # Loaded once: a child forked from a threaded double may not load a library.
 LIBC = ctypes.CDLL("libc.so.6", use_errno=True)
 
@@ -179,8 +213,24 @@ class Prosody:
         self.component_secret = secrets.token_hex(12)
         self.config_file = os.path.join(folder, "prosody.cfg.lua")
         self.process = None
+        self.started = False
 
     def start(self):
+        """Starts prosody on its ports. On the first start a port that another
+        process took between its choice and prosody's bind (a double of another
+        test, whose accounts and secret differ) is chosen again; a restart
+        keeps its ports, which the client and the component come back to."""
+        for _ in range(10):
+            if self._start_once():
+                self.started = True
+                return
+            if self.started:
+                raise RuntimeError("another process took prosody's ports during its restart")
+            self.client_port = free_port()
+            self.component_port = free_port()
+        raise RuntimeError("prosody's ports were taken at every try")
+
+    def _start_once(self):
         with open(os.path.join(PROSODY_DIR, "prosody.cfg.lua.in"), encoding="utf-8") as template:
             text = template.read()
         data_dir = os.path.join(self.folder, "data")
@@ -196,12 +246,17 @@ class Prosody:
         output = open(os.path.join(self.folder, "prosody-output.txt"), "ab")
         self.process = subprocess.Popen(["prosody", "--config", self.config_file, "-F"], stdin=subprocess.DEVNULL,
                                         stdout=output, stderr=output, preexec_fn=die_with_parent())
-        deadline = time.monotonic() + 20
+        # Only a hang's guard: a loaded machine starts prosody slowly.
+        deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
+            ports = self._ports_state()
+            if ports == "taken":
+                self.stop()
+                return False
+            if ports == "ours":
+                return True
             if self.process.poll() is not None:
                 raise RuntimeError("prosody ended at start; see " + self.folder)
-            if self._accepts(self.client_port) and self._accepts(self.component_port):
-                return
             # prosody gives no other sign of readiness than its open ports.
             time.sleep(0.02)
         raise RuntimeError("prosody did not open its ports")
@@ -218,10 +273,16 @@ class Prosody:
             self.process.kill()
             self.process.wait()
 
-    @staticmethod
-    def _accepts(port):
-        with socket.socket() as probe:
-            return probe.connect_ex(("127.0.0.1", port)) == 0
+    def _ports_state(self):
+        """"ours" once prosody listens on both ports, "taken" when another
+        process listens on one of them, else "waiting"."""
+        # The listeners first: a socket prosody opens between the two reads
+        # is then among its own, never taken for another process's.
+        listening = [listening_inodes(port) for port in (self.client_port, self.component_port)]
+        ours = socket_inodes(self.process.pid)
+        if any(inodes and not inodes & ours for inodes in listening):
+            return "taken"
+        return "ours" if all(inodes & ours for inodes in listening) else "waiting"
 
 
 class ScriptPlayer:
