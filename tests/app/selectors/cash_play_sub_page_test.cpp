@@ -74,13 +74,12 @@ class CashPlaySubPageTest : public tndpokerlib::testing::CLobbyWindowTest {
   std::vector<std::string> Plays() {
     m_stage->PostMessage(kMarker, CTndVariant(++m_marker));
     std::vector<std::string> plays;
-    for (size_t seen = 1; m_recorder->WaitFor(seen); ++seen) {
-      const auto messages = m_recorder->Messages();
-      if (messages.back().id != kMarker || messages.back().data.ToInt32() != m_marker) continue;
-      for (const auto& message : messages)
-        if (message.id == GM_TNDPOKER_PLAY_CASH_GAME_TICKET) plays.push_back(message.data.ToString().c_str());
-      break;
-    }
+    // Every message from the first up to this call's marker.
+    size_t from = 0;
+    const auto messages = m_recorder->TakeUntil(
+        [this](const auto& message) { return message.id == kMarker && message.data.ToInt32() == m_marker; }, from);
+    for (const auto& message : messages)
+      if (message.id == GM_TNDPOKER_PLAY_CASH_GAME_TICKET) plays.push_back(message.data.ToString().c_str());
     return plays;
   }
 

@@ -33,15 +33,14 @@ class Lumora20PlaySubPageTest : public CLumora20Test {
     const CTndVariant marker(static_cast<int32_t>(++m_marker));
     m_stage->PostMessage(kMarker, marker);
     std::vector<std::string> plays;
-    for (size_t seen = 1; m_recorder->WaitFor(seen); ++seen) {
-      const auto messages = m_recorder->Messages();
-      if (messages.back().id != kMarker || messages.back().data.ToInt32() != m_marker) continue;
-      for (const auto& message : messages) {
-        if (message.id != GM_TNDPOKER_PLAY_CASH_GAME_TICKET) continue;
-        plays.push_back(message.data.GetType() == CTndVariant::TYPE_MAP ? ToJson(message.data)
-                                                                        : message.data.ToString().c_str());
-      }
-      break;
+    // Every message from the first up to this call's marker.
+    size_t from = 0;
+    const auto messages = m_recorder->TakeUntil(
+        [this](const auto& message) { return message.id == kMarker && message.data.ToInt32() == m_marker; }, from);
+    for (const auto& message : messages) {
+      if (message.id != GM_TNDPOKER_PLAY_CASH_GAME_TICKET) continue;
+      plays.push_back(message.data.GetType() == CTndVariant::TYPE_MAP ? ToJson(message.data)
+                                                                      : message.data.ToString().c_str());
     }
     return plays;
   }

@@ -190,13 +190,12 @@ class SngPlaySubPageTest : public tndpokerlib::testing::CLobbyWindowTest {
     const CTndVariant marker(static_cast<int32_t>(++m_marker));
     m_stage->PostMessage(kMarker, marker);
     std::vector<std::string> plays;
-    for (size_t seen = 1; m_recorder->WaitFor(seen); ++seen) {
-      const auto messages = m_recorder->Messages();
-      if (messages.back().id != kMarker || messages.back().data.ToInt32() != m_marker) continue;
-      for (const auto& message : messages)
-        if (message.id == tndpokerlib::VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP) plays.push_back(ToJsonValue(message.data));
-      break;
-    }
+    // Every message from the first up to this call's marker.
+    size_t from = 0;
+    const auto messages = m_recorder->TakeUntil(
+        [this](const auto& message) { return message.id == kMarker && message.data.ToInt32() == m_marker; }, from);
+    for (const auto& message : messages)
+      if (message.id == tndpokerlib::VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP) plays.push_back(ToJsonValue(message.data));
     return plays;
   }
   static constexpr uint32_t kMarker = 120099;

@@ -72,18 +72,13 @@ class CTweenAnimationTest : public testing::Test {
   // The ids posted so far: a last message of the test's own marks the end.
   std::vector<uint32_t> PostedIds(CDisplayObject& sender) {
     sender.PostMessage(kEndMarker, CTndVariant());
-    std::vector<uint32_t> ids;
-    for (size_t count = 1; ids.empty() || ids.back() != kEndMarker; ++count) {
-      m_window.WaitFor(count);
-      ids.clear();
-      for (const auto& message : m_window.WaitFor(count)) ids.push_back(message.id);
-      if (ids.size() < count) break;
-    }
-    if (!ids.empty() && ids.back() == kEndMarker) ids.pop_back();
-    return ids;
+    for (const auto& message : m_window.TakeUntil(kEndMarker, m_seen)) m_ids.push_back(message.id);
+    return m_ids;
   }
 
   static constexpr uint32_t kEndMarker = 60000;
+  size_t m_seen = 0;
+  std::vector<uint32_t> m_ids;
   enginetest::CRunningWindow m_window;
   std::shared_ptr<CStage> m_stage = [this] {
     auto stage = std::make_shared<CStage>(m_window.Get());

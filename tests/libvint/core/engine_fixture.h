@@ -38,6 +38,11 @@ class CRunningWindow {
     m_recorder->WaitFor(count);
     return m_recorder->Messages();
   }
+  // What arrived from `from` up to the first `mark`, once it has (see
+  // CMessageRecorder::TakeUntil).
+  std::vector<libvint_test::CMessageRecorder::SMessage> TakeUntil(uint32_t mark, size_t& from) {
+    return m_recorder->TakeUntil(mark, from);
+  }
   // What arrived so far, without waiting.
   std::vector<libvint_test::CMessageRecorder::SMessage> Messages() { return m_recorder->Messages(); }
 

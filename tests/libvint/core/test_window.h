@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -190,6 +193,32 @@ class CMessageRecorder : public libvint::IWindowMessageCallback {
   std::vector<SMessage> Messages() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_messages;
+  }
+  // The messages from index `from` up to the first one at or after it that
+  // `isMark` accepts, once that one has arrived; `from` moves past it. What
+  // arrives after the mark (a load's end, a callback's own post) is left for
+  // the next look. Empty, with a failure, when the guard runs out.
+  template <class TIsMark>
+  std::vector<SMessage> TakeUntil(TIsMark isMark, size_t& from) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    size_t at = from;
+    const bool arrived = m_changed.wait_for(lock, kGuard, [&] {
+      for (; at < m_messages.size(); ++at) {
+        if (isMark(m_messages[at])) return true;
+      }
+      return false;
+    });
+    if (!arrived) {
+      ADD_FAILURE() << "the window never handed over the end mark";
+      return {};
+    }
+    std::vector<SMessage> before(m_messages.begin() + static_cast<std::ptrdiff_t>(from),
+                                 m_messages.begin() + static_cast<std::ptrdiff_t>(at));
+    from = at + 1;
+    return before;
+  }
+  std::vector<SMessage> TakeUntil(uint32_t mark, size_t& from) {
+    return TakeUntil([mark](const SMessage& message) { return message.id == mark; }, from);
   }
   std::vector<uint32_t> Ids() {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -77,19 +77,15 @@ class CPageIndicatorTest : public enginetest::CEngineTest {
   std::vector<int32_t> PostedPages(CDisplayObject& sender) {
     constexpr uint32_t kEnd = 60000;
     sender.PostMessage(kEnd, CTndVariant());
-    std::vector<int32_t> pages;
-    for (size_t count = 1;; ++count) {
-      Window().WaitFor(count);
-      const auto messages = Window().WaitFor(count);
-      if (messages.size() < count || messages.back().id == kEnd) {
-        for (const auto& m : messages) {
-          if (m.id == libvint::VRM_LIBVINT_PAGEINDICATOR_PAGE_CHANGED) pages.push_back(m.data.ToInt32());
-        }
-        return pages;
-      }
+    for (const auto& m : Window().TakeUntil(kEnd, m_seen)) {
+      if (m.id == libvint::VRM_LIBVINT_PAGEINDICATOR_PAGE_CHANGED) m_pages.push_back(m.data.ToInt32());
     }
+    return m_pages;
   }
   enginetest::CRunningWindow& Window() { return m_window; }
+
+  size_t m_seen = 0;
+  std::vector<int32_t> m_pages;
 
   enginetest::CRunningWindow m_window;
   std::shared_ptr<libvint::CStage> m_stage = std::make_shared<libvint::CStage>(m_window.Get());

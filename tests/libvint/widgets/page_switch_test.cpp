@@ -99,18 +99,14 @@ class CPageSwitchTest : public testing::Test {
   std::vector<int32_t> PostedPages() {
     constexpr uint32_t kEnd = 60000;
     m_switch->PostMessage(kEnd, CTndVariant());
-    for (size_t count = 1;; ++count) {
-      const auto messages = m_window.WaitFor(count);
-      if (messages.size() < count || messages.back().id == kEnd) {
-        std::vector<int32_t> pages;
-        for (const auto& m : messages) {
-          if (m.id == libvint::VRM_LIBVINT_PAGESWITCH_PAGE_SELECTED) pages.push_back(m.data.ToInt32());
-        }
-        return pages;
-      }
+    for (const auto& m : m_window.TakeUntil(kEnd, m_seen)) {
+      if (m.id == libvint::VRM_LIBVINT_PAGESWITCH_PAGE_SELECTED) m_pages.push_back(m.data.ToInt32());
     }
+    return m_pages;
   }
 
+  size_t m_seen = 0;
+  std::vector<int32_t> m_pages;
   enginetest::CRunningWindow m_window;
   std::shared_ptr<libvint::CStage> m_stage = std::make_shared<libvint::CStage>(m_window.Get());
   std::shared_ptr<CPageSwitch> m_switch;

@@ -46,17 +46,9 @@ inline CTndVariant Def(const std::string& text) {
 inline std::vector<uint32_t> PostedIds(libvint::CStage& stage, enginetest::CRunningWindow& window, size_t& baseline) {
   constexpr uint32_t kEnd = 60000;
   stage.PostMessage(kEnd, CTndVariant());
-  for (size_t count = baseline + 1;; ++count) {
-    const auto messages = window.WaitFor(count);
-    if (messages.size() < count || messages.back().id == kEnd) {
-      std::vector<uint32_t> ids;
-      for (size_t i = baseline; i < messages.size(); ++i) {
-        if (messages[i].id != kEnd) ids.push_back(messages[i].id);
-      }
-      baseline = messages.size();
-      return ids;
-    }
-  }
+  std::vector<uint32_t> ids;
+  for (const auto& message : window.TakeUntil(kEnd, baseline)) ids.push_back(message.id);
+  return ids;
 }
 
 // An engine with a stage kept locked during each test, on the first window

@@ -162,16 +162,7 @@ class CControlsTest : public buttontest::CButtonTest {
   std::vector<libvint_test::CMessageRecorder::SMessage> PostedMessages() {
     constexpr uint32_t kEnd = 60000;
     m_stage->PostMessage(kEnd, CTndVariant());
-    for (size_t count = m_baseline + 1;; ++count) {
-      const auto messages = Window(0).WaitFor(count);
-      if (messages.size() >= count && messages.back().id != kEnd) continue;
-      std::vector<libvint_test::CMessageRecorder::SMessage> posted;
-      for (size_t i = m_baseline; i < messages.size(); ++i) {
-        if (messages[i].id != kEnd) posted.push_back(messages[i]);
-      }
-      m_baseline = messages.size();
-      return posted;
-    }
+    return Window(0).TakeUntil(kEnd, m_baseline);
   }
 
   // Runs the main loop's "next_frame" (the test thread is the main thread;

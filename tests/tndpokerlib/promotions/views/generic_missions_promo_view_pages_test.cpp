@@ -239,14 +239,8 @@ class CMissionsPageTest : public controlstest::CControlsTest {
     constexpr uint32_t kEnd = 60001;
     m_pageStage->PostMessage(kEnd, CTndVariant());
     std::map<uint32_t, int> counts;
-    for (size_t count = m_seen + 1;; ++count) {
-      m_recorder->WaitFor(count);
-      const auto messages = m_recorder->Messages();
-      if (messages.size() < count || messages.back().id != kEnd) continue;
-      for (size_t i = m_seen; i + 1 < messages.size(); ++i) ++counts[messages[i].id];
-      m_seen = messages.size();
-      return counts;
-    }
+    for (const auto& message : m_recorder->TakeUntil(kEnd, m_seen)) ++counts[message.id];
+    return counts;
   }
   // The shown mission with its context page on top, laid out, slides done.
   void ShowContextOverPhaseThree() {

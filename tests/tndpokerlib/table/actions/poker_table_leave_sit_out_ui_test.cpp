@@ -452,12 +452,9 @@ namespace {
 // it before this call.
 void Drain(enginetest::CRunningWindow& window) {
   constexpr uint32_t kEnd = 60001;
-  const size_t before = window.WaitFor(0).size();
+  size_t from = window.WaitFor(0).size();
   window.Get()->PostMessage(nullptr, kEnd, CTndVariant());
-  for (size_t count = before + 1;; ++count) {
-    const auto messages = window.WaitFor(count);
-    if (!messages.empty() && messages.back().id == kEnd) return;
-  }
+  window.TakeUntil(kEnd, from);
 }
 
 TEST_F(CLeaveSitOutTest, SitOutOnAllTablesReachesEveryTableWindowAndOnlyCashTablesAct) {

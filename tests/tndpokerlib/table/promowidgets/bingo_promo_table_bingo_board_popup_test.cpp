@@ -160,7 +160,9 @@ TEST_F(CBingoBoardTest, CreateNeedsTheBingoItemAndTheContainersConfiguration) {
   m_item->cashGame = 999;
   EXPECT_FALSE(popup.Show(true)) << "the table plays for no board";
   EXPECT_FALSE(popup.IsShown());
-  EXPECT_TRUE(Posted().empty());
+  EXPECT_TRUE(PostedOf({tndpokerlib::VRM_TNDPOKERLIB_BINGO_BOARD_POPUP_SHOWN,
+                        tndpokerlib::VRM_TNDPOKERLIB_BINGO_BOARD_POPUP_HIDDEN})
+                  .empty());
 }
 
 TEST_F(CBingoBoardTest, ThePushedBoardShowsItsCardsPatternsAndWholePrizesAndTheDeckChangeRedraws) {

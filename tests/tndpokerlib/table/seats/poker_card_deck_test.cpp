@@ -172,19 +172,12 @@ class CHoleCardDeckTest : public CPokerCardDeckTest {
     constexpr uint32_t kEnd = 60000;
     m_stage->PostMessage(kEnd, CTndVariant());
     std::vector<int32_t> seats;
-    for (size_t count = m_baseline + 1;; ++count) {
-      const auto messages = Window(0).WaitFor(count);
-      if (messages.size() >= count && messages.back().id != kEnd) continue;
-      for (size_t i = m_baseline; i < messages.size(); ++i) {
-        CTndVariant* seat = nullptr;
-        if (messages[i].id == kHoleCard) {
-          seats.push_back(messages[i].data.TryGet("idxPlayer", &seat) ? seat->ToInt32() : -99);
-        }
-        if (messages[i].id == kHoleCardsDealt) seats.push_back(-1);
-      }
-      m_baseline = messages.size();
-      return seats;
+    for (const auto& message : Window(0).TakeUntil(kEnd, m_baseline)) {
+      CTndVariant* seat = nullptr;
+      if (message.id == kHoleCard) seats.push_back(message.data.TryGet("idxPlayer", &seat) ? seat->ToInt32() : -99);
+      if (message.id == kHoleCardsDealt) seats.push_back(-1);
     }
+    return seats;
   }
 };
 

@@ -97,20 +97,14 @@ class CSeatViewsTest : public controlstest::CControlsTest {
     uint32_t id;
     CTndVariant data;
   };
-  // The messages posted to the window since the last call, in order.
+  // The messages posted to the window since the last call, in order, up to
+  // this call's end mark.
   std::vector<SPosted> Posted() {
     constexpr uint32_t kEnd = 60000;
     m_stage->PostMessage(kEnd, CTndVariant());
-    for (size_t count = m_baseline + 1;; ++count) {
-      const auto messages = Window(0).WaitFor(count);
-      if (messages.size() >= count && messages.back().id != kEnd) continue;
-      std::vector<SPosted> posted;
-      for (size_t i = m_baseline; i < messages.size(); ++i) {
-        if (messages[i].id != kEnd) posted.push_back({messages[i].id, messages[i].data});
-      }
-      m_baseline = messages.size();
-      return posted;
-    }
+    std::vector<SPosted> posted;
+    for (const auto& message : Window(0).TakeUntil(kEnd, m_baseline)) posted.push_back({message.id, message.data});
+    return posted;
   }
   std::vector<uint32_t> PostedOf(const std::vector<uint32_t>& among) {
     std::vector<uint32_t> ids;
