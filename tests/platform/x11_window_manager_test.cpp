@@ -470,6 +470,31 @@ TEST_F(X11WindowManagerTest, AWindowOfAFixedAspectTakesTheSizeAskedForUnderTheWi
   XFlush(m_peer);
   EXPECT_TRUE(WaitFor([&] { return serverSize().width == 720 && serverSize().height == 405; }))
       << "the server has " << serverSize().width << "x" << serverSize().height;
+
+  // A report of the size before the one asked for, read after the request,
+  // as openbox sends one when the hints change: a hint written then still
+  // spans the shape asked for, or the window manager would hold the window to
+  // the old one (the first case above ended at 640x398 on a loaded machine).
+  ASSERT_TRUE(WaitFor([&] { return Facts(window)->client.Width() == 720 && Facts(window)->client.Height() == 405; }));
+  const auto facts = Facts(window);
+  const platform::SSize outer{640 + facts->outer.Width() - facts->client.Width(),
+                              400 + facts->outer.Height() - facts->client.Height()};
+  ASSERT_TRUE(m_system->Place(window, std::nullopt, outer));
+  ASSERT_TRUE(WaitFor(
+      [&] { return serverSize().width == 640 && serverSize().height == 400 && Facts(window)->client.Width() == 640; }));
+  XEvent report{};
+  report.xconfigure.type = ConfigureNotify;
+  report.xconfigure.event = xid;
+  report.xconfigure.window = xid;
+  report.xconfigure.width = 720;
+  report.xconfigure.height = 405;
+  XSendEvent(m_peer, xid, False, StructureNotifyMask, &report);
+  XFlush(m_peer);
+  ASSERT_TRUE(WaitFor([&] { return Facts(window)->client.Width() == 720; })) << "the system read the report";
+  limits.aspect = {2, 1};
+  ASSERT_TRUE(m_system->SetSizeLimits(window, limits));
+  ASSERT_TRUE(WaitFor([&] { return aspectHint().find("-2:1") != std::string::npos; })) << aspectHint();
+  EXPECT_EQ(aspectHint(), "640:400-2:1") << "the shape asked for, not the one reported before it";
 }
 
 // A window opened at no place of its own stays where the window manager put
