@@ -106,19 +106,44 @@ def component_address(key):
     return key.replace("jid", "") + "@" + COMPONENT_DOMAIN
 
 
+# The claims on the ports this double took, held for its life (see free_port).
+PORT_CLAIMS = []
+
+
+def claim_port(port):
+    """The claim on a loopback port among the test servers of this machine: an
+    abstract socket named after the port, which only one process can hold and
+    which goes with it. None when another server holds it."""
+    claim = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        claim.bind("\0tnd-loopback-port-%d" % port)
+    except OSError:
+        claim.close()
+        return None
+    return claim
+
+
 def free_port():
     """A port prosody can take a moment later. The kernel's own choice comes
     from the range it also gives to outgoing connections and to the next
-    caller, so another double or test could take it first: a random port below
-    that range that binds now is far less likely to be taken meanwhile."""
+    caller, so a random port below that range that binds now is taken. Another
+    double or test server picks from the same range: each claims its ports
+    first, or two of them could find the same port free before either prosody
+    took it, and the one that lost it would look ready on the other's port,
+    whose accounts refuse its client's login."""
     while True:
         port = random.randint(20000, 32767)
+        claim = claim_port(port)
+        if claim is None:
+            continue
         with socket.socket() as probe:
             try:
                 probe.bind(("127.0.0.1", port))
             except OSError:
+                claim.close()
                 continue
-            return port
+        PORT_CLAIMS.append(claim)
+        return port
 
 
 # Loaded once: a child forked from a threaded double may not load a library.
