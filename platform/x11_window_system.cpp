@@ -603,7 +603,7 @@ void CX11WindowSystem::WriteSizeHintsLocked(const SWindow& w) {
   hints->max_height = w.hintedMost.height;
   const SSize aspect = w.limits.aspect;
   if (aspect.width > 0 && aspect.height > 0) {
-    const SSize asked{std::max(1, client.Width()), std::max(1, client.Height())};
+    const SSize asked = w.askedClient.value_or(SSize{std::max(1, client.Width()), std::max(1, client.Height())});
     const bool narrower =
         static_cast<int64_t>(asked.width) * aspect.height < static_cast<int64_t>(aspect.width) * asked.height;
     const SSize low = narrower ? asked : aspect;
@@ -926,6 +926,7 @@ void CX11WindowSystem::PlacedLocked(WindowId window, bool moved) {
   w.configureSerial = NextRequest(m_display);
   const auto width = static_cast<unsigned>(std::max(1, client.Width()));
   const auto height = static_cast<unsigned>(std::max(1, client.Height()));
+  w.askedClient = SSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
   // The window manager reads the hints as it takes the request: the shape
   // asked for is in them first.
   if (w.visible) WriteSizeHintsLocked(w);

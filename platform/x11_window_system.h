@@ -95,6 +95,9 @@ class CX11WindowSystem final : public CWindowSystemCore {
     // The client's least and largest size as WM_NORMAL_HINTS last gave them.
     std::optional<SSize> hintedLeast;
     SSize hintedMost{};
+    // The client size the program last asked for, which the aspect hint
+    // spans: a report of the size before it, read meanwhile, is not it.
+    std::optional<SSize> askedClient;
     // As the window manager last reported them.
     bool minimised = false;
     bool maximised = false;

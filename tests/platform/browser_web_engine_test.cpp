@@ -572,6 +572,7 @@ TEST_F(WebEngineBrowserTest, ClicksTypingAndTheWheelChangeThePage) {
       "<script>"
       "document.getElementById('target').onmousedown = function (e) {"
       "  this.style.background = '#00ff00'; document.title = 'down ' + e.button + ' ' + e.shiftKey; };"
+      "document.getElementById('field').onfocus = function () { document.title = 'focused'; };"
       "document.getElementById('field').oninput = function () { document.title = 'value ' + this.value; };"
       "window.onscroll = function () { document.title = 'scrolled ' + (window.scrollY > 0); };"
       "</script></body>";
@@ -588,6 +589,9 @@ TEST_F(WebEngineBrowserTest, ClicksTypingAndTheWheelChangeThePage) {
 
   host->SendMouseClickEvent(SMouseEvent{75, 15, 0}, EMouseButton::kLeft, false, 1);
   host->SendMouseClickEvent(SMouseEvent{75, 15, 0}, EMouseButton::kLeft, true, 1);
+  // The engine queues the mouse and the keys apart: a key sent before the
+  // click has focused the field may reach the page first and be lost.
+  ASSERT_TRUE(PumpUntil([&] { return client->title == "focused"; })) << client->title;
   const auto type = [&](char16_t character) {
     SKeyEvent key;
     key.type = EKeyEventType::kChar;

@@ -26,6 +26,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/sync.h>
 
 namespace {
 
@@ -38,6 +39,137 @@ constexpr long kMwmFuncClose = 32;
 constexpr long kIconicState = 3;
 constexpr long kNormalState = 1;
 constexpr long kSourceApplication = 1;
+
+// The pixels of a drawable's rectangle as RGBA, read over `display`.
+platform::gpu::SRgbaImage ImageOf(Display* display, Drawable drawable, const platform::SRect& area) {
+  platform::gpu::SRgbaImage shot{area.Width(), area.Height(), {}};
+  XImage* image = XGetImage(display, drawable, area.left, area.top, area.Width(), area.Height(), AllPlanes, ZPixmap);
+  if (image == nullptr) return shot;
+  for (int32_t y = 0; y < area.Height(); ++y) {
+    for (int32_t x = 0; x < area.Width(); ++x) {
+      const unsigned long value = XGetPixel(image, x, y);
+      shot.pixels.insert(shot.pixels.end(), {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                                             static_cast<uint8_t>(value), 255});
+    }
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+// Pictures of a rectangle of the screen that the X server takes by itself,
+// one every interval from the camera's start on: on a connection of its own,
+// each copy waits in the server for its time on the SYNC extension's
+// server-time counter, so that a test held back by a loaded machine still
+// sees an effect that showed only for a while. After each copy the camera's
+// window counts it. Made, read and ended on the test's thread over the test's
+// own connection, which also lets the copies still waiting go at the end.
+class CServerCamera {
+ public:
+  CServerCamera(Display* reader, const platform::SRect& area, int32_t count, int32_t intervalMs)
+      : m_reader(reader), m_area(area) {
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XSyncQueryExtension(m_reader, &eventBase, &errorBase) || !XSyncInitialize(m_reader, &major, &minor)) return;
+    m_display = XOpenDisplay(DisplayString(m_reader));
+    if (m_display == nullptr || !XSyncInitialize(m_display, &major, &minor)) return;
+    const XSyncCounter clock = ServerTimeCounter();
+    XSyncValue now;
+    if (clock == 0 || !XSyncQueryCounter(m_display, clock, &now)) return;
+    XSyncValue zero;
+    XSyncIntToValue(&zero, 0);
+    m_stop = XSyncCreateCounter(m_display, zero);
+    const Window root = DefaultRootWindow(m_display);
+    m_window = XCreateSimpleWindow(m_display, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom takenName = XInternAtom(m_display, kTaken, False);
+    XGCValues values{};
+    values.subwindow_mode = IncludeInferiors;
+    const GC gc = XCreateGC(m_display, root, GCSubwindowMode, &values);
+    const int depth = DefaultDepth(m_display, DefaultScreen(m_display));
+    for (int32_t n = 0; n < count; ++n) {
+      // Its time has come, or the camera is ending.
+      XSyncWaitCondition due[2]{};
+      XSyncValue delay;
+      XSyncIntToValue(&delay, n * intervalMs);
+      int overflow = 0;
+      due[0].trigger.counter = clock;
+      XSyncValueAdd(&due[0].trigger.wait_value, now, delay, &overflow);
+      due[1].trigger.counter = m_stop;
+      XSyncIntToValue(&due[1].trigger.wait_value, 1);
+      for (XSyncWaitCondition& condition : due) {
+        condition.trigger.value_type = XSyncAbsolute;
+        condition.trigger.test_type = XSyncPositiveComparison;
+        XSyncIntToValue(&condition.event_threshold, 0);
+      }
+      XSyncAwait(m_display, due, 2);
+      const Pixmap picture = XCreatePixmap(m_display, root, area.Width(), area.Height(), depth);
+      XCopyArea(m_display, root, picture, gc, area.left, area.top, area.Width(), area.Height(), 0, 0);
+      m_pictures.push_back(picture);
+      const long taken = n + 1;
+      XChangeProperty(m_display, m_window, takenName, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&taken), 1);
+    }
+    XFreeGC(m_display, gc);
+    XFlush(m_display);
+  }
+  ~CServerCamera() {
+    if (m_display == nullptr) return;
+    // Closing waits for every request sent: the waiting copies go now.
+    if (m_stop != 0) {
+      XSyncValue one;
+      XSyncIntToValue(&one, 1);
+      XSyncSetCounter(m_reader, m_stop, one);
+      XFlush(m_reader);
+    }
+    XCloseDisplay(m_display);
+  }
+  CServerCamera(const CServerCamera&) = delete;
+  CServerCamera& operator=(const CServerCamera&) = delete;
+
+  bool Started() const { return !m_pictures.empty(); }
+  // How many pictures the server has taken.
+  size_t TakenCount() const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long taken = 0;
+    if (XGetWindowProperty(m_reader, m_window, XInternAtom(m_reader, kTaken, False), 0, 1, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && count == 1) {
+      taken = *reinterpret_cast<const long*>(data);
+    }
+    if (data != nullptr) XFree(data);
+    return std::min(static_cast<size_t>(std::max(taken, 0L)), m_pictures.size());
+  }
+  // A picture taken, by its number from 0.
+  platform::gpu::SRgbaImage Picture(size_t n) const {
+    return ImageOf(m_reader, m_pictures.at(n), {0, 0, m_area.Width(), m_area.Height()});
+  }
+
+ private:
+  static constexpr const char* kTaken = "TND_CAMERA_TAKEN";
+
+  XSyncCounter ServerTimeCounter() {
+    int count = 0;
+    XSyncSystemCounter* counters = XSyncListSystemCounters(m_display, &count);
+    XSyncCounter found = 0;
+    for (int n = 0; n < count; ++n) {
+      if (std::string(counters[n].name) == "SERVERTIME") found = counters[n].counter;
+    }
+    if (counters != nullptr) XSyncFreeSystemCounterList(counters);
+    return found;
+  }
+
+  Display* m_reader;
+  platform::SRect m_area;
+  Display* m_display = nullptr;
+  XSyncCounter m_stop = 0;
+  Window m_window = 0;
+  std::vector<Pixmap> m_pictures;
+};
 
 // Debian's openbox on a server of the test's own, started by the test and
 // ended with it; the test's own connection plays the user and the pager.
@@ -145,6 +277,17 @@ class X11WindowManagerTest : public ::testing::Test {
     XSendEvent(m_peer, DefaultRootWindow(m_peer), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(m_peer);
   }
+  // Openbox has handled every event the server gave it before now, and what it
+  // drew for them is on the screen: it answers, in the order of its events,
+  // the request of a window of the peer's that it does not manage for the
+  // frame it would draw.
+  bool WindowManagerCaughtUp() {
+    const Window probe = XCreateSimpleWindow(m_peer, DefaultRootWindow(m_peer), 0, 0, 10, 10, 0, 0, 0);
+    AskWindowManager(probe, "_NET_REQUEST_FRAME_EXTENTS", 0);
+    const bool answered = WaitFor([&] { return !Longs(probe, "_NET_FRAME_EXTENTS").empty(); });
+    XDestroyWindow(m_peer, probe);
+    return answered;
+  }
   WindowId OpenShown(const char* title, uint32_t style = platform::kStyleOverlappedWindow) {
     const WindowId window =
         m_system->Open({.titleUtf8 = title, .x = 40, .y = 40, .outerWidth = 400, .outerHeight = 300, .style = style});
@@ -165,19 +308,7 @@ class X11WindowManagerTest : public ::testing::Test {
   std::optional<platform::SWindowFacts> Facts(WindowId window) { return m_system->Facts(window); }
   // The screen's pixels in the rectangle, as the peer reads them from the root.
   platform::gpu::SRgbaImage Screenshot(const platform::SRect& area) {
-    platform::gpu::SRgbaImage shot{area.Width(), area.Height(), {}};
-    XImage* image = XGetImage(m_peer, DefaultRootWindow(m_peer), area.left, area.top, area.Width(), area.Height(),
-                              AllPlanes, ZPixmap);
-    if (image == nullptr) return shot;
-    for (int32_t y = 0; y < area.Height(); ++y) {
-      for (int32_t x = 0; x < area.Width(); ++x) {
-        const unsigned long value = XGetPixel(image, x, y);
-        shot.pixels.insert(shot.pixels.end(), {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
-                                               static_cast<uint8_t>(value), 255});
-      }
-    }
-    XDestroyImage(image);
-    return shot;
+    return ImageOf(m_peer, DefaultRootWindow(m_peer), area);
   }
   static constexpr std::array<uint8_t, 3> kBlack{0, 0, 0};
 
@@ -339,6 +470,31 @@ TEST_F(X11WindowManagerTest, AWindowOfAFixedAspectTakesTheSizeAskedForUnderTheWi
   XFlush(m_peer);
   EXPECT_TRUE(WaitFor([&] { return serverSize().width == 720 && serverSize().height == 405; }))
       << "the server has " << serverSize().width << "x" << serverSize().height;
+
+  // A report of the size before the one asked for, read after the request,
+  // as openbox sends one when the hints change: a hint written then still
+  // spans the shape asked for, or the window manager would hold the window to
+  // the old one (the first case above ended at 640x398 on a loaded machine).
+  ASSERT_TRUE(WaitFor([&] { return Facts(window)->client.Width() == 720 && Facts(window)->client.Height() == 405; }));
+  const auto facts = Facts(window);
+  const platform::SSize outer{640 + facts->outer.Width() - facts->client.Width(),
+                              400 + facts->outer.Height() - facts->client.Height()};
+  ASSERT_TRUE(m_system->Place(window, std::nullopt, outer));
+  ASSERT_TRUE(WaitFor(
+      [&] { return serverSize().width == 640 && serverSize().height == 400 && Facts(window)->client.Width() == 640; }));
+  XEvent report{};
+  report.xconfigure.type = ConfigureNotify;
+  report.xconfigure.event = xid;
+  report.xconfigure.window = xid;
+  report.xconfigure.width = 720;
+  report.xconfigure.height = 405;
+  XSendEvent(m_peer, xid, False, StructureNotifyMask, &report);
+  XFlush(m_peer);
+  ASSERT_TRUE(WaitFor([&] { return Facts(window)->client.Width() == 720; })) << "the system read the report";
+  limits.aspect = {2, 1};
+  ASSERT_TRUE(m_system->SetSizeLimits(window, limits));
+  ASSERT_TRUE(WaitFor([&] { return aspectHint().find("-2:1") != std::string::npos; })) << aspectHint();
+  EXPECT_EQ(aspectHint(), "640:400-2:1") << "the shape asked for, not the one reported before it";
 }
 
 // A window opened at no place of its own stays where the window manager put
@@ -446,7 +602,9 @@ TEST_F(X11WindowManagerTest, ActivationAttentionMinimiseAndMaximiseShowOnTheScre
   const auto active = [&](unsigned long xid) {
     return Longs(root, "_NET_ACTIVE_WINDOW") == std::vector<long>{static_cast<long>(xid)};
   };
+  // Openbox names the active window before it draws the frame as active.
   ASSERT_TRUE(WaitFor([&] { return active(lobbyXid); }));
+  ASSERT_TRUE(WindowManagerCaughtUp());
   const std::vector<long> frame = Longs(lobbyXid, "_NET_FRAME_EXTENTS");
   ASSERT_EQ(frame.size(), 4u);
   const auto clientOnServer = [&](unsigned long xid) {
@@ -468,13 +626,32 @@ TEST_F(X11WindowManagerTest, ActivationAttentionMinimiseAndMaximiseShowOnTheScre
   const unsigned long tableXid = m_system->NativeWindow(table);
   ASSERT_TRUE(m_system->Place(table, platform::SPoint{600, 40}, std::nullopt));
   ASSERT_TRUE(WaitFor([&] { return active(tableXid) && clientOnServer(tableXid).left >= 600; }));
+  ASSERT_TRUE(WindowManagerCaughtUp());
   const platform::gpu::SRgbaImage inactiveTitle = Screenshot(title);
   EXPECT_NE(activeTitle.pixels, inactiveTitle.pixels) << "the active window's title bar looks apart";
-
-  ASSERT_TRUE(m_system->Attention(lobby, true));
-  ASSERT_TRUE(WaitFor([&] { return HasState(lobbyXid, "_NET_WM_STATE_DEMANDS_ATTENTION"); }));
-  EXPECT_TRUE(WaitFor([&] { return Screenshot(title).pixels != inactiveTitle.pixels; }))
-      << "the inactive window asking for attention flashes its title bar";
+  {
+    // Nothing changes the title bar here: the server's picture of it is the peer's.
+    const CServerCamera still(m_peer, title, 1, 0);
+    ASSERT_TRUE(WaitFor([&] { return still.TakenCount() == 1; }));
+    ASSERT_EQ(still.Picture(0).pixels, inactiveTitle.pixels) << "the server's pictures show the screen";
+  }
+  {
+    // Openbox lights the title bar for 600 ms at a time, for five seconds of
+    // its own clock from the request on: the server takes the pictures, from
+    // before the request, so that a test held back by a loaded machine still
+    // sees the flash.
+    const CServerCamera camera(m_peer, title, 200, 50);
+    ASSERT_TRUE(camera.Started()) << "the server has no SYNC extension";
+    ASSERT_TRUE(m_system->Attention(lobby, true));
+    ASSERT_TRUE(WaitFor([&] { return HasState(lobbyXid, "_NET_WM_STATE_DEMANDS_ATTENTION"); }));
+    size_t looked = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      for (const size_t taken = camera.TakenCount(); looked < taken; ++looked) {
+        if (camera.Picture(looked).pixels != inactiveTitle.pixels) return true;
+      }
+      return false;
+    })) << "the inactive window asking for attention flashes its title bar";
+  }
   ASSERT_TRUE(m_system->Attention(lobby, false));
   ASSERT_TRUE(WaitFor([&] { return !HasState(lobbyXid, "_NET_WM_STATE_DEMANDS_ATTENTION"); }));
   EXPECT_TRUE(WaitFor([&] { return Screenshot(title).pixels == inactiveTitle.pixels; })) << "and stops";

@@ -106,30 +106,43 @@ def component_address(key):
     return key.replace("jid", "") + "@" + COMPONENT_DOMAIN
 
 
-# The ports this double holds against every other double of the machine for
-# its whole life (prosody restarts on them): one name each in the abstract
-# socket namespace, which the kernel lets go when the process ends.
-RESERVED_PORTS = []
+# The claims on the ports this double took, held for its life (see free_port).
+PORT_CLAIMS = []
+
+
+def claim_port(port):
+    """The claim on a loopback port among the test servers of this machine: an
+    abstract socket named after the port, which only one process can hold and
+    which goes with it. None when another server holds it."""
+    claim = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        claim.bind("\0tnd-loopback-port-%d" % port)
+    except OSError:
+        claim.close()
+        return None
+    return claim
 
 
 def free_port():
     """A port prosody can take a moment later. The kernel's own choice comes
     from the range it also gives to outgoing connections and to the next
-    caller, so a random port below that range is taken, one that binds now and
-    that no other double holds: two doubles that drew the same port before
-    either prosody bound it left one prosody without it, and that double's
-    component knocked at the other's prosody until its wait ran out."""
+    caller, so a random port below that range that binds now is taken. Another
+    double or test server picks from the same range: each claims its ports
+    first, or two of them could find the same port free before either prosody
+    took it, and the one that lost it would look ready on the other's port,
+    whose accounts refuse its client's login."""
     while True:
         port = random.randint(20000, 32767)
-        claim = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        try:
-            claim.bind("\0tnd-operatord-port-%d" % port)
-            with socket.socket() as probe:
-                probe.bind(("127.0.0.1", port))
-        except OSError:
-            claim.close()
+        claim = claim_port(port)
+        if claim is None:
             continue
-        RESERVED_PORTS.append(claim)
+        with socket.socket() as probe:
+            try:
+                probe.bind(("127.0.0.1", port))
+            except OSError:
+                claim.close()
+                continue
+        PORT_CLAIMS.append(claim)
         return port
 
 

@@ -11,6 +11,7 @@
 
 #include "app/selectors/lobby_selector_services.h"
 #include "foundation/record_members.h"
+#include "foundation/server_clock.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
@@ -83,7 +84,12 @@ class CCashSelectorTest : public CAssetSetTest {
     CAssetSetTest::TearDown();
   }
 
-  void Login() { selectortest::LoginAtDouble(m_double, *m_store, m_poster, m_xmpp); }
+  // The double's clock is this machine's: the offset its token sets is only
+  // the whole second its reply may cross, which a loaded machine makes likely,
+  // and the tests' times are on the held clock.
+  void Login() {
+    selectortest::LoginAtDouble(m_double, *m_store, m_poster, m_xmpp, [] { TndSetServerClockOffset(0); });
+  }
   // Sends "getcashgames" and hands the double's (latest) reply to the store.
   void AskCashGames() {
     const size_t before = Replies(m_poster->Posts()).size();

@@ -5,10 +5,12 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -38,14 +40,30 @@ bool TryLoopbackPort(uint16_t port, bool connectToIt) {
 bool CanConnect(uint16_t port) { return TryLoopbackPort(port, true); }
 
 // A free port below the kernel's ephemeral range, so that no other test's
-// socket can be handed it while the server is restarted on it.
-uint16_t FreeLoopbackPort() {
+// socket can be handed it while the server is restarted on it. The operator
+// double's prosodies pick from the same range: the port is claimed among
+// them first (an abstract socket named after it, which one process holds at
+// a time, the operator double's claim_port), or two servers could find it
+// free before either had bound it. The claim goes into `claims`.
+uint16_t FreeLoopbackPort(std::vector<int>& claims) {
   constexpr uint16_t kFirst = 20000;
   constexpr uint16_t kCount = 12000;
   std::random_device random;
   for (int attempt = 0; attempt < 200; ++attempt) {
     const auto port = static_cast<uint16_t>(kFirst + random() % kCount);
-    if (TryLoopbackPort(port, false)) return port;
+    const int claim = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (claim < 0) return 0;
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    const std::string text = "tnd-loopback-port-" + std::to_string(port);
+    text.copy(name.sun_path + 1, sizeof(name.sun_path) - 2);
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + text.size());
+    if (bind(claim, reinterpret_cast<sockaddr*>(&name), length) != 0 || !TryLoopbackPort(port, false)) {
+      close(claim);
+      continue;
+    }
+    claims.push_back(claim);
+    return port;
   }
   return 0;
 }
@@ -80,11 +98,14 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& output
 
 }  // namespace
 
-CProsodyServer::~CProsodyServer() { Signal(SIGKILL); }
+CProsodyServer::~CProsodyServer() {
+  Signal(SIGKILL);
+  for (const int claim : m_portClaims) close(claim);
+}
 
 bool CProsodyServer::Start(bool tls) {
-  m_clientPort = FreeLoopbackPort();
-  m_componentPort = FreeLoopbackPort();
+  m_clientPort = FreeLoopbackPort(m_portClaims);
+  m_componentPort = FreeLoopbackPort(m_portClaims);
   if (m_clientPort == 0 || m_componentPort == 0 || m_clientPort == m_componentPort) return false;
   if (tls && !MakeCertificates()) {
     std::fprintf(stderr, "openssl could not make the certificates\n");

@@ -55,6 +55,8 @@ class CProsodyServer {
   pid_t m_pid = -1;
   uint16_t m_clientPort = 0;
   uint16_t m_componentPort = 0;
+  // The claims on the two ports among the machine's test servers, held for the server's life.
+  std::vector<int> m_portClaims;
 };
 
 }  // namespace tndpokerlib

@@ -19,6 +19,7 @@
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/window.h"
+#include "libvint/core/window_message_callback.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
@@ -72,6 +73,20 @@ std::string Spin(int32_t tier, const std::string& result, const std::string& pri
   return R"({"tags":["play","ok"],"payLoad":{"gameId":"tridora21",)" + Round(tier, result, prize).substr(1) +
          R"(,"tokensAvailable":[2,0,0]}})";
 }
+
+// A marker no part of the client posts: a window's message thread has handed
+// on everything posted before it.
+constexpr uint32_t kMarker = 109999;
+
+// The last marker a window's message thread delivered.
+class CMarkerCounter : public libvint::IWindowMessageCallback {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) override {
+    if (id == kMarker) delivered.store(data.ToInt64());
+    return -1;
+  }
+  std::atomic<int64_t> delivered{0};
+};
 
 tndpokerlib::STndDataStoreContext SettingsContext(tndpokerlib::CRecordingPoster& poster) {
   tndpokerlib::STndDataStoreContext context;
@@ -146,12 +161,59 @@ class Tridora21PromotionGameTest : public nativetest::CNativeEngineTest {
     m_game->OnPromoGameMessage(ParseJson(login));
     return PassUntil([&] { return !m_game->IsLoading() && m_game->GetState() >= Game::kStateLoginOk; });
   }
-  // Passes with the clock moving 5 ms each, until `done`.
+  // Passes until `done` holds, looked at once the game's window has settled
+  // each step of the clock. Moved on every pass, the clock ran ahead of a
+  // loaded machine's render thread, and one frame took a landing and the
+  // spiral after it at once: the landing passed between two looks.
   bool PassAsTimeGoes(const std::function<bool()>& done) {
     return PassUntil([&] {
-      m_nowNs += 5'000'000;
-      return done();
+      if (!Settled()) return false;
+      if (done()) return true;
+      Step();
+      return false;
     });
+  }
+  // A step outlasts the 51 ms for which a resize holds the frames back.
+  void Step() {
+    constexpr int64_t kStepMs = 60;
+    m_steppedWindow = GameWindow();
+    m_framesTimeAtStep = FramesTime();
+    m_nowNs += kStepMs * 1'000'000;
+    m_framesTimeTaken = m_framesTimeAtStep + kStepMs;
+    m_markerPosted = false;
+  }
+  // The game's window has taken the last step: its frames have played it, and
+  // its message thread has handed the game what they posted, as a marker
+  // posted behind them shows. Without a window there is nothing to take.
+  bool Settled() {
+    libvint::IWindow* window = GameWindow();
+    if (!window) return true;
+    const int64_t time = FramesTime();
+    // Another window, or a new one in its place (whose time began again),
+    // has no step of the clock to take.
+    if (window != m_steppedWindow || time < m_framesTimeAtStep) {
+      m_steppedWindow = window;
+      m_framesTimeAtStep = time;
+      m_framesTimeTaken = time;
+    }
+    if (time < m_framesTimeTaken) return false;
+    if (!m_markerPosted) {
+      window->AddMessageCallback(m_markers);
+      window->PostMessage(nullptr, kMarker, CTndVariant().SetInt64(++m_markersPosted));
+      m_markerPosted = true;
+    }
+    return m_markers->delivered.load() >= m_markersPosted;
+  }
+  libvint::IWindow* GameWindow() {
+    if (!m_game) return nullptr;
+    std::vector<libvint::IStage*> stages;
+    m_game->GetStages(stages);
+    return stages.empty() ? nullptr : stages.front()->GetWindow();
+  }
+  // The time the frames of the game's window have taken, which its juggler adds up.
+  int64_t FramesTime() {
+    libvint::IWindow* window = GameWindow();
+    return window && window->GetJuggler() ? window->GetJuggler()->GetElapsedTime() : 0;
   }
   bool ReachState(int32_t state) {
     return PassAsTimeGoes([&] { return m_game->GetState() == state; });
@@ -212,6 +274,14 @@ class Tridora21PromotionGameTest : public nativetest::CNativeEngineTest {
   tndpokerlib::ITndCommonDBUserSettingsTable* Settings() { return &m_settings; }
 
   std::atomic<int64_t> m_nowNs{platform::clock::MonotonicNs()};
+  // The window whose frames took the last step of the clock, their time then,
+  // and once they have taken it.
+  libvint::IWindow* m_steppedWindow = nullptr;
+  int64_t m_framesTimeAtStep = 0;
+  int64_t m_framesTimeTaken = 0;
+  std::shared_ptr<CMarkerCounter> m_markers = std::make_shared<CMarkerCounter>();
+  int64_t m_markersPosted = 0;
+  bool m_markerPosted = false;
   std::filesystem::path m_previousDirectory;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
   std::shared_ptr<tndpokerlib::CRecordingConnection> m_master;
@@ -481,26 +551,15 @@ class Tridora21DoubleTest : public Tridora21PromotionGameTest {
   // on handed to it.
   bool OpenAtTheDouble(int32_t tier) {
     m_handed = m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED).size();
-    m_window = nullptr;
     return Open(tier) && Play([&] { return !m_game->IsLoading() && m_game->GetState() == Game::kStateReady; });
   }
-  // Passes with the double's replies handed to the game, until `done`. The
-  // clock moves 20 ms once the window's render thread has played the last
-  // step (or after 50 passes without a frame, as while it pauses), so that
-  // it never takes a long step while the test looks at the wheel.
+  // Passes with the double's replies handed to the game, until `done`, looked
+  // at once the game's window has settled each step of the clock. The clock
+  // holds while the game awaits the double's answer, which comes in real time.
+  // Moved on after a count of passes without a frame, it ran ahead of a
+  // loaded machine's render thread as well.
   bool Play(const std::function<bool()>& done) {
     return PassUntil([&] {
-      if (!m_window) {
-        std::vector<libvint::IStage*> stages;
-        m_game->GetStages(stages);
-        m_window = stages.empty() ? nullptr : stages.front()->GetWindow();
-      }
-      const int64_t played = m_window && m_window->GetJuggler() ? m_window->GetJuggler()->GetElapsedTime() : -1;
-      if (played != m_played || ++m_unplayedPasses > 50) {
-        m_played = played;
-        m_unplayedPasses = 0;
-        m_nowNs += 20'000'000;
-      }
       const auto posts = m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED);
       for (; m_handed < posts.size(); ++m_handed) {
         const CTndVariant& record = TndRecord::Resolved(posts[m_handed].data);
@@ -508,8 +567,15 @@ class Tridora21DoubleTest : public Tridora21PromotionGameTest {
           m_game->OnPromoGameMessage(TndRecord::Member(record, "data"));
         }
       }
-      return done();
+      if (!Settled()) return false;
+      if (done()) return true;
+      if (!AwaitsTheDouble()) Step();
+      return false;
     });
+  }
+  bool AwaitsTheDouble() const {
+    const int32_t state = m_game->GetState();
+    return state == Game::kStateLoggingIn || state == Game::kStatePlaySent;
   }
   // The client's requests of `action` the double has had, once it has
   // `count` of them.
@@ -535,9 +601,6 @@ class Tridora21DoubleTest : public Tridora21PromotionGameTest {
   std::shared_ptr<tndpokerlib::CRecordingPoster> m_poster = std::make_shared<tndpokerlib::CRecordingPoster>();
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_doubleXmpp;
   size_t m_handed = 0;
-  libvint::IWindow* m_window = nullptr;
-  int64_t m_played = -1;
-  int32_t m_unplayedPasses = 0;
 };
 
 // The device turned to portrait and back in each step of a round: the

@@ -1,18 +1,51 @@
-"""The double's prosody on its ports: many doubles start side by side in a
-test run, and a port chosen by one can be taken by another before its prosody
-binds it. A double whose prosody lost a port to another process would log the
-client or its component into the other double's prosody, whose accounts and
-secret differ."""
+"""The double's loopback ports: a port another double or test server has
+picked is passed over while its prosody has not bound it yet, so that no two
+prosodies are told to take the same port; and prosody is ready only once it
+listens on its ports itself, as prosody runs on without a port it could not
+bind, and its client would log in at the other server's."""
 
 import os
+import random
 import socket
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 import operatord  # noqa: E402
+
+
+class FreePortTest(unittest.TestCase):
+    def tearDown(self):
+        for claim in operatord.PORT_CLAIMS:
+            claim.close()
+        operatord.PORT_CLAIMS.clear()
+
+    def test_a_port_picked_by_another_server_is_passed_over_although_it_still_binds(self):
+        picked = operatord.free_port()
+        # The first pick is the one another server holds; nothing listens on it.
+        draws = iter([picked, picked])
+        randint = random.randint
+
+        def draw(low, high):
+            return next(draws, None) or randint(low, high)
+
+        with mock.patch.object(operatord.random, "randint", draw):
+            port = operatord.free_port()
+        self.assertNotEqual(port, picked)
+        self.assertTrue(20000 <= port <= 32767)
+        self.assertIsNone(operatord.claim_port(port), "held for the double's life")
+        self.assertIsNone(operatord.claim_port(picked))
+
+    def test_a_claim_goes_with_its_holder(self):
+        port = operatord.free_port()
+        operatord.PORT_CLAIMS.pop().close()
+        claim = operatord.claim_port(port)
+        self.assertIsNotNone(claim)
+        claim.close()
+
 
 
 class ProsodyPortsTest(unittest.TestCase):
