@@ -19,7 +19,7 @@ namespace {
 using tndpokerlib::CPokerWebView;
 using tndpokerlib::SWebViewExternalLinkRequest;
 
-CTndVariant Record(const char* text) {
+CTndVariant ParsedRecord(const char* text) {
   CTndVariant record;
   tnddefparser::CTndDefinitionParser2 parser(text, 0);
   parser.ParseVariant(record);
@@ -35,7 +35,7 @@ class CAnswerRecordingView : public CPokerWebView {
 
 std::shared_ptr<CAnswerRecordingView> MakeView(const char* definition) {
   auto view = std::make_shared<CAnswerRecordingView>();
-  view->LoadDefinition(Record(definition));
+  view->LoadDefinition(ParsedRecord(definition));
   return view;
 }
 
@@ -64,7 +64,7 @@ TEST(WebViewDefinition, ReadsEveryWebViewKey) {
 
 TEST(WebViewDefinition, MissingKeysKeepTheDefaultsAndPatternsAccumulate) {
   const auto view = MakeView(R"({"tag": {"urls_intercept_for_system_browser": ["a"]}})");
-  view->LoadDefinition(Record(R"({"tag": {"urls_intercept_for_system_browser": ["b"]}})"));
+  view->LoadDefinition(ParsedRecord(R"({"tag": {"urls_intercept_for_system_browser": ["b"]}})"));
   EXPECT_TRUE(view->GetInterceptRequests());
   EXPECT_FALSE(view->IsTransparent());
   EXPECT_FALSE(view->HasPageFunctions());
@@ -76,7 +76,7 @@ TEST(WebViewDefinition, MissingKeysKeepTheDefaultsAndPatternsAccumulate) {
 
 TEST(WebViewDefinition, AUrlThatIsNotTextLoadsTheEmptyText) {
   const auto view = MakeView(R"({"url": "about:blank"})");
-  view->LoadDefinition(Record(R"({"url": 5})"));
+  view->LoadDefinition(ParsedRecord(R"({"url": 5})"));
   EXPECT_EQ(view->GetUrl(), "");
 }
 

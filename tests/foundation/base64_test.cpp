@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Encode(const std::string& bytes) {
+std::string Base64Encoded(const std::string& bytes) {
   std::vector<unsigned char> text(4 * ((bytes.size() + 2) / 3) + 1);
   const int length = EVP_EncodeBlock(text.data(), reinterpret_cast<const unsigned char*>(bytes.data()),
                                      static_cast<int>(bytes.size()));
@@ -22,13 +22,13 @@ TEST(Base64DecodeTest, RoundTripsEveryLengthAndByteValue) {
     std::string bytes(length, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random());
     std::string decoded = "stale";
-    ASSERT_TRUE(TndBase64Decode(Encode(bytes), decoded)) << length;
+    ASSERT_TRUE(TndBase64Decode(Base64Encoded(bytes), decoded)) << length;
     EXPECT_EQ(bytes, decoded) << length;
   }
   std::string all;
   for (int value = 0; value < 256; ++value) all.push_back(static_cast<char>(value));
   std::string decoded;
-  ASSERT_TRUE(TndBase64Decode(Encode(all), decoded));
+  ASSERT_TRUE(TndBase64Decode(Base64Encoded(all), decoded));
   EXPECT_EQ(all, decoded);
 }
 

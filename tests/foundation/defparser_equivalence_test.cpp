@@ -22,11 +22,13 @@
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/variant.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
 using tnddefparser::CTndDefinitionParser2;
 using tnddefparser::CTndDefParserException;
+using tndtest::ReadFile;
 
 const std::filesystem::path kDataDir = TND_TEST_DATA_DIR;
 const std::filesystem::path kAssetsDir = std::filesystem::weakly_canonical(kDataDir / ".." / ".." / "assets");
@@ -75,11 +77,6 @@ std::string Digest(const CTndVariant& value) {
   std::string dump;
   Dump(value, dump);
   return DigestBytes(dump);
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 struct SResult {
@@ -136,7 +133,7 @@ std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& root,
   return paths;
 }
 
-SResult ParseText(const std::string& text) {
+SResult ParseResult(const std::string& text) {
   return Result(text, {},
                 [&] { return std::make_unique<CTndDefinitionParser2>(text.data(), static_cast<int>(text.size())); });
 }
@@ -151,19 +148,19 @@ std::map<std::string, SResult> CurrentResults() {
       return std::make_unique<CTndDefinitionParser2>(path.string(), CTndDefinitionParser2::TNameList{},
                                                      CTndDefinitionParser2::TNameList{kAssetsDir.string() + "/"});
     });
-    results[name + " (text)"] = ParseText(ReadFile(path));
+    results[name + " (text)"] = ParseResult(ReadFile(path));
   }
   for (const auto& path : FilesUnder(kDataDir, {".json", ".jsonl", ".rdf", ".txt"})) {
     const std::string name = "data/" + Relative(path, kDataDir);
     if (name.starts_with("data/defparser/")) continue;
     if (path.extension() != ".jsonl") {
-      results[name] = ParseText(ReadFile(path));
+      results[name] = ParseResult(ReadFile(path));
       continue;
     }
     std::ifstream in(path, std::ios::binary);
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
-      results[name + ":" + std::to_string(++lineNumber)] = ParseText(line);
+      results[name + ":" + std::to_string(++lineNumber)] = ParseResult(line);
     }
   }
   return results;

@@ -13,19 +13,10 @@ using defparser_test::CTndDefinitionParser2;
 using defparser_test::CTndDefParserException;
 using defparser_test::Describe;
 using defparser_test::EEntry;
+using defparser_test::ExpectAll;
 using defparser_test::ParseFailure;
 using defparser_test::ParseText;
-
-struct SCase {
-  std::string text;
-  std::string expected;
-};
-
-void ExpectAll(const std::vector<SCase>& cases, EEntry entry = EEntry::Variant) {
-  for (const SCase& c : cases) {
-    EXPECT_EQ(ParseText(c.text, entry), c.expected) << "text: " << c.text;
-  }
-}
+using defparser_test::SCase;
 
 TEST(DefGrammarTest, ReadsObjectsWithLooseSeparators) {
   ExpectAll({

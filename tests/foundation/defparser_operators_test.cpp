@@ -8,18 +8,8 @@
 namespace {
 
 using defparser_test::EEntry;
+using defparser_test::ExpectAll;
 using defparser_test::ParseText;
-
-struct SCase {
-  std::string text;
-  std::string expected;
-};
-
-void ExpectAll(const std::vector<SCase>& cases, EEntry entry = EEntry::Variant) {
-  for (const SCase& c : cases) {
-    EXPECT_EQ(ParseText(c.text, entry), c.expected) << "text: " << c.text;
-  }
-}
 
 TEST(DefOperatorsTest, ConcatJoinsMapsAndVectors) {
   ExpectAll({

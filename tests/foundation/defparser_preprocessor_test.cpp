@@ -11,21 +11,17 @@ using defparser_test::CTndDefinitionParser2;
 using defparser_test::EEntry;
 using defparser_test::ParseFailure;
 using defparser_test::ParseText;
-
-struct SCase {
-  std::string text;
-  std::string expected;
-};
+using defparser_test::SCase;
 
 // Every case runs with A defined and B not.
-void ExpectAll(const std::vector<SCase>& cases) {
+void ExpectAllWithADefined(const std::vector<SCase>& cases) {
   for (const SCase& c : cases) {
     EXPECT_EQ(ParseText(c.text, EEntry::Variant, {"A"}), c.expected) << "text: " << c.text;
   }
 }
 
 TEST(DefPreprocessorTest, SelectsBranchesByDefinedNames) {
-  ExpectAll({
+  ExpectAllWithADefined({
       {"#ifdef A\n1\n#else\n2\n#endif", "1"},
       {"#ifdef B\n1\n#else\n2\n#endif", "2"},
       {"#ifndef B\n1\n#else\n2\n#endif", "1"},
@@ -38,7 +34,7 @@ TEST(DefPreprocessorTest, SelectsBranchesByDefinedNames) {
 }
 
 TEST(DefPreprocessorTest, TakesOnlyTheFirstTrueBranch) {
-  ExpectAll({
+  ExpectAllWithADefined({
       {"[\n#if 0\na,\n#elif 1\nb,\n#elif 1\nc,\n#else\nd,\n#endif\n]", "[\"b\"]"},
       {"[\n#if 0\na,\n#elif 0\nb,\n#else\nc,\n#endif\n]", "[\"c\"]"},
       {"[\n#if 1\na,\n#elif 1\nb,\n#endif\n]", "[\"a\"]"},
@@ -51,7 +47,7 @@ TEST(DefPreprocessorTest, TakesOnlyTheFirstTrueBranch) {
 }
 
 TEST(DefPreprocessorTest, EvaluatesIntegersByTheirLeadingDecimalDigits) {
-  ExpectAll({
+  ExpectAllWithADefined({
       {"#if 0x10\n1\n#else\n2\n#endif", "2"},
       {"#if -1\n1\n#else\n2\n#endif", "1"},
       {"#if (1 || 0) && !0\n1\n#else\n2\n#endif", "1"},
@@ -62,7 +58,7 @@ TEST(DefPreprocessorTest, EvaluatesIntegersByTheirLeadingDecimalDigits) {
 }
 
 TEST(DefPreprocessorTest, RefusesMalformedExpressions) {
-  ExpectAll({
+  ExpectAllWithADefined({
       {"#if defined A\n1\n#endif", "error: Expecting '(' symbol, but got 'A'"},
       {"#if defined(1)\n1\n#endif", "error: Expecting preprocessor variable name"},
       {"#if defined(A\n1\n#endif", "error: Expecting ')' symbol, but got EOF"},
@@ -78,7 +74,7 @@ TEST(DefPreprocessorTest, RefusesMalformedExpressions) {
 }
 
 TEST(DefPreprocessorTest, IgnoresAllButConditionalsInSkippedText) {
-  ExpectAll({
+  ExpectAllWithADefined({
       {"#if 0\n#foo\n#include \"missing.rdf\"\n#error stop\n#define C\n#endif\n5", "5"},
       {"#if 0\n#if A B C\n#endif\n#endif\n5", "5"},
       {"#foo\n5", "error: Unknown directive '#foo'"},
@@ -88,7 +84,7 @@ TEST(DefPreprocessorTest, IgnoresAllButConditionalsInSkippedText) {
 }
 
 TEST(DefPreprocessorTest, SeesDirectivesInsideStringsOfSkippedText) {
-  ExpectAll({
+  ExpectAllWithADefined({
       {"#if 0\n\"#ifdef X\"\n#endif\n5", "error: Unterminated #if/#ifdef"},
       {"#if 0\n\"#ifdef X\"\n#endif\n#endif\n5", "5"},
       {"#if 0\n/* #else */\n#endif\n5", "error: #else should not include any parameters"},
@@ -98,7 +94,7 @@ TEST(DefPreprocessorTest, SeesDirectivesInsideStringsOfSkippedText) {
 }
 
 TEST(DefPreprocessorTest, ChangesDefinedNamesForTheTextAfterTheDirective) {
-  ExpectAll({
+  ExpectAllWithADefined({
       {"[\n#ifdef C\na,\n#endif\n#define C\n#ifdef C\nb,\n#endif\n]", "[\"b\"]"},
       {"#undef A\n#ifdef A\n1\n#else\n2\n#endif", "2"},
       {"#define C // comment\n#ifdef C\n1\n#endif", "1"},
@@ -110,7 +106,7 @@ TEST(DefPreprocessorTest, ChangesDefinedNamesForTheTextAfterTheDirective) {
 }
 
 TEST(DefPreprocessorTest, RecognisesDirectivesByTheirPrefix) {
-  ExpectAll({
+  ExpectAllWithADefined({
       {"#ifdefX A\n1\n#else\n2\n#endif", "1"},
       {"#ifx 1\n1\n#endifs\n", "1"},
       {"#defineX C\n#ifdef C\n1\n#endif", "1"},
@@ -125,7 +121,7 @@ TEST(DefPreprocessorTest, RecognisesDirectivesByTheirPrefix) {
 }
 
 TEST(DefPreprocessorTest, AcceptsOnlyACommentAfterElseAndEndif) {
-  ExpectAll({
+  ExpectAllWithADefined({
       {"#if 1\n5\n#endif // note", "5"},
       {"#if 1\n5\n#else // note\n#endif\r\n", "5"},
       {"#if 1\n5\n#endif x", "error: #endif should not include any parameters"},
@@ -136,7 +132,7 @@ TEST(DefPreprocessorTest, AcceptsOnlyACommentAfterElseAndEndif) {
 }
 
 TEST(DefPreprocessorTest, RefusesBlockEndsWithoutABlock) {
-  ExpectAll({
+  ExpectAllWithADefined({
       {"#elif 1\n5", "error: #if/#ifdef not preceeding elif"},
       {"#else\n5", "error: #if/#ifdef not preceeding else"},
       {"#endif\n5", "error: #if/#ifdef not preceeding endif"},
@@ -145,7 +141,7 @@ TEST(DefPreprocessorTest, RefusesBlockEndsWithoutABlock) {
 }
 
 TEST(DefPreprocessorTest, RefusesIncludesInMemoryTexts) {
-  ExpectAll({
+  ExpectAllWithADefined({
       {"#include \"a.rdf\"\n5", "error: Includes are not allowed here"},
       {"#include a.rdf\n5", "error: Includes are not allowed here"},
   });

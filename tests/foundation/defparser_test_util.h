@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/variant.h"
@@ -103,6 +104,19 @@ inline SFailure ParseFailure(const std::string& text, EEntry entry = EEntry::Var
     return {error.what(), error.GetLine(), error.GetFileIndex()};
   }
   return {};
+}
+
+// A definition text and its tree as ParseText gives it.
+struct SCase {
+  std::string text;
+  std::string expected;
+};
+
+// Expects each case's text to parse from the entry to its expected tree.
+inline void ExpectAll(const std::vector<SCase>& cases, EEntry entry = EEntry::Variant) {
+  for (const SCase& c : cases) {
+    EXPECT_EQ(ParseText(c.text, entry), c.expected) << "text: " << c.text;
+  }
 }
 
 }  // namespace defparser_test

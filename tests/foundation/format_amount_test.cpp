@@ -11,7 +11,7 @@ namespace {
 
 using libvint::CTndFormatAmount;
 
-struct SCase {
+struct SAmountCase {
   int64_t amount;
   int32_t kind;
   const char* expected;
@@ -20,8 +20,8 @@ struct SCase {
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 
-void ExpectCases(const CTndFormatAmount& format, const std::vector<SCase>& cases) {
-  for (const SCase& c : cases) {
+void ExpectCases(const CTndFormatAmount& format, const std::vector<SAmountCase>& cases) {
+  for (const SAmountCase& c : cases) {
     EXPECT_EQ(format.Format(c.amount, c.kind), c.expected) << "amount " << c.amount << ", kind " << c.kind;
   }
 }
@@ -157,7 +157,7 @@ TEST(FormatAmount, TheSignLeadsTheUnitOrTheNumberWhicheverComesFirst) {
   const struct {
     const char* locale;
     const CTndFormatAmount::Settings& settings;
-    std::vector<SCase> cases;
+    std::vector<SAmountCase> cases;
   } locales[] = {
       {"en",
        english,

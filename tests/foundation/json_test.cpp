@@ -12,6 +12,8 @@
 
 #include "foundation/object.h"
 #include "foundation/variant.h"
+#include "tests/foundation/typed_variants.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -20,21 +22,17 @@ struct SJsonDeleter {
 };
 using TJsonTree = std::unique_ptr<cJSON, SJsonDeleter>;
 
-CTndVariant Int64(int64_t value) { return CTndVariant().SetInt64(value); }
-CTndVariant UInt64(uint64_t value) { return CTndVariant().SetUInt64(value); }
-CTndVariant Double(double value) { return CTndVariant().SetDouble(value); }
-CTndVariant Float(float value) { return CTndVariant().SetFloat(value); }
+using tndtest::ReadFile;
+using varianttest::Double;
+using varianttest::Float;
+using varianttest::Int64;
+using varianttest::UInt64;
 
 // The text of a record holding `value` under "v".
 std::string PrintedAlone(const CTndVariant& value) {
   CTndObject record;
   record.Set("v", value);
   return TndObjectToJson(record);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 const CTndVariant& Member(const CTndObject& record, const char* key) {

@@ -8,16 +8,18 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/foundation/typed_variants.h"
+
 namespace {
 
-CTndVariant Int16(int16_t value) { return CTndVariant().SetInt16(value); }
-CTndVariant UInt16(uint16_t value) { return CTndVariant().SetUInt16(value); }
-CTndVariant UInt32(uint32_t value) { return CTndVariant().SetUInt32(value); }
-CTndVariant Int64(int64_t value) { return CTndVariant().SetInt64(value); }
-CTndVariant UInt64(uint64_t value) { return CTndVariant().SetUInt64(value); }
-CTndVariant Float(float value) { return CTndVariant().SetFloat(value); }
-CTndVariant Double(double value) { return CTndVariant().SetDouble(value); }
-CTndVariant Char(char value) { return CTndVariant().SetChar(value); }
+using varianttest::Char;
+using varianttest::Double;
+using varianttest::Float;
+using varianttest::Int16;
+using varianttest::Int64;
+using varianttest::UInt16;
+using varianttest::UInt32;
+using varianttest::UInt64;
 
 CTndVariant Vector(std::initializer_list<CTndVariant> elements) {
   CTndVariant vector;

@@ -34,9 +34,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_http_server.h"
 
+namespace platform::browser {
 namespace {
-
-using namespace platform::browser;
 
 std::string Encode(const std::string& text) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -753,3 +752,4 @@ TEST_F(WebEngineBrowserTest, MainResponsesTellTheCookiesTheyStoredAsSetCookieLin
 }
 
 }  // namespace
+}  // namespace platform::browser

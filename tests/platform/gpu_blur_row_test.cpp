@@ -13,7 +13,7 @@
 namespace platform::gpu {
 namespace {
 
-CTextureSampler NoiseSampler(int32_t width, int32_t height, ETextureFormat format, ETextureFilter filter) {
+CTextureSampler NoiseSamplerWithExtremes(int32_t width, int32_t height, ETextureFormat format, ETextureFilter filter) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width * height * (format == ETextureFormat::A8 ? 1 : 4)));
   uint32_t seed = 2463534242u;
   for (size_t i = 0; i < pixels.size(); ++i) {
@@ -84,9 +84,11 @@ const SRowCase kRowCases[] = {
 TEST(GpuBlurRow, GivesThePixelFunctionsBytes) {
   constexpr int32_t kWidth = 53;
   constexpr int32_t kHeight = 9;
-  const CTextureSampler bilinear = NoiseSampler(kWidth, kHeight, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
-  const CTextureSampler nearest = NoiseSampler(kWidth, kHeight, ETextureFormat::RGBA8, ETextureFilter::Nearest);
-  const CTextureSampler alpha = NoiseSampler(kWidth, kHeight, ETextureFormat::A8, ETextureFilter::Bilinear);
+  const CTextureSampler bilinear =
+      NoiseSamplerWithExtremes(kWidth, kHeight, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
+  const CTextureSampler nearest =
+      NoiseSamplerWithExtremes(kWidth, kHeight, ETextureFormat::RGBA8, ETextureFilter::Nearest);
+  const CTextureSampler alpha = NoiseSamplerWithExtremes(kWidth, kHeight, ETextureFormat::A8, ETextureFilter::Bilinear);
   const ITextureSlot* const textures[] = {&bilinear, &nearest, &alpha, nullptr};
   for (const SRowCase& c : kRowCases) {
     SCOPED_TRACE(c.name);
@@ -109,9 +111,9 @@ TEST(GpuBlurRow, GivesThePixelFunctionsBytes) {
 // next: rows of other pictures at the same start and step (one of another
 // width among them) still read their own texels and edges.
 TEST(GpuBlurRow, RowsOfOtherPicturesAtTheSameStartAndStepReadTheirOwnTexels) {
-  const CTextureSampler first = NoiseSampler(53, 9, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
-  const CTextureSampler second = NoiseSampler(53, 12, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
-  const CTextureSampler wider = NoiseSampler(61, 9, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
+  const CTextureSampler first = NoiseSamplerWithExtremes(53, 9, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
+  const CTextureSampler second = NoiseSamplerWithExtremes(53, 12, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
+  const CTextureSampler wider = NoiseSamplerWithExtremes(61, 9, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
   const ITextureSlot* const textures[] = {&first, &second, &wider, &first, &second};
   const SBlurBuffer blur{kGauss, {1.0f / 53, 0, 2.0f / 53, 0}};
   const float startU = -1.5f / 53;
@@ -130,7 +132,7 @@ TEST(GpuBlurRow, RowsOfOtherPicturesAtTheSameStartAndStepReadTheirOwnTexels) {
 // A row at v = -0 or 0 with a -0 or 0 step (its taps test and read alike),
 // and one that moves along v, which the vector loop does not take.
 TEST(GpuBlurRow, KeepsTheEdgeRulesOnSignedZerosAndSlantedRows) {
-  const CTextureSampler texture = NoiseSampler(16, 4, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
+  const CTextureSampler texture = NoiseSamplerWithExtremes(16, 4, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
   const SBlurBuffer blur{kGauss, {0, 0, 0, 0}};
   for (const float v : {0.0f, -0.0f}) {
     for (const float stepV : {0.0f, -0.0f, 0.01f}) {

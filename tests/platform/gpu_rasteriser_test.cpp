@@ -9,7 +9,7 @@
 namespace platform::gpu {
 namespace {
 
-struct SPoint {
+struct SRealPoint {
   double x;
   double y;
 };
@@ -19,16 +19,16 @@ constexpr float kOnce = 100.0f / 255.0f;
 
 // Signed distance-like value of p against the edge a→b of a clockwise (y
 // down) polygon: positive inside.
-double EdgeSide(const SPoint& a, const SPoint& b, const SPoint& p) {
+double EdgeSide(const SRealPoint& a, const SRealPoint& b, const SRealPoint& p) {
   return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
 // -1 outside, 0 on the boundary, 1 inside a convex clockwise polygon.
-int Classify(const std::vector<SPoint>& polygon, const SPoint& p) {
+int Classify(const std::vector<SRealPoint>& polygon, const SRealPoint& p) {
   int result = 1;
   for (size_t i = 0; i < polygon.size(); ++i) {
-    const SPoint& a = polygon[i];
-    const SPoint& b = polygon[(i + 1) % polygon.size()];
+    const SRealPoint& a = polygon[i];
+    const SRealPoint& b = polygon[(i + 1) % polygon.size()];
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     const double side = EdgeSide(a, b, p) / length;
     if (side < -1e-9) return -1;
@@ -39,11 +39,11 @@ int Classify(const std::vector<SPoint>& polygon, const SPoint& p) {
 
 class GpuRasteriser : public CGpuDrawTest {
  protected:
-  SProbeVertex Probe(const SPoint& p, float value = kOnce) { return {At(p.x, p.y), {value, 0.0f, 0.0f, 1.0f}}; }
+  SProbeVertex Probe(const SRealPoint& p, float value = kOnce) { return {At(p.x, p.y), {value, 0.0f, 0.0f, 1.0f}}; }
 
   // Every pixel of the target counted: inside ones must hold exactly one
   // draw, outside ones none, and boundary ones either (never two).
-  void ExpectDrawnOnce(const std::vector<SPoint>& polygon) {
+  void ExpectDrawnOnce(const std::vector<SRealPoint>& polygon) {
     for (int32_t y = 0; y < m_height; ++y) {
       for (int32_t x = 0; x < m_width; ++x) {
         SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
@@ -66,9 +66,9 @@ TEST_F(GpuRasteriser, TrianglesSharingEdgesDrawEveryPixelExactlyOnce) {
   m_device.SetBlendState(AdditiveBlend());
   // A fan around a pixel centre; two spokes run along rows and columns of
   // pixel centres, the rim has sub-pixel corners.
-  const SPoint centre{7.5, 7.5};
-  const std::vector<SPoint> rim = {{1.3, 2.5},   {7.5, 0.5},  {14.2, 3.7}, {15.5, 10.5},
-                                   {9.5, 15.25}, {2.5, 13.5}, {0.5, 7.5}};
+  const SRealPoint centre{7.5, 7.5};
+  const std::vector<SRealPoint> rim = {{1.3, 2.5},   {7.5, 0.5},  {14.2, 3.7}, {15.5, 10.5},
+                                       {9.5, 15.25}, {2.5, 13.5}, {0.5, 7.5}};
   std::vector<SProbeVertex> vertices;
   for (size_t i = 0; i < rim.size(); ++i) {
     vertices.push_back(Probe(centre));
@@ -87,7 +87,7 @@ TEST_F(GpuRasteriser, TrianglesSharingEdgesDrawEveryPixelExactlyOnce) {
 
 TEST_F(GpuRasteriser, QuadsSplitEitherWayCoverTheSamePixelsOnce) {
   // A quad whose diagonal runs through pixel centres, split along each diagonal.
-  const std::vector<SPoint> quad = {{0.5, 0.5}, {9.5, 2.25}, {8.5, 9.5}, {1.75, 7.5}};
+  const std::vector<SRealPoint> quad = {{0.5, 0.5}, {9.5, 2.25}, {8.5, 9.5}, {1.75, 7.5}};
   for (const int split : {0, 1}) {
     SCOPED_TRACE(split);
     MakeTarget(10, 10);
@@ -104,11 +104,11 @@ TEST_F(GpuRasteriser, PixelCentresOnTopAndLeftEdgesAreInsideAndOnBottomAndRightO
   // edges belong to it, those on its bottom and right edges do not, whatever
   // the winding and the diagonal, and whether the halves are drawn as one
   // list (taken as a rectangle) or one by one.
-  const SPoint tl{1.5, 1.5};
-  const SPoint tr{3.5, 1.5};
-  const SPoint br{3.5, 3.5};
-  const SPoint bl{1.5, 3.5};
-  const std::vector<std::vector<SPoint>> splits = {
+  const SRealPoint tl{1.5, 1.5};
+  const SRealPoint tr{3.5, 1.5};
+  const SRealPoint br{3.5, 3.5};
+  const SRealPoint bl{1.5, 3.5};
+  const std::vector<std::vector<SRealPoint>> splits = {
       {tl, tr, br, tl, br, bl}, {tl, bl, br, tl, br, tr}, {tr, br, bl, tr, bl, tl}, {tr, tl, bl, tr, bl, br}};
   for (size_t s = 0; s < splits.size(); ++s) {
     for (const bool together : {true, false}) {
@@ -116,7 +116,7 @@ TEST_F(GpuRasteriser, PixelCentresOnTopAndLeftEdgesAreInsideAndOnBottomAndRightO
       MakeTarget(5, 5);
       m_device.SetBlendState(AdditiveBlend());
       std::vector<SProbeVertex> vertices;
-      for (const SPoint& p : splits[s]) vertices.push_back(Probe(p));
+      for (const SRealPoint& p : splits[s]) vertices.push_back(Probe(p));
       if (together) {
         DrawProbe(vertices);
       } else {
@@ -136,7 +136,7 @@ TEST_F(GpuRasteriser, PixelCentresOnTopAndLeftEdgesAreInsideAndOnBottomAndRightO
 TEST_F(GpuRasteriser, IndexedQuadsShareTheirVertices) {
   MakeTarget(8, 8);
   m_device.SetBlendState(AdditiveBlend());
-  const std::vector<SPoint> quad = {{1.0, 1.0}, {7.0, 1.5}, {6.5, 7.0}, {1.5, 6.0}};
+  const std::vector<SRealPoint> quad = {{1.0, 1.0}, {7.0, 1.5}, {6.5, 7.0}, {1.5, 6.0}};
   // Bottom-left, bottom-right, top-left, top-right, drawn 0, 1, 2, 2, 1, 3.
   const std::vector<SProbeVertex> vertices = {Probe(quad[3]), Probe(quad[2]), Probe(quad[0]), Probe(quad[1])};
   const uint16_t indices[] = {0, 1, 2, 2, 1, 3};
@@ -166,9 +166,9 @@ TEST_F(GpuRasteriser, CullsByWindingAndTheFrontFaceSetting) {
                                     << c.clockwise);
     MakeTarget(4, 4);
     m_device.SetRasterizerState({c.cull, c.frontCounterClockwise, false});
-    const SPoint a{0, 0};
-    const SPoint b{4, 0};
-    const SPoint d{0, 4};
+    const SRealPoint a{0, 0};
+    const SRealPoint b{4, 0};
+    const SRealPoint d{0, 4};
     DrawProbe(c.clockwise ? std::vector<SProbeVertex>{Probe(a), Probe(b), Probe(d)}
                           : std::vector<SProbeVertex>{Probe(a), Probe(d), Probe(b)});
     EXPECT_EQ(Red(0, 0), c.drawn ? 100 : 0);
@@ -303,7 +303,7 @@ TEST_F(GpuRasteriser, ViewportPlacesClipSpaceAndScissorCutsIt) {
 TEST_F(GpuRasteriser, DrawsLinesOnePixelWideWithoutTheirLastPixel) {
   MakeTarget(8, 8);
   m_device.SetBlendState(AdditiveBlend());
-  const auto line = [&](SPoint from, SPoint to, float fromValue, float toValue) {
+  const auto line = [&](SRealPoint from, SRealPoint to, float fromValue, float toValue) {
     DrawProbe({{At(from.x, from.y), {fromValue, 0, 0, 1}}, {At(to.x, to.y), {toValue, 0, 0, 1}}}, true);
   };
   line({0.5, 1.5}, {6.5, 1.5}, 0.0f, 0.6f);    // row 1, columns 0..5, red 0 to 0.5

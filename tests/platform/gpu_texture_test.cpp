@@ -14,7 +14,7 @@
 namespace platform::gpu {
 namespace {
 
-void ExpectNear(const SFloat4& actual, const SFloat4& expected, float tolerance = 1e-6f) {
+void ExpectTexelNear(const SFloat4& actual, const SFloat4& expected, float tolerance = 1e-6f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -195,7 +195,7 @@ TEST(GpuTextureSampler, NearestPicksTheTexelUnderTheCoordinateAndClampsAtTheEdge
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.uv.x << "," << c.uv.y);
-    ExpectNear(sampler.Sample(c.uv), GridTexel(c.x, c.y));
+    ExpectTexelNear(sampler.Sample(c.uv), GridTexel(c.x, c.y));
   }
 }
 
@@ -207,35 +207,35 @@ TEST(GpuTextureSampler, BilinearIsExactAtTexelCentresAndWeighsItsNeighboursBetwe
   // Centres.
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 4; ++x) {
-      ExpectNear(sampler.Sample({(x + 0.5f) / 4, (y + 0.5f) / 2}), GridTexel(x, y));
+      ExpectTexelNear(sampler.Sample({(x + 0.5f) / 4, (y + 0.5f) / 2}), GridTexel(x, y));
     }
   }
   // Half and a quarter of the way to the right-hand neighbour.
-  ExpectNear(sampler.Sample({0.25f, 0.25f}), mix(GridTexel(0, 0), GridTexel(1, 0), 0.5f));
-  ExpectNear(sampler.Sample({0.1875f, 0.25f}), mix(GridTexel(0, 0), GridTexel(1, 0), 0.25f));
+  ExpectTexelNear(sampler.Sample({0.25f, 0.25f}), mix(GridTexel(0, 0), GridTexel(1, 0), 0.5f));
+  ExpectTexelNear(sampler.Sample({0.1875f, 0.25f}), mix(GridTexel(0, 0), GridTexel(1, 0), 0.25f));
   // The middle of four texels.
-  ExpectNear(sampler.Sample({0.5f, 0.5f}),
-             mix(mix(GridTexel(1, 0), GridTexel(2, 0), 0.5f), mix(GridTexel(1, 1), GridTexel(2, 1), 0.5f), 0.5f));
+  ExpectTexelNear(sampler.Sample({0.5f, 0.5f}),
+                  mix(mix(GridTexel(1, 0), GridTexel(2, 0), 0.5f), mix(GridTexel(1, 1), GridTexel(2, 1), 0.5f), 0.5f));
   // The texture's edges and beyond: the outer texels, clamped.
-  ExpectNear(sampler.Sample({0.0f, 0.25f}), GridTexel(0, 0));
-  ExpectNear(sampler.Sample({1.0f, 0.75f}), GridTexel(3, 1));
-  ExpectNear(sampler.Sample({-5.0f, 9.0f}), GridTexel(0, 1));
-  ExpectNear(sampler.Sample({0.0f, 0.0f}), GridTexel(0, 0));
+  ExpectTexelNear(sampler.Sample({0.0f, 0.25f}), GridTexel(0, 0));
+  ExpectTexelNear(sampler.Sample({1.0f, 0.75f}), GridTexel(3, 1));
+  ExpectTexelNear(sampler.Sample({-5.0f, 9.0f}), GridTexel(0, 1));
+  ExpectTexelNear(sampler.Sample({0.0f, 0.0f}), GridTexel(0, 0));
 }
 
 TEST(GpuTextureSampler, LoadsTexelsUnfilteredAndTellsItsSize) {
   const CTextureSampler sampler = BindGrid(ETextureFilter::Bilinear);
   EXPECT_EQ(sampler.GetWidth(), 4);
   EXPECT_EQ(sampler.GetHeight(), 2);
-  ExpectNear(sampler.Load(2, 1), GridTexel(2, 1));
+  ExpectTexelNear(sampler.Load(2, 1), GridTexel(2, 1));
   for (const auto& [x, y] : {std::pair{-1, 0}, {4, 0}, {0, 2}, {0, -1}}) {
     EXPECT_EQ(sampler.Load(x, y), SFloat4{}) << x << "," << y;
   }
   const uint8_t alpha[] = {51, 255};
   CTextureSampler alphaOnly;
   alphaOnly.Bind(CTexture::Create(2, 1, ETextureFormat::A8, alpha)->GetImage(), {});
-  ExpectNear(alphaOnly.Sample({0.5f, 0.5f}), {1, 1, 1, (51 + 255) / 2.0f / 255.0f});
-  ExpectNear(alphaOnly.Load(0, 0), {1, 1, 1, 0.2f});
+  ExpectTexelNear(alphaOnly.Sample({0.5f, 0.5f}), {1, 1, 1, (51 + 255) / 2.0f / 255.0f});
+  ExpectTexelNear(alphaOnly.Load(0, 0), {1, 1, 1, 0.2f});
   CTextureSampler unbound;
   EXPECT_EQ(unbound.Sample({0.5f, 0.5f}), SFloat4{});
   EXPECT_EQ(unbound.GetWidth(), 0);

@@ -7,9 +7,8 @@
 #include "platform/headless_window_system.h"
 #include "tests/platform/window_system_recorder.h"
 
+namespace platform {
 namespace {
-
-using namespace platform;
 
 // Side by side: a 144 DPI display on the left, the primary on the right.
 std::vector<SDisplay> TwoDisplays() {
@@ -227,3 +226,4 @@ TEST(WindowSystemGeometryTest, UserResizeHeldToTheLimitsKeepsTheEdgeNotBeingDrag
 }
 
 }  // namespace
+}  // namespace platform

@@ -7,9 +7,9 @@
 #include "platform/headless_window_system.h"
 #include "tests/platform/window_system_recorder.h"
 
+namespace platform {
 namespace {
 
-using namespace platform;
 using EButton = CHeadlessWindowSystem::EButton;
 using EShowState = CHeadlessWindowSystem::EShowState;
 
@@ -393,3 +393,4 @@ TEST(WindowSystemWindowsTest, ProgramWindowSystemIsMadeOnceAndTestsCanReplaceIt)
 }
 
 }  // namespace
+}  // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cjson/cJSON.h>
+
 #include <string>
 
+#include "foundation/json.h"
 #include "foundation/object.h"
 #include "foundation/record_members.h"
 #include "foundation/variant.h"
@@ -18,6 +21,23 @@ inline CTndVariant ParseJson(const std::string& text) {
   CTndVariant value;
   wrapper.Get("v", value);
   return value;
+}
+
+// The variant as one line of JSON.
+inline std::string JsonText(const CTndVariant& value) {
+  cJSON* node = TndVariantToJson(value);
+  char* printed = node == nullptr ? nullptr : cJSON_PrintUnformatted(node);
+  std::string json = printed == nullptr ? "null" : printed;
+  cJSON_free(printed);
+  cJSON_Delete(node);
+  return json;
+}
+
+// A JSON object text as the map of its members, read by the client's JSON
+// reader.
+inline CTndVariant Json(const std::string& text) {
+  CTndObject record(text.c_str());
+  return CTndVariant(record.GetEntries());
 }
 
 }  // namespace jsontest

@@ -12,7 +12,7 @@
 namespace {
 
 // The first line the server writes: its port.
-std::string ReadLine(int fd) {
+std::string ReadPortLine(int fd) {
   std::string line;
   char c = 0;
   while (read(fd, &c, 1) == 1 && c != '\n') {
@@ -62,7 +62,7 @@ void CTestHttpServer::Start(const std::string& certificateFile, const std::strin
     std::fprintf(stderr, "testhttpd: cannot start %s\n", TND_PYTHON3);
     return;
   }
-  const std::string line = ReadLine(m_stdoutFd);
+  const std::string line = ReadPortLine(m_stdoutFd);
   unsigned port = 0;
   const auto parsed = std::from_chars(line.data(), line.data() + line.size(), port);
   if (parsed.ec != std::errc() || port == 0 || port > 65535) {

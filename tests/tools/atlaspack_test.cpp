@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/run_program.h"
 
@@ -14,10 +15,7 @@ namespace {
 
 const std::string kPictures = TND_TEST_DATA_DIR "/animation/";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tndtest::ReadFile;
 
 class AtlaspackTest : public testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/run_program.h"
 
@@ -15,10 +16,7 @@ namespace {
 constexpr const char* kFormatted = "int Add(int a, int b) { return a + b; }\n";
 constexpr const char* kMisformatted = "int  Add( int a,int b ){return a+b;}\n";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tndtest::ReadFile;
 
 // A copy of the project's style with the files a case gives, checked by the
 // project's script; what the script complains goes to a folder beside it.

@@ -11,15 +11,13 @@
 
 #include "libvint/media/bitmap.h"
 #include "libvint/media/png_loader.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/run_program.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tndtest::ReadFile;
 
 struct SArea {
   int32_t left;

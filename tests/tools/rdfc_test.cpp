@@ -10,21 +10,19 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
 #include "foundation/variant.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/run_program.h"
 
 namespace {
 
-const std::string kDataDir = TND_TEST_DATA_DIR "/rdfc/";
+const std::string kRdfcDataDir = TND_TEST_DATA_DIR "/rdfc/";
 
 int RunRdfc(const std::vector<std::string>& arguments, const std::string& stderrPath) {
   return RunProgram(TND_RDFC_PATH, arguments, stderrPath);
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using tndtest::ReadFile;
 
 std::vector<uint8_t> BinaryOf(const CTndObject& record) {
   std::vector<uint8_t> bytes;
@@ -41,18 +39,18 @@ class RdfcTest : public testing::Test {
 
 TEST_F(RdfcTest, CompiledFilesLoadAsTheirText) {
   std::vector<std::filesystem::path> sources;
-  for (const auto& entry : std::filesystem::directory_iterator(kDataDir)) {
+  for (const auto& entry : std::filesystem::directory_iterator(kRdfcDataDir)) {
     if (entry.path().extension() == ".rdf") sources.push_back(entry.path());
   }
   ASSERT_GE(sources.size(), 3u);
 
   for (const std::filesystem::path& source : sources) {
     const std::string output = Temp("out/assets/" + source.filename().string() + ".bin");
-    ASSERT_EQ(RunRdfc({"-I", kDataDir, source.string(), output}, Temp("stderr.txt")), 0)
+    ASSERT_EQ(RunRdfc({"-I", kRdfcDataDir, source.string(), output}, Temp("stderr.txt")), 0)
         << source << ": " << ReadFile(Temp("stderr.txt"));
 
     const tnddefparser::CTndDefinitionParser2::TNameList noDefines;
-    tnddefparser::CTndDefinitionParser2 textParser(source.string(), noDefines, {kDataDir});
+    tnddefparser::CTndDefinitionParser2 textParser(source.string(), noDefines, {kRdfcDataDir});
     CTndObject parsed;
     ASSERT_TRUE(textParser.Parse(parsed)) << source;
     tnddefparser::CTndDefinitionParser2 binaryParser(output);
@@ -67,7 +65,8 @@ TEST_F(RdfcTest, CompiledFilesLoadAsTheirText) {
 
 TEST_F(RdfcTest, ResolvesIncludesAndDirectivesFromTheFile) {
   const std::string output = Temp("table_layout.rdf.bin");
-  ASSERT_EQ(RunRdfc({kDataDir + "table_layout.rdf", output}, Temp("stderr.txt")), 0) << ReadFile(Temp("stderr.txt"));
+  ASSERT_EQ(RunRdfc({kRdfcDataDir + "table_layout.rdf", output}, Temp("stderr.txt")), 0)
+      << ReadFile(Temp("stderr.txt"));
   tnddefparser::CTndDefinitionParser2 parser(output);
   CTndObject layout;
   ASSERT_TRUE(parser.LoadBinary(layout));
@@ -84,7 +83,7 @@ TEST_F(RdfcTest, ResolvesIncludesAndDirectivesFromTheFile) {
 
 TEST_F(RdfcTest, WritesHeaderCountAndKeyedEntries) {
   const std::string output = Temp("startup.rdf.bin");
-  ASSERT_EQ(RunRdfc({kDataDir + "startup.rdf", output}, Temp("stderr.txt")), 0);
+  ASSERT_EQ(RunRdfc({kRdfcDataDir + "startup.rdf", output}, Temp("stderr.txt")), 0);
   const std::string bytes = ReadFile(output);
   // 02 01, four entries, then the first key in byte order: "module".
   ASSERT_GE(bytes.size(), 16u);
@@ -96,7 +95,7 @@ TEST_F(RdfcTest, WritesHeaderCountAndKeyedEntries) {
 TEST_F(RdfcTest, RefusesBrokenTextAndKeepsOldOutput) {
   const std::string output = Temp("unclosed.rdf.bin");
   m_temp.WriteFile("unclosed.rdf.bin", "old");
-  EXPECT_EQ(RunRdfc({kDataDir + "errors/unclosed.rdf", output}, Temp("stderr.txt")), 1);
+  EXPECT_EQ(RunRdfc({kRdfcDataDir + "errors/unclosed.rdf", output}, Temp("stderr.txt")), 1);
   const std::string message = ReadFile(Temp("stderr.txt"));
   EXPECT_NE(message.find("unclosed.rdf'"), std::string::npos) << message;
   EXPECT_NE(message.find("in line 4"), std::string::npos) << message;
@@ -114,9 +113,9 @@ TEST_F(RdfcTest, RefusesBadArguments) {
   };
   const SCase cases[] = {
       {{}, 2},
-      {{kDataDir + "startup.rdf"}, 2},
-      {{"-x", kDataDir + "startup.rdf", Temp("x.bin")}, 2},
-      {{kDataDir + "missing.rdf", Temp("missing.rdf.bin")}, 1},
+      {{kRdfcDataDir + "startup.rdf"}, 2},
+      {{"-x", kRdfcDataDir + "startup.rdf", Temp("x.bin")}, 2},
+      {{kRdfcDataDir + "missing.rdf", Temp("missing.rdf.bin")}, 1},
   };
   for (const SCase& c : cases) {
     EXPECT_EQ(RunRdfc(c.arguments, Temp("stderr.txt")), c.expectedStatus) << testing::PrintToString(c.arguments);

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/run_program.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tndtest::ReadFile;
 
 // Each stand-in notes that it ran in ran.txt and fails when its word is in
 // FAIL. The stand-in cmake makes the optimised foundation program it builds;

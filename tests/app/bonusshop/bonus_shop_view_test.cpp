@@ -31,14 +31,14 @@ namespace {
 using tndpokerlib::testing::ParseJson;
 
 // Hold'em at stake levels 10 and 30 (stake amounts 2.00 and 1.00), Omaha at 20 (4.00); nothing at 90.
-constexpr const char* kCashGames = R"({"tags": ["getcashgames", "ok"], "payLoad": {"cashgames": [
+constexpr const char* kCashGamesAtThreeLevels = R"({"tags": ["getcashgames", "ok"], "payLoad": {"cashgames": [
     [1, "Paris", "trad", "HoldEm", "NL", 1, 2, 10, 200, 2, "", 0],
     [2, "Lyon", "trad", "Omaha", "PL", 1, 2, 20, 400, 2, "", 0],
     [3, "Nice", "trad", "HoldEm", "NL", 2, 4, 30, 100, 2, "", 0]]}})";
 constexpr const char* kQueues = R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [
     {"sngid": 71, "tournamentType": "JPSNG", "buyIn": 500, "tournamentTags": ["jackpot"]}]}})";
 
-std::string Cash(int id, int level, const char* game, int price = 100) {
+std::string CashTicketBundle(int id, int level, const char* game, int price = 100) {
   return R"({"bundleid": )" + std::to_string(id) + R"(, "price": )" + std::to_string(price) +
          R"(, "items": [{"itemtype": "cgticket", "value": 500, "minstakelevel": )" + std::to_string(level) +
          R"(, "maxstakelevel": )" + std::to_string(level) + R"(, "filters": {"game": ")" + game + R"("}}]})";
@@ -46,9 +46,9 @@ std::string Cash(int id, int level, const char* game, int price = 100) {
 
 // Cash tickets 11 and 12 (Hold'em), 13 (Omaha), 14 (no game at its level);
 // jackpot tickets 21 (a queue at its buy-in) and 22 (none); voucher 41.
-std::string Bundles(const std::string& extra = "") {
-  return "[" + extra + Cash(11, 10, "HoldEm") + "," + Cash(12, 30, "HoldEm") + "," + Cash(13, 20, "Omaha") + "," +
-         Cash(14, 90, "HoldEm") + "," +
+std::string ShopBundles(const std::string& extra = "") {
+  return "[" + extra + CashTicketBundle(11, 10, "HoldEm") + "," + CashTicketBundle(12, 30, "HoldEm") + "," +
+         CashTicketBundle(13, 20, "Omaha") + "," + CashTicketBundle(14, 90, "HoldEm") + "," +
          R"({"bundleid": 21, "price": 100, "items": [{"itemtype": "jpsngticket", "value": 500, "filters": {"tags": ["jackpot", "trad"]}}]},
             {"bundleid": 22, "price": 100, "items": [{"itemtype": "jpsngticket", "value": 200, "filters": {"tags": ["jackpot", "lumora"]}}]},
             {"bundleid": 41, "price": 5000, "items": [{"itemtype": "cashvoucher", "value": 500}]}])";
@@ -74,7 +74,7 @@ class BonusShopViewTest : public settingstest::CSettingsPageTest {
     ASSERT_TRUE(m_texts->LoadFile(AssetFile("lobby/language/en_US.txt").c_str(), "en_US", true));
     m_formatter = std::make_unique<tndpokerlib::CTndPokerCurrencyFormatter>(CTndVariant(), m_store.get());
     m_formatter->ConfigureForLanguage("en_US");
-    for (const char* body : {kCashGames, kQueues}) ASSERT_NO_FATAL_FAILURE(Feed(body));
+    for (const char* body : {kCashGamesAtThreeLevels, kQueues}) ASSERT_NO_FATAL_FAILURE(Feed(body));
     m_pageView = Creator().CreateFromDefinition(
         widgettest::Def(std::string("{ type: \"framelayout\", name: \"") + kContainer +
                         "\", layout_width: \"match_parent\", layout_height: \"match_parent\" }"));
@@ -117,7 +117,7 @@ class BonusShopViewTest : public settingstest::CSettingsPageTest {
   // Shown with the bundles in the table and their announcement handed over,
   // the shown message too, so the category selector is open.
   void ShowWithBundles() {
-    ASSERT_NO_FATAL_FAILURE(FeedBundles(Bundles()));
+    ASSERT_NO_FATAL_FAILURE(FeedBundles(ShopBundles()));
     ASSERT_NO_FATAL_FAILURE(MakeView());
     ASSERT_TRUE(m_view->Show(true));
     Send(tndpokerlib::VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED);
@@ -289,7 +289,7 @@ TEST_F(BonusShopViewTest, TheBundlesBuildTheTreeAndThePopupsPicksMoveTheBarAndTh
 
 TEST_F(BonusShopViewTest, BundlesThatCameWhileNoShopWasShownAreListedAtItsShow) {
   // Asked for by another screen before the shop was ever made: no announcement reaches it.
-  ASSERT_NO_FATAL_FAILURE(FeedBundles(Bundles()));
+  ASSERT_NO_FATAL_FAILURE(FeedBundles(ShopBundles()));
   ASSERT_NO_FATAL_FAILURE(MakeView());
   ASSERT_TRUE(m_view->Show(true));
   EXPECT_EQ("1o 2 5 7 11", Rows());
@@ -297,7 +297,7 @@ TEST_F(BonusShopViewTest, BundlesThatCameWhileNoShopWasShownAreListedAtItsShow) 
   EXPECT_EQ((std::vector<uint32_t>{12, 11, 13}), PageBundles());
   // Changed while hidden: the next show lists the new bundles.
   ASSERT_TRUE(m_view->Show(false));
-  ASSERT_NO_FATAL_FAILURE(FeedBundles("[" + Cash(11, 10, "HoldEm") + "]"));
+  ASSERT_NO_FATAL_FAILURE(FeedBundles("[" + CashTicketBundle(11, 10, "HoldEm") + "]"));
   EXPECT_EQ(-1, Send(tndpokerlib::VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED));
   EXPECT_EQ("1o 2 5 7 11", Rows()) << "a hidden shop builds nothing";
   ASSERT_TRUE(m_view->Show(true));
@@ -337,8 +337,9 @@ TEST_F(BonusShopViewTest, AChangedListWhileShownKeepsTheSelectionByPathAndThePag
   ASSERT_NO_FATAL_FAILURE(ClickOn("bonusShopViewButtonFilterCategorySelector"));
   ASSERT_TRUE(PopupShown());
   // Hold'em's 1.00 gone moves every id after it.
-  ASSERT_NO_FATAL_FAILURE(FeedBundles("[" + Cash(15, 10, "HoldEm", 200) + "," + Cash(11, 10, "HoldEm") + "," +
-                                      Cash(13, 20, "Omaha") + "," + Cash(16, 20, "Omaha", 300) + "]"));
+  ASSERT_NO_FATAL_FAILURE(FeedBundles("[" + CashTicketBundle(15, 10, "HoldEm", 200) + "," +
+                                      CashTicketBundle(11, 10, "HoldEm") + "," + CashTicketBundle(13, 20, "Omaha") +
+                                      "," + CashTicketBundle(16, 20, "Omaha", 300) + "]"));
   EXPECT_EQ(-1, Send(tndpokerlib::VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED));
   const SBonusShopFilterEntry* selected = m_view->GetFilterTree().Find(m_view->GetFilterTree().GetSelectedId());
   ASSERT_NE(selected, nullptr);
@@ -354,7 +355,7 @@ TEST_F(BonusShopViewTest, AChangedListWhileShownKeepsTheSelectionByPathAndThePag
   ASSERT_EQ(1u, kept->size());
   EXPECT_EQ(13u, TndRecord::Member(*kept->front(), "bundleid").ToUInt32());
   // A rebuild that leaves nothing selected hands the page its category's own list, never the old one.
-  ASSERT_NO_FATAL_FAILURE(FeedBundles("[" + Cash(11, 10, "HoldEm") + "]"));
+  ASSERT_NO_FATAL_FAILURE(FeedBundles("[" + CashTicketBundle(11, 10, "HoldEm") + "]"));
   Send(tndpokerlib::VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED);
   EXPECT_EQ("Cash game tickets (1) | All (1) | -", Bar());
   EXPECT_EQ((std::vector<uint32_t>{11}), PageBundles());

@@ -17,13 +17,13 @@
 namespace {
 
 using TProvider = CTalmirLobbySDIBonusShopViewFilterListDataProvider;
-constexpr uint32_t kNormal = 0xFF999999;
-constexpr uint32_t kSelected = 0xFFFFFFFF;
+constexpr uint32_t kNormalText = 0xFF999999;
+constexpr uint32_t kSelectedText = 0xFFFFFFFF;
 // The asset set's indent per level and spacing around an open section.
 constexpr int32_t kIndent = 18;
 constexpr int32_t kSpacing = 8;
 
-TBonusShopBundleList Bundles(size_t count) {
+TBonusShopBundleList BundlesOfCount(size_t count) {
   auto bundles = std::make_shared<TndVariantVector>();
   for (size_t i = 0; i < count; ++i) bundles->push_back(std::make_shared<CTndVariant>(static_cast<int32_t>(i)));
   return bundles;
@@ -71,7 +71,7 @@ class CFilterListProviderTest : public buyintest::CBuyInPopupTest {
     entry->text = text;
     entry->parent = parent;
     entry->level = parent == nullptr ? 0 : parent->level + 1;
-    entry->bundles = bundles > 0 ? Bundles(bundles) : nullptr;
+    entry->bundles = bundles > 0 ? BundlesOfCount(bundles) : nullptr;
     SBonusShopFilterEntry& added = *entry;
     if (parent != nullptr) {
       parent->children.push_back(std::move(entry));
@@ -115,13 +115,13 @@ TEST_F(CFilterListProviderTest, RowsAreIndentedSpacedColouredAndCountedByTheirEn
     const char* amount;  // null: the count is hidden
   };
   const SExpected expected[] = {
-      {0, 0, 0, "Cash game tickets", kSelected, "5"},  // an open root at the top gets no spacing above
-      {kIndent, 0, 0, "Hold'em", kNormal, "3"},
-      {kIndent, 0, 0, "Omaha", kSelected, "2"},
-      {2 * kIndent, 0, 0, "$1.00", kSelected, "1"},
-      {2 * kIndent, 0, kSpacing, "$5.00", kNormal, nullptr},  // no bundles: no count
-      {0, kSpacing, 0, "Jackpot tickets", kSelected, "4"},
-      {kIndent, 0, kSpacing, "", kNormal, "2"},  // a text the language lacks is empty
+      {0, 0, 0, "Cash game tickets", kSelectedText, "5"},  // an open root at the top gets no spacing above
+      {kIndent, 0, 0, "Hold'em", kNormalText, "3"},
+      {kIndent, 0, 0, "Omaha", kSelectedText, "2"},
+      {2 * kIndent, 0, 0, "$1.00", kSelectedText, "1"},
+      {2 * kIndent, 0, kSpacing, "$5.00", kNormalText, nullptr},  // no bundles: no count
+      {0, kSpacing, 0, "Jackpot tickets", kSelectedText, "4"},
+      {kIndent, 0, kSpacing, "", kNormalText, "2"},  // a text the language lacks is empty
   };
   ASSERT_EQ(m_provider->GetCount(), 8) << "seven rows and the closing row";
   for (int32_t i = 0; i < 7; ++i) {
@@ -159,7 +159,7 @@ TEST_F(CFilterListProviderTest, ARowReusedForAnotherEntryTakesAllOfItsLook) {
   ASSERT_NE(row, nullptr);
   ASSERT_EQ(m_provider->GetView(1, row), row) << "the reused row is filled, not replaced";
   EXPECT_EQ(std::string(Field(*row, "0/1")->GetText().c_str()), "Nothing");
-  EXPECT_EQ(Field(*row, "0/1")->GetColor(), kNormal);
+  EXPECT_EQ(Field(*row, "0/1")->GetColor(), kNormalText);
   EXPECT_FALSE(Field(*row, "0/2")->IsVisible()) << "the count of the first entry must not stay";
   auto* wrap = dynamic_cast<libvint::CDisplayObject*>(libvint::TndGetChildByIndexPath(row.get(), "0").get());
   EXPECT_EQ(wrap->GetLayoutParams()->m_leftMargin, kIndent);

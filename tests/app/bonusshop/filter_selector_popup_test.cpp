@@ -26,8 +26,8 @@ using bonusshoptest::CSenderQueue;
 constexpr const char* kPopupName = "bonusShopFilterSelectorPopup";
 constexpr uint32_t kOwnResultId = 60123;
 constexpr uint32_t kMarker = 60001;
-constexpr uint32_t kNormal = 0xFF2E3B4A;
-constexpr uint32_t kSelected = 0xFF1E88E5;
+constexpr uint32_t kNormalBack = 0xFF2E3B4A;
+constexpr uint32_t kSelectedBack = 0xFF1E88E5;
 
 std::vector<SFilterSelectorItem> Items(size_t count) {
   std::vector<SFilterSelectorItem> items;
@@ -168,9 +168,9 @@ TEST_F(CFilterSelectorPopupTest, ShowLabelsColoursAndHidesSpareButtonsThenAnnoun
   EXPECT_EQ(Label(0), "Cash games (12)");
   EXPECT_EQ(Label(1), "Play bonus (5000000000)");
   EXPECT_EQ(Label(2), " (3)") << "a language id the file lacks gives an empty label";
-  EXPECT_EQ(BackColor(0), kNormal);
-  EXPECT_EQ(BackColor(1), kSelected);
-  EXPECT_EQ(BackColor(2), kNormal);
+  EXPECT_EQ(BackColor(0), kNormalBack);
+  EXPECT_EQ(BackColor(1), kSelectedBack);
+  EXPECT_EQ(BackColor(2), kNormalBack);
   for (int32_t i = 0; i < 3; ++i) EXPECT_TRUE(Button(i)->IsVisible()) << i;
   for (int32_t i = 3; i < 8; ++i) EXPECT_FALSE(Button(i)->IsVisible()) << i;
   EXPECT_FALSE(m_popup->Show(true)) << "already shown";
@@ -179,8 +179,8 @@ TEST_F(CFilterSelectorPopupTest, ShowLabelsColoursAndHidesSpareButtonsThenAnnoun
   m_popup->SetShowCounts(false);
   EXPECT_EQ(Label(0), "Cash games");
   m_popup->SetSelectedId(7);
-  EXPECT_EQ(BackColor(0), kSelected);
-  EXPECT_EQ(BackColor(1), kNormal);
+  EXPECT_EQ(BackColor(0), kSelectedBack);
+  EXPECT_EQ(BackColor(1), kNormalBack);
 
   ASSERT_TRUE(m_popup->Show(false));
   EXPECT_FALSE(Named(kPopupName)->IsVisible());
@@ -272,7 +272,7 @@ TEST_F(CFilterSelectorPopupTest, LanguageLoadedRelabelsAnOpenPopup) {
   EXPECT_EQ(m_popup->OnMessage(nullptr, libvint::VRM_LIBVINT_LANGUAGE_LOADED, CTndVariant()), -1);
   EXPECT_EQ(Label(0), "Parties cash (4)");
   EXPECT_EQ(Label(1), "Tickets jackpot (0)");
-  EXPECT_EQ(BackColor(0), kSelected);
+  EXPECT_EQ(BackColor(0), kSelectedBack);
 }
 
 TEST_F(CFilterSelectorPopupTest, ContainsTheRootAndTheShownButtonsOnly) {

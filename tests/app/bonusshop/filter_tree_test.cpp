@@ -15,7 +15,7 @@ namespace {
 
 using buyintest::ParseJson;
 
-std::string Cash(uint32_t id, int32_t low, int32_t high, const char* game) {
+std::string CashRangeBundle(uint32_t id, int32_t low, int32_t high, const char* game) {
   return R"({"bundleid": )" + std::to_string(id) +
          R"(, "price": 100, "items": [{"itemtype": "cgticket", "value": 500, "minstakelevel": )" + std::to_string(low) +
          R"(, "maxstakelevel": )" + std::to_string(high) + R"(, "filters": {"game": ")" + game + R"("}}]})";
@@ -23,7 +23,7 @@ std::string Cash(uint32_t id, int32_t low, int32_t high, const char* game) {
 
 // Cash games of stake levels 10, 20, 30 and 40 with stake amounts 200
 // (Hold'em), 400 (Omaha), 100 and 50 (Hold'em); nothing at level 90.
-constexpr const char* kCashGames = R"({"tags": ["getcashgames", "ok"], "payLoad": {"cashgames": [
+constexpr const char* kCashGamesAtFourLevels = R"({"tags": ["getcashgames", "ok"], "payLoad": {"cashgames": [
     [1, "Paris", "trad", "HoldEm", "NL", 1, 2, 10, 200, 2, "", 0],
     [2, "Lyon", "trad", "Omaha", "PL", 1, 2, 20, 400, 2, "", 0],
     [3, "Nice", "trad", "HoldEm", "NL", 2, 4, 30, 100, 2, "", 0],
@@ -58,7 +58,7 @@ class CFilterTreeTest : public buyintest::CBuyInPopupTest {
     if (HasFatalFailure()) return;
     LoadPopupAssets("lobby/bonusShop.rdf.bin");
     if (HasFatalFailure()) return;
-    Feed(kCashGames);
+    Feed(kCashGamesAtFourLevels);
     Feed(R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [
       {"sngid": 71, "tournamentType": "JPSNG", "buyIn": 500, "tournamentTags": ["trad"]}]}})");
     FeedBundles(kBundles);
@@ -218,8 +218,8 @@ TEST_F(CFilterTreeTest, ARebuildKeepsTheSelectionByPathAndPagesKeepTheirOldLists
   const TBonusShopBundleList handedOver = m_tree->BundlesForPage(2);
   ASSERT_NE(handedOver, nullptr);
   // A Hold'em ticket at stake 50 moves every later id by one.
-  FeedBundles(std::string("[") + Cash(10, 40, 40, "HoldEm") + "," + Cash(12, 30, 30, "HoldEm") + "," +
-              Cash(11, 10, 10, "HoldEm") + "," + Cash(13, 20, 20, "Omaha") + "]");
+  FeedBundles(std::string("[") + CashRangeBundle(10, 40, 40, "HoldEm") + "," + CashRangeBundle(12, 30, 30, "HoldEm") +
+              "," + CashRangeBundle(11, 10, 10, "HoldEm") + "," + CashRangeBundle(13, 20, 20, "Omaha") + "]");
   m_tree->Rebuild(m_categories);
   const SBonusShopFilterEntry* selected = m_tree->Find(m_tree->GetSelectedId());
   ASSERT_NE(selected, nullptr);
@@ -233,7 +233,7 @@ TEST_F(CFilterTreeTest, ARebuildKeepsTheSelectionByPathAndPagesKeepTheirOldLists
   EXPECT_EQ((*handedOver)[0]->GetOrAdd("bundleid")->ToInt32(), 11);
 
   // Gone from the tree: the first root of the default category.
-  FeedBundles(std::string("[") + Cash(13, 20, 20, "Omaha") + "]");
+  FeedBundles(std::string("[") + CashRangeBundle(13, 20, 20, "Omaha") + "]");
   m_tree->Rebuild(m_categories);
   EXPECT_EQ(m_tree->GetSelectedId(), 1);
 }

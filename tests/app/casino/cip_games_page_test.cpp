@@ -48,8 +48,8 @@ constexpr uint32_t kStarfruit = 0xE04040FF;
 constexpr uint32_t kGoldrush = 0xE0B020FF;
 constexpr uint32_t kRoulette = 0x30A050FF;
 constexpr uint32_t kNewLabel = 0xF0F0F0FF;
-constexpr int32_t kWidth = 400;
-constexpr int32_t kHeight = 300;
+constexpr int32_t kPageWidth = 400;
+constexpr int32_t kPageHeight = 300;
 
 // A page of one first-row cell and rows of two cells, 120 x 80 each: the
 // icon (64 x 64) at the cell's left, the "new" label (16 x 16) at its top
@@ -123,10 +123,10 @@ class CIPGamesPageTest : public CWebViewWindowTest {
   void SetUp() override {
     CWebViewWindowTest::SetUp();
     ASSERT_TRUE(m_double.IsRunning());
-    m_window->SetClientSize(kWidth, kHeight);
+    m_window->SetClientSize(kPageWidth, kPageHeight);
     m_stage->Lock();
-    m_stage->SetViewportRect({0, 0, kWidth, kHeight});
-    m_stage->SetSize(kWidth, kHeight);
+    m_stage->SetViewportRect({0, 0, kPageWidth, kPageHeight});
+    m_stage->SetSize(kPageWidth, kPageHeight);
     TalmirRegisterDisplayObjectTypes(*m_boss->GetDisplayObjectsCreator());
     m_parent = m_boss->GetDisplayObjectsCreator()->CreateFromDefinition(ParseJson(
         R"({"type": "framelayout", "name": "casinoPages", "layout_width": "match_parent", "layout_height": "match_parent"})"));

@@ -41,8 +41,8 @@ using tndpokerlib::testing::ToJson;
 
 constexpr const char* kLauncherFilter = "kind=http&path=/poker/token/getcipgamelauncher";
 constexpr const char* kLauncherPath = "/poker/token/getcipgamelauncher";
-constexpr int32_t kWidth = 640;
-constexpr int32_t kHeight = 360;
+constexpr int32_t kGameWidth = 640;
+constexpr int32_t kGameHeight = 360;
 // The double's page and the module's loading screen, as the window shows them.
 constexpr uint32_t kPageColour = 0x2050C0FF;
 constexpr uint32_t kBannerColour = 0xF0C020FF;
@@ -231,7 +231,7 @@ class CIPWebGameTest : public CWebViewWindowTest {
     parameters.SetKey("mode", "real");
     parameters.SetKey("launchgameid", TndRecord::Int64Value(id));
     if (m_modules->LoadGameModule(id, {}, &parameters) != 0) return 0;
-    if (window == nullptr) m_modules->GetGameModuleWindow(id)->SetClientSize(kWidth, kHeight);
+    if (window == nullptr) m_modules->GetGameModuleWindow(id)->SetClientSize(kGameWidth, kGameHeight);
     return id;
   }
   std::shared_ptr<CTndCIPWebGame> Game(int64_t id) {
@@ -320,7 +320,7 @@ TEST_F(CIPWebGameTest, TheDoublesPageFillsTheWindowAndItsExitButtonEndsTheGame) 
   EXPECT_EQ(PixelAt(frame, 320, 40), kBannerColour);
   EXPECT_EQ(PixelAt(frame, 120, 200), kArtColour) << "the page's image";
   EXPECT_EQ(PixelAt(frame, 510, 300), kExitColour);
-  EXPECT_EQ(PixelAt(frame, kWidth - 1, kHeight - 1), kPageColour) << "the page fills the window";
+  EXPECT_EQ(PixelAt(frame, kGameWidth - 1, kGameHeight - 1), kPageColour) << "the page fills the window";
   EXPECT_FALSE(game->GetLoadingScreen()->IsShown());
   // A press on its banner says hello again, once the handler is bound.
   ASSERT_TRUE(PassUntil([&] { return CHelloWebView::bound > 0; }));
@@ -375,12 +375,14 @@ TEST_F(CIPWebGameTest, RefusedLaunchesShowTheErrorBoxWhoseAnswerEndsTheGame) {
     ASSERT_TRUE(PassUntil([&] { return game->GetQueuedMessageBoxCount() == 1; }));
     EXPECT_EQ(game->GetGameAddress(), "");
     EXPECT_TRUE(game->GetMessageBox()->IsShown());
-    EXPECT_TRUE(PassUntilGamePixel(id, kWidth / 4, kHeight / 2, kBoxColour)) << "the box over the loading screen";
-    EXPECT_TRUE(PassUntilGamePixel(id, kWidth / 2, kHeight * 61 / 100, kBoxButtonColour));
+    EXPECT_TRUE(PassUntilGamePixel(id, kGameWidth / 4, kGameHeight / 2, kBoxColour))
+        << "the box over the loading screen";
+    EXPECT_TRUE(PassUntilGamePixel(id, kGameWidth / 2, kGameHeight * 61 / 100, kBoxButtonColour));
     if (&c == &cases[0]) SavePicture(GameFrame(id), "cip_web_game_error.png");
     EXPECT_FALSE(game->GetWebStage()->GetStageObject().IsVisible());
     // A real click on its button closes the game.
-    m_system.InjectPointerMove(m_modules->GetGameModuleWindow(id)->GetNativeHandle(), {kWidth / 2, kHeight * 61 / 100});
+    m_system.InjectPointerMove(m_modules->GetGameModuleWindow(id)->GetNativeHandle(),
+                               {kGameWidth / 2, kGameHeight * 61 / 100});
     m_system.InjectButton(platform::CHeadlessWindowSystem::EButton::Left, true);
     m_system.InjectButton(platform::CHeadlessWindowSystem::EButton::Left, false);
     EXPECT_TRUE(PassUntilGone(id));
@@ -403,7 +405,7 @@ TEST_F(CIPWebGameTest, NoLauncherRequestWithoutAUsableApiBaseOrPool) {
     Config()->SetValue("pokercapi", link);
     const int64_t id = Launch("starfruit");
     ASSERT_NE(id, 0);
-    EXPECT_TRUE(PassUntilGamePixel(id, kWidth / 2, kHeight / 2, kLoadingCardColour));
+    EXPECT_TRUE(PassUntilGamePixel(id, kGameWidth / 2, kGameHeight / 2, kLoadingCardColour));
     EXPECT_FALSE(Game(id)->IsLauncherPending());
     m_modules->DestroyGameModule(id, true, true);
     ASSERT_TRUE(PassUntilGone(id));
@@ -434,9 +436,9 @@ TEST_F(CIPWebGameTest, TilesLayTheGameOutAndAnEmptyTileFillsTheWindow) {
   EXPECT_TRUE(PassUntilGamePixel(id, 260, 120, kPageColour));
 
   game->SetTileableGameModuleArea({100, 50, 100, 50});
-  EXPECT_EQ(game->GetWebStage()->GetViewportRect(), (libvint::SRect{0, 0, kWidth, kHeight}));
-  EXPECT_EQ(game->GetWebView()->GetWidth(), kWidth);
-  EXPECT_TRUE(PassUntilGamePixel(id, kWidth - 1, kHeight - 1, kPageColour));
+  EXPECT_EQ(game->GetWebStage()->GetViewportRect(), (libvint::SRect{0, 0, kGameWidth, kGameHeight}));
+  EXPECT_EQ(game->GetWebView()->GetWidth(), kGameWidth);
+  EXPECT_TRUE(PassUntilGamePixel(id, kGameWidth - 1, kGameHeight - 1, kPageColour));
   EXPECT_TRUE(game->ConfirmExit());
 }
 

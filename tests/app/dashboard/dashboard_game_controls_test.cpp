@@ -33,8 +33,6 @@ class CGameData : public IDashboardWidgetProviderLastPlayedGame, public IDashboa
   CTndVariant tags;
 };
 
-std::string Text(const std::string& name) { return R"({"type": "text", "name": ")" + name + R"(", "font_size": 12})"; }
-
 // The game widgets over a real data store fed with the server's cash games.
 class DashboardGameControlsTest : public DashboardViewTest {
  protected:

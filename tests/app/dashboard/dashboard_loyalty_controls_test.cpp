@@ -39,7 +39,7 @@ class CLoyaltyData : public IDashboardWidgetProviderLoyalty {
   SDashboardLoyaltySnapshot snapshot;
 };
 
-std::string Text(const std::string& name, const std::string& extra = "") {
+std::string FilledText(const std::string& name, const std::string& extra = "") {
   return R"({"type": "text", "name": ")" + name + R"(", "font_size": 12, "text": "x")" + extra + "}";
 }
 std::string Box(const std::string& name, const std::string& extra = "") {
@@ -59,11 +59,11 @@ class DashboardLoyaltyControlsTest : public DashboardViewTest {
         "cardLandscape",
         ParseJson(Frame(
             "card", R"(, "children": [)" + Box("cardContainerProgress") + ", " + Box("cardCurrentProgressBar") + ", " +
-                        Text("cardTextCurrentLevelPoints") + ", " + Text("cardTextNextLevelPoints") + ", " +
-                        Text("cardTextCurrentPointsValue", R"(, "tag": {"predefinedMoveAreaWidth": 0.5})") + ", " +
-                        Box("cardContainerCurrentPointsProgressIndicator") + ", " +
-                        Box("cardCurrentPointsProgressIndicator") + ", " + Text("cardTextPointsToNextLevelInfo") +
-                        ", " + Text("cardTextPointsToNextLevelInfoPrizes") + steps + "]")));
+                        FilledText("cardTextCurrentLevelPoints") + ", " + FilledText("cardTextNextLevelPoints") + ", " +
+                        FilledText("cardTextCurrentPointsValue", R"(, "tag": {"predefinedMoveAreaWidth": 0.5})") +
+                        ", " + Box("cardContainerCurrentPointsProgressIndicator") + ", " +
+                        Box("cardCurrentPointsProgressIndicator") + ", " + FilledText("cardTextPointsToNextLevelInfo") +
+                        ", " + FilledText("cardTextPointsToNextLevelInfoPrizes") + steps + "]")));
     ASSERT_TRUE(MakeView());
     ASSERT_TRUE(m_view->Show(true));
     m_data.snapshot.level = 2;
@@ -159,9 +159,9 @@ TEST_F(DashboardLoyaltyControlsTest, TheProgressAndItsMarkerFollowTheLevelProgre
 TEST_F(DashboardLoyaltyControlsTest, TheGameLabShowsTheLevelsItHas) {
   m_definitions.SetKey(
       "labLandscape",
-      ParseJson(Frame("lab", R"(, "children": [)" + Text("labTextCurrentLoyaltyLevel") + ", " +
-                                 Text("labTextCurrentProgressLevel") + ", " + Text("labTextNextProgressLevel") + ", " +
-                                 Box("labProgressToNextLevel") + "]")));
+      ParseJson(Frame("lab", R"(, "children": [)" + FilledText("labTextCurrentLoyaltyLevel") + ", " +
+                                 FilledText("labTextCurrentProgressLevel") + ", " +
+                                 FilledText("labTextNextProgressLevel") + ", " + Box("labProgressToNextLevel") + "]")));
   struct SCase {
     int32_t level;
     int32_t next;

@@ -97,6 +97,11 @@ inline std::string Frame(const std::string& name, const std::string& extra = "")
          R"(", "layout_width": "match_parent", "layout_height": "match_parent")" + extra + "}";
 }
 
+// A text object of the name, for the widgets' layouts.
+inline std::string Text(const std::string& name) {
+  return R"({"type": "text", "name": ")" + name + R"(", "font_size": 12})";
+}
+
 // Three tile areas (no fourth), a close button, and one layout per widget.
 inline CTndVariant Definitions() {
   std::string tiles;

@@ -128,7 +128,6 @@ class CWidgetData : public IDashboardWidgetProviderPromotionsBase,
   tndpokerlib::__STournamentTicketDBTableRecord__ tournamentTicket;
 };
 
-std::string Text(const std::string& name) { return R"({"type": "text", "name": ")" + name + R"(", "font_size": 12})"; }
 std::string Row(const std::string& name, const std::string& children) {
   return R"({"type": "framelayout", "name": ")" + name + R"(", "children": [)" + children + "]}";
 }

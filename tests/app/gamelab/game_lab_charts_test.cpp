@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,6 @@ namespace {
 
 using libvint::CDisplayObject;
 using tndpokerlib::CCircleProgressBar;
-
-constexpr float kPi = 3.14159265358979f;
 
 // What a ring sector shows: hidden, or its rotation and progress.
 struct SSector {
@@ -177,7 +176,7 @@ TEST_F(GameLabChartsTest, ChannelsRingDrawsEachSectorInItsLegendColour) {
   const float cy = (ring.top + ring.bottom) / 2.0f;
   const float radius = (ring.right - ring.left) * 0.40f;
   const auto at = [&](const platform::gpu::SRgbaImage& image, float degrees) {
-    const float a = degrees * kPi / 180.0f;
+    const float a = degrees * std::numbers::pi_v<float> / 180.0f;
     return PixelAt(image, static_cast<int32_t>(std::lround(cx + radius * std::sin(a))),
                    static_cast<int32_t>(std::lround(cy - radius * std::cos(a))));
   };

@@ -5,6 +5,7 @@
 
 #include "app/gamelab/game_lab_achievements_level1_page.h"
 #include "libvint/display/layout_params.h"
+#include "tests/app/gamelab/game_lab_bar_colours.h"
 #include "tests/app/gamelab/game_lab_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 
@@ -14,8 +15,6 @@ namespace {
 using libvint::CDisplayObject;
 using SClubPosition = CGameLabAchievementsLevel1Page::SClubPosition;
 
-constexpr SPixel kBarFill{60, 200, 90, 255};
-constexpr SPixel kBarTrack{40, 40, 48, 255};
 constexpr SPixel kMarker{255, 210, 40, 255};
 
 TEST(GameLabAchievementsLevel1PageTest, FindsTheClubAndTheProgressThroughItsRange) {

@@ -1,22 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "libvint/display/image.h"
 #include "libvint/display/layout_params.h"
 #include "tests/app/gamelab/game_lab_achievement_page_fixture.h"
+#include "tests/app/gamelab/game_lab_bar_colours.h"
 #include "tndpokerlib/controls/circle_free_shape_gradient_progress_bar.h"
 
 namespace gamelabtest {
 namespace {
 
 using GameLabStreakLuckStackTest = CGameLabAchievementPageTest;
-
-constexpr SPixel kBarFill{60, 200, 90, 255};
-constexpr SPixel kBarTrack{40, 40, 48, 255};
-constexpr float kPi = 3.14159265358979f;
 
 TEST_F(GameLabStreakLuckStackTest, DailyBarFollowsTodaysHandsAgainstTheTarget) {
   struct SCase {
@@ -136,7 +134,7 @@ TEST_F(GameLabStreakLuckStackTest, LuckCountsAndRingShare) {
   const float cy = (box.top + box.bottom) / 2.0f;
   const float radius = (box.right - box.left) * 0.40f;
   const auto at = [&](float degrees) {
-    const float a = degrees * kPi / 180.0f;
+    const float a = degrees * std::numbers::pi_v<float> / 180.0f;
     return PixelAt(frame, static_cast<int32_t>(std::lround(cx + radius * std::sin(a))),
                    static_cast<int32_t>(std::lround(cy - radius * std::cos(a))));
   };

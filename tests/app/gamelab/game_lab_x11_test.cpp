@@ -16,6 +16,7 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/stage.h"
+#include "tests/app/gamelab/game_lab_bar_colours.h"
 #include "tests/libvint/render/driver_test_support.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/render/builtin_gpu_programs.h"
@@ -53,8 +54,6 @@ namespace {
 
 using libvint::CDisplayObject;
 
-constexpr SPixel kBarFill{60, 200, 90, 255};
-constexpr SPixel kBarTrack{40, 40, 48, 255};
 constexpr SPixel kTileFace{30, 70, 130, 255};
 
 // The game lab's screen made by the test host in the engine's main window on

@@ -9,7 +9,7 @@
 namespace historytest {
 namespace {
 
-constexpr uint64_t kDay = 86400;
+constexpr uint64_t kDaySeconds = 86400;
 // 14 March 2026 00:00 UTC; the fixture's clock is 12:00 that day.
 constexpr uint64_t kMarch14 = 1773446400;
 
@@ -55,14 +55,14 @@ TEST_F(DownloadRequestsTabTest, ThePeriodRulesKeepTheEndWithinTheSpanAfterTheSta
     const char* endText;
   };
   const SCase cases[] = {
-      {"a start 40 days back", false, kMarch14 - 40 * kDay, kMarch14 - 40 * kDay, kMarch14 - 10 * kDay, "02.02.2026",
-       "04.03.2026"},
-      {"an end inside the span", true, kMarch14 - 20 * kDay, kMarch14 - 40 * kDay, kMarch14 - 20 * kDay, "02.02.2026",
-       "22.02.2026"},
-      {"a start after the end", false, kMarch14 - 5 * kDay, kMarch14 - 5 * kDay, kMarch14 - 5 * kDay, "09.03.2026",
-       "09.03.2026"},
-      {"a start before it again", false, kMarch14 - 9 * kDay, kMarch14 - 9 * kDay, kMarch14 - 5 * kDay, "05.03.2026",
-       "09.03.2026"},
+      {"a start 40 days back", false, kMarch14 - 40 * kDaySeconds, kMarch14 - 40 * kDaySeconds,
+       kMarch14 - 10 * kDaySeconds, "02.02.2026", "04.03.2026"},
+      {"an end inside the span", true, kMarch14 - 20 * kDaySeconds, kMarch14 - 40 * kDaySeconds,
+       kMarch14 - 20 * kDaySeconds, "02.02.2026", "22.02.2026"},
+      {"a start after the end", false, kMarch14 - 5 * kDaySeconds, kMarch14 - 5 * kDaySeconds,
+       kMarch14 - 5 * kDaySeconds, "09.03.2026", "09.03.2026"},
+      {"a start before it again", false, kMarch14 - 9 * kDaySeconds, kMarch14 - 9 * kDaySeconds,
+       kMarch14 - 5 * kDaySeconds, "05.03.2026", "09.03.2026"},
   };
   for (const SCase& each : cases) {
     ChooseDay(each.end, each.chosen);
@@ -71,11 +71,11 @@ TEST_F(DownloadRequestsTabTest, ThePeriodRulesKeepTheEndWithinTheSpanAfterTheSta
     EXPECT_EQ(TextOf(Named("historyDownloadsTabFilterDateStartText")), each.startText) << each.what;
     EXPECT_EQ(TextOf(Named("historyDownloadsTabFilterDateEndText")), each.endText) << each.what;
   }
-  ChooseDay(true, kMarch14 - 6 * kDay);
-  EXPECT_EQ(TndRecord::UInt64Member(m_lastCalendarRequest, "preselectedDate"), kMarch14 - 5 * kDay);
-  EXPECT_EQ(TndRecord::UInt64Member(m_lastCalendarRequest, "earliestSelectionDate"), kMarch14 - 9 * kDay);
-  EXPECT_EQ(TndRecord::UInt64Member(m_lastCalendarRequest, "latestSelectionDate"), kMarch14 + 22 * kDay);
-  ChooseDay(false, kMarch14 - 9 * kDay);
+  ChooseDay(true, kMarch14 - 6 * kDaySeconds);
+  EXPECT_EQ(TndRecord::UInt64Member(m_lastCalendarRequest, "preselectedDate"), kMarch14 - 5 * kDaySeconds);
+  EXPECT_EQ(TndRecord::UInt64Member(m_lastCalendarRequest, "earliestSelectionDate"), kMarch14 - 9 * kDaySeconds);
+  EXPECT_EQ(TndRecord::UInt64Member(m_lastCalendarRequest, "latestSelectionDate"), kMarch14 + 22 * kDaySeconds);
+  ChooseDay(false, kMarch14 - 9 * kDaySeconds);
   EXPECT_EQ(TndRecord::UInt64Member(m_lastCalendarRequest, "earliestSelectionDate"), 1704067200u)
       << "the first day of service";
   EXPECT_FALSE(TndRecord::MemberPointer(m_lastCalendarRequest, "latestSelectionDate"));
@@ -97,12 +97,12 @@ TEST_F(DownloadRequestsTabTest, RequestsCarryTheCodeAndPeriodAndAnInvalidTypeSen
     uint64_t sentEnd;
   };
   const SCase cases[] = {
-      {3, kMarch14 - 3 * kDay, kMarch14 - kDay, "jpsng", kMarch14},
-      {0, kMarch14 - 2 * kDay, kMarch14, "cg", kMarch14 + 12 * 3600},
-      {1, kMarch14 - 9 * kDay, kMarch14 - 8 * kDay, "mtt", kMarch14 - 7 * kDay},
-      {2, kMarch14 - kDay, kMarch14 - kDay, "sng", kMarch14},
-      {7, kMarch14 - kDay, kMarch14 - kDay, "", 0},
-      {-1, kMarch14 - kDay, kMarch14 - kDay, "", 0},
+      {3, kMarch14 - 3 * kDaySeconds, kMarch14 - kDaySeconds, "jpsng", kMarch14},
+      {0, kMarch14 - 2 * kDaySeconds, kMarch14, "cg", kMarch14 + 12 * 3600},
+      {1, kMarch14 - 9 * kDaySeconds, kMarch14 - 8 * kDaySeconds, "mtt", kMarch14 - 7 * kDaySeconds},
+      {2, kMarch14 - kDaySeconds, kMarch14 - kDaySeconds, "sng", kMarch14},
+      {7, kMarch14 - kDaySeconds, kMarch14 - kDaySeconds, "", 0},
+      {-1, kMarch14 - kDaySeconds, kMarch14 - kDaySeconds, "", 0},
   };
   size_t sent = ExportRequests(0).size();
   for (const SCase& each : cases) {
@@ -148,10 +148,10 @@ TEST_F(DownloadRequestsTabTest, NegativeZoneOffsetsGiveTheLocalDay) {
     const char* text;
   };
   const SCase cases[] = {
-      {-300, static_cast<int64_t>(kMarch14) + 3 * 3600, kMarch14 - kDay + 5 * 3600, "13.03.2026"},
+      {-300, static_cast<int64_t>(kMarch14) + 3 * 3600, kMarch14 - kDaySeconds + 5 * 3600, "13.03.2026"},
       {-300, static_cast<int64_t>(kMarch14) + 6 * 3600, kMarch14 + 5 * 3600, "14.03.2026"},
       {330, static_cast<int64_t>(kMarch14) - 3600, kMarch14 - 330 * 60, "14.03.2026"},
-      {-720, static_cast<int64_t>(kMarch14) + 11 * 3600, kMarch14 - kDay + 12 * 3600, "13.03.2026"},
+      {-720, static_cast<int64_t>(kMarch14) + 11 * 3600, kMarch14 - kDaySeconds + 12 * 3600, "13.03.2026"},
   };
   for (const SCase& each : cases) {
     ASSERT_NO_FATAL_FAILURE(SetUserOffset(each.minutes));
@@ -164,7 +164,7 @@ TEST_F(DownloadRequestsTabTest, NegativeZoneOffsetsGiveTheLocalDay) {
   }
   m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
                     ParseJson(R"({"timeZoneOffset": 60})"));
-  EXPECT_EQ(Tab()->GetStartDay(), kMarch14 - kDay + 12 * 3600) << "the period chosen stays";
+  EXPECT_EQ(Tab()->GetStartDay(), kMarch14 - kDaySeconds + 12 * 3600) << "the period chosen stays";
 }
 
 // The tab drawn with the double's script of exports: the request button

@@ -14,9 +14,7 @@
 namespace historytest {
 namespace {
 
-constexpr const char* kPopup = "historyViewFilterGamesPopup";
-constexpr uint32_t kNormal = 0xFF263447;
-constexpr uint32_t kSelected = 0xFF2E7D32;
+constexpr const char* kGamesPopup = "historyViewFilterGamesPopup";
 
 // The popup on the hand-history tab's layout of the asset set, as the tab
 // makes it.
@@ -31,14 +29,14 @@ class GamesPopupTest : public CHistoryPopupsTest {
     Lay();
     m_popup = std::make_shared<CHistoryViewFilterGamesPopup>();
     m_popup->SetParentObject(m_tab);
-    ASSERT_TRUE(m_popup->Create(m_stage->FindObjectByNameUnderShared(kPopup, m_tab.get()), m_definitions));
+    ASSERT_TRUE(m_popup->Create(m_stage->FindObjectByNameUnderShared(kGamesPopup, m_tab.get()), m_definitions));
   }
   void TearDown() override {
     m_popup.reset();
     CHistoryPopupsTest::TearDown();
   }
   libvint::CDisplayObject* Button(int32_t index) const {
-    return Named(kPopup + std::string("ButtonGame") + std::to_string(index));
+    return Named(kGamesPopup + std::string("ButtonGame") + std::to_string(index));
   }
   std::string Label(int32_t index) const { return TextOf(Button(index)->GetChildAt(0).get()); }
 
@@ -57,8 +55,8 @@ TEST_F(GamesPopupTest, LabelsInLabelOrderAndAPressPostsTheLabelsIndex) {
   EXPECT_EQ(Label(2), "B");
   for (int32_t i = 0; i < 3; ++i) EXPECT_TRUE(Button(i)->IsVisible()) << i;
   for (int32_t i = 3; i < 8; ++i) EXPECT_FALSE(Button(i)->IsVisible()) << i;
-  EXPECT_EQ(Button(0)->GetColor(), kSelected);
-  EXPECT_EQ(Button(1)->GetColor(), kNormal);
+  EXPECT_EQ(Button(0)->GetColor(), kFilterButtonSelected);
+  EXPECT_EQ(Button(1)->GetColor(), kFilterButtonNormal);
   Posted();
 
   EXPECT_EQ(m_popup->OnMessage(Button(1), platform::kMsgLeftButtonUp, CTndVariant()), -1);
@@ -68,11 +66,11 @@ TEST_F(GamesPopupTest, LabelsInLabelOrderAndAPressPostsTheLabelsIndex) {
   EXPECT_EQ(posted[0].data.ToInt32(), 2);
   EXPECT_EQ(m_popup->GetSelectedIndex(), 2);
   EXPECT_EQ(m_popup->GetSelectedLabel(), "A");
-  EXPECT_FALSE(Named(kPopup)->IsVisible());
+  EXPECT_FALSE(Named(kGamesPopup)->IsVisible());
 
   ASSERT_TRUE(m_popup->Show(true));
-  EXPECT_EQ(Button(0)->GetColor(), kNormal);
-  EXPECT_EQ(Button(1)->GetColor(), kSelected);
+  EXPECT_EQ(Button(0)->GetColor(), kFilterButtonNormal);
+  EXPECT_EQ(Button(1)->GetColor(), kFilterButtonSelected);
   EXPECT_EQ(m_popup->OnMessage(Button(0), platform::kMsgLeftButtonUp, CTndVariant()), -1);
   EXPECT_EQ(m_popup->GetSelectedIndex(), 0) << "every buy-in";
   EXPECT_EQ(m_popup->GetSelectedLabel(), "");

@@ -30,6 +30,11 @@ namespace historytest {
 using bonusshoptest::CSenderQueue;
 using tndpokerlib::testing::ParseJson;
 
+// The asset set's colours of a filter popup's buttons: an ordinary one and the
+// selected one.
+inline constexpr uint32_t kFilterButtonNormal = 0xFF263447;
+inline constexpr uint32_t kFilterButtonSelected = 0xFF2E7D32;
+
 // The user's zone as the settings table would keep it.
 class CPopupZoneSettings : public tndpokerlib::ITndUserTimeZoneSettings {
  public:

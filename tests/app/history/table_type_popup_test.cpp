@@ -12,9 +12,7 @@
 namespace historytest {
 namespace {
 
-constexpr const char* kPopup = "historyViewFilterTableTypeSelectorPopup";
-constexpr uint32_t kNormal = 0xFF263447;
-constexpr uint32_t kSelected = 0xFF2E7D32;
+constexpr const char* kTableTypePopup = "historyViewFilterTableTypeSelectorPopup";
 
 class TableTypePopupTest : public CHistoryPopupsTest {
  protected:
@@ -22,14 +20,14 @@ class TableTypePopupTest : public CHistoryPopupsTest {
     CHistoryPopupsTest::SetUp();
     if (HasFatalFailure()) return;
     m_popup = std::make_shared<CHistoryViewFilterTableTypeSelectorPopup>(PopupServices());
-    ASSERT_TRUE(m_popup->Create(Shared(kPopup), m_definitions));
+    ASSERT_TRUE(m_popup->Create(Shared(kTableTypePopup), m_definitions));
   }
   void TearDown() override {
     m_popup.reset();
     CHistoryPopupsTest::TearDown();
   }
   libvint::CDisplayObject* Button(int32_t index) const {
-    return Named(kPopup + std::string("ButtonTableType") + std::to_string(index));
+    return Named(kTableTypePopup + std::string("ButtonTableType") + std::to_string(index));
   }
   std::string Label(int32_t index) const { return TextOf(Button(index)->GetChildAt(1).get()); }
   uint32_t BackColor(int32_t index) const { return Button(index)->GetChildObjectAt(0)->GetColor(); }
@@ -60,9 +58,9 @@ TEST_F(TableTypePopupTest, ShowsTheEntriesAndPostsTheChosenTableType) {
     EXPECT_EQ(Label(0), "Sit & Go");
     EXPECT_EQ(Label(1), "Without a type");
     EXPECT_EQ(Label(2), "Cash");
-    EXPECT_EQ(BackColor(0), kNormal);
-    EXPECT_EQ(BackColor(1), kNormal);
-    EXPECT_EQ(BackColor(2), kSelected) << "preselectedIndex carries a table type, not a position";
+    EXPECT_EQ(BackColor(0), kFilterButtonNormal);
+    EXPECT_EQ(BackColor(1), kFilterButtonNormal);
+    EXPECT_EQ(BackColor(2), kFilterButtonSelected) << "preselectedIndex carries a table type, not a position";
     EXPECT_FALSE(Button(3)->IsVisible());
     EXPECT_EQ(Press(Button(3)), -1) << "a hidden button";
     EXPECT_EQ(Press(Button(each.pressed)), 0);
@@ -73,14 +71,14 @@ TEST_F(TableTypePopupTest, ShowsTheEntriesAndPostsTheChosenTableType) {
     EXPECT_EQ(posted[1].data.GetType(), CTndVariant::TYPE_INT32);
     EXPECT_EQ(posted[1].data.ToInt32(), each.posted) << each.pressed;
     EXPECT_EQ(m_popup->GetSelectedTableType(), each.posted);
-    EXPECT_FALSE(Named(kPopup)->IsVisible());
+    EXPECT_FALSE(Named(kTableTypePopup)->IsVisible());
   }
 }
 
 TEST_F(TableTypePopupTest, AnEmptyListIsRefusedAndATouchOutsideCloses) {
   m_popup->SetShowData(ParseJson(R"({"tableTypes": [], "preselectedIndex": 1})"));
   EXPECT_FALSE(m_popup->Show(true));
-  EXPECT_FALSE(Named(kPopup)->IsVisible());
+  EXPECT_FALSE(Named(kTableTypePopup)->IsVisible());
   EXPECT_EQ(Ids(Posted()), std::vector<uint32_t>{});
 
   m_popup->SetShowData(ParseJson(kEntries));

@@ -149,6 +149,10 @@ inline void PlaceTextureFiles(CTndVariant& properties) {
   }
 }
 
+// The start of the tests' package, 2026-01-01 00:00 UTC, and its days' length.
+inline constexpr uint64_t kPackageStart = 1767225600;
+inline constexpr uint64_t kPackageDay = 86400;
+
 // Fills `packages` with the definitions' two promotions: the first from day
 // 2 to day 7 of a ten-day package starting at `start`, the second from day 0
 // to day 10.

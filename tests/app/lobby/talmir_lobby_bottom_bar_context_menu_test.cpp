@@ -9,7 +9,7 @@
 namespace lobbytest {
 namespace {
 
-const char* const kLayout = R"({"layout": [{"type": "framelayout", "name": "ctx", "layout_width": 400,
+const char* const kContextMenuLayout = R"({"layout": [{"type": "framelayout", "name": "ctx", "layout_width": 400,
   "layout_height": 300, "tag": {"itemsDefPrefix": "ctx", "menuListPattern": "1",
                                 "messageAttentionIndicatorGlobalReset": "700"},
   "children": [{"type": "framelayout"}, {"type": "listview", "layout_width": 400, "layout_height": 300}]}],
@@ -23,7 +23,7 @@ const char* const kLayout = R"({"layout": [{"type": "framelayout", "name": "ctx"
 class TalmirLobbyBottomBarContextMenuTest : public CSDIContainerFixture {
  protected:
   void MakeMenu(const char* entries) {
-    CTndVariant definitions = jsontest::ParseJson(kLayout);
+    CTndVariant definitions = jsontest::ParseJson(kContextMenuLayout);
     definitions.SetKey("ctxItemsList", jsontest::ParseJson(entries));
     ASSERT_TRUE(LayOut(definitions, "layout"));
     m_menu = std::make_shared<CTalmirLobbyBottomBarContextMenu>([this] { return m_promotions; }, &m_creator);

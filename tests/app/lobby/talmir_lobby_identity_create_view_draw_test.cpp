@@ -23,14 +23,6 @@ namespace {
 constexpr SPixel kPanel{0x20, 0x28, 0x33, 255};
 constexpr SPixel kSubmit{0x43, 0xA0, 0x47, 255};
 
-int32_t CountIn(const platform::gpu::SRgbaImage& image, const libvint::SRect& area, const SPixel& colour) {
-  int32_t count = 0;
-  for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y)
-    for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x)
-      count += PixelAt(image, x, y) == colour ? 1 : 0;
-  return count;
-}
-
 CTndVariant ReadDefinition(const std::string& path) {
   const std::vector<uint8_t> bytes = mediatest::ReadFile(path);
   CTndObject definition;

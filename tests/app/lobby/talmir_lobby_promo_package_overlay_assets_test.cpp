@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr uint64_t kPackageStart = 1767225600;
+using lobbytest::kPackageStart;
 constexpr const char* kGroup = "promoPackageOverlay";
 constexpr const char* kBanner = "lobby/promoBountyLandscape";
 

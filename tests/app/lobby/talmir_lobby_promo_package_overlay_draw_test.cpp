@@ -27,22 +27,14 @@
 namespace {
 
 using libvint::SRect;
+using lobbytest::kPackageDay;
+using lobbytest::kPackageStart;
 
-constexpr uint64_t kDay = 86400;
-constexpr uint64_t kStart = 1767225600;
 constexpr SPixel kBountyBase{30, 110, 200, 255};
 constexpr SPixel kFreerollBase{200, 110, 20, 255};
 constexpr SPixel kBar0{0x22, 0x88, 0xFF, 255};
 constexpr SPixel kBar1{0xFF, 0x96, 0x00, 255};
 constexpr SPixel kToday{0xE5, 0x42, 0x34, 255};
-
-int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
-  int32_t count = 0;
-  for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y)
-    for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x)
-      count += PixelAt(image, x, y) == colour ? 1 : 0;
-  return count;
-}
 
 // Yellowish pixels of the ring `margin` wide around `inner`.
 int32_t CountGlow(const platform::gpu::SRgbaImage& image, const SRect& inner, int32_t margin) {
@@ -85,10 +77,10 @@ class PromoPackageOverlayDrawTest : public CAssetSetTest {
     m_creator.RegisterBuiltInTypes();
     libvint::RegisterWidgetCreators(m_creator);
     tndpokerlib::TndRegisterPokerControlTypes(m_creator);
-    platform::clock::UseWallSourceForTests([] { return static_cast<int64_t>(kStart + 5 * kDay); });
+    platform::clock::UseWallSourceForTests([] { return static_cast<int64_t>(kPackageStart + 5 * kPackageDay); });
     TndServerClockOffset = 0;
     libvint::CDevice::GetInstance()->SetOrientationForTests(2);
-    lobbytest::FillPackage(*m_packages, m_definitions, kStart);
+    lobbytest::FillPackage(*m_packages, m_definitions, kPackageStart);
     ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsPackageServiceGuid, m_packages));
     ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, m_hub));
     m_installed = std::make_unique<tndpokerlib::testing::CInstalledLobbyContainer>(m_container);

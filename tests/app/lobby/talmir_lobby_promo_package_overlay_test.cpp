@@ -26,10 +26,9 @@
 
 namespace {
 
+using lobbytest::kPackageDay;
+using lobbytest::kPackageStart;
 using tndpokerlib::testing::ParseJson;
-
-constexpr uint64_t kDay = 86400;
-constexpr uint64_t kStart = 1767225600;
 
 // The texture filter opened up for a table of entries.
 class CFilteringOverlay : public CTalmirLobbyPromoPackageOverlayView {
@@ -51,9 +50,9 @@ class CFilteringOverlay : public CTalmirLobbyPromoPackageOverlayView {
 
 // The overlay on a test window's stage under the container's page object,
 // with the package of the asset set's records (two promotions over ten days
-// from kStart, three tiles), a hub whose "freerolls" the test switches, a
+// from kPackageStart, three tiles), a hub whose "freerolls" the test switches, a
 // data store holding the session's jurisdiction and country, a driven
-// juggler for the tweens and the server clock at kStart + 5 days.
+// juggler for the tweens and the server clock at kPackageStart + 5 days.
 class PromoPackageOverlayTest : public tndpokerlib::testing::CLobbyWindowTest {
  protected:
   void SetUp() override {
@@ -63,7 +62,7 @@ class PromoPackageOverlayTest : public tndpokerlib::testing::CLobbyWindowTest {
     TndServerClockOffset = 0;
     m_definitions = lobbytest::PromoPackageDefinitions();
     ASSERT_EQ(m_definitions.GetType(), CTndVariant::TYPE_MAP) << "build the assets target first";
-    lobbytest::FillPackage(*m_packages, m_definitions, kStart);
+    lobbytest::FillPackage(*m_packages, m_definitions, kPackageStart);
     ASSERT_TRUE(m_texts.LoadFile(
         (platform::folders::ExecutableDirectory() + "/assets/lobby/language/en_US.txt").c_str(), "en_US", false));
     libvint::TndSetLocalizerOverride(&m_texts);
@@ -123,7 +122,7 @@ class PromoPackageOverlayTest : public tndpokerlib::testing::CLobbyWindowTest {
     return seen;
   }
 
-  int64_t m_now = static_cast<int64_t>(kStart + 5 * kDay);
+  int64_t m_now = static_cast<int64_t>(kPackageStart + 5 * kPackageDay);
   libvint::CLangLocalizer m_texts;
   CTndVariant m_definitions;
   std::shared_ptr<lobbytest::CPackageServiceDouble> m_packages = std::make_shared<lobbytest::CPackageServiceDouble>();
@@ -208,10 +207,10 @@ TEST_F(PromoPackageOverlayTest, StatusesFollowTheServerClockWithTheBoundariesLiv
   struct SCase {
     int64_t now;
     const char* first;
-  } cases[] = {{static_cast<int64_t>(kStart + 2 * kDay) - 1, "SOON"},
-               {static_cast<int64_t>(kStart + 2 * kDay), "LIVE"},
-               {static_cast<int64_t>(kStart + 7 * kDay), "LIVE"},
-               {static_cast<int64_t>(kStart + 7 * kDay) + 1, "OVER"}};
+  } cases[] = {{static_cast<int64_t>(kPackageStart + 2 * kPackageDay) - 1, "SOON"},
+               {static_cast<int64_t>(kPackageStart + 2 * kPackageDay), "LIVE"},
+               {static_cast<int64_t>(kPackageStart + 7 * kPackageDay), "LIVE"},
+               {static_cast<int64_t>(kPackageStart + 7 * kPackageDay) + 1, "OVER"}};
   ASSERT_NO_FATAL_FAILURE(Open());
   for (const SCase& c : cases) {
     m_now = c.now;
@@ -224,7 +223,7 @@ TEST_F(PromoPackageOverlayTest, StatusesFollowTheServerClockWithTheBoundariesLiv
     EXPECT_EQ(std::string(header->GetText().c_str()), c.first) << c.now;
   }
   // The offset learnt at login moves "now".
-  m_now = static_cast<int64_t>(kStart + 7 * kDay);
+  m_now = static_cast<int64_t>(kPackageStart + 7 * kPackageDay);
   TndServerClockOffset = 1;
   m_stage->Lock();
   m_view->Show(false);
@@ -242,8 +241,8 @@ TEST_F(PromoPackageOverlayTest, AZeroLengthPeriodPlacesNoBarsOrMarkersAndTodayAt
   m_packages->m_items.clear();
   CTndVariant* items = nullptr;
   ASSERT_TRUE(m_definitions.TryGet("promoPackageOverlayItemProperties", &items));
-  m_packages->AddItem(kStart, kStart, "lobbyOverlay", *items->GetVector()[0]);
-  m_now = static_cast<int64_t>(kStart);
+  m_packages->AddItem(kPackageStart, kPackageStart, "lobbyOverlay", *items->GetVector()[0]);
+  m_now = static_cast<int64_t>(kPackageStart);
   ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_FALSE(Part("PromoItemTimeline0")->IsVisible());
   EXPECT_FALSE(Part("IndicatorPromoStart0")->IsVisible());

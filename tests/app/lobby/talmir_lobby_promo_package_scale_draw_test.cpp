@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr uint64_t kDay = 86400;
-constexpr uint64_t kStart = 1767225600;
+using lobbytest::kPackageDay;
+using lobbytest::kPackageStart;
 
 // The record named `name` in a definition tree; null without one.
 const CTndVariant* FindNamed(const CTndVariant& record, const std::string& name) {
@@ -52,7 +52,7 @@ class PromoPackageScaleDrawTest : public controlstest::CControlsTest {
     EXPECT_NE(scale, nullptr);
     if (scale == nullptr) return {};
     m_stage->AddChild(timeline);
-    scale->SetRepeatCount(CTalmirLobbyPromoPackageTimeline(kStart, kStart + length).ScaleCount(1));
+    scale->SetRepeatCount(CTalmirLobbyPromoPackageTimeline(kPackageStart, kPackageStart + length).ScaleCount(1));
     m_stage->RequestLayout();
     m_stage->UpdateLayout();
     const platform::gpu::SRgbaImage frame = Frame();
@@ -68,8 +68,8 @@ class PromoPackageScaleDrawTest : public controlstest::CControlsTest {
 };
 
 TEST_F(PromoPackageScaleDrawTest, OneTickPerDaySpreadOverTheScale) {
-  EXPECT_EQ(Ticks(10 * kDay), (std::vector<int32_t>{0, 30, 60, 90, 120, 150, 180, 210, 240, 270}));
-  EXPECT_EQ(Ticks(10 * kDay + 12 * 3600).size(), 11u) << "10.5 days round to 11";
+  EXPECT_EQ(Ticks(10 * kPackageDay), (std::vector<int32_t>{0, 30, 60, 90, 120, 150, 180, 210, 240, 270}));
+  EXPECT_EQ(Ticks(10 * kPackageDay + 12 * 3600).size(), 11u) << "10.5 days round to 11";
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class CZoneSettings : public tndpokerlib::ITndUserTimeZoneSettings {
 
 // A menu object of the test's own on the window's stage, its row with the
 // four patterns, and the entries each test gives.
-const char* const kLayout = R"([{"type": "framelayout", "name": "menu", "layout_width": 400, "layout_height": 600,
+const char* const kMenuLayout = R"([{"type": "framelayout", "name": "menu", "layout_width": 400, "layout_height": 600,
   "tag": {"itemsDefPrefix": "side", "menuListPattern": "1", "marginStart": -400, "marginNormal": 0},
   "children": [{"type": "framelayout", "layout_width": 400, "layout_height": 600},
                {"type": "listview", "layout_width": 400, "layout_height": 600}]}])";
@@ -74,7 +74,7 @@ class TalmirLobbySlideMenuTest : public ::testing::Test {
     libvint::RegisterListViewCreators(m_creator);
     const tndpokerlib::CTndStageLock lock(m_stage);
     m_creator.CreateChildren(dynamic_cast<libvint::CDisplayObject*>(&m_stage->GetStageObject()),
-                             jsontest::ParseJson(kLayout));
+                             jsontest::ParseJson(kMenuLayout));
     m_texts.AddTexts(jsontest::ParseJson(R"({"v.line": "Version {0}", "v.plain": "Build"})"), "");
   }
   void TearDown() override {

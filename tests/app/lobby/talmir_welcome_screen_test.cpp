@@ -33,7 +33,7 @@ namespace {
 using tndpokerlib::testing::ParseJson;
 using tndpokerlib::testing::ToJson;
 
-constexpr int64_t kDay = 86400;
+constexpr int64_t kDaySeconds = 86400;
 // 2026-01-05 (a Monday) 12:00 UTC.
 constexpr int64_t kNoon = 1767614400;
 
@@ -181,7 +181,7 @@ TEST_F(WelcomeScreenTest, TheNavigationFollowsThePageOnFirstLastAndOnlyPage) {
   GoTo(1);
   EXPECT_EQ(Navigation(), "<-") << "last page";
   Close();
-  m_now += kDay;
+  m_now += kDaySeconds;
   Settings()->SetValue("welcomeScreenNewsShownDay", CTndVariant().SetUInt64(static_cast<uint64_t>(m_now - 12 * 3600)));
   EXPECT_EQ(Open(), "dailySpecials");
   EXPECT_EQ(Navigation(), "--") << "the only page";
@@ -197,18 +197,18 @@ TEST_F(WelcomeScreenTest, TheCheckBoxKeepsTodaysEventOutOfTheNextOpening) {
   EXPECT_EQ(m_screen->OnMessage(box, 514, CTndVariant()), 0);
   EXPECT_EQ(Setting("welcomeScreenDailySpecialsDoNotShow"), R"({"v":[7]})");
   Close();
-  m_now += kDay;  // a new day, but the same event
+  m_now += kDaySeconds;  // a new day, but the same event
   EXPECT_EQ(Open(), "news");
   Close();
 
   // Unticking takes today's id out and keeps the others.
   Settings()->SetValue("welcomeScreenDailySpecialsDoNotShow", *ParseJson(R"({"v": [3, "7"]})").GetMap().at("v"));
-  m_now += kDay;
+  m_now += kDaySeconds;
   EXPECT_EQ(Open(), "news") << "\"7\" counts as 7";
   Close();
   Settings()->SetValue("welcomeScreenDailySpecialsShownDay", CTndVariant());
   m_hub->daily.event->id = 9;
-  m_now += kDay;
+  m_now += kDaySeconds;
   EXPECT_EQ(Open(), "news dailySpecials");
   GoTo(1);
   EXPECT_FALSE(box->IsSelected()) << "9 is not in the array";

@@ -14,14 +14,14 @@ namespace mttlobbytest {
 namespace {
 
 // The row colours of the players provider's definition (mtt_selector_records.rdfi).
-constexpr uint32_t kDefaultColor = 4293718257;
-constexpr uint32_t kSelectedColor = 4294034447;
+constexpr uint32_t kPlayerRowColor = 4293718257;
+constexpr uint32_t kSelectedPlayerColor = 4294034447;
 constexpr uint32_t kFinishedColor = 4288716960;
 
 using TPlayer = CTalmirLobbyMttSpecificPlayersListDataProvider::SPlayer;
 
 // One row as the provider draws it ("" for a hidden text).
-struct SRow {
+struct SPlayerRow {
   std::string place, name, chips, projection, bounty;
   bool hudTag = false, levelHolder = false, levelIcon = false, projectionHolder = false;
   float chipsWeight = -1;
@@ -31,8 +31,8 @@ struct SRow {
 class CMttLobbyPlayersTest : public CMttLobbyTest {
  protected:
   CTalmirLobbyMttSpecificPlayersListDataProvider& Players() { return *m_view->GetPlayersProvider(); }
-  static SRow Read(libvint::CDisplayObject* row) {
-    SRow out;
+  static SPlayerRow Read(libvint::CDisplayObject* row) {
+    SPlayerRow out;
     if (row == nullptr) return out;
     auto child = [&](int32_t index) -> libvint::CDisplayObject* {
       return index < row->GetNumChildren() ? row->GetChildObjectAt(index) : nullptr;
@@ -58,7 +58,7 @@ class CMttLobbyPlayersTest : public CMttLobbyTest {
     if (auto* field = dynamic_cast<libvint::CTextField*>(child(0))) out.color = field->GetColor();
     return out;
   }
-  SRow Row(int32_t position) { return Read(Players().GetView(position, nullptr).get()); }
+  SPlayerRow Row(int32_t position) { return Read(Players().GetView(position, nullptr).get()); }
   std::string Alias(int32_t position) {
     const CTndVariant entry = Players().GetItem(position);
     return TndRecord::IsArray(entry) ? TndRecord::Text(TndRecord::Element(entry, 2)).c_str() : "-";
@@ -184,7 +184,7 @@ TEST_F(CMttLobbyPlayersTest, DescendingByPlaceWithFewerPlayersThanPaidPlaces) {
   const SExpected expected[] = {
       {"5", "", "P3-5"}, {"4", "", "P3-5"}, {"3", "c", "P3-5"}, {"2", "b", "P2"}, {"1", "a", "P1"}};
   for (int32_t row = 0; row < 5; ++row) {
-    const SRow drawn = Row(row);
+    const SPlayerRow drawn = Row(row);
     EXPECT_EQ(drawn.place, expected[row].place) << row;
     EXPECT_EQ(drawn.name, expected[row].name) << row;
     EXPECT_EQ(drawn.projection, expected[row].projection) << row;
@@ -199,8 +199,8 @@ TEST_F(CMttLobbyPlayersTest, DescendingByPlaceWithFewerPlayersThanPaidPlaces) {
     EXPECT_EQ(m_view->OnMessage(Part("ListPlayers"), libvint::CListView::kMessageSelectedItemClicked, data), 0);
     EXPECT_EQ(Players().GetSelectedAlias(), selected) << row;
   }
-  EXPECT_EQ(Row(4).color, kSelectedColor);
-  EXPECT_EQ(Row(3).color, kDefaultColor);
+  EXPECT_EQ(Row(4).color, kSelectedPlayerColor);
+  EXPECT_EQ(Row(3).color, kPlayerRowColor);
   CTndVariant again(TndVariantMap{});
   again.SetKey("selection", CTndVariant().SetInt32(4));
   m_view->OnMessage(Part("ListPlayers"), libvint::CListView::kMessageSelectedItemClicked, again);
@@ -241,7 +241,7 @@ TEST_F(CMttLobbyPlayersTest, RecordWithoutPlayersListsEveryPaidPlace) {
   Show(R"("placesPaid": 5, "prizes": [{"first": 1, "last": 5, "prize": {"description": "Ticket"}}])");
   ASSERT_EQ(Players().GetCount(), 6);
   for (int32_t row = 0; row < 5; ++row) {
-    const SRow drawn = Row(row);
+    const SPlayerRow drawn = Row(row);
     EXPECT_EQ(drawn.place, std::to_string(row + 1));
     EXPECT_EQ(drawn.name, "");
     EXPECT_EQ(drawn.chips, "");
@@ -255,13 +255,13 @@ TEST_F(CMttLobbyPlayersTest, FinishedPlayersEndedTournamentsBountiesAndLevels) {
   const std::string paid =
       R"("prizes": [{"first": 1, "last": 6, "prize": {"description": "€10"}}, {"first": 7, "last": 7, "prize": {"description": "€5"}}])";
   Show(paid + R"(, "count": 9, "players": [[2000, -1, "in", 1], [0, 7, "out", 7]])");
-  const SRow out = Row(1);
+  const SPlayerRow out = Row(1);
   EXPECT_EQ(out.place, "7");
   EXPECT_EQ(out.chips, "€5") << "the prize won in the chips column";
   EXPECT_EQ(out.projection, "") << "no projection for a finished player";
   EXPECT_TRUE(out.projectionHolder);
   EXPECT_EQ(out.color, kFinishedColor);
-  const SRow in = Row(0);
+  const SPlayerRow in = Row(0);
   EXPECT_EQ(in.chips, Chips(2000));
   EXPECT_EQ(in.projection, "€10");
   EXPECT_EQ(in.chipsWeight, 0.0f);
@@ -271,7 +271,7 @@ TEST_F(CMttLobbyPlayersTest, FinishedPlayersEndedTournamentsBountiesAndLevels) {
   Show(
       paid +
       R"(, "count": 9, "tournamentStatus": "ENDED", "mysteryProgressive": true, "players": [[2000, -1, "in", 1, {"mpko": {"level": 3}}]])");
-  const SRow ended = Row(0);
+  const SPlayerRow ended = Row(0);
   EXPECT_EQ(ended.chips, Chips(2000)) << "a player still in keeps the chips";
   EXPECT_FALSE(ended.projectionHolder);
   EXPECT_EQ(ended.chipsWeight, 1.0f);
@@ -283,7 +283,7 @@ TEST_F(CMttLobbyPlayersTest, FinishedPlayersEndedTournamentsBountiesAndLevels) {
   EXPECT_EQ(Row(0).bounty, m_formatter->FormatMoney(1500, 1).c_str());
   EXPECT_TRUE(Row(0).levelHolder);
   EXPECT_TRUE(Row(0).levelIcon);
-  const SRow none = Row(1);
+  const SPlayerRow none = Row(1);
   EXPECT_EQ(none.bounty, "") << "a bounty of 0 is empty";
   EXPECT_TRUE(none.levelHolder);
   EXPECT_FALSE(none.levelIcon) << "level 0 shows no icon";
@@ -338,7 +338,7 @@ TEST_F(CMttLobbyPlayersTest, HeroRowByAliasIdentityAndUnexpiredEarlierAlias) {
       EXPECT_EQ(Read(hero.get()).color, 0xFF00FF00u) << "the hero row's own colour";
     }
   }
-  EXPECT_EQ(Row(0).color, kDefaultColor) << "the list keeps its colours";
+  EXPECT_EQ(Row(0).color, kPlayerRowColor) << "the list keeps its colours";
 }
 
 TEST_F(CMttLobbyPlayersTest, HudTagsOfKnownAliases) {

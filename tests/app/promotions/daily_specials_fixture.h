@@ -12,6 +12,7 @@
 #include "libvint/core/localizer_lookup.h"
 #include "platform/clock.h"
 #include "tests/app/lobby/welcome_screen_doubles.h"
+#include "tests/app/promotions/promotions_week.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
 #include "tests/tndpokerlib/promotions/views/views_fixture.h"
@@ -22,8 +23,7 @@
 namespace dailytest {
 
 constexpr int64_t kDay = 86400;
-// 2026-01-05, a Monday, 00:00 UTC.
-constexpr int64_t kMonday = 1767571200;
+using promotionstest::kMonday;
 
 // The daily-specials item with a week the test sets, besides today's and
 // tomorrow's events of the welcome screen's double.

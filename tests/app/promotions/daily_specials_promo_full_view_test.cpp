@@ -78,7 +78,7 @@ const char* kConfiguration = R"({ dsFullConfig: {
     imageBannerHeader: "3", textBannerHeader: "4", textBannerDescription: "5", textBannerLabel: "6",
     imageDecorativeLines: ["7", "0"] } } } })";
 
-const char* kTexts = R"({ dailySpecialsFullView: {
+const char* kDailySpecialsFullViewTexts = R"({ dailySpecialsFullView: {
   text: { nameEvent3: "Wednesday bounty", descriptionEvent3: "Runs {0} to {1}", descriptionEvent5: "Five {2}",
           descriptionEventNonMonetary5: "Free five {2}" },
   bannerText: { event3: "Bounty", eventNonMonetary3: "Free bounty" } } })";
@@ -90,7 +90,7 @@ class CDailySpecialsFullViewTest : public dailytest::CDailySpecialsTest {
     dailytest::CDailySpecialsTest::SetUp();
     if (HasFatalFailure()) return;
     libvint::RegisterAnimationCreators(Creator());
-    ASSERT_TRUE(m_texts.LoadBuffer(kTexts, "en_US", true));
+    ASSERT_TRUE(m_texts.LoadBuffer(kDailySpecialsFullViewTexts, "en_US", true));
     m_configuration = widgettest::Def(kConfiguration);
     // A week with Wednesday's event 3 and Friday's 5; the others without one.
     for (int day = 0; day < 7; ++day) {

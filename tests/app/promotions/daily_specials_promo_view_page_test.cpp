@@ -23,7 +23,7 @@ using dailytest::kMonday;
 // The page's records: its configuration with one landscape parts set, the
 // landscape layout (today's block with title, description, icon, the open
 // button, read-more and the four-cell countdown; tomorrow's block).
-const char* kPageDefinitions = R"({
+const char* kDailySpecialsPageDefinitions = R"({
   dsWeekConfiguration: { scaleFactorItemSelected: 1.2 },
   defDailySpecialsPromoViewConfiguration: {
     langIdFormatEventTitle: "ds.title%d", langIdFormatEventDescription: "ds.description%d",
@@ -47,7 +47,7 @@ const char* kPageDefinitions = R"({
     { type: "group", children: [ { type: "text", font: "DejaVuSans", font_size: 12, text: "", x: 10, y: 260 } ] } ] }
 })";
 
-const char* kTexts = R"texts({ ds: {
+const char* kDailySpecialsPageTexts = R"texts({ ds: {
   title7: "Bounty Monday", title8: "Turbo Tuesday", fullView: "Whole week",
   description7: "From {0} to {1} ({2})", descriptionFree7: "Free play {0}", description8: "Cash {0}" } })texts";
 
@@ -56,8 +56,8 @@ class CDailySpecialsPageTest : public dailytest::CDailySpecialsTest {
   void SetUp() override {
     dailytest::CDailySpecialsTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(m_texts.LoadBuffer(kTexts, "en_US", true));
-    m_pageDefinitions = widgettest::Def(kPageDefinitions);
+    ASSERT_TRUE(m_texts.LoadBuffer(kDailySpecialsPageTexts, "en_US", true));
+    m_pageDefinitions = widgettest::Def(kDailySpecialsPageDefinitions);
     m_parent = Object("cpvPagesContainer")->GetSharedPtr();
     // 18:00 to 23:00 UTC of the Monday, a tournament event.
     Daily().event = dailytest::Event(7, kMonday + 18 * 3600, kMonday + 23 * 3600);

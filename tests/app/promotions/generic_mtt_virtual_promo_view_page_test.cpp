@@ -120,7 +120,7 @@ TEST(PromotionOptInTest, TheWalkStopsAtTheFirstOptedInCategory) {
 // Configuration, then the landscape layout: period, info, the two buttons,
 // the leaderboard texts, three row texts (and a quad that is no row), a
 // read-more link.
-const char* kPageDefinitions = R"({
+const char* kGenericMttPageDefinitions = R"({
   freerollWeekPage: { pageContainerId: "freerollWeekRoot", containerDefPrefix: "defFreerollWeek",
     langIds: { textPromoInfo: "fw.info", textPromoInfoNonMonetary: "fw.infoFree", textLeaderboardsInfo: "fw.lb" } },
   defFreerollWeekLandscape: { type: "group", tag: { childrenPatterns: {
@@ -142,7 +142,7 @@ const char* kPageDefinitions = R"({
       { type: "quad", x: 10, y: 250, width: 80, height: 20 } ] }
 })";
 
-const char* kTexts = R"texts({
+const char* kGenericMttPageTexts = R"texts({
   common: { text: { monthAbbrev: { month1: "Jan", month2: "Feb", month7: "Jul" } } },
   fw: { info: "Play the week", infoFree: "Play the week for free", lb: "Climb the board" } })texts";
 
@@ -151,8 +151,8 @@ class CGenericVirtualPageTest : public virtualtest::CVirtualPageTest {
   void SetUp() override {
     virtualtest::CVirtualPageTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(m_texts.LoadBuffer(kTexts, "en_US", true));
-    m_pageDefinitions = widgettest::Def(kPageDefinitions);
+    ASSERT_TRUE(m_texts.LoadBuffer(kGenericMttPageTexts, "en_US", true));
+    m_pageDefinitions = widgettest::Def(kGenericMttPageDefinitions);
     m_item.custom = widgettest::Def(
         R"({ pageConfigurationDefId: "freerollWeekPage", leaderboardProviderId: "freerollWeekBoard",
              leaderboardsOptInCategories: ["fwMain"], cpViewBannerTextures: { landscape: "bannerFw" } })");

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* kPageDefinitions = R"({
+const char* kHighrollerNightsPageDefinitions = R"({
   defHighrollerNightsVirtualPromoViewPageLandscape: { type: "group", name: "hr", children: [
     { type: "text", name: "hrTextPromoInfo", font: "DejaVuSans", font_size: 12, text: "Defined", x: 10, y: 10 },
     { type: "quad", name: "hrReadMoreLayout", x: 10, y: 250, width: 80, height: 20 } ] }
@@ -37,7 +37,7 @@ TEST_F(CHighrollerPageTest, TheInfoTextFollowsTheMonetaryFlagOfTheFirstShowing) 
       {"a language id wins over the plain text", R"({ langIdPromoInfoText: "hr.info", promoInfoText: "Nights" })",
        false, "High stakes"},
   };
-  const CTndVariant definitions = widgettest::Def(kPageDefinitions);
+  const CTndVariant definitions = widgettest::Def(kHighrollerNightsPageDefinitions);
   for (const SRow& row : rows) {
     SCOPED_TRACE(row.name);
     m_item.custom = widgettest::Def(row.custom);

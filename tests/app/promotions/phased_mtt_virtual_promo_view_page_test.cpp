@@ -19,7 +19,7 @@ using virtualtest::Unbreakable;
 
 // The landscape layout: read-more, the open button, the period and start
 // texts, two rows, four prize cells (units first).
-const char* kPageDefinitions = R"({
+const char* kPhasedMttPageDefinitions = R"({
   defPhasedMTTVirtualPromoViewPageLandscape: { type: "group", name: "ph", children: [
     { type: "quad", name: "phReadMoreLayout", x: 10, y: 250, width: 80, height: 20 },
     { type: "button", name: "phButtonOpenTournaments", x: 10, y: 60, width: 150, height: 30 },
@@ -35,7 +35,7 @@ const char* kPageDefinitions = R"({
       { type: "digitaldigit", name: "phPrizepoolValueDigit0", stickTexture: "ui/white", x: 60 } ] } ] }
 })";
 
-const char* kTexts = R"texts({
+const char* kPhasedMttPageTexts = R"texts({
   common: { text: { monthAbbrev: { month1: "Jan" } } },
   ph: { period: "Phase 1: {0}to {1}", start: "Final: {0}", list: "Qualifiers" } })texts";
 
@@ -44,8 +44,8 @@ class CPhasedPageTest : public virtualtest::CVirtualPageTest {
   void SetUp() override {
     virtualtest::CVirtualPageTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(m_texts.LoadBuffer(kTexts, "en_US", true));
-    m_definitions = widgettest::Def(kPageDefinitions);
+    ASSERT_TRUE(m_texts.LoadBuffer(kPhasedMttPageTexts, "en_US", true));
+    m_definitions = widgettest::Def(kPhasedMttPageDefinitions);
     m_item.custom = widgettest::Def(
         R"({ langIdPhase1Period: "ph.period", langIdPhase2Start: "ph.start",
              langIdPhase1OpenButtonLabel: "ph.list", promoInfoText: "Two phases" })");

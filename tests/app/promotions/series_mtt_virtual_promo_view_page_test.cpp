@@ -17,7 +17,7 @@ using virtualtest::kMonday;
 using virtualtest::Unbreakable;
 
 // Objects by name under the root "sr"; no activation text.
-const char* kPageDefinitions = R"({
+const char* kSeriesMttPageDefinitions = R"({
   defSeriesMTTVirtualPromoViewPageLandscape: { type: "group", name: "sr", children: [
     { type: "text", name: "srTextPeriod", font: "DejaVuSans", font_size: 12, text: "", x: 10, y: 10 },
     { type: "button", name: "srButtonOpenTournaments", x: 10, y: 60, width: 100, height: 30 },
@@ -35,7 +35,7 @@ class CSeriesPageTest : public virtualtest::CVirtualPageTest {
     virtualtest::CVirtualPageTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(m_texts.LoadBuffer(R"({ common: { text: { monthAbbrev: { month1: "Jan" } } } })", "en_US", true));
-    m_definitions = widgettest::Def(kPageDefinitions);
+    m_definitions = widgettest::Def(kSeriesMttPageDefinitions);
     m_item.custom = widgettest::Def("{}");
   }
   void TearDown() override {

@@ -8,9 +8,9 @@
 #include "tests/tndpokerlib/promotions/views/views_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using viewstest::CPageDouble;
 
 class CTalmirCombinedPromoViewTest : public viewstest::CViewsTest {
@@ -138,3 +138,4 @@ TEST_F(CTalmirCombinedPromoViewTest, CustomPageRows) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

@@ -11,9 +11,8 @@
 #include "tests/tndpokerlib/promotions/views/views_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 
+namespace tndpokerlib {
 namespace {
-
-using namespace tndpokerlib;
 
 // The lobby's promotions window built from the asset set's lobby definition
 // under a container object, as the container builds view type 10.
@@ -78,3 +77,4 @@ TEST_F(CLobbyPromoViewTest, OpensOnTheRequestedItemAndAsksTheContainerToClose) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

@@ -14,6 +14,7 @@
 #include "libvint/display/text_field.h"
 #include "platform/clock.h"
 #include "tests/app/lobby/welcome_screen_doubles.h"
+#include "tests/app/promotions/promotions_week.h"
 #include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
@@ -27,8 +28,7 @@
 
 namespace virtualtest {
 
-// 2026-01-05, a Monday, 00:00 UTC.
-inline constexpr int64_t kMonday = 1767571200;
+using promotionstest::kMonday;
 inline constexpr int64_t kHour = 3600;
 inline const std::string kNbsp = "\xC2\xA0";
 

@@ -39,13 +39,8 @@
 
 namespace cashtest {
 
-inline int32_t CountIn(const platform::gpu::SRgbaImage& image, const libvint::SRect& area, const SPixel& colour) {
-  int32_t count = 0;
-  for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y)
-    for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x)
-      count += PixelAt(image, x, y) == colour ? 1 : 0;
-  return count;
-}
+// The asset set's theme colour of the Hold'em games.
+inline constexpr SPixel kHoldEmTheme{67, 160, 71, 255};
 
 inline std::string PicturePath(const char* name) {
   return (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / name).string();

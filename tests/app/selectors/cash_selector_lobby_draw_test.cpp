@@ -19,9 +19,8 @@
 
 namespace {
 
-constexpr int32_t kWidth = 1280;
-constexpr int32_t kHeight = 800;
-constexpr SPixel kHoldEmTheme{67, 160, 71, 255};
+constexpr int32_t kLobbyWidth = 1280;
+constexpr int32_t kLobbyHeight = 800;
 
 // A view of the main menu that is not the cash page.
 class CEmptyChildView : public ILobbySDIContainerChildView {
@@ -58,7 +57,7 @@ class CashSelectorLobbyDrawTest : public cashtest::CCashSelectorTest {
   void SetUp() override {
     CCashSelectorTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(AskCashGames());
-    MakeWindow(kWidth, kHeight, kWidth, kHeight);
+    MakeWindow(kLobbyWidth, kLobbyHeight, kLobbyWidth, kLobbyHeight);
     const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetPath("lobby/lobby-Desktop.rdf.bin"));
     ASSERT_FALSE(bytes.empty()) << "build the assets target first";
     CTndObject definition;
@@ -172,15 +171,15 @@ TEST_F(CashSelectorLobbyDrawTest, TheMainMenusCashEntryShowsTheCashPageWithItsTh
 
   const libvint::SRect band = BoundsOf(
       dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByNameUnder("cashPlayPageThemedObj0", playRoot)));
-  EXPECT_GT(cashtest::CountIn(frame, band, kHoldEmTheme), (band.right - band.left) * 5) << "the theme's band";
+  EXPECT_GT(CountIn(frame, band, cashtest::kHoldEmTheme), (band.right - band.left) * 5) << "the theme's band";
   const libvint::SRect rows = BoundsOf(list);
-  EXPECT_GT(cashtest::CountIn(frame, {rows.left, rows.top + 44, rows.right, rows.top + 88}, kHoldEmTheme),
+  EXPECT_GT(CountIn(frame, {rows.left, rows.top + 44, rows.right, rows.top + 88}, cashtest::kHoldEmTheme),
             (rows.right - rows.left) * 44 / 2)
       << "the second row's highlight";
-  EXPECT_EQ(0, cashtest::CountIn(frame, {rows.left, rows.top, rows.right, rows.top + 44}, kHoldEmTheme));
+  EXPECT_EQ(0, CountIn(frame, {rows.left, rows.top, rows.right, rows.top + 44}, cashtest::kHoldEmTheme));
   const libvint::SRect play = BoundsOf(
       dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByNameUnder("cashPlayPageButtonPlay", playRoot)));
-  EXPECT_GT(cashtest::CountIn(frame, play, kHoldEmTheme), (play.right - play.left) * (play.bottom - play.top) / 2);
+  EXPECT_GT(CountIn(frame, play, cashtest::kHoldEmTheme), (play.right - play.left) * (play.bottom - play.top) / 2);
   auto* stakes =
       dynamic_cast<libvint::CTextField*>(m_stage->FindObjectByNameUnder("cashPlayPageTextStakesValue", playRoot));
   ASSERT_NE(nullptr, stakes);

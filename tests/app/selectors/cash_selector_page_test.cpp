@@ -28,9 +28,8 @@ using tndpokerlib::testing::ParseJson;
 using tndpokerlib::testing::ToJson;
 using TndRecord::Member;
 
-constexpr int32_t kWidth = 900;
-constexpr int32_t kHeight = 420;
-constexpr SPixel kHoldEmTheme{67, 160, 71, 255};
+constexpr int32_t kPageWidth = 900;
+constexpr int32_t kPageHeight = 420;
 constexpr SPixel kDigitOn{255, 193, 7, 255};
 
 // The rows the double answers to "getcashgames" for these tests, in its
@@ -53,7 +52,7 @@ const char* kCashGames = R"({"cashgames": [
 ]})";
 
 // A ticket for the 20.00 buy-in of Hold'em (game 101), one used, one expired.
-const char* kTickets = R"({"tags": ["getcgtickets", "ok"], "payLoad": {"cgtickets": [
+const char* kCashTickets = R"({"tags": ["getcgtickets", "ok"], "payLoad": {"cgtickets": [
   [9001, "Cash 20", 2000, 2000, 4102444800, 2000, 0, 10, {"game": "HoldEm", "variant": "trad"}, "active", 1767000000, 0],
   [9002, "Cash 20 used", 2000, 2000, 4102444800, 0, 10, 10, {"game": "HoldEm"}, "used", 1767000000, 0],
   [9003, "Cash 40 old", 4000, 4000, 1000, 4000, 0, 10, {"game": "HoldEm"}, "active", 900, 0]
@@ -66,7 +65,7 @@ class CashSelectorPageTest : public cashtest::CCashSelectorTest {
  protected:
   void SetUp() override {
     CCashSelectorTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(LoadScreen("lobby/cashSelector.rdf", kWidth, kHeight));
+    ASSERT_NO_FATAL_FAILURE(LoadScreen("lobby/cashSelector.rdf", kPageWidth, kPageHeight));
     const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetPath("lobby/cashSelector.rdf.bin"));
     CTndObject definition;
     ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
@@ -81,7 +80,7 @@ class CashSelectorPageTest : public cashtest::CCashSelectorTest {
     exclusions->SetConfiguration(ParseJson(R"({"ALL": {"0": {"ids": [107]}}})"));
     ASSERT_TRUE(m_double.SetReplyPayload("getcashgames", kCashGames));
     ASSERT_NO_FATAL_FAILURE(AskCashGames());
-    ASSERT_NO_FATAL_FAILURE(Feed(kTickets));
+    ASSERT_NO_FATAL_FAILURE(Feed(kCashTickets));
   }
   void TearDown() override {
     if (m_page) {
@@ -319,13 +318,13 @@ TEST_F(CashSelectorPageTest, CountdownOfTheSpecialGameDrawnOnlyWhileItRuns) {
   const platform::gpu::SRgbaImage ordinary = Frame();
   libvint::SRect digits;
   Under(0, "GameStartCountdownLayout")->GetBounds(nullptr, digits);
-  EXPECT_EQ(0, cashtest::CountIn(ordinary, digits, kDigitOn)) << "no digits without a countdown";
+  EXPECT_EQ(0, CountIn(ordinary, digits, kDigitOn)) << "no digits without a countdown";
   libvint::SRect band;
   Under(0, "ThemedObj0")->GetBounds(nullptr, band);
-  EXPECT_GT(cashtest::CountIn(ordinary, band, kHoldEmTheme), (band.right - band.left) * 5) << "the theme colour";
+  EXPECT_GT(CountIn(ordinary, band, cashtest::kHoldEmTheme), (band.right - band.left) * 5) << "the theme colour";
   libvint::SRect rows;
   List(0)->GetBounds(nullptr, rows);
-  EXPECT_GT(cashtest::CountIn(ordinary, {rows.left, rows.top + 44, rows.right, rows.top + 88}, kHoldEmTheme),
+  EXPECT_GT(CountIn(ordinary, {rows.left, rows.top + 44, rows.right, rows.top + 88}, cashtest::kHoldEmTheme),
             420 * 44 / 2)
       << "the selected second row's highlight";
 
@@ -345,7 +344,7 @@ TEST_F(CashSelectorPageTest, CountdownOfTheSpecialGameDrawnOnlyWhileItRuns) {
   const platform::gpu::SRgbaImage counting = Frame();
   ASSERT_TRUE(platform::gpu::WritePngFile(cashtest::PicturePath("cash_selector_countdown.png"), counting));
   std::cout << "cash page with a countdown: " << cashtest::PicturePath("cash_selector_countdown.png") << "\n";
-  EXPECT_GT(cashtest::CountIn(counting, digits, kDigitOn), 200) << "the lit sticks of 0200";
+  EXPECT_GT(CountIn(counting, digits, kDigitOn), 200) << "the lit sticks of 0200";
 
   // Ticks of the countdown layout's timer on the driven clock; a leader
   // change; then the start.
@@ -364,7 +363,7 @@ TEST_F(CashSelectorPageTest, CountdownOfTheSpecialGameDrawnOnlyWhileItRuns) {
   Draw();
   const platform::gpu::SRgbaImage started = Frame();
   ASSERT_TRUE(platform::gpu::WritePngFile(cashtest::PicturePath("cash_selector_started.png"), started));
-  EXPECT_EQ(0, cashtest::CountIn(started, digits, kDigitOn)) << "the digits are gone";
+  EXPECT_EQ(0, CountIn(started, digits, kDigitOn)) << "the digits are gone";
 
   // Hiding stops the timer.
   m_now -= 600;

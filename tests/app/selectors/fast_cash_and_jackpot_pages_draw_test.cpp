@@ -40,14 +40,6 @@ constexpr SPixel kTab{51, 51, 51, 255};
 constexpr SPixel kTabUnderline{255, 193, 7, 255};
 constexpr SPixel kDotSelected{255, 213, 79, 255};
 
-int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
-  int32_t count = 0;
-  for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y)
-    for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x)
-      count += PixelAt(image, x, y) == colour ? 1 : 0;
-  return count;
-}
-
 // Green enough to be the jackpot slider's fill.
 int32_t CountGreen(const platform::gpu::SRgbaImage& image, const SRect& area) {
   int32_t count = 0;

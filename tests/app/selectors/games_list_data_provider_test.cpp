@@ -34,7 +34,7 @@ class CRowsProvider : public CLobbyGamesSelectorGamesListDataProvider {
   std::vector<int32_t> shownAux;
 };
 
-const char* kConfig = R"({
+const char* kProviderConfig = R"({
   "gamesDataProviderConfig": {
     "colors": {"itemNormal": 4288256409, "itemSelected": 4294901760},
     "childrenPatterns": {"landscape": {"textGameName": "0", "textPlayers": "1", "image": "2",
@@ -48,7 +48,7 @@ class GamesListDataProviderTest : public tndpokerlib::testing::CLobbyWindowTest 
   void SetUp() override {
     CLobbyWindowTest::SetUp();
     m_provider->SetCreator(&m_creator);
-    ASSERT_TRUE(m_provider->Init(ParseJson(kConfig), "games"));
+    ASSERT_TRUE(m_provider->Init(ParseJson(kProviderConfig), "games"));
   }
   libvint::CDisplayObject* Child(const std::shared_ptr<libvint::CDisplayObject>& view, int64_t index) {
     return dynamic_cast<libvint::CDisplayObject*>(libvint::TndGetChildByIndices(view.get(), {index}).get());
@@ -78,7 +78,7 @@ TEST_F(GamesListDataProviderTest, InitNeedsItsSectionAndTheLandscapeItem) {
     EXPECT_EQ(c.initialised, provider.Init(ParseJson(c.config), "games")) << c.name;
   }
   CRowsProvider provider;
-  EXPECT_FALSE(provider.Init(ParseJson(kConfig), "")) << "an empty name";
+  EXPECT_FALSE(provider.Init(ParseJson(kProviderConfig), "")) << "an empty name";
   EXPECT_EQ(0xFF999999u, provider.GetNormalColor());
   EXPECT_EQ(0xFFFF0000u, m_provider->GetSelectedColor());
   EXPECT_EQ(0xFF999999u, m_provider->GetNormalColor());

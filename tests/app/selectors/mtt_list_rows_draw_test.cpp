@@ -74,8 +74,8 @@ class CBingoDouble : public tndpokerlib::testing::TItemStub<tndpokerlib::IBingoP
   bool GetTierFirstTournamentTag(int32_t, TTndString<char>&) override { return false; }
 };
 
-int32_t CountIn(const platform::gpu::SRgbaImage& image, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                const SPixel& colour) {
+int32_t CountInBounds(const platform::gpu::SRgbaImage& image, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                      const SPixel& colour) {
   int32_t count = 0;
   for (int32_t y = std::max(0, top); y < std::min(image.height, bottom); ++y)
     for (int32_t x = std::max(0, left); x < std::min(image.width, right); ++x)
@@ -222,14 +222,14 @@ TEST_F(MttListRowsDrawTest, RowsShowTheirFirstColumnColourAndAlternateBackground
     SCOPED_TRACE("row " + std::to_string(i));
     EXPECT_EQ(rows[i].trid, m_provider->GetTournamentIdAt(i));
     const int32_t top = i * kRow;
-    EXPECT_GT(CountIn(frame, 0, top, 150, top + kRow, rows[i].firstColumn), 150 * kRow * 3 / 4);
+    EXPECT_GT(CountInBounds(frame, 0, top, 150, top + kRow, rows[i].firstColumn), 150 * kRow * 3 / 4);
     // Counted from 1, the 1st, 3rd and 5th rows are odd.
     const SPixel background = i % 2 == 0 ? kOdd : kEven;
     const SPixel other = i % 2 == 0 ? kEven : kOdd;
-    EXPECT_GT(CountIn(frame, 300, top, 400, top + kRow, background), 100 * kRow * 9 / 10);
-    EXPECT_EQ(0, CountIn(frame, 150, top, 800, top + kRow, other));
+    EXPECT_GT(CountInBounds(frame, 300, top, 400, top + kRow, background), 100 * kRow * 9 / 10);
+    EXPECT_EQ(0, CountInBounds(frame, 150, top, 800, top + kRow, other));
   }
-  EXPECT_GT(CountIn(frame, 0, 6 * kRow, kWidth, 6 * kRow + 24, SPixel{16, 16, 16, 255}), kWidth * 24 * 9 / 10)
+  EXPECT_GT(CountInBounds(frame, 0, 6 * kRow, kWidth, 6 * kRow + 24, SPixel{16, 16, 16, 255}), kWidth * 24 * 9 / 10)
       << "the trailing row";
 }
 
@@ -265,11 +265,13 @@ TEST_F(MttListRowsDrawTest, PortraitRowsAndTheDetailsRowFlipTheParityOfTheRowsBe
               {3 * kPortraitRow + kDetails, kDefault, kEven}};
   for (const SRow& row : rows) {
     SCOPED_TRACE("row at " + std::to_string(row.top));
-    EXPECT_GT(CountIn(frame, 0, row.top, 130, row.top + kPortraitRow, row.firstColumn), 130 * kPortraitRow * 3 / 4);
-    EXPECT_GT(CountIn(frame, 320, row.top, 420, row.top + kPortraitRow, row.background), 100 * kPortraitRow * 9 / 10);
-    EXPECT_EQ(0, CountIn(frame, 130, row.top, kWidth, row.top + kPortraitRow, SPixel{26, 58, 90, 255}));
+    EXPECT_GT(CountInBounds(frame, 0, row.top, 130, row.top + kPortraitRow, row.firstColumn),
+              130 * kPortraitRow * 3 / 4);
+    EXPECT_GT(CountInBounds(frame, 320, row.top, 420, row.top + kPortraitRow, row.background),
+              100 * kPortraitRow * 9 / 10);
+    EXPECT_EQ(0, CountInBounds(frame, 130, row.top, kWidth, row.top + kPortraitRow, SPixel{26, 58, 90, 255}));
   }
-  EXPECT_GT(CountIn(frame, 0, 2 * kPortraitRow, kWidth, 2 * kPortraitRow + kDetails, SPixel{26, 58, 90, 255}),
+  EXPECT_GT(CountInBounds(frame, 0, 2 * kPortraitRow, kWidth, 2 * kPortraitRow + kDetails, SPixel{26, 58, 90, 255}),
             kWidth * kDetails * 9 / 10)
       << "the details row under the second row";
   EXPECT_EQ(

@@ -25,11 +25,11 @@ namespace {
 
 using TndRecord::Member;
 
-constexpr int32_t kBannerType = 91;
+constexpr int32_t kCarouselBannerType = 91;
 constexpr const char* kContainer = "lobbyPromoBannersCarouselContainer";
 
 // One banner of the test's type.
-class COneBannerService : public tndpokerlib::ITndPokerPromoBannersService {
+class CCarouselBannerService : public tndpokerlib::ITndPokerPromoBannersService {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
   bool Init(const CTndVariant&) override { return true; }
@@ -40,7 +40,7 @@ class COneBannerService : public tndpokerlib::ITndPokerPromoBannersService {
   bool GetBanners(const TTndString<char>&, bool, std::vector<tndpokerlib::SPromoBannerEntry>& out) override {
     tndpokerlib::SPromoBannerEntry entry;
     entry.name = "one";
-    entry.type = kBannerType;
+    entry.type = kCarouselBannerType;
     out.push_back(entry);
     return true;
   }
@@ -50,7 +50,7 @@ class COneBannerService : public tndpokerlib::ITndPokerPromoBannersService {
 };
 
 // A banner page of one quad.
-class CQuadBannerPage : public tndpokerlib::ITndPokerLobbyPromoBannerPage {
+class CCarouselBannerPage : public tndpokerlib::ITndPokerLobbyPromoBannerPage {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
   libvint::IDisplayObject* GetPageObject() override { return m_root.get(); }
@@ -90,7 +90,9 @@ class PlaySubPageCarouselTest : public tndpokerlib::testing::CLobbyWindowTest {
                                              R"({"supportedBanners": [{"bannerType": 91, "pageCreationData": {}}]})"));
     m_store = std::make_unique<tndpokerlib::CTalmirDB>(m_harness.Context());
     m_savedCreators = tndpokerlib::TndGetPromoBannerPageCreators();
-    tndpokerlib::TndGetPromoBannerPageCreators()[kBannerType] = [] { return std::make_shared<CQuadBannerPage>(); };
+    tndpokerlib::TndGetPromoBannerPageCreators()[kCarouselBannerType] = [] {
+      return std::make_shared<CCarouselBannerPage>();
+    };
   }
   void TearDown() override {
     m_stage->Lock();
@@ -145,7 +147,7 @@ class PlaySubPageCarouselTest : public tndpokerlib::testing::CLobbyWindowTest {
   std::unique_ptr<tndpokerlib::CTalmirDB> m_store;
   libvint::CLangLocalizer m_texts;
   CTndVariant m_config;
-  COneBannerService m_banners;
+  CCarouselBannerService m_banners;
   std::map<int32_t, tndpokerlib::TPromoBannerPageCreator> m_savedCreators;
   std::unique_ptr<CLobbyGameSelectorCashGamesPlaySubPage> m_page;
 };

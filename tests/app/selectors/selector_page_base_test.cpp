@@ -107,7 +107,7 @@ class CTestSelectorPage : public Base {
   libvint::CDisplayObjectsCreator& m_creator;
 };
 
-const char* kConfig = R"({
+const char* kPageConfig = R"({
   "pagesSetup": {"supportedPages": SUPPORTED, "msgIdPageShow": 210901, "msgIdPageHide": 210902},
   "pageLandscape": {"type": "framelayout", "name": "page", "layout_width": "match_parent",
     "layout_height": "match_parent", "children": [
@@ -126,7 +126,7 @@ const char* kThreePlays = R"([
   {"pageType": 1, "settingsStoreValue": "c", "pageShowData": {"n": 2}}])";
 
 // One banner of a type whose page is a quad.
-constexpr int32_t kBannerType = 92;
+constexpr int32_t kQuadBannerType = 92;
 
 class COneBannerService : public tndpokerlib::ITndPokerPromoBannersService {
  public:
@@ -139,7 +139,7 @@ class COneBannerService : public tndpokerlib::ITndPokerPromoBannersService {
   bool GetBanners(const TTndString<char>&, bool, std::vector<tndpokerlib::SPromoBannerEntry>& out) override {
     tndpokerlib::SPromoBannerEntry entry;
     entry.name = "one";
-    entry.type = kBannerType;
+    entry.type = kQuadBannerType;
     out.push_back(entry);
     return true;
   }
@@ -203,7 +203,7 @@ class SelectorPageBaseTest : public tndpokerlib::testing::CLobbyWindowTest {
             const char* creation = R"({"pageContainerDefPrefix": "page", "pagerStripDataProviderSuffix": "tabs",
                                        "pagesSetupDataSectionId": "pagesSetup",
                                        "keyInSettingsToStoreLastVisitedPage": "lastPage"})") {
-    std::string config = kConfig;
+    std::string config = kPageConfig;
     config.replace(config.find("SUPPORTED"), 9, supported);
     m_config = ParseJson(config);
     m_page = std::make_unique<CTestSelectorPage>(Services(launchTarget), m_creator);
@@ -467,14 +467,14 @@ namespace {
 TEST_F(SelectorPageBaseTest, ThePageCarouselStandsInForTheLandedSubPagesOwn) {
   COneBannerService banners;
   const auto savedCreators = tndpokerlib::TndGetPromoBannerPageCreators();
-  tndpokerlib::TndGetPromoBannerPageCreators()[kBannerType] = [] { return std::make_shared<CQuadBannerPage>(); };
+  tndpokerlib::TndGetPromoBannerPageCreators()[kQuadBannerType] = [] { return std::make_shared<CQuadBannerPage>(); };
   m_makeCarousel = [&banners] {
     tndpokerlib::CTndPokerLobbyPromoBannersCarousel::SContext context;
     context.service = &banners;
     context.configValue = [](const char*, CTndVariant&) { return false; };
     return std::make_shared<tndpokerlib::CTndPokerLobbyPromoBannersCarousel>(context);
   };
-  std::string config = kConfig;
+  std::string config = kPageConfig;
   const std::string switchEnd = R"("layout_height": "match_parent", "layout_marginTop": 40})";
   config.replace(config.find(switchEnd), switchEnd.size(), switchEnd + R"(,
       {"type": "framelayout", "name": "lobbyPromoBannersCarouselContainer", "visible": false, "layout_width": 240,

@@ -34,7 +34,7 @@ using TndRecord::Member;
 
 // The queues the server lists: three Hold'em 6-seat queues out of buy-in
 // order, a 9-seat one, an Omaha one and a jackpot queue.
-const char* kQueues = R"({"tags": ["getsngs", "ok"], "payLoad": {"games": [
+const char* kSngQueues = R"({"tags": ["getsngs", "ok"], "payLoad": {"games": [
   {"sngid": 301, "playing": 12, "queued": 1, "rules": {"buyIn": 500, "minimumPlayers": 6, "game": "HoldEm",
    "tournamentType": "SNG", "tournamentTags": ["sng", "regular"], "levelLength": 180, "levelTimeUnits": "seconds",
    "stack": 1500, "prizes": [{"first": 1, "prize": {"description": "65%"}}, {"first": 2, "prize": {"description": "35%"}}]}},
@@ -55,7 +55,7 @@ const char* kQueues = R"({"tags": ["getsngs", "ok"], "payLoad": {"games": [
 
 // A ticket for the 2.00 queues' buy-in and tags, one with a tag no queue has,
 // one without tags.
-const char* kTickets = R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [
+const char* kQueueTickets = R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [
   [7001, "SNG 2", 4102444800, 200, {"trnids": [], "tags": ["regular", "sng"]}, "active", 1767000000],
   [7002, "SNG 5", 4102444800, 500, {"trnids": [], "tags": ["sng", "vip"]}, "active", 1767000000],
   [7003, "SNG 1", 4102444800, 100, {"trnids": []}, "active", 1767000000]
@@ -229,8 +229,8 @@ class SngPlaySubPageTest : public tndpokerlib::testing::CLobbyWindowTest {
 };
 
 TEST_F(SngPlaySubPageTest, RowsAreTheFilteredQueuesInBuyInOrderWithPlayersAndTicketMarker) {
-  Feed(kQueues);
-  Feed(kTickets);
+  Feed(kSngQueues);
+  Feed(kQueueTickets);
   Make();
   ASSERT_TRUE(Show(true));
   struct SCase {
@@ -267,7 +267,7 @@ TEST_F(SngPlaySubPageTest, RowsAreTheFilteredQueuesInBuyInOrderWithPlayersAndTic
 }
 
 TEST_F(SngPlaySubPageTest, DetailsShowTheSelectedQueue) {
-  Feed(kQueues);
+  Feed(kSngQueues);
   Make(R"({"gameTypeFilter": {"gameType": "HoldEm", "seats": 0}})");
   ASSERT_TRUE(Show(true));
   struct SCase {
@@ -318,7 +318,7 @@ TEST_F(SngPlaySubPageTest, DetailsShowTheSelectedQueue) {
 }
 
 TEST_F(SngPlaySubPageTest, SelectionComesFromTheRequestThenTheSettingElseWaitsForTheList) {
-  Feed(kQueues);
+  Feed(kSngQueues);
   StoreSetting("lobbySelectedSngQueue", 301);
   Make(R"({"externalParams": {"gameId": 303}})");
   ASSERT_TRUE(Show(true));
@@ -347,7 +347,7 @@ TEST_F(SngPlaySubPageTest, SelectionComesFromTheRequestThenTheSettingElseWaitsFo
 }
 
 TEST_F(SngPlaySubPageTest, ASecondClickOnTheSameRowWithin250MsPlaysIt) {
-  Feed(kQueues);
+  Feed(kSngQueues);
   Make();
   ASSERT_TRUE(Show(true));
   Select(1);
@@ -368,7 +368,7 @@ TEST_F(SngPlaySubPageTest, ASecondClickOnTheSameRowWithin250MsPlaysIt) {
 }
 
 TEST_F(SngPlaySubPageTest, PlayPayloadsAndTheClockWithoutTimestamps) {
-  Feed(kQueues);
+  Feed(kSngQueues);
   Make(R"({"playButtonMessageParam": {}})");
   ASSERT_TRUE(Show(true));
   Select(0);
@@ -395,7 +395,7 @@ TEST_F(SngPlaySubPageTest, PlayPayloadsAndTheClockWithoutTimestamps) {
 }
 
 TEST_F(SngPlaySubPageTest, ThePlayButtonFollowsTablesJurisdictionAndThePage) {
-  Feed(kQueues);
+  Feed(kSngQueues);
   Make();
   ASSERT_TRUE(Show(true));
   Select(0);
@@ -428,7 +428,7 @@ TEST_F(SngPlaySubPageTest, ThePlayButtonFollowsTablesJurisdictionAndThePage) {
 }
 
 TEST_F(SngPlaySubPageTest, AWheelKeepsItsPositionAndSelectorColourAcrossAnOrientationChange) {
-  Feed(kQueues);
+  Feed(kSngQueues);
   CTndVariant config;
   config.DeepCopyFrom(m_config);
   CTndVariant wheel = ParseJson(R"({"type": "wheelview", "name": "sngPlayPageGamesListView",

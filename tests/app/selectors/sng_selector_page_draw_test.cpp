@@ -38,20 +38,12 @@ namespace {
 using libvint::SRect;
 using TndRecord::Member;
 
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 520;
+constexpr int32_t kSelectorWidth = 1024;
+constexpr int32_t kSelectorHeight = 520;
 constexpr SPixel kTheme6{255, 153, 0, 255};
 constexpr SPixel kTheme9{76, 175, 80, 255};
-constexpr SPixel kTab{51, 51, 51, 255};
-constexpr SPixel kTicket{204, 204, 204, 255};
-
-int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
-  int32_t count = 0;
-  for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y)
-    for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x)
-      count += PixelAt(image, x, y) == colour ? 1 : 0;
-  return count;
-}
+constexpr SPixel kStripTab{51, 51, 51, 255};
+constexpr SPixel kTicketMark{204, 204, 204, 255};
 
 // The sit-and-go page on the asset set's records, fed by what the operator
 // double answers to "getsngs" and "gettourtickets" over prosody, drawn by the
@@ -63,7 +55,7 @@ class SngSelectorPageDrawTest : public CAssetSetTest {
     ASSERT_TRUE(m_double.IsRunning());
     m_store = std::make_unique<tndpokerlib::CTalmirDB>(m_harness.Context());
     ASSERT_NO_FATAL_FAILURE(Login());
-    ASSERT_NO_FATAL_FAILURE(LoadScreen("lobby/sngSelector.rdf", kWidth, kHeight));
+    ASSERT_NO_FATAL_FAILURE(LoadScreen("lobby/sngSelector.rdf", kSelectorWidth, kSelectorHeight));
     ASSERT_TRUE(m_texts.LoadFile(AssetPath("lobby/language/en_US.txt").c_str(), "en_US", false));
     libvint::TndSetLocalizerOverride(&m_texts);
     const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetPath("lobby/sngSelector.rdf.bin"));
@@ -165,7 +157,7 @@ TEST_F(SngSelectorPageDrawTest, TheDoublesQueuesInThePageAndTheOldSubPageGoneAft
 
   // The strip: four tabs, the first with its underline in its record's colour.
   const SRect strip = BoundsOf(m_page->GetCurrentPagerObjects()->pagerStrip);
-  EXPECT_GT(CountIn(frame, {strip.left, strip.top, strip.left + 180, strip.top + 36}, kTab), 180 * 30)
+  EXPECT_GT(CountIn(frame, {strip.left, strip.top, strip.left + 180, strip.top + 36}, kStripTab), 180 * 30)
       << "the first tab's face";
   EXPECT_GT(CountIn(frame, {strip.left, strip.top + 36, strip.left + 180, strip.top + 40}, kTheme6), 150);
   EXPECT_EQ(0, CountIn(frame, {strip.left + 180, strip.top + 36, strip.left + 360, strip.top + 40}, kTheme9))
@@ -181,8 +173,8 @@ TEST_F(SngSelectorPageDrawTest, TheDoublesQueuesInThePageAndTheOldSubPageGoneAft
   const SRect rows = BoundsOf(list);
   EXPECT_GT(CountIn(frame, {rows.left, rows.top, rows.right, rows.top + 44}, kTheme6), 380 * 44 / 2);
   EXPECT_EQ(0, CountIn(frame, {rows.left, rows.top + 44, rows.right, rows.top + 132}, kTheme6));
-  EXPECT_GT(CountIn(frame, {rows.right - 40, rows.top + 44, rows.right, rows.top + 88}, kTicket), 150);
-  EXPECT_EQ(0, CountIn(frame, {rows.right - 40, rows.top + 88, rows.right, rows.top + 132}, kTicket));
+  EXPECT_GT(CountIn(frame, {rows.right - 40, rows.top + 44, rows.right, rows.top + 88}, kTicketMark), 150);
+  EXPECT_EQ(0, CountIn(frame, {rows.right - 40, rows.top + 88, rows.right, rows.top + 132}, kTicketMark));
   EXPECT_EQ("Texas Hold'em", std::string(dynamic_cast<libvint::CTextField*>(
                                              m_stage->FindObjectByNameUnder("sngPlayPageTextGameTypeTitle", firstRoot))
                                              ->GetText()

@@ -26,7 +26,7 @@ using TndRecord::Member;
 
 // Tickets: two for regular sit-and-go games, one for the jackpot format, one
 // without tags.
-const char* kTickets = R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [
+const char* kSngTickets = R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [
   [1, "a", 4102444800, 200, {"trnids": [], "tags": ["sng"]}, "active", 1],
   [2, "b", 4102444800, 500, {"trnids": [], "tags": ["regular", "sng"]}, "active", 1],
   [3, "c", 4102444800, 100, {"trnids": [], "tags": ["jackpot"]}, "active", 1],
@@ -49,7 +49,7 @@ class SngSelectorPageTest : public tndpokerlib::testing::CLobbyWindowTest {
     ASSERT_TRUE(m_texts.LoadFile(
         (platform::folders::ExecutableDirectory() + "/assets/lobby/language/en_US.txt").c_str(), "en_US", false));
     m_store = std::make_unique<tndpokerlib::CTalmirDB>(m_harness.Context());
-    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(kTickets));
+    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(kSngTickets));
     ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "tickets"));
     m_container = Add(R"({"type": "framelayout", "name": "lobbySDIContainerFrame", "layout_width": "match_parent",
                           "layout_height": "match_parent"})");
@@ -153,7 +153,7 @@ TEST_F(SngSelectorPageTest, TicketUpdatesRecountWhileShownAndTheNextShowingRecou
   EXPECT_EQ(-1, m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED, CTndVariant()));
   EXPECT_EQ(1, m_page->GetTicketsCount());
   ASSERT_TRUE(Show(false));
-  m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(kTickets));
+  m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(kSngTickets));
   ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, "more"));
   m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED, CTndVariant());
   EXPECT_EQ(1, m_page->GetTicketsCount()) << "hidden: no recount";

@@ -23,7 +23,7 @@ using tndpokerlib::testing::ToJson;
 using TndRecord::Member;
 
 // Jackpot queues tagged A and B, A alone, and X.
-const char* kQueues = R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [
+const char* kJackpotQueues = R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [
   {"sngid": 501, "playing": 4, "queued": 0, "rules": {"tournamentType": "JPSNG", "game": "HoldEm", "type": "NL",
    "buyIn": 100, "maxMultiplier": 2.5, "minimumPlayers": 3, "tournamentTags": ["A", "B"]}},
   {"sngid": 502, "playing": 4, "queued": 0, "rules": {"tournamentType": "JPSNG", "game": "HoldEm", "type": "NL",
@@ -56,7 +56,7 @@ class TriDoraSelectorPageTest : public selectortest::CSelectorEngineTest {
     if (HasFatalFailure()) return;
     SetUpPage("lobby/tridoraSelector.rdf.bin");
     if (HasFatalFailure()) return;
-    Feed(kQueues);
+    Feed(kJackpotQueues);
     m_config = m_definitions;
   }
   void TearDown() override {

@@ -25,14 +25,14 @@
 
 namespace {
 
-using Page = CSettingsTabbedViewPageBackgrounds;
+using Backgrounds = CSettingsTabbedViewPageBackgrounds;
 using Provider = CSettingsTabbedViewPageBackgroundsListDataProvider;
 using tndpokerlib::testing::ParseJson;
 
 constexpr uint32_t kMarker = 60002;
 
 // One cell at x: its frame (child 0), the thumbnail (1) and the "new" mark (2).
-std::string Cell(int32_t x) {
+std::string BackgroundCell(int32_t x) {
   return "{ type: \"framelayout\", layout_width: 100, layout_height: 60, layout_gravity: \"left|top\","
          " layout_marginLeft: " +
          std::to_string(x) +
@@ -42,9 +42,9 @@ std::string Cell(int32_t x) {
          " layout_width: 16, layout_height: 16, layout_gravity: \"left|top\" }] }";
 }
 
-std::string Row(int32_t cells) {
+std::string BackgroundRow(int32_t cells) {
   std::string children;
-  for (int32_t i = 0; i < cells; ++i) children += (i > 0 ? ", " : "") + Cell(110 * i);
+  for (int32_t i = 0; i < cells; ++i) children += (i > 0 ? ", " : "") + BackgroundCell(110 * i);
   return "{ type: \"framelayout\", layout_width: 560, layout_height: 70, children: [" + children + "] }";
 }
 
@@ -59,10 +59,10 @@ std::string Root(const char* box) {
          " layout_marginTop: 300 }] }";
 }
 
-std::string Definitions(const std::string& config, bool filler = true) {
+std::string BackgroundsDefinitions(const std::string& config, bool filler = true) {
   return "{ bkgLobbyLandscape: " + Root("CheckApplyToAll") +
          ", bkgTableLandscape: " + Root("CheckApplyToOnlyThisTable") + ", bkgGridDataProviderConfig: " + config +
-         ", bkgGridItemLandscape: " + Row(5) + ", bkgGridItemPortrait: " + Row(3) +
+         ", bkgGridItemLandscape: " + BackgroundRow(5) + ", bkgGridItemPortrait: " + BackgroundRow(3) +
          (filler ? ", bkgGridEmptyBottomItemLandscape: { type: \"quad\", color: 0xFF202020, layout_width: 560,"
                    " layout_height: 30 }"
                  : "") +
@@ -133,8 +133,8 @@ class CSettingsBackgroundsPageTest : public settingstest::CSettingsPageTest {
     return ids;
   }
 
-  Page& ShowPage(bool lobby, CTndVariant creation = CTndVariant()) {
-    m_page = std::make_shared<Page>(User(), m_profile, m_textures.get());
+  Backgrounds& ShowPage(bool lobby, CTndVariant creation = CTndVariant()) {
+    m_page = std::make_shared<Backgrounds>(User(), m_profile, m_textures.get());
     creation.SetKey("pageContainerDefPrefix", lobby ? "bkgLobby" : "bkgTable");
     creation.SetKey("defPrefixDataProvider", "bkgGrid");
     m_page->SetCreationData(creation);
@@ -205,8 +205,8 @@ class CSettingsBackgroundsPageTest : public settingstest::CSettingsPageTest {
 
   std::shared_ptr<tndpokerlib::CTndPokerTextureServices> m_textures;
   tndpokerlib::ITndPokerDBPlayerProfileTable* m_profile = nullptr;
-  std::shared_ptr<Page> m_page;
-  CTndVariant m_definitions = widgettest::Def(Definitions(Config(ThumbnailFormat())));
+  std::shared_ptr<Backgrounds> m_page;
+  CTndVariant m_definitions = widgettest::Def(BackgroundsDefinitions(Config(ThumbnailFormat())));
   enginetest::CRunningWindow* m_other = nullptr;
   std::shared_ptr<settingstest::CWindowMessageQueue> m_otherQueue =
       std::make_shared<settingstest::CWindowMessageQueue>();
@@ -280,7 +280,7 @@ TEST_F(CSettingsBackgroundsPageTest, TheAvailableListLimitsTheEntries) {
     m_pages->RemoveChildren(0, -1);
   }
   Own("[]", "[]", "[]");
-  m_definitions = widgettest::Def(Definitions(Config(ThumbnailFormat()), false));
+  m_definitions = widgettest::Def(BackgroundsDefinitions(Config(ThumbnailFormat()), false));
   ShowPage(true);
   EXPECT_EQ(m_page->GetProvider()->GetCount(), 0) << "no backgrounds and no filler: no rows";
 }
@@ -401,7 +401,7 @@ TEST_F(CSettingsBackgroundsPageTest, OnlyASafeThumbnailPathReplacesTheDefault) {
   };
   for (const SCase& c : cases) {
     Provider provider(m_textures.get());
-    ASSERT_TRUE(provider.LoadDefinitions(widgettest::Def(Definitions(Config(c.path))), "bkgGrid"));
+    ASSERT_TRUE(provider.LoadDefinitions(widgettest::Def(BackgroundsDefinitions(Config(c.path))), "bkgGrid"));
     EXPECT_EQ(provider.GetThumbnailFormat(), c.taken ? c.path : Provider::kDefaultThumbnailFormat) << c.path;
   }
   Provider provider(m_textures.get());
@@ -420,7 +420,7 @@ TEST_F(CSettingsBackgroundsPageTest, OnlyASafeThumbnailPathReplacesTheDefault) {
 // A page made without a provider prefix does not create; one that goes
 // leaves its list asking nobody.
 TEST_F(CSettingsBackgroundsPageTest, APageWithoutItsGridFailsAndAGonePageLeavesNoRows) {
-  auto page = std::make_shared<Page>(User(), m_profile, m_textures.get());
+  auto page = std::make_shared<Backgrounds>(User(), m_profile, m_textures.get());
   CTndVariant creation;
   creation.SetKey("pageContainerDefPrefix", "bkgLobby");
   page->SetCreationData(creation);

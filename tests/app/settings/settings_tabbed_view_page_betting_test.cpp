@@ -21,7 +21,7 @@
 
 namespace {
 
-using Page = CSettingsTabbedViewPageBetting;
+using Betting = CSettingsTabbedViewPageBetting;
 using Popup = CSettingsViewPageBettingUserDefinedBetValueSelectorPopup;
 using settingstest::ToggleDef;
 using tndpokerlib::testing::ParseJson;
@@ -169,8 +169,8 @@ class CSettingsBettingPageTest : public settingstest::CSettingsPageTest {
                                  jurisdiction + R"(", "tokendata": {"jurisdiction": ")" + jurisdiction + R"("}})"));
     m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
   }
-  Page& ShowPage() {
-    m_page = std::make_shared<Page>();
+  Betting& ShowPage() {
+    m_page = std::make_shared<Betting>();
     CTndVariant creation;
     creation.SetKey("pageContainerDefPrefix", "bettingPage");
     m_page->SetCreationData(creation);
@@ -233,7 +233,7 @@ class CSettingsBettingPageTest : public settingstest::CSettingsPageTest {
   }
 
   std::unique_ptr<tndpokerlib::CTndPokerCurrencyFormatter> m_formatter;
-  std::shared_ptr<Page> m_page;
+  std::shared_ptr<Betting> m_page;
   CTndVariant m_definitions = widgettest::Def(BettingDefinitions());
 };
 
@@ -526,7 +526,7 @@ TEST_F(CSettingsBettingPageTest, ShortStreetsAndMissingSetupsLimitTheButtons) {
   Deliver(*m_page);
 
   m_pages->RemoveChildren(0, -1);
-  auto bare = std::make_shared<Page>(User(), Local(), nullptr);
+  auto bare = std::make_shared<Betting>(User(), Local(), nullptr);
   User()->SetValue("betButtonsSetup", CTndVariant());
   CTndVariant creation;
   creation.SetKey("pageContainerDefPrefix", "bettingPage");
@@ -588,7 +588,7 @@ TEST_F(CSettingsBettingPageTest, DependentTogglesFollowTheirsAndTheExclusivePair
   auto* label =
       dynamic_cast<libvint::CTextField*>(Object("settingsPopupBettingPageLabelPlayInBBCashGamesTableToggleOff"));
   EXPECT_TRUE(tableToggleOff->IsEnabled());
-  EXPECT_EQ(label->GetTextColor(), Page::kEnabledLabelColor);
+  EXPECT_EQ(label->GetTextColor(), Betting::kEnabledLabelColor);
   EXPECT_FALSE(Object("settingsPopupBettingPageToggleInstantBetShortcutToggle")->IsEnabled());
 
   const size_t before = m_harness.poster.Posted().size();
@@ -603,7 +603,7 @@ TEST_F(CSettingsBettingPageTest, DependentTogglesFollowTheirsAndTheExclusivePair
   EXPECT_EQ(SettingsPostsSince(before).size(), 2u) << "two writes, in order";
   EXPECT_FALSE(Object("settingsPopupBettingPageTogglePlayInBBCashGames")->IsSelected());
   EXPECT_FALSE(tableToggleOff->IsEnabled());
-  EXPECT_EQ(label->GetTextColor(), Page::kDisabledLabelColor);
+  EXPECT_EQ(label->GetTextColor(), Betting::kDisabledLabelColor);
 
   Click("bettingShortcuts");
   Deliver(*m_page);
@@ -612,7 +612,7 @@ TEST_F(CSettingsBettingPageTest, DependentTogglesFollowTheirsAndTheExclusivePair
   EXPECT_TRUE(Object("settingsPopupBettingPageTableWindowFocusOnHoverToggle")->IsEnabled());
   EXPECT_EQ(
       dynamic_cast<libvint::CTextField*>(Object("settingsPopupBettingPageTableWindowFocusOnHoverText"))->GetTextColor(),
-      Page::kEnabledLabelColor);
+      Betting::kEnabledLabelColor);
 }
 
 // After a window resize the open popup follows its button once the stage

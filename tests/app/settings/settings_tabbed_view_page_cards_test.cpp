@@ -23,12 +23,12 @@
 
 namespace {
 
-using Page = CSettingsTabbedViewPageCards;
+using Cards = CSettingsTabbedViewPageCards;
 using settingstest::ToggleDef;
 using tndpokerlib::testing::ParseJson;
 
 // One grid cell at x: the thumbnail (child 0) and its radio mark (child 1).
-std::string Cell(int32_t x) {
+std::string CardCell(int32_t x) {
   return "{ type: \"framelayout\", layout_width: 60, layout_height: 90, layout_gravity: \"left|top\","
          " layout_marginLeft: " +
          std::to_string(x) +
@@ -37,9 +37,9 @@ std::string Cell(int32_t x) {
          " layout_gravity: \"left|top\", layout_marginLeft: 22, layout_marginTop: 64 }] }";
 }
 
-std::string Row(int32_t cells) {
+std::string CardRow(int32_t cells) {
   std::string children;
-  for (int32_t i = 0; i < cells; ++i) children += (i > 0 ? ", " : "") + Cell(70 * i);
+  for (int32_t i = 0; i < cells; ++i) children += (i > 0 ? ", " : "") + CardCell(70 * i);
   return "{ type: \"framelayout\", layout_width: 300, layout_height: 96, tag: { patternRadio: \"1\", patternImage:"
          " \"0\" }, children: [" +
          children + "] }";
@@ -76,8 +76,8 @@ std::string CardsDefinitions() {
       " layout_height: 50, layout_gravity: \"left|top\", layout_marginTop: 300, children: [" +
       Option(0) + "," + Option(1) + "," + Option(2) + "] }] }";
   return "{ cardsPageLandscape: " + root + ", cardsPagePortrait: " + root +
-         ", defSettingsPopupCardBacksDataProviderRowLandscape: " + Row(4) +
-         ", defSettingsPopupCardDecksDataProviderRowLandscape: " + Row(3) + " }";
+         ", defSettingsPopupCardBacksDataProviderRowLandscape: " + CardRow(4) +
+         ", defSettingsPopupCardDecksDataProviderRowLandscape: " + CardRow(3) + " }";
 }
 
 class CSettingsCardsPageTest : public settingstest::CSettingsPageTest {
@@ -110,8 +110,8 @@ class CSettingsCardsPageTest : public settingstest::CSettingsPageTest {
                                  jurisdiction + R"(", "tokendata": {"jurisdiction": ")" + jurisdiction + R"("}})"));
     m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
   }
-  Page& ShowPage() {
-    m_page = std::make_shared<Page>(User(), Local(), m_textures.get());
+  Cards& ShowPage() {
+    m_page = std::make_shared<Cards>(User(), Local(), m_textures.get());
     CTndVariant creation;
     creation.SetKey("pageContainerDefPrefix", "cardsPage");
     m_page->SetCreationData(creation);
@@ -176,7 +176,7 @@ class CSettingsCardsPageTest : public settingstest::CSettingsPageTest {
   }
 
   std::shared_ptr<tndpokerlib::CTndPokerTextureServices> m_textures;
-  std::shared_ptr<Page> m_page;
+  std::shared_ptr<Cards> m_page;
   CTndVariant m_definitions = widgettest::Def(CardsDefinitions());
 };
 

@@ -66,21 +66,21 @@ class CHudPresence : public tndpokerlib::ITndPokerLibService {
   bool Stop() override { return true; }
 };
 
-std::string Row(const std::string& name, const std::string& children, int32_t y) {
+std::string GeneralRow(const std::string& name, const std::string& children, int32_t y) {
   return "{ type: \"framelayout\", name: \"" + name +
          "\", layout_width: 380, layout_height: 48, layout_gravity: \"left|top\", layout_marginTop: " +
          std::to_string(y) + ", children: [" + children + "] }";
 }
 
 // A touchable square that posts 514 when clicked.
-std::string Button(const std::string& name, int32_t x) {
+std::string GeneralButton(const std::string& name, int32_t x) {
   return "{ type: \"quad\", name: \"" + name +
          "\", touchable: true, color: 0xFF1565C0, layout_width: 40,"
          " layout_height: 40, layout_gravity: \"left|top\", layout_marginLeft: " +
          std::to_string(x) + " }";
 }
 
-std::string Text(const std::string& name) {
+std::string GeneralText(const std::string& name) {
   return "{ type: \"text\", name: \"" + name +
          "\", font: \"mono\", font_size: 12, layout_width: 200,"
          " layout_height: 20, layout_gravity: \"left|top\", layout_marginLeft: 160 }";
@@ -97,35 +97,35 @@ std::string GeneralDefinitions() {
                "\", touchable: true, layout_width: 120, layout_height: 48, layout_gravity: \"left|top\","
                " layout_marginTop: " +
                std::to_string(60 * i) + ", children: [" +
-               Button("settingsPopupGeneralPageRadioButtonExtraButton" + n, 70) + "] }";
+               GeneralButton("settingsPopupGeneralPageRadioButtonExtraButton" + n, 70) + "] }";
   }
   const std::string children =
-      Row("settingsPopupGeneralPageFingerprintContainer",
-          ToggleDef("settingsPopupgeneralPageToggleFingerprint", "settingId: \"usefingerprintauth\", local: true", 0,
-                    0) +
-              "," + Text("settingsPopupGeneralTextFingerprint"),
-          0) +
+      GeneralRow("settingsPopupGeneralPageFingerprintContainer",
+                 ToggleDef("settingsPopupgeneralPageToggleFingerprint",
+                           "settingId: \"usefingerprintauth\", local: true", 0, 0) +
+                     "," + GeneralText("settingsPopupGeneralTextFingerprint"),
+                 0) +
       "," +
-      Row("settingsPopupgeneralPageToggleStoreHHLocallyContainer",
-          ToggleDef("settingsPopupgeneralPageToggleStoreHHLocally", "settingId: \"settingStoreHHLocally\", local: true",
-                    0, 0),
-          60) +
+      GeneralRow("settingsPopupgeneralPageToggleStoreHHLocallyContainer",
+                 ToggleDef("settingsPopupgeneralPageToggleStoreHHLocally",
+                           "settingId: \"settingStoreHHLocally\", local: true", 0, 0),
+                 60) +
       "," +
-      Row("settingsPopupGeneralPageSelectHHLocalFolderContainer",
-          Button("settingsPopupGeneralPageSelectHHLocalFolderButton", 0) + "," +
-              Text("settingsPopupGeneralPageSelectHHLocalFolderTextValue"),
-          120) +
+      GeneralRow("settingsPopupGeneralPageSelectHHLocalFolderContainer",
+                 GeneralButton("settingsPopupGeneralPageSelectHHLocalFolderButton", 0) + "," +
+                     GeneralText("settingsPopupGeneralPageSelectHHLocalFolderTextValue"),
+                 120) +
       "," +
-      Row("settingsPopupGeneralPageSelectHHExportsLocalFolderContainer",
-          Button("settingsPopupGeneralPageSelectHHExportsLocalFolderButton", 0) + "," +
-              Text("settingsPopupGeneralPageSelectHHExportsLocalFolderTextValue"),
-          180) +
-      "," + Row("settingsPopupgeneralPageToggleTilingMode1Container", "", 240) + "," +
-      Row("settingsPopupgeneralPageContainerToggleTableCasinoIcons", "", 300) + "," +
-      Row("settingsPopupgeneralPageContainerToggleShowHUDIconOnTable",
-          ToggleDef("generalToggleHud", "settingId: \"showHUDIconOnTable\"", 0, 0), 360) +
-      "," + Row("settingsPopupgeneralPageHeroDealHoleCardsFaceDownContainer", "", 420) + "," +
-      Row("settingsPopupgeneralPageContainerToggleEnableTridoraExtraFeature", "", 480) + "," +
+      GeneralRow("settingsPopupGeneralPageSelectHHExportsLocalFolderContainer",
+                 GeneralButton("settingsPopupGeneralPageSelectHHExportsLocalFolderButton", 0) + "," +
+                     GeneralText("settingsPopupGeneralPageSelectHHExportsLocalFolderTextValue"),
+                 180) +
+      "," + GeneralRow("settingsPopupgeneralPageToggleTilingMode1Container", "", 240) + "," +
+      GeneralRow("settingsPopupgeneralPageContainerToggleTableCasinoIcons", "", 300) + "," +
+      GeneralRow("settingsPopupgeneralPageContainerToggleShowHUDIconOnTable",
+                 ToggleDef("generalToggleHud", "settingId: \"showHUDIconOnTable\"", 0, 0), 360) +
+      "," + GeneralRow("settingsPopupgeneralPageHeroDealHoleCardsFaceDownContainer", "", 420) + "," +
+      GeneralRow("settingsPopupgeneralPageContainerToggleEnableTridoraExtraFeature", "", 480) + "," +
       "{ type: \"framelayout\", name: \"settingsPopupGeneralPageSideExtraButtonMainContainer\", visible: false,"
       " layout_width: 200, layout_height: 200, layout_gravity: \"left|top\", layout_marginLeft: 500, children: [" +
       sideBar + "] }";

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Page = CSettingsTabbedViewPageLangTimeZone;
+using LangTimeZone = CSettingsTabbedViewPageLangTimeZone;
 using tndpokerlib::testing::ParseJson;
 
 // 15 January and 15 July 2026, 12:00 UTC.
@@ -31,7 +31,7 @@ std::string ListRow() {
          " color_selected: 0xFFFFFFFF, color_normal: 0xFF999999 } }] }";
 }
 
-std::string Definitions() {
+std::string LangTimeZoneDefinitions() {
   const std::string root =
       "{ type: \"framelayout\", name: \"langPageRoot\", layout_width: \"match_parent\", layout_height:"
       " \"match_parent\", children: [{ type: \"listview\", name: \"settingsPopupLangTimeZonePageLangListView\","
@@ -72,9 +72,9 @@ class CSettingsLangTimeZonePageTest : public settingstest::CSettingsPageTest {
                                  jurisdiction + R"(", "tokendata": {"jurisdiction": ")" + jurisdiction + R"("}})"));
     m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
   }
-  Page& ShowPage() {
+  LangTimeZone& ShowPage() {
     m_pages->RemoveChildren(0, -1);
-    m_page = std::make_shared<Page>(User(), Local());
+    m_page = std::make_shared<LangTimeZone>(User(), Local());
     CTndVariant creation;
     creation.SetKey("pageContainerDefPrefix", "langPage");
     m_page->SetCreationData(creation);
@@ -105,8 +105,8 @@ class CSettingsLangTimeZonePageTest : public settingstest::CSettingsPageTest {
     return User()->GetValue(key, value) ? value.ToString() : TTndString<char>("(none)");
   }
 
-  std::shared_ptr<Page> m_page;
-  CTndVariant m_definitions = widgettest::Def(Definitions());
+  std::shared_ptr<LangTimeZone> m_page;
+  CTndVariant m_definitions = widgettest::Def(LangTimeZoneDefinitions());
 };
 
 struct SZoneCase {
@@ -124,7 +124,8 @@ TEST_F(CSettingsLangTimeZonePageTest, ZonesAreLabelledByTheirOffsetAtTheInstant)
       {"Mars/Olympus", kWinter, "(UTC+00:00) x"},      {"../../../etc/passwd", kWinter, "(UTC+00:00) x"},
   };
   for (const SZoneCase& c : cases) {
-    EXPECT_EQ(std::string(Page::TimeZoneLabel(c.zone, "x", c.instant).c_str()), c.label) << c.zone << " " << c.instant;
+    EXPECT_EQ(std::string(LangTimeZone::TimeZoneLabel(c.zone, "x", c.instant).c_str()), c.label)
+        << c.zone << " " << c.instant;
   }
 }
 

@@ -35,8 +35,8 @@ namespace {
 
 constexpr uint32_t kFirstColour = 0x336699FF;
 constexpr uint32_t kSecondColour = 0x993366FF;
-constexpr uint32_t kBarColour = 0x284678FF;
-constexpr int32_t kBarHeight = 32;
+constexpr uint32_t kNavigationBarColour = 0x284678FF;
+constexpr int32_t kNavigationBarHeight = 32;
 
 // The message boxes asked of the main window's module, with their senders.
 class CMessageBoxes : public libvint::IWindowMessageCallback {
@@ -258,8 +258,8 @@ TEST_F(InAppWebBrowserTest, ASecondLinkReusesTheWindowAndTitlesFollowTheFixedTit
   EXPECT_EQ(NativeTitle(), "Cashier") << "the fixed title stays";
   const auto frame = BrowserFrame();
   Picture(frame, "in_app_web_browser.png");
-  EXPECT_EQ(PixelAt(frame, width / 2, 4), kBarColour) << "the navigation bar on top";
-  EXPECT_EQ(PixelAt(frame, width / 2, kBarHeight + 2), kFirstColour) << "the page below it";
+  EXPECT_EQ(PixelAt(frame, width / 2, 4), kNavigationBarColour) << "the navigation bar on top";
+  EXPECT_EQ(PixelAt(frame, width / 2, kNavigationBarHeight + 2), kFirstColour) << "the page below it";
   EXPECT_EQ(PixelAt(frame, width - 1, height - 1), kFirstColour);
 
   const std::string second = Page(ColouredPage("second page", "#993366"));
@@ -280,7 +280,7 @@ TEST_F(InAppWebBrowserTest, ASecondLinkReusesTheWindowAndTitlesFollowTheFixedTit
     return viewport.right == 800 && viewport.bottom == 600;
   }));
   EXPECT_TRUE(PassUntilBrowserPixel(790, 590, kSecondColour));
-  EXPECT_EQ(PixelAt(BrowserFrame(), 790, 4), kBarColour);
+  EXPECT_EQ(PixelAt(BrowserFrame(), 790, 4), kNavigationBarColour);
 
   // A page script changing its title changes the window's while no title is fixed.
   RunInPage("document.title = 'script title';");

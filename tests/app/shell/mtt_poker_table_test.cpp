@@ -94,7 +94,7 @@ class MttPokerTablePictureTest : public variantstest::CTablePictureTest {};
 
 constexpr SPixel kGround{14, 20, 30, 255};
 // tools/tableart/draw_break_popup.py.
-constexpr SPixel kPanel{22, 34, 56, 255};
+constexpr SPixel kPopupPanel{22, 34, 56, 255};
 constexpr SPixel kPanelEdge{90, 130, 190, 255};
 constexpr int32_t kPopupLeft = (variantstest::kWidth - 560) / 2;
 // Centred 88 px low, under the information line.
@@ -150,8 +150,8 @@ TEST_F(MttPokerTablePictureTest, TheBreakPopupOverTheTable) {
   std::cout << "tournament table: " << picture << "\n";
 
   EXPECT_EQ(PixelAt(frame, kPopupLeft + 1, kPopupTop + 180), kPanelEdge) << "the popup's 3 px edge";
-  EXPECT_EQ(PixelAt(frame, kPopupLeft + 10, kPopupTop + 180), kPanel) << "the popup's ground inside its edge";
-  EXPECT_EQ(PixelAt(frame, kPopupLeft + 300, kPopupTop + 58), kPanel) << "the popup's ground";
+  EXPECT_EQ(PixelAt(frame, kPopupLeft + 10, kPopupTop + 180), kPopupPanel) << "the popup's ground inside its edge";
+  EXPECT_EQ(PixelAt(frame, kPopupLeft + 300, kPopupTop + 58), kPopupPanel) << "the popup's ground";
   EXPECT_EQ(PixelAt(frame, variantstest::kWidth / 2, 40), kGround) << "the table's ground above the popup";
   EXPECT_FALSE(popup->GetCreatedPages().empty()) << "the page in view was made";
   popup.reset();

@@ -29,16 +29,6 @@ constexpr SPixel kPanel{28, 40, 64, 255};
 constexpr SPixel kGold{255, 193, 7, 255};
 constexpr SPixel kButton{46, 125, 50, 255};
 
-int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
-  int32_t count = 0;
-  for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y) {
-    for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x) {
-      count += PixelAt(image, x, y) == colour ? 1 : 0;
-    }
-  }
-  return count;
-}
-
 // Light pixels (text drawn in white or grey on the dark panel).
 int32_t CountLight(const platform::gpu::SRgbaImage& image, const SRect& area) {
   int32_t count = 0;

@@ -27,9 +27,8 @@
 #include "tndpokerlib/net/xmpp_connection_settings.h"
 #include "tndpokerlib/poker_message_ids.h"
 
+namespace tndpokerlib {
 namespace {
-
-using namespace tndpokerlib;
 
 using jsontest::Member;
 using jsontest::ParseJson;
@@ -364,3 +363,4 @@ TEST_F(TalmirLoginManagerIdleTest, WithoutTheKeyOrSessionThereIsNoIdleLogout) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

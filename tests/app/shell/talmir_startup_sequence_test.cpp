@@ -33,7 +33,6 @@ namespace {
 using EState = CTalmirStartupSequence::EState;
 
 using jsontest::Member;
-using jsontest::ParseJson;
 
 std::string Md5(const std::string& bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -172,7 +171,7 @@ class TalmirStartupSequenceTest : public ::testing::Test {
   }
 
   size_t RequestsTo(const std::string& path) {
-    return ParseJson(m_double.Received("kind=http&path=" + path, 0, 0)).Count();
+    return jsontest::ParseJson(m_double.Received("kind=http&path=" + path, 0, 0)).Count();
   }
   std::string CacheFile(const std::string& relative) {
     return std::string(CTndPathResolver::GetInstance()->GetCacheRoot().c_str()) + relative;
@@ -217,7 +216,7 @@ TEST_F(TalmirStartupSequenceTest, RunsEveryStateInOrderUpToTheLobby) {
   ASSERT_FALSE(m_languageLoads.empty());
   EXPECT_EQ(m_languageLoads[0], "app:/assets/startup/language/fr_FR.txt|fr_FR");
   // The configuration request carries the five parameters.
-  const CTndVariant requests = ParseJson(m_double.Received("kind=http&path=/config", 1));
+  const CTndVariant requests = jsontest::ParseJson(m_double.Received("kind=http&path=/config", 1));
   ASSERT_EQ(requests.Count(), 1u);
   const CTndVariant& query = Member(*requests.GetVector()[0], "query");
   EXPECT_EQ(query.Count(), 5u);

@@ -10,17 +10,13 @@
 #include "foundation/json.h"
 #include "foundation/object.h"
 #include "libvint/core/event_dispatcher.h"
+#include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/deeplink_service.h"
 
 namespace {
 
-CTndVariant ParseJson(const std::string& text) {
-  CTndVariant value;
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  parser.ParseVariant(value);
-  return value;
-}
+using tndpokerlib::testing::ParseJson;
 
 // The handler over a real deep-link service whose "getdeeplink" is recorded,
 // with "app_invoke" raised on a dispatcher of the test's own.

@@ -25,7 +25,7 @@ std::string Join(const TList& values) {
 }
 
 // "state stake flags [games] name | [tickets] buy-in flops expiry shown-name".
-std::string Describe(const TCashStack& stack) {
+std::string DescribeStack(const TCashStack& stack) {
   return std::to_string(stack.state) + " " + std::to_string(stack.stake) + " " + std::to_string(stack.gameTypeFlags) +
          " [" + Join(stack.cashGameIds) + "] " + stack.gameName.c_str() + " | [" + Join(stack.ticketIds) + "] " +
          std::to_string(stack.buyInAmount) + " " + std::to_string(stack.flopsLeft) + " " +
@@ -33,7 +33,7 @@ std::string Describe(const TCashStack& stack) {
 }
 
 // "state buy-in flags name | count [tickets] shown-id expiry".
-std::string Describe(const TTourStack& stack) {
+std::string DescribeStack(const TTourStack& stack) {
   return std::to_string(stack.state) + " " + std::to_string(stack.buyInAmount) + " " +
          std::to_string(stack.gameTypeFlags) + " " + stack.name.c_str() + " | " + std::to_string(stack.ticketCount) +
          " [" + Join(stack.ticketIds) + "] " + std::to_string(stack.ticketId) + " " + std::to_string(stack.expiry);
@@ -42,7 +42,7 @@ std::string Describe(const TTourStack& stack) {
 template <class TStack>
 std::vector<std::string> DescribeAll(const std::vector<TStack>& stacks) {
   std::vector<std::string> lines;
-  for (const TStack& stack : stacks) lines.push_back(Describe(stack));
+  for (const TStack& stack : stacks) lines.push_back(DescribeStack(stack));
   return lines;
 }
 
@@ -123,7 +123,7 @@ TEST_F(TicketsStacksTest, CashStacksNeverListATicketTwice) {
   CCashGamesTicketsStacks stacks;
   for (const auto& stack : stacks.Build(CashList(kAllCash), *cashGames, formatter.get(), kNow)) {
     const std::set<uint64_t> distinct(stack.ticketIds.begin(), stack.ticketIds.end());
-    EXPECT_EQ(distinct.size(), stack.ticketIds.size()) << Describe(stack);
+    EXPECT_EQ(distinct.size(), stack.ticketIds.size()) << DescribeStack(stack);
     EXPECT_FALSE(stack.ticketIds.empty());
   }
 }
@@ -156,8 +156,8 @@ TEST_F(TicketsStacksTest, CashExpansionKeepsJoinOrderAndRefreshesFromTheTable) {
   gone.ticketIds = {9101, 99999, (uint64_t{1} << 32) + 9101};
   const auto cards = CCashGamesTicketsStacks::Expand(gone, cashTickets);
   ASSERT_EQ(cards.size(), 3u);
-  EXPECT_EQ(Describe(cards[1]), "0 40000 14 [206] Omaha PL 2/4 | [99999] 0 0 0 ");
-  EXPECT_EQ(Describe(cards[2]), "0 40000 14 [206] Omaha PL 2/4 | [4294976397] 0 0 0 ");
+  EXPECT_EQ(DescribeStack(cards[1]), "0 40000 14 [206] Omaha PL 2/4 | [99999] 0 0 0 ");
+  EXPECT_EQ(DescribeStack(cards[2]), "0 40000 14 [206] Omaha PL 2/4 | [4294976397] 0 0 0 ");
   // One ticket: nothing to expand.
   TCashStack single = built[0];
   single.ticketIds = {9101};

@@ -12,6 +12,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/stage.h"
+#include "tests/libvint/widgets/widget_test_support.h"
 
 namespace {
 
@@ -19,12 +20,7 @@ using libvint::CDisplayObject;
 using libvint::CStage;
 using libvint::CTweenAnimationLimited;
 
-CTndVariant Def(const std::string& text) {
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  CTndVariant value;
-  EXPECT_TRUE(parser.ParseVariant(value)) << text;
-  return value;
-}
+using widgettest::Def;
 
 // A card-like animation with a property of its own, id 18, applied to its
 // children like the base properties.

@@ -20,6 +20,7 @@
 #include "platform/gpu/png_writer.h"
 #include "tests/libvint/core/engine_fixture.h"
 #include "tests/libvint/display/render_fixture.h"
+#include "tests/libvint/widgets/widget_test_support.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ using libvint::CDisplayObjectsCreator;
 using libvint::CStage;
 using libvint::CTweenAnimation;
 
-// A variant from definition text: 2 is an integer, 2.0 a floating value.
-CTndVariant Def(const std::string& text) {
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  CTndVariant value;
-  EXPECT_TRUE(parser.ParseVariant(value)) << text;
-  return value;
-}
+using widgettest::Def;
 
 int32_t IntProperty(const CDisplayObject& object, const char* name) {
   CTndVariant value;

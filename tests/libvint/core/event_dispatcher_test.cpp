@@ -23,7 +23,7 @@ using libvint::IEvent;
 using libvint::IEventDispatcher;
 using TListener = std::shared_ptr<CEventListener>;
 
-constexpr auto kGuard = std::chrono::seconds(10);
+constexpr auto kDispatchGuard = std::chrono::seconds(10);
 
 class CTestDispatcher : public CEventDispatcher {
  public:
@@ -292,7 +292,7 @@ class CCrossThreadTest : public CEventDispatcherTest {
   void SetUp() override {
     m_parker = CEventListener::Create("tick", [this](IEvent*) {
       m_signals.Set(kInside);
-      m_signals.WaitAny(kRelease, kGuard);
+      m_signals.WaitAny(kRelease, kDispatchGuard);
     });
     m_dispatcher.AddEventListener(m_parker);
   }
@@ -302,7 +302,7 @@ class CCrossThreadTest : public CEventDispatcherTest {
   TLog DispatchWhile(const std::function<void()>& change) {
     m_signals.Reset(kInside | kRelease);
     std::thread other([&] {
-      if (m_signals.WaitAny(kInside, kGuard) == kInside) change();
+      if (m_signals.WaitAny(kInside, kDispatchGuard) == kInside) change();
       m_signals.Set(kRelease);
     });
     TLog log = Dispatch();

@@ -22,7 +22,7 @@ using libvint::CWindowMessageQueue;
 using libvint::IDisplayObject;
 using libvint::IWindowMessageCallback;
 
-constexpr auto kGuard = std::chrono::seconds(10);
+constexpr auto kQueueGuard = std::chrono::seconds(10);
 
 struct SDelivery {
   std::string receiver;
@@ -46,7 +46,7 @@ class CDeliveryLog {
   // The entries once `done` holds for them.
   std::vector<SDelivery> WaitUntil(const std::function<bool(const std::vector<SDelivery>&)>& done) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_grown.wait_for(lock, kGuard, [&] { return done(m_entries); });
+    m_grown.wait_for(lock, kQueueGuard, [&] { return done(m_entries); });
     return m_entries;
   }
   // The entries once there are at least `count` of them.
@@ -225,12 +225,12 @@ bool DetachReturnedDuringTheCall(
   queue.AddMessageCallback(a);
   queue.StartMessageThread();
   queue.PostMessage(nullptr, 1, CTndVariant());
-  EXPECT_EQ(signals.WaitAny(kInside, kGuard), kInside);
+  EXPECT_EQ(signals.WaitAny(kInside, kQueueGuard), kInside);
   std::thread detacher([&] {
     detach(queue, a);
     signals.Set(kDetached);
   });
-  EXPECT_EQ(signals.WaitAny(kDetached, kGuard), kDetached);
+  EXPECT_EQ(signals.WaitAny(kDetached, kQueueGuard), kDetached);
   detacher.join();
   // The call may still be in its last lines; it must not see `signals` go.
   queue.StopMessageThread();
@@ -385,12 +385,12 @@ TEST_F(CWindowMessageQueueTest, StopWinsOverWaitingMessagesAndTheNextStartDelive
   const auto a = Receiver("a", [&](uint32_t id) {
     if (id != 1) return;
     signals.Set(kInside);
-    signals.WaitAny(kRelease, kGuard);
+    signals.WaitAny(kRelease, kQueueGuard);
   });
   m_queue.AddMessageCallback(a);
   m_queue.StartMessageThread();
   Post(1);
-  ASSERT_EQ(signals.WaitAny(kInside, kGuard), kInside);
+  ASSERT_EQ(signals.WaitAny(kInside, kQueueGuard), kInside);
   Post(2);  // waiting and signalled when the stop comes
   m_queue.StopMessageThread();
   signals.Set(kRelease);

@@ -70,7 +70,7 @@ class CRefusingDriver : public libvint::CVideoDriverDirectX11 {
   bool BeginTrackedFrame() override { return false; }
 };
 
-CTndVariant MoveRecord(int32_t x, int32_t y) {
+CTndVariant MoveAt(int32_t x, int32_t y) {
   CTndVariant record;
   record.SetKey("message", 3);
   record.SetKey("x", x);
@@ -138,7 +138,7 @@ TEST_F(WindowStubRenderTest, AHiddenWindowDrainsInputAndAdvancesTheJugglerButDra
   m_window.Show(false);
   int32_t calls = 0;
   const auto call = m_window.GetJuggler()->DelayCall([&](const CTndVariant&) { ++calls; }, 10, {});
-  m_window.QueueInputMessage(MoveRecord(5, 6));
+  m_window.QueueInputMessage(MoveAt(5, 6));
   FrameAfterMs(16);
   FrameAfterMs(16);
   EXPECT_EQ(calls, 1);
@@ -151,7 +151,7 @@ TEST_F(WindowStubRenderTest, FramesAreSkippedWholeUntil51msAfterTheLatestPause) 
   m_window.PauseRendering();
   FrameAfterMs(40);
   m_window.PauseRendering();
-  m_window.QueueInputMessage(MoveRecord(1, 2));
+  m_window.QueueInputMessage(MoveAt(1, 2));
   FrameAfterMs(50);
   EXPECT_THAT(*m_log, IsEmpty());
   EXPECT_THAT(m_window.m_moves, IsEmpty());
@@ -215,7 +215,7 @@ TEST(WindowStubRenderDriverTest, AFrameTheDriverCannotBeginIsNeitherAnnouncedNor
   int32_t events = 0;
   const auto listener = CEventListener::Create("eventRenderFrameStarts", [&](IEvent*) { ++events; });
   window.AddEventListener(listener);
-  window.QueueInputMessage(MoveRecord(3, 4));
+  window.QueueInputMessage(MoveAt(3, 4));
   clock.AdvanceMs(20);
   window.RenderFrame();
   EXPECT_EQ(events, 0);

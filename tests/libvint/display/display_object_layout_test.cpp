@@ -5,13 +5,14 @@
 
 #include "libvint/display/display_object.h"
 #include "libvint/display/measure_spec.h"
+#include "tests/libvint/display/measure_specs.h"
 
 namespace {
 
 using libvint::CDisplayObject;
 using libvint::MeasureSpec;
 
-int32_t Spec(int32_t size, int32_t mode) { return MeasureSpec::MakeMeasureSpec(size, mode); }
+using display_test::Spec;
 
 // Counts its measure and layout steps.
 class CStepProbe : public CDisplayObject {

@@ -7,18 +7,14 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/layout_params.h"
+#include "tests/libvint/display/definition_text.h"
 
 namespace {
 
 using libvint::CDisplayObject;
 using libvint::CLayoutParams;
 
-CTndVariant Definition(const char* text) {
-  CTndVariant record;
-  tnddefparser::CTndDefinitionParser2 parser(text, static_cast<int>(std::strlen(text)));
-  parser.ParseVariant(record);
-  return record;
-}
+using display_test::Definition;
 
 CTndVariant Float(float value) {
   CTndVariant variant;

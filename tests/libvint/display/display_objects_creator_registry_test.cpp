@@ -13,6 +13,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/frame_layout.h"
 #include "libvint/display/stage.h"
+#include "tests/libvint/display/definition_text.h"
 
 namespace {
 
@@ -20,12 +21,7 @@ using libvint::CDisplayObject;
 using libvint::CDisplayObjectsCreator;
 using testing::HasSubstr;
 
-CTndVariant Definition(const std::string& text) {
-  CTndVariant record;
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  parser.ParseVariant(record);
-  return record;
-}
+using display_test::Definition;
 
 class CLogSink : public libvint::ILibVintaroExternalLog {
  public:

@@ -10,6 +10,7 @@
 
 #include "foundation/defparser/definition_parser2.h"
 #include "libvint/display/display_object.h"
+#include "tests/libvint/display/definition_text.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ using libvint::CDisplayObject;
 using libvint::CDisplayObjectsCreator;
 using libvint::IDisplayObject;
 
-CTndVariant Definition(const char* text) {
-  CTndVariant record;
-  tnddefparser::CTndDefinitionParser2 parser(text, static_cast<int>(std::strlen(text)));
-  parser.ParseVariant(record);
-  return record;
-}
+using display_test::Definition;
 
 // The names of the tree's objects in depth-first order, children in brackets.
 std::string Shape(const IDisplayObject& object) {

@@ -34,16 +34,6 @@ class CFirstScreenTest : public CAssetSetTest {
 };
 
 // How many pixels of the rectangle (right and bottom exclusive) are `colour`.
-int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
-  int32_t count = 0;
-  for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y) {
-    for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x) {
-      count += PixelAt(image, x, y) == colour ? 1 : 0;
-    }
-  }
-  return count;
-}
-
 TEST_F(CFirstScreenTest, RendersItsImagesAndTextsAndWritesThemToAPicture) {
   const platform::gpu::SRgbaImage frame = Frame();
   // The build folder, beside bin/, so that anyone can look at it.

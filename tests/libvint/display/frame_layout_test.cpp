@@ -8,6 +8,7 @@
 #include "libvint/display/layout_params.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
+#include "tests/libvint/display/measure_specs.h"
 
 namespace {
 
@@ -16,10 +17,9 @@ using libvint::CFrameLayout;
 using libvint::CLayoutParams;
 using libvint::MeasureSpec;
 
-constexpr int32_t kExactly = MeasureSpec::EXACTLY;
-constexpr int32_t kAtMost = MeasureSpec::AT_MOST;
-
-int32_t Spec(int32_t size, int32_t mode) { return MeasureSpec::MakeMeasureSpec(size, mode); }
+using display_test::kAtMost;
+using display_test::kExactly;
+using display_test::Spec;
 
 // A display object that counts its measure steps and remembers the last specs.
 class CMeasureProbe : public CDisplayObject {

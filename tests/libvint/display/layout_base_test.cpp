@@ -9,6 +9,7 @@
 #include "libvint/display/layout_params.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/stage.h"
+#include "tests/libvint/display/measure_specs.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ using libvint::CLayoutParams;
 using libvint::MeasureSpec;
 using libvint::SSize;
 
-constexpr int32_t kExactly = MeasureSpec::EXACTLY;
-constexpr int32_t kAtMost = MeasureSpec::AT_MOST;
-constexpr int32_t kUnspecified = MeasureSpec::UNSPECIFIED;
+using display_test::kAtMost;
+using display_test::kExactly;
+using display_test::Spec;
 
-int32_t Spec(int32_t size, int32_t mode) { return MeasureSpec::MakeMeasureSpec(size, mode); }
+constexpr int32_t kUnspecified = MeasureSpec::UNSPECIFIED;
 
 TEST(MeasureSpecTest, ModeAndSizeLiveInTheirOwnBits) {
   EXPECT_EQ(Spec(300, kAtMost), static_cast<int32_t>(0x8000012Cu));

@@ -13,7 +13,7 @@
 namespace libvint {
 namespace {
 
-const SPixel (&kStripes)[4] = turned_stripes::kStripes;
+const SPixel (&kStripeColours)[4] = turned_stripes::kStripes;
 
 // A 64 x 64 scene with a 90 degree field of view: its camera stands 32
 // pixels in front of the plane z = 0.
@@ -67,7 +67,7 @@ TEST_F(PerspectiveImageTest, FacingTheCameraAtDepthZeroItCoversItsOwnRectangle) 
   m_scene->AddChild(image);
   const platform::gpu::SRgbaImage frame = Frame();
   for (int32_t stripe = 0; stripe < 4; ++stripe) {
-    EXPECT_TRUE(AreaIs(frame, 16 + stripe * 8, 24, 24 + stripe * 8, 40, kStripes[stripe]));
+    EXPECT_TRUE(AreaIs(frame, 16 + stripe * 8, 24, 24 + stripe * 8, 40, kStripeColours[stripe]));
   }
   EXPECT_TRUE(AreaIs(frame, 0, 0, 64, 24, kBlack));
   EXPECT_TRUE(AreaIs(frame, 0, 40, 64, 64, kBlack));
@@ -103,7 +103,7 @@ TEST_F(PerspectiveImageTest, ItTakesPartInTheScenesDepthTest) {
   m_scene->AddChild(behind);
   const platform::gpu::SRgbaImage frame = Frame();
   for (int32_t stripe = 0; stripe < 4; ++stripe) {
-    EXPECT_TRUE(AreaIs(frame, 16 + stripe * 8, 24, 24 + stripe * 8, 40, kStripes[stripe]));
+    EXPECT_TRUE(AreaIs(frame, 16 + stripe * 8, 24, 24 + stripe * 8, 40, kStripeColours[stripe]));
   }
   EXPECT_EQ(PixelAt(frame, 32, 20), (SPixel{255, 0, 255, 255}));
 }
@@ -116,7 +116,7 @@ TEST_F(PerspectiveImageTest, OnAPlainStageItDrawsAsAnImageDoes) {
   m_stage->AddChild(image);
   const platform::gpu::SRgbaImage frame = Frame();
   for (int32_t stripe = 0; stripe < 4; ++stripe) {
-    EXPECT_TRUE(AreaIs(frame, 8 + stripe * 8, 4, 16 + stripe * 8, 20, kStripes[stripe]));
+    EXPECT_TRUE(AreaIs(frame, 8 + stripe * 8, 4, 16 + stripe * 8, 20, kStripeColours[stripe]));
   }
   EXPECT_EQ(CountOf(frame, kBlack), kSide * kSide - 32 * 16);
 }

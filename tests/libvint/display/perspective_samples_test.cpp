@@ -7,8 +7,8 @@
 namespace libvint {
 namespace {
 
-constexpr int32_t kWidth = 320;
-constexpr int32_t kHeight = 180;
+constexpr int32_t kSampleWidth = 320;
+constexpr int32_t kSampleHeight = 180;
 
 const SPixel kSceneBackground{16, 64, 32, 255};
 const SPixel kStageBackground{32, 32, 48, 255};
@@ -18,7 +18,7 @@ class CDisplaySamplesTest : public CAssetSetTest {
  protected:
   void SetUp() override {
     CAssetSetTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(LoadScreen("display/samples.rdf", kWidth, kHeight));
+    ASSERT_NO_FATAL_FAILURE(LoadScreen("display/samples.rdf", kSampleWidth, kSampleHeight));
     ASSERT_NE(m_assets->GetTexture("display_samples/stripes"), nullptr);
   }
 };

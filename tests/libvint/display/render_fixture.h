@@ -10,6 +10,7 @@
 #include "libvint/render/texture.h"
 #include "libvint/render/video_driver_directx11.h"
 #include "tests/libvint/render/driver_test_support.h"
+#include "tests/libvint/render/pure_colours.h"
 
 // A stage drawn by the software renderer: a window of the given pixel size,
 // its driver and render support, and a stage whose own size may differ (its
@@ -49,13 +50,6 @@ class CStageRenderTest : public CDriverTest {
   std::unique_ptr<libvint::CRenderSupport> m_support;
   std::shared_ptr<libvint::CStage> m_stage;
 };
-
-// Opaque colours the drawing tests paint with and read back.
-inline constexpr SPixel kBlack{0, 0, 0, 255};
-inline constexpr SPixel kRed{255, 0, 0, 255};
-inline constexpr SPixel kGreen{0, 255, 0, 255};
-inline constexpr SPixel kBlue{0, 0, 255, 255};
-inline constexpr SPixel kWhite{255, 255, 255, 255};
 
 // A quad of one colour at (x, y) in its parent.
 inline std::shared_ptr<libvint::CQuad> ColouredQuad(int32_t x, int32_t y, int32_t width, int32_t height,

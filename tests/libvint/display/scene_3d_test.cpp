@@ -14,7 +14,7 @@ namespace {
 
 using platform::gpu::SFloat4;
 
-std::shared_ptr<CQuad> ColouredQuad(int32_t x, int32_t y, int32_t z, int32_t side, uint32_t argb) {
+std::shared_ptr<CQuad> DepthQuad(int32_t x, int32_t y, int32_t z, int32_t side, uint32_t argb) {
   std::shared_ptr<CQuad> quad = CQuad::Create();
   quad->SetPosition3D(x, y, z);
   quad->SetSize(side, side);
@@ -90,9 +90,9 @@ TEST(Scene3DCameraTest, TheCameraMapsDepthZeroOntoTheSceneAndTheDepthRangeOntoZe
 }
 
 TEST_F(Scene3DTest, AChildAtDepthZeroLiesWhereItWouldIn2DAndAFartherOneShrinksToTheCentre) {
-  m_scene->AddChild(ColouredQuad(4, 4, 0, 8, 0xFFFF0000));
+  m_scene->AddChild(DepthQuad(4, 4, 0, 8, 0xFFFF0000));
   // As large as the scene but one camera distance away: half size, centred.
-  m_scene->AddChild(ColouredQuad(0, 0, 32, 64, 0xFF00FF00));
+  m_scene->AddChild(DepthQuad(0, 0, 32, 64, 0xFF00FF00));
   const platform::gpu::SRgbaImage frame = Frame();
   EXPECT_TRUE(AreaIs(frame, 4, 4, 12, 12, kRed));
   const SPinhole camera{64, 64, 90};
@@ -106,8 +106,8 @@ TEST_F(Scene3DTest, AChildAtDepthZeroLiesWhereItWouldIn2DAndAFartherOneShrinksTo
 TEST_F(Scene3DTest, ANearerChildHidesAFartherOneWhateverTheirOrder) {
   for (const bool nearFirst : {true, false}) {
     m_scene->RemoveChildren();
-    std::shared_ptr<CQuad> nearQuad = ColouredQuad(16, 16, 0, 32, 0xFF00FF00);
-    std::shared_ptr<CQuad> farQuad = ColouredQuad(0, 0, 16, 64, 0xFFFF0000);
+    std::shared_ptr<CQuad> nearQuad = DepthQuad(16, 16, 0, 32, 0xFF00FF00);
+    std::shared_ptr<CQuad> farQuad = DepthQuad(0, 0, 16, 64, 0xFFFF0000);
     m_scene->AddChild(nearFirst ? nearQuad : farQuad);
     m_scene->AddChild(nearFirst ? farQuad : nearQuad);
     const platform::gpu::SRgbaImage frame = Frame();
@@ -126,9 +126,9 @@ TEST_F(Scene3DTest, ItDrawsInsideItsRectangleAndLeavesTheRenderStateAsItFoundIt)
   // drawn after it knows nothing of the camera or of depth.
   m_scene->SetPosition(32, 0);
   m_scene->SetSize(32, 64);
-  m_scene->AddChild(ColouredQuad(-16, 8, 0, 32, 0xFFFF0000));
-  m_scene->AddChild(ColouredQuad(8, 40, -8, 8, 0xFF0000FF));
-  std::shared_ptr<CQuad> after = ColouredQuad(0, 48, 0, 16, 0xFF00FF00);
+  m_scene->AddChild(DepthQuad(-16, 8, 0, 32, 0xFFFF0000));
+  m_scene->AddChild(DepthQuad(8, 40, -8, 8, 0xFF0000FF));
+  std::shared_ptr<CQuad> after = DepthQuad(0, 48, 0, 16, 0xFF00FF00);
   m_stage->AddChild(after);
   const platform::gpu::SRgbaImage frame = Frame();
   EXPECT_TRUE(AreaIs(frame, 0, 8, 32, 40, kBlack));
@@ -173,7 +173,7 @@ TEST_F(Scene3DTest, ItPlacesTheChildrenOfItsDefinitionAndDrawsItsBackgroundFlat)
   ASSERT_NE(made, nullptr);
   made->SetFieldOfView(90.0f);
   // A child made by code keeps the place code gives it.
-  std::shared_ptr<CQuad> placed = ColouredQuad(2, 3, 0, 4, 0xFF00FF00);
+  std::shared_ptr<CQuad> placed = DepthQuad(2, 3, 0, 4, 0xFF00FF00);
   made->AddChild(placed);
   m_stage->AddChild(scene);
   m_stage->RequestLayout();
@@ -199,7 +199,7 @@ TEST_F(Scene3DTest, ItPlacesTheChildrenOfItsDefinitionAndDrawsItsBackgroundFlat)
 
 TEST_F(Scene3DTest, ASceneWithoutSizeDrawsNothing) {
   m_scene->SetSize(0, 64);
-  m_scene->AddChild(ColouredQuad(0, 0, 0, 32, 0xFFFF0000));
+  m_scene->AddChild(DepthQuad(0, 0, 0, 32, 0xFFFF0000));
   EXPECT_EQ(CountOf(Frame(), kBlack), 64 * 64);
 }
 

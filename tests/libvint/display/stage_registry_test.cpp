@@ -23,7 +23,7 @@ using libvint::SSize;
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
-std::shared_ptr<CDisplayObject> Named(const char* name) {
+std::shared_ptr<CDisplayObject> ObjectNamed(const char* name) {
   auto object = std::make_shared<CDisplayObject>();
   object->SetName(name);
   return object;
@@ -38,8 +38,8 @@ class CStageRegistryTest : public testing::Test {
 };
 
 TEST_F(CStageRegistryTest, NamesFollowObjectsOntoAndOffStages) {
-  auto panel = Named("panel");
-  auto button = Named("button");
+  auto panel = ObjectNamed("panel");
+  auto button = ObjectNamed("button");
   panel->AddChild(button);
   EXPECT_EQ(m_stage->FindObjectByName("button"), nullptr);
   m_stage->AddChild(panel);
@@ -55,7 +55,7 @@ TEST_F(CStageRegistryTest, NamesFollowObjectsOntoAndOffStages) {
 }
 
 TEST_F(CStageRegistryTest, RenamingOnAStageMovesTheRegistration) {
-  auto object = Named("old");
+  auto object = ObjectNamed("old");
   m_stage->AddChild(object);
   object->SetName("new");
   EXPECT_EQ(m_stage->FindObjectByName("old"), nullptr);
@@ -66,8 +66,8 @@ TEST_F(CStageRegistryTest, RenamingOnAStageMovesTheRegistration) {
 }
 
 TEST_F(CStageRegistryTest, TheFirstRegisteredOfEqualNamesIsFoundAndTheNextOnceItLeaves) {
-  auto first = Named("item");
-  auto second = Named("item");
+  auto first = ObjectNamed("item");
+  auto second = ObjectNamed("item");
   m_stage->AddChild(first);
   m_stage->AddChild(second);
   EXPECT_EQ(m_stage->FindObjectByName("item"), Face(first));
@@ -76,10 +76,10 @@ TEST_F(CStageRegistryTest, TheFirstRegisteredOfEqualNamesIsFoundAndTheNextOnceIt
 }
 
 TEST_F(CStageRegistryTest, LookupUnderARootSearchesStrictlyBelowIt) {
-  auto left = Named("left");
-  auto right = Named("right");
-  auto leftLabel = Named("label");
-  auto rightLabel = Named("label");
+  auto left = ObjectNamed("left");
+  auto right = ObjectNamed("right");
+  auto leftLabel = ObjectNamed("label");
+  auto rightLabel = ObjectNamed("label");
   left->AddChild(leftLabel);
   right->AddChild(rightLabel);
   m_stage->AddChild(left);
@@ -91,7 +91,7 @@ TEST_F(CStageRegistryTest, LookupUnderARootSearchesStrictlyBelowIt) {
 }
 
 TEST_F(CStageRegistryTest, PatternSearchMatchesWholeNames) {
-  for (const char* name : {"seat1", "seat12", "myseat1", "seat"}) m_stage->AddChild(Named(name));
+  for (const char* name : {"seat1", "seat12", "myseat1", "seat"}) m_stage->AddChild(ObjectNamed(name));
   std::vector<IDisplayObject*> found;
   EXPECT_TRUE(m_stage->FindObjectsByPattern("seat[0-9]+", found));
   std::vector<std::string> names;

@@ -18,15 +18,15 @@ namespace {
 
 // A 64 x 64 window; in the scene a 90 degree field of view puts the camera
 // 32 pixels in front of the plane z = 0.
-constexpr int32_t kSide = 64;
-constexpr double kCameraDistance = 32.0;
+constexpr int32_t kWindowSide = 64;
+constexpr double kWindowCameraDistance = 32.0;
 constexpr char kFullBlocks[] = "\u2588\u2588\u2588\u2588";
 
 class CPerspectiveTextFieldTest : public CTextFieldTest {
  protected:
   CPerspectiveTextFieldTest() {
-    m_windowWidth = kSide;
-    m_windowHeight = kSide;
+    m_windowWidth = kWindowSide;
+    m_windowHeight = kWindowSide;
   }
 
   std::shared_ptr<CPerspectiveTextField> PerspectiveField(const char* text) {
@@ -46,7 +46,7 @@ double LocalXAt(double screenX, double degrees) {
   const double c = std::cos(degrees * std::numbers::pi / 180.0);
   const double s = std::sin(degrees * std::numbers::pi / 180.0);
   const double offset = screenX - 32.0;
-  return offset * kCameraDistance / (c * kCameraDistance + offset * s);
+  return offset * kWindowCameraDistance / (c * kWindowCameraDistance + offset * s);
 }
 
 TEST_F(CPerspectiveTextFieldTest, TheDefinitionTypeMakesAPerspectiveTextField) {
@@ -78,8 +78,8 @@ TEST_F(CPerspectiveTextFieldTest, OnAPlainStageItDrawsAsATextFieldDoes) {
   m_stage->AddChild(field);
   const platform::gpu::SRgbaImage actual = Frame();
   int32_t lit = 0;
-  for (int32_t y = 0; y < kSide; ++y) {
-    for (int32_t x = 0; x < kSide; ++x) {
+  for (int32_t y = 0; y < kWindowSide; ++y) {
+    for (int32_t x = 0; x < kWindowSide; ++x) {
       const SPixel a = PixelAt(actual, x, y);
       const SPixel e = PixelAt(expected, x, y);
       ASSERT_LE(std::abs(a.r - e.r) + std::abs(a.g - e.g) + std::abs(a.b - e.b), 3)
@@ -92,7 +92,7 @@ TEST_F(CPerspectiveTextFieldTest, OnAPlainStageItDrawsAsATextFieldDoes) {
 
 TEST_F(CPerspectiveTextFieldTest, TurnedInASceneTheTextIsForeshortened) {
   auto scene = std::make_shared<C3DSceneDisplayObject>();
-  scene->SetSize(kSide, kSide);
+  scene->SetSize(kWindowSide, kWindowSide);
   scene->SetFieldOfView(90.0f);
   m_stage->AddChild(scene);
   auto field = PerspectiveField(kFullBlocks);
@@ -125,7 +125,7 @@ TEST_F(CPerspectiveTextFieldTest, TurnedInASceneTheTextIsForeshortened) {
     return false;
   };
   int32_t lit = 0;
-  for (int32_t x = 0; x < kSide; ++x) {
+  for (int32_t x = 0; x < kWindowSide; ++x) {
     const double local = LocalXAt(x + 0.5, degrees);
     const SPixel pixel = PixelAt(frame, x, 32);
     if (within(local, 2.0)) {

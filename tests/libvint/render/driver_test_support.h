@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "libvint/core/rect.h"
 #include "libvint/render/builtin_gpu_programs.h"
 #include "libvint/render/gpu_buffer_object.h"
 #include "libvint/render/gpu_program.h"
@@ -16,6 +18,7 @@
 #include "libvint/render/video_driver_directx11.h"
 #include "platform/gpu/builtin_program_io.h"
 #include "platform/gpu/cpu_program_tag.h"
+#include "platform/gpu/matrix.h"
 #include "tests/libvint/render/fake_video_window.h"
 
 // One RGBA pixel of a read-back image, printed as numbers.
@@ -32,10 +35,27 @@ inline void PrintTo(const SPixel& pixel, std::ostream* out) {
   *out << "(" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ", " << int{pixel.a} << ")";
 }
 
+// A model matrix that moves by (x, y).
+inline platform::gpu::SMatrix4 Translation(float x, float y) {
+  platform::gpu::SMatrix4 matrix = platform::gpu::SMatrix4::Identity();
+  matrix.registers[3] = {x, y, 0.0f, 1.0f};
+  return matrix;
+}
+
 // Pixel (x, y) of an RGBA image.
 inline SPixel PixelAt(const platform::gpu::SRgbaImage& image, int32_t x, int32_t y) {
   const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + x) * 4;
   return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
+}
+
+// How many pixels of the image inside the area, clipped to the image, are
+// exactly the colour.
+inline int32_t CountIn(const platform::gpu::SRgbaImage& image, const libvint::SRect& area, const SPixel& colour) {
+  int32_t count = 0;
+  for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y)
+    for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x)
+      count += PixelAt(image, x, y) == colour ? 1 : 0;
+  return count;
 }
 
 // Gives both stages of the definition the bytecode that names the CPU program.

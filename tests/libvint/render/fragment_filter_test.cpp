@@ -24,12 +24,6 @@ namespace {
 
 using platform::gpu::SMatrix4;
 
-SMatrix4 Translation(float x, float y) {
-  SMatrix4 matrix = SMatrix4::Identity();
-  matrix.registers[3] = {x, y, 0.0f, 1.0f};
-  return matrix;
-}
-
 // Filters drawn on a 24 x 16 window whose projection maps one unit to one
 // pixel; the filtered object is an opaque white rectangle at (8, 4).
 class FragmentFilterTest : public CDriverTest {

@@ -9,17 +9,13 @@
 #include "libvint/render/texture.h"
 #include "libvint/render/video_driver_directx11.h"
 #include "tests/libvint/render/driver_test_support.h"
+#include "tests/libvint/render/pure_colours.h"
 #include "tests/libvint/render/turned_stripes.h"
 
 namespace libvint {
 namespace {
 
 using platform::gpu::SMatrix4;
-
-const SPixel kBlack{0, 0, 0, 255};
-const SPixel kRed{255, 0, 0, 255};
-const SPixel kGreen{0, 255, 0, 255};
-const SPixel kBlue{0, 0, 255, 255};
 
 constexpr int32_t kWidth = 64;
 constexpr int32_t kHeight = 16;

@@ -12,23 +12,13 @@
 #include "libvint/render/texture.h"
 #include "libvint/render/video_driver_directx11.h"
 #include "tests/libvint/render/driver_test_support.h"
+#include "tests/libvint/render/pure_colours.h"
 
 namespace libvint {
 namespace {
 
 using platform::gpu::SMatrix4;
 using platform::gpu::SRect;
-
-const SPixel kBlack{0, 0, 0, 255};
-const SPixel kRed{255, 0, 0, 255};
-const SPixel kGreen{0, 255, 0, 255};
-const SPixel kBlue{0, 0, 255, 255};
-
-SMatrix4 Translation(float x, float y) {
-  SMatrix4 matrix = SMatrix4::Identity();
-  matrix.registers[3] = {x, y, 0.0f, 1.0f};
-  return matrix;
-}
 
 SMatrix4 Scale(float x, float y) {
   SMatrix4 matrix = SMatrix4::Identity();

@@ -8,6 +8,7 @@
 #include "libvint/render/texture.h"
 #include "platform/gpu/cpu_program_table.h"
 #include "tests/libvint/render/driver_test_support.h"
+#include "tests/libvint/render/pure_colours.h"
 
 namespace libvint {
 namespace {
@@ -16,9 +17,6 @@ using platform::gpu::SColourVertex;
 using platform::gpu::SFloat4;
 using platform::gpu::SRgbaImage;
 
-constexpr SPixel kBlack = {0, 0, 0, 255};
-constexpr SPixel kRed = {255, 0, 0, 255};
-constexpr SPixel kBlue = {0, 0, 255, 255};
 const SFloat4 kRedColour{1.0f, 0.0f, 0.0f, 1.0f};
 const SFloat4 kBlueColour{0.0f, 0.0f, 1.0f, 1.0f};
 

@@ -16,7 +16,6 @@ namespace {
 
 using buttontest::Def;
 using buttontest::Exactly;
-using buttontest::Pointer;
 using libvint::CButton;
 
 constexpr uint32_t kClick = 514;
@@ -49,8 +48,8 @@ TEST_F(CButtonStateTest, EachLookShowsItsTextureByPriority) {
   for (const SCase& c : cases) {
     auto button = Make(kAllLooks);
     button->SetSelected(c.selected);
-    if (c.hovered) button->OnMouseEnter(Pointer(110, 110));
-    if (c.pressed) button->OnTouchBegin(Pointer(110, 110));
+    if (c.hovered) button->OnMouseEnter(buttontest::Pointer(110, 110));
+    if (c.pressed) button->OnTouchBegin(buttontest::Pointer(110, 110));
     button->SetEnabled(c.enabled);
     EXPECT_EQ(Shown(*button), Texture(c.texture))
         << c.texture << " enabled " << c.enabled << " selected " << c.selected << " hovered " << c.hovered;
@@ -62,11 +61,11 @@ TEST_F(CButtonStateTest, EachLookShowsItsTextureByPriority) {
 
 TEST_F(CButtonStateTest, MissingTexturesFallBackToThePlainOrSelectedOne) {
   auto button = Make("{type: button, texture: \"button/normal\", texture_selected: \"button/selected\"}");
-  button->OnMouseEnter(Pointer(110, 110));
+  button->OnMouseEnter(buttontest::Pointer(110, 110));
   EXPECT_EQ(Shown(*button), Texture("button/normal"));
-  button->OnTouchBegin(Pointer(110, 110));
+  button->OnTouchBegin(buttontest::Pointer(110, 110));
   EXPECT_EQ(Shown(*button), Texture("button/normal"));
-  button->OnTouchCancel(Pointer(110, 110));
+  button->OnTouchCancel(buttontest::Pointer(110, 110));
   button->SetSelected(true);
   EXPECT_EQ(Shown(*button), Texture("button/selected"));
   button->SetEnabled(false);
@@ -85,15 +84,15 @@ TEST_F(CButtonStateTest, APressShrinksTheContainerAboutItsCentreAndAReleaseInsid
   Listen(*button);
   ASSERT_EQ(button->GetImagePart()->GetWidth(), 40);
   ASSERT_EQ(button->GetImagePart()->GetHeight(), 20);
-  EXPECT_TRUE(button->OnTouchBegin(Pointer(120, 110)));
+  EXPECT_TRUE(button->OnTouchBegin(buttontest::Pointer(120, 110)));
   const auto& container = *button->GetContainer();
   EXPECT_FLOAT_EQ(container.GetScaleX(), 0.9f);
   EXPECT_FLOAT_EQ(container.GetScaleY(), 0.9f);
   // floor(0.05 x 40 + 0.5) and floor(0.05 x 20 + 0.5).
   EXPECT_EQ(container.GetX(), 2);
   EXPECT_EQ(container.GetY(), 1);
-  EXPECT_FALSE(button->OnTouchBegin(Pointer(120, 110))) << "one press at a time";
-  button->OnTouchEnd(Pointer(120, 110));
+  EXPECT_FALSE(button->OnTouchBegin(buttontest::Pointer(120, 110))) << "one press at a time";
+  button->OnTouchEnd(buttontest::Pointer(120, 110));
   EXPECT_FLOAT_EQ(container.GetScaleX(), 1.0f);
   EXPECT_EQ(container.GetX(), 0);
   EXPECT_EQ(container.GetY(), 0);
@@ -119,9 +118,9 @@ TEST_F(CButtonStateTest, AReleaseCountsWithinTwentyFivePixelsOfTheEdges) {
   Listen(*button);
   for (const SCase& c : cases) {
     m_events.clear();
-    button->OnTouchBegin(Pointer(120, 110));
+    button->OnTouchBegin(buttontest::Pointer(120, 110));
     Mix(300);
-    button->OnTouchEnd(Pointer(c.x, c.y));
+    button->OnTouchEnd(buttontest::Pointer(c.x, c.y));
     const std::vector<uint32_t> ids = PostedIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), kClick), c.click ? 1 : 0) << c.x << ", " << c.y;
     EXPECT_EQ(m_events.back() == "button_touch_ended", c.click) << c.x << ", " << c.y;
@@ -135,14 +134,14 @@ TEST_F(CButtonStateTest, ReleasePointsAreMappedFromTheWindowThroughTheViewport) 
   // The stage is shown at half size: window (83, 60) is stage (166, 120).
   m_stage->SetViewportRect({0, 0, 400, 300});
   auto button = Make("{type: button, texture: \"button/normal\"}");
-  button->OnTouchBegin(Pointer(120, 110));
-  EXPECT_FALSE(button->OnTouchEnd(Pointer(83, 60)));
-  button->OnTouchBegin(Pointer(120, 110));
-  EXPECT_TRUE(button->OnTouchEnd(Pointer(82, 60)));
+  button->OnTouchBegin(buttontest::Pointer(120, 110));
+  EXPECT_FALSE(button->OnTouchEnd(buttontest::Pointer(83, 60)));
+  button->OnTouchBegin(buttontest::Pointer(120, 110));
+  EXPECT_TRUE(button->OnTouchEnd(buttontest::Pointer(82, 60)));
   // No viewport maps nothing onto the stage: no release counts.
   m_stage->SetViewportRect({0, 0, 0, 0});
-  button->OnTouchBegin(Pointer(120, 110));
-  EXPECT_FALSE(button->OnTouchEnd(Pointer(60, 55)));
+  button->OnTouchBegin(buttontest::Pointer(120, 110));
+  EXPECT_FALSE(button->OnTouchEnd(buttontest::Pointer(60, 55)));
   const std::vector<uint32_t> ids = PostedIds();
   EXPECT_EQ(std::count(ids.begin(), ids.end(), kClick), 1);
 }
@@ -150,20 +149,20 @@ TEST_F(CButtonStateTest, ReleasePointsAreMappedFromTheWindowThroughTheViewport) 
 TEST_F(CButtonStateTest, MovingOutOfTheTouchAreaLiftsThePressAndMovingBackRestoresIt) {
   auto button = Make("{type: button, texture: \"button/normal\", texture_down: \"button/down\"}");
   Listen(*button);
-  button->OnTouchBegin(Pointer(120, 110));
-  button->OnTouchMove(Pointer(200, 110));
+  button->OnTouchBegin(buttontest::Pointer(120, 110));
+  button->OnTouchMove(buttontest::Pointer(200, 110));
   EXPECT_FALSE(button->IsDown());
   EXPECT_FALSE(button->IsHovered());
   EXPECT_EQ(Shown(*button), Texture("button/normal"));
-  button->OnTouchMove(Pointer(150, 110));
+  button->OnTouchMove(buttontest::Pointer(150, 110));
   EXPECT_TRUE(button->IsDown());
   EXPECT_TRUE(button->IsHovered());
   EXPECT_EQ(Shown(*button), Texture("button/down"));
   EXPECT_EQ(std::count(m_events.begin(), m_events.end(), "button_touch_moved"), 2);
   // Leaving the button cancels the press even within the touch area.
-  button->OnMouseLeave(Pointer(150, 110));
+  button->OnMouseLeave(buttontest::Pointer(150, 110));
   EXPECT_FALSE(button->IsTracking());
-  EXPECT_FALSE(button->OnTouchEnd(Pointer(120, 110)));
+  EXPECT_FALSE(button->OnTouchEnd(buttontest::Pointer(120, 110)));
 }
 
 TEST_F(CButtonStateTest, ADisabledButtonFadesTintsAndTakesNoTouch) {
@@ -173,8 +172,8 @@ TEST_F(CButtonStateTest, ADisabledButtonFadesTintsAndTakesNoTouch) {
   EXPECT_EQ(Shown(*button), Texture("button/normal"));
   EXPECT_FLOAT_EQ(button->GetContainer()->GetAlpha(), 0.5f);
   EXPECT_EQ(button->GetImagePart()->GetColor(), 0xFF404040u);
-  EXPECT_FALSE(button->OnTouchBegin(Pointer(120, 110)));
-  EXPECT_FALSE(button->OnMouseEnter(Pointer(120, 110)));
+  EXPECT_FALSE(button->OnTouchBegin(buttontest::Pointer(120, 110)));
+  EXPECT_FALSE(button->OnMouseEnter(buttontest::Pointer(120, 110)));
   EXPECT_FALSE(button->IsTracking());
   EXPECT_EQ(button->GetCursor(), 1);
   button->SetEnabled(true);
@@ -190,7 +189,7 @@ TEST_F(CButtonStateTest, SelectedAndHoveredWithoutItsTextureKeepsTheSelectedOneS
   button->Measure(buttontest::Unspecified(), buttontest::Unspecified());
   button->Layout(100, 100, 100 + button->GetMeasuredWidth(), 100 + button->GetMeasuredHeight());
   ASSERT_EQ(button->GetImagePart()->GetWidth(), 48);
-  button->OnMouseEnter(Pointer(110, 110));
+  button->OnMouseEnter(buttontest::Pointer(110, 110));
   EXPECT_EQ(Shown(*button), Texture("button/selected"));
   EXPECT_EQ(button->GetImagePart()->GetColor(), 0xFF00FF00u);
   EXPECT_FLOAT_EQ(button->GetContainer()->GetScaleX(), 1.1f);
@@ -222,15 +221,15 @@ TEST_F(CButtonStateTest, StateTintsFollowTheirKeys) {
   for (const SCase& c : cases) {
     auto button = Make(std::string("{type: button, texture: \"button/normal\", ") + c.keys + "}");
     button->SetSelected(c.selected);
-    if (c.hovered) button->OnMouseEnter(Pointer(110, 110));
-    if (c.pressed) button->OnTouchBegin(Pointer(110, 110));
+    if (c.hovered) button->OnMouseEnter(buttontest::Pointer(110, 110));
+    if (c.pressed) button->OnTouchBegin(buttontest::Pointer(110, 110));
     EXPECT_EQ(button->GetImagePart()->GetColor(), c.tint)
         << c.keys << " selected " << c.selected << " hovered " << c.hovered << " pressed " << c.pressed;
   }
   auto code = CButton::Create();
   code->SetSelected(true);
   code->SetDownColor(libvint::SRgbColor{0x123456});
-  code->OnTouchBegin(Pointer(0, 0));
+  code->OnTouchBegin(buttontest::Pointer(0, 0));
   EXPECT_EQ(code->GetImagePart()->GetColor(), 0u) << "a button made in code has no selected-down tint";
 }
 
@@ -253,7 +252,7 @@ TEST_F(CButtonStateTest, TheTextColourRule) {
   for (const SCase& c : cases) {
     const std::string keys = *c.keys ? std::string(", ") + c.keys : "";
     auto button = Make("{type: button, texture: \"button/normal\", text: OK" + keys + "}");
-    if (c.hovered) button->OnMouseEnter(Pointer(110, 110));
+    if (c.hovered) button->OnMouseEnter(buttontest::Pointer(110, 110));
     button->SetEnabled(c.enabled);
     EXPECT_EQ(button->GetTextPart()->GetColor(), c.color) << c.keys << " enabled " << c.enabled;
   }
@@ -302,10 +301,10 @@ TEST_F(CButtonStateTest, ThePressAndReleaseSoundsPlayThroughTheEnginesSounds) {
   EXPECT_EQ(button->GetDownSoundId(), "press");
   EXPECT_EQ(button->GetUpSoundId(), "") << "a sound id that is not a string is ignored";
   EXPECT_TRUE(IsSilent(Mix(50)));
-  button->OnTouchBegin(Pointer(120, 110));
+  button->OnTouchBegin(buttontest::Pointer(120, 110));
   EXPECT_TRUE(MixIsSound(Mix(50), "press"));
   Mix(300);
-  button->OnTouchEnd(Pointer(120, 110));
+  button->OnTouchEnd(buttontest::Pointer(120, 110));
   EXPECT_TRUE(IsSilent(Mix(50)));
 }
 
@@ -357,7 +356,7 @@ TEST_F(CButtonStateTest, LayoutSizesGoToThePartThatMeasures) {
 TEST_F(CButtonStateTest, AnotherTextureAsksForALayout) {
   auto button = Make(kAllLooks);
   ASSERT_FALSE(button->IsLayoutRequested());
-  button->OnMouseEnter(Pointer(110, 110));
+  button->OnMouseEnter(buttontest::Pointer(110, 110));
   EXPECT_TRUE(button->IsLayoutRequested());
   button->Measure(buttontest::Unspecified(), buttontest::Unspecified());
   button->Layout(100, 100, 140, 120);

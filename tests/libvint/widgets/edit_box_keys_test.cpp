@@ -17,21 +17,6 @@ namespace {
 using libvint::CEditBox;
 using Box = CEditBoxTest;
 
-constexpr int32_t kBackspace = 8;
-constexpr int32_t kTab = 9;
-constexpr int32_t kReturn = 13;
-constexpr int32_t kShift = 16;
-constexpr int32_t kEscape = 27;
-constexpr int32_t kPageUp = 33;
-constexpr int32_t kEnd = 35;
-constexpr int32_t kHome = 36;
-constexpr int32_t kLeft = 37;
-constexpr int32_t kUp = 38;
-constexpr int32_t kRight = 39;
-constexpr int32_t kDown = 40;
-constexpr int32_t kDelete = 46;
-constexpr int32_t kF5 = 116;
-
 struct SKeyCase {
   const char* name;
   bool multiline;

@@ -10,11 +10,6 @@ namespace {
 
 using Surrogates = CEditBoxTest;
 
-constexpr int32_t kBackspace = 8;
-constexpr int32_t kLeft = 37;
-constexpr int32_t kRight = 39;
-constexpr int32_t kDelete = 46;
-
 // "a", U+1F600 as the units D83D DE00, "b": four UTF-16 units, index 2
 // lies between the halves of the pair.
 const std::string kText =

@@ -27,6 +27,22 @@ namespace editboxtest {
 inline constexpr const char* kFont = "mono";
 inline constexpr uint16_t kFontSize = 16;
 
+// The virtual-key codes the key events carry.
+inline constexpr int32_t kBackspace = 8;
+inline constexpr int32_t kTab = 9;
+inline constexpr int32_t kReturn = 13;
+inline constexpr int32_t kShift = 16;
+inline constexpr int32_t kEscape = 27;
+inline constexpr int32_t kPageUp = 33;
+inline constexpr int32_t kEnd = 35;
+inline constexpr int32_t kHome = 36;
+inline constexpr int32_t kLeft = 37;
+inline constexpr int32_t kUp = 38;
+inline constexpr int32_t kRight = 39;
+inline constexpr int32_t kDown = 40;
+inline constexpr int32_t kDelete = 46;
+inline constexpr int32_t kF5 = 116;
+
 inline CTndVariant KeyEvent(int32_t key, int32_t unit = 0, bool shift = false, bool ctrl = false) {
   CTndVariant record;
   record.SetKey("message", 256);

@@ -24,7 +24,7 @@ using scrolltest::Pointer;
 
 constexpr uint32_t kWmMouseWheel = 522;
 
-CTndVariant Key(int32_t key, bool shift = false, bool ctrl = false) {
+CTndVariant ScrollKey(int32_t key, bool shift = false, bool ctrl = false) {
   CTndVariant record;
   record.SetKey("key", key);
   record.SetKey("shift", shift);
@@ -32,7 +32,7 @@ CTndVariant Key(int32_t key, bool shift = false, bool ctrl = false) {
   return record;
 }
 
-CTndVariant Wheel(int32_t x, int32_t y, int32_t delta) {
+CTndVariant WheelAt(int32_t x, int32_t y, int32_t delta) {
   CTndVariant record = Pointer(x, y);
   record.SetKey("delta", delta);
   return record;
@@ -78,8 +78,8 @@ TEST_F(CScrollLayoutGeometryTest, TheRangeClampsScrollingAndMovesTheContentUp) {
   EXPECT_FALSE(shortLayout->CanScroll());
   shortLayout->ScrollTo(50);
   EXPECT_EQ(shortLayout->GetScrollY(), 0);
-  EXPECT_FALSE(shortLayout->OnKeyDown(Key(0x22)));
-  shortLayout->OnMouseWheel(Wheel(100, 100, -3));
+  EXPECT_FALSE(shortLayout->OnKeyDown(ScrollKey(0x22)));
+  shortLayout->OnMouseWheel(WheelAt(100, 100, -3));
   EXPECT_EQ(shortLayout->GetScrollY(), 0);
 }
 
@@ -100,7 +100,7 @@ TEST_F(CScrollLayoutGeometryTest, VerticalPaddingWidensTheRangeButTheLayoutPassS
   auto layout = Make("padded", 500, 400, 300);
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->GetScrollRange(), 220);
-  EXPECT_TRUE(layout->OnKeyDown(Key(0x23)));
+  EXPECT_TRUE(layout->OnKeyDown(ScrollKey(0x23)));
   EXPECT_EQ(layout->GetScrollY(), 200);
   EXPECT_EQ(Content(*layout)->GetY(), -200);
   libvint::IScrollBar* bar = BarOf(*layout);
@@ -128,7 +128,7 @@ TEST_F(CScrollLayoutGeometryTest, KeysScrollByPagesStepsAndEnds) {
   auto layout = Make("plain", 850);
   for (const SCase& c : cases) {
     layout->ScrollTo(100);
-    EXPECT_EQ(layout->OnKeyDown(Key(c.key, c.shift, c.ctrl)), c.taken) << c.key;
+    EXPECT_EQ(layout->OnKeyDown(ScrollKey(c.key, c.shift, c.ctrl)), c.taken) << c.key;
     EXPECT_EQ(layout->GetScrollY(), c.expected) << c.key;
   }
 }
@@ -169,15 +169,15 @@ TEST_F(CScrollLayoutGeometryTest, TheWheelScrollsTenPixelsAUnitOrGoesToAListThat
   layout->ScrollTo(100);
 
   // Over plain content: +1 moves the content down by 10.
-  EXPECT_TRUE(layout->OnMouseWheel(Wheel(100, 50, 1)));
+  EXPECT_TRUE(layout->OnMouseWheel(WheelAt(100, 50, 1)));
   EXPECT_EQ(layout->GetScrollY(), 90);
   // Over the list at its top, which cannot scroll up: the layout scrolls.
   ASSERT_FALSE(list->CanScrollVerticallyBy(10));
-  EXPECT_TRUE(layout->OnMouseWheel(Wheel(100, 250, 2)));
+  EXPECT_TRUE(layout->OnMouseWheel(WheelAt(100, 250, 2)));
   EXPECT_EQ(layout->GetScrollY(), 70);
   // Over the list, which can scroll on down: the list takes the turn.
   const int32_t firstTop = list->GetChildObjectAt(0)->GetY();
-  EXPECT_TRUE(layout->OnMouseWheel(Wheel(100, 250, -1)));
+  EXPECT_TRUE(layout->OnMouseWheel(WheelAt(100, 250, -1)));
   EXPECT_EQ(layout->GetScrollY(), 70);
   EXPECT_EQ(list->GetChildObjectAt(0)->GetY(), firstTop - 40);
 

@@ -23,8 +23,8 @@ namespace {
 using libvint::SRect;
 
 // The game group's designed size: one pixel per unit.
-constexpr int32_t kWidth = 2048;
-constexpr int32_t kHeight = 1152;
+constexpr int32_t kGroupWidth = 2048;
+constexpr int32_t kGroupHeight = 1152;
 // The keeper's kit (tools/spineskel/make_goalie_skeleton.py).
 constexpr SPixel kKit{150, 60, 220, 255};
 
@@ -38,8 +38,8 @@ class PenaltyGoalieSkeletonTest : public CAssetSetTest {
     m_previousDirectory = std::filesystem::current_path();
     std::filesystem::current_path(platform::folders::ExecutableDirectory().c_str());
     CTndVariant definitions;
-    ASSERT_NO_FATAL_FAILURE(
-        LoadDefinitions("games/penalty/penalty-Desktop.rdf.bin", kWidth, kHeight, {"fonts", "textures"}, definitions));
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitions("games/penalty/penalty-Desktop.rdf.bin", kGroupWidth, kGroupHeight,
+                                            {"fonts", "textures"}, definitions));
     libvint::CDisplayObjectsCreator creator;
     creator.RegisterBuiltInTypes();
     libvint::RegisterKeyFrameAnimationCreators(creator);

@@ -24,11 +24,11 @@ namespace {
 
 using libvint::SRect;
 
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 576;
+constexpr int32_t kPopupStageWidth = 1024;
+constexpr int32_t kPopupStageHeight = 576;
 
 // Five prizes on tier 0, two on tier 1.
-const char* const kLogin =
+const char* const kLadderLogin =
     R"({"tags":["login","ok"],"payLoad":{"gameId":"penalty","tokensAvailable":[2,1],"prizeTable":[)"
     R"({"prizes":[[1,"5 EUR"],[2,"10 EUR"],[3,"20 EUR"],[4,"50 EUR"],[5,"100 EUR"]]},)"
     R"({"prizes":[[1,"A"],[2,"B"]]}]}})";
@@ -51,8 +51,8 @@ class PenaltyLadderPopupDrawTest : public CAssetSetTest {
     CAssetSetTest::SetUp();
     ASSERT_TRUE(m_texts.LoadFile(AssetPath("games/penalty/language/en_US.txt").c_str(), "en_US", false));
     libvint::TndSetLocalizerOverride(&m_texts);
-    ASSERT_NO_FATAL_FAILURE(LoadDefinitions("games/penalty/penalty-Desktop.rdf.bin", kWidth, kHeight,
-                                            {"fonts", "textures"}, m_definitions));
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitions("games/penalty/penalty-Desktop.rdf.bin", kPopupStageWidth,
+                                            kPopupStageHeight, {"fonts", "textures"}, m_definitions));
     libvint::CDisplayObjectsCreator creator;
     creator.RegisterBuiltInTypes();
     for (const TndVariantPtr& entry :
@@ -62,7 +62,7 @@ class PenaltyLadderPopupDrawTest : public CAssetSetTest {
       m_stage->AddChild(object);
     }
     m_stage->RequestLayout();
-    CTndObject login(kLogin);
+    CTndObject login(kLadderLogin);
     ASSERT_EQ(m_storage.Parse(CTndVariant(login.GetEntries())), 0);
     m_storage.SetSelectedTier(0);
     m_ladder->SetDataStorage(&m_storage);

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "foundation/object.h"
+#include "tests/support/json_variant.h"
 
 namespace tandu_penalty {
 namespace {
 
-CTndVariant Json(const std::string& text) {
-  CTndObject record(text.c_str());
-  return CTndVariant(record.GetEntries());
-}
+using jsontest::Json;
 
 const char* const kLogin =
     R"({"tags":["login","ok"],"payLoad":{"gameId":"penalty","tokensAvailable":[2,1,0],"prizeTable":[)"

@@ -53,7 +53,7 @@ namespace {
 using Game = CTndPenaltyPromotionGame;
 using tndpokerlib::testing::ParseJson;
 
-const char* const kLogin =
+const char* const kGameLogin =
     R"({"tags":["login","ok"],"payLoad":{"gameId":"penalty","tokensAvailable":[2,1,0],"prizeTable":[)"
     R"({"prizes":[[1,"5 EUR"],[2,"10 EUR"],[3,"Ticket\n100 EUR"]]},{"prizes":[[1,"A"]]},{"prizes":[[1,"B"]]}],)"
     R"("refresh":[0,0,0]}})";
@@ -120,7 +120,7 @@ class PenaltyPromotionGameTest : public nativetest::CNativeEngineTest {
   }
   bool ReadyAfterLogin() {
     if (!Open()) return false;
-    m_game->OnPromoGameMessage(ParseJson(kLogin));
+    m_game->OnPromoGameMessage(ParseJson(kGameLogin));
     return PassUntil([&] { return !m_game->IsLoading() && m_game->GetState() == Game::kStateReady; });
   }
   libvint::IStage* Stage(size_t index) {

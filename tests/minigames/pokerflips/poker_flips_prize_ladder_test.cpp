@@ -56,7 +56,7 @@ constexpr int64_t kBuildStackMs = 200;
 constexpr int64_t kInitialStackMs = 250;
 
 // Tier 0 has five levels, tier 1 three, tier 2 two.
-const char* const kLogin =
+const char* const kLadderLogin =
     R"({"tags":["login","ok"],"payLoad":{"gameId":"pokerflips","tokensAvailable":[2,1,1],)"
     R"("playerAvatar":[1,2,3],"houseAvatar":[4,5,6],"prizeTable":[)"
     R"({"maxPosition":5,"prizes":[[1,"5 EUR"],[2,"10 EUR"],[3,"20 EUR"],[4,"35 EUR"],[5,"Ticket\n50 EUR"]]},)"
@@ -87,7 +87,7 @@ class PokerFlipsPrizeLadderTest : public CAssetSetTest {
     tndpokerlib::TndRegisterPokerControlTypes(m_creator);
     // As the application's start-up does: the ticket's lines sit in a linear layout.
     libvint::RegisterWidgetCreators(m_creator);
-    ASSERT_EQ(m_storage.Parse(ParseJson(kLogin)), 0);
+    ASSERT_EQ(m_storage.Parse(ParseJson(kLadderLogin)), 0);
   }
   void TearDown() override {
     m_ladder.reset();

@@ -40,19 +40,19 @@ using Table = CTndPokerFlipsPrizeTableCtrl;
 using Provider = CTndPokerFlipsPrizeTableCtrlListDataProvider;
 using tndpokerlib::testing::ParseJson;
 
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 576;
+constexpr int32_t kTableWidth = 1024;
+constexpr int32_t kTableHeight = 576;
 constexpr int32_t kLandscape = 2;
 // The row animations' lengths in assets/games/pokerflips/pokerflips_prize_table.rdfi.
 constexpr int32_t kTicketMs = 500;
 constexpr int32_t kMainPrizeTicketMs = 700;
 // Its colours.
-constexpr uint32_t kNormal = 0xFFDDE3EAu;
-constexpr uint32_t kTopPrize = 0xFFF2B632u;
-constexpr uint32_t kWon = 0xFF6CCB5Fu;
+constexpr uint32_t kRowNormal = 0xFFDDE3EAu;
+constexpr uint32_t kRowTopPrize = 0xFFF2B632u;
+constexpr uint32_t kRowWon = 0xFF6CCB5Fu;
 
 // Tier 0 has ten levels (the top one in two lines), tier 1 one, tier 2 three.
-std::string Login() {
+std::string TableLogin() {
   std::string prizes;
   for (int32_t level = 1; level <= 9; ++level) {
     prizes += "[" + std::to_string(level) + ",\"" + std::to_string(level * 5) + " EUR\"],";
@@ -65,13 +65,13 @@ std::string Login() {
          R"({"maxPosition":3,"prizes":[[1,"1 EUR"],[2,"2 EUR"],[3,"3 EUR"]]}],"refresh":[0,0,0]}})";
 }
 
-bool Near(const SPixel& pixel, uint32_t argb) {
+bool NearArgb(const SPixel& pixel, uint32_t argb) {
   return std::abs(pixel.r - static_cast<int32_t>((argb >> 16) & 0xFF)) <= 4 &&
          std::abs(pixel.g - static_cast<int32_t>((argb >> 8) & 0xFF)) <= 4 &&
          std::abs(pixel.b - static_cast<int32_t>(argb & 0xFF)) <= 4;
 }
 
-std::string Hex(const SPixel& pixel) {
+std::string HexOf(const SPixel& pixel) {
   char text[16];
   std::snprintf(text, sizeof text, "%02X%02X%02X", pixel.r, pixel.g, pixel.b);
   return text;
@@ -92,7 +92,7 @@ class PokerFlipsPrizeTableTest : public CAssetSetTest {
  protected:
   void SetUp() override {
     CAssetSetTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(LoadDefinitions("games/pokerflips/pokerflips-Desktop.rdf.bin", kWidth, kHeight,
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitions("games/pokerflips/pokerflips-Desktop.rdf.bin", kTableWidth, kTableHeight,
                                             {"fonts", "textures"}, m_definitions));
     // As the application's start-up does.
     m_creator.RegisterBuiltInTypes();
@@ -100,7 +100,7 @@ class PokerFlipsPrizeTableTest : public CAssetSetTest {
     libvint::RegisterListViewCreators(m_creator);
     libvint::RegisterScrollAndPageCreators(m_creator);
     libvint::RegisterKeyFrameAnimationCreators(m_creator);
-    ASSERT_EQ(m_storage.Parse(ParseJson(Login())), 0);
+    ASSERT_EQ(m_storage.Parse(ParseJson(TableLogin())), 0);
   }
   void TearDown() override {
     m_table.reset();
@@ -550,12 +550,12 @@ TEST_F(PokerFlipsPrizeTableTest, ReachedLevelsShowGreenTheOthersLightTheTopPrize
   const platform::gpu::SRgbaImage frame = Frame();
   ASSERT_NO_FATAL_FAILURE(SavePicture(frame, "pokerflips_prize_table.png"));
   for (int32_t row : {6, 7, 8})
-    EXPECT_TRUE(Near(ColourOfRow(frame, row), kWon)) << row << " " << Hex(ColourOfRow(frame, row));
-  EXPECT_TRUE(Near(ColourOfRow(frame, 5), kNormal)) << Hex(ColourOfRow(frame, 5));
+    EXPECT_TRUE(NearArgb(ColourOfRow(frame, row), kRowWon)) << row << " " << HexOf(ColourOfRow(frame, row));
+  EXPECT_TRUE(NearArgb(ColourOfRow(frame, 5), kRowNormal)) << HexOf(ColourOfRow(frame, 5));
   libvint::SRect top;
   Set().mainPrizeContainer->GetBounds(nullptr, top);
   const SPixel gold = PixelAt(frame, top.left + 24, (top.top + top.bottom) / 2);
-  EXPECT_TRUE(Near(gold, kTopPrize)) << Hex(gold);
+  EXPECT_TRUE(NearArgb(gold, kRowTopPrize)) << HexOf(gold);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ namespace {
 using Game = CTndPokerFlipsPromotionGame;
 using tndpokerlib::testing::ParseJson;
 
-std::string Login(const char* gameId, const std::string& refresh) {
+std::string GameLogin(const char* gameId, const std::string& refresh) {
   return std::string(R"({"tags":["login","ok"],"payLoad":{"gameId":")") + gameId +
          R"(","tokensAvailable":[2,1,0],"playerAvatar":[11,12,13],"playerScreenname":"Ann",)"
          R"("houseAvatar":[21,22,23],"houseScreenname":"House","prizeTable":[)"
@@ -160,7 +160,7 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
   }
   bool ReadyAfterLogin(const char* gameId = Game::kGameId) {
     if (!Open(gameId)) return false;
-    m_game->OnPromoGameMessage(ParseJson(Login(gameId, "[0,0,0]")));
+    m_game->OnPromoGameMessage(ParseJson(GameLogin(gameId, "[0,0,0]")));
     return Until([&] { return !m_game->IsLoading() && m_game->GetState() == Game::kStateReady; });
   }
   // Passes until the condition holds, the clock moving on by a step whenever
@@ -490,7 +490,7 @@ TEST_F(PokerFlipsPromotionGameTest, AnUnfinishedHandResumesAtTheStepAfterTheOneS
                               R"(","playerCards":["Ah","kd"],"houseCards":["7c","7s"],)"
                               R"("tableCards":["2h","9d","tc","Jh","QS"],"result":"win","reachedPosition":1,)"
                               R"("action":["play","cashout"],"winningCards":{"player":["Ah"]}})";
-    m_game->OnPromoGameMessage(ParseJson(Login("pokerflips", "[" + round + ",0,0]")));
+    m_game->OnPromoGameMessage(ParseJson(GameLogin("pokerflips", "[" + round + ",0,0]")));
     ASSERT_TRUE(PassUntil([&] { return !m_game->IsLoading() && BoxShown(); }));
     EXPECT_EQ(m_game->GetState(), Game::kStateLoginOk) << "behind the unfinished-round question";
     const size_t restoresBefore = RestoreStatesSent().size();
@@ -550,7 +550,7 @@ TEST_F(PokerFlipsPromotionGameTest, TheLadderClimbsWithTheRunAndComesBackWithARe
   const std::string round = R"({"tier":0,"restoreState":"subidle","playerCards":["Ah","kd"],"houseCards":["7c","7s"],)"
                             R"("tableCards":["2h","9d","tc","Jh","QS"],"result":"win","reachedPosition":2,)"
                             R"("action":["play","cashout"]})";
-  m_game->OnPromoGameMessage(ParseJson(Login("pokerflips", "[" + round + ",0,0]")));
+  m_game->OnPromoGameMessage(ParseJson(GameLogin("pokerflips", "[" + round + ",0,0]")));
   ASSERT_TRUE(PassUntil([&] { return !m_game->IsLoading() && BoxShown(); }));
   ClickBoxButton(0);
   ASSERT_TRUE(UntilState(Game::kStateDecision));
@@ -740,7 +740,7 @@ TEST_F(PokerFlipsPromotionGameTest, WithoutALadderThePrizeTableClimbsWithTheRunA
   const std::string round = R"({"tier":0,"restoreState":"subidle","playerCards":["Ah","kd"],"houseCards":["7c","7s"],)"
                             R"("tableCards":["2h","9d","tc","Jh","QS"],"result":"win","reachedPosition":2,)"
                             R"("action":["play","cashout"]})";
-  m_game->OnPromoGameMessage(ParseJson(Login("pokerflips", "[" + round + ",0,0]")));
+  m_game->OnPromoGameMessage(ParseJson(GameLogin("pokerflips", "[" + round + ",0,0]")));
   ASSERT_TRUE(PassUntil([&] { return !m_game->IsLoading() && BoxShown(); }));
   ClickBoxButton(0);
   ASSERT_TRUE(UntilState(Game::kStateDecision));

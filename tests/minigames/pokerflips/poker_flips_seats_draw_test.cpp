@@ -25,8 +25,8 @@
 namespace tandu_pokerflips {
 namespace {
 
-constexpr int32_t kWidth = 2048;
-constexpr int32_t kHeight = 1152;
+constexpr int32_t kStageWidth = 2048;
+constexpr int32_t kStageHeight = 1152;
 constexpr uint32_t kWinColor = 0xFF7E9F10u;
 constexpr uint32_t kLoseColor = 0xFFF14B2Fu;
 
@@ -35,7 +35,7 @@ SPixel Rgb(uint32_t argb) {
           static_cast<uint8_t>(argb & 0xFF), 255};
 }
 
-bool Near(const SPixel& a, const SPixel& b) {
+bool NearPixel(const SPixel& a, const SPixel& b) {
   return std::abs(a.r - b.r) <= 4 && std::abs(a.g - b.g) <= 4 && std::abs(a.b - b.b) <= 4;
 }
 
@@ -50,7 +50,7 @@ float ClipOf(const CTndLumoraFlipsPlayerAIEIndicatorCtrl& bar) {
 class PokerFlipsSeatsDrawTest : public CAssetSetTest {
  protected:
   void Load(const char* file) {
-    ASSERT_NO_FATAL_FAILURE(LoadDefinitions(file, kWidth, kHeight, {"fonts", "textures"}, m_definitions));
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitions(file, kStageWidth, kStageHeight, {"fonts", "textures"}, m_definitions));
     libvint::CDisplayObjectsCreator creator;
     creator.RegisterBuiltInTypes();
     libvint::RegisterKeyFrameAnimationCreators(creator);
@@ -119,11 +119,11 @@ TEST_F(PokerFlipsSeatsDrawTest, TheEquityBoxShowsTheRoundedShareInTheLeadersColo
   platform::gpu::SRgbaImage frame = Frame();
   ASSERT_NO_FATAL_FAILURE(SavePicture(frame, "pokerflips_equity_box.png"));
   libvint::SRect label = BoundsOf(Named("pokerflipsPlayerSeatAIEIndicator")->GetChildAt(0).get());
-  EXPECT_TRUE(Near(PixelAt(frame, label.left + 10, (label.top + label.bottom) / 2), Rgb(kLoseColor)))
+  EXPECT_TRUE(NearPixel(PixelAt(frame, label.left + 10, (label.top + label.bottom) / 2), Rgb(kLoseColor)))
       << "behind: the trailing colour";
   player->SetEquity(65.0f, true);
   frame = Frame();
-  EXPECT_TRUE(Near(PixelAt(frame, label.left + 10, (label.top + label.bottom) / 2), Rgb(kWinColor)))
+  EXPECT_TRUE(NearPixel(PixelAt(frame, label.left + 10, (label.top + label.bottom) / 2), Rgb(kWinColor)))
       << "ahead or level: the leading colour";
 
   player->SetEquity(-1.0f, false);
@@ -177,8 +177,8 @@ TEST_F(PokerFlipsSeatsDrawTest, TheLumoraBarIsSetAtOnceFirstThenMovesToEachNewSh
   const libvint::SRect clip = BoundsOf(bar->GetClipGroup().get());
   const int32_t width = clip.right - clip.left;
   const int32_t y = (clip.top + clip.bottom) / 2;
-  EXPECT_TRUE(Near(PixelAt(frame, clip.left + width * 3 / 10, y), Rgb(kWinColor))) << "inside the 60%: the fill";
-  EXPECT_FALSE(Near(PixelAt(frame, clip.left + width * 8 / 10, y), Rgb(kWinColor))) << "past it: the track";
+  EXPECT_TRUE(NearPixel(PixelAt(frame, clip.left + width * 3 / 10, y), Rgb(kWinColor))) << "inside the 60%: the fill";
+  EXPECT_FALSE(NearPixel(PixelAt(frame, clip.left + width * 8 / 10, y), Rgb(kWinColor))) << "past it: the track";
 }
 
 TEST_F(PokerFlipsSeatsDrawTest, AnEquityChangeTimeBelowOneFrameTakesOneFrame) {

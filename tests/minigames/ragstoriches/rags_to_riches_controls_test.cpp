@@ -18,6 +18,7 @@
 #include "minigames/ragstoriches/rags_to_riches_promotion_game.h"
 #include "minigames/ragstoriches/rags_to_riches_tier_selector.h"
 #include "tests/libvint/display/asset_set_fixture.h"
+#include "tests/support/json_variant.h"
 #include "tndpokerlib/promotions/views/promo_game_tier_button_ctrl.h"
 
 namespace tandu_ragstoriches {
@@ -33,15 +34,13 @@ constexpr uint32_t kTextPassed = 0xFFFFFFFFu;
 constexpr uint32_t kTopActiveText = 0xFF142048u;
 constexpr uint32_t kAmber = 0xFFFFC107u;
 
-CTndVariant Json(const std::string& text) {
-  CTndObject record(text.c_str());
-  return CTndVariant(record.GetEntries());
-}
+using jsontest::Json;
 
 // Tier 0 a four-prize ladder, tier 1 a two-prize one, tier 2 none.
-const char* const kLogin = R"({"tags":["login","ok"],"payLoad":{"tokensAvailable":[2,1,3],"prizeTable":[)"
-                           R"({"maxPosition":4,"prizes":[[1,"5 EUR"],[2,"10 EUR"],[3,"20 EUR"],[4,"Main 100"]]},)"
-                           R"({"prizes":[[1,"A"],[2,"B"]]},{"prizes":[]}]}})";
+const char* const kControlsLogin =
+    R"({"tags":["login","ok"],"payLoad":{"tokensAvailable":[2,1,3],"prizeTable":[)"
+    R"({"maxPosition":4,"prizes":[[1,"5 EUR"],[2,"10 EUR"],[3,"20 EUR"],[4,"Main 100"]]},)"
+    R"({"prizes":[[1,"A"],[2,"B"]]},{"prizes":[]}]}})";
 
 // The game's layout stage from its compiled definition, with a storage after a login.
 class RagsToRichesControlsTest : public CAssetSetTest {
@@ -60,7 +59,7 @@ class RagsToRichesControlsTest : public CAssetSetTest {
       m_stage->AddChild(object);
     }
     m_stage->RequestLayout();
-    ASSERT_EQ(m_storage.Parse(Json(kLogin)), 0);
+    ASSERT_EQ(m_storage.Parse(Json(kControlsLogin)), 0);
     m_storage.SetSelectedTier(0);
     m_ladder->SetDataStorage(&m_storage);
   }

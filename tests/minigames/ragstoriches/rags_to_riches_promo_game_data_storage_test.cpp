@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "foundation/object.h"
+#include "tests/support/json_variant.h"
 
 namespace tandu_ragstoriches {
 namespace {
 
-CTndVariant Json(const std::string& text) {
-  CTndObject record(text.c_str());
-  return CTndVariant(record.GetEntries());
-}
+using jsontest::Json;
 
 std::string Login(const std::string& members) {
   return R"({"tags":["login","ok"],"payLoad":{"gameId":"ragstoriches",)" + members + "}}";

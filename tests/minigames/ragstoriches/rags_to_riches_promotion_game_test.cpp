@@ -39,14 +39,14 @@ using Game = CTndRagsToRichesPromotionGame;
 using tndpokerlib::testing::ParseJson;
 
 // Tier 0 a four-level ladder, tier 1 a two-level one.
-std::string Login(const std::string& refresh) {
+std::string LoginWithRefresh(const std::string& refresh) {
   return R"({"tags":["login","ok"],"payLoad":{"gameId":"ragstoriches","tokensAvailable":[2,1,0],"prizeTable":[)"
          R"({"maxPosition":4,"prizes":[[1,"5 EUR"],[2,"10 EUR"],[3,"20 EUR"],[4,"Main 100"]]},)"
          R"({"maxPosition":2,"prizes":[[1,"A"],[2,"Main B"]]},{"prizes":[[1,"C"]]}])" +
          (refresh.empty() ? "" : R"(,"refresh":[)" + refresh + "]") + "}}";
 }
 
-std::string Play(int32_t tier, const std::string& members) {
+std::string PlayTier(int32_t tier, const std::string& members) {
   return R"({"tags":["play","ok"],"payLoad":{"gameId":"ragstoriches","tier":)" + std::to_string(tier) +
          (members.empty() ? "" : "," + members) + "}}";
 }
@@ -154,7 +154,7 @@ class RagsToRichesPromotionGameTest : public nativetest::CNativeEngineTest {
     EXPECT_EQ(Sent("play").back(),
               R"({"action":"play","params":{"gameId":"ragstoriches","restoreState":"pick","tier":)" +
                   std::to_string(tier) + "}}");
-    m_game->OnPromoGameMessage(ParseJson(Play(tier, R"("tokensAvailable":[1,1,0])")));
+    m_game->OnPromoGameMessage(ParseJson(PlayTier(tier, R"("tokensAvailable":[1,1,0])")));
     ASSERT_TRUE(InState(Game::kStatePicking));
   }
 
@@ -167,7 +167,7 @@ class RagsToRichesPromotionGameTest : public nativetest::CNativeEngineTest {
 };
 
 TEST_F(RagsToRichesPromotionGameTest, ARoundClimbsRevealsEachLevelAndEndsInTheResultThatStartsTheNext) {
-  ASSERT_TRUE(LoggedIn(Login("")));
+  ASSERT_TRUE(LoggedIn(LoginWithRefresh("")));
   ASSERT_TRUE(InState(Game::kStateReady));
   EXPECT_EQ(m_game->GetLevelCount(), 5);
   EXPECT_EQ(m_game->GetIdleRepeatMs(), 10000);
@@ -199,8 +199,8 @@ TEST_F(RagsToRichesPromotionGameTest, ARoundClimbsRevealsEachLevelAndEndsInTheRe
   EXPECT_FALSE(Find("gameLevel0ItemButton0")->IsVisible());
   EXPECT_EQ(Click("gameLevel0ItemButton0"), 0);
   EXPECT_EQ(Sent("play").size(), 2u) << "no pick while the play is outstanding";
-  m_game->OnPromoGameMessage(ParseJson(
-      Play(0, R"("target":1,"newPosition":1,"reachedPosition":1,"wins":[false,true,true],"tokensAvailable":[1,1,0])")));
+  m_game->OnPromoGameMessage(ParseJson(PlayTier(
+      0, R"("target":1,"newPosition":1,"reachedPosition":1,"wins":[false,true,true],"tokensAvailable":[1,1,0])")));
   ASSERT_TRUE(PassAsTimeGoes([&] { return ResultShown(0, 0); }));
   EXPECT_EQ(Indicator(0, 1), Game::kWinIndicator);
   EXPECT_EQ(Indicator(0, 2), Game::kWinIndicator);
@@ -213,9 +213,9 @@ TEST_F(RagsToRichesPromotionGameTest, ARoundClimbsRevealsEachLevelAndEndsInTheRe
 
   // A losing pick above the start: its prize after the result delay, then the finish.
   ASSERT_EQ(Click("gameLevel1ItemButton0"), 0);
-  m_game->OnPromoGameMessage(ParseJson(Play(0, R"("target":0,"newPosition":0,"reachedPosition":1,)"
-                                               R"("availablePrize":"5 EUR","ended":true,"wins":[false,true,false],)"
-                                               R"("tokensAvailable":[1,1,0])")));
+  m_game->OnPromoGameMessage(ParseJson(PlayTier(0, R"("target":0,"newPosition":0,"reachedPosition":1,)"
+                                                   R"("availablePrize":"5 EUR","ended":true,"wins":[false,true,false],)"
+                                                   R"("tokensAvailable":[1,1,0])")));
   ASSERT_TRUE(PassAsTimeGoes([&] { return ResultTimer() == 2000; })) << "the lost round's result waits";
   EXPECT_EQ(m_game->GetState(), Game::kStateAfterPlay);
   ASSERT_TRUE(InState(Game::kStateRoundResult));
@@ -236,16 +236,17 @@ TEST_F(RagsToRichesPromotionGameTest, ARoundClimbsRevealsEachLevelAndEndsInTheRe
 }
 
 TEST_F(RagsToRichesPromotionGameTest, TheMainPrizeShowsItsResultWithoutTheDelay) {
-  ASSERT_TRUE(LoggedIn(Login(""), R"({"promoGameData": {"tier": 1}})"));
+  ASSERT_TRUE(LoggedIn(LoginWithRefresh(""), R"({"promoGameData": {"tier": 1}})"));
   ASSERT_TRUE(InState(Game::kStateReady));
   ASSERT_NO_FATAL_FAILURE(OpenRound(1));
   ASSERT_EQ(Click("gameLevel0ItemButton2"), 0);
   m_game->OnPromoGameMessage(
-      ParseJson(Play(1, R"("target":2,"newPosition":1,"reachedPosition":1,"wins":[true,true,true])")));
+      ParseJson(PlayTier(1, R"("target":2,"newPosition":1,"reachedPosition":1,"wins":[true,true,true])")));
   ASSERT_TRUE(InState(Game::kStatePicking));
   ASSERT_EQ(Click("gameLevel1ItemButton0"), 0);
-  m_game->OnPromoGameMessage(ParseJson(Play(1, R"("target":0,"newPosition":2,"reachedPosition":2,)"
-                                               R"("availablePrize":"Main B","ended":true,"wins":[true,false,false])")));
+  m_game->OnPromoGameMessage(
+      ParseJson(PlayTier(1, R"("target":0,"newPosition":2,"reachedPosition":2,)"
+                            R"("availablePrize":"Main B","ended":true,"wins":[true,false,false])")));
   ASSERT_TRUE(PassAsTimeGoes([&] { return ResultShown(1, 2); }));
   bool delayed = false;
   ASSERT_TRUE(PassAsTimeGoes([&] {
@@ -258,13 +259,13 @@ TEST_F(RagsToRichesPromotionGameTest, TheMainPrizeShowsItsResultWithoutTheDelay)
 
 // Replies the layout cannot follow end the reveal or the round instead of waiting for what cannot come.
 TEST_F(RagsToRichesPromotionGameTest, AReachedPositionNamingNoLevelEndsTheRound) {
-  ASSERT_TRUE(LoggedIn(Login("")));
+  ASSERT_TRUE(LoggedIn(LoginWithRefresh("")));
   ASSERT_TRUE(InState(Game::kStateReady));
   ASSERT_NO_FATAL_FAILURE(OpenRound(0));
   ASSERT_EQ(Click("gameLevel0ItemButton0"), 0);
   // More wins than the level's three items; the pick the only loser's place.
-  m_game->OnPromoGameMessage(ParseJson(
-      Play(0, R"("target":0,"newPosition":7,"reachedPosition":7,"wins":[true,true,true,true,false],"ended":false)")));
+  m_game->OnPromoGameMessage(ParseJson(PlayTier(
+      0, R"("target":0,"newPosition":7,"reachedPosition":7,"wins":[true,true,true,true,false],"ended":false)")));
   ASSERT_TRUE(InState(Game::kStateRoundResult)) << m_game->GetState();
   EXPECT_EQ(Indicator(0, 2), Game::kWinIndicator);
 }
@@ -286,7 +287,7 @@ TEST_F(RagsToRichesPromotionGameTest, OnlyThePlayersTierClickSpendsAToken) {
 }
 
 TEST_F(RagsToRichesPromotionGameTest, WithoutALaunchTierATierClickStartsTheRound) {
-  ASSERT_TRUE(LoggedIn(Login(""), "{}"));
+  ASSERT_TRUE(LoggedIn(LoginWithRefresh(""), "{}"));
   ASSERT_TRUE(InState(Game::kStateReady));
   EXPECT_TRUE(m_game->GetInfoPopup() == nullptr || !m_game->GetInfoPopup()->IsShown());
   EXPECT_TRUE(Sent("play").empty());
@@ -319,7 +320,7 @@ TEST_F(RagsToRichesPromotionGameTest, AnUnfinishedRoundGoesOnFromItsStoredStateW
   };
   for (const SRestoreCase& test : cases) {
     SCOPED_TRACE(test.name);
-    ASSERT_TRUE(LoggedIn(Login(test.refresh)));
+    ASSERT_TRUE(LoggedIn(LoginWithRefresh(test.refresh)));
     ASSERT_TRUE(PassAsTimeGoes([&] { return Find("appFullScreenMsgBox")->IsVisible(); }));
     EXPECT_EQ(m_game->GetState(), Game::kStateLoginOk) << "behind the unfinished-round question";
     PostClick("ragstorichesMsgBoxButton0");

@@ -11,9 +11,8 @@
 #include "platform/spine/skeleton.h"
 #include "platform/spine/skeleton_json.h"
 
+namespace platform::spine {
 namespace {
-
-using namespace platform::spine;
 
 std::shared_ptr<const CSkeletonData> TwoAnimations() {
   auto data = std::make_shared<CSkeletonData>();
@@ -281,3 +280,4 @@ TEST(SpineAnimationState, ACrossFadeTurnsTheShortWay) {
 }
 
 }  // namespace
+}  // namespace platform::spine

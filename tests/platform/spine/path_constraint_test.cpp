@@ -10,13 +10,12 @@
 #include "platform/spine/skeleton.h"
 #include "platform/spine/skeleton_json.h"
 
+namespace platform::spine {
 namespace {
-
-using namespace platform::spine;
 
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
-std::shared_ptr<const CSkeletonData> Load(const std::string& json) {
+std::shared_ptr<const CSkeletonData> LoadSkeleton(const std::string& json) {
   auto data = std::make_shared<CSkeletonData>();
   CSkeletonJson reader;
   EXPECT_TRUE(reader.Read(json, *data)) << reader.GetError() << "\n" << json;
@@ -106,7 +105,7 @@ struct SCase {
 
 void RunCases(const std::vector<SCase>& cases) {
   for (const SCase& c : cases) {
-    CSkeleton skeleton(Load(Chain(c.bones, c.constraint, c.path)));
+    CSkeleton skeleton(LoadSkeleton(Chain(c.bones, c.constraint, c.path)));
     skeleton.UpdateWorldTransform();
     for (const auto& [bone, place] : c.expected) ExpectPlace(skeleton, bone, place, c.what);
   }
@@ -218,7 +217,7 @@ TEST(SpinePathConstraint, ConstantSpeedMeasuresTheCurveTheStoredLengthsDoNot) {
 }
 
 TEST(SpinePathConstraint, TimelinesDriveThePositionAndMixes) {
-  const auto data = Load(Chain(R"(["a"])", R"("position": 0)", kStraight));
+  const auto data = LoadSkeleton(Chain(R"(["a"])", R"("position": 0)", kStraight));
   CSkeleton skeleton(data);
   const CAnimation* glide = data->FindAnimation("glide");
   ASSERT_NE(glide, nullptr);
@@ -240,7 +239,7 @@ TEST(SpinePathConstraint, TimelinesDriveThePositionAndMixes) {
 }
 
 TEST(SpinePathConstraint, ADeformedPathCarriesItsBones) {
-  const auto data = Load(Chain(R"(["a"])", R"("position": 0.5)", kStraight));
+  const auto data = LoadSkeleton(Chain(R"(["a"])", R"("position": 0.5)", kStraight));
   CSkeleton skeleton(data);
   skeleton.SetToSetupPose();
   data->FindAnimation("lift")->Apply(skeleton, -1.0f, 0.0f, false, nullptr, 1.0f, EMixBlend::kSetup);
@@ -288,7 +287,7 @@ TEST(SpinePathConstraint, WeightedPathFollowsItsBonesAndConstraintsApplyByOrder)
     std::string text = kWeighted;
     Replace(text, "IK", c.ik);
     Replace(text, "PATH", c.path);
-    CSkeleton skeleton(Load(text));
+    CSkeleton skeleton(LoadSkeleton(text));
     skeleton.UpdateWorldTransform();
     // Half of the path from (0, 0) to (300, 400), along its direction.
     ExpectPlace(skeleton, "target", {150, 200, std::atan2(400.0, 300.0) / kDegrees}, c.what);
@@ -296,7 +295,7 @@ TEST(SpinePathConstraint, WeightedPathFollowsItsBonesAndConstraintsApplyByOrder)
   }
 }
 
-std::string ReadFile(const std::string& name) {
+std::string ReadSpineFile(const std::string& name) {
   std::ifstream file(std::string(TND_TEST_DATA_DIR) + "/spine/" + name, std::ios::binary);
   std::stringstream bytes;
   bytes << file.rdbuf();
@@ -308,9 +307,10 @@ TEST(SpinePathConstraint, TheToolsTestSkeletonPlacesItsTailOnThePath) {
   // quarter of the way to the place 0.5 along the closed path's stored
   // lengths, (1.15, 1.15), and half the way to the path's 45 degrees plus
   // the 15 degree offset.
-  CSkeleton skeleton(Load(ReadFile("test_skeleton.json")));
+  CSkeleton skeleton(LoadSkeleton(ReadSpineFile("test_skeleton.json")));
   skeleton.UpdateWorldTransform();
   ExpectPlace(skeleton, "tail", {0.2875, 30.2875, 31.5}, "setup pose");
 }
 
 }  // namespace
+}  // namespace platform::spine

@@ -9,9 +9,8 @@
 
 #include "platform/spine/skeleton_json.h"
 
+namespace platform::spine {
 namespace {
-
-using namespace platform::spine;
 
 std::string ReadFile(const std::string& name) {
   std::ifstream file(std::string(TND_TEST_DATA_DIR) + "/spine/" + name, std::ios::binary);
@@ -153,3 +152,4 @@ TEST(SpineSkeletonBinary, EveryCutOfARealFileIsRefused) {
 }
 
 }  // namespace
+}  // namespace platform::spine

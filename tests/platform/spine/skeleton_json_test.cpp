@@ -4,9 +4,8 @@
 
 #include <string>
 
+namespace platform::spine {
 namespace {
-
-using namespace platform::spine;
 
 TEST(SpineSkeletonJson, ReadsTheSetupPoseWithItsDefaults) {
   CSkeletonJson reader;
@@ -105,3 +104,4 @@ TEST(SpineSkeletonJson, RefusesFilesThatDoNotFit) {
 }
 
 }  // namespace
+}  // namespace platform::spine

@@ -8,9 +8,8 @@
 #include "platform/spine/skeleton.h"
 #include "platform/spine/skeleton_json.h"
 
+namespace platform::spine {
 namespace {
-
-using namespace platform::spine;
 
 std::shared_ptr<const CSkeletonData> Load(const std::string& json) {
   auto data = std::make_shared<CSkeletonData>();
@@ -343,3 +342,4 @@ TEST(SpineSkeletonPose, IkStretchesAndCompressesToReachItsTarget) {
 }
 
 }  // namespace
+}  // namespace platform::spine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "tests/tndpokerlib/controls/controls_fixture.h"
@@ -11,8 +12,6 @@ namespace {
 
 using tndpokerlib::CCircleFreeShapeGradientProgressBar;
 using tndpokerlib::CCircleProgressBar;
-
-constexpr float kTau = 6.28318530717958647692f;
 
 // Bars of 200 x 200 at (200, 200) on the stage: the ring picture's band
 // runs at about 0.8 of the radius.
@@ -25,8 +24,8 @@ class CCircleProgressBarsTest : public controlstest::CControlsTest {
   // The pixel on the band at `turn` turns clockwise from 12 o'clock.
   static SPixel OnBand(const platform::gpu::SRgbaImage& frame, float turn) {
     const float r = 100.0f * 0.8f;
-    return PixelAt(frame, 300 + static_cast<int32_t>(r * std::sin(turn * kTau)),
-                   300 - static_cast<int32_t>(r * std::cos(turn * kTau)));
+    return PixelAt(frame, 300 + static_cast<int32_t>(r * std::sin(turn * 2 * std::numbers::pi_v<float>)),
+                   300 - static_cast<int32_t>(r * std::cos(turn * 2 * std::numbers::pi_v<float>)));
   }
   // Whether the band shows at each eighth of the turn (at its middle).
   static std::string Arc(const platform::gpu::SRgbaImage& frame) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "libvint/render/gpu_buffer_object.h"
@@ -19,7 +20,6 @@ using tndpokerlib::STndHelperVertex;
 
 constexpr int32_t kSize = 800;
 constexpr int32_t kHeight = 600;
-constexpr float kTau = 6.28318530717958647692f;
 
 template <class T>
 std::shared_ptr<libvint::IGPUBufferObject> MakeBuffer(libvint::IVideoDriver& driver, int32_t kind,
@@ -75,7 +75,8 @@ class CPokerControlProgramsTest : public controlstest::CControlsTest {
   }
   // The helper point at `turn` turns clockwise from 12 o'clock, radius r.
   static SPixel AtTurn(const platform::gpu::SRgbaImage& frame, float turn, float r = 0.8f) {
-    return AtHelper(frame, r * std::sin(turn * kTau), r * std::cos(turn * kTau));
+    return AtHelper(frame, r * std::sin(turn * 2 * std::numbers::pi_v<float>),
+                    r * std::cos(turn * 2 * std::numbers::pi_v<float>));
   }
 };
 
@@ -135,8 +136,8 @@ TEST_F(CPokerControlProgramsTest, GradientProgramBlendsFromTheStartOfTheArc) {
           const float gradient[4] = {red.x, red.y, red.z, red.w};
           p.SetUniformVector4("u_ColorGradient", gradient);
           p.SetUniformFloat("u_ratio", ratio);
-          p.SetUniformFloat("u_angleStart", startDegrees * kTau / 360.0f);
-          p.SetUniformFloat("u_angleEnd", endDegrees * kTau / 360.0f);
+          p.SetUniformFloat("u_angleStart", startDegrees * 2 * std::numbers::pi_v<float> / 360.0f);
+          p.SetUniformFloat("u_angleEnd", endDegrees * 2 * std::numbers::pi_v<float> / 360.0f);
           p.SetUniformFloat("u_useTextureColor", 0.0f);
         },
         false);

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "foundation/external_log.h"
+#include "tests/tndpokerlib/data/recording_log.h"
 #include "tndpokerlib/data/poker_content_validation_helper_table.h"
 
 namespace tndpokerlib {
 namespace {
+
+using testing::CRecordingLog;
 
 const std::string kPackage = std::string(TND_TEST_DATA_DIR) + "/datastore/package";
 
@@ -22,12 +25,6 @@ std::map<std::string, std::string> PackageChecksums() {
   while (in >> sum >> name) sums[name] = sum;
   return sums;
 }
-
-class CRecordingLog : public libvint::ILibVintaroExternalLog {
- public:
-  void Log(const char* line) override { lines.emplace_back(line == nullptr ? "" : line); }
-  std::vector<std::string> lines;
-};
 
 std::vector<std::string> ListedPaths(CTndPokerContentValidationHelperTable& table) {
   std::vector<std::string> paths;

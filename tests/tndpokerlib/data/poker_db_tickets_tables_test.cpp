@@ -17,7 +17,7 @@ using testing::CRecordingPoster;
 using testing::ParseJson;
 using testing::ToJson;
 
-constexpr int64_t kNow = 5000;
+constexpr int64_t kTicketsNow = 5000;
 
 class TournamentTicketsTableTest : public ::testing::Test {
  protected:
@@ -45,7 +45,7 @@ class TournamentTicketsTableTest : public ::testing::Test {
   }
 
   CRecordingPoster m_poster;
-  CTndPokerDBTournamentTicketsTable m_table{&m_poster, [] { return kNow; }};
+  CTndPokerDBTournamentTicketsTable m_table{&m_poster, [] { return kTicketsNow; }};
 };
 
 TEST_F(TournamentTicketsTableTest, ListsReplaceAndPushesAnnounceOnlyNewTickets) {
@@ -94,9 +94,9 @@ TEST_F(TournamentTicketsTableTest, TournamentIdsReadAsSixtyFourBits) {
 }
 
 TEST_F(TournamentTicketsTableTest, TicketTestTakesTournamentAmountTagsActivityAndMarksIntoAccount) {
-  Apply({Ticket(1, kNow, 50, "[]", R"(["A"])"), Ticket(2, kNow + 10, 50, "[42, 43]", R"(["A", "C"])"),
-         Ticket(3, kNow - 1, 50, "[42]", R"(["B"])"), Ticket(4, kNow - 5, 70, "[41]", R"(["A", "B"])"),
-         Ticket(5, kNow + 5, 50, "[]", "[]"), Ticket(6, kNow + 1, 50, "[]", R"(["A"])", "inplay")},
+  Apply({Ticket(1, kTicketsNow, 50, "[]", R"(["A"])"), Ticket(2, kTicketsNow + 10, 50, "[42, 43]", R"(["A", "C"])"),
+         Ticket(3, kTicketsNow - 1, 50, "[42]", R"(["B"])"), Ticket(4, kTicketsNow - 5, 70, "[41]", R"(["A", "B"])"),
+         Ticket(5, kTicketsNow + 5, 50, "[]", "[]"), Ticket(6, kTicketsNow + 1, 50, "[]", R"(["A"])", "inplay")},
         false);
   struct SCase {
     uint64_t tournament;
@@ -153,7 +153,8 @@ class CashGameTicketsTableTest : public ::testing::Test {
   }
 
   // id, name, min stake, max stake, expires, amount, played, allowed, attributes, status, created, number.
-  static std::string Ticket(int id, const char* attributes, const char* status = "active", int64_t expires = kNow) {
+  static std::string Ticket(int id, const char* attributes, const char* status = "active",
+                            int64_t expires = kTicketsNow) {
     return "[" + std::to_string(id) + R"(, "C", 10, 50, )" + std::to_string(expires) + ", 100, 1, 5, " + attributes +
            R"(, ")" + status + R"(", 9, 0])";
   }
@@ -163,12 +164,12 @@ class CashGameTicketsTableTest : public ::testing::Test {
   }
 
   CRecordingPoster m_poster;
-  CTndPokerDBCashGamesTicketsTable m_table{&m_poster, [] { return kNow; }};
+  CTndPokerDBCashGamesTicketsTable m_table{&m_poster, [] { return kTicketsNow; }};
 };
 
 TEST_F(CashGameTicketsTableTest, TicketTestTakesStakeGameVariantAndActivityIntoAccount) {
   Apply(Ticket(1, R"({"game": "Omaha", "variant": "trad"})") + "," + Ticket(2, R"({"game": "HoldEm"})") + "," +
-            Ticket(3, "{}", "used") + "," + Ticket(4, "{}", "active", kNow - 1) + ",[5, 1, 2]",
+            Ticket(3, "{}", "used") + "," + Ticket(4, "{}", "active", kTicketsNow - 1) + ",[5, 1, 2]",
         false);
   struct SCase {
     int64_t stake;

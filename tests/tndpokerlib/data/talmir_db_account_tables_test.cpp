@@ -8,6 +8,7 @@
 #include "foundation/external_log.h"
 #include "libvint/core/boss.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tests/tndpokerlib/data/recording_log.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/data/empty_object_map.h"
@@ -30,6 +31,7 @@ namespace tndpokerlib {
 namespace {
 
 using testing::CDataStoreHarness;
+using testing::CRecordingLog;
 using testing::ParseJson;
 using testing::ServerMessage;
 using testing::SPosted;
@@ -136,12 +138,6 @@ TEST_F(TalmirDBAccountTablesTest, AccountTableRowsOfTheDispatchReachTheirTables)
   };
   for (const SCase& c : cases) EXPECT_EQ(c.posts, PostsOf(c.body)) << c.name;
 }
-
-class CRecordingLog : public libvint::ILibVintaroExternalLog {
- public:
-  void Log(const char* line) override { lines.emplace_back(line == nullptr ? "" : line); }
-  std::vector<std::string> lines;
-};
 
 TEST(ContentValidationInStoreTest, AFailureReachesTheApplicationLog) {
   CRecordingLog log;

@@ -43,14 +43,6 @@ int32_t CountBright(const platform::gpu::SRgbaImage& image, const SRect& area) {
   return count;
 }
 
-int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
-  int32_t count = 0;
-  for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y)
-    for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x)
-      count += PixelAt(image, x, y) == colour ? 1 : 0;
-  return count;
-}
-
 // The asset set's first login view on 800 x 600 with its English texts,
 // refused once with three suggestions.
 class IdentityViewsDrawTest : public CAssetSetTest {

@@ -17,7 +17,7 @@ using testing::ParseJson;
 
 // A page with three anchors and the bubble, whose base hot point is
 // left|vcenter: it normally sits right of its anchor, pointing left.
-const char* const kPage = R"({
+const char* const kBubblePage = R"({
   "type": "framelayout", "name": "playPage", "layout_width": "match_parent", "layout_height": "match_parent",
   "children": [
     {"type": "quad", "name": "anchorLeft", "layout_width": 100, "layout_height": 40,
@@ -38,7 +38,7 @@ class InfoBubbleTest : public testing::CLobbyWindowTest {
  protected:
   void SetUp() override {
     CLobbyWindowTest::SetUp();
-    m_page = Add(kPage);
+    m_page = Add(kBubblePage);
     ASSERT_NE(m_page, nullptr);
     m_stage->UpdateLayout();
     // Anchors are the page's buttons, which take touches; "anchorPlain" does not.

@@ -28,22 +28,12 @@ using libvint::SRect;
 
 constexpr int32_t kWidth = 800;
 constexpr int32_t kHeight = 600;
-constexpr SPixel kPanel{40, 44, 52, 255};
+constexpr SPixel kControlsPanel{40, 44, 52, 255};
 constexpr SPixel kBadge{229, 57, 53, 255};
 constexpr SPixel kTab{33, 150, 243, 255};
 constexpr SPixel kHighlight{255, 193, 7, 255};
 constexpr SPixel kWhitePixel{255, 255, 255, 255};
 constexpr SPixel kBubble{250, 250, 250, 255};
-
-int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
-  int32_t count = 0;
-  for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y) {
-    for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x) {
-      count += PixelAt(image, x, y) == colour ? 1 : 0;
-    }
-  }
-  return count;
-}
 
 namespace testing_definitions {
 
@@ -182,7 +172,7 @@ TEST_F(LobbyControlsDrawTest, DrawsTheControlsIntoAPicture) {
   const SRect menu = BoundsOf("lobbySlideMenu");
   EXPECT_EQ(menu.left, 0);
   EXPECT_EQ(menu.right, 200);
-  EXPECT_GT(CountIn(frame, {0, 200, 180, 600}, kPanel), 150 * 380);
+  EXPECT_GT(CountIn(frame, {0, 200, 180, 600}, kControlsPanel), 150 * 380);
   EXPECT_GT(CountIn(frame, {0, 24, 200, 24 + 120}, kWhitePixel), 60) << "the entry texts";
   EXPECT_EQ(m_menu->GetDataProvider()->GetCount(), 3);
 

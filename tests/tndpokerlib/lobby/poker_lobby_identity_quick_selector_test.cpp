@@ -19,13 +19,13 @@
 namespace tndpokerlib {
 namespace {
 
-constexpr int64_t kNow = 1767000000;
+constexpr int64_t kQuickSelectorNow = 1767000000;
 
 class IdentityQuickSelectorTest : public testing::CIdentityViewsTest {
  protected:
   void SetUp() override {
     CIdentityViewsTest::SetUp();
-    platform::clock::UseWallSourceForTests([] { return kNow; });
+    platform::clock::UseWallSourceForTests([] { return kQuickSelectorNow; });
     TndServerClockOffset = 0;
   }
   void TearDown() override {
@@ -127,7 +127,7 @@ TEST_F(IdentityQuickSelectorTest, ASlotSwitchesIdentityButNotDuringTheSlide) {
   EXPECT_EQ(ParamsOf(Commands("setidentity", 1), 0), R"({"alias":"Two"})");
   CTndVariant changedAt;
   ASSERT_TRUE(TndGetUserSettingsTable()->GetValue("userIdentityChangedAt", changedAt));
-  EXPECT_EQ(changedAt.ToUInt64(), static_cast<uint64_t>(kNow));
+  EXPECT_EQ(changedAt.ToUInt64(), static_cast<uint64_t>(kQuickSelectorNow));
   EXPECT_TRUE(m_selector->IsSliding()) << "the popup closes";
   m_juggler.AdvanceTime(500);
   EXPECT_FALSE(m_selector->IsPopupOpen());

@@ -10,9 +10,8 @@
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/media/poker_texture_services.h"
 
+namespace tndpokerlib {
 namespace {
-
-using namespace tndpokerlib;
 
 class CPokerMediaServicesTest : public mediatest::CMediaEngineTest {};
 
@@ -51,3 +50,4 @@ TEST_F(CPokerMediaServicesTest, TheContainerCreatesTheThreeAtItsInitialisation) 
 }
 
 }  // namespace
+}  // namespace tndpokerlib

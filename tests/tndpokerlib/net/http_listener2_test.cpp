@@ -11,6 +11,7 @@
 
 #include "foundation/parameter_set.h"
 #include "libvint/core/boss.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/net/http_call_recorder.h"
@@ -27,10 +28,7 @@ std::string PatternBytes(size_t begin, size_t end) {
   return bytes;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using tndtest::ReadFile;
 
 class HttpListener2Test : public testing::Test {
  protected:

@@ -1,3 +1,4 @@
+#include "tests/support/read_file.h"
 #include "tests/tndpokerlib/net/prosody_server.h"
 
 #include <arpa/inet.h>
@@ -74,12 +75,7 @@ void ReplaceAll(std::string& text, const std::string& name, const std::string& v
   }
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using tndtest::ReadFile;
 
 // Runs the program found on PATH with its output into the file; the child
 // dies with the test program.

@@ -67,7 +67,7 @@ bool Perform(ITndPokerPromotionGameDataLogicProvider& sender, EOperation operati
 
 // A record from its JSON text; any other text stands for an input that is
 // no record.
-CTndVariant Input(const char* text) {
+CTndVariant RequestInput(const char* text) {
   if (text[0] != '{') return CTndVariant(text);
   CTndObject record(text);
   return CTndVariant(record.GetEntries());
@@ -217,7 +217,7 @@ TEST_F(PromoGameRequestSendersTest, EveryOperationSendsItsExactRequestOrNothing)
   for (const SRequestCase& test : kRequestCases) {
     SCOPED_TRACE(test.name);
     const size_t before = m_master->Sent().size();
-    CTndVariant input = Input(test.input);
+    CTndVariant input = RequestInput(test.input);
     const std::string original = Printed(input);
     auto sender = MakeSender(test.member);
     EXPECT_EQ(Perform(*sender, test.operation, input), test.sent != nullptr);
@@ -237,7 +237,7 @@ TEST_F(PromoGameRequestSendersTest, EveryMemberSendsTheForcedOutcomeCommandAlike
   Connect(m_session);
   for (EMember member : kMembers) {
     SCOPED_TRACE(static_cast<int>(member));
-    CTndVariant input = Input(kDebugInput);
+    CTndVariant input = RequestInput(kDebugInput);
     auto sender = MakeSender(member);
     ASSERT_TRUE(sender->Debug(input));
     EXPECT_EQ(m_master->Sent().back().json, kDebugSent);
@@ -250,7 +250,7 @@ TEST_F(PromoGameRequestSendersTest, TokenWithoutTheComponentSendsToTheKeyItself)
   auto session = std::make_shared<CTndPokerTokenData>();
   ASSERT_TRUE(session->Parse(reply));
   Connect(session);
-  CTndVariant input = Input(R"({"promogameId":"penalty"})");
+  CTndVariant input = RequestInput(R"({"promogameId":"penalty"})");
   ASSERT_TRUE(tandu_penalty::CTndPenaltyDataLogicProviderPromoXmpp().Login(input));
   EXPECT_EQ(m_master->Sent().back().address, "promogamejid");
 }
@@ -292,7 +292,7 @@ TEST_F(PromoGameRequestSendersTest, NothingIsQueuedOutsideAValidSession) {
     const auto master = m_master;
     test.setUp();
     for (const auto& [operation, text] : SendingPenaltyOperations()) {
-      CTndVariant input = Input(text);
+      CTndVariant input = RequestInput(text);
       EXPECT_FALSE(Perform(*MakeSender(EMember::PENALTY), operation, input));
     }
     EXPECT_TRUE(master->Sent().empty());
@@ -321,7 +321,7 @@ TEST(PromoGameRequestSendersDoubleTest, TheComponentReceivesTheRequestsByteForBy
   std::vector<std::string> expected;
   for (const SRequestCase& test : kRequestCases) {
     if (!test.sent) continue;
-    CTndVariant input = Input(test.input);
+    CTndVariant input = RequestInput(test.input);
     ASSERT_TRUE(Perform(*MakeSender(test.member), test.operation, input)) << test.name;
     expected.push_back(test.sent);
   }

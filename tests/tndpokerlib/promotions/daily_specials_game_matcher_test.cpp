@@ -18,7 +18,7 @@ using testing::CRecordingPoster;
 using testing::ParseJson;
 using SEvent = CDailySpecialsGameMatcher::SEvent;
 
-constexpr int64_t kNow = 1000000;
+constexpr int64_t kMatchNow = 1000000;
 
 std::string CashRow(int id, const char* variant, const char* game, const char* type) {
   return "[" + std::to_string(id) + R"(, "T", ")" + variant + R"(", ")" + game + R"(", ")" + type +
@@ -34,8 +34,8 @@ SEvent Event(int32_t tableType, std::vector<int32_t> games, std::vector<TTndStri
   SEvent event;
   event.id = 5;
   event.tableType = tableType;
-  event.start = kNow;
-  event.end = kNow + 7200;
+  event.start = kMatchNow;
+  event.end = kMatchNow + 7200;
   event.games = std::move(games);
   event.gameTags = std::move(tags);
   return event;
@@ -68,15 +68,15 @@ class DailySpecialsGameMatcherTest : public ::testing::Test {
   }
 
   CRecordingPoster m_poster;
-  int64_t m_now = kNow;
+  int64_t m_now = kMatchNow;
   CTndPokerDBCashGamesTable m_cash{&m_poster};
   CTndPokerDBSNGQueuesTable m_queues{&m_poster};
   CTndPokerDBTournamentsDataTable m_tournaments{&m_poster, nullptr, "", [this] { return m_now; }};
 };
 
 TEST_F(DailySpecialsGameMatcherTest, EventGamesAreAvailableOnlyOnceTheLobbyListsThem) {
-  AddTournament(1, kNow - 10);
-  AddTournament(2, kNow + 7201);
+  AddTournament(1, kMatchNow - 10);
+  AddTournament(2, kMatchNow + 7201);
   struct SCase {
     const char* what;
     SEvent event;
@@ -97,7 +97,7 @@ TEST_F(DailySpecialsGameMatcherTest, EventGamesAreAvailableOnlyOnceTheLobbyLists
   const CDailySpecialsGameMatcher matcher = Matcher();
   for (const SCase& each : cases) EXPECT_EQ(each.available, matcher.AreEventGamesAvailable(&each.event)) << each.what;
 
-  AddTournament(3, kNow + 7200);
+  AddTournament(3, kMatchNow + 7200);
   const SEvent tournament = Event(1, {}, {"ds"});
   EXPECT_TRUE(matcher.AreEventGamesAvailable(&tournament)) << "a start at the event's end counts";
   SEvent none = Event(0, {998});
@@ -110,8 +110,8 @@ TEST_F(DailySpecialsGameMatcherTest, EventGamesAreAvailableOnlyOnceTheLobbyLists
 
 TEST_F(DailySpecialsGameMatcherTest, CustomFiltersTestTheNextTournamentOfTheEvent) {
   // 18:00 and 20:00 of the event's window, the second one registered.
-  AddTournament(1, kNow + 1800);
-  AddTournament(2, kNow + 3600, R"("__registered": true)");
+  AddTournament(1, kMatchNow + 1800);
+  AddTournament(2, kMatchNow + 3600, R"("__registered": true)");
   struct SCase {
     const char* what;
     int32_t filter;
@@ -143,17 +143,17 @@ TEST_F(DailySpecialsGameMatcherTest, ARunningTournamentPassesOnlyWhileItsRegistr
     std::string members;
     int32_t result;
   } cases[] = {
-      {"registration closes now", R"("running": true, "registrationCloses": )" + std::to_string(kNow), -1},
-      {"late registration open", R"("running": true, "registrationCloses": )" + std::to_string(kNow + 60), 0},
+      {"registration closes now", R"("running": true, "registrationCloses": )" + std::to_string(kMatchNow), -1},
+      {"late registration open", R"("running": true, "registrationCloses": )" + std::to_string(kMatchNow + 60), 0},
       {"entry not allowed",
-       R"("running": true, "entryAllowed": false, "registrationCloses": )" + std::to_string(kNow + 60), -1},
+       R"("running": true, "entryAllowed": false, "registrationCloses": )" + std::to_string(kMatchNow + 60), -1},
       {"no close time", R"("running": true)", -1},
   };
   uint64_t id = 10;
   const SEvent event = Event(1, {}, {"ds"});
   for (const SCase& each : cases) {
     m_tournaments.Clear();
-    AddTournament(++id, kNow + 1, each.members);
+    AddTournament(++id, kMatchNow + 1, each.members);
     const CTndVariant params = ParseJson("{}");
     // Every tournament counts as running: the lobby's own rule is its tests'.
     CDailySpecialsGameMatcher matcher(

@@ -7,6 +7,7 @@
 
 #include "foundation/path_resolver.h"
 #include "platform/folders.h"
+#include "tests/support/time_lengths.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
@@ -22,10 +23,10 @@ using SEvent = CDailySpecialsNudges::SEvent;
 
 // Wednesday 2025-01-01, 00:00 UTC.
 constexpr int64_t kDayStart = 1735689600;
-constexpr int64_t kDay = 86400;
-constexpr int64_t kHour = 3600;
+using tndtest::kDay;
+using tndtest::kHour;
 
-SEvent Event(int32_t id, int32_t tableType, int64_t start, std::vector<TTndString<char>> tags = {}) {
+SEvent NudgeEvent(int32_t id, int32_t tableType, int64_t start, std::vector<TTndString<char>> tags = {}) {
   SEvent event;
   event.id = id;
   event.tableType = tableType;
@@ -113,46 +114,47 @@ TEST_F(DailySpecialsNudgesTest, TheNextNudgeIsDueAsItsEntrySays) {
     bool drawHighest;
     int64_t due;
   } cases[] = {
-      {"cash event at 18:00, start -30", R"({"start": -30})", Event(5, 0, kDayStart + 18 * kHour), noon, noon, true,
-       kDayStart + 17 * kHour + 1800},
-      {"that time passed", R"({"start": -30})", Event(5, 0, kDayStart + 18 * kHour), kDayStart + 17 * kHour + 2000,
+      {"cash event at 18:00, start -30", R"({"start": -30})", NudgeEvent(5, 0, kDayStart + 18 * kHour), noon, noon,
+       true, kDayStart + 17 * kHour + 1800},
+      {"that time passed", R"({"start": -30})", NudgeEvent(5, 0, kDayStart + 18 * kHour), kDayStart + 17 * kHour + 2000,
        noon, true, 0},
-      {"a text start", R"({"start": "-30"})", Event(5, 0, kDayStart + 18 * kHour), noon, noon, true,
+      {"a text start", R"({"start": "-30"})", NudgeEvent(5, 0, kDayStart + 18 * kHour), noon, noon, true,
        kDayStart + 17 * kHour + 1800},
-      {"no start", R"({"text": "x"})", Event(5, 0, kDayStart + 18 * kHour), noon, noon, true, 0},
+      {"no start", R"({"text": "x"})", NudgeEvent(5, 0, kDayStart + 18 * kHour), noon, noon, true, 0},
       {"first tagged tournament inside the event, start -15", R"({"start": -15})",
-       Event(6, 1, kDayStart + 18 * kHour, {"ds"}), noon, noon, true, kDayStart + 18 * kHour + 45 * 60},
+       NudgeEvent(6, 1, kDayStart + 18 * kHour, {"ds"}), noon, noon, true, kDayStart + 18 * kHour + 45 * 60},
       {"no tournament inside: 20:00 Paris (+60 in January)",
        R"({"start": 0, "defaultStartTimeMTT": 1200, "defaultStartTimeMTTTimeZone": "Europe/Paris"})",
-       Event(6, 1, kDayStart + 22 * kHour, {"ds"}), noon, noon, true, kDayStart + 19 * kHour},
-      {"no tournament and no default", R"({"start": 0})", Event(6, 1, kDayStart + 22 * kHour, {"ds"}), noon, noon, true,
+       NudgeEvent(6, 1, kDayStart + 22 * kHour, {"ds"}), noon, noon, true, kDayStart + 19 * kHour},
+      {"no tournament and no default", R"({"start": 0})", NudgeEvent(6, 1, kDayStart + 22 * kHour, {"ds"}), noon, noon,
+       true, 0},
+      {"tournament event without tags", R"({"start": 0})", NudgeEvent(6, 1, kDayStart + 18 * kHour), noon, noon, true,
        0},
-      {"tournament event without tags", R"({"start": 0})", Event(6, 1, kDayStart + 18 * kHour), noon, noon, true, 0},
-      {"interval, highest draw", R"({"start": 0, "startInterval": 60})", Event(5, 0, noon + kHour), noon, noon, true,
-       noon + 2 * kHour},
-      {"interval, lowest draw", R"({"start": 0, "startInterval": 60})", Event(5, 0, noon + kHour), noon, noon, false,
-       noon + kHour},
-      {"interval begun 10 minutes ago, lowest draw", R"({"start": 0, "startInterval": 60})", Event(5, 0, noon - 600),
-       noon, noon, false, noon - 600 + 3000},
+      {"interval, highest draw", R"({"start": 0, "startInterval": 60})", NudgeEvent(5, 0, noon + kHour), noon, noon,
+       true, noon + 2 * kHour},
+      {"interval, lowest draw", R"({"start": 0, "startInterval": 60})", NudgeEvent(5, 0, noon + kHour), noon, noon,
+       false, noon + kHour},
+      {"interval begun 10 minutes ago, lowest draw", R"({"start": 0, "startInterval": 60})",
+       NudgeEvent(5, 0, noon - 600), noon, noon, false, noon - 600 + 3000},
       {"session of 5 minutes, due at 20", R"({"start": -480, "scheduleBySessionTime": true, "minSessionTime": 20,
         "startDayUpToEnd": true})",
-       Event(5, 0, kDayStart + 18 * kHour), noon, noon - 300, true, noon + 900},
+       NudgeEvent(5, 0, kDayStart + 18 * kHour), noon, noon - 300, true, noon + 900},
       {"session interval adds whole minutes", R"({"start": -480, "scheduleBySessionTime": true, "minSessionTime": 20,
         "startInterval": 10, "startDayUpToEnd": true})",
-       Event(5, 0, kDayStart + 18 * kHour), noon, noon - 300, true, noon + 900 + 600},
+       NudgeEvent(5, 0, kDayStart + 18 * kHour), noon, noon - 300, true, noon + 900 + 600},
       {"session already 20 minutes long", R"({"start": -480, "scheduleBySessionTime": true, "minSessionTime": 20,
         "startDayUpToEnd": true})",
-       Event(5, 0, kDayStart + 18 * kHour), noon, noon - 1200, true, 0},
+       NudgeEvent(5, 0, kDayStart + 18 * kHour), noon, noon - 1200, true, 0},
       {"session-timed without a day bound", R"({"start": -480, "scheduleBySessionTime": true, "minSessionTime": 20})",
-       Event(5, 0, kDayStart + 18 * kHour), noon, noon - 300, true, 0},
+       NudgeEvent(5, 0, kDayStart + 18 * kHour), noon, noon - 300, true, 0},
       {"session-timed without an offset is due only before the start, which lies before its reference",
        R"({"start": 0, "scheduleBySessionTime": true,
         "minSessionTime": 20, "startDayUpToEnd": true})",
-       Event(5, 0, noon + 600), noon, noon - 300, true, 0},
+       NudgeEvent(5, 0, noon + 600), noon, noon - 300, true, 0},
       {"user zone bound before the due time", R"({"start": -480, "scheduleBySessionTime": true, "minSessionTime": 20,
         "startDayUpToEndUserTZ": true})",
-       Event(5, 0, kDayStart + 23 * kHour), kDayStart + 22 * kHour + 1800, kDayStart + 22 * kHour + 1800, true, 0},
-      {"event id beyond 32767", R"({"start": -30})", Event(40000, 0, kDayStart + 18 * kHour), noon, noon, true, 0},
+       NudgeEvent(5, 0, kDayStart + 23 * kHour), kDayStart + 22 * kHour + 1800, kDayStart + 22 * kHour + 1800, true, 0},
+      {"event id beyond 32767", R"({"start": -30})", NudgeEvent(40000, 0, kDayStart + 18 * kHour), noon, noon, true, 0},
   };
   for (const SCase& each : cases) {
     m_now = each.now;
@@ -175,8 +177,8 @@ TEST_F(DailySpecialsNudgesTest, TheEarliestEntryOfTheScannedDaysWinsAndShownOnes
   const std::string schedule = R"({"5": {"schedule": [{"start": -30}, {"start": -60, "showOnce": false}]},
                                    "7": {"schedule": [{"start": -600}]}})";
   CDailySpecialsNudges nudges = Nudges(schedule);
-  const std::vector<SEvent> days = {Event(5, 0, kDayStart + 18 * kHour), Event(0, 0, 0),
-                                    Event(7, 0, kDayStart + kDay + 18 * kHour)};
+  const std::vector<SEvent> days = {NudgeEvent(5, 0, kDayStart + 18 * kHour), NudgeEvent(0, 0, 0),
+                                    NudgeEvent(7, 0, kDayStart + kDay + 18 * kHour)};
   int32_t key = 0;
   int64_t due = 0;
   ASSERT_TRUE(nudges.FindNext(days, key, due));
@@ -211,7 +213,7 @@ TEST_F(DailySpecialsNudgesTest, NudgeObjectsCarryIconTextAndClickAction) {
       {"start": 0, "clickMsgId": "x", "noDefaultClickAction": true},
       {"start": 0, "clickMsgId": 3, "clickMsgParam": "broken: {"}]}})";
   CDailySpecialsNudges nudges = Nudges(schedule);
-  const SEvent event = Event(5, 0, kDayStart + 18 * kHour);
+  const SEvent event = NudgeEvent(5, 0, kDayStart + 18 * kHour);
   struct SCase {
     int32_t index;
     const SEvent* event;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/time_lengths.h"
 #include "tests/tndpokerlib/promotions/promotions_hub_fixture.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/poker_db_cash_games_table.h"
@@ -24,7 +25,7 @@ using testing::ToJson;
 
 // 2025-01-01 00:00:00 UTC, a Wednesday: day index 2 of its week.
 constexpr int64_t kWednesday = 1735689600;
-constexpr int64_t kDay = 86400;
+using tndtest::kDay;
 
 // A leaderboards table whose boards the test sets; it records the
 // subscriptions and, when asked to, calls the daily-specials item back from
@@ -122,7 +123,7 @@ std::string Day(int32_t id, int64_t start = 0, int32_t tableType = 0, const char
          R"(, "backgrounds": {"0": 4, "101": 9}})";
 }
 
-std::string Week(const std::vector<std::string>& days) {
+std::string WeekOf(const std::vector<std::string>& days) {
   std::string week;
   for (const std::string& day : days) week += (week.empty() ? "" : ",") + day;
   return R"({"events": [[)" + week + "]]}";
@@ -132,7 +133,7 @@ std::string CashGames(const char* rows) { return std::string(R"({"cashgames": [)
 
 constexpr const char* kCashGame101 = R"([101, "Daily 101", "H", "HoldEm", "NL", 1, 2, 10, 100, 2, "x", 0])";
 
-constexpr const char* kEntry = R"([{"id": "dailyspecials", "icon": "ds",
+constexpr const char* kDailySpecialsEntry = R"([{"id": "dailyspecials", "icon": "ds",
     "delayPromoAssetsUnloadAfterServiceStoppped": "30",
     "defaultReadMoreLinkId": "ds-default",
     "customDefData": {"cpViewBannerTextures": [{"id": "banner/default"}], "kept": 1},
@@ -158,7 +159,7 @@ class DailySpecialsProviderTest : public ::testing::Test {
     if (m_h.hub) m_h.hub->Shutdown();
   }
 
-  void MakeHub(const std::string& entry = kEntry) {
+  void MakeHub(const std::string& entry = kDailySpecialsEntry) {
     STndClientServicesContext context = m_h.Context();
     context.sendGetDailySpecials = [this](bool nextWeek) {
       std::lock_guard lock(m_sentMutex);
@@ -242,12 +243,12 @@ TEST_F(DailySpecialsProviderTest, TheRequestAsksForNextWeekOnAServerSundayAndAga
   m_h.now = kWednesday + 4 * kDay - 10;
   MakeHub();
   EXPECT_EQ(TakeSent(), std::vector<std::string>{"{}"}) << "Start asks at once";
-  Schedule(Week({Day(0), Day(0), Day(0), Day(0), Day(0), Day(0), Day(0)}));
+  Schedule(WeekOf({Day(0), Day(0), Day(0), Day(0), Day(0), Day(0), Day(0)}));
   m_h.Pass(9);
   EXPECT_TRUE(TakeSent().empty());
   m_h.Pass(1);
   EXPECT_EQ(TakeSent(), std::vector<std::string>{R"({"weeks": 1})"}) << "Sunday 00:00 UTC";
-  Schedule(Week({Day(0), Day(0), Day(0), Day(0), Day(0), Day(0), Day(0)}));
+  Schedule(WeekOf({Day(0), Day(0), Day(0), Day(0), Day(0), Day(0), Day(0)}));
   m_h.Pass(kDay - 1);
   EXPECT_TRUE(TakeSent().empty());
   m_h.Pass(1);
@@ -268,7 +269,7 @@ TEST_F(DailySpecialsProviderTest, StartNeedsTheSessionAndStartsOnce) {
 TEST_F(DailySpecialsProviderTest, TodaysCashEventGoesLiveOnceItsGameIsListed) {
   MakeHub();
   const int64_t start = kWednesday + 5 * 3600;
-  Schedule(Week({Day(3, start - 2 * kDay), Day(4, start - kDay), Day(5, start), Day(0), Day(0), Day(0), Day(0)}));
+  Schedule(WeekOf({Day(3, start - 2 * kDay), Day(4, start - kDay), Day(5, start), Day(0), Day(0), Day(0), Day(0)}));
   EXPECT_EQ(Announced(), std::vector<std::string>{"109033 5"}) << "today changed, but game 101 is not listed";
   EXPECT_EQ(m_item->GetTodayEventId(), 5);
   EXPECT_FALSE(m_item->IsAvailable(nullptr));
@@ -285,10 +286,10 @@ TEST_F(DailySpecialsProviderTest, TodaysCashEventGoesLiveOnceItsGameIsListed) {
   EXPECT_EQ(std::string(m_item->GetEventReadMoreLinkId().c_str()), "ds-cash");
 
   // The same schedule again: nothing new to announce.
-  Schedule(Week({Day(3, start - 2 * kDay), Day(4, start - kDay), Day(5, start), Day(0), Day(0), Day(0), Day(0)}));
+  Schedule(WeekOf({Day(3, start - 2 * kDay), Day(4, start - kDay), Day(5, start), Day(0), Day(0), Day(0), Day(0)}));
   EXPECT_TRUE(Announced().empty());
 
-  Schedule(Week({Day(0), Day(0), Day(0), Day(0), Day(0), Day(0), Day(0)}));
+  Schedule(WeekOf({Day(0), Day(0), Day(0), Day(0), Day(0), Day(0), Day(0)}));
   EXPECT_EQ(Announced(), (std::vector<std::string>{R"(111243 {"active":false,"id":"dailyspecials"})", "109033 0"}));
   EXPECT_FALSE(m_item->IsAvailable(nullptr));
   EXPECT_EQ(m_item->GetCurrentEvent(), nullptr);
@@ -303,7 +304,7 @@ TEST_F(DailySpecialsProviderTest, AScheduleWithoutEventsOrWithoutTodayLeavesTheP
   Schedule(R"({"events": []})");
   EXPECT_EQ(Announced(), (std::vector<std::string>{R"(111243 {"active":false,"id":"dailyspecials"})", "109033 0"}))
       << "an empty schedule is a day without an event";
-  Schedule(Week({Day(5, kWednesday), Day(5, kWednesday)}));
+  Schedule(WeekOf({Day(5, kWednesday), Day(5, kWednesday)}));
   EXPECT_EQ(Announced(), std::vector<std::string>{"109033 0"}) << "a week too short to reach today";
   EXPECT_FALSE(m_item->IsAvailable(nullptr));
 }
@@ -313,7 +314,7 @@ TEST_F(DailySpecialsProviderTest, BannerTexturesFollowTodaysEventAndReferencesSt
   const CTndVariant& before = m_item->GetCustomDefData();
   EXPECT_EQ(ToJson(before), R"({"cpViewBannerTextures":[{"id":"banner/default"}],"kept":1})");
   FillCashGames(kCashGame101);
-  Schedule(Week({Day(0), Day(0), Day(5, kWednesday + 3600), Day(0), Day(0), Day(0), Day(0)}));
+  Schedule(WeekOf({Day(0), Day(0), Day(5, kWednesday + 3600), Day(0), Day(0), Day(0), Day(0)}));
   EXPECT_EQ(ToJson(m_item->GetCustomDefData()), R"({"cpViewBannerTextures":[{"id":"banner/cash"}],"kept":1})");
   EXPECT_EQ(ToJson(before), R"({"cpViewBannerTextures":[{"id":"banner/default"}],"kept":1})")
       << "a view's reference still reads the default";
@@ -323,7 +324,7 @@ TEST_F(DailySpecialsProviderTest, BannerTexturesFollowTodaysEventAndReferencesSt
 
 TEST_F(DailySpecialsProviderTest, DayReadMoreLinksComeFromTheEventsSettings) {
   MakeHub();
-  Schedule(Week({Day(5, kWednesday - 2 * kDay), Day(6, kWednesday - kDay), Day(7, kWednesday), Day(0)}));
+  Schedule(WeekOf({Day(5, kWednesday - 2 * kDay), Day(6, kWednesday - kDay), Day(7, kWednesday), Day(0)}));
   struct SCase {
     int32_t day;
     const char* link;
@@ -350,7 +351,7 @@ TEST_F(DailySpecialsProviderTest, TheEventLeaderboardFollowsLastWeekUntilTheStar
   MakeHub();
   FillCashGames(kCashGame101);
   m_boards.callBack = m_item;
-  Schedule(Week({Day(0), Day(0), Day(5, start), Day(0), Day(0), Day(0), Day(0)}));
+  Schedule(WeekOf({Day(0), Day(0), Day(5, start), Day(0), Day(0), Day(0), Day(0)}));
   EXPECT_EQ(Announced(),
             (std::vector<std::string>{R"(109036 {"eventId":5})", R"(111243 {"active":true,"id":"dailyspecials"})",
                                       "109032", "109033 5"}));

@@ -19,7 +19,7 @@ namespace {
 using testing::CPromotionsHubHarness;
 using testing::ParseJson;
 
-constexpr const char* kEntry = R"({"id": "xmas", "icon": "xmas_icon", "statusMessages": [108711]})";
+constexpr const char* kCampaignsEntry = R"({"id": "xmas", "icon": "xmas_icon", "statusMessages": [108711]})";
 constexpr const char* kTexturedEntry = R"({"id": "xmas", "icon": "xmas_icon", "assets": {"textures": [
     {"id": "promotions/tridoboost/neon/badge", "file": "app:/assets/promotions/tridoboost/neon/badge.png"}]}})";
 
@@ -33,7 +33,7 @@ class MissionsCampaignsProviderTest : public ::testing::Test {
     if (m_provider) m_provider->Shutdown();
   }
 
-  bool Begin(const std::string& entry = kEntry) {
+  bool Begin(const std::string& entry = kCampaignsEntry) {
     m_provider = std::make_shared<CPromotionProviderMissionsCampaignsBase>(m_h.Context());
     return m_provider->Init(ParseJson(entry));
   }

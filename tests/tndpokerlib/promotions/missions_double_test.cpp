@@ -12,6 +12,7 @@
 #include "foundation/record_members.h"
 #include "foundation/server_clock.h"
 #include "tests/support/operator_double.h"
+#include "tests/support/time_lengths.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tests/tndpokerlib/promotions/promotions_hub_fixture.h"
@@ -35,7 +36,7 @@ using testing::CPromotionsHubHarness;
 using testing::SPosted;
 using testing::ToJson;
 
-constexpr int64_t kDay = 24 * 3600;
+using tndtest::kDay;
 
 constexpr const char* kMissionKinds[] = {"teamcollector", "daysOfChristmas", "daysofpromo", "missions"};
 
@@ -98,7 +99,7 @@ class MissionsDoubleTest : public ::testing::Test {
   }
 
   void Connect() {
-    auto loginPoster = std::make_shared<CRecordingPoster>();
+    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
     CTndPlatformLogin login(loginPoster, std::make_shared<CTndHttpListener2>());
     ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
     ASSERT_TRUE(loginPoster->WaitForPost(VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));

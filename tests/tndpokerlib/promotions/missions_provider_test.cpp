@@ -17,7 +17,7 @@ using testing::CPromotionsHubHarness;
 using testing::ParseJson;
 using testing::ToJson;
 
-constexpr const char* kEntry = R"({"id": "missions", "icon": "m_icon", "langIdTitlePrefix": "mission_",
+constexpr const char* kMissionsEntry = R"({"id": "missions", "icon": "m_icon", "langIdTitlePrefix": "mission_",
     "defaultReadMoreLinkId": "m_more", "customDefData": {"cpViewBannerTextures": ["p"], "page": 1},
     "items": [null,
       {"missionType": 4, "range": [[100, 200], 333], "icon": "ranged", "tableTypes": [2, "5"]},
@@ -37,7 +37,7 @@ class MissionsProviderTest : public ::testing::Test {
     if (m_provider) m_provider->Shutdown();
   }
 
-  bool Begin(const std::string& entry = kEntry) {
+  bool Begin(const std::string& entry = kMissionsEntry) {
     m_provider = std::make_unique<CPromotionProviderMissions>(m_h.Context());
     return m_provider->Init(ParseJson(entry)) && m_provider->Start();
   }
@@ -181,7 +181,7 @@ TEST_F(MissionsProviderTest, OptInsGoByTheSpecialNameThePrefixOrBoth) {
   m_h.store.Login(R"({"tokendata": {"bonusoptout": false}, "specialmissions": {"monthly_dk": 11, "weekly": 13}})");
   // Through the hub, which builds the provider for its kind and hands it the table's news.
   m_h.MakeHub();
-  ASSERT_TRUE(m_h.hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kEntry + "]")));
+  ASSERT_TRUE(m_h.hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kMissionsEntry + "]")));
   m_h.hub->Start();
   IPromotionProvider* missions = m_h.hub->GetProvider("missions", false);
   ASSERT_NE(missions, nullptr);

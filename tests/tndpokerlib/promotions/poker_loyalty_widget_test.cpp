@@ -17,6 +17,7 @@
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/parse_json.h"
+#include "tests/tndpokerlib/promotions/named_object.h"
 #include "tndpokerlib/controls/circle_progress_bar.h"
 #include "tndpokerlib/data/ipoker_db_loyalty_fr_table.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -45,11 +46,6 @@ class CFakeLoyaltyTable : public ITndPokerDBLoyaltyFrTable {
   CTndVariant data;
 };
 
-std::shared_ptr<libvint::CDisplayObject> Named(const std::string& name) {
-  auto object = std::make_shared<libvint::CDisplayObject>();
-  object->SetName(name.c_str());
-  return object;
-}
 template <class T>
 std::shared_ptr<T> NamedAs(const std::string& name) {
   auto object = std::make_shared<T>();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/time_lengths.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_texts.h"
@@ -20,10 +21,10 @@ namespace {
 CTndVariant ParseJsonText(const char* text) { return testing::ParseJson(text); }
 
 // 2026-11-20 12:00:00 UTC on the fake server clock.
-constexpr int64_t kNow = 1795176000;
+constexpr int64_t kServerNow = 1795176000;
 constexpr int64_t kMinute = 60;
-constexpr int64_t kHour = 3600;
-constexpr int64_t kDay = 86400;
+using tndtest::kDay;
+using tndtest::kHour;
 
 // The helper over the project's English texts, a real configuration table
 // and a fake server clock.
@@ -49,7 +50,7 @@ class TicketHelperTest : public ::testing::Test {
   std::unique_ptr<CTalmirDB> store = std::make_unique<CTalmirDB>(harness.Context());
   ITndCommonDBAppConfigTable* config = nullptr;
   CTndPokerTicketHelper helper;
-  int64_t now = kNow;
+  int64_t now = kServerNow;
 };
 
 TEST_F(TicketHelperTest, LabelAndValueFollowTheTimeLeftAcrossTheLimits) {
@@ -73,7 +74,7 @@ TEST_F(TicketHelperTest, LabelAndValueFollowTheTimeLeftAcrossTheLimits) {
       {"expired", -kDay, "Expires", "Nov 19"},
   };
   for (const SCase& c : cases) {
-    const uint64_t expiry = static_cast<uint64_t>(kNow + c.left);
+    const uint64_t expiry = static_cast<uint64_t>(kServerNow + c.left);
     EXPECT_EQ(helper.GetExpirationLabel(expiry).c_str(), std::string(c.label)) << c.what;
     EXPECT_EQ(helper.GetExpirationText(expiry).c_str(), std::string(c.text)) << c.what;
   }
@@ -124,26 +125,26 @@ TEST_F(TicketHelperTest, ConfiguredLimitsApplyOnlyWhenTheyMakeSense) {
   }
   // A 12-hour limit: 13 hours left is given in days.
   ASSERT_NO_FATAL_FAILURE(InitWith(Configure(R"({"ticketExpirationLabelHoursLimit": 12})")));
-  EXPECT_EQ(std::string(helper.GetExpirationText(kNow + 13 * kHour).c_str()), "1 days");
+  EXPECT_EQ(std::string(helper.GetExpirationText(kServerNow + 13 * kHour).c_str()), "1 days");
 }
 
 TEST_F(TicketHelperTest, AnEmptyValueTextFallsBackToTheDate) {
   CTndPokerTicketHelper::STextIds ids = CTndPokerTicketHelper::ContainerTextIds();
   ids.hoursValueId = "lobby.ticketsView.noSuchText";
   ASSERT_TRUE(helper.Init(&ids, &texts.texts, nullptr));
-  EXPECT_EQ(std::string(helper.GetExpirationText(kNow + kHour).c_str()), "Nov 20");
-  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "Expires in");
+  EXPECT_EQ(std::string(helper.GetExpirationText(kServerNow + kHour).c_str()), "Nov 20");
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kServerNow + kHour).c_str()), "Expires in");
 }
 
 TEST_F(TicketHelperTest, TextsFollowTheLanguageAndAreEmptyBeforeInit) {
-  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "");
-  EXPECT_EQ(std::string(helper.GetExpirationText(kNow + kHour).c_str()), " 20");
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kServerNow + kHour).c_str()), "");
+  EXPECT_EQ(std::string(helper.GetExpirationText(kServerNow + kHour).c_str()), " 20");
   ASSERT_NO_FATAL_FAILURE(InitWith(nullptr));
   ASSERT_TRUE(texts.texts.LoadBuffer(R"({lobby: {ticketsView: {expiresInLabel: "Bientot"}}})", "fr_FR", true));
   // Same language without force: kept; a new language: resolved again.
   helper.UpdateTexts(false);
-  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "Bientot");
-  EXPECT_EQ(std::string(helper.GetExpirationText(kNow + kHour).c_str()), " 20");
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kServerNow + kHour).c_str()), "Bientot");
+  EXPECT_EQ(std::string(helper.GetExpirationText(kServerNow + kHour).c_str()), " 20");
 }
 
 // The container hears of no language loaded before its window callback is
@@ -152,11 +153,11 @@ TEST_F(TicketHelperTest, ALanguageLoadedAfterInitIsTakenAtTheNextRead) {
   libvint::CLangLocalizer later;
   const auto ids = CTndPokerTicketHelper::ContainerTextIds();
   ASSERT_TRUE(helper.Init(&ids, &later, nullptr));
-  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "");
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kServerNow + kHour).c_str()), "");
   ASSERT_TRUE(later.LoadBuffer(R"({lobby: {ticketsView: {expiresInLabel: "Soon", expiresInLessHoursValue: "{0} h"}}})",
                                "en_GB", false));
-  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "Soon");
-  EXPECT_EQ(std::string(helper.GetExpirationText(kNow + kHour).c_str()), "1 h");
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kServerNow + kHour).c_str()), "Soon");
+  EXPECT_EQ(std::string(helper.GetExpirationText(kServerNow + kHour).c_str()), "1 h");
 }
 
 // The container hears of no file loaded before its window exists: the
@@ -166,21 +167,21 @@ TEST_F(TicketHelperTest, EveryFileTheLocalizerLoadsIsTaken) {
   ASSERT_TRUE(later.LoadBuffer(R"({startup: {title: "Start"}})", "en_US", false));
   const auto ids = CTndPokerTicketHelper::ContainerTextIds();
   ASSERT_TRUE(helper.Init(&ids, &later, nullptr));
-  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "");
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kServerNow + kHour).c_str()), "");
   ASSERT_TRUE(later.LoadBuffer(R"({lobby: {ticketsView: {expiresInLabel: "Soon", expiresInLessHoursValue: "{0} h"}}})",
                                "en_US", true));
-  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "Soon");
-  EXPECT_EQ(std::string(helper.GetExpirationText(kNow + kHour).c_str()), "1 h");
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kServerNow + kHour).c_str()), "Soon");
+  EXPECT_EQ(std::string(helper.GetExpirationText(kServerNow + kHour).c_str()), "1 h");
   // Texts added without a file load (no event) are taken at the next read while missing.
   libvint::CLangLocalizer added;
   ASSERT_TRUE(helper.Init(&ids, &added, nullptr));
-  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + 40 * kDay).c_str()), "");
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kServerNow + 40 * kDay).c_str()), "");
   ASSERT_TRUE(added.AddTexts(ParseJsonText(R"({"lobby": {"ticketsView": {"expDayShort": "Until"}}})"), ""));
-  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + 40 * kDay).c_str()), "Until");
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kServerNow + 40 * kDay).c_str()), "Until");
   // Moved to another localizer, the helper no longer follows this one.
   ASSERT_TRUE(helper.Init(&ids, &texts.texts, nullptr));
   ASSERT_TRUE(later.LoadBuffer(R"({lobby: {ticketsView: {expiresInLabel: "Later"}}})", "en_US", true));
-  EXPECT_EQ(std::string(helper.GetExpirationLabel(kNow + kHour).c_str()), "Expires in");
+  EXPECT_EQ(std::string(helper.GetExpirationLabel(kServerNow + kHour).c_str()), "Expires in");
 }
 
 // The lists read the texts on the render thread while a language loads on
@@ -189,8 +190,8 @@ TEST_F(TicketHelperTest, ReadersRaceALanguageChangeSafely) {
   ASSERT_NO_FATAL_FAILURE(InitWith(nullptr));
   std::thread reader([this] {
     for (int i = 0; i < 2000; ++i) {
-      const auto label = helper.GetExpirationLabel(kNow + kHour);
-      const auto text = helper.GetExpirationText(kNow + 40 * kDay);
+      const auto label = helper.GetExpirationLabel(kServerNow + kHour);
+      const auto text = helper.GetExpirationText(kServerNow + 40 * kDay);
       ASSERT_FALSE(text.empty());
     }
   });
@@ -205,16 +206,16 @@ TEST_F(TicketHelperTest, FourReadersRaceLanguageReloads) {
   for (int r = 0; r < 4; ++r) {
     readers.emplace_back([this, r] {
       for (int i = 0; i < 1000; ++i) {
-        const auto label = helper.GetExpirationValue(kNow + (r + 1) * kHour);
+        const auto label = helper.GetExpirationValue(kServerNow + (r + 1) * kHour);
         ASSERT_FALSE(label.empty());
-        ASSERT_FALSE(helper.GetExpirationText(kNow + 40 * kDay).empty());
+        ASSERT_FALSE(helper.GetExpirationText(kServerNow + 40 * kDay).empty());
       }
     });
   }
   // Each load raises the localizer's event, which resolves the helper's texts again.
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(texts.texts.LoadFile(path.c_str(), i % 2 ? "en_US" : "en_GB", true));
   for (std::thread& reader : readers) reader.join();
-  EXPECT_EQ(std::string(helper.GetExpirationValue(kNow + 90 * kMinute).c_str()), "2 hours");
+  EXPECT_EQ(std::string(helper.GetExpirationValue(kServerNow + 90 * kMinute).c_str()), "2 hours");
 }
 
 TEST(TicketHelperInstanceTest, OneInstanceForTheProcess) {

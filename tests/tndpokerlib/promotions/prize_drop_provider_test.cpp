@@ -19,7 +19,7 @@ namespace {
 using testing::CPromotionsHubHarness;
 using testing::ParseJson;
 
-constexpr const char* kEntry = R"({"id": "prizedrop", "icon": "pd", "statusMessages": [108712],
+constexpr const char* kPrizeDropEntry = R"({"id": "prizedrop", "icon": "pd", "statusMessages": [108712],
     "customDefData": {"tableDefaultAnimationAssets": {"memoryFiles": [], "textures": [
       {"id": "promotions/tridoboost/neon/badge", "file": "app:/assets/promotions/tridoboost/neon/badge.png"}]}}})";
 constexpr const char* kRunning =
@@ -36,7 +36,7 @@ class PrizeDropProviderTest : public ::testing::Test {
     m_table.SetKind("prizedrop");
     m_table.ApplyButtonUpdate(ParseJson(R"({"date": "2099-01-01", "tiers": {"0": {"awards": [1, 4]}}})"));
     m_hub = m_h.MakeHub();
-    if (!m_hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kEntry + "]"))) return false;
+    if (!m_hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kPrizeDropEntry + "]"))) return false;
     m_hub->Start();
     void* found = nullptr;
     if (!m_hub->QueryItemInterface(kPrizeDropItemInterfaceId, false, &found)) return false;
@@ -82,7 +82,7 @@ TEST_F(PrizeDropProviderTest, WithoutItsTableThereIsNoProviderAndAnOverPromotion
   m_h.hub.reset();
   m_h.store.tables.erase(kPrizeDropPromoTableGuid);
   m_hub = m_h.MakeHub();
-  EXPECT_FALSE(m_hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kEntry + "]")))
+  EXPECT_FALSE(m_hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kPrizeDropEntry + "]")))
       << "its only provider discarded";
 }
 
@@ -104,7 +104,7 @@ TEST_F(PrizeDropAssetsTest, TheAnimationLoadsOnAskingIsDroppedAtTheEndAndLoadsAg
   STndClientServicesContext context = h.Context();
   context.mainWindow = [main] { return main; };
   auto drop = std::make_shared<CPromotionProviderPrizeDropPromo>(context);
-  ASSERT_TRUE(drop->Init(ParseJson(kEntry)));
+  ASSERT_TRUE(drop->Init(ParseJson(kPrizeDropEntry)));
   const std::shared_ptr<libvint::IWindowMessageCallback> callback(drop, static_cast<IPromotionProvider*>(drop.get()));
   main->AddMessageCallback(callback);
   ASSERT_TRUE(drop->Start());

@@ -14,6 +14,7 @@
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/parse_json.h"
+#include "tests/tndpokerlib/promotions/named_object.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/views/promo_game_info_popup.h"
 #include "tndpokerlib/promotions/views/promo_game_tier_button_ctrl.h"
@@ -24,12 +25,6 @@ namespace {
 // Posted through the stage after the actions under test: once it arrives,
 // every earlier post of that stage has arrived too.
 constexpr uint32_t kMarker = 4242;
-
-std::shared_ptr<libvint::CDisplayObject> Named(const std::string& name) {
-  auto object = std::make_shared<libvint::CDisplayObject>();
-  object->SetName(name.c_str());
-  return object;
-}
 
 // Promotion-game controls on the stages of a headless engine's main window:
 // the main stage and a second one standing for the other layout.

@@ -14,6 +14,7 @@
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/parse_json.h"
+#include "tests/tndpokerlib/promotions/named_object.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/packages/ipromotions_package_service.h"
 #include "tndpokerlib/promotions/views/promo_package_action_button_ctrl.h"
@@ -22,7 +23,7 @@ namespace tndpokerlib::testing {
 namespace {
 
 constexpr const char* kButton = "lobbyOpenPromotionPackageOverlayButton";
-constexpr uint32_t kMarker = 4243;
+constexpr uint32_t kPackageMarker = 4243;
 
 // The running package as the button reads it: its properties record, held
 // by the double and handed out by pointer as the service does.
@@ -60,12 +61,6 @@ class CRecordingImage : public libvint::CImage {
   }
   TTndString<char> asked;
 };
-
-std::shared_ptr<libvint::CDisplayObject> Named(const std::string& name) {
-  auto object = std::make_shared<libvint::CDisplayObject>();
-  object->SetName(name.c_str());
-  return object;
-}
 
 // The lobby's package button on a headless engine's main stage: a root with
 // a label (child 0) and an image (child 1), and the same on a second stage.
@@ -110,12 +105,12 @@ class PackageButtonTest : public nativetest::CNativeEngineTest {
   // The ids at or above 600 and below 1000 posted so far (the clicks of the
   // properties below).
   std::vector<uint32_t> Clicks() {
-    dynamic_cast<libvint::CDisplayObject&>(m_stage->GetStageObject()).PostMessage(kMarker, CTndVariant());
+    dynamic_cast<libvint::CDisplayObject&>(m_stage->GetStageObject()).PostMessage(kPackageMarker, CTndVariant());
     ++m_markers;
     std::vector<uint32_t> ids;
     for (;;) {
       ids = m_messages->Ids();
-      if (static_cast<size_t>(std::count(ids.begin(), ids.end(), kMarker)) >= m_markers) break;
+      if (static_cast<size_t>(std::count(ids.begin(), ids.end(), kPackageMarker)) >= m_markers) break;
       if (!m_messages->WaitFor(ids.size() + 1)) break;
     }
     std::vector<uint32_t> clicks;

@@ -63,7 +63,7 @@ class SportsPredictorDoubleTest : public ::testing::Test {
   }
 
   void Connect() {
-    auto poster = std::make_shared<CRecordingPoster>();
+    auto poster = std::make_shared<tndpokerlib::CRecordingPoster>();
     CTndPlatformLogin login(poster, std::make_shared<CTndHttpListener2>());
     ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
     ASSERT_TRUE(poster->WaitForPost(VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
@@ -89,7 +89,7 @@ class SportsPredictorDoubleTest : public ::testing::Test {
   }
 
   COperatorDouble m_double;
-  std::shared_ptr<CRecordingPoster> m_poster = std::make_shared<CRecordingPoster>();
+  std::shared_ptr<tndpokerlib::CRecordingPoster> m_poster = std::make_shared<tndpokerlib::CRecordingPoster>();
   std::shared_ptr<CTndPokerTokenData> m_session = std::make_shared<CTndPokerTokenData>();
   std::shared_ptr<CXmppConnectionManager> m_manager;
   CPromotionsHubHarness m_h;

@@ -20,7 +20,7 @@ namespace {
 using testing::CPromotionsHubHarness;
 using testing::ParseJson;
 
-constexpr const char* kProviders = R"([{"id": "promogames", "icon": "pg", "items": [{"id": "tridora21",
+constexpr const char* kTokenWheelProviders = R"([{"id": "promogames", "icon": "pg", "items": [{"id": "tridora21",
     "customDefData": {"providerItem": {"assets": {"textures": [
         {"id": "promotions/tridora21/wheel", "file": "app:/assets/promotions/tridora21/wheel.png"},
         {"id": "promotions/tridora21/token", "file": "app:/assets/promotions/tridora21/token.png"}]}}}}]}])";
@@ -41,7 +41,7 @@ class TokenWheelAssetsTest : public testing::CCachedAssetsEngineTest {
     m_h.store.tables[kPromoGamesContainerTableGuid] = static_cast<ITndPokerDBPromoGamesContainerTable*>(&m_container);
     m_h.store.tables[kUserSettingsTableGuid] = static_cast<ITndCommonDBUserSettingsTable*>(&m_settings);
     m_hub = m_h.MakeHub();
-    ASSERT_TRUE(m_hub->Init(CPromotionsHubHarness::Configuration(kProviders)) && m_hub->Start());
+    ASSERT_TRUE(m_hub->Init(CPromotionsHubHarness::Configuration(kTokenWheelProviders)) && m_hub->Start());
     m_callback = m_h.hub;
     m_main->AddMessageCallback(m_callback);
   }

@@ -19,7 +19,7 @@ namespace {
 using testing::CPromotionsHubHarness;
 using testing::ParseJson;
 
-constexpr const char* kEntry = R"({"id": "tridoboost", "icon": "boost", "assets": {"textures": {"neon": [
+constexpr const char* kBoostEntry = R"({"id": "tridoboost", "icon": "boost", "assets": {"textures": {"neon": [
     {"id": "promotions/tridoboost/neon/badge", "file": "app:/assets/promotions/tridoboost/neon/badge.png"},
     {"id": "promotions/tridoboost/neon/frame", "file": "app:/assets/promotions/tridoboost/neon/frame.png"}]}}})";
 
@@ -32,7 +32,7 @@ class TridoBoostProviderTest : public ::testing::Test {
                     R"(, "promoeligibility": {"tridoboost": {"start": 1000, "stop": 2000, "themeid": "neon")" +
                     ruleExtra + "}}}");
     m_hub = m_h.MakeHub();
-    if (!m_hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kEntry + "]"))) return false;
+    if (!m_hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kBoostEntry + "]"))) return false;
     m_hub->Start();
     void* found = nullptr;
     if (!m_hub->QueryItemInterface(kTridoBoostItemInterfaceId, false, &found)) return false;
@@ -111,12 +111,12 @@ TEST_F(TridoBoostProviderTest, OnlyAnOptedInPlayerInAnEligibleMarketGetsTheBoost
 TEST_F(TridoBoostProviderTest, AnUnknownWindowLeavesItInactiveAndWithoutItsTableThereIsNoProvider) {
   m_h.store.Login(R"({"promoeligibility": {"tridoboost": {"start": 1000}}})");
   m_hub = m_h.MakeHub();
-  ASSERT_TRUE(m_hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kEntry + "]")));
+  ASSERT_TRUE(m_hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kBoostEntry + "]")));
   EXPECT_FALSE(m_hub->Start());
   m_h.hub.reset();
   m_h.store.withEligibility = false;
   m_hub = m_h.MakeHub();
-  EXPECT_FALSE(m_hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kEntry + "]")));
+  EXPECT_FALSE(m_hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kBoostEntry + "]")));
 }
 
 // The theme's PNGs through the real cached-assets loader on the main
@@ -136,7 +136,7 @@ TEST_F(TridoBoostAssetsTest, TheThemesTexturesLoadOnceOnTheMainWindowAndAnnounce
   STndClientServicesContext context = h.Context();
   context.mainWindow = [main] { return main; };
   auto boost = std::make_shared<CPromotionProviderTridoBoost>(context);
-  ASSERT_TRUE(boost->Init(ParseJson(kEntry)));
+  ASSERT_TRUE(boost->Init(ParseJson(kBoostEntry)));
   // The provider's side takes the window's messages, as the hub hands them on.
   const std::shared_ptr<libvint::IWindowMessageCallback> callback(boost, static_cast<IPromotionProvider*>(boost.get()));
   main->AddMessageCallback(callback);

@@ -25,7 +25,7 @@ using testing::ParseJson;
 // The "tridorapromo" entry of the double's configuration: queues tagged
 // "closedTag" are filtered out by the real lobby evaluator, those tagged
 // "openTag" pass.
-constexpr const char* kEntry = R"({"id": "tridorapromo", "icon": "jp", "promoTitle": "Launch",
+constexpr const char* kTridoraPromoEntry = R"({"id": "tridorapromo", "icon": "jp", "promoTitle": "Launch",
     "statusMessages": [108700],
     "gamesAvailabilityFilters": {"closedTag": [{"available": false}], "openTag": [{"available": true}]},
     "alternativePromoParams": {"timebased": {"promoTitle": "Timed launch", "icon": "jpTimed"}}})";
@@ -44,7 +44,7 @@ class TridoraPromoProviderTest : public ::testing::Test {
   }
 
   // Logs in with the promotion's eligibility window around now, then starts a hub over `entry`.
-  bool Begin(const std::string& ruleExtra = "", const std::string& entry = kEntry) {
+  bool Begin(const std::string& ruleExtra = "", const std::string& entry = kTridoraPromoEntry) {
     m_h.store.Login(R"({"jurisdiction": "DK", "country": "DK", "promoeligibility": {"tridorapromo": {"start": )" +
                     At(-1000) + R"(, "stop": )" + At(100000) + ruleExtra + "}}}");
     m_launch = std::make_unique<CTndPokerDBTridoraLaunchPromoTable>(&m_h.store, &m_h.data.poster);
@@ -81,7 +81,7 @@ class TridoraPromoProviderTest : public ::testing::Test {
 
   // kEntry with `extra` members added.
   static std::string EntryWith(const std::string& extra) {
-    const std::string entry = kEntry;
+    const std::string entry = kTridoraPromoEntry;
     return entry.substr(0, entry.size() - 1) + ", " + extra + "}";
   }
 
@@ -340,14 +340,15 @@ TEST(TridoraPromoProviderMakingTest, DisabledInTheConfigurationOrWithoutItsTable
   {
     CPromotionsHubHarness h;
     auto* hub = h.MakeHub();
-    EXPECT_FALSE(hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kEntry + "]"))) << "no launch table";
+    EXPECT_FALSE(hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kTridoraPromoEntry + "]")))
+        << "no launch table";
   }
   CPromotionsHubHarness h;
   CTndPokerDBTridoraLaunchPromoTable table(&h.store, &h.data.poster);
   h.store.tables[kTridoraLaunchPromoTableGuid] = static_cast<ITndPokerDBTridoraLaunchPromoTable*>(&table);
   ASSERT_TRUE(h.config.Update(R"({"disableTridoraPromo": "true"})"));
   auto* hub = h.MakeHub();
-  EXPECT_FALSE(hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kEntry + "]")));
+  EXPECT_FALSE(hub->Init(CPromotionsHubHarness::Configuration(std::string("[") + kTridoraPromoEntry + "]")));
 }
 
 }  // namespace

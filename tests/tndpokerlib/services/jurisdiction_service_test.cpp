@@ -100,7 +100,7 @@ class JurisdictionServiceTest : public ::testing::Test {
   CTestHttpServer m_server;
   testing::CDataStoreHarness m_harness;
   std::unique_ptr<CTalmirDB> m_store;
-  std::shared_ptr<CRecordingPoster> m_poster = std::make_shared<CRecordingPoster>();
+  std::shared_ptr<tndpokerlib::CRecordingPoster> m_poster = std::make_shared<tndpokerlib::CRecordingPoster>();
   std::shared_ptr<CHttpListenerPoolService> m_pool = std::make_shared<CHttpListenerPoolService>();
   libvint::CJuggler m_juggler;
   std::unique_ptr<CTndPokerJurisdictionService> m_service;

@@ -11,6 +11,7 @@
 
 #include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/data/http_store_test_support.h"
+#include "tests/tndpokerlib/services/window_poster.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
@@ -24,6 +25,7 @@
 namespace tndpokerlib {
 namespace {
 
+using testing::CWindowPoster;
 using testing::DrainStore;
 using testing::HttpCall;
 using testing::ParseJson;
@@ -464,22 +466,6 @@ TEST_F(NewTicketAwardServiceTest, CheckOnceOnStartRecordsLeaveAfterTheFirstCheck
   EXPECT_EQ(R"(110306{"newTicketsCount":1,"ticketId":1})", TakeAnnouncements())
       << "record 13's override keeps it for later changes";
 }
-
-// A window whose message thread hands the store's posts to the service, as
-// the container does on the main window.
-class CWindowPoster : public ITndNetMessagePoster {
- public:
-  CWindowPoster(libvint::IWindow* window, ITndNetMessagePoster* also) : m_window(window), m_also(also) {}
-  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
-    m_also->PostToAllWindows(id, data);
-    return m_window->PostMessage(nullptr, id, data) == 0;
-  }
-  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
-
- private:
-  libvint::IWindow* m_window;
-  ITndNetMessagePoster* m_also;
-};
 
 // The real replies travel the whole way: the store's worker applies them and
 // posts 109217 and 108699 to a test window, whose message thread runs the

@@ -7,6 +7,7 @@
 #include "tests/support/operator_double.h"
 #include "tests/support/server_message_hub.h"
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
+#include "tests/tndpokerlib/services/window_poster.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
@@ -17,23 +18,8 @@ namespace tndpokerlib {
 namespace {
 
 using testing::CTablesManagerTest;
+using testing::CWindowPoster;
 using testing::ParseJson;
-
-// Posts to the engine's main window, as the client's windows get them, and
-// records every post.
-class CWindowPoster : public ITndNetMessagePoster {
- public:
-  CWindowPoster(libvint::IWindow* window, ITndNetMessagePoster* recorder) : m_window(window), m_recorder(recorder) {}
-  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
-    m_recorder->PostToAllWindows(id, data);
-    return m_window->PostMessage(nullptr, id, data) == 0;
-  }
-  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
-
- private:
-  libvint::IWindow* m_window;
-  ITndNetMessagePoster* m_recorder;
-};
 
 // The lobby's part: the open messages become OpenTableByKind calls.
 class CLobbyStandIn : public libvint::IWindowMessageCallback {

@@ -27,16 +27,6 @@ constexpr SPixel kGold{255, 193, 7, 255};
 constexpr SPixel kFill{76, 175, 80, 255};
 constexpr SPixel kTrack{60, 60, 60, 255};
 
-int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
-  int32_t count = 0;
-  for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y) {
-    for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x) {
-      count += PixelAt(image, x, y) == colour ? 1 : 0;
-    }
-  }
-  return count;
-}
-
 // The asset set's loading screen, built by CTndLoadingScreen on a stage of
 // 640 x 360 with the English texts.
 class CLoadingScreenTest : public CAssetSetTest {

@@ -17,9 +17,9 @@ using tndpokerlib::ITndOneTouchCloseLayerUIItem;
 constexpr uint32_t kPress = CTndOneTouchCloseUILayer::kPressMessage;
 
 // A popup built on a root object with one child; it counts its closes.
-class CPopup : public ITndOneTouchCloseLayerUIItem {
+class CButtonPopup : public ITndOneTouchCloseLayerUIItem {
  public:
-  CPopup() : m_root(std::make_shared<CDisplayObject>()), m_button(std::make_shared<CDisplayObject>()) {
+  CButtonPopup() : m_root(std::make_shared<CDisplayObject>()), m_button(std::make_shared<CDisplayObject>()) {
     m_root->AddChild(m_button);
   }
   void CloseByOutsideTouch() override { ++m_closes; }
@@ -37,7 +37,7 @@ class CPopup : public ITndOneTouchCloseLayerUIItem {
 
 TEST(OneTouchCloseUILayerTest, APressOutsideTheCurrentItemClosesItOnce) {
   CTndOneTouchCloseUILayer layer;
-  auto popup = std::make_shared<CPopup>();
+  auto popup = std::make_shared<CButtonPopup>();
   CDisplayObject elsewhere;
   ASSERT_TRUE(layer.AddItem(popup));
 
@@ -58,8 +58,8 @@ TEST(OneTouchCloseUILayerTest, APressOutsideTheCurrentItemClosesItOnce) {
 
 TEST(OneTouchCloseUILayerTest, ANewCurrentItemClosesTheOneBefore) {
   CTndOneTouchCloseUILayer layer;
-  auto first = std::make_shared<CPopup>();
-  auto second = std::make_shared<CPopup>();
+  auto first = std::make_shared<CButtonPopup>();
+  auto second = std::make_shared<CButtonPopup>();
   layer.SetCurrentItem(first);
   layer.SetCurrentItem(first);
   EXPECT_EQ(first->m_closes, 0) << "the same item again";
@@ -74,13 +74,13 @@ TEST(OneTouchCloseUILayerTest, ANewCurrentItemClosesTheOneBefore) {
 TEST(OneTouchCloseUILayerTest, AReleasedOrRemovedItemIsSkipped) {
   CTndOneTouchCloseUILayer layer;
   CDisplayObject elsewhere;
-  auto released = std::make_shared<CPopup>();
+  auto released = std::make_shared<CButtonPopup>();
   layer.SetCurrentItem(released);
   released.reset();
   layer.OnTouchMessage(&elsewhere, kPress, CTndVariant());
   EXPECT_EQ(layer.GetActiveItem(), nullptr);
 
-  auto removed = std::make_shared<CPopup>();
+  auto removed = std::make_shared<CButtonPopup>();
   ASSERT_TRUE(layer.AddItem(removed));
   layer.RemoveItem(removed.get());
   layer.OnTouchMessage(&elsewhere, kPress, CTndVariant());
@@ -88,7 +88,7 @@ TEST(OneTouchCloseUILayerTest, AReleasedOrRemovedItemIsSkipped) {
 }
 
 // A popup that is also a view, which its own close button can hide.
-class CViewPopup : public CPopup, public tndpokerlib::ITndAppCommonUIView {
+class CViewPopup : public CButtonPopup, public tndpokerlib::ITndAppCommonUIView {
  public:
   bool Create(const std::shared_ptr<libvint::IDisplayObject>&, const CTndVariant&) override { return true; }
   bool IsShown() override { return m_shown; }
@@ -109,7 +109,7 @@ class CViewPopup : public CPopup, public tndpokerlib::ITndAppCommonUIView {
 TEST(OneTouchCloseUILayerTest, EscClosesTheCurrentItemUnlessItsViewIsHiddenAlready) {
   CTndOneTouchCloseUILayer layer;
   EXPECT_FALSE(layer.CloseActiveItem()) << "no item";
-  auto popup = std::make_shared<CPopup>();
+  auto popup = std::make_shared<CButtonPopup>();
   ASSERT_TRUE(layer.AddItem(popup));
   EXPECT_TRUE(layer.CloseActiveItem());
   EXPECT_EQ(popup->m_closes, 1);

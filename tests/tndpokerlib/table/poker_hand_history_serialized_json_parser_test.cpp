@@ -28,7 +28,7 @@ CTndVariant ReadReply(const std::string& name) {
   return ParseJson(text.str());
 }
 
-CTndVariant& Member(CTndVariant& record, const char* key) {
+CTndVariant& RequiredMember(CTndVariant& record, const char* key) {
   CTndVariant* member = nullptr;
   EXPECT_TRUE(record.TryGet(key, &member)) << key;
   return *member;
@@ -86,9 +86,9 @@ TEST(CHandHistoryParserTest, CashHandMessagesInOrder) {
     ASSERT_TRUE(history->messages[i]->Get("hjid", hjid));
     EXPECT_EQ(hjid.GetStringRef(), "dummyJID");
     CTndVariant payLoad = PayLoad(parser, i);
-    EXPECT_EQ(Member(payLoad, "tid").ToInt64(), 65535);
-    EXPECT_EQ(Member(payLoad, "hid").ToUInt64(), 31337u);
-    const CTndVariant& compact = Member(payLoad, "c");
+    EXPECT_EQ(RequiredMember(payLoad, "tid").ToInt64(), 65535);
+    EXPECT_EQ(RequiredMember(payLoad, "hid").ToUInt64(), 31337u);
+    const CTndVariant& compact = RequiredMember(payLoad, "c");
     ASSERT_EQ(compact.Count(), 18u);
     for (const size_t position : {8, 9, 10, 11, 12, 13, 15, 17}) {
       EXPECT_EQ(Element(compact, position).GetType(), CTndVariant::TYPE_DOUBLE) << position;
@@ -129,15 +129,15 @@ TEST(CHandHistoryParserTest, CashHandMessagesInOrder) {
   for (const auto& e : expected) {
     CTndVariant payLoad = PayLoad(parser, e.message);
     const std::string key = e.position;
-    const CTndVariant& value =
-        key[0] == 'c' ? Element(Member(payLoad, "c"), std::stoul(key.substr(1))) : Member(payLoad, key.c_str());
+    const CTndVariant& value = key[0] == 'c' ? Element(RequiredMember(payLoad, "c"), std::stoul(key.substr(1)))
+                                             : RequiredMember(payLoad, key.c_str());
     std::string json = Json(value);
     if (value.GetType() == CTndVariant::TYPE_DOUBLE) json = std::to_string(value.ToInt64());
     EXPECT_EQ(json, e.json) << "message " << e.message << " " << e.position;
   }
   // A fold by the hero's opponent leaves the hero's cards; the last message still has them.
   CTndVariant last = PayLoad(parser, 7);
-  EXPECT_EQ(Element(Member(last, "p"), 3).GetStringRef(), "ahkd");
+  EXPECT_EQ(Element(RequiredMember(last, "p"), 3).GetStringRef(), "ahkd");
 }
 
 TEST(CHandHistoryParserTest, NinePlayerTournamentHand) {
@@ -191,8 +191,8 @@ TEST(CHandHistoryParserTest, NinePlayerTournamentHand) {
   for (const auto& e : expected) {
     CTndVariant payLoad = PayLoad(parser, e.message);
     const std::string key = e.position;
-    const CTndVariant& value =
-        key[0] == 'c' ? Element(Member(payLoad, "c"), std::stoul(key.substr(1))) : Member(payLoad, key.c_str());
+    const CTndVariant& value = key[0] == 'c' ? Element(RequiredMember(payLoad, "c"), std::stoul(key.substr(1)))
+                                             : RequiredMember(payLoad, key.c_str());
     EXPECT_EQ(Json(value), e.json) << "message " << e.message << " " << e.position;
   }
 }
@@ -261,7 +261,7 @@ TEST(CHandHistoryParserTest, GameRecordReadings) {
   };
   for (const auto& c : cases) {
     CTndVariant reply = ReadReply("stored_hand_cash.json");
-    CTndVariant& stored = Member(reply, "hhjson");
+    CTndVariant& stored = RequiredMember(reply, "hhjson");
     stored.SetKey("game", ParseJson(c.game));
     // Keep the three players on seats of every size asked.
     stored.SetKey("seats", ParseJson(R"([{"seat":1,"screenName":"ann","stack":5000},
@@ -272,7 +272,7 @@ TEST(CHandHistoryParserTest, GameRecordReadings) {
     EXPECT_EQ(parser.GetGameId(), c.gameId) << c.game;
     EXPECT_EQ(parser.GetHistory()->buyIn, c.buyIn) << c.game;
     CTndVariant payLoad = PayLoad(parser, 0);
-    const CTndVariant& compact = Member(payLoad, "c");
+    const CTndVariant& compact = RequiredMember(payLoad, "c");
     EXPECT_EQ(Element(compact, 1).Count(), c.seats) << c.game;
     EXPECT_EQ(Element(compact, 11).ToInt32(), c.format) << c.game;
     EXPECT_EQ(Element(compact, 12).ToInt32(), c.variant) << c.game;
@@ -284,14 +284,14 @@ TEST(CHandHistoryParserTest, GameRecordReadings) {
 
 TEST(CHandHistoryParserTest, WinnerDataAndCollectBets) {
   CTndVariant reply = ReadReply("stored_hand_cash.json");
-  CTndVariant& actions = Member(Member(reply, "hhjson"), "actions");
+  CTndVariant& actions = RequiredMember(RequiredMember(reply, "hhjson"), "actions");
   // The win names the third pot: empty lists stand for the first two.
   actions.GetVectorPtr()->back() =
       TndMakeVariant(ParseJson(R"({"action":"win","screenName":"bob","amount":200,"pot":2})"));
   TParser parser;
   ASSERT_TRUE(parser.Parse(reply));
   CTndVariant last = PayLoad(parser, parser.GetHistory()->messages.size() - 1);
-  EXPECT_EQ(Json(Element(Member(last, "d"), 2)), "[[],[],[[1,200]]]");
+  EXPECT_EQ(Json(Element(RequiredMember(last, "d"), 2)), "[[],[],[[1,200]]]");
 
   // A direct split: the main pot fills to its size, the rest goes to the side pot.
   TParser::SReplayTableState state;
@@ -338,11 +338,11 @@ TEST(CHandHistoryParserTest, MalformedRepliesAreRefusedWithALogLine) {
 
   // Seats and pots out of range are skipped, the rest of the hand stays.
   CTndVariant reply = ReadReply("stored_hand_cash.json");
-  CTndVariant& stored = Member(reply, "hhjson");
+  CTndVariant& stored = RequiredMember(reply, "hhjson");
   stored.SetKey("seats", ParseJson(R"([{"seat":1,"screenName":"ann","stack":5000},{"seat":2,"screenName":"bob",
       "stack":5000},{"seat":4,"screenName":"me","stack":5000},{"seat":7,"screenName":"ghost","stack":1},
       {"seat":0,"screenName":"zero","stack":1},{"seat":-3,"screenName":"neg","stack":1}])"));
-  CTndVariant& actions = Member(stored, "actions");
+  CTndVariant& actions = RequiredMember(stored, "actions");
   actions.PushBack(ParseJson(R"({"action":"win","screenName":"me","amount":5,"pot":-1})"));
   actions.PushBack(ParseJson(R"({"action":"win","screenName":"me","amount":5,"pot":16})"));
   // A player who is not seated changes nothing.
@@ -350,9 +350,9 @@ TEST(CHandHistoryParserTest, MalformedRepliesAreRefusedWithALogLine) {
                                  TndMakeVariant(ParseJson(R"({"action":"call","screenName":"ghost","amount":5})")));
   ASSERT_TRUE(parser.Parse(reply));
   CTndVariant last = PayLoad(parser, parser.GetHistory()->messages.size() - 1);
-  EXPECT_EQ(Json(Element(Member(last, "c"), 0)), R"("ann|bob||me||")");
-  EXPECT_EQ(Json(Element(Member(last, "c"), 2)), "[5000,5100,0,4900,0,0]");
-  EXPECT_EQ(Json(Element(Member(last, "d"), 2)), "[[[1,200]]]");
+  EXPECT_EQ(Json(Element(RequiredMember(last, "c"), 0)), R"("ann|bob||me||")");
+  EXPECT_EQ(Json(Element(RequiredMember(last, "c"), 2)), "[5000,5100,0,4900,0,0]");
+  EXPECT_EQ(Json(Element(RequiredMember(last, "d"), 2)), "[[[1,200]]]");
   EXPECT_EQ(log.CountContaining("Skipped the record of seat"), 3);
   EXPECT_EQ(log.CountContaining("Skipped a win of pot"), 2);
 }

@@ -17,7 +17,7 @@ namespace {
 
 using tndpokerlib::CTndPokerSngBuyInPopup;
 
-constexpr const char* kQueues = R"({"tags": ["getsngs", "ok"], "payLoad": {"games": [
+constexpr const char* kSngQueues = R"({"tags": ["getsngs", "ok"], "payLoad": {"games": [
   {"sngid": 301, "playing": 12, "queued": 1, "rules": {"buyIn": 500, "minimumPlayers": 6, "game": "HoldEm",
    "tournamentType": "SNG", "tournamentTags": ["sng", "regular"], "levelLength": 180, "levelTimeUnits": "seconds",
    "stack": 1500, "type": "NL", "rake": 50, "prizes": [{"first": 1, "prize": {"description": "65%"}},
@@ -47,7 +47,7 @@ class CSngBuyInTest : public CBuyInPopupTest {
     LoadPopupAssets("popups/sngBuyInPopup.rdf.bin");
     if (HasFatalFailure()) return;
     Session("MT");
-    Feed(kQueues);
+    Feed(kSngQueues);
     Feed(kTickets);
     Feed(R"({"tags": ["notify", "balance"], "payLoad": {"balance": {"eur": 12345, "currency": "EUR"}}})");
     m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_tables);

@@ -25,7 +25,7 @@ namespace {
 using tndpokerlib::CTridoraBuyInPopup;
 
 // Hold'em jackpot queues at 5.00 and 9.00; "x10" ones at 1.00, 2.50, 10.00.
-constexpr const char* kQueues = R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [
+constexpr const char* kJackpotQueues = R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [
   {"sngid": 611, "playing": 3, "queued": 0, "rules": {"tournamentType": "JPSNG", "game": "HoldEm", "type": "NL",
    "buyIn": 500, "maxMultiplier": 0, "minimumPlayers": 3, "tournamentTags": ["holdem"], "minStack": 0, "maxStack": 0}},
   {"sngid": 612, "playing": 3, "queued": 0, "rules": {"tournamentType": "JPSNG", "game": "HoldEm", "type": "NL",
@@ -105,7 +105,7 @@ class CTridoraBuyInTest : public CBuyInPopupTest {
     if (HasFatalFailure()) return;
     LoadPopupAssets("popups/tridoraBuyInPopup.rdf.bin");
     if (HasFatalFailure()) return;
-    Feed(kQueues);
+    Feed(kJackpotQueues);
     m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_tables);
   }
   void TearDown() override {

@@ -18,7 +18,7 @@ namespace compliancetest {
 namespace {
 
 constexpr const char* kWidget = "lobbyBalanceWidget";
-constexpr const char* kPopup = "lobbyBalanceWidgetPopup";
+constexpr const char* kBalancePopup = "lobbyBalanceWidgetPopup";
 
 // The lobby's balance widget and popup on the asset set's balance screen;
 // the popup slides on the test's juggler.
@@ -40,11 +40,11 @@ class CBalanceBase : public CComplianceTest {
     m_widget = std::make_shared<tndpokerlib::CTndPokerLobbyBalanceWidget>();
     ASSERT_TRUE(m_widget->Create(m_stage->FindObjectByNameShared(kWidget), m_definitions));
     m_popup = std::make_shared<tndpokerlib::CTndPokerLobbyBalancePopup>();
-    ASSERT_TRUE(m_popup->Create(m_stage->FindObjectByNameShared(kPopup), m_definitions));
+    ASSERT_TRUE(m_popup->Create(m_stage->FindObjectByNameShared(kBalancePopup), m_definitions));
     m_popup->SetJuggler(&m_juggler);
   }
-  std::string Part(const std::string& name) const { return TextOf(std::string(kPopup) + name); }
-  bool Shows(const std::string& name) const { return Visible(std::string(kPopup) + name); }
+  std::string Part(const std::string& name) const { return TextOf(std::string(kBalancePopup) + name); }
+  bool Shows(const std::string& name) const { return Visible(std::string(kBalancePopup) + name); }
   // Both views get a message the lobby window delivers.
   void Deliver(uint32_t id, const CTndVariant& data = CTndVariant(), libvint::IDisplayObject* sender = nullptr) {
     m_widget->OnMessage(sender, id, data);
@@ -167,7 +167,7 @@ TEST_F(BalanceViewsTest, ThePopupSlidesAndReportsOnlyAtTheEndsOfItsSlides) {
   MakeViews();
   PostedIds();
   ASSERT_TRUE(m_popup->Show(true));
-  EXPECT_TRUE(Visible(kPopup)) << "visible while it slides in";
+  EXPECT_TRUE(Visible(kBalancePopup)) << "visible while it slides in";
   EXPECT_FALSE(m_popup->IsShown());
   m_juggler.AdvanceTime(150);
   EXPECT_TRUE(m_popup->IsSliding());
@@ -176,15 +176,15 @@ TEST_F(BalanceViewsTest, ThePopupSlidesAndReportsOnlyAtTheEndsOfItsSlides) {
   EXPECT_TRUE(m_popup->IsShown());
   EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_BALANCE_POPUP_SHOWN}));
   // A click on the header closes it; a click on the root is the popup's own.
-  EXPECT_EQ(m_popup->OnMessage(Named(kPopup), 514, CTndVariant()), 0);
+  EXPECT_EQ(m_popup->OnMessage(Named(kBalancePopup), 514, CTndVariant()), 0);
   EXPECT_TRUE(PostedIds().empty());
   EXPECT_EQ(m_popup->OnMessage(Named("lobbyBalanceWidgetPopupHeaderContainer"), 514, CTndVariant()), 0);
   m_juggler.AdvanceTime(299);
-  EXPECT_TRUE(Visible(kPopup)) << "visible while it slides out";
+  EXPECT_TRUE(Visible(kBalancePopup)) << "visible while it slides out";
   EXPECT_TRUE(PostedIds().empty());
   m_juggler.AdvanceTime(1);
   EXPECT_FALSE(m_popup->IsShown());
-  EXPECT_FALSE(Visible(kPopup));
+  EXPECT_FALSE(Visible(kBalancePopup));
   EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_BALANCE_POPUP_HIDDEN}));
   // An orientation change ends a running slide where it was going.
   m_popup->Show(true);
@@ -195,10 +195,10 @@ TEST_F(BalanceViewsTest, ThePopupSlidesAndReportsOnlyAtTheEndsOfItsSlides) {
   EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_BALANCE_POPUP_SHOWN}));
   // A disconnection hides it at once, without a slide or a report.
   m_popup->Resize(2, m_stage.get());
-  EXPECT_TRUE(Visible(kPopup));
+  EXPECT_TRUE(Visible(kBalancePopup));
   m_popup->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant());
   EXPECT_FALSE(m_popup->IsShown());
-  EXPECT_FALSE(Visible(kPopup));
+  EXPECT_FALSE(Visible(kBalancePopup));
   EXPECT_TRUE(PostedIds().empty());
 }
 
@@ -210,7 +210,7 @@ TEST_F(BalanceViewsTest, ASlideEndAfterTheStageIsDestroyedLeavesItAlone) {
   lobby->SetSize(800, 600);
   lobby->AddChild(Creator().CreateFromDefinition(*m_definitions.GetOrAdd("balanceScreen")));
   auto popup = std::make_shared<tndpokerlib::CTndPokerLobbyBalancePopup>();
-  ASSERT_TRUE(popup->Create(lobby->FindObjectByNameShared(kPopup), m_definitions));
+  ASSERT_TRUE(popup->Create(lobby->FindObjectByNameShared(kBalancePopup), m_definitions));
   popup->SetJuggler(&m_juggler);
   ASSERT_TRUE(popup->Show(true));
   m_juggler.AdvanceTime(150);

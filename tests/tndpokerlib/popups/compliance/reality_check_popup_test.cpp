@@ -12,7 +12,7 @@
 namespace compliancetest {
 namespace {
 
-constexpr const char* kPopup = R"({
+constexpr const char* kPopupDefinition = R"({
   type: "framelayout", name: "realityCheckPopupContainer", layout_width: 800, layout_height: 600
   children: [
     { type: "framelayout", name: "realityCheckPopupButtonOk", layout_width: 80, layout_height: 40 },
@@ -47,7 +47,7 @@ constexpr const char* kPopup = R"({
 class RealityCheckPopupTest : public CComplianceTest {
  protected:
   std::shared_ptr<tndpokerlib::CRealityCheckPopup> Make() {
-    m_root = AddHidden(kPopup);
+    m_root = AddHidden(kPopupDefinition);
     auto popup = std::make_shared<tndpokerlib::CRealityCheckPopup>();
     EXPECT_TRUE(popup->Create(m_root, m_definitions));
     return popup;

@@ -49,7 +49,7 @@ bool Near(const SPixel& a, const SPixel& b) {
   return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
 }
 
-int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
+int32_t CountNear(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
   int32_t count = 0;
   for (int32_t y = std::max(0, area.top); y < std::min(image.height, area.bottom); ++y)
     for (int32_t x = std::max(0, area.left); x < std::min(image.width, area.right); ++x)
@@ -163,31 +163,31 @@ TEST_F(NotificationViewsDrawTest, TheOpenInboxUnderTheHighlightedButton) {
 
   // The area right of the top bar's middle: x 360..1120 from y 120.
   const SRect header{360, 120, 1120, 192};
-  EXPECT_GT(CountIn(frame, header, kHeader), 760 * 72 / 2);
-  EXPECT_GT(CountIn(frame, header, kWhite), 100) << "the title";
+  EXPECT_GT(CountNear(frame, header, kHeader), 760 * 72 / 2);
+  EXPECT_GT(CountNear(frame, header, kWhite), 100) << "the title";
   EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("lobbyNotificationsListPopupHeaderContainer")->GetChildAt(1).get())
                 ->GetText(),
             "Notifications");
-  EXPECT_EQ(CountIn(closed, header, kHeader), 0) << "hidden before it opens";
+  EXPECT_EQ(CountNear(closed, header, kHeader), 0) << "hidden before it opens";
   // The inbox ends above the bottom bar (y 640). Half way down, 260 pixels
   // above its place: its header is still above the clipping area and its
   // three rows end at y 316.
-  EXPECT_EQ(CountIn(sliding, {360, 0, 1120, 800}, kHeader), 0) << "clipped above y 120";
-  EXPECT_GT(CountIn(sliding, {360, 120, 1120, 256}, kRow), 760 * 100 / 2);
-  EXPECT_EQ(CountIn(sliding, {360, 320, 1120, 800}, kRow), 0);
-  EXPECT_GT(CountIn(frame, {360, 600, 1120, 640}, kPanel), 760 * 40 / 2) << "the panel down to the bottom bar";
-  EXPECT_EQ(CountIn(frame, {360, 640, 1120, 800}, kPanel), 0) << "the bottom bar stays free";
+  EXPECT_EQ(CountNear(sliding, {360, 0, 1120, 800}, kHeader), 0) << "clipped above y 120";
+  EXPECT_GT(CountNear(sliding, {360, 120, 1120, 256}, kRow), 760 * 100 / 2);
+  EXPECT_EQ(CountNear(sliding, {360, 320, 1120, 800}, kRow), 0);
+  EXPECT_GT(CountNear(frame, {360, 600, 1120, 640}, kPanel), 760 * 40 / 2) << "the panel down to the bottom bar";
+  EXPECT_EQ(CountNear(frame, {360, 640, 1120, 800}, kPanel), 0) << "the bottom bar stays free";
   for (int32_t row = 0; row < 3; ++row) {
     const int32_t top = 192 + 128 * row;
-    EXPECT_GT(CountIn(frame, {360, top, 1120, top + 128}, kRow), 760 * 128 / 3) << row;
-    EXPECT_GT(CountIn(frame, {472, top + 18, 1000, top + 56}, kWhite), 50) << "subject of row " << row;
+    EXPECT_GT(CountNear(frame, {360, top, 1120, top + 128}, kRow), 760 * 128 / 3) << row;
+    EXPECT_GT(CountNear(frame, {472, top + 18, 1000, top + 56}, kWhite), 50) << "subject of row " << row;
   }
-  EXPECT_GT(CountIn(frame, {384, 224, 448, 288}, kTicket), 1000) << "the ticket icon";
-  EXPECT_GT(CountIn(frame, {384, 352, 448, 416}, kPromo), 1000) << "the promotion icon";
-  EXPECT_EQ(CountIn(frame, {1056, 236, 1096, 276}, kTicket), 0) << "no indicator without an action";
-  EXPECT_GT(CountIn(frame, {1056, 364, 1096, 404}, kTicket), 40) << "the promotion's indicator";
-  EXPECT_GT(CountIn(frame, {884, 20, 964, 100}, kGold), 1500) << "the bell highlighted";
-  EXPECT_EQ(CountIn(closed, {884, 20, 964, 100}, kGold), 0) << "grey before the count";
+  EXPECT_GT(CountNear(frame, {384, 224, 448, 288}, kTicket), 1000) << "the ticket icon";
+  EXPECT_GT(CountNear(frame, {384, 352, 448, 416}, kPromo), 1000) << "the promotion icon";
+  EXPECT_EQ(CountNear(frame, {1056, 236, 1096, 276}, kTicket), 0) << "no indicator without an action";
+  EXPECT_GT(CountNear(frame, {1056, 364, 1096, 404}, kTicket), 40) << "the promotion's indicator";
+  EXPECT_GT(CountNear(frame, {884, 20, 964, 100}, kGold), 1500) << "the bell highlighted";
+  EXPECT_EQ(CountNear(closed, {884, 20, 964, 100}, kGold), 0) << "grey before the count";
 }
 
 // A flash notification of subject 7 in its banner over the top bar: the
@@ -208,13 +208,13 @@ TEST_F(NotificationViewsDrawTest, AFlashNotificationInItsBanner) {
   Frame();
   const platform::gpu::SRgbaImage frame = Frame();
   Save(frame, "notifications_banner.png");
-  EXPECT_GT(CountIn(frame, {280, 0, 1000, 120}, kBanner), 720 * 120 / 2);
-  EXPECT_EQ(CountIn(frame, {0, 120, kWidth, kHeight}, kBanner), 0) << "nothing of it below the top bar";
-  EXPECT_GT(CountIn(frame, {308, 20, 388, 100}, kTicket), 2000) << "the ticket icon";
-  EXPECT_GT(CountIn(frame, {948, 12, 988, 52}, kClose), 60) << "the close button";
+  EXPECT_GT(CountNear(frame, {280, 0, 1000, 120}, kBanner), 720 * 120 / 2);
+  EXPECT_EQ(CountNear(frame, {0, 120, kWidth, kHeight}, kBanner), 0) << "nothing of it below the top bar";
+  EXPECT_GT(CountNear(frame, {308, 20, 388, 100}, kTicket), 2000) << "the ticket icon";
+  EXPECT_GT(CountNear(frame, {948, 12, 988, 52}, kClose), 60) << "the close button";
   EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("genericServerNotificationsPopupTextBody"))->GetText(),
             "You received a Sit & Go ticket for 5.00 EUR.");
-  EXPECT_GT(CountIn(frame, {408, 16, 940, 56}, SPixel{33, 33, 33, 255}), 100) << "the dark subject text";
+  EXPECT_GT(CountNear(frame, {408, 16, 940, 56}, SPixel{33, 33, 33, 255}), 100) << "the dark subject text";
 }
 
 // The app rating prompt with three of its five stars chosen: the gold stars,
@@ -232,11 +232,11 @@ TEST_F(NotificationViewsDrawTest, TheAppRatingPromptWithThreeStars) {
   // 72 wide every 92 pixels from x 420, y 360.
   for (int32_t star = 0; star < 5; ++star) {
     const SRect area{420 + 92 * star, 360, 492 + 92 * star, 432};
-    EXPECT_EQ(CountIn(frame, area, kGold) > 1000, star < 3) << star;
-    EXPECT_EQ(CountIn(frame, area, SPixel{90, 98, 112, 255}) > 1000, star >= 3) << star;
+    EXPECT_EQ(CountNear(frame, area, kGold) > 1000, star < 3) << star;
+    EXPECT_EQ(CountNear(frame, area, SPixel{90, 98, 112, 255}) > 1000, star >= 3) << star;
   }
-  EXPECT_GT(CountIn(frame, {300, 230, 980, 330}, kWhite), 300) << "the scene's text";
-  EXPECT_GT(CountIn(frame, {700, 498, 940, 570}, kHeader), 5000) << "yes, enabled";
+  EXPECT_GT(CountNear(frame, {300, 230, 980, 330}, kWhite), 300) << "the scene's text";
+  EXPECT_GT(CountNear(frame, {700, 498, 940, 570}, kHeader), 5000) << "yes, enabled";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "tests/support/json_variant.h"
 #include "tndpokerlib/promogames/tridora21/tridora21_promo_game_data_storage.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@
 namespace tandu_tridora21 {
 namespace {
 
-CTndVariant Json(const std::string& text) {
-  CTndObject record(text.c_str());
-  return CTndVariant(record.GetEntries());
-}
+using jsontest::Json;
 
 const char* const kLogin =
     R"({"tags":["login","ok"],"payLoad":{"gameId":"tridora21","tokensAvailable":[2,1,0],"prizeTable":[)"

@@ -1,3 +1,4 @@
+#include "tests/support/json_variant.h"
 #include "tndpokerlib/promogames/tridora21/tridora21_spin_builder.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,7 @@
 namespace tandu_tridora21 {
 namespace {
 
-CTndVariant Json(const std::string& text) {
-  CTndObject record(text.c_str());
-  return CTndVariant(record.GetEntries());
-}
+using jsontest::Json;
 
 // The definition's programs, each key tagged with the program it came from.
 struct SSpinFixture {

@@ -21,9 +21,9 @@
 #include "tndpokerlib/promotions/views/bingo_promo_view_page.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using Record = IBingoPromotionProviderItem::SHistoryRecord;
 
 // 2026-06-14 22:30 UTC: 23:30 in the default zone.
@@ -293,3 +293,4 @@ TEST_F(CBingoHistoryTest, TheSameOrientationDoesNotTellTheList) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

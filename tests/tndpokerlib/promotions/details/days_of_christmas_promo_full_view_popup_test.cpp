@@ -22,9 +22,8 @@
 #include "tndpokerlib/promotions/views/days_of_christmas_promo_view_page.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
+namespace tndpokerlib {
 namespace {
-
-using namespace tndpokerlib;
 
 // 2026-12-01 00:00 UTC, the first day.
 constexpr int64_t kFirstDay = 1796083200;
@@ -448,3 +447,4 @@ TEST_F(CChristmasFullViewTest, TheCalendarPageOpensAndClosesTheRegisteredFullVie
 }
 
 }  // namespace
+}  // namespace tndpokerlib

@@ -24,9 +24,9 @@
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using detailstest::CDaysOfItem;
 
 // 2026-06-14 23:30 UTC: already the 15th in the user's zone (UTC+1).
@@ -35,7 +35,7 @@ constexpr int kDays = 3;
 
 // Missions `first` ... `last`: mission m's first step is m - 200 with the
 // argument "m", its prize phase m; `done` marks the steps done.
-std::string Missions(int first, int last, int done = 0) {
+std::string MissionsFrom(int first, int last, int done = 0) {
   std::string list = "[";
   for (int id = first; id <= last; ++id) {
     list += (id == first ? " " : ", ") + std::string("{ missionid: ") + std::to_string(id) +
@@ -115,7 +115,7 @@ class CDaysOfPromoPageTest : public detailstest::CDetailsTest {
       daysof: { goal: { first: { description: "Three days {0}", reward: "Ten euros" },
                         money: { description: "Money goal", reward: "Cash" } } } })"),
                                                                    "");
-    m_item.campaign = widgettest::Def("{ missions: " + Missions(201, 204) + " }");
+    m_item.campaign = widgettest::Def("{ missions: " + MissionsFrom(201, 204) + " }");
     m_item.current = 202;
     m_item.end = 0;
     m_item.custom = widgettest::Def(R"({ containerDefPrefix: "dop", cpViewBannerTextures: [ { id: "daysBanner" } ] })");
@@ -220,14 +220,14 @@ TEST_F(CDaysOfPromoPageTest, DayItemsFollowTheCurrentMission) {
   };
   const std::vector<SCase> cases = {
       {"today first",
-       "{ missions: " + Missions(201, 204) + " }",
+       "{ missions: " + MissionsFrom(201, 204) + " }",
        201,
        {"Play 201 hands", "See 202 flops", "Win 203 pots"}},
       {"second to last of four",
-       "{ missions: " + Missions(201, 204) + " }",
+       "{ missions: " + MissionsFrom(201, 204) + " }",
        203,
        {"Win 203 pots", "Fold 204 times", ""}},
-      {"no current mission", "{ missions: " + Missions(201, 204) + " }", 0, {"", "", ""}},
+      {"no current mission", "{ missions: " + MissionsFrom(201, 204) + " }", 0, {"", "", ""}},
       {"no missions", "{ end: 5 }", 201, {"", "", ""}},
       {"an empty list", "{ missions: [] }", 201, {"", "", ""}},
       {"not a list", "{ missions: { missionid: 201 } }", 201, {"", "", ""}},
@@ -275,7 +275,7 @@ TEST_F(CDaysOfPromoPageTest, TodaysStepInTheDoneOrActiveLook) {
       {"done", 202, "{ current: 5, max: 5 }", ""},
   };
   for (const SCase& c : cases) {
-    m_item.campaign = widgettest::Def("{ missions: " + Missions(201, 204, c.done) + " }");
+    m_item.campaign = widgettest::Def("{ missions: " + MissionsFrom(201, 204, c.done) + " }");
     m_item.progress = widgettest::Def(c.progress);
     ASSERT_NO_FATAL_FAILURE(ShowPage());
     const bool done = c.done != 0;
@@ -347,7 +347,7 @@ TEST_F(CDaysOfPromoPageTest, DaySymbolsComeFromTheConfiguredEntries) {
   m_baseline = loaded.size();
   Configure(R"(, daySymbolImages: [ { id: "days/0", file: "days/0.png" }, { id: "days/1", file: "days/1.png" },
     { id: "days/2", file: "../../secret.png" }, "not a record", { file: "days/4.png" } ])");
-  m_item.campaign = widgettest::Def("{ missions: " + Missions(201, 206) + " }");
+  m_item.campaign = widgettest::Def("{ missions: " + MissionsFrom(201, 206) + " }");
   struct SCase {
     int32_t current;
     std::vector<std::string> symbols;
@@ -537,7 +537,7 @@ TEST_F(CDaysOfPromoPageTest, ReadMoreAreaKeepsItsLink) {
 // The page drawn: today's check mark over the completed calendar, the
 // coming days, the end date with its no-break space.
 TEST_F(CDaysOfPromoPageTest, DrawnStripShowsTodaysCheckMark) {
-  m_item.campaign = widgettest::Def("{ missions: " + Missions(201, 204, 202) + " }");
+  m_item.campaign = widgettest::Def("{ missions: " + MissionsFrom(201, 204, 202) + " }");
   m_item.end = 1782864000;  // 2026-07-01 00:00 UTC
   ASSERT_NO_FATAL_FAILURE(ShowPage());
   EXPECT_EQ(TextOf(m_page->GetParts()->expiry),
@@ -563,3 +563,4 @@ TEST_F(CDaysOfPromoPageTest, DrawnStripShowsTodaysCheckMark) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

@@ -12,14 +12,13 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/details/french_cup_promo_full_view_popup.h"
 
+namespace tndpokerlib {
 namespace {
-
-using namespace tndpokerlib;
 
 // The frame on the stage, which the configured layout replaces: two arrow
 // pictures and a third arrow that is a group, two wild cards, the final's
 // logo and the close button.
-constexpr const char* kFrame = R"({ type: "framelayout", name: "cupView", visible: false,
+constexpr const char* kCupFrame = R"({ type: "framelayout", name: "cupView", visible: false,
   tag: { configurationDefId: "cupViewConfiguration" } })";
 constexpr const char* kDefinitions = R"({
   cupViewConfiguration: { viewLayoutCreateDefIdPrefix: "cupViewLayout",
@@ -55,7 +54,7 @@ class CFrenchCupFullViewTest : public detailstest::CDetailsTest {
   void SetUp() override {
     detailstest::CDetailsTest::SetUp();
     if (HasFatalFailure()) return;
-    m_frame = Creator().CreateFromDefinition(widgettest::Def(kFrame));
+    m_frame = Creator().CreateFromDefinition(widgettest::Def(kCupFrame));
     m_stage->AddChild(m_frame);
     m_definitions = widgettest::Def(kDefinitions);
   }
@@ -123,7 +122,7 @@ TEST_F(CFrenchCupFullViewTest, CreateNeedsTheFramesConfigurationAndAStage) {
       widgettest::Def(R"({ type: "framelayout", name: "x", tag: { configurationDefId: "missing" } })"));
   m_stage->AddChild(unknown);
   EXPECT_FALSE(popup.Create(unknown, &m_definitions)) << "no entry of that id";
-  auto offStage = Creator().CreateFromDefinition(widgettest::Def(kFrame));
+  auto offStage = Creator().CreateFromDefinition(widgettest::Def(kCupFrame));
   EXPECT_FALSE(popup.Create(offStage, &m_definitions)) << "no stage";
   EXPECT_TRUE(popup.Create(m_frame, &m_definitions));
   EXPECT_FALSE(popup.Create(m_frame, &m_definitions)) << "a second Create";
@@ -228,3 +227,4 @@ TEST_F(CFrenchCupFullViewTest, HidingTakesTheBubbleDownAndShowingAgainEnablesIt)
 }
 
 }  // namespace
+}  // namespace tndpokerlib

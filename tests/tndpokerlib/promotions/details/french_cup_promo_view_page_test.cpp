@@ -17,16 +17,15 @@
 #include "tndpokerlib/promotions/details/french_cup_promo_view_page.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
+namespace tndpokerlib {
 namespace {
-
-using namespace tndpokerlib;
 
 // 2023-11-14 22:13 UTC.
 constexpr int64_t kStart = 1700000000;
 
 // The page's layout: two buttons, three items (a header holding the arrow,
 // then the content) and four detail boxes (date, buy-in, seats, bounty).
-constexpr const char* kDefinitions = R"({
+constexpr const char* kCupPageDefinitions = R"({
   cupConfiguration: {
     expandDetailIndicatorRotationToOpen: 90, expandDetailIndicatorRotationToClose: "270",
     tournamentTags: { tagsQuarterFinal: ["cup", "qf"], tagsFinal: ["cup", "final"] },
@@ -98,7 +97,7 @@ class CFrenchCupPageTest : public detailstest::CDetailsTest {
     libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->AddTexts(
         widgettest::Def(R"({ cup: { header: "The cup" }, common: { text: { monthAbbrev: { month11: "Nov" } } } })"),
         "");
-    m_params = widgettest::Def(kDefinitions);
+    m_params = widgettest::Def(kCupPageDefinitions);
     m_item.custom = widgettest::Def(R"({ containerDefPrefix: "cup" })");
   }
   void TearDown() override {
@@ -258,3 +257,4 @@ TEST_F(CFrenchCupPageTest, TheHeaderMessageOpensTheFullViewOnceItsFrameIsOnTheSt
 }
 
 }  // namespace
+}  // namespace tndpokerlib

@@ -35,7 +35,7 @@ std::string Overview(int number, int phaseId, int done, int doneSteps, int total
 
 // Row roles at index paths: progress 0, phase number 1, action 2, reward 3,
 // reward title 4, select mark 5, done mark 6.
-constexpr const char* kDefinitions = R"({
+constexpr const char* kContextDefinitions = R"({
   mcLandscape: { type: "framelayout", name: "mc", layout_width: 600, layout_height: 400,
     tag: { itemChildrenPatterns: { textProgress: "0", textPhaseNo: "1", textPhaseDesc: "2", textRewardDesc: "3",
                                    textRewardTitle: "4", selectIndicator: "5", completeIndicator: "6" } },
@@ -70,7 +70,7 @@ class CMissionsContextPageTest : public detailstest::CDetailsTest {
                         phase: { prize: { "301": "A ticket", "302": "Two tickets", "303": "A seat" } } } },
       promotionsView: { text: { phaseWithNo: "Phase {0}", missionPhaseCompleted: "Completed" } } })"),
                                                                    "");
-    m_params = widgettest::Def(kDefinitions);
+    m_params = widgettest::Def(kContextDefinitions);
     m_configuration = widgettest::Def(R"({ contextPage: { containerDefPrefix: "mc", variables: "mcVariables" } })");
   }
   void TearDown() override {
@@ -101,7 +101,7 @@ class CMissionsContextPageTest : public detailstest::CDetailsTest {
   std::shared_ptr<CGenericMissionsPromoViewContextPage> m_page;
 };
 
-using Role = CGenericMissionsPromoViewContextPage::ERole;
+using ContextRole = CGenericMissionsPromoViewContextPage::ERole;
 
 TEST_F(CMissionsContextPageTest, CreateReadsTheContextRecordAndItsColours) {
   m_page = std::make_shared<CGenericMissionsPromoViewContextPage>(&m_store);
@@ -161,15 +161,15 @@ TEST_F(CMissionsContextPageTest, EachPhaseRowShowsItsProgressNextActionAndReward
     for (size_t j = 0; j < c.rows.size(); ++j) {
       const SRowExpect& want = c.rows[j];
       SCOPED_TRACE(std::string(c.name) + ", row " + std::to_string(j));
-      EXPECT_EQ(TextAt(j, Role::kRoleTextProgress), want.progress);
-      EXPECT_EQ(TextAt(j, Role::kRoleTextPhaseNo), "Phase " + std::to_string(j + 1));
-      EXPECT_EQ(TextAt(j, Role::kRoleTextPhaseDesc), want.action);
-      EXPECT_EQ(TextAt(j, Role::kRoleTextRewardDesc), want.reward);
-      EXPECT_EQ(TextAt(j, Role::kRoleTextRewardTitle), "Prize") << "the definition's text";
-      EXPECT_EQ(Shown(Role(j, Role::kRoleCompleteIndicator)), want.doneMark);
-      EXPECT_EQ(Shown(Role(j, Role::kRoleSelectIndicator)), !want.doneMark);
-      EXPECT_EQ(Role(j, Role::kRoleTextProgress)->GetColor(), want.current ? 0xFFFF0000u : 0xFF0000FFu);
-      EXPECT_EQ(Role(j, Role::kRoleTextPhaseNo)->GetColor(), want.current ? 0xFF00FF00u : 0xFF999999u);
+      EXPECT_EQ(TextAt(j, ContextRole::kRoleTextProgress), want.progress);
+      EXPECT_EQ(TextAt(j, ContextRole::kRoleTextPhaseNo), "Phase " + std::to_string(j + 1));
+      EXPECT_EQ(TextAt(j, ContextRole::kRoleTextPhaseDesc), want.action);
+      EXPECT_EQ(TextAt(j, ContextRole::kRoleTextRewardDesc), want.reward);
+      EXPECT_EQ(TextAt(j, ContextRole::kRoleTextRewardTitle), "Prize") << "the definition's text";
+      EXPECT_EQ(Shown(Role(j, ContextRole::kRoleCompleteIndicator)), want.doneMark);
+      EXPECT_EQ(Shown(Role(j, ContextRole::kRoleSelectIndicator)), !want.doneMark);
+      EXPECT_EQ(Role(j, ContextRole::kRoleTextProgress)->GetColor(), want.current ? 0xFFFF0000u : 0xFF0000FFu);
+      EXPECT_EQ(Role(j, ContextRole::kRoleTextPhaseNo)->GetColor(), want.current ? 0xFF00FF00u : 0xFF999999u);
     }
     EXPECT_EQ(Expiry(), c.expiry +
                             "\xC2\xA0"

@@ -25,7 +25,7 @@ using namespace tndpokerlib;
 
 // Rows of text, fields at index paths: progress container 0 holding the
 // counter 0/0, action 1, description 2, expand arrow 3, done mark 4.
-constexpr const char* kDefinitions = R"({
+constexpr const char* kDetailsDefinitions = R"({
   mdLandscape: { type: "framelayout", name: "md", layout_width: 600, layout_height: 400,
     tag: { itemChildrenPatterns: { containerProgress: "0", textProgress: "0/0", textAction: "1",
                                    textDetailedDesc: "2", indicatorExpandDetails: "3", indicatorCompleted: "4" } },
@@ -62,7 +62,7 @@ class CMissionsDetailsPageTest : public detailstest::CDetailsTest {
                                 desc: { "11": "Any table", "12": "Flops at {1}", "13": "Pots {0}" } },
                         phase: { prize: { "301": "A ticket", "302": "Two tickets", "303": "A seat" } } } } })"),
                                                                    "");
-    m_params = widgettest::Def(kDefinitions);
+    m_params = widgettest::Def(kDetailsDefinitions);
     m_configuration = widgettest::Def(R"({ detailsPage: { containerDefPrefix: "md", variables: "mdVariables" } })");
   }
   void TearDown() override {
@@ -103,7 +103,7 @@ class CMissionsDetailsPageTest : public detailstest::CDetailsTest {
   std::shared_ptr<CGenericMissionsPromoViewDetailsPage> m_page;
 };
 
-using Role = CGenericMissionsPromoViewDetailsPage::ERole;
+using DetailsRole = CGenericMissionsPromoViewDetailsPage::ERole;
 
 TEST_F(CMissionsDetailsPageTest, CreateNeedsANamedContainerTheDetailsRecordAndTheMissionsTable) {
   auto unnamed = Creator().CreateFromDefinition(widgettest::Def(R"({ type: "framelayout" })"));
@@ -195,16 +195,16 @@ TEST_F(CMissionsDetailsPageTest, FillItemsShowsEachStepWithItsProgressAndTheFirs
       const SRowExpect& want = c.rows[j];
       SCOPED_TRACE(std::string(c.name) + ", row " + std::to_string(j));
       EXPECT_TRUE(Shown(Row(j).root));
-      EXPECT_EQ(TextAt(j, Role::kRoleTextAction), want.action);
-      EXPECT_EQ(TextAt(j, Role::kRoleTextProgress), want.progress);
-      EXPECT_EQ(Shown(Role(j, Role::kRoleTextDetailedDesc)), want.open);
-      EXPECT_EQ(Shown(Role(j, Role::kRoleIndicatorExpandDetails)), want.arrow);
-      EXPECT_EQ(Role(j, Role::kRoleIndicatorExpandDetails)->GetRotation(), want.open ? 270.0f : 90.0f);
-      EXPECT_EQ(Shown(Role(j, Role::kRoleIndicatorCompleted)), want.doneMark);
-      EXPECT_EQ(Shown(Role(j, Role::kRoleContainerProgress)), c.counters) << "one decision for the phase";
+      EXPECT_EQ(TextAt(j, DetailsRole::kRoleTextAction), want.action);
+      EXPECT_EQ(TextAt(j, DetailsRole::kRoleTextProgress), want.progress);
+      EXPECT_EQ(Shown(Role(j, DetailsRole::kRoleTextDetailedDesc)), want.open);
+      EXPECT_EQ(Shown(Role(j, DetailsRole::kRoleIndicatorExpandDetails)), want.arrow);
+      EXPECT_EQ(Role(j, DetailsRole::kRoleIndicatorExpandDetails)->GetRotation(), want.open ? 270.0f : 90.0f);
+      EXPECT_EQ(Shown(Role(j, DetailsRole::kRoleIndicatorCompleted)), want.doneMark);
+      EXPECT_EQ(Shown(Role(j, DetailsRole::kRoleContainerProgress)), c.counters) << "one decision for the phase";
       const bool done = want.doneMark;
-      EXPECT_EQ(Role(j, Role::kRoleTextAction)->GetColor(), done ? 0xFF00FF00u : 0xFFFFFFFFu);
-      EXPECT_EQ(Role(j, Role::kRoleTextProgress)->GetColor(), done ? 0xFF0000FFu : 0xFFFF0000u);
+      EXPECT_EQ(Role(j, DetailsRole::kRoleTextAction)->GetColor(), done ? 0xFF00FF00u : 0xFFFFFFFFu);
+      EXPECT_EQ(Role(j, DetailsRole::kRoleTextProgress)->GetColor(), done ? 0xFF0000FFu : 0xFFFF0000u);
     }
     EXPECT_EQ(std::string(m_page->GetLayout()->reward->GetText().c_str()), "A ticket") << c.name;
     EXPECT_EQ(std::string(m_page->GetLayout()->expiry->GetText().c_str()),
@@ -229,7 +229,7 @@ TEST_F(CMissionsDetailsPageTest, AClickOnARowMovesOrClosesTheExpansionAndReadMor
     EXPECT_EQ(m_page->OnMessage(Row(click.row).root, 514, CTndVariant()), 0);
     EXPECT_EQ(m_page->GetExpandedStep(), click.expanded) << "after row " << click.row;
     for (size_t j = 0; j < 3; ++j) {
-      EXPECT_EQ(Shown(Role(j, Role::kRoleTextDetailedDesc)), static_cast<int32_t>(j) == click.expanded);
+      EXPECT_EQ(Shown(Role(j, DetailsRole::kRoleTextDetailedDesc)), static_cast<int32_t>(j) == click.expanded);
     }
   }
   libvint::CDisplayObject* readMore = m_page->GetLayout()->readMore;
@@ -253,14 +253,14 @@ TEST_F(CMissionsDetailsPageTest, APageMovedToAnotherPhaseGrowsOrHidesItsRows) {
   EXPECT_EQ(ShownRows(), 3u);
   m_page->SetMission(7, 2);
   EXPECT_EQ(ShownRows(), 1u);
-  EXPECT_EQ(TextAt(0, Role::kRoleTextAction), "Win 4 pots");
-  EXPECT_TRUE(Shown(Role(0, Role::kRoleTextDetailedDesc))) << "the open step of the new phase";
+  EXPECT_EQ(TextAt(0, DetailsRole::kRoleTextAction), "Win 4 pots");
+  EXPECT_TRUE(Shown(Role(0, DetailsRole::kRoleTextDetailedDesc))) << "the open step of the new phase";
   EXPECT_EQ(std::string(m_page->GetLayout()->reward->GetText().c_str()), "Two tickets");
   m_page->SetMission(7, 3);
   ASSERT_EQ(m_page->GetLayout()->rows.size(), 4u);
   EXPECT_EQ(ShownRows(), 3u);
   EXPECT_FALSE(Shown(Row(1).root)) << "a step without its done flag";
-  EXPECT_EQ(TextAt(3, Role::kRoleTextAction), "Play 6 hands");
+  EXPECT_EQ(TextAt(3, DetailsRole::kRoleTextAction), "Play 6 hands");
   m_page->SetMission(7, 9);
   EXPECT_FALSE(Shown(m_page->GetLayout()->root)) << "no such phase";
 }
@@ -273,16 +273,16 @@ TEST_F(CMissionsDetailsPageTest, TheMissionsTableAndTheLanguageRefreshTheShownPa
   EXPECT_EQ(std::string(m_page->GetLayout()->expiry->GetText().c_str()).substr(0, 17), "1970-01-01  01:00");
   m_store.Apply(Mission(Phase(1, 301, R"([ [ 11, 1, "5" ], [ 12, 0, "7" ] ])")));
   EXPECT_EQ(m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_MISSIONS_UPDATED, CTndVariant()), -1);
-  EXPECT_EQ(TextAt(1, Role::kRoleTextAction), "See 7 flops");
-  EXPECT_TRUE(Shown(Role(0, Role::kRoleIndicatorCompleted)));
+  EXPECT_EQ(TextAt(1, DetailsRole::kRoleTextAction), "See 7 flops");
+  EXPECT_TRUE(Shown(Role(0, DetailsRole::kRoleIndicatorCompleted)));
 
   libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->AddTexts(
       widgettest::Def(R"({ srv: { mission: { step: { name: { "12": "Watch {0} flops" }, desc: { "11": "Anywhere" } },
                                              phase: { prize: { "301": "A seat" } } } } })"),
       "");
   EXPECT_EQ(m_page->OnMessage(nullptr, libvint::VRM_LIBVINT_LANGUAGE_LOADED, CTndVariant()), -1);
-  EXPECT_EQ(TextAt(1, Role::kRoleTextAction), "Watch 7 flops");
-  EXPECT_EQ(TextAt(0, Role::kRoleTextDetailedDesc), "Anywhere");
+  EXPECT_EQ(TextAt(1, DetailsRole::kRoleTextAction), "Watch 7 flops");
+  EXPECT_EQ(TextAt(0, DetailsRole::kRoleTextDetailedDesc), "Anywhere");
   EXPECT_EQ(std::string(m_page->GetLayout()->reward->GetText().c_str()), "A seat");
 
   m_store.Apply("[]");
@@ -309,9 +309,9 @@ TEST_F(CMissionsDetailsPageTest, ATurnToAnotherStageBuildsItsOwnLayoutWithItsOwn
   ShowPhase(1);
   libvint::CDevice::GetInstance()->SetOrientationForTests(libvint::kOrientationLandscape);
   libvint::CDisplayObject* portraitRoot = m_page->GetLayout()->root;
-  EXPECT_EQ(TextAt(1, Role::kRoleTextAction), "See 3 flops");
-  EXPECT_EQ(TextAt(1, Role::kRoleTextProgress), "2/3");
-  EXPECT_EQ(Role(1, Role::kRoleIndicatorCompleted), nullptr) << "portrait rows have no done mark";
+  EXPECT_EQ(TextAt(1, DetailsRole::kRoleTextAction), "See 3 flops");
+  EXPECT_EQ(TextAt(1, DetailsRole::kRoleTextProgress), "2/3");
+  EXPECT_EQ(Role(1, DetailsRole::kRoleIndicatorCompleted), nullptr) << "portrait rows have no done mark";
 
   auto turned = std::make_shared<libvint::CStage>(Window(0).Get());
   turned->SetSize(600, 400);
@@ -323,9 +323,9 @@ TEST_F(CMissionsDetailsPageTest, ATurnToAnotherStageBuildsItsOwnLayoutWithItsOwn
   ASSERT_NE(m_page->GetLayout(), nullptr);
   EXPECT_NE(m_page->GetLayout()->root, portraitRoot);
   EXPECT_TRUE(m_page->GetLayout()->root->IsVisible());
-  EXPECT_EQ(TextAt(1, Role::kRoleTextAction), "See 3 flops");
-  EXPECT_EQ(TextAt(1, Role::kRoleTextProgress), "2/3");
-  EXPECT_TRUE(Shown(Role(0, Role::kRoleIndicatorCompleted)));
+  EXPECT_EQ(TextAt(1, DetailsRole::kRoleTextAction), "See 3 flops");
+  EXPECT_EQ(TextAt(1, DetailsRole::kRoleTextProgress), "2/3");
+  EXPECT_TRUE(Shown(Role(0, DetailsRole::kRoleIndicatorCompleted)));
   EXPECT_FALSE(portraitRoot->IsVisible());
 
   // Back on the portrait stage, a row made now still takes the portrait paths.
@@ -335,8 +335,8 @@ TEST_F(CMissionsDetailsPageTest, ATurnToAnotherStageBuildsItsOwnLayoutWithItsOwn
   m_page->SetOrientation(libvint::kOrientationPortrait, m_stage.get());
   EXPECT_EQ(m_page->GetLayout()->root, portraitRoot);
   ASSERT_EQ(m_page->GetLayout()->rows.size(), 3u);
-  EXPECT_EQ(TextAt(2, Role::kRoleTextAction), "Win 2 pots");
-  EXPECT_EQ(Role(2, Role::kRoleIndicatorCompleted), nullptr);
+  EXPECT_EQ(TextAt(2, DetailsRole::kRoleTextAction), "Win 2 pots");
+  EXPECT_EQ(Role(2, DetailsRole::kRoleIndicatorCompleted), nullptr);
   m_page.reset();
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 // The page's layout "lbc" with its list and link; a row's roles at paths:
 // title 0, position 1, details mark 2, opt-in button 3.
-constexpr const char* kDefinitions = R"({
+constexpr const char* kLeaderboardsContextDefinitions = R"({
   lbcLandscape: { type: "framelayout", name: "lbc", layout_width: 600, layout_height: 400, children: [
     { type: "listview", name: "lbcList", layout_width: 600, layout_height: 300 },
     { type: "quad", name: "lbcLinkReadMore", tag: { linkId: "lbRules" }, layout_width: 80, layout_height: 20,
@@ -50,7 +50,7 @@ class CContextPageTest : public CLeaderboardsTest {
     m_parent = Creator().CreateFromDefinition(
         widgettest::Def(R"({ type: "framelayout", name: "lbParent", width: 600, height: 400 })"));
     m_stage->AddChild(m_parent);
-    m_definitions = widgettest::Def(kDefinitions);
+    m_definitions = widgettest::Def(kLeaderboardsContextDefinitions);
     m_configuration = widgettest::Def(R"({ contextPage: { containerDefPrefix: "lbc", listItemDefPrefix: "lbcRow" } })");
   }
   void TearDown() override {
@@ -208,8 +208,9 @@ TEST_F(CContextPageTest, TheOptInButtonOptsInHidesAndTheNextPromotionsUpdateRank
 }
 
 TEST_F(CContextPageTest, ALastRowDefinitionAddsOneUnfilledRowOfItsOwnType) {
-  m_definitions = widgettest::Def(std::string(kDefinitions).substr(0, std::string(kDefinitions).size() - 1) +
-                                  R"(, lbcRowLastLandscape: { type: "quad", name: "lbLast", layout_width: 600,
+  m_definitions = widgettest::Def(
+      std::string(kLeaderboardsContextDefinitions).substr(0, std::string(kLeaderboardsContextDefinitions).size() - 1) +
+      R"(, lbcRowLastLandscape: { type: "quad", name: "lbLast", layout_width: 600,
                                         layout_height: 20 },
                                      lbcRowLastPortrait: { type: "quad", name: "lbLastPortrait" } })");
   m_store.table.Add("a", 1, 5);

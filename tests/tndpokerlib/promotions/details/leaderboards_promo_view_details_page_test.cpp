@@ -21,7 +21,7 @@ namespace {
 // 2026-06-15 12:00 UTC, 13:00 in the default zone.
 constexpr uint64_t kEnd = 1781524800;
 
-constexpr const char* kDefinitions = R"({
+constexpr const char* kLeaderboardsDetailsDefinitions = R"({
   lbdLandscape: { type: "framelayout", name: "lbd", layout_width: 600, layout_height: 400, children: [
     { type: "text", name: "lbdTextName", font: "DejaVuSans", font_size: 16, text: "" },
     { type: "quad", name: "lbdButtonOptIn", touchable: true, visible: false, layout_width: 80, layout_height: 30 },
@@ -47,7 +47,7 @@ class CDetailsPageTest : public CLeaderboardsTest {
     m_parent = Creator().CreateFromDefinition(
         widgettest::Def(R"({ type: "framelayout", name: "lbSwitch", width: 600, height: 400 })"));
     m_stage->AddChild(m_parent);
-    m_definitions = widgettest::Def(kDefinitions);
+    m_definitions = widgettest::Def(kLeaderboardsDetailsDefinitions);
     m_configuration = widgettest::Def(R"({ detailsPage: { containerDefPrefix: "lbd", listItemDefPrefix: "lbdRow" } })");
     STndPokerDBLeaderboardRecord& cash = m_store.table.Add("lbCash", 2, 40, "lbCashOptIn");
     cash.end = kEnd;

@@ -21,19 +21,19 @@
 #include "tndpokerlib/promotions/isports_predictor_promotion_provider_item.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using CView = CSportsPredictorPromoPredictionsView;
 
-constexpr int64_t kNow = 1700000000;
+constexpr int64_t kPredictionsNow = 1700000000;
 constexpr uint32_t kClick = 514;
 
 // The campaign the test sets: legs of events, its texts, and what the view
 // sent through it.
 class CSportsItem : public viewstest::TItem<ISportsPredictorPromotionProviderItem> {
  public:
-  CSportsItem() : TItem("sportspredictor", 10, kNow + 86400) { kindId = kSportsPredictorItemInterfaceId; }
+  CSportsItem() : TItem("sportspredictor", 10, kPredictionsNow + 86400) { kindId = kSportsPredictorItemInterfaceId; }
   // The provider's order: the theme's text, the plain one, else none.
   TTndString<char> GetThemedText(const TTndString<char>& prefix, const TTndString<char>& key) override {
     for (const std::string& id : {std::string(prefix.c_str()) + "." + theme + "." + key.c_str(),
@@ -106,7 +106,7 @@ class CSportsItem : public viewstest::TItem<ISportsPredictorPromotionProviderIte
 // waiting, error and mission containers) and an event item of two team
 // images and texts, three outcomes of five marks each, the event time and
 // the cancelled box; the props tell themselves apart by their alpha.
-constexpr const char* kDefinitions = R"({
+constexpr const char* kPredictionsDefinitions = R"({
   spConfig: { assetsGroupName: "sportsPredictions", delayAssetsUnloading: "30", keepAssetsOnLogout: true,
     viewLayoutCreateData: { football: { defViewPrefix: "spv", textureFormatTeam: "team/%02d",
       normalTeamObjProps: { alpha: 1.0 }, winningTeamObjProps: { alpha: 0.9 }, defeatedTeamObjProps: { alpha: 0.3 },
@@ -164,7 +164,7 @@ constexpr const char* kDefinitions = R"({
 SSportsPredictorEvent Event(uint64_t id, int64_t startsIn, std::vector<int32_t> teams = {1, 2}) {
   SSportsPredictorEvent event;
   event.id = id;
-  event.eventTime = static_cast<uint64_t>(kNow + startsIn);
+  event.eventTime = static_cast<uint64_t>(kPredictionsNow + startsIn);
   event.teams = std::move(teams);
   return event;
 }
@@ -175,8 +175,8 @@ class CPredictionsViewTest : public detailstest::CDetailsTest {
     detailstest::CDetailsTest::SetUp();
     if (HasFatalFailure()) return;
     TndResetUserTimeZone();
-    platform::clock::UseWallSourceForTests([] { return kNow; });
-    std::string text = kDefinitions;
+    platform::clock::UseWallSourceForTests([] { return kPredictionsNow; });
+    std::string text = kPredictionsDefinitions;
     text.replace(text.find("@DOT@"), 5, std::string(TND_TEST_DATA_DIR) + "/datastore/package/images/dot.png");
     m_definitions = widgettest::Def(text.c_str());
     libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->AddTexts(
@@ -714,3 +714,4 @@ TEST_F(CPredictionsViewTest, TheAssetSetsViewDrawsItsRows) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

@@ -18,9 +18,8 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 
+namespace tndpokerlib {
 namespace {
-
-using namespace tndpokerlib;
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kGreen = 0xFF00FF00;
@@ -50,7 +49,7 @@ std::string Popup() {
          Group(0, true, 3) + Group(1, false, 2) + Group(2, true, 2) + Group(3, true, 1) + Group(4, true, 1) + " ] }";
 }
 
-std::string Definitions(const std::string& prefix = "tc.desc.") {
+std::string CollectorDefinitions(const std::string& prefix = "tc.desc.") {
   return R"({ tcpConfig: {
     childrenPatterns: { landscape: { imageItemIcon: "0", textItemCountryAbbreviation: "1" },
                         portrait: { imageItemIcon: "1", textItemCountryAbbreviation: "0" } },
@@ -91,7 +90,7 @@ class CTeamCollectorPopupTest : public viewstest::CFontViewsTest {
     m_root = Creator().CreateFromDefinition(widgettest::Def(Popup()));
     ASSERT_NE(m_root, nullptr);
     m_stage->AddChild(m_root);
-    m_definitions = widgettest::Def(Definitions());
+    m_definitions = widgettest::Def(CollectorDefinitions());
     Texts()->AddTexts(widgettest::Def(R"({ srv: { mission: { phase: { name: { "501": "Group stage",
         "502": "Quarter finals", "503": "Final" } } } },
         mission: { step: { abbrev: { "7": "FRA", "8": "GER", "9": "ITA", "10": "ESP", "11": "POR", "12": "NED" } } } })"),
@@ -208,7 +207,7 @@ TEST_F(CTeamCollectorPopupTest, TheDescriptionTakesTheFirstSuffixThatHasAText) {
     SCOPED_TRACE(c.name);
     // A prefix of its own per case: the texts of the others do not count.
     const std::string prefix = "tc" + std::to_string(round++) + ".";
-    m_definitions = widgettest::Def(Definitions(prefix));
+    m_definitions = widgettest::Def(CollectorDefinitions(prefix));
     for (const std::string& suffix : c.texts) {
       Texts()->AddTexts(widgettest::Def("{ \"" + prefix + suffix + "\": \"x\" }"), "");
     }
@@ -263,3 +262,4 @@ TEST_F(CTeamCollectorPopupTest, AMissionThatLeavesTheTableIsNoLongerDrawn) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

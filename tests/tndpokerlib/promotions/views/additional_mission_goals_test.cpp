@@ -7,9 +7,8 @@
 #include "tests/libvint/widgets/widget_test_support.h"
 #include "tndpokerlib/promotions/views/additional_mission_goals.h"
 
+namespace tndpokerlib {
 namespace {
-
-using namespace tndpokerlib;
 
 constexpr int64_t kNow = 1767268800;
 
@@ -175,3 +174,4 @@ TEST(AdditionalMissionGoalsTest, SlotsMarketAndInlineProgressDifferByCaller) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

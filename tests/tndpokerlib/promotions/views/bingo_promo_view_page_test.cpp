@@ -23,9 +23,9 @@
 #include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/promotions/views/ibingo_promo_view_history_list_data_provider.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using tndpokerlib::testing::CPromotionStore;
 using tndpokerlib::testing::ParseJson;
 
@@ -475,3 +475,4 @@ TEST(BingoCardTexturesTest, OnlyRanksAndSuitsBecomeTextureNames) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

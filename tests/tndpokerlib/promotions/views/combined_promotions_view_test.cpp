@@ -15,9 +15,9 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using viewstest::CPageDouble;
 
 class CCombinedViewTest : public viewstest::CViewsTest {
@@ -298,7 +298,7 @@ TEST_F(CCombinedViewTest, OptInButton) {
 }
 
 // A theme whose "combinedPromotionsViewData" names banner textures.
-class CThemeDouble : public ITndAppGlobalThemeService {
+class CCombinedThemeDouble : public ITndAppGlobalThemeService {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
   bool Init(const CTndVariant&) override { return true; }
@@ -326,7 +326,7 @@ class CBannerTest : public CCombinedViewTest {
   void SetUp() override {
     CCombinedViewTest::SetUp();
     if (HasFatalFailure()) return;
-    m_theme = std::make_shared<CThemeDouble>();
+    m_theme = std::make_shared<CCombinedThemeDouble>();
     m_theme->active = false;
     TndGetPokerServiceContainer()->RegisterService(kAppGlobalThemeServiceGuid, m_theme);
     ASSERT_TRUE(MakeView());
@@ -350,7 +350,7 @@ class CBannerTest : public CCombinedViewTest {
     return m_requested.empty() ? "" : m_requested.back();
   }
 
-  std::shared_ptr<CThemeDouble> m_theme;
+  std::shared_ptr<CCombinedThemeDouble> m_theme;
   std::mutex m_mutex;
   std::vector<std::string> m_requested;
   std::vector<uint64_t> m_cancelled;
@@ -516,3 +516,4 @@ TEST_F(CCombinedViewTest, CreateFailures) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

@@ -22,9 +22,8 @@
 #include "tndpokerlib/promotions/views/idays_of_christmas_promo_full_view_popup.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
+namespace tndpokerlib {
 namespace {
-
-using namespace tndpokerlib;
 
 // 2026-12-01 00:00 UTC, the first day.
 constexpr int64_t kFirstDay = 1796083200;
@@ -493,3 +492,4 @@ TEST_F(CChristmasCalendarPageTest, DrawsTodayInColourWithItsCheckMark) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

@@ -27,9 +27,8 @@
 #include "tndpokerlib/promotions/views/generic_missions_promo_view_sub_pages.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
+namespace tndpokerlib {
 namespace {
-
-using namespace tndpokerlib;
 
 // Missions from "getmissions"-shaped records, by id.
 class CMissionsTable : public ITndPokerDBMissionsTable {
@@ -52,7 +51,7 @@ class CMissionsTable : public ITndPokerDBMissionsTable {
   std::map<uint32_t, TndMissionRecordPtr> missions;
 };
 
-class CStore : public ITndPokerAppDB {
+class CMissionsStore : public ITndPokerAppDB {
  public:
   bool QueryTable(const char* guid, void** out) override {
     if (std::string(guid) != kMissionsTableGuid) return false;
@@ -261,7 +260,7 @@ class CMissionsPageTest : public controlstest::CControlsTest {
   std::shared_ptr<libvint::CStage> m_pageStage;
   std::shared_ptr<libvint::CDisplayObject> m_parent;
   CTndVariant m_params;
-  CStore m_store;
+  CMissionsStore m_store;
   CMissionItem m_seven{"missions7", "7"};
   std::shared_ptr<std::vector<std::string>> m_log = std::make_shared<std::vector<std::string>>();
   std::vector<std::shared_ptr<CDetailsPage>> m_details;
@@ -511,3 +510,4 @@ TEST_F(CMissionsPageTest, DestroyedWhileASlideRunsCallsNothingLater) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

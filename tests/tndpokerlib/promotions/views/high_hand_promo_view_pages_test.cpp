@@ -16,14 +16,14 @@
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/poker_message_ids.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using tndpokerlib::testing::CPromotionStore;
 using tndpokerlib::testing::CRecordingPoster;
 using tndpokerlib::testing::ParseJson;
 
-constexpr int64_t kNow = 1700000000;
+constexpr int64_t kHighHandNow = 1700000000;
 
 // One game item: five card images, the hand's name and the holder's alias.
 std::string HandItem(int index, int top) {
@@ -121,7 +121,7 @@ class CHighHandPromoViewPagesTest : public viewstest::CViewsTest {
     return text;
   }
 
-  int64_t m_now = kNow;
+  int64_t m_now = kHighHandNow;
   CTndVariant m_definitions;
   std::shared_ptr<libvint::CDisplayObject> m_host;
   CPromotionStore m_store;
@@ -151,7 +151,7 @@ TEST_F(CHighHandPromoViewPagesTest, FinishCountdownSplitsAtAnHourAndBlanksOutsid
       {125, "..0205", false},
       {-5, "......", false},
   };
-  constexpr int64_t kEnd = kNow + 200000;
+  constexpr int64_t kEnd = kHighHandNow + 200000;
   Campaign(R"({"campaignType": "texasHighHand", "periodStart": 100, "periodEnd": )" + std::to_string(kEnd) + "}");
   ASSERT_NO_FATAL_FAILURE(MakePage());
   ASSERT_TRUE(m_page->Show(true));
@@ -242,7 +242,7 @@ TEST_F(CHighHandPromoViewPagesTest, BetweenPeriodsTheStartCountsDownAndTheTimerT
   EXPECT_FALSE(parts->active->IsVisible());
   EXPECT_TRUE(parts->inactive->IsVisible());
   EXPECT_EQ(Cells(parts->startDigits, parts->startHours), "..0205");
-  m_now = kNow + 64;
+  m_now = kHighHandNow + 64;
   m_page->OnMessage(parts->active, platform::kMsgTimer, CTndVariant());
   EXPECT_EQ(Cells(parts->startDigits, parts->startHours), "..0101")
       << "the tick counts the start while the period is not running";
@@ -282,3 +282,4 @@ TEST(HighHandCardCodesTest, OnlyRanksAndSuitsBecomeTextureNames) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

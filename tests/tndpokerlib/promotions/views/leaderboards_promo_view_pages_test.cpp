@@ -25,14 +25,13 @@
 #include "tndpokerlib/promotions/views/leaderboards_promo_view_sub_pages.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
+namespace tndpokerlib {
 namespace {
-
-using namespace tndpokerlib;
 
 // A sub-page of a real text field over a quad under its parent; counts what
 // the leaderboards page asks of it.
 template <class TInterface>
-class TReferencePage : public TInterface {
+class TLeaderboardsReferencePage : public TInterface {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant*, const CTndVariant&) override {
@@ -83,11 +82,11 @@ class TReferencePage : public TInterface {
 };
 
 // Leaderboards "lb0" … of the player's list.
-class CContextPage : public TReferencePage<ILeaderboardsPromoViewContextPage> {
+class CLeaderboardsContextPage : public TLeaderboardsReferencePage<ILeaderboardsPromoViewContextPage> {
  public:
   bool Show(bool show) override {
     SetText("Leaderboards");
-    return TReferencePage::Show(show);
+    return TLeaderboardsReferencePage::Show(show);
   }
   int32_t GetLeaderboardCount() override { return count; }
   bool GetLeaderboard(int32_t index, STndPokerDBLeaderboardRecord& out) override {
@@ -98,7 +97,7 @@ class CContextPage : public TReferencePage<ILeaderboardsPromoViewContextPage> {
   int32_t count = 4;
 };
 
-class CDetailsPage : public TReferencePage<ILeaderboardsPromoViewDetailsPage> {
+class CLeaderboardsDetailsPage : public TLeaderboardsReferencePage<ILeaderboardsPromoViewDetailsPage> {
  public:
   void SetLeaderboardId(const TTndString<char>& id) override {
     leaderboardId = id.c_str();
@@ -144,12 +143,12 @@ class CLeaderboardsPageTest : public controlstest::CControlsTest {
           layout_height: "match_parent" } ] } })");
     m_saved = TndGetPromotionDetailFactories();
     TndGetPromotionDetailFactories().leaderboardsDetailsPage = [this] {
-      auto page = std::make_shared<CDetailsPage>();
+      auto page = std::make_shared<CLeaderboardsDetailsPage>();
       m_details.push_back(page);
       return page;
     };
     TndGetPromotionDetailFactories().leaderboardsContextPage = [this] {
-      m_context = std::make_shared<CContextPage>();
+      m_context = std::make_shared<CLeaderboardsContextPage>();
       m_context->failCreate = m_contextFails;
       return m_context;
     };
@@ -237,8 +236,8 @@ class CLeaderboardsPageTest : public controlstest::CControlsTest {
   std::shared_ptr<libvint::CDisplayObject> m_parent;
   CTndVariant m_params;
   CLeaderboardItem m_item;
-  std::vector<std::shared_ptr<CDetailsPage>> m_details;
-  std::shared_ptr<CContextPage> m_context;
+  std::vector<std::shared_ptr<CLeaderboardsDetailsPage>> m_details;
+  std::shared_ptr<CLeaderboardsContextPage> m_context;
   bool m_contextFails = false;
   std::shared_ptr<CLeaderboardsPromoViewPages> m_page;
   STndPromotionDetailFactories m_saved;
@@ -556,3 +555,4 @@ TEST_F(CLeaderboardsPageTest, DestroyedWhileASlideRunsCallsNothingLater) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

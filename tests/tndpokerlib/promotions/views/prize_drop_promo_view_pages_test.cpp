@@ -15,17 +15,17 @@
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/poker_message_ids.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using tndpokerlib::testing::CPromotionStore;
 using tndpokerlib::testing::CRecordingPoster;
 using tndpokerlib::testing::CThemeDouble;
 using tndpokerlib::testing::ParseJson;
 
 // 2023-11-14 22:13:20 UTC; the prize drop of that day runs to 23:59:59.
-constexpr int64_t kNow = 1700000000;
-constexpr uint32_t kGreen = 0xFF00C000;
+constexpr int64_t kPrizeDropNow = 1700000000;
+constexpr uint32_t kDropGreen = 0xFF00C000;
 
 // Four tier panels: an icon quad-sized image, then the seven texts.
 std::string Tier(int index) {
@@ -41,7 +41,7 @@ std::string Tier(int index) {
          " ] }";
 }
 
-std::string PageDefinitions() {
+std::string PrizeDropPageDefinitions() {
   return R"({ defPrizeDropPromoViewLandscape: { type: "framelayout", name: "pd",
       tag: { itemChildrenPatterns: { icon: "0", textProgress: "1", textInfo: "2", textGamesTitle: "3",
              textGamesValue: "4", textReward: "5", textRewardValue: "6" } },
@@ -63,7 +63,7 @@ class CPrizeDropPromoViewPagesTest : public viewstest::CViewsTest {
     if (HasFatalFailure()) return;
     TndResetUserTimeZone();
     platform::clock::UseWallSourceForTests([this] { return m_now; });
-    m_definitions = widgettest::Def(PageDefinitions().c_str());
+    m_definitions = widgettest::Def(PrizeDropPageDefinitions().c_str());
     m_host = Creator().CreateFromDefinition(widgettest::Def(R"({ type: "framelayout", name: "pagesHost" })"));
     m_stage->AddChild(m_host);
     m_table.SetChangeMessageId(VRM_TNDPOKERLIB_DB_PRIZE_DROP_PROMO_UPDATED);
@@ -97,7 +97,7 @@ class CPrizeDropPromoViewPagesTest : public viewstest::CViewsTest {
     return field != nullptr ? field->GetText().c_str() : "<none>";
   }
 
-  int64_t m_now = kNow;
+  int64_t m_now = kPrizeDropNow;
   CTndVariant m_definitions;
   std::shared_ptr<libvint::CDisplayObject> m_host;
   CPromotionStore m_store;
@@ -210,3 +210,4 @@ TEST_F(CPrizeDropPromoViewPagesTest, VarsKeyNamesTheColoursAndBadColoursKeepThei
 }
 
 }  // namespace
+}  // namespace tndpokerlib

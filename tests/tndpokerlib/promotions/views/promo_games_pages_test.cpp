@@ -21,13 +21,13 @@
 #include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/promotions/views/generic_promo_games_promo_view_pages.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using tndpokerlib::testing::ToJson;
 using SRecord = CGenericPromoGamesPromoViewPages::SPageRecord;
 
-constexpr int64_t kNow = 1700000000;
+constexpr int64_t kGamesNow = 1700000000;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kDailyDone = 0xFF00C000;
 constexpr uint32_t kGameTypeOff = 0xFF606060;
@@ -58,8 +58,8 @@ class CGameData : public ITndTokensTiersPromoGameTable {
   CTndVariant GetCustomData() override { return CTndVariant(); }
 
   bool running = true;
-  int64_t ending = kNow + 3600;
-  uint64_t visibleEnd = kNow + 7200;
+  int64_t ending = kGamesNow + 3600;
+  uint64_t visibleEnd = kGamesNow + 7200;
   std::map<int32_t, bool> unlocked{{0, true}, {1, true}};
   std::map<int32_t, int32_t> tokens{{0, 3}};
   std::map<int32_t, SPromotionProgress> daily{{0, {2, 5}}};
@@ -71,7 +71,7 @@ class CGameData : public ITndTokensTiersPromoGameTable {
 };
 
 // The data store with only the promo-games container, which counts lookups.
-class CStore : public ITndPokerAppDB, public ITndPokerDBPromoGamesContainerTable {
+class CPromoGamesStore : public ITndPokerAppDB, public ITndPokerDBPromoGamesContainerTable {
  public:
   bool QueryTable(const char* guid, void** out) override {
     if (std::string(guid) != kPromoGamesContainerTableGuid) return false;
@@ -114,7 +114,7 @@ class CGamesManager : public ITndPokerPromotionGamesManager {
 // An item whose opt-in answers the test sets.
 class CGameItem : public viewstest::CItem {
  public:
-  explicit CGameItem(const char* id = "pokerflips") : TItem(id, 10, kNow + 3600) {}
+  explicit CGameItem(const char* id = "pokerflips") : TItem(id, 10, kGamesNow + 3600) {}
   bool UsesOptIn() override { return requiresOptIn; }
   bool CanOptIn(const TTndString<char>&, bool) override { return optInOpen; }
   bool IsOptInAllowed() override { return optInAllowed; }
@@ -126,7 +126,7 @@ class CGameItem : public viewstest::CItem {
 
 class CWheelItem : public viewstest::TItem<IPromotionProviderItemTridora21> {
  public:
-  CWheelItem() : TItem("tridora21", 10, kNow + 7200) { kindId = kTridora21ItemInterfaceId; }
+  CWheelItem() : TItem("tridora21", 10, kGamesNow + 7200) { kindId = kTridora21ItemInterfaceId; }
   SPromotionProgress GetDailyAttempts() override { return attempts; }
   int64_t GetEndingTime() override { return ending; }
   bool HasTier(int32_t tier) override { return tier < 2; }
@@ -141,7 +141,7 @@ class CWheelItem : public viewstest::TItem<IPromotionProviderItemTridora21> {
   bool IsGameIncluded(int32_t) override { return false; }
 
   SPromotionProgress attempts{2, 3};
-  int64_t ending = kNow + 3600;
+  int64_t ending = kGamesNow + 3600;
 };
 
 // A tier row: icon, play button, tokens text, tokens bubble, the daily
@@ -166,7 +166,7 @@ std::string Row(int tier, int top) {
   return row + " ] } ] }";
 }
 
-std::string PageDefinitions() {
+std::string PromoGamesPageDefinitions() {
   return R"({
     defGenericPromoGamesPromoViewPageConfiguration: {
       colors: { dailyProgressActive: 4294967295, dailyProgressCompleted: 4278239232,
@@ -194,8 +194,8 @@ class CPromoGamesPagesTest : public viewstest::CFontViewsTest {
     viewstest::CFontViewsTest::SetUp();
     if (HasFatalFailure()) return;
     TndResetUserTimeZone();
-    platform::clock::UseWallSourceForTests([] { return kNow; });
-    m_pageDefinitions = widgettest::Def(PageDefinitions());
+    platform::clock::UseWallSourceForTests([] { return kGamesNow; });
+    m_pageDefinitions = widgettest::Def(PromoGamesPageDefinitions());
     m_host = Creator().CreateFromDefinition(widgettest::Def(R"({ type: "framelayout", name: "pagesHost" })"));
     m_stage->AddChild(m_host);
     m_item.custom = widgettest::Def(R"({ view: {
@@ -228,7 +228,7 @@ class CPromoGamesPagesTest : public viewstest::CFontViewsTest {
 
   CTndVariant m_pageDefinitions;
   std::shared_ptr<libvint::CDisplayObject> m_host;
-  CStore m_store;
+  CPromoGamesStore m_store;
   CGamesManager m_games;
   CGameItem m_item;
 };
@@ -332,12 +332,12 @@ TEST_F(CPromoGamesPagesTest, RowVisibilityAndColours) {
     uint32_t gameTypeColour;
   };
   const SCase cases[] = {
-      {"running, no tokens", kNow + 60, 0, true, {1, 5}, true, true, kWhite, kWhite},
-      {"ended, tokens left", kNow - 60, 3, true, {1, 5}, true, true, kWhite, kWhite},
-      {"ended, no tokens", kNow - 60, 0, true, {1, 5}, false, false, 0, 0},
-      {"locked", kNow + 60, 3, false, {1, 5}, false, false, 0, 0},
-      {"daily limit reached", kNow + 60, 3, true, {5, 5}, true, true, kDailyDone, kGameTypeOff},
-      {"no daily limit", kNow + 60, 3, true, {0, 0}, true, false, 0, 0},
+      {"running, no tokens", kGamesNow + 60, 0, true, {1, 5}, true, true, kWhite, kWhite},
+      {"ended, tokens left", kGamesNow - 60, 3, true, {1, 5}, true, true, kWhite, kWhite},
+      {"ended, no tokens", kGamesNow - 60, 0, true, {1, 5}, false, false, 0, 0},
+      {"locked", kGamesNow + 60, 3, false, {1, 5}, false, false, 0, 0},
+      {"daily limit reached", kGamesNow + 60, 3, true, {5, 5}, true, true, kDailyDone, kGameTypeOff},
+      {"no daily limit", kGamesNow + 60, 3, true, {0, 0}, true, false, 0, 0},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -369,7 +369,7 @@ TEST_F(CPromoGamesPagesTest, RowVisibilityAndColours) {
 // Once the promotion ended the inactive message and the visible end show; a
 // game no longer active hides the whole page.
 TEST_F(CPromoGamesPagesTest, EndedPromotionShowsTheInactiveMessage) {
-  m_store.game.ending = kNow - 1;
+  m_store.game.ending = kGamesNow - 1;
   auto page = MakePage();
   ASSERT_TRUE(page->Show(true));
   SRecord* record = page->GetRecord();
@@ -616,3 +616,4 @@ TEST_F(CPromoGamesPagesTest, TheAssetSetsPagesHaveEveryPart) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

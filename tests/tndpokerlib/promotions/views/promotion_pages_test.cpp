@@ -16,9 +16,9 @@
 #include "tndpokerlib/promotions/promotion_page_base.h"
 #include "tndpokerlib/promotions/views/tridora_boost_promo_view_pages.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using tndpokerlib::testing::ToJson;
 
 // The "id" of a banner list's first entry.
@@ -337,3 +337,4 @@ TEST_F(CPromotionPagesTest, PagesRefuseCreateWithoutTheirConfiguration) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

@@ -21,20 +21,20 @@
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 #include "tndpokerlib/promotions/views/sports_predictor_promo_view_page.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using tndpokerlib::testing::ToJson;
 using SSet = CSportsPredictorPromoViewPage::SDisplayObjectsSet;
 
-constexpr int64_t kNow = 1700000000;
+constexpr int64_t kPredictorNow = 1700000000;
 constexpr uint32_t kActive = 0xFF00FF00;
 constexpr uint32_t kExpired = 0xFFFF0000;
 
 // The campaign the test sets; counts campaign requests and shared locks.
 class CSportsItem : public viewstest::TItem<ISportsPredictorPromotionProviderItem> {
  public:
-  CSportsItem() : TItem("sportspredictor", 10, kNow + 86400) { kindId = kSportsPredictorItemInterfaceId; }
+  CSportsItem() : TItem("sportspredictor", 10, kPredictorNow + 86400) { kindId = kSportsPredictorItemInterfaceId; }
   TTndString<char> GetThemedText(const TTndString<char>& prefix, const TTndString<char>& key) override {
     const auto found = texts.find(std::string(key.c_str()));
     return found != texts.end() ? TTndString<char>(found->second.c_str()) : prefix + "." + key;
@@ -86,7 +86,7 @@ class CSportsItem : public viewstest::TItem<ISportsPredictorPromotionProviderIte
   bool unsettled = true;
   bool hasMission = true;
   SSportsPredictorMissionState mission;
-  int64_t missionEnd = kNow + 23 * 3600 + 59 * 60;
+  int64_t missionEnd = kPredictorNow + 23 * 3600 + 59 * 60;
   int campaignRequests = 0;
   int locked = 0;
 
@@ -122,7 +122,7 @@ class CPredictionsView : public ISportsPredictorPromoPredictionsView {
   bool shown = false;
 };
 
-const char* kDefinitions = R"({
+const char* kPredictorDefinitions = R"({
   sportsPage: { langIdPageHeaderCustomButtonLabel: "sportspredictor.button", pageContainerDefPrefix: "spPage",
     childrenPatterns: [ { legPrizesItemTextTitle: "0" },
                         { legPrizesItemTextTitle: "0", legPrizesItemImageExpand: "1", legPrizesItemTextPrizes: "2" } ],
@@ -167,8 +167,8 @@ class CSportsPredictorPageTest : public viewstest::CFontViewsTest {
     viewstest::CFontViewsTest::SetUp();
     if (HasFatalFailure()) return;
     TndResetUserTimeZone();
-    platform::clock::UseWallSourceForTests([] { return kNow; });
-    m_params = widgettest::Def(kDefinitions);
+    platform::clock::UseWallSourceForTests([] { return kPredictorNow; });
+    m_params = widgettest::Def(kPredictorDefinitions);
     m_host = Creator().CreateFromDefinition(widgettest::Def(R"({ type: "framelayout", name: "pagesHost" })"));
     m_stage->AddChild(m_host);
     m_predictionsHost = Creator().CreateFromDefinition(
@@ -304,7 +304,7 @@ TEST_F(CSportsPredictorPageTest, MissionTimeLeft) {
   SSet& set = *page.GetSet();
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.left);
-    m_item.missionEnd = kNow + c.left;
+    m_item.missionEnd = kPredictorNow + c.left;
     EXPECT_EQ(page.OnMessage(set.mission, 275, CTndVariant()), -1);
     EXPECT_EQ(set.mission->GetTimerInterval(), 60000);
     if (c.digits != nullptr) {
@@ -483,3 +483,4 @@ TEST_F(CSportsPredictorPageTest, TheAssetSetsPageHasEveryPart) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

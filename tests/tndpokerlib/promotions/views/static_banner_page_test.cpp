@@ -37,7 +37,7 @@ class CTheme : public tndpokerlib::ITndAppGlobalThemeService {
   CTndVariant value;
 };
 
-const char* kDefinitions = R"({
+const char* kStaticBannerDefinitions = R"({
   sbPortrait: { type: "framelayout", name: "sb", layout_width: 800, layout_height: 600, children: [
     { type: "image", name: "sbImageBackground", scaletype: "fitxy", layout_gravity: "left|top", layout_marginLeft: 20,
       layout_marginTop: 20, layout_width: 120, layout_height: 200 } ] },
@@ -61,7 +61,7 @@ class CStaticBannerPageTest : public controlstest::CControlsTest {
     auto page = std::make_unique<CLobbySingleStaticPromoBannerPage>(&m_theme);
     page->SetPageData(Def(creation));
     page->SetParentObject(m_parent.get());
-    return page->Create(m_parent, Def(kDefinitions)) ? std::move(page) : nullptr;
+    return page->Create(m_parent, Def(kStaticBannerDefinitions)) ? std::move(page) : nullptr;
   }
   std::shared_ptr<libvint::ITexture> ShownTexture() {
     auto* image = dynamic_cast<libvint::CImage*>(m_stage->FindObjectByName("sbImageBackground"));
@@ -83,7 +83,7 @@ TEST_F(CStaticBannerPageTest, CreateNeedsAPrefixAndAConfigurationRecord) {
   EXPECT_EQ(Make("{ pageContainerDefPrefix: \"sb\", configuration: [1] }"), nullptr);
   auto page = Make(kTwoTextures);
   ASSERT_NE(page, nullptr);
-  EXPECT_FALSE(page->Create(m_parent, Def(kDefinitions)));
+  EXPECT_FALSE(page->Create(m_parent, Def(kStaticBannerDefinitions)));
   EXPECT_EQ(page->GetRootObject(), nullptr);
 }
 

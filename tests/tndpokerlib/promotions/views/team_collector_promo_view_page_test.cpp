@@ -23,11 +23,10 @@
 #include "tndpokerlib/promotions/views/team_collector_promo_view_page.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
-
-class CMissionsTable : public ITndPokerDBMissionsTable {
+class CCollectorMissionsTable : public ITndPokerDBMissionsTable {
  public:
   void Add(const std::string& json) {
     auto record = std::make_shared<CTndPokerMissionRecord>(widgettest::Def(json));
@@ -49,7 +48,7 @@ class CMissionsTable : public ITndPokerDBMissionsTable {
   int reads = 0;
 };
 
-class CStore : public ITndPokerAppDB {
+class CCollectorStore : public ITndPokerAppDB {
  public:
   bool QueryTable(const char* guid, void** out) override {
     if (std::string(guid) == kMissionsTableGuid && withMissions) return *out = &table, true;
@@ -60,7 +59,7 @@ class CStore : public ITndPokerAppDB {
   int64_t GetSessionStartTime() override { return 0; }
   int64_t NextFlashNotificationId() override { return 1; }
 
-  CMissionsTable table;
+  CCollectorMissionsTable table;
   CTndPokerTokenData session;
   bool withMissions = true;
 };
@@ -76,7 +75,7 @@ class CCollectorItem : public viewstest::CItem {
 };
 
 // Counts what the page asks of its full view.
-class CFullView : public ITeamCollectorPromoFullViewPopup {
+class CCollectorFullView : public ITeamCollectorPromoFullViewPopup {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
     received.push_back(id);
@@ -154,7 +153,7 @@ constexpr const char* kItem = R"({ type: "framelayout", name: "teamCollectorProm
   { type: "quad", color: [255, 0, 255, 0], layout_width: 20, layout_height: 20, layout_gravity: "right|top",
     visible: false } ] })";
 
-std::string PageDefinition() {
+std::string CollectorPageDefinition() {
   std::string page = kPage;
   for (int n = 0; n < 3; ++n) {
     std::string item = kItem;
@@ -200,7 +199,7 @@ class CTeamCollectorPageTest : public controlstest::CControlsTest {
                                                                    "");
     m_saved = TndGetPromotionDetailFactories();
     TndGetPromotionDetailFactories().teamCollectorFullViewPopup = [this] {
-      auto view = std::make_shared<CFullView>();
+      auto view = std::make_shared<CCollectorFullView>();
       view->createAnswer = m_fullViewCreates;
       m_fullViews.push_back(view);
       return view;
@@ -212,7 +211,7 @@ class CTeamCollectorPageTest : public controlstest::CControlsTest {
     controlstest::CControlsTest::TearDown();
   }
   void SetConfiguration(const std::string& configuration) {
-    const std::string page = PageDefinition();
+    const std::string page = CollectorPageDefinition();
     m_params = widgettest::Def("{ tcDefLandscape: " + page + ", tcDefPortrait: " + page +
                                ", tcDefConfiguration: " + configuration + " }");
   }
@@ -244,10 +243,10 @@ class CTeamCollectorPageTest : public controlstest::CControlsTest {
 
   std::shared_ptr<libvint::CDisplayObject> m_parent;
   CTndVariant m_params;
-  CStore m_store;
+  CCollectorStore m_store;
   CCollectorItem m_twelve{"12"};
   std::shared_ptr<CTeamCollectorPromoViewPage> m_page;
-  std::vector<std::shared_ptr<CFullView>> m_fullViews;
+  std::vector<std::shared_ptr<CCollectorFullView>> m_fullViews;
   bool m_fullViewCreates = true;
   STndPromotionDetailFactories m_saved;
 };
@@ -263,7 +262,7 @@ TEST_F(CTeamCollectorPageTest, CreateNeedsTheTableTheDefinitionsTheConfiguration
   CCollectorItem otherPrefix("12");
   otherPrefix.custom = widgettest::Def(R"({ containerDefPrefix: "other" })");
   EXPECT_FALSE(MakePage(otherPrefix));
-  m_params = widgettest::Def("{ tcDefLandscape: " + PageDefinition() + " }");
+  m_params = widgettest::Def("{ tcDefLandscape: " + CollectorPageDefinition() + " }");
   EXPECT_FALSE(MakePage(m_twelve)) << "no configuration";
   SetConfiguration(kConfiguration);
   m_store.withMissions = false;
@@ -476,7 +475,7 @@ TEST_F(CTeamCollectorPageTest, TheButtonOpensOneFullViewForTheMission) {
   m_page->OnMessage(button, VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP, CTndVariant());
   m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_TEAM_COLLECTOR_STEP, CTndVariant());
   ASSERT_EQ(m_fullViews.size(), 1u);
-  const std::shared_ptr<CFullView> view = m_fullViews[0];
+  const std::shared_ptr<CCollectorFullView> view = m_fullViews[0];
   EXPECT_EQ(view->created, 1);
   EXPECT_EQ(view->missionId, 12u);
   EXPECT_EQ(view->shows, (std::vector<bool>{true, true}));
@@ -541,3 +540,4 @@ TEST_F(CTeamCollectorPageTest, DrawsTheDoneStepsCheckMarksAndThePhaseTexts) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

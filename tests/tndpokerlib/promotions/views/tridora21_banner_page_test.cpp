@@ -20,14 +20,13 @@
 #include "tndpokerlib/promotions/views/itridora21_progress_bar_ctrl.h"
 #include "tndpokerlib/promotions/views/promotion_view_factories.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
-
 // The token wheel with the multipliers, attempts and eligible games the test sets.
-class CWheelItem : public viewstest::TItem<IPromotionProviderItemTridora21> {
+class CBannerWheelItem : public viewstest::TItem<IPromotionProviderItemTridora21> {
  public:
-  CWheelItem() : TItem("tridora21", 10, 1700003600) { kindId = kTridora21ItemInterfaceId; }
+  CBannerWheelItem() : TItem("tridora21", 10, 1700003600) { kindId = kTridora21ItemInterfaceId; }
   bool IsAvailable(const SPromotionTableFilter*) override { return available; }
   SPromotionProgress GetDailyAttempts() override { return attempts; }
   int64_t GetEndingTime() override { return 1700003600; }
@@ -217,7 +216,7 @@ class CTridora21BannerPageTest : public viewstest::CViewsTest {
 
   CTndVariant m_definitions;
   std::shared_ptr<libvint::CDisplayObject> m_host;
-  CWheelItem m_item;
+  CBannerWheelItem m_item;
   std::unique_ptr<CPlayPageDouble> m_play;
   std::unique_ptr<CTridora21BannerPage> m_page;
   std::function<std::shared_ptr<ITridora21ProgressBarCtrl>()> m_savedBar;
@@ -389,3 +388,4 @@ TEST_F(CTridora21BannerPageTest, CreateNeedsAPrefixAndAConfigurationRecord) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

@@ -22,18 +22,18 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using tndpokerlib::testing::CPromotionStore;
 using tndpokerlib::testing::ParseJson;
 
-constexpr int64_t kNow = 1700000000;
+constexpr int64_t kLaunchNow = 1700000000;
 
 // The launch promotion with the records the test sets.
 class CLaunchItem : public viewstest::TItem<IPromotionProviderItemTridoraPromo> {
  public:
-  CLaunchItem() : TItem("tridorapromo", 5, kNow + 86400) { kindId = kTridoraPromoItemInterfaceId; }
+  CLaunchItem() : TItem("tridorapromo", 5, kLaunchNow + 86400) { kindId = kTridoraPromoItemInterfaceId; }
 
   bool IsAvailable(const SPromotionTableFilter*) override { return available; }
   bool IsMystery() override { return mystery; }
@@ -95,7 +95,7 @@ std::string Rows() {
   return rows;
 }
 
-std::string Digits() {
+std::string LaunchDigits() {
   std::string cells;
   for (int i = 0; i < 6; ++i) {
     const std::string cell = R"({ type: "digitaldigit", name: "tlTimeBasedDigit)" + std::to_string(i) +
@@ -107,7 +107,7 @@ std::string Digits() {
   return cells;
 }
 
-std::string Definitions() {
+std::string LaunchDefinitions() {
   return R"({ defTridoraPromoViewLandscape: { type: "framelayout", name: "tl",
       tag: { itemChildrenPatterns: { touchItem: "0", widget: "1", textDesc: "2", textValue: "3",
                                      selectIndicator: "4" } },
@@ -122,7 +122,7 @@ std::string Definitions() {
           layout_marginTop: 200, children: [
           { type: "framelayout", name: "tlTimeBasedHourDigitsContainer", layout_width: 40, layout_height: 36 },
           )" +
-         Digits() +
+         LaunchDigits() +
          R"(
           { type: "framelayout", name: "tlTimeBasedPhaseInfoContainer", visible: false, layout_width: 10,
             layout_height: 10, children: [ { type: "text", name: "tlTimeBasedTimerText", font: "DejaVuSans",
@@ -149,7 +149,7 @@ class CTridoraLaunchPromoViewPagesTest : public viewstest::CViewsTest {
     viewstest::CViewsTest::SetUp();
     if (HasFatalFailure()) return;
     platform::clock::UseWallSourceForTests([this] { return m_now; });
-    m_definitions = widgettest::Def(Definitions().c_str());
+    m_definitions = widgettest::Def(LaunchDefinitions().c_str());
     m_host = Creator().CreateFromDefinition(widgettest::Def(R"({ type: "framelayout", name: "pagesHost" })"));
     m_stage->AddChild(m_host);
     m_store.tables[kSngQueuesTableGuid] = static_cast<ITndPokerDBSNGQueuesTable*>(&m_queues);
@@ -193,7 +193,7 @@ class CTridoraLaunchPromoViewPagesTest : public viewstest::CViewsTest {
     return text;
   }
 
-  int64_t m_now = kNow;
+  int64_t m_now = kLaunchNow;
   CTndVariant m_definitions;
   std::shared_ptr<libvint::CDisplayObject> m_host;
   CPromotionStore m_store;
@@ -294,8 +294,8 @@ TEST_F(CTridoraLaunchPromoViewPagesTest, TheCountdownSwitchesToHoursFrom100Minut
   Queue(20, 100, 0.0);
   auto phase = std::make_shared<STridoraLaunchPromoJackpotHitData>();
   phase->sngId = 20;
-  phase->startingTime = kNow - 60;
-  phase->endingTime = kNow + 5999;
+  phase->startingTime = kLaunchNow - 60;
+  phase->endingTime = kLaunchNow + 5999;
   phase->active = true;
   phase->guaranteedMultiplier = 4000000000u;
   m_item.phase = phase;
@@ -307,28 +307,28 @@ TEST_F(CTridoraLaunchPromoViewPagesTest, TheCountdownSwitchesToHoursFrom100Minut
   EXPECT_EQ(Cells().substr(2), "9959");
   EXPECT_EQ(Text(parts.timerText), "Hit " + Money(400000000000) + " " + Money(100) + " ");
 
-  phase->endingTime = kNow + 6000;
-  m_now = kNow;
+  phase->endingTime = kLaunchNow + 6000;
+  m_now = kLaunchNow;
   m_page->OnMessage(parts.timeBased, 275, CTndVariant());
   EXPECT_EQ(Cells(), "014000");
   EXPECT_TRUE(parts.hourDigits->IsVisible());
 
   // Decreasing: the text stays even when the phase's text would change.
   parts.timerText->SetText("kept");
-  m_now = kNow + 1;
+  m_now = kLaunchNow + 1;
   m_page->OnMessage(parts.timeBased, 275, CTndVariant());
   EXPECT_EQ(Text(parts.timerText), "kept");
   // A new, waiting phase: the time jumps up, the text is rewritten, the hours show at 0.
   auto next = std::make_shared<STridoraLaunchPromoJackpotHitData>(*phase);
-  next->startingTime = kNow + 1 + 7000;
-  next->endingTime = kNow + 20000;
+  next->startingTime = kLaunchNow + 1 + 7000;
+  next->endingTime = kLaunchNow + 20000;
   next->active = false;
   m_item.phase = next;
   m_page->OnMessage(parts.timeBased, 275, CTndVariant());
   EXPECT_EQ(Text(parts.timerText), "Next");
   EXPECT_EQ(Cells(), "015640");
   next = std::make_shared<STridoraLaunchPromoJackpotHitData>(*next);
-  next->startingTime = kNow + 1 + 59;
+  next->startingTime = kLaunchNow + 1 + 59;
   m_item.phase = next;
   m_page->OnMessage(parts.timeBased, 275, CTndVariant());
   EXPECT_TRUE(parts.hourDigits->IsVisible()) << "waiting: hours even at 0";
@@ -411,3 +411,4 @@ TEST_F(CTridoraLaunchPromoViewPagesTest, WithoutMonetaryPromotionsOnlyTheBoosted
 }
 
 }  // namespace
+}  // namespace tndpokerlib

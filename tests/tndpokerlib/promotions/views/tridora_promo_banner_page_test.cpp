@@ -23,17 +23,17 @@
 #include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using tndpokerlib::testing::ParseJson;
 
-constexpr int64_t kNow = 1700000000;
+constexpr int64_t kBannerNow = 1700000000;
 
 // The launch promotion with the level, phase and next round the test sets.
-class CLaunchItem : public viewstest::TItem<IPromotionProviderItemTridoraPromo> {
+class CBannerLaunchItem : public viewstest::TItem<IPromotionProviderItemTridoraPromo> {
  public:
-  CLaunchItem() : TItem("tridorapromo", 5, kNow + 86400) { kindId = kTridoraPromoItemInterfaceId; }
+  CBannerLaunchItem() : TItem("tridorapromo", 5, kBannerNow + 86400) { kindId = kTridoraPromoItemInterfaceId; }
 
   bool IsAvailable(const SPromotionTableFilter*) override { return available; }
   bool IsMystery() override { return false; }
@@ -152,12 +152,12 @@ class CTridoraPromoBannerPageTest : public viewstest::CViewsTest {
   }
   std::string Money(int64_t cents) { return m_formatter.FormatAmount(cents, 1).c_str(); }
 
-  int64_t m_now = kNow;
+  int64_t m_now = kBannerNow;
   CTndVariant m_definitions;
   std::shared_ptr<libvint::CDisplayObject> m_host;
   CTndPokerDBSNGQueuesTable m_queues{nullptr};
   CTndPokerCurrencyFormatter m_formatter{CTndVariant(), nullptr};
-  CLaunchItem m_item;
+  CBannerLaunchItem m_item;
   std::unique_ptr<CTridoraPromoBannerPage> m_page;
 };
 
@@ -177,13 +177,13 @@ TEST_F(CTridoraPromoBannerPageTest, TheCountdownRoundsMinutesUpAndTicksOnTheMinu
       {0, "00", "minutes", 59000},
       {-30, "00", "minutes", 59000},
   };
-  m_item.nextRound = kNow + cases[0].left;
+  m_item.nextRound = kBannerNow + cases[0].left;
   ASSERT_NO_FATAL_FAILURE(MakePage());
   EXPECT_TRUE(Shows("CountdownContainer"));
   EXPECT_FALSE(Shows("ActiveJPGameContainer"));
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.left);
-    m_item.nextRound = kNow + c.left;
+    m_item.nextRound = kBannerNow + c.left;
     EXPECT_EQ(m_page->OnMessage(Object("CountdownContainer"), 275, CTndVariant()), 0);
     EXPECT_EQ(Cells("CountdownDigit"), c.cells);
     EXPECT_EQ(Text("TextTimeUnits"), c.unit);
@@ -216,7 +216,7 @@ TEST_F(CTridoraPromoBannerPageTest, ATimedPhaseShowsHoursOnlyFromOneHundredMinut
   };
   Queue(401, 500, 0.0);
   m_item.timeBased = true;
-  m_item.phase = Phase(true, kNow - 60, kNow + 600);
+  m_item.phase = Phase(true, kBannerNow - 60, kBannerNow + 600);
   ASSERT_NO_FATAL_FAILURE(MakePage());
   EXPECT_TRUE(Shows("TimeBasedContainer"));
   EXPECT_EQ(Object("TimeBasedContainer")->GetTimerInterval(), CTridoraPromoBannerPage::kPhaseTimerMs);
@@ -229,13 +229,14 @@ TEST_F(CTridoraPromoBannerPageTest, ATimedPhaseShowsHoursOnlyFromOneHundredMinut
     // The hour cells keep what they showed last: blanked first, so that the table reads them.
     for (int i = 0; i < 2; ++i)
       dynamic_cast<CDigitalDigitCell*>(Object("TimeBasedCounterDigit" + std::to_string(i)))->SetChar('\0', true);
-    m_item.phase = c.active ? Phase(true, kNow - 60, kNow + c.left) : Phase(false, kNow + c.left, kNow + c.left + 60);
+    m_item.phase = c.active ? Phase(true, kBannerNow - 60, kBannerNow + c.left)
+                            : Phase(false, kBannerNow + c.left, kBannerNow + c.left + 60);
     EXPECT_EQ(m_page->OnMessage(Object("TimeBasedContainer"), 275, CTndVariant()), 0);
     EXPECT_EQ(Shows("TimeBasedContainerCountdownHours"), c.hours);
     EXPECT_EQ(Cells("TimeBasedCounterDigit"), c.cells);
   }
   // Waiting for a phase: the idle text.
-  m_item.phase = Phase(false, kNow + 60, kNow + 120);
+  m_item.phase = Phase(false, kBannerNow + 60, kBannerNow + 120);
   m_page->OnMessage(nullptr, 4108, CTndVariant());
   EXPECT_EQ(Text("TextTimeBasedInfo"), "The next jackpot phase starts in");
   // Hidden, the phase timer stops.
@@ -279,7 +280,7 @@ TEST_F(CTridoraPromoBannerPageTest, TheRunningGameShowsItsExactPrizePoolAndGames
 TEST_F(CTridoraPromoBannerPageTest, WhereNoMoneyIsPaidOnlyTheNonMonetaryTextsShow) {
   Queue(401, 500, 0.0);
   m_item.active = Record(401, 1, 5);
-  m_item.nextRound = kNow + 600;
+  m_item.nextRound = kBannerNow + 600;
   ASSERT_NO_FATAL_FAILURE(MakePage(false));
   EXPECT_TRUE(Shows("NonMonetaryContainer"));
   EXPECT_FALSE(Shows("ActiveJPGameContainer") || Shows("CountdownContainer") || Shows("TimeBasedContainer"));
@@ -316,3 +317,4 @@ TEST_F(CTridoraPromoBannerPageTest, CreateNeedsAPrefixAndSupportedGames) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

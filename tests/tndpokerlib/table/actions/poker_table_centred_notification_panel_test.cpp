@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 
 namespace {
 
 using tndpokerlib::CTndPokerTableCentredNotificationPanel;
-
-constexpr uint32_t kTimer = 275;
 
 class CCentredPanelTest : public seatstest::CSeatViewsTest {
  protected:
@@ -35,9 +34,9 @@ class CCentredPanelTest : public seatstest::CSeatViewsTest {
     m_stage->AdvanceTime(ms);
     int32_t ticks = 0;
     for (const auto& message : Posted()) {
-      if (message.id != kTimer) continue;
+      if (message.id != platform::kMsgTimer) continue;
       ++ticks;
-      EXPECT_EQ(m_panel.OnMessage(m_panel.GetProgressText(), kTimer, CTndVariant()), 0);
+      EXPECT_EQ(m_panel.OnMessage(m_panel.GetProgressText(), platform::kMsgTimer, CTndVariant()), 0);
     }
     return ticks;
   }
@@ -66,7 +65,7 @@ TEST_F(CCentredPanelTest, DotsGrowOneToThreeOnTheFakeClock) {
   m_panel.ShowMessage("Seated when the hand ends");
   EXPECT_EQ(Tick(1000), 1);
   EXPECT_EQ(Dots(), "...");
-  EXPECT_EQ(m_panel.OnMessage(m_root.get(), kTimer, CTndVariant()), -1) << "another sender's timer";
+  EXPECT_EQ(m_panel.OnMessage(m_root.get(), platform::kMsgTimer, CTndVariant()), -1) << "another sender's timer";
   // Hidden, the text is forgotten, so the same text shows again.
   EXPECT_TRUE(m_panel.Show(false));
   EXPECT_FALSE(m_panel.Show(false));

@@ -21,7 +21,7 @@ using tndpokerlib::CTndPokerTableChatPopup;
 
 // Rows of five animation cells and of four picture cells, 60 wide each, an
 // empty row past two rows; group names at child "0" of their row.
-std::string Definitions(const std::string& pageConfig = "") {
+std::string ChatPopupDefinitions(const std::string& pageConfig = "") {
   const auto cells = [](int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
@@ -55,7 +55,7 @@ std::string Definitions(const std::string& pageConfig = "") {
          "defTableChatRow2Landscape: {type: \"framelayout\", layout_width: 400, layout_height: 20}}";
 }
 
-constexpr const char* kObjects =
+constexpr const char* kChatObjects =
     "{type: \"framelayout\", name: \"tableChatPopup\", tag: {popupConfigDefId: \"defTableChatPopupConfig\"}, "
     "children: ["
     "{type: \"listview\", name: \"tableChatPopupListGroups\", layout_width: 200, layout_height: 240},"
@@ -77,8 +77,8 @@ constexpr const char* kObjects =
 
 class CChatPopupTest : public chattest::CTableChatTest {
  protected:
-  void Build(const std::string& definitions = Definitions()) {
-    m_root = Place<libvint::CDisplayObject>(kObjects, 0, 0, 640, 300);
+  void Build(const std::string& definitions = ChatPopupDefinitions()) {
+    m_root = Place<libvint::CDisplayObject>(kChatObjects, 0, 0, 640, 300);
     m_popup = std::make_shared<CTndPokerTableChatPopup>(&m_chrome);
     ASSERT_TRUE(m_popup->Create(m_root, seatstest::Def(definitions)));
     Posted();
@@ -260,17 +260,18 @@ TEST_F(CChatPopupTest, AnItemClickSendsTheEmoteAndClosesWithEmotionUntilTheAllow
 }
 
 TEST_F(CChatPopupTest, CreateFailsWithoutItsConfigurationOrAChatService) {
-  m_root = Place<libvint::CDisplayObject>(kObjects, 0, 0, 640, 300);
-  EXPECT_FALSE(CTndPokerTableChatPopup(&m_chrome).Create(m_root, seatstest::Def(Definitions()))) << "no chat service";
+  m_root = Place<libvint::CDisplayObject>(kChatObjects, 0, 0, 640, 300);
+  EXPECT_FALSE(CTndPokerTableChatPopup(&m_chrome).Create(m_root, seatstest::Def(ChatPopupDefinitions())))
+      << "no chat service";
   StartChat();
-  EXPECT_FALSE(CTndPokerTableChatPopup(&m_chrome).Create(m_root, seatstest::Def(Definitions("x: 1,"))))
+  EXPECT_FALSE(CTndPokerTableChatPopup(&m_chrome).Create(m_root, seatstest::Def(ChatPopupDefinitions("x: 1,"))))
       << "no \"pageConfig\"";
   CTndPokerTableChatPopup failed(&m_chrome);
   EXPECT_FALSE(failed.Create(m_root, seatstest::Def("{}")));
   EXPECT_FALSE(failed.Show(true)) << "a failed Create leaves nothing to show";
   CTndPokerTableChatPopup popup(&m_chrome);
-  EXPECT_TRUE(popup.Create(m_root, seatstest::Def(Definitions())));
-  EXPECT_FALSE(popup.Create(m_root, seatstest::Def(Definitions()))) << "a second Create";
+  EXPECT_TRUE(popup.Create(m_root, seatstest::Def(ChatPopupDefinitions())));
+  EXPECT_FALSE(popup.Create(m_root, seatstest::Def(ChatPopupDefinitions()))) << "a second Create";
 }
 
 }  // namespace

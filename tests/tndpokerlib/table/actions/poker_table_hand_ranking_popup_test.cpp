@@ -18,7 +18,7 @@ namespace {
 using tndpokerlib::CTndPokerTableHandRankingPopup;
 
 // Ten combinations, the fourth with three example cards, rows of five card images.
-std::string Definitions() {
+std::string RankingDefinitions() {
   std::string items;
   for (int i = 0; i < 10; ++i) items += i == 3 ? "{textures: [\"as\", \"ad\", \"ah\"]}," : "{},";
   std::string images;
@@ -42,7 +42,7 @@ class CHandRankingPopupTest : public seatstest::CSeatViewsTest {
         "\"quad\", name: \"tableHandRankingPopupInfoButton\", layout_width: 20, layout_height: 20}]}",
         100, 100, 400, 400);
     m_root->SetVisible(false);
-    ASSERT_TRUE(m_popup.Create(m_root, seatstest::Def(Definitions())));
+    ASSERT_TRUE(m_popup.Create(m_root, seatstest::Def(RankingDefinitions())));
     Posted();
   }
   std::vector<uint32_t> Announced() {

@@ -10,6 +10,7 @@
 #include "libvint/core/boss.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 
@@ -18,8 +19,6 @@ namespace {
 using tndpokerlib::CTndPokerTableInfoCtrl;
 using tndpokerlib::testing::Body;
 using tndpokerlib::testing::Compact;
-
-constexpr uint32_t kClick = 514;
 
 // The information line as the asset set places it.
 constexpr const char* kLine =
@@ -98,14 +97,14 @@ TEST_F(CTableInfoCtrlTest, HandIdsShiftAndTheReplayerButtonAsksForThePreviousHan
   EXPECT_EQ(Text("textPreviousHandId")->GetText(), "Previous #5000000001");
   EXPECT_TRUE(Object("textPreviousHandId")->IsVisible());
   EXPECT_FALSE(replayer->IsVisible()) << "the history does not hold the hand";
-  EXPECT_EQ(info->OnMessage(replayer, kClick, CTndVariant()), 0);
+  EXPECT_EQ(info->OnMessage(replayer, platform::kMsgLeftButtonUp, CTndVariant()), 0);
   const auto early = ReplayerRequests();
   ASSERT_EQ(early.size(), 1u) << "a click asks even while the history lags";
 
   m_store.RecordHand(5000000001);
   EXPECT_EQ(info->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_TABLES_CHANGED, CTndVariant()), -1);
   EXPECT_TRUE(replayer->IsVisible()) << "redrawn on 109209, the hand stored";
-  EXPECT_EQ(info->OnMessage(replayer, kClick, CTndVariant()), 0);
+  EXPECT_EQ(info->OnMessage(replayer, platform::kMsgLeftButtonUp, CTndVariant()), 0);
   const auto requests = ReplayerRequests();
   ASSERT_EQ(requests.size(), 1u);
   const CTndVariant& request = requests[0];
@@ -117,13 +116,14 @@ TEST_F(CTableInfoCtrlTest, HandIdsShiftAndTheReplayerButtonAsksForThePreviousHan
   EXPECT_EQ(Param(request, "sngTournamentId").ToUInt64(), 6660002u);
   EXPECT_EQ(Param(request, "cashgameId").GetType(), CTndVariant::TYPE_INT32);
   EXPECT_EQ(Param(request, "cashgameId").ToInt32(), 31);
-  EXPECT_EQ(info->OnMessage(Object("textPreviousHandId"), kClick, CTndVariant()), -1) << "another object's click";
+  EXPECT_EQ(info->OnMessage(Object("textPreviousHandId"), platform::kMsgLeftButtonUp, CTndVariant()), -1)
+      << "another object's click";
 
   info->Reset();
   EXPECT_FALSE(Object("textCurrentHandId")->IsVisible());
   EXPECT_FALSE(Object("textPreviousHandId")->IsVisible());
   EXPECT_FALSE(replayer->IsVisible());
-  EXPECT_EQ(info->OnMessage(replayer, kClick, CTndVariant()), 0);
+  EXPECT_EQ(info->OnMessage(replayer, platform::kMsgLeftButtonUp, CTndVariant()), 0);
   EXPECT_TRUE(ReplayerRequests().empty()) << "no previous hand, no request";
   ASSERT_TRUE(m_chrome.Apply(Hand(5000000003)));
   EXPECT_FALSE(Object("textPreviousHandId")->IsVisible()) << "after a reset the next hand is a first hand again";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tndpokerlib/net/format_duration.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -16,9 +17,6 @@ namespace {
 using tndpokerlib::CTndPokerTableManualTimeBankButton;
 using tndpokerlib::testing::Compact;
 using tndpokerlib::testing::GameState;
-
-constexpr uint32_t kTimer = 275;
-constexpr uint32_t kClick = 514;
 
 // The asset set's shape of the button: a root with per-layout records in
 // its tag, the button with its picture, the badge and the countdown text.
@@ -60,9 +58,9 @@ class CManualTimeBankButtonTest : public chrometest::CChromeTest {
       m_nowNs += stepMs * 1000000;
       m_stage->AdvanceTime(stepMs);
       for (const auto& message : Posted()) {
-        if (message.id != kTimer) continue;
+        if (message.id != platform::kMsgTimer) continue;
         ++ticks;
-        EXPECT_EQ(m_button->OnMessage(sender, kTimer, CTndVariant()), 0);
+        EXPECT_EQ(m_button->OnMessage(sender, platform::kMsgTimer, CTndVariant()), 0);
       }
     }
     return ticks;
@@ -149,7 +147,7 @@ TEST_F(CManualTimeBankButtonTest, TheSettingStopsAndReArmsTheCheckAndAnAbsentSet
 TEST_F(CManualTimeBankButtonTest, AClickSendsTheRequestAndAFailedSendLeavesTheButtonEnabled) {
   HeroTurn(10);
   ASSERT_TRUE(m_button->Show(true));
-  EXPECT_EQ(m_button->OnMessage(m_button->GetButtonImage(), kClick, CTndVariant()), 0);
+  EXPECT_EQ(m_button->OnMessage(m_button->GetButtonImage(), platform::kMsgLeftButtonUp, CTndVariant()), 0);
   EXPECT_EQ(Commands(), std::vector<std::string>{"manualtb"});
   EXPECT_FALSE(m_button->GetButton()->IsEnabled());
   m_button->Show(false);
@@ -158,9 +156,9 @@ TEST_F(CManualTimeBankButtonTest, AClickSendsTheRequestAndAFailedSendLeavesTheBu
   EXPECT_TRUE(m_button->GetButton()->IsEnabled()) << "enabled again by the next showing";
   m_master->Close();
   m_master->SetState(0);
-  EXPECT_EQ(m_button->OnMessage(m_button->GetButton(), kClick, CTndVariant()), 0);
+  EXPECT_EQ(m_button->OnMessage(m_button->GetButton(), platform::kMsgLeftButtonUp, CTndVariant()), 0);
   EXPECT_TRUE(m_button->GetButton()->IsEnabled()) << "nothing went out: the player may press again";
-  EXPECT_EQ(m_button->OnMessage(m_root.get(), kClick, CTndVariant()), -1) << "not the button";
+  EXPECT_EQ(m_button->OnMessage(m_root.get(), platform::kMsgLeftButtonUp, CTndVariant()), -1) << "not the button";
 }
 
 TEST_F(CManualTimeBankButtonTest, ATimeBankShowsTheBadgeAndCountsDownUntilItRunsOut) {

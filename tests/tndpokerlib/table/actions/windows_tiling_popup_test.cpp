@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tndpokerlib/controls/toggle.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -15,7 +16,6 @@ namespace {
 
 using tndpokerlib::CTndWindowsTilingPopup;
 
-constexpr uint32_t kClick = 514;
 constexpr uint32_t kMouseEnter = 2304;
 constexpr uint32_t kSelected = 0xFF2E7D32;
 constexpr uint32_t kHover = 0xFF90CAF9;
@@ -99,7 +99,7 @@ TEST_F(CTilingPopupTest, EachShowStartsFromTheModulesGridAndAClickedCellSelectsI
   EXPECT_TRUE(m_root->IsVisible());
   EXPECT_EQ(Announced(), std::vector<uint32_t>{110245});
   EXPECT_EQ(Shown(), (std::set<int>{0, 1})) << "the module's 2 x 1 grid";
-  EXPECT_EQ(m_popup->OnMessage(Cell(8), kClick, CTndVariant()), 0);
+  EXPECT_EQ(m_popup->OnMessage(Cell(8), platform::kMsgLeftButtonUp, CTndVariant()), 0);
   EXPECT_EQ(m_popup->GetSelectedColumns(), 3);
   EXPECT_EQ(m_popup->GetSelectedRows(), 2);
   EXPECT_EQ(Shown(), (std::set<int>{0, 1, 2, 6, 7, 8}));
@@ -116,7 +116,7 @@ TEST_F(CTilingPopupTest, EachShowStartsFromTheModulesGridAndAClickedCellSelectsI
 
 TEST_F(CTilingPopupTest, PointingPreviewsAGridKeepingTheSelectedColourInsideTheSelection) {
   ASSERT_TRUE(m_popup->Show(true));
-  m_popup->OnMessage(Cell(8), kClick, CTndVariant());
+  m_popup->OnMessage(Cell(8), platform::kMsgLeftButtonUp, CTndVariant());
   struct SCase {
     int cell;
     std::set<int> shown;
@@ -158,10 +158,10 @@ TEST_F(CTilingPopupTest, TheButtonsApplyTheGridWithTheirSizingAndTheToggleAndClo
     ASSERT_NE(toggle, nullptr);
     EXPECT_FALSE(toggle->IsSelected()) << "each show unchecks";
     if (c.toggle) toggle->SetSelected(true);
-    m_popup->OnMessage(Cell(15), kClick, CTndVariant());
+    m_popup->OnMessage(Cell(15), platform::kMsgLeftButtonUp, CTndVariant());
     Announced();
     m_tiling->tiles.clear();
-    EXPECT_EQ(m_popup->OnMessage(Named(c.button), kClick, CTndVariant()), 0);
+    EXPECT_EQ(m_popup->OnMessage(Named(c.button), platform::kMsgLeftButtonUp, CTndVariant()), 0);
     ASSERT_EQ(m_tiling->tiles.size(), 1u);
     EXPECT_EQ(m_tiling->tiles[0].moduleId, kModule);
     EXPECT_EQ(m_tiling->tiles[0].grid.columns, 4);
@@ -172,7 +172,8 @@ TEST_F(CTilingPopupTest, TheButtonsApplyTheGridWithTheirSizingAndTheToggleAndClo
     EXPECT_FALSE(m_root->IsVisible());
     EXPECT_EQ(Announced(), (std::vector<uint32_t>{110262, 110246}));
   }
-  EXPECT_EQ(m_popup->OnMessage(m_root.get(), kClick, CTndVariant()), -1) << "not a button or a cell";
+  EXPECT_EQ(m_popup->OnMessage(m_root.get(), platform::kMsgLeftButtonUp, CTndVariant()), -1)
+      << "not a button or a cell";
 }
 
 TEST_F(CTilingPopupTest, TheCloseLayerKnowsItsObjectsOnlyWhileShown) {

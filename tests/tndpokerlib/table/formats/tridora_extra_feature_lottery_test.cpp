@@ -66,7 +66,7 @@ CTndVariant Details(const CTndVariant& body) {
   return payload.TryGet("lotteryDetails", &details) ? *details : CTndVariant();
 }
 
-CTndVariant HelloDetails() { return Details(Body("hello", "init")); }
+CTndVariant ExtraHelloDetails() { return Details(Body("hello", "init")); }
 
 CTndVariant With(CTndVariant details, const std::string& changes) {
   const CTndVariant replaced = jackpottest::ParseJson(changes);
@@ -208,7 +208,7 @@ class CExtraLotteryTest : public jackpottest::CJackpotViewsTest {
     return lengths;
   }
   // The offer up from the hello, at the choice.
-  void Offer(const CTndVariant& details = HelloDetails()) {
+  void Offer(const CTndVariant& details = ExtraHelloDetails()) {
     ASSERT_TRUE(m_view->PrepareOffer(details));
     ASSERT_TRUE(m_view->ShowOffer(details));
     TakePosts();
@@ -225,7 +225,7 @@ class CExtraLotteryTest : public jackpottest::CJackpotViewsTest {
 // hexagon and blinking it to the drawn mode's colour; the final screen; the
 // first hand closing it. Frames of the offer and of a draw.
 TEST_F(CExtraLotteryTest, AnOfferFromTheHelloThroughTwoDrawsToTheFirstHand) {
-  const CTndVariant details = HelloDetails();
+  const CTndVariant details = ExtraHelloDetails();
   EXPECT_FALSE(m_view->ShowOffer(With(details, R"({"extraAvailable": false})"))) << "no extra to offer";
   ASSERT_TRUE(m_view->PrepareOffer(details));
   EXPECT_EQ(m_view->GetPhase(), 1);
@@ -364,9 +364,9 @@ TEST_F(CExtraLotteryTest, TheBlinkSequenceFollowsTheIntroTime) {
 // What the server may send wrongly is refused without touching anything
 // beyond the lists; a short screen time never opens the offer.
 TEST_F(CExtraLotteryTest, OffersAndDrawsThatCannotBeShownAreRefused) {
-  EXPECT_FALSE(m_view->PrepareOffer(With(HelloDetails(), R"({"extraScreenTime": 2})"))) << "declined at once";
+  EXPECT_FALSE(m_view->PrepareOffer(With(ExtraHelloDetails(), R"({"extraScreenTime": 2})"))) << "declined at once";
   EXPECT_EQ(m_view->GetPhase(), 0);
-  EXPECT_TRUE(m_view->PrepareOffer(With(HelloDetails(), R"({"extraScreenTime": "3"})"))) << "3 s is enough";
+  EXPECT_TRUE(m_view->PrepareOffer(With(ExtraHelloDetails(), R"({"extraScreenTime": "3"})"))) << "3 s is enough";
   MakeView();
   const std::vector<std::pair<const char*, std::string>> offers = {
       {"4 entries for 7 modes", R"({"eliminationOrder": [3, 0, 6, 4]})"},
@@ -378,12 +378,12 @@ TEST_F(CExtraLotteryTest, OffersAndDrawsThatCannotBeShownAreRefused) {
   };
   for (const auto& [name, changes] : offers) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(m_view->ShowOffer(With(HelloDetails(), changes)));
+    EXPECT_FALSE(m_view->ShowOffer(With(ExtraHelloDetails(), changes)));
     EXPECT_FALSE(m_view->IsShown());
   }
   // Never prepared: ShowOffer prepares first, with the queue's price.
   MakeView();
-  ASSERT_TRUE(m_view->ShowOffer(HelloDetails()));
+  ASSERT_TRUE(m_view->ShowOffer(ExtraHelloDetails()));
   EXPECT_EQ(m_view->GetPhase(), 2);
   EXPECT_EQ(Text("TextBuyInValue"), "$2");
   TakePosts();
@@ -546,7 +546,7 @@ TEST_F(ExtraLotteryAtTheDoubleTest, TheChoicesReachTheDoubleAndItsErrorClosesThe
                                                                 : std::string("(none)");
   };
 
-  EXPECT_FALSE(m_view->PrepareOffer(With(HelloDetails(), R"({"extraScreenTime": 2})")));
+  EXPECT_FALSE(m_view->PrepareOffer(With(ExtraHelloDetails(), R"({"extraScreenTime": 2})")));
   CTndVariant params = command(1);
   EXPECT_EQ(text(params, "extra"), "false");
   EXPECT_EQ(text(params, "buyInType"), "real");

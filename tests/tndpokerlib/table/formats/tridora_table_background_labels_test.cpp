@@ -16,7 +16,7 @@ using jackpottest::ParseJson;
 using tndpokerlib::CTridoraTableBackgroundLabels;
 using tndpokerlib::ITridoraTableBackgroundLabels;
 
-constexpr uint32_t kGold = 0xFFFFC107;
+constexpr uint32_t kGoldArgb = 0xFFFFC107;
 
 class CBackgroundLabelsTest : public jackpottest::CJackpotViewsTest {
  protected:
@@ -56,7 +56,7 @@ class CBackgroundLabelsTest : public jackpottest::CJackpotViewsTest {
 
 TEST_F(CBackgroundLabelsTest, MoneyAndTicketPrizesShowInTheirOwnFieldsAndEmptyTextsHide) {
   EXPECT_FALSE(m_root->IsVisible()) << "hidden until the first details";
-  m_labels->SetTextColor(&kGold);
+  m_labels->SetTextColor(&kGoldArgb);
   m_labels->SetTexts("€1,000", "1st €600 2nd €400", "2", false);
   EXPECT_TRUE(m_labels->Show(true));
   EXPECT_FALSE(m_labels->Show(true)) << "already shown";
@@ -89,26 +89,26 @@ TEST_F(CBackgroundLabelsTest, TheCountTakesTheConfiguredOpacityAtEveryColour) {
   libvint::CPerspectiveTextField* count = Field("table_background_prizescount_text");
   ASSERT_NE(count, nullptr);
   count->SetAlpha(0.9f);
-  m_labels->SetTextColor(&kGold);
+  m_labels->SetTextColor(&kGoldArgb);
   EXPECT_FLOAT_EQ(count->GetAlpha(), 0.4f) << "\"backgroundPrizeCountOpacity\" of the definition's variables";
   EXPECT_FLOAT_EQ(Field("table_background_main_text")->GetAlpha(), 1.0f) << "only the count";
   count->SetAlpha(0.9f);
-  m_labels->SetTextColor(&kGold);
+  m_labels->SetTextColor(&kGoldArgb);
   EXPECT_FLOAT_EQ(count->GetAlpha(), 0.4f) << "again at the next colour";
 
   CTridoraTableBackgroundLabels plain;
   ASSERT_TRUE(plain.Create(m_root, ParseJson(R"({"variables": {"other": 1}})")));
   count->SetAlpha(0.9f);
-  plain.SetTextColor(&kGold);
+  plain.SetTextColor(&kGoldArgb);
   EXPECT_FLOAT_EQ(count->GetAlpha(), 0.9f) << "without the key the alpha is the text's own";
   CTridoraTableBackgroundLabels noVariables;
   ASSERT_TRUE(noVariables.Create(m_root, ParseJson(R"({"variables": 3})")));
-  noVariables.SetTextColor(&kGold);
+  noVariables.SetTextColor(&kGoldArgb);
   EXPECT_FLOAT_EQ(count->GetAlpha(), 0.9f);
 }
 
 TEST_F(CBackgroundLabelsTest, TheFeltShowsTheTextsInTheirColourAndTheCountDimmer) {
-  m_labels->SetTextColor(&kGold);
+  m_labels->SetTextColor(&kGoldArgb);
   m_labels->SetTexts("$1,000", "1st $600 2nd $400", "2", false);
   ASSERT_TRUE(m_labels->Show(true));
   const platform::gpu::SRgbaImage frame = LockedFrame();
@@ -129,7 +129,7 @@ TEST_F(CBackgroundLabelsTest, TheFeltShowsTheTextsInTheirColourAndTheCountDimmer
 }
 
 TEST_F(CBackgroundLabelsTest, AResizeReappliesEverythingOnTheNewStageOnlyWhileShown) {
-  m_labels->SetTextColor(&kGold);
+  m_labels->SetTextColor(&kGoldArgb);
   m_labels->SetTexts("€70", "", "4", true);
   auto other = std::make_shared<libvint::CStage>(Window(0).Get());
   other->SetSize(800, 600);

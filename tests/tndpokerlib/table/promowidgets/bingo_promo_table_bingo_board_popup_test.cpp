@@ -10,6 +10,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/controls/avatar_services_double.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
@@ -24,8 +25,6 @@ using tndpokerlib::CBingoPromoTableBingoBoardPopup;
 using tndpokerlib::testing::ParseJson;
 
 constexpr uint32_t kMouseMove = 512;
-constexpr uint32_t kButtonDown = 513;
-constexpr uint32_t kButtonUp = 514;
 constexpr uint32_t kMouseLeave = 675;
 constexpr uint32_t kMouseEnter = 2304;
 constexpr const char* kName = "bingoPromoTableBingoBoardPopup";
@@ -216,7 +215,7 @@ TEST_F(CBingoBoardTest, OnTheDesktopThePatternUnderThePointerShowsOnlyItsCards) 
   EXPECT_EQ(Child("5/2")->GetColor(), 0xFF2A3344u) << "the hidden queen's in the plain colour";
   Send(Pattern(0), kMouseEnter);
   EXPECT_EQ(m_popup->GetSelectedPattern(), 1) << "one at a time";
-  Send(Pattern(1), kButtonUp);
+  Send(Pattern(1), platform::kMsgLeftButtonUp);
   EXPECT_EQ(m_popup->GetSelectedPattern(), 1) << "clicks select nothing on the desktop";
   Send(Pattern(1), kMouseLeave);
   EXPECT_EQ(m_popup->GetSelectedPattern(), -1);
@@ -224,11 +223,11 @@ TEST_F(CBingoBoardTest, OnTheDesktopThePatternUnderThePointerShowsOnlyItsCards) 
 
   // On a touch platform a tap toggles the pattern.
   m_popup->SetDesktop(false);
-  Send(Pattern(0), kButtonUp);
+  Send(Pattern(0), platform::kMsgLeftButtonUp);
   EXPECT_EQ(VisibleCards(), (std::vector<bool>{true, true, true, false, false, false, false, false, false}));
-  Send(Pattern(0), kButtonUp);
+  Send(Pattern(0), platform::kMsgLeftButtonUp);
   EXPECT_EQ(m_popup->GetSelectedPattern(), -1);
-  Send(Child("3"), kButtonUp);
+  Send(Child("3"), platform::kMsgLeftButtonUp);
   EXPECT_FALSE(m_popup->IsShown()) << "the close button";
   EXPECT_FALSE(m_root->IsVisible());
 }
@@ -239,9 +238,9 @@ TEST_F(CBingoBoardTest, APinnedBoardDragsWithinTheStageAndHidingEndsTheDrag) {
   Drawn();
   libvint::CDisplayObject* pin = Child("4");
   libvint::CDisplayObject* indicators = Child("8");
-  Send(m_root.get(), kButtonDown, 100, 200);
+  Send(m_root.get(), platform::kMsgLeftButtonDown, 100, 200);
   EXPECT_FALSE(m_popup->IsDragging()) << "not pinned";
-  Send(pin, kButtonUp);
+  Send(pin, platform::kMsgLeftButtonUp);
   ASSERT_TRUE(pin->IsSelected());
   const libvint::CLayoutParams* params = m_root->GetLayoutParams();
   EXPECT_FLOAT_EQ(params->m_leftMarginValue, 0.02f);
@@ -256,7 +255,7 @@ TEST_F(CBingoBoardTest, APinnedBoardDragsWithinTheStageAndHidingEndsTheDrag) {
       {2000, 2000, (800.0f - 380.0f) / 800.0f, (600.0f - 340.0f) / 600.0f},  // flush with the right and bottom
       {-500, -500, 0.0f, 0.0f},                                              // stopped at the left and top
   };
-  Send(m_root.get(), kButtonDown, 100, 200);
+  Send(m_root.get(), platform::kMsgLeftButtonDown, 100, 200);
   ASSERT_TRUE(m_popup->IsDragging());
   EXPECT_TRUE(indicators->IsVisible());
   for (const auto& row : rows) {
@@ -270,11 +269,11 @@ TEST_F(CBingoBoardTest, APinnedBoardDragsWithinTheStageAndHidingEndsTheDrag) {
   // The board's bottom-right corner sits on the stage's: its close button's red at the right edge.
   EXPECT_GT(Count(frame, 764, 270, 800, 300, Red), 300);
   EXPECT_GT(Count(frame, 796, 260, 800, 600, Gold), 100) << "the drag indicator at the right edge";
-  Send(m_root.get(), kButtonUp, 2000, 2000);
+  Send(m_root.get(), platform::kMsgLeftButtonUp, 2000, 2000);
   EXPECT_FALSE(m_popup->IsDragging());
   EXPECT_FALSE(indicators->IsVisible());
 
-  Send(m_root.get(), kButtonDown, 700, 500);
+  Send(m_root.get(), platform::kMsgLeftButtonDown, 700, 500);
   ASSERT_TRUE(m_popup->IsDragging());
   ASSERT_TRUE(m_popup->Show(false));
   EXPECT_FALSE(m_popup->IsDragging()) << "hiding ends the drag";

@@ -11,6 +11,7 @@
 #include "libvint/display/query_kind.h"
 #include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -23,9 +24,8 @@ namespace {
 using tndpokerlib::CTndNotificationNudgeCtrl;
 using tndpokerlib::testing::ParseJson;
 
-constexpr uint32_t kButtonUp = 514;
 constexpr uint32_t kEnd = 60002;
-constexpr const char* kName = "notificationNudgeCtrl";
+constexpr const char* kNudgeName = "notificationNudgeCtrl";
 
 // The table definition's notification nudge on two table windows (the
 // views' stage on the first, a second 800 x 600 stage on the second), each
@@ -70,10 +70,11 @@ class CNotificationNudgeTest : public jackpottest::CJackpotViewsTest {
   }
   libvint::CStage& StageOf(int index) { return index == 0 ? *m_stage : *m_other; }
   std::shared_ptr<libvint::IDisplayObject> Root(int index) {
-    return std::dynamic_pointer_cast<libvint::IDisplayObject>(StageOf(index).FindObjectByNameShared(kName));
+    return std::dynamic_pointer_cast<libvint::IDisplayObject>(StageOf(index).FindObjectByNameShared(kNudgeName));
   }
   std::shared_ptr<libvint::CDisplayObject> Part(int index, const std::string& suffix) {
-    return std::dynamic_pointer_cast<libvint::CDisplayObject>(StageOf(index).FindObjectByNameShared(kName + suffix));
+    return std::dynamic_pointer_cast<libvint::CDisplayObject>(
+        StageOf(index).FindObjectByNameShared(kNudgeName + suffix));
   }
   std::string Text(int index) {
     auto text = std::dynamic_pointer_cast<libvint::CTextField>(Part(index, "TextObj"));
@@ -114,7 +115,7 @@ class CNotificationNudgeTest : public jackpottest::CJackpotViewsTest {
   // the windows' messages up to the broadcast it causes, once both windows
   // have handled them.
   std::vector<SPosted> Release(int index, const char* suffix) {
-    Window(index).Get()->PostMessage(Part(index, suffix), kButtonUp, CTndVariant());
+    Window(index).Get()->PostMessage(Part(index, suffix), platform::kMsgLeftButtonUp, CTndVariant());
     std::vector<SPosted> first = PostedTo(index);
     std::vector<SPosted> later = PostedTo(index);
     first.insert(first.end(), later.begin(), later.end());
@@ -133,7 +134,7 @@ TEST_F(CNotificationNudgeTest, CreateNeedsANamedContainerOnAStageAndMalformedRec
   CTndNotificationNudgeCtrl loose;
   EXPECT_FALSE(loose.Create(nullptr, m_definitions));
   auto detached = std::make_shared<libvint::CDisplayObject>();
-  detached->SetName(kName);
+  detached->SetName(kNudgeName);
   EXPECT_FALSE(loose.Create(detached, m_definitions)) << "not on a stage";
   EXPECT_TRUE(loose.AddNotification(ParseJson(R"({"id": 1, "text": "x"})"))) << "ignored without a stage";
   EXPECT_FALSE(loose.IsShown());
@@ -282,7 +283,7 @@ TEST_F(CNotificationNudgeTest, AClickPostsOnlyTheMessagesOfThePromotionsRecords)
     const std::vector<SPosted> posted = Release(0, "ContainerContent");
     std::vector<uint32_t> others;
     for (const SPosted& message : posted) {
-      const uint32_t known[] = {kButtonUp, tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_SHOWN,
+      const uint32_t known[] = {platform::kMsgLeftButtonUp, tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_SHOWN,
                                 tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_HIDDEN,
                                 tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_CLICKED};
       if (std::find(std::begin(known), std::end(known), message.id) == std::end(known)) others.push_back(message.id);

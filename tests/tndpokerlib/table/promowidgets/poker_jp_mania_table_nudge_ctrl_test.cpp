@@ -10,6 +10,7 @@
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
 #include "platform/clock.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/formats/lumora20_views_fixture.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tests/tndpokerlib/table/promowidgets/window_runner.h"
@@ -27,8 +28,6 @@ using tndpokerlib::VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_HIDDEN;
 using tndpokerlib::VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN;
 
 constexpr const char* kNudge = "jpManiaTableNudgeCtrl";
-constexpr uint32_t kButtonDown = 513;
-constexpr uint32_t kTimer = 275;
 constexpr int64_t kNow = 1767000000;
 constexpr int32_t kSng = 41;
 constexpr int64_t kBuyIn = 200;
@@ -212,13 +211,13 @@ TEST_F(CJPManiaTableNudgeTest, AnHourLeftShowsOneHourOnTheCellsWithTheJackpotAnd
 
   SCOPED_TRACE("a second later the minutes and seconds, with the other text");
   m_now = kNow + 1;
-  EXPECT_EQ(Send(kNudge, kTimer), 0);
+  EXPECT_EQ(Send(kNudge, platform::kMsgTimer), 0);
   EXPECT_EQ(Digits(), "5959");
   EXPECT_EQ(Text("jpManiaTableNudgeCtrlTextJPGameName"), "Jackpot $2.00: hits within minutes");
 
   SCOPED_TRACE("the round's end hides it at the next tick");
   m_now = kNow + 3600;
-  Send(kNudge, kTimer);
+  Send(kNudge, platform::kMsgTimer);
   EXPECT_FALSE(m_nudge->IsShown());
   EXPECT_FALSE(Visible());
   EXPECT_EQ(Ids(), IdList{VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_HIDDEN});
@@ -226,8 +225,9 @@ TEST_F(CJPManiaTableNudgeTest, AnHourLeftShowsOneHourOnTheCellsWithTheJackpotAnd
 
 TEST_F(CJPManiaTableNudgeTest, ClosedByThePlayerItStaysClosedUntilARoundWithAnotherEnd) {
   ASSERT_TRUE(Show(true));
-  EXPECT_EQ(Send("jpManiaTableNudgeCtrlContainerContent", kButtonDown), -1) << "only the close box closes";
-  EXPECT_EQ(Send("jpManiaTableNudgeCtrlButtonClose", kButtonDown), 0);
+  EXPECT_EQ(Send("jpManiaTableNudgeCtrlContainerContent", platform::kMsgLeftButtonDown), -1)
+      << "only the close box closes";
+  EXPECT_EQ(Send("jpManiaTableNudgeCtrlButtonClose", platform::kMsgLeftButtonDown), 0);
   EXPECT_FALSE(m_nudge->IsShown());
   EXPECT_EQ(Ids(), (IdList{VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_SHOWN,
                            VRM_TNDPOKERLIB_JACKPOT_COUNTDOWN_TABLE_NUDGE_HIDDEN}));

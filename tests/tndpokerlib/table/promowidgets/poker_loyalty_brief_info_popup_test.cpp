@@ -9,6 +9,7 @@
 #include "foundation/server_clock.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -25,8 +26,7 @@ namespace {
 using tndpokerlib::CTndPokerLoyaltyBriefInfoPopup;
 using tndpokerlib::testing::ParseJson;
 
-constexpr const char* kName = "loyaltyBriefInfoPopup";
-constexpr uint32_t kButtonUp = 514;
+constexpr const char* kPopupName = "loyaltyBriefInfoPopup";
 
 // The cash table definition's loyalty brief on the views' 800 x 600 stage,
 // made through the factory entry the start-up fills, with the store's real
@@ -77,7 +77,7 @@ class CLoyaltyBriefTest : public jackpottest::CJackpotViewsTest {
     m_root.reset();
   }
   libvint::CDisplayObject* Part(const std::string& suffix) {
-    return dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(kName + suffix));
+    return dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(kPopupName + suffix));
   }
   std::string Text(const std::string& suffix) {
     auto* text = dynamic_cast<libvint::CTextField*>(Part(suffix));
@@ -242,11 +242,11 @@ TEST_F(CLoyaltyBriefTest, ShowingAnnouncesItAndEitherButtonLeavesForTheLobby) {
   EXPECT_LT(right, 10);
   EXPECT_TRUE(m_popup->ContainsObject(Part("ButtonOpenLoyalty")));
   EXPECT_FALSE(m_popup->ContainsObject(Part("TextBonusPoints")));
-  Window(0).Get()->PostMessage(Part("ButtonOpenGameLab")->GetSharedPtr(), kButtonUp, CTndVariant());
+  Window(0).Get()->PostMessage(Part("ButtonOpenGameLab")->GetSharedPtr(), platform::kMsgLeftButtonUp, CTndVariant());
   const std::vector<uint32_t> first = Delivered();
   EXPECT_FALSE(m_popup->IsShown());
   ASSERT_TRUE(m_popup->Show(true));
-  Window(0).Get()->PostMessage(Part("ButtonOpenLoyalty")->GetSharedPtr(), kButtonUp, CTndVariant());
+  Window(0).Get()->PostMessage(Part("ButtonOpenLoyalty")->GetSharedPtr(), platform::kMsgLeftButtonUp, CTndVariant());
   std::vector<uint32_t> ids = first;
   for (uint32_t id : Delivered()) ids.push_back(id);
   // What the popup posted while its click was handled comes after.

@@ -13,6 +13,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/casino/fake_cip_service.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tests/tndpokerlib/table/promowidgets/window_runner.h"
@@ -26,8 +27,6 @@ using promotest::CWindowRunner;
 
 using tndpokerlib::CTndPokerTableCIPWidgetCtrl;
 using tndpokerlib::SCIPGameInfo;
-
-constexpr uint32_t kButtonUp = 514;
 
 // The stage's lock for a look at its objects.
 class CLocked {
@@ -288,8 +287,8 @@ TEST_F(CTableCIPWidgetTest, ClicksLaunchAndListUpdatesHideUnknownOrDisabledGames
   });
   EXPECT_EQ(handled, -1) << "another loader's end";
 
-  Window(0).Get()->PostMessage(Child(0, 0), kButtonUp, CTndVariant());
-  Window(0).Get()->PostMessage(Container(0), kButtonUp, CTndVariant());
+  Window(0).Get()->PostMessage(Child(0, 0), platform::kMsgLeftButtonUp, CTndVariant());
+  Window(0).Get()->PostMessage(Container(0), platform::kMsgLeftButtonUp, CTndVariant());
   Delivered();
   {
     const std::lock_guard lock(m_casino.m_mutex);
@@ -322,7 +321,7 @@ TEST_F(CTableCIPWidgetTest, ClicksLaunchAndListUpdatesHideUnknownOrDisabledGames
   Delivered();
   EXPECT_FALSE(m_widgets[0]->IsShown());
   EXPECT_FALSE(Visible(0));
-  Window(0).Get()->PostMessage(Container(0), kButtonUp, CTndVariant());
+  Window(0).Get()->PostMessage(Container(0), platform::kMsgLeftButtonUp, CTndVariant());
   Delivered();
   const std::lock_guard lock(m_casino.m_mutex);
   EXPECT_EQ(m_casino.launched.size(), 1u) << "a hidden button launches nothing";
@@ -361,8 +360,9 @@ TEST_F(CTableCIPWidgetTest, ALayoutChangeHidesTheButtonAndTheNewLayoutGetsItsOwn
   EXPECT_EQ(m_files.Requests().size(), 2u) << "nothing loaded again";
   EXPECT_FALSE(Visible(0)) << "the old stage's button stays hidden";
 
-  Window(0).Get()->PostMessage(part(0).second, kButtonUp, CTndVariant());
-  Window(0).Get()->PostMessage(other->FindObjectByNameShared("tableCIPWidgetCtrl0"), kButtonUp, CTndVariant());
+  Window(0).Get()->PostMessage(part(0).second, platform::kMsgLeftButtonUp, CTndVariant());
+  Window(0).Get()->PostMessage(other->FindObjectByNameShared("tableCIPWidgetCtrl0"), platform::kMsgLeftButtonUp,
+                               CTndVariant());
   Delivered();
   {
     const std::lock_guard lock(m_casino.m_mutex);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "libvint/display/stage.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
@@ -16,8 +17,7 @@ namespace {
 
 using tndpokerlib::CTndPromotionWidgetControl;
 
-constexpr uint32_t kButtonDown = 513;
-constexpr const char* kName = "promotionWidgetControlContainer";
+constexpr const char* kContainerName = "promotionWidgetControlContainer";
 
 // A hub whose "switched on since" answer the test sets.
 class CActivatingHub : public promotest::CPromotionsHubDouble {
@@ -44,14 +44,16 @@ class CPromotionWidgetControlTest : public jackpottest::CJackpotViewsTest {
     Posted();
   }
   std::shared_ptr<libvint::IDisplayObject> Root() {
-    return std::dynamic_pointer_cast<libvint::IDisplayObject>(m_stage->FindObjectByNameShared(kName));
+    return std::dynamic_pointer_cast<libvint::IDisplayObject>(m_stage->FindObjectByNameShared(kContainerName));
   }
   libvint::CDisplayObject* Object(const std::string& suffix, libvint::IStage* stage = nullptr) {
     libvint::IStage* on = stage != nullptr ? stage : m_stage.get();
-    return dynamic_cast<libvint::CDisplayObject*>(on->FindObjectByName((kName + suffix).c_str()));
+    return dynamic_cast<libvint::CDisplayObject*>(on->FindObjectByName((kContainerName + suffix).c_str()));
   }
   bool IndicatorShown() { return Object("HighlightIndicator")->IsVisible(); }
-  int32_t Press(libvint::IDisplayObject* sender) { return m_control->OnMessage(sender, kButtonDown, CTndVariant()); }
+  int32_t Press(libvint::IDisplayObject* sender) {
+    return m_control->OnMessage(sender, platform::kMsgLeftButtonDown, CTndVariant());
+  }
   int32_t Broadcast(uint32_t id) { return m_control->OnMessage(nullptr, id, CTndVariant()); }
   // The picture's plain part left of the box, as drawn in the frame.
   SPixel Picture() { return PixelAt(LockedFrame(), 666, 32); }
@@ -64,7 +66,7 @@ TEST_F(CPromotionWidgetControlTest, CreateNeedsANamedContainerOnAStage) {
   CTndPromotionWidgetControl control;
   EXPECT_FALSE(control.Create(nullptr, m_definitions));
   auto loose = std::make_shared<libvint::CDisplayObject>();
-  loose->SetName(kName);
+  loose->SetName(kContainerName);
   EXPECT_FALSE(control.Create(loose, m_definitions)) << "not on a stage";
   auto unnamed = std::make_shared<libvint::CDisplayObject>();
   m_stage->Lock();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
@@ -17,7 +18,6 @@ namespace {
 using tndpokerlib::CTridora21TableProgressNudge;
 using tndpokerlib::CTridoraBoostPrizeInfoPopup;
 
-constexpr uint32_t kButtonUp = 514;
 constexpr uint32_t kLanguageLoaded = 4108;
 
 // The jackpot definition's promotion widgets on the views' stage, made
@@ -95,8 +95,8 @@ TEST_F(CTablePromotionWidgetsTest, ThePrizePopupShowsThePrizeUntilClosedAndForge
   EXPECT_TRUE(popup->ContainsObject(root));
   EXPECT_TRUE(popup->ContainsObject(close));
   EXPECT_FALSE(popup->ContainsObject(Object("tridora21TableProgressNudge")));
-  EXPECT_EQ(popup->OnMessage(root, kButtonUp, CTndVariant()), -1) << "only the close button closes";
-  EXPECT_EQ(popup->OnMessage(close, kButtonUp, CTndVariant()), 0);
+  EXPECT_EQ(popup->OnMessage(root, platform::kMsgLeftButtonUp, CTndVariant()), -1) << "only the close button closes";
+  EXPECT_EQ(popup->OnMessage(close, platform::kMsgLeftButtonUp, CTndVariant()), 0);
   EXPECT_FALSE(popup->IsShown());
   EXPECT_FALSE(root->IsVisible());
   EXPECT_EQ(popup->GetPrizeIndex(), 0) << "showing again needs a new prize";
@@ -165,8 +165,8 @@ TEST_F(CTablePromotionWidgetsTest, TheNudgeShowsOnlyWhileTheTokenWheelRuns) {
   ASSERT_TRUE(nudge->Show(true));
   Posted();
   libvint::CDisplayObject* close = Object("tridora21TableProgressNudgeButtonClose");
-  EXPECT_EQ(nudge->OnMessage(root, kButtonUp, CTndVariant()), -1);
-  EXPECT_EQ(nudge->OnMessage(close, kButtonUp, CTndVariant()), 0);
+  EXPECT_EQ(nudge->OnMessage(root, platform::kMsgLeftButtonUp, CTndVariant()), -1);
+  EXPECT_EQ(nudge->OnMessage(close, platform::kMsgLeftButtonUp, CTndVariant()), 0);
   EXPECT_FALSE(nudge->IsShown());
   EXPECT_EQ(PostedOf({tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_TABLE_NUDGE_SHOWN,
                       tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_TABLE_NUDGE_HIDDEN}),

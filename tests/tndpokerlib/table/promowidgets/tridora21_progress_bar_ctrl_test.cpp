@@ -11,6 +11,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
@@ -24,7 +25,6 @@ using jackpottest::ParseJson;
 using tndpokerlib::CTridora21ProgressBarCtrl;
 using tndpokerlib::STridora21ProgressUpdate;
 
-constexpr uint32_t kTimer = 275;
 constexpr uint32_t kNormalLook = 0xFF800000u;
 constexpr uint32_t kHotLook = 0xFFFF5722u;
 
@@ -261,7 +261,7 @@ TEST_F(CTridora21ProgressBarTest, AStepAnimatesEndsOnTheFillsEndAndTurnsHotWhenI
   ASSERT_TRUE(PlayFill()) << "the fill's animation ran to its end";
   EXPECT_NEAR(Fill()->GetClipRectArea().right, 1.0f - 1800.0f / 2100.0f * 0.8f, 1e-4f) << "at the step's end";
   EXPECT_NEAR(Thumb()->GetLayoutParams()->m_relativeX, 1800.0f / 2100.0f * 0.8f, 1e-4f);
-  m_bar->OnMessage(Child("3/0"), kTimer, CTndVariant());
+  m_bar->OnMessage(Child("3/0"), platform::kMsgTimer, CTndVariant());
   EXPECT_EQ(ThumbText(), "18") << "the text timer shows the collected multiplier";
   EXPECT_TRUE(m_item.consumed.empty());
   EndFill();
@@ -287,7 +287,7 @@ TEST_F(CTridora21ProgressBarTest, AStepShowsItsStartUntilItsTextTimerShowsItsEnd
   Step(4);
   ASSERT_TRUE(m_bar->IsPlayingStep());
   EXPECT_EQ(ThumbText(), "5") << "the step's start";
-  m_bar->OnMessage(Child("3/0"), kTimer, CTndVariant());
+  m_bar->OnMessage(Child("3/0"), platform::kMsgTimer, CTndVariant());
   EXPECT_EQ(ThumbText(), "8") << "the step's end";
   m_item.Add(6, 800, 400, -1, "jp0000q1", true);
   Step(6);
@@ -305,7 +305,7 @@ TEST_F(CTridora21ProgressBarTest, ATokenAtTheOwnTableAsksForTheWinFromTheThumbAn
   EXPECT_GT(Thumb()->GetTimerInterval(), 0) << "the thumb's timer runs";
   ASSERT_TRUE(PlayFill());
   Drawn();
-  m_bar->OnMessage(Thumb(), kTimer, CTndVariant());
+  m_bar->OnMessage(Thumb(), platform::kMsgTimer, CTndVariant());
   const std::vector<SPosted> reached = PostedOf(tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_TIER_REACHED);
   ASSERT_EQ(reached.size(), 1u);
   libvint::SRect bounds;
@@ -320,7 +320,7 @@ TEST_F(CTridora21ProgressBarTest, ATokenAtTheOwnTableAsksForTheWinFromTheThumbAn
   m_item.Add(2, 1500, 200, 1, "jp0000r9");
   Step(2);
   ASSERT_TRUE(PlayFill());
-  m_bar->OnMessage(Thumb(), kTimer, CTndVariant());
+  m_bar->OnMessage(Thumb(), platform::kMsgTimer, CTndVariant());
   EXPECT_EQ(PostedOf(tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_PROGRESS_STEP).size(), 1u) << "another table's token";
   EndFill();
   EXPECT_EQ(m_item.consumed, std::vector<uint64_t>{1}) << "left for that table's bar";
@@ -335,10 +335,11 @@ TEST_F(CTridora21ProgressBarTest, AStepWhoseFillNeverEndsIsEndedByTheWatchdog) {
   Step(5);
   ASSERT_TRUE(m_bar->IsPlayingStep());
   EXPECT_GT(m_root->GetTimerInterval(), 0) << "the watchdog runs on the root";
-  m_bar->OnMessage(m_root.get(), kTimer, CTndVariant());
+  m_bar->OnMessage(m_root.get(), platform::kMsgTimer, CTndVariant());
   EXPECT_FALSE(m_bar->IsPlayingStep());
   EXPECT_EQ(m_item.consumed, std::vector<uint64_t>{5});
-  EXPECT_EQ(m_bar->OnMessage(m_root.get(), kTimer, CTndVariant()), 0) << "idle: the root's timer is only taken";
+  EXPECT_EQ(m_bar->OnMessage(m_root.get(), platform::kMsgTimer, CTndVariant()), 0)
+      << "idle: the root's timer is only taken";
   EXPECT_TRUE(m_item.consumed.size() == 1u);
 }
 
@@ -414,7 +415,8 @@ TEST_F(CTridora21NudgeBarTest, TheNudgeShowsItsBarAndHandsItTheStepsOfTheTable) 
   auto* thumb = dynamic_cast<libvint::CDisplayObject*>(
       libvint::TndGetChildByIndexPath(Object("tridora21TableProgressNudgeBar"), "2/0").get());
   ASSERT_NE(thumb, nullptr);
-  EXPECT_EQ(m_nudge.OnMessage(thumb, kTimer, CTndVariant()), 0) << "the bar's timer, taken through the nudge";
+  EXPECT_EQ(m_nudge.OnMessage(thumb, platform::kMsgTimer, CTndVariant()), 0)
+      << "the bar's timer, taken through the nudge";
   bool reached = false;
   for (const SPosted& posted : Posted()) reached |= posted.id == tndpokerlib::VRM_TNDPOKERLIB_TOKEN_PROMO_TIER_REACHED;
   EXPECT_TRUE(reached) << "a token at the nudge's own table";

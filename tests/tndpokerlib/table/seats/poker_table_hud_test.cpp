@@ -11,6 +11,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/edit_box.h"
 #include "libvint/widgets/widget_creators.h"
+#include "platform/window_messages.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/seats/hud_service_double.h"
@@ -35,7 +36,6 @@ using tndpokerlib::CTndPokerTablePlayerHUDElements;
 using tndpokerlib::testing::Compact;
 using tndpokerlib::testing::GameState;
 
-constexpr uint32_t kClick = 514;
 constexpr uint32_t kEnter = 2304;
 constexpr uint32_t kLeave = 675;
 // Above 2^32, with the low 32 bits of another table's id.
@@ -355,12 +355,12 @@ TEST_F(CHudTest, ClicksAskForThePopupWithTheirPayloads) {
       {parts.items[1].first.get(), R"({"v":{"idxPlayer":3}})"},
   };
   for (const SCase& c : cases) {
-    EXPECT_EQ(Hud(3)->OnMessage(c.sender, kClick, CTndVariant()), 0);
+    EXPECT_EQ(Hud(3)->OnMessage(c.sender, platform::kMsgLeftButtonUp, CTndVariant()), 0);
     const auto posted = PostedPayloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP);
     ASSERT_EQ(posted.size(), 1u) << c.payload;
     EXPECT_EQ(Json(posted[0]), c.payload);
   }
-  EXPECT_EQ(Hud(3)->OnMessage(parts.root.get(), kClick, CTndVariant()), -1);
+  EXPECT_EQ(Hud(3)->OnMessage(parts.root.get(), platform::kMsgLeftButtonUp, CTndVariant()), -1);
 }
 
 // A rest on an advanced item asks for the hover box after the delay; leaving
@@ -532,7 +532,7 @@ TEST_F(CHudTest, ThePopupShowsStatisticsModesTagsAndTheNote) {
   EXPECT_TRUE(parts.modeButtons[2]->IsSelected());
   EXPECT_TRUE(parts.statsPage->IsVisible() && !parts.notesPage->IsVisible());
 
-  EXPECT_EQ(popup->OnMessage(parts.modeButtons[1], kClick, CTndVariant()), 0);
+  EXPECT_EQ(popup->OnMessage(parts.modeButtons[1], platform::kMsgLeftButtonUp, CTndVariant()), 0);
   EXPECT_EQ(m_hud->modeWrites, std::vector<int32_t>{1});
   EXPECT_TRUE(parts.advancedView->IsVisible()) << "until the service says so";
   m_hud->mode = 1;
@@ -553,7 +553,7 @@ TEST_F(CHudTest, ThePopupShowsStatisticsModesTagsAndTheNote) {
   EXPECT_EQ(m_hud->level2Requests.size(), 1u);
 
   // Notes page: the note in the editor, tag 2 selected.
-  EXPECT_EQ(popup->OnMessage(parts.notesTab, kClick, CTndVariant()), 0);
+  EXPECT_EQ(popup->OnMessage(parts.notesTab, platform::kMsgLeftButtonUp, CTndVariant()), 0);
   EXPECT_EQ(popup->GetPage(), 1);
   EXPECT_TRUE(parts.notesPage->IsVisible() && !parts.statsPage->IsVisible());
   ASSERT_NE(parts.noteEditor, nullptr);
@@ -563,9 +563,9 @@ TEST_F(CHudTest, ThePopupShowsStatisticsModesTagsAndTheNote) {
   EXPECT_TRUE(parts.tags[2].selected->IsVisible());
   EXPECT_EQ(std::string(parts.tags[3].image->GetTextureName().c_str()), "table/hudTag3");
   EXPECT_EQ(std::string(parts.tags[0].image->GetTextureName().c_str()), "table/hudEdit") << "object 0 keeps its own";
-  popup->OnMessage(parts.tags[2].object, kClick, CTndVariant());
+  popup->OnMessage(parts.tags[2].object, platform::kMsgLeftButtonUp, CTndVariant());
   EXPECT_TRUE(m_hud->tagWrites.empty()) << "the selected tag again sends nothing";
-  EXPECT_EQ(popup->OnMessage(parts.tags[4].object, kClick, CTndVariant()), 0);
+  EXPECT_EQ(popup->OnMessage(parts.tags[4].object, platform::kMsgLeftButtonUp, CTndVariant()), 0);
   EXPECT_EQ(m_hud->tagWrites, (std::vector<std::pair<std::string, int32_t>>{{"s3", 4}}));
   EXPECT_FALSE(parts.tags[2].selected->IsVisible());
   EXPECT_TRUE(parts.tags[4].selected->IsVisible());
@@ -587,7 +587,7 @@ TEST_F(CHudTest, ThePopupShowsStatisticsModesTagsAndTheNote) {
   EXPECT_TRUE(popup->ContainsObject(parts.labels[16]));
   EXPECT_FALSE(popup->ContainsObject(parts.root)) << "the dimmed layer closes it";
   Posted();
-  popup->OnMessage(parts.closeButton, kClick, CTndVariant());
+  popup->OnMessage(parts.closeButton, platform::kMsgLeftButtonUp, CTndVariant());
   EXPECT_FALSE(popup->IsShown());
   EXPECT_FALSE(parts.root->IsVisible());
   EXPECT_EQ(popup->GetPage(), 0);

@@ -17,6 +17,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
@@ -51,8 +52,6 @@ using tndpokerlib::CTndPokerTablePlayerEquityBox;
 using tndpokerlib::SPlayerContainerParams;
 using tndpokerlib::testing::Compact;
 using tndpokerlib::testing::GameState;
-
-constexpr uint32_t kClick = 514;
 
 // The asset set's base table on a game stage of its designed size (2048 x
 // 1152) in the 800 x 600 test window, with its nine seat roots made into
@@ -441,13 +440,15 @@ TEST_F(CPlayerContainerTest, ClicksPostTheirPayloadsAndTheHerosOwnPlateNothing) 
   Feed(GameState("init", Nine()));
   Posted();
   const SPlayerContainerParams& other = Parts(3);
-  EXPECT_EQ(m_seats[3]->OnMessage(other.plateImage.get(), kClick, CTndVariant()), 0);
-  EXPECT_EQ(m_seats[0]->OnMessage(Parts(0).plateImage.get(), kClick, CTndVariant()), 0) << "consumed, no effect";
+  EXPECT_EQ(m_seats[3]->OnMessage(other.plateImage.get(), platform::kMsgLeftButtonUp, CTndVariant()), 0);
+  EXPECT_EQ(m_seats[0]->OnMessage(Parts(0).plateImage.get(), platform::kMsgLeftButtonUp, CTndVariant()), 0)
+      << "consumed, no effect";
   // Without a HUD service the avatar opens the seat's history like the plate.
-  EXPECT_EQ(m_seats[4]->OnMessage(Parts(4).avatar.get(), kClick, CTndVariant()), 0);
-  EXPECT_EQ(m_seats[0]->OnMessage(Parts(0).rebuyArea.get(), kClick, CTndVariant()), 0);
-  EXPECT_EQ(m_seats[0]->OnMessage(Parts(0).bbToggleArea.get(), kClick, CTndVariant()), 0);
-  EXPECT_EQ(m_seats[2]->OnMessage(Parts(2).bbToggleArea.get(), kClick, CTndVariant()), 0) << "not the hero's";
+  EXPECT_EQ(m_seats[4]->OnMessage(Parts(4).avatar.get(), platform::kMsgLeftButtonUp, CTndVariant()), 0);
+  EXPECT_EQ(m_seats[0]->OnMessage(Parts(0).rebuyArea.get(), platform::kMsgLeftButtonUp, CTndVariant()), 0);
+  EXPECT_EQ(m_seats[0]->OnMessage(Parts(0).bbToggleArea.get(), platform::kMsgLeftButtonUp, CTndVariant()), 0);
+  EXPECT_EQ(m_seats[2]->OnMessage(Parts(2).bbToggleArea.get(), platform::kMsgLeftButtonUp, CTndVariant()), 0)
+      << "not the hero's";
   std::vector<std::pair<uint32_t, std::string>> posted;
   for (const auto& message : Posted()) {
     if (message.id >= tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TICKET && message.id < 111000 &&
@@ -489,7 +490,7 @@ TEST_F(CPlayerContainerTest, TheHerosFaceDownCardTurnsUpByItsFourPaths) {
     EXPECT_TRUE(m_seats[0]->IsAutoRevealPending());
     const std::string path = c.path;
     if (path == "click") {
-      m_seats[0]->OnMessage(hero.holeCards[0].get(), kClick, CTndVariant());
+      m_seats[0]->OnMessage(hero.holeCards[0].get(), platform::kMsgLeftButtonUp, CTndVariant());
     } else if (path == "turn ended") {
       m_seats[0]->OnMessage(hero.root.get(), tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED, CTndVariant());
     } else if (path == "automatic") {
@@ -871,10 +872,10 @@ TEST_F(CPlayerContainerTest, AvatarClicksAskForTheHudPopupAndStatisticsEndTheWai
   MakeSeats("9");
   Feed(GameState("init", Nine()));
   Posted();
-  m_seats[3]->OnMessage(Parts(3).avatar.get(), kClick, CTndVariant());
+  m_seats[3]->OnMessage(Parts(3).avatar.get(), platform::kMsgLeftButtonUp, CTndVariant());
   m_table.replayer = true;
-  m_seats[3]->OnMessage(Parts(3).avatar.get(), kClick, CTndVariant());
-  m_seats[0]->OnMessage(Parts(0).avatar.get(), kClick, CTndVariant());
+  m_seats[3]->OnMessage(Parts(3).avatar.get(), platform::kMsgLeftButtonUp, CTndVariant());
+  m_seats[0]->OnMessage(Parts(0).avatar.get(), platform::kMsgLeftButtonUp, CTndVariant());
   m_table.replayer = false;
   const auto popups = PostedPayloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP);
   ASSERT_EQ(popups.size(), 2u) << "none for the hero's own avatar at a replay";

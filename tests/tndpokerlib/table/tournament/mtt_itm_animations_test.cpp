@@ -10,6 +10,7 @@
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/window.h"
 #include "libvint/media/assets_manager.h"
+#include "platform/window_messages.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/table/tournament/mtt_views_fixture.h"
 #include "tndpokerlib/controls/spine_animation.h"
@@ -24,7 +25,6 @@ using tndpokerlib::CSpineAnimation;
 using tndpokerlib::CTndMttItmBubbleTableAnimation;
 using tndpokerlib::CTndMttItmCoinRainTableAnimation;
 
-constexpr uint32_t kClick = 514;
 // The lengths the art script gives the animations (ms).
 constexpr int64_t kIdle = 1000;
 constexpr int64_t kBurst = 600;
@@ -191,7 +191,8 @@ TEST_F(MttItmViewsTest, CoinRainHidesOnAClickOrAtItsEnd) {
   EXPECT_TRUE(m_rain->GetRootObject()->IsVisible());
   EXPECT_TRUE(MixIsSound(Mix(50), "mttItmCoinRain"));
   m_stage->Lock();
-  dynamic_cast<libvint::CDisplayObject*>(m_rain->GetRootObject().get())->PostMessage(kClick, CTndVariant());
+  dynamic_cast<libvint::CDisplayObject*>(m_rain->GetRootObject().get())
+      ->PostMessage(platform::kMsgLeftButtonUp, CTndVariant());
   m_stage->Unlock();
   Delivered();
   EXPECT_FALSE(m_rain->IsShown());

@@ -32,9 +32,9 @@
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using tabletest::CTestMttTable;
 
 constexpr uint32_t kSeed = 1234;
@@ -562,3 +562,4 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheSceneDrawsItsTextsOverItsSpineBurst) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

@@ -8,6 +8,7 @@
 
 #include "libvint/animation/ianimation.h"
 #include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/tournament/mtt_views_fixture.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/controls/spine_animation.h"
@@ -22,8 +23,6 @@ using tndpokerlib::CMttTablePlayerContainer;
 using tndpokerlib::CPlayerJPPKOBountyBadge;
 using tndpokerlib::CSpineAnimation;
 using tndpokerlib::testing::ParseJson;
-
-constexpr uint32_t kClick = 514;
 
 class MttSeatTest : public CMttViewsTest {
  protected:
@@ -117,7 +116,7 @@ TEST_F(MttSeatTest, ClickPostsTheBountyInfoAndThePopupHidesTheBadge) {
   CMttTablePlayerContainer& seat = *m_seats[3];
   libvint::CDisplayObject* container = seat.GetJpPkoBountyContainer().get();
   EXPECT_TRUE(container->IsTouchable());
-  EXPECT_EQ(seat.OnMessage(container, kClick, CTndVariant()), 0);
+  EXPECT_EQ(seat.OnMessage(container, platform::kMsgLeftButtonUp, CTndVariant()), 0);
   const auto posted = Posted();
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].id, tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_BOUNTY_INFO);

@@ -16,9 +16,9 @@
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 #include "tndpokerlib/table/tournament/poker_table_jp_pko_player_bounty_info_popup.h"
 
+namespace tndpokerlib {
 namespace {
 
-using namespace tndpokerlib;
 using tabletest::CTestMttTable;
 
 // Six players seated (the hero third) and a bounty record per server seat.
@@ -186,3 +186,4 @@ TEST_F(PokerTableJpPkoBountyPopupTest, AmountsAndTheLevelLabel) {
 }
 
 }  // namespace
+}  // namespace tndpokerlib

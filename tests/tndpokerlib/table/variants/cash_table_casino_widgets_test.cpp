@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "libvint/display/image.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/casino/fake_cip_service.h"
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
 #include "tndpokerlib/casino/ipoker_cip_service.h"
@@ -12,8 +13,6 @@
 
 namespace tabletest {
 namespace {
-
-constexpr uint32_t kButtonUp = 514;
 
 // The cash table of the scripted hand with the promotion widgets the
 // start-up registers, and a casino service listing the games the test puts
@@ -71,7 +70,7 @@ TEST_F(CashTableCasinoWidgetsTest, TheHomeGamesGoToTheButtonsInOrderAndAClickLau
   EXPECT_TRUE(Visible("tableCIPWidgetCtrl1")) << "the list's second game";
   EXPECT_TRUE(PassUntil([&] { return HasIcon("tableCIPWidgetCtrl1"); }));
 
-  m_window->PostMessage(Object("tableCIPWidgetCtrl1"), kButtonUp, CTndVariant());
+  m_window->PostMessage(Object("tableCIPWidgetCtrl1"), platform::kMsgLeftButtonUp, CTndVariant());
   Settle(*m_table);
   const std::lock_guard lock(m_casino->m_mutex);
   ASSERT_EQ(m_casino->launched.size(), 1u);

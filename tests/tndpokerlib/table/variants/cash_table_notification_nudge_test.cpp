@@ -6,6 +6,7 @@
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
 #include "platform/clock.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
@@ -14,8 +15,6 @@
 
 namespace tabletest {
 namespace {
-
-constexpr uint32_t kButtonUp = 514;
 
 // The cash table of the scripted hand with the promotion widgets the
 // start-up registers: the daily specials' notifications reach its nudge
@@ -42,7 +41,7 @@ class CashTableNotificationNudgeTest : public CCashTableTest {
     return nudge && nudge->IsVisible();
   }
   void Close() {
-    m_window->PostMessage(Object("notificationNudgeCtrlButtonClose"), kButtonUp, CTndVariant());
+    m_window->PostMessage(Object("notificationNudgeCtrlButtonClose"), platform::kMsgLeftButtonUp, CTndVariant());
     Settle(*m_table);
   }
 

@@ -13,11 +13,11 @@
 
 namespace {
 
+using variantstest::kFelt;
+using variantstest::kGround;
 using variantstest::kHeight;
 using variantstest::kWidth;
-// The colours the asset scripts draw with (tools/tableart, tools/popupart).
-constexpr SPixel kGround{14, 20, 30, 255};
-constexpr SPixel kFelt{24, 110, 56, 255};
+// The colours the popup art script draws with (tools/popupart).
 constexpr SPixel kPanelEdge{212, 175, 55, 255};
 // The panel's shade 230 rows down its 460.
 constexpr SPixel kPanelMiddle{28, 48, 56, 255};

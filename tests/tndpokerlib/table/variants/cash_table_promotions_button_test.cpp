@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
@@ -13,8 +14,6 @@
 
 namespace tabletest {
 namespace {
-
-constexpr uint32_t kButtonDown = 513;
 
 // A hub that remembers the table the last question was about.
 class CAskedHub : public promotest::CPromotionsHubDouble {
@@ -94,7 +93,7 @@ class CashTablePromotionsButtonTest : public CCashTableTest {
       button = m_table->GetUILayoutStage()->FindObjectByNameShared("promotionWidgetControlContainer");
     }
     ASSERT_TRUE(button);
-    m_window->PostMessage(button, kButtonDown, CTndVariant());
+    m_window->PostMessage(button, platform::kMsgLeftButtonDown, CTndVariant());
     Settle(*m_table);
   }
   CTndVariant Record(const char* key, bool value) {

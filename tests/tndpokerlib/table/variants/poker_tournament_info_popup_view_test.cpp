@@ -23,12 +23,12 @@ namespace {
 using jackpottest::ParseJson;
 using tndpokerlib::CTndPokerTournamentInfoPopup;
 
-constexpr int64_t kNow = 1'800'000'000;
+constexpr int64_t kInfoNow = 1'800'000'000;
 // Where the definition's margins put the popup on the 800 x 600 stage.
 constexpr int32_t kLeft = 424;
 constexpr int32_t kTop = 56;
-constexpr int32_t kWidth = 360;
-constexpr int32_t kHeight = 420;
+constexpr int32_t kPopupWidth = 360;
+constexpr int32_t kPopupHeight = 420;
 
 // The seat views' test table as a tournament table of a given seat count.
 class CInfoPopupTestTable : public seatstest::CViewsTestTable {
@@ -69,7 +69,7 @@ class CTournamentInfoPopupViewTest : public jackpottest::CJackpotViewsTest {
     // The player "hero" owns "alt" and still owns "old" for an hour.
     Receive(R"({"tags": ["getplayerprofile", "ok"], "payLoad": {"profile": [["hero", 7], [["hero", 7], ["alt", 9]],
             "", 21, [[], [], []], [[], [], [], []], [["old", 4, )" +
-            std::to_string(kNow + 3600) + R"(], ["gone", 5, )" + std::to_string(kNow - 1) + "]]]}}");
+            std::to_string(kInfoNow + 3600) + R"(], ["gone", 5, )" + std::to_string(kInfoNow - 1) + "]]]}}");
     m_popup = MakePopup();
     ASSERT_TRUE(m_popup);
     Window(0).Get()->AddMessageCallback(m_popup);
@@ -88,8 +88,8 @@ class CTournamentInfoPopupViewTest : public jackpottest::CJackpotViewsTest {
   // The list view lays its rows out in the popup's own size.
   void Relayout() {
     m_stage->Lock();
-    m_root->Measure(widgettest::Exactly(kWidth), widgettest::Exactly(kHeight));
-    m_root->Layout(kLeft, kTop, kLeft + kWidth, kTop + kHeight);
+    m_root->Measure(widgettest::Exactly(kPopupWidth), widgettest::Exactly(kPopupHeight));
+    m_root->Layout(kLeft, kTop, kLeft + kPopupWidth, kTop + kPopupHeight);
     m_stage->Unlock();
   }
   // The double's tournament texts (tools/operatord/scripts/mtt_notices.jsonl)
@@ -190,7 +190,7 @@ class CTournamentInfoPopupViewTest : public jackpottest::CJackpotViewsTest {
     Delivered();
   }
 
-  std::atomic<int64_t> m_wall{kNow};
+  std::atomic<int64_t> m_wall{kInfoNow};
   CInfoPopupTestTable m_info;
   std::shared_ptr<libvint::CDisplayObject> m_root;
   std::shared_ptr<CTndPokerTournamentInfoPopup> m_popup;
@@ -339,7 +339,7 @@ TEST_F(CTournamentInfoPopupViewTest, SeatCountChangeRebindsTheLayoutAndInfoModeC
 
   // The info icon: the ring's inside is the panel's colour, filled blue
   // when selected.
-  const int32_t iconX = kLeft + kWidth - 44 - 28 + 6;
+  const int32_t iconX = kLeft + kPopupWidth - 44 - 28 + 6;
   const int32_t iconY = kTop + 8 + 14;
   const SPixel off = PixelAt(values, iconX, iconY);
   const SPixel on = PixelAt(info, iconX, iconY);
@@ -347,13 +347,13 @@ TEST_F(CTournamentInfoPopupViewTest, SeatCountChangeRebindsTheLayoutAndInfoModeC
   EXPECT_GT(on.b, 200) << "selected icon";
   EXPECT_LT(on.r, 60);
   // The panel's colour around the texts, and more text in the explained rows.
-  const SPixel panel = PixelAt(values, kLeft + kWidth - 10, kTop + kHeight - 6);
+  const SPixel panel = PixelAt(values, kLeft + kPopupWidth - 10, kTop + kPopupHeight - 6);
   EXPECT_NEAR(panel.r, 0x16, 12);
   EXPECT_NEAR(panel.b, 0x38, 12);
   const auto whiteIn = [](const platform::gpu::SRgbaImage& frame, int32_t top, int32_t bottom) {
     int32_t count = 0;
     for (int32_t y = top; y < bottom; ++y) {
-      for (int32_t x = kLeft + 46; x < kLeft + kWidth; ++x) {
+      for (int32_t x = kLeft + 46; x < kLeft + kPopupWidth; ++x) {
         const SPixel pixel = PixelAt(frame, x, y);
         count += pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
       }

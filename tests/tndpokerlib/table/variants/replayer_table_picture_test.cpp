@@ -16,12 +16,12 @@
 namespace {
 
 using tndpokerlib::CTndPokerTableReplayUI;
+using variantstest::kFelt;
+using variantstest::kGround;
 using variantstest::kHeight;
 using variantstest::kWidth;
 
-// The colours the asset scripts draw with (tools/tableart).
-constexpr SPixel kGround{14, 20, 30, 255};
-constexpr SPixel kFelt{24, 110, 56, 255};
+// The colours the table art script draws the replay buttons with (tools/tableart).
 constexpr SPixel kPlay{40, 180, 80, 255};
 constexpr SPixel kStop{200, 50, 50, 255};
 constexpr SPixel kDisabled{58, 62, 68, 191};

@@ -29,6 +29,11 @@ namespace variantstest {
 inline constexpr int32_t kWidth = 800;
 inline constexpr int32_t kHeight = 600;
 
+// The colours the table art script draws the ground and the felt with
+// (tools/tableart).
+inline constexpr SPixel kGround{14, 20, 30, 255};
+inline constexpr SPixel kFelt{24, 110, 56, 255};
+
 // An asset set's table definition drawn by the software renderer on one
 // stage without a window (the view), its pictures loaded by the engine.
 // Each test loads its definition, adds what it draws to the view and
