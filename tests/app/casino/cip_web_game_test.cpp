@@ -374,7 +374,8 @@ TEST_F(CIPWebGameTest, RefusedLaunchesShowTheErrorBoxWhoseAnswerEndsTheGame) {
     const auto game = Game(id);
     ASSERT_TRUE(PassUntil([&] { return game->GetQueuedMessageBoxCount() == 1; }));
     EXPECT_EQ(game->GetGameAddress(), "");
-    EXPECT_TRUE(game->GetMessageBox()->IsShown());
+    // The queued box is presented on the game's own thread a moment later.
+    EXPECT_TRUE(PassUntil([&] { return game->GetMessageBox() && game->GetMessageBox()->IsShown(); }));
     EXPECT_TRUE(PassUntilGamePixel(id, kGameWidth / 4, kGameHeight / 2, kBoxColour))
         << "the box over the loading screen";
     EXPECT_TRUE(PassUntilGamePixel(id, kGameWidth / 2, kGameHeight * 61 / 100, kBoxButtonColour));
