@@ -379,6 +379,7 @@ void CTalmirLobbySDIBonusShopView::OpenSelector(ESelector kind, std::vector<SFil
   m_popup->SetKeepSelectionOnRetap(kind == ESelector::kCategory);
   m_popup->Show(true);
   m_openSelector = kind;
+  m_pressedSinceSelectorOpened = false;
 }
 
 void CTalmirLobbySDIBonusShopView::ShowCategorySelector(bool force) {
@@ -408,7 +409,7 @@ void CTalmirLobbySDIBonusShopView::ApplyChoice(int64_t id) {
 }
 
 int32_t CTalmirLobbySDIBonusShopView::HandleClick(libvint::IDisplayObject* sender) {
-  if (m_popup && m_popup->IsShown() && !m_popup->ContainsObject(sender)) HidePopup();
+  if (m_popup && m_popup->IsShown() && m_pressedSinceSelectorOpened && !m_popup->ContainsObject(sender)) HidePopup();
   if (sender == nullptr) return -1;
   if (sender == m_layout->closeButton) {
     Post(GM_TNDPOKER_BONUS_SHOP_ACTION);
@@ -433,6 +434,7 @@ int32_t CTalmirLobbySDIBonusShopView::HandleClick(libvint::IDisplayObject* sende
 int32_t CTalmirLobbySDIBonusShopView::HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                        const CTndVariant& data, bool& handled) {
   handled = false;
+  if (id == platform::kMsgLeftButtonDown) m_pressedSinceSelectorOpened = true;
   if (id == platform::kMsgLeftButtonUp) {
     const int32_t result = HandleClick(sender);
     handled = result == 0;

@@ -132,6 +132,10 @@ class CTalmirLobbySDIBonusShopView final : public ILobbySDIContainerChildView, p
   // Which of our selectors awaits its choice: the my-tickets view's popup
   // posts the same 210327 on this window.
   ESelector m_openSelector = ESelector::kNone;
+  // Whether a press came since a selector opened: the release of the press
+  // that showed the view comes after the show's selector and is no touch
+  // outside it.
+  bool m_pressedSinceSelectorOpened = false;
   CBonusShopBundlesViewPageBase* m_currentPage = nullptr;
   // Kept by type: the category records are rebuilt at every show.
   int32_t m_currentCategoryType = -1;

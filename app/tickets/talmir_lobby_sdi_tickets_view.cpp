@@ -286,8 +286,16 @@ bool CTalmirLobbySDITicketsView::SelectCategory(int32_t type) {
 }
 
 void CTalmirLobbySDITicketsView::RebuildFilterModel() {
-  // An open selector lists entries of the old tree, whose ids now name others.
+  // An open selector lists entries of the old tree, whose ids now name
+  // others. The category selector, open at every show, lists the new
+  // sections instead: tickets that come after the show must not close it.
+  const bool categorySelectorOpen = m_awaitingPick && m_categorySelectorOpen;
   if (m_awaitingPick) HidePopup();
+  RebuildAndSelect();
+  if (categorySelectorOpen) OpenCategorySelector();
+}
+
+void CTalmirLobbySDITicketsView::RebuildAndSelect() {
   m_model.Rebuild(m_categories);
   const STicketsFilterEntry* selected = m_model.FindEntry(m_model.GetSelectedId());
   if (selected != nullptr) {
@@ -498,6 +506,8 @@ void CTalmirLobbySDITicketsView::OpenSelector(const std::vector<std::unique_ptr<
   m_popup->SetKeepSelectionOnRepeat(keep);
   m_popup->Show(true);
   m_awaitingPick = true;
+  m_categorySelectorOpen = false;
+  m_pressedSinceSelectorOpened = false;
 }
 
 void CTalmirLobbySDITicketsView::OpenCategorySelector() {
@@ -505,7 +515,9 @@ void CTalmirLobbySDITicketsView::OpenCategorySelector() {
   if (stage == nullptr || m_layout == nullptr) return;
   const libvint::CTreeLock lock(*stage);
   EnsureFilterSelectorPopup();
-  if (m_popup) OpenSelector(m_model.GetSections(), m_popup->GetSelectedId(), true);
+  if (!m_popup) return;
+  OpenSelector(m_model.GetSections(), m_popup->GetSelectedId(), true);
+  m_categorySelectorOpen = true;
 }
 
 void CTalmirLobbySDITicketsView::OpenGameSubTypeSelector() {
@@ -541,7 +553,7 @@ void CTalmirLobbySDITicketsView::ApplyPick(int64_t target) {
 }
 
 int32_t CTalmirLobbySDITicketsView::HandleClick(libvint::IDisplayObject* sender, bool& handled) {
-  if (m_popup && m_popup->IsShown() && !m_popup->ContainsObject(sender)) HidePopup();
+  if (m_popup && m_popup->IsShown() && m_pressedSinceSelectorOpened && !m_popup->ContainsObject(sender)) HidePopup();
   handled = true;
   if (sender != nullptr && sender == m_layout->closeButton) {
     Post(GM_TNDPOKER_TICKETS_VIEW_ACTION);
@@ -567,6 +579,7 @@ int32_t CTalmirLobbySDITicketsView::HandleClick(libvint::IDisplayObject* sender,
 int32_t CTalmirLobbySDITicketsView::HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                      const CTndVariant& data, bool& handled) {
   handled = false;
+  if (id == platform::kMsgLeftButtonDown) m_pressedSinceSelectorOpened = true;
   if (id == platform::kMsgLeftButtonUp) return HandleClick(sender, handled);
   const libvint::CTreeLock lock(*StageObject());
   if (id == libvint::VRM_LIBVINT_LANGUAGE_LOADED && sender == nullptr) {

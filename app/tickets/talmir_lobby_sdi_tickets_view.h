@@ -97,6 +97,8 @@ class CTalmirLobbySDITicketsView final : public ILobbySDIContainerChildView, pub
   std::unique_ptr<ITicketsCategoryView> CreateCategoryPage(const STicketsCategory& category);
   libvint::CDisplayObject* PagesContainer() const;
   void RebuildFilterModel();
+  // The rebuild itself, with the selection back on the current category's section.
+  void RebuildAndSelect();
   void ShowOnStage();
   void HideOnStage();
   void ApplyHeader();
@@ -140,6 +142,12 @@ class CTalmirLobbySDITicketsView final : public ILobbySDIContainerChildView, pub
   // Set while one of our selectors awaits its pick: the bonus shop's popup
   // posts the same 210327 on this window.
   bool m_awaitingPick = false;
+  // Whether the selector awaiting its pick is the category selector.
+  bool m_categorySelectorOpen = false;
+  // Whether a press came since a selector opened: the release of the press
+  // that showed the view comes after the show's selector and is no touch
+  // outside it.
+  bool m_pressedSinceSelectorOpened = false;
   ITicketsCategoryView* m_currentPage = nullptr;
   int32_t m_currentCategory = -1;
   int32_t m_pendingCategoryType = -1;

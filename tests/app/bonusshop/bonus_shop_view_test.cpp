@@ -400,6 +400,10 @@ TEST_F(BonusShopViewTest, PointsFollowTheBalanceTheCloseButtonAsksTheContainerAn
   EXPECT_EQ(-1, Send(tndpokerlib::VRM_TNDPOKERLIB_DB_BALANCE_UPDATED));
   EXPECT_EQ("1,234", TextOf("bonusShopViewTextBonusPointsValue"));
   ASSERT_TRUE(PopupShown());
+  // The release of the press that showed the view (a menu row's) may come
+  // after the show's selector: it is no touch outside it.
+  Send(platform::kMsgLeftButtonUp, CTndVariant(), Named("bonusShopViewTextBonusPointsValue"));
+  EXPECT_TRUE(PopupShown());
   ASSERT_NO_FATAL_FAILURE(ClickOn("bonusShopViewButtonClose"));
   EXPECT_FALSE(PopupShown());
   EXPECT_TRUE(Holds(m_clickPosts, GM_TNDPOKER_BONUS_SHOP_ACTION));

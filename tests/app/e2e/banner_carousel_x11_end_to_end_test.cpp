@@ -15,6 +15,8 @@
 #include "libvint/core/window_message_callback.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
@@ -69,6 +71,21 @@ std::string ShownBanner(libvint::IStage* stage) {
   return title != nullptr ? title->GetText().c_str() : "";
 }
 
+// The shown banner page's root, null while none shows.
+libvint::IDisplayObject* ShownPage(libvint::IStage* stage) {
+  for (const char* root : {kJackpotBanner, kTokenWheelBanner, kBoBanner}) {
+    if (libvint::IDisplayObject* page = CX11ClientRun::FindShownObject(stage, root)) return page;
+  }
+  return nullptr;
+}
+
+// Whether the banner shows at rest in the carousel: a touch during a page
+// change takes the pages (a drag) instead of going to the banner, and a
+// picture shows two banners half way.
+bool BannerAtRest(libvint::IStage* stage, const std::string& banner) {
+  return ShownBanner(stage) == banner && e2etest::CObjectRest::InPlace(stage, ShownPage(stage));
+}
+
 // The banner service's list for the lobby's carousel (every category), as ShownBanner names them.
 std::vector<std::string> ServiceOrder() {
   tndpokerlib::ITndPokerPromoBannersService* service = nullptr;
@@ -117,9 +134,8 @@ TEST(BannerCarouselX11EndToEndTest, TheCashPageCarouselShowsTheServiceBannersAnd
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 6000;
   int32_t step = 0;
-  int32_t stepAt = 0;
+  e2etest::CStepDeadline deadline;
   std::vector<std::string> shownOrder;
   std::vector<std::string> serviceOrder;
   platform::SRect carousel{};
@@ -131,6 +147,15 @@ TEST(BannerCarouselX11EndToEndTest, TheCashPageCarouselShowsTheServiceBannersAnd
   platform::SSize window{};
   auto selections = std::make_shared<CSelections>();
   bool listening = false;
+  // Whether the banner a step clicks came to rest since the step saw it on
+  // its way in: the click follows its arrival, well within the carousel's
+  // delay before the next turn.
+  bool arriving = false;
+  const auto cameToRest = [&](libvint::IStage* stage, const std::string& banner) {
+    if (BannerAtRest(stage, banner)) return arriving;
+    arriving = true;
+    return false;
+  };
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (!listening && CLobbyClientRun::MainWindow() != nullptr) {
       CLobbyClientRun::MainWindow()->AddMessageCallback(selections);
@@ -138,74 +163,82 @@ TEST(BannerCarouselX11EndToEndTest, TheCashPageCarouselShowsTheServiceBannersAnd
     }
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&] {
       ++step;
-      stepAt = frames;
+      arriving = false;
+      deadline.Restart();
       return false;
     };
+    const bool late = deadline.Passed();
     switch (step) {
       case 0:
         // The carousel shows once the banner server answered and the launch promotion arrived.
         if (CX11ClientRun::FindShownObject(stage, kCarousel) == nullptr || ShownBanner(stage).empty() ||
             !run.ClientRectOf(stage, kCarousel, carousel))
-          return frames > 2400;
+          return late;
         window = run.ServerClientSize(stage->GetWindow());
         return next();
       case 1: {
         // Every banner once, in the order the pages turn.
+        // The round starts at the service's first banner: banners that come
+        // after the carousel first showed join its turns where they stand.
         const std::string shown = ShownBanner(stage);
+        const std::vector<std::string> service = ServiceOrder();
+        if (shownOrder.empty() && (service.size() < 5 || shown != service.front())) return late;
         if (!shown.empty() && (shownOrder.empty() || shownOrder.back() != shown)) {
           if (!shownOrder.empty() && shown == shownOrder.front()) {
-            serviceOrder = ServiceOrder();
+            serviceOrder = service;
             return next();
           }
           shownOrder.push_back(shown);
         }
-        if (shown == "Cash week" && cashPicture.width == 0 && run.ServerShowsAFrameSince(stage->GetWindow())) {
+        if (cashPicture.width == 0 && BannerAtRest(stage, "Cash week") &&
+            run.ServerShowsAFrameSince(stage->GetWindow())) {
           platform::gpu::SRgbaImage picture = run.ReadWindow(stage->GetWindow());
           if (CountNear(picture, 46, 125, 50, 3, carousel) > carousel.Width() * carousel.Height() / 3)
             cashPicture = picture;
         }
-        return frames - stepAt > 3000;
+        // The server shows a frame drawn with the jackpot banner at rest, and the next turn is yet to come.
+        if (jackpotPicture.width == 0 && BannerAtRest(stage, "jackpot") &&
+            run.ServerShowsTheChange(stage->GetWindow())) {
+          platform::gpu::SRgbaImage picture = run.ReadWindow(stage->GetWindow());
+          if (BannerAtRest(stage, "jackpot")) jackpotPicture = picture;
+        }
+        return late;
       }
       case 2:
-        if (ShownBanner(stage) != "jackpot" || !run.ServerShowsTheChange(stage->GetWindow()))
-          return frames - stepAt > 1500;
-        jackpotPicture = run.ReadWindow(stage->GetWindow());
-        if (!run.ClickShown(stage, kJackpotBanner)) return true;
+        if (!cameToRest(stage, "jackpot") || !run.ClickShown(stage, kJackpotBanner)) return late;
         return next();
       case 3: {
         auto* buyIn =
             dynamic_cast<libvint::CTextField*>(CX11ClientRun::FindShownObject(stage, "tridoraPlayPageBuyInValueText"));
-        if (buyIn == nullptr || selections->Seen().size() < 2) return frames - stepAt > 900;
+        if (buyIn == nullptr || selections->Seen().size() < 2) return late;
         buyInShown = buyIn->GetText().c_str();
         buyInOfGame = BuyInOf(401);
         return next();
       }
       case 4:
         // The jackpot page has no banner: the carousel goes, and comes back with the sit-and-go page.
-        if (CX11ClientRun::FindShownObject(stage, kCarousel) != nullptr) return frames - stepAt > 600;
+        if (CX11ClientRun::FindShownObject(stage, kCarousel) != nullptr) return late;
         carouselGone = true;
-        if (!run.ClickShown(stage, "lobbyMainSDIContainerMainMenu", 1)) return frames - stepAt > 600;
+        if (!run.ClickShown(stage, "lobbyMainSDIContainerMainMenu", 1)) return late;
         return next();
       case 5:
         if (CX11ClientRun::FindShownObject(stage, kCarousel) == nullptr ||
             CX11ClientRun::FindShownObject(stage, "sngSelectorPage") == nullptr)
-          return frames - stepAt > 900;
+          return late;
         return next();
       case 6: {
         // The cash banner in turn: a click opens its page (the double's loopback page) in the client.
+        if (!cameToRest(stage, "Cash week")) return late;
         const auto* title = CX11ClientRun::FindShownObject(stage, "lobbyBoBannerTextTitle");
         platform::SPoint point;
-        if (ShownBanner(stage) != "Cash week" || !run.ServerShowsTheChange(stage->GetWindow()) ||
-            !run.ScreenPointOfObject(stage, title->GetParent(), 0.5f, 0.5f, point))
-          return frames - stepAt > 1800;
+        if (title == nullptr || !run.ScreenPointOfObject(stage, title->GetParent(), 0.5f, 0.5f, point)) return late;
         run.Click(point);
         return next();
       }
       case 7:
-        if (selections->Links().empty()) return frames - stepAt > 600;
+        if (selections->Links().empty()) return late;
         return next();
       default:
         return true;

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "libvint/core/igame_module.h"
 #include "libvint/core/istage.h"
+#include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/widgets/iedit_box.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -94,8 +97,8 @@ void CBetAmountEntry::Start(EWay way, const STurn& turn, int32_t variant) {
   m_way = turn.maximum > turn.minimum ? way : EWay::kDefault;
   m_actions.clear();
   m_next = 0;
-  m_frames = 0;
-  m_settled = 0;
+  m_deadline.Restart();
+  m_framesToShow = 0;
   m_lastTotal = -2;
   m_totals.clear();
   m_shown = -1;
@@ -179,20 +182,40 @@ void CBetAmountEntry::PlanKeypadEntry(const std::string& typed) {
   m_actions.push_back({A::kCheck, "keypadTaken"});
 }
 
+namespace {
+
+// The window of the module's first active stage; null without one.
+libvint::IWindow* WindowOf(libvint::IGameModule& module) {
+  std::vector<libvint::IStage*> stages;
+  module.GetStages(stages);
+  for (libvint::IStage* stage : stages) {
+    if (stage != nullptr && stage->IsActive() && stage->GetWindow() != nullptr) return stage->GetWindow();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 CBetAmountEntry::EState CBetAmountEntry::Step(libvint::IGameModule& table) {
   if (!m_failure.empty()) return EState::kFailed;
   if (m_next >= m_actions.size()) return m_sends ? EState::kSent : EState::kReady;
   const int64_t total = EntryTotal(table);
-  const std::string keypad = KeypadText(table);
-  m_settled = total == m_lastTotal && keypad == m_keypadText ? m_settled + 1 : 0;
   m_lastTotal = total;
-  m_keypadText = keypad;
-  if (++m_frames > kMaxFrames) return Fail("timed out: " + Progress());
-  if (m_settled < kSettledFrames) return EState::kBusy;
+  m_keypadText = KeypadText(table);
+  if (m_deadline.Passed()) return Fail("timed out: " + Progress());
+  // The table takes an input on its render thread and answers it on its
+  // message thread: what follows an input waits for two frames of the
+  // table's window begun after it to show.
+  if (m_framesToShow > 0) {
+    libvint::IWindow* window = WindowOf(table);
+    if (window == nullptr || !m_run.ServerShowsAFrameSince(window)) return EState::kBusy;
+    --m_framesToShow;
+    return EState::kBusy;
+  }
   const SAction& action = m_actions[m_next];
   if (action.kind == SAction::kCheck ? !Check(table, action.text) : !Do(table, action)) return EState::kBusy;
+  if (action.kind != SAction::kCheck) m_framesToShow = 2;
   ++m_next;
-  m_settled = 0;
   if (m_next < m_actions.size()) return EState::kBusy;
   if (!m_sends) m_shown = total;
   return m_sends ? EState::kSent : EState::kReady;
@@ -202,7 +225,8 @@ bool CBetAmountEntry::Do(libvint::IGameModule& table, const SAction& action) {
   platform::SPoint point;
   switch (action.kind) {
     case SAction::kClick:
-      return m_run.ClickShownOn(table, action.text);
+      // A click meets the button where it stays.
+      return e2etest::CObjectRest::ClickAtRest(m_run, table, action.text);
     case SAction::kType:
       m_run.Type(action.text);
       return true;
@@ -360,8 +384,8 @@ bool CBetAmountEntry::Check(libvint::IGameModule& table, const std::string& what
 std::string CBetAmountEntry::Progress() const {
   std::string at = NameOf(m_way) + std::string(" at step ") + std::to_string(m_next);
   if (m_next < m_actions.size()) at += " (" + m_actions[m_next].text + ")";
-  return at + " after " + std::to_string(m_frames) + " frames; the entry shows " + std::to_string(m_lastTotal) +
-         ", the keypad " + m_keypadText + (m_waiting.empty() ? "" : "; " + m_waiting);
+  return at + "; the entry shows " + std::to_string(m_lastTotal) + ", the keypad " + m_keypadText +
+         (m_waiting.empty() ? "" : "; " + m_waiting);
 }
 
 bool CBetAmountEntry::ShowsTheKnobAt(libvint::IGameModule& table, double share) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/screen_geometry.h"
+#include "tests/app/e2e/step_deadline.h"
 
 class CX11ClientRun;
 
@@ -61,8 +62,6 @@ class CBetAmountEntry {
     enum EKind { kClick, kType, kKey, kPress, kMove, kRelease, kCheck } kind;
     std::string text;
   };
-  static constexpr int32_t kSettledFrames = 4;
-  static constexpr int32_t kMaxFrames = 300;
 
   void Plan(int32_t variant);
   void PlanKeypadEntry(const std::string& typed);
@@ -82,8 +81,10 @@ class CBetAmountEntry {
   STurn m_turn;
   std::vector<SAction> m_actions;
   size_t m_next = 0;
-  int32_t m_frames = 0;
-  int32_t m_settled = 0;
+  // The guard of the whole entry against a hang.
+  e2etest::CStepDeadline m_deadline;
+  // Frames of the table's window still to show before what follows an input.
+  int32_t m_framesToShow = 0;
   int64_t m_lastTotal = -2;
   std::vector<int64_t> m_totals;
   platform::SPoint m_pressedAt{};

@@ -12,6 +12,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/controls/slider.h"
@@ -112,9 +113,10 @@ TEST(BonusShopViewX11EndToEndTest, TheMenuEntryOpensTheShopAndTwoTicketsBoughtRe
   CX11ClientRun run({"--bonus-shop"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   enum { kMenu, kEntry, kSelector, kTile, kQuantity, kConfirm, kBought, kDone } phase = kMenu;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::string categoryBar;
   std::string selectorLabel;
   std::string points;
@@ -131,26 +133,26 @@ TEST(BonusShopViewX11EndToEndTest, TheMenuEntryOpensTheShopAndTwoTicketsBoughtRe
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
       return false;
     };
-    const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
     const auto every = [&](int32_t period) { return (frames - since) % period == period - 1; };
     switch (phase) {
       case kMenu:
-        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(600);
+        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return deadline.Passed();
         return next(kEntry);
       case kEntry: {
         auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuList"));
         const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_BONUS_SHOP_MENU_CLICKED);
-        if (row < 0 || !every(30)) return overstayed(600);
+        if (row < 0 || !every(30)) return deadline.Passed();
         if (!run.ClickShown(modal, "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
-          return overstayed(600);
+          return deadline.Passed();
         return next(kSelector);
       }
       case kSelector:
         // The bundles came and the selector opened with the categories: the jackpot tickets are the second.
         selectorLabel = SelectorLabel(stage, 1);
-        if (selectorLabel.rfind("Jackpot tickets", 0) != 0 || !every(20)) return overstayed(900);
+        if (selectorLabel.rfind("Jackpot tickets", 0) != 0 || !every(20)) return deadline.Passed();
         run.ClickShown(stage, "bonusShopFilterSelectorPopupButton1");
         return next(kTile);
       case kTile: {
@@ -159,7 +161,7 @@ TEST(BonusShopViewX11EndToEndTest, TheMenuEntryOpensTheShopAndTwoTicketsBoughtRe
         platform::SPoint point{};
         if (categoryBar.rfind("Jackpot tickets", 0) != 0 || tile == nullptr || !every(20) ||
             !run.ScreenPointOfObject(stage, tile, 0.5f, 0.5f, point))
-          return overstayed(900);
+          return deadline.Passed();
         run.Click(point);
         return next(kQuantity);
       }
@@ -173,20 +175,20 @@ TEST(BonusShopViewX11EndToEndTest, TheMenuEntryOpensTheShopAndTwoTicketsBoughtRe
         platform::SPoint point{};
         if (slider == nullptr || !every(20) ||
             !run.ScreenPointOf(popup, "bonusShopBuyBundlePopupSlider", 0.9f, 0.5f, point))
-          return overstayed(900);
+          return deadline.Passed();
         run.Click(point);
         return false;
       }
       case kConfirm: {
         libvint::IStage* popup = StageShowing(*lobby, "bonusShopBuyBundlePopupButtonSubmit");
         if (popup == nullptr || !every(10) || !run.ClickShown(popup, "bonusShopBuyBundlePopupButtonSubmit"))
-          return overstayed(600);
+          return deadline.Passed();
         return next(kBought);
       }
       case kBought:
         points = TextOf(stage, "bonusShopViewTextBonusPointsValue");
         if (points != "300" || !Veiled(Tile(stage, 2)) || !run.ServerShowsTheChange(stage->GetWindow()))
-          return overstayed(900);
+          return deadline.Passed();
         picture = run.ReadWindow(stage->GetWindow());
         affordable = FaceOf(run, stage, Tile(stage, 0));
         veiled = FaceOf(run, stage, Tile(stage, 2));

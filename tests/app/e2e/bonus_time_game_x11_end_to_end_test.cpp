@@ -10,7 +10,9 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/promotions_view_walk.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/promogames/bonus_time_promotion_game.h"
@@ -67,10 +69,9 @@ TEST(BonusTimeGameX11EndToEndTest, TheResumeButtonOpensTheGameAndAPickedCardTurn
   ASSERT_TRUE(run.Client().IsReady());
   ASSERT_NE(run.Client().Double().Control("POST", "promo-games", R"({"bonustime": {"timeDecision": 12}})").find("ok"),
             std::string::npos);
-  run.Client().m_maxFrames = 6000;
   int32_t step = 0;
-  int32_t stepAt = 0;
-  CPromotionsViewWalk walk;
+  e2etest::CStepDeadline deadline;
+  CPromotionsViewWalk walk("bonustime");
   const std::string front = "bonusTimeSelectionFront" + std::to_string(kPickedCard) + "Image";
   const std::string back = "bonusTimeSelectionBack" + std::to_string(kPickedCard) + "Image";
   platform::SRect digits{};
@@ -87,37 +88,40 @@ TEST(BonusTimeGameX11EndToEndTest, TheResumeButtonOpensTheGameAndAPickedCardTurn
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&] {
       ++step;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     // Until the promotions view's page shows the control to press.
     if (step < 3) {
       const CPromotionsViewWalk::EStep walked =
-          walk.Step(run, stage, frames, [](libvint::IStage* shown) { return ResumeButton(shown); });
+          walk.Step(run, stage, [](libvint::IStage* shown) { return ResumeButton(shown); });
       if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
       resume = walk.Found();
       step = 3;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     }
+    // The countdown's panel fades in: its digits show lit once it is opaque.
+    const auto panelShown = [&](const CX11ClientRun::SShown& shown) {
+      return shown.stage != nullptr && e2etest::CObjectRest::AtRest(shown.stage, shown.object);
+    };
     switch (step) {
       case 3: {
         platform::SPoint point{};
-        if (frames - stepAt < 30 || !run.ScreenPointOfObject(stage, resume, 0.5f, 0.5f, point)) return late;
+        if (!run.ScreenPointOfObject(stage, resume, 0.5f, 0.5f, point)) return late;
         run.Click(point);
         return next();
       }
       case 4: {
         // The countdown runs: read it once the server shows the digits.
         game = RunningBonusTime();
-        if (!game || game->GetState() != CBonusTimePromotionGame::kStatePicking) return frames - stepAt > 1800;
+        if (!game || game->GetState() != CBonusTimePromotionGame::kStatePicking) return late;
         const auto shown = CX11ClientRun::FindShownOn(*game, "BonusTimePromoGameTimeLeftDigits");
         const auto cardShown = CX11ClientRun::FindShownOn(*game, front);
-        if (shown.stage == nullptr || cardShown.stage == nullptr || Digits(*game) != "0012" ||
+        if (!panelShown(shown) || cardShown.stage == nullptr || Digits(*game) != "0012" ||
             !run.ClientRectOf(shown.stage, "BonusTimePromoGameTimeLeftDigits", digits) ||
             !run.ClientRectOf(shown.stage, "BonusTimePromoGameTimeLeftDigit3", lastDigit) ||
             !run.ClientRectOf(shown.stage, "BonusTimePromoGameInfoPanelPickCardTitle", title) ||
@@ -131,37 +135,41 @@ TEST(BonusTimeGameX11EndToEndTest, TheResumeButtonOpensTheGameAndAPickedCardTurn
       case 6: {
         // The seconds before the alert and at it.
         const auto shown = CX11ClientRun::FindShownOn(*game, "BonusTimePromoGameTimeLeftDigits");
-        if (shown.stage == nullptr || Digits(*game) != (step == 5 ? "0011" : "0010") ||
+        if (!panelShown(shown) || Digits(*game) != (step == 5 ? "0011" : "0010") ||
             !run.ServerShowsTheChange(shown.stage->GetWindow())) {
           return late;
         }
         (step == 5 ? at11 : at10) = run.ReadWindow(shown.stage->GetWindow());
         return next();
       }
-      case 7:
-        if (frames - stepAt < 10) return false;
-        if (game->GetTarget() < 0) {
-          if (!run.ClickShownOn(*game, back)) return late;
-          stepAt = frames;
-          return false;
+      case 7: {
+        // One click on the card's back, dealt and at rest; the game takes it as the pick.
+        const auto backShown = CX11ClientRun::FindShownOn(*game, back);
+        if (backShown.stage == nullptr || !e2etest::CObjectRest::AtRest(backShown.stage, backShown.object) ||
+            !run.ClickShownOn(*game, back)) {
+          return late;
         }
         return next();
+      }
+      case 8:
+        return game->GetTarget() >= 0 ? next() : late;
       default:
         break;
     }
-    if (game->GetState() != CBonusTimePromotionGame::kStateResultShown) return frames - stepAt > 1800;
+    if (game->GetState() != CBonusTimePromotionGame::kStateResultShown) return late;
+    // The card turns and the win panel fades in: both at rest in the picture.
     const auto shown = CX11ClientRun::FindShownOn(*game, "BonusTimePromoGameInfoPanelWin");
     const auto cardShown = CX11ClientRun::FindShownOn(*game, front);
-    if (shown.stage == nullptr || cardShown.stage == nullptr || !run.ClientRectOf(cardShown.stage, front, turned) ||
-        !run.ServerShowsTheChange(shown.stage->GetWindow())) {
-      return false;
+    if (!panelShown(shown) || cardShown.stage == nullptr ||
+        !e2etest::CObjectRest::AtRest(cardShown.stage, cardShown.object) ||
+        !run.ClientRectOf(cardShown.stage, front, turned) || !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+      return late;
     }
     reveal = run.ReadWindow(shown.stage->GetWindow());
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_GT(countdown.width, 0) << "no countdown (step " << step << ", tab " << walk.Tab() << ", strip page "
-                                << walk.Pages() << ")\n"
+  ASSERT_GT(countdown.width, 0) << "no countdown (step " << step << ", " << walk.Where() << ")\n"
                                 << run.Client().Log().substr(0, 4000);
   std::cout << "bonus time countdown: " << CX11ClientRun::SavePng("bonustime_game.png", countdown) << "\n";
   EXPECT_GT(CountNear(countdown, kLitStick[0], kLitStick[1], kLitStick[2], 24, digits), 60) << "the lit digits";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -14,6 +15,9 @@
 #include "libvint/widgets/list_view.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/picture_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
@@ -60,14 +64,16 @@ TEST(BonusTimeTableRoadX11EndToEndTest, AJackpotResultOffersBonusTimeAndItsButto
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   COperatorDouble& operatorDouble = run.Client().Double();
-  run.Client().m_maxFrames = 9000;
   // The showcase's rounds dropped: the table's round is the player's last, so its end shows the exit button.
   ASSERT_NE(operatorDouble.Control("POST", "promo-games", R"({"bonustime": {"forget": ["bt-1", "bt-2", "bt-3"]}})")
                 .find(R"("bonusTimeRounds": [])"),
             std::string::npos);
   enum EPhase { kLogin, kJackpotPage, kBuyInPopup, kResult, kOffer, kGame, kPick, kExit, kDone };
   EPhase phase = kLogin;
-  int32_t since = 0;
+  // The draw, its prize step and the double's hand take about ten seconds.
+  e2etest::CStepDeadline deadline(std::chrono::seconds(150));
+  e2etest::CPictureRest rest(run);
+  bool clicked = false;
   std::string instance;
   platform::SRect offer{};
   platform::SRect digits{};
@@ -78,37 +84,39 @@ TEST(BonusTimeTableRoadX11EndToEndTest, AJackpotResultOffersBonusTimeAndItsButto
   std::shared_ptr<CBonusTimePromotionGame> game;
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    clicked = false;
+    deadline.Restart();
     return false;
+  };
+  const auto clickOnce = [&](libvint::IStage* stage, const char* name) {
+    if (!clicked) clicked = e2etest::CObjectRest::ClickAtRest(run, stage, name);
   };
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-    const int32_t waited = run.Client().Frames() - since;
     libvint::IStage* main = lobby->GetMainStage();
     libvint::IStage* modal = lobby->GetModalStage();
     // Fetched at each frame: a table held past the run outlives its engine.
     const auto table = e2etest::FirstListedModuleOf<tndpokerlib::CTridoraTableLibBase>();
     if (phase >= kResult && phase <= kOffer && !table) return true;
-    // The draw, its prize step and the double's hand take about ten seconds.
-    if (waited > (phase == kResult ? 2700 : 900)) return true;
+    if (deadline.Passed()) return true;
     switch (phase) {
       case kLogin: {
         auto* menu =
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
         // "Tridora" is the main menu's fifth entry.
-        if (run.Client().Frames() < 120 || menu == nullptr ||
-            !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", 4 - menu->GetFirstShownPosition())) {
+        if (menu == nullptr || !e2etest::CObjectRest::ClickAtRest(run, main, "lobbyMainSDIContainerMainMenu",
+                                                                  4 - menu->GetFirstShownPosition())) {
           return false;
         }
         return next(kJackpotPage);
       }
       case kJackpotPage:
         if (CX11ClientRun::FindShownObject(modal, "tridoraBuyInPopupButtonPlay") != nullptr) return next(kBuyInPopup);
-        if (waited % 30 == 29) run.ClickShown(main, "tridoraPlayPageButtonPlay");
+        clickOnce(main, "tridoraPlayPageButtonPlay");
         return false;
       case kBuyInPopup:
         if (table) return next(kResult);
-        if (waited % 30 == 29) run.ClickShown(modal, "tridoraBuyInPopupButtonPlay");
+        clickOnce(modal, "tridoraBuyInPopupButtonPlay");
         return false;
       case kResult: {
         if (table->IsLoading()) return false;
@@ -129,17 +137,20 @@ TEST(BonusTimeTableRoadX11EndToEndTest, AJackpotResultOffersBonusTimeAndItsButto
         return next(kOffer);
       }
       case kOffer: {
+        // The dialog at rest with its offer, the window raised.
         libvint::IStage* ui = table->GetUILayoutStage();
-        if (waited < 30 || !run.ServerShowsTheChange(ui->GetWindow())) return false;
-        resultPicture = run.ReadWindow(ui->GetWindow());
-        if (!run.ClickShown(ui, kOfferButton)) return true;
+        if (!rest.Step(ui->GetWindow())) return false;
+        resultPicture = rest.Picture();
+        if (!e2etest::CObjectRest::ClickAtRest(run, ui, kOfferButton)) return false;
         return next(kGame);
       }
       case kGame: {
+        // The countdown's panel fades in: its digits show lit once it is at rest.
         game = RunningBonusTime();
         if (!game || game->GetState() != CBonusTimePromotionGame::kStatePicking) return false;
         const auto shown = CX11ClientRun::FindShownOn(*game, "BonusTimePromoGameTimeLeftDigits");
         if (shown.stage == nullptr || Digits(*game) == "0000" ||
+            !e2etest::CObjectRest::AtRest(shown.stage, shown.object) ||
             !run.ClientRectOf(shown.stage, "BonusTimePromoGameTimeLeftDigits", digits) ||
             !run.ServerShowsTheChange(shown.stage->GetWindow())) {
           return false;
@@ -147,18 +158,17 @@ TEST(BonusTimeTableRoadX11EndToEndTest, AJackpotResultOffersBonusTimeAndItsButto
         gamePicture = run.ReadWindow(shown.stage->GetWindow());
         return next(kPick);
       }
-      case kPick:
-        if (waited < 10) return false;
-        if (game->GetTarget() < 0) {
-          if (!run.ClickShownOn(*game, "bonusTimeSelectionBack2Image")) return waited > 300;
-          since = run.Client().Frames();
-          return false;
-        }
-        return next(kExit);
+      case kPick: {
+        // One click on the card's back, dealt and at rest; the game takes it as the pick.
+        if (game->GetTarget() >= 0) return next(kExit);
+        if (!clicked) clicked = e2etest::CObjectRest::ClickAtRest(run, *game, "bonusTimeSelectionBack2Image");
+        return false;
+      }
       case kExit: {
         // The pick's result, the cards put back and the finish: the round ends with the exit button.
         const auto shown = CX11ClientRun::FindShownOn(*game, "promoGameButtonExit");
         if (game->GetState() != CBonusTimePromotionGame::kStateRoundEnded || shown.stage == nullptr ||
+            !e2etest::CObjectRest::AtRest(shown.stage, shown.object) ||
             !run.ClientRectOf(shown.stage, "promoGameButtonExit", exitButton) ||
             !run.ServerShowsTheChange(shown.stage->GetWindow())) {
           return false;

@@ -14,6 +14,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/gpu/png_writer.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
@@ -171,18 +172,18 @@ TEST(BrowserWebViewsX11EndToEndTest, AnOperatorPageOpenedFromTheSlideMenuShowsIn
   const std::string pageUrl = operatorDouble.Url("/promo/spring.html");
   ASSERT_TRUE(
       operatorDouble.SetConfiguration(R"({"helpPage": {"url": ")" + pageUrl + R"(", "title": "Spring promotion"}})"));
-  run.Client().m_maxFrames = 3000;
 
   enum { kWaitingForLogin, kWaitingForMenu, kWaitingForPage, kWaitingForClose, kClosed } phase = kWaitingForLogin;
-  int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   int32_t helpEntry = -1;
   platform::gpu::SRgbaImage picture;
   platform::SRect page{};
   bool timedOut = false;
-  const auto overstayed = [&](int32_t frames) { return timedOut = run.Client().Frames() - since > frames; };
+  const auto overstayed = [&] { return timedOut = deadline.Passed(); };
   const auto next = [&](auto following) {
     phase = following;
-    since = run.Client().Frames();
+    deadline.Restart();
   };
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
@@ -196,7 +197,7 @@ TEST(BrowserWebViewsX11EndToEndTest, AnOperatorPageOpenedFromTheSlideMenuShowsIn
       auto* list = dynamic_cast<libvint::CListView*>(
           CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
       helpEntry = list == nullptr ? -1 : EntryOfLink(*list, "helpPage");
-      if (helpEntry < 0) return overstayed(600);
+      if (helpEntry < 0) return overstayed();
       // A click on the entry's row reports its index so.
       CTndVariant click(TndVariantMap{});
       click.SetKey("selection", helpEntry);
@@ -214,21 +215,21 @@ TEST(BrowserWebViewsX11EndToEndTest, AnOperatorPageOpenedFromTheSlideMenuShowsIn
     }
     libvint::IStage* stage = browser ? browser->GetActiveStage() : nullptr;
     if (stage == nullptr || stage->GetWindow() == nullptr || !run.ClientRectOf(stage, "operatorWebPage", page))
-      return overstayed(1500);
+      return overstayed();
     if (phase == kWaitingForPage) {
-      // Reading the window back is a round trip to the X server: not every frame.
-      if ((run.Client().Frames() - since) % 10 != 0) return overstayed(1500);
+      // Reading the window back is a round trip to the X server: once per frame it shows.
+      if (!run.ServerShowsAFrameSince(stage->GetWindow())) return overstayed();
       picture = run.ReadWindow(stage->GetWindow());
-      if (!ShowsThePage(picture, page)) return overstayed(1500);
+      if (!ShowsThePage(picture, page)) return overstayed();
       platform::SPoint closePoint;
       const float fx = static_cast<float>(kCloseRect.left + 150) / static_cast<float>(page.Width());
       const float fy = static_cast<float>(kCloseRect.top + 50) / static_cast<float>(page.Height());
-      if (!run.ScreenPointOf(stage, "operatorWebPage", fx, fy, closePoint)) return overstayed(1500);
+      if (!run.ScreenPointOf(stage, "operatorWebPage", fx, fy, closePoint)) return overstayed();
       run.Click(closePoint);
       next(kWaitingForClose);
       return false;
     }
-    return overstayed(900);
+    return overstayed();
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_FALSE(picture.pixels.empty()) << "the browser's window never showed, phase " << phase << ", entry "
@@ -292,7 +293,6 @@ TEST(BrowserWebViewsX11EndToEndTest, TheLoginPageShowsInTheWindowAndItsButtonLog
   ASSERT_TRUE(operatorDouble.PutFile("/operator/login.css", kLoginStyles, "text/css"));
   ASSERT_TRUE(
       operatorDouble.SetConfiguration(R"({"loginpage": ")" + operatorDouble.Url("/operator/login.html") + R"("})"));
-  run.Client().m_maxFrames = 3000;
 
   platform::gpu::SRgbaImage picture;
   platform::SRect page{};

@@ -14,6 +14,7 @@
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
@@ -154,10 +155,10 @@ TEST(CashTableJackpotCountdownX11EndToEndTest, TheTimeBasedLaunchCountsDownAtThe
   CX11ClientRun run({"--tournaments", "0", "--promotions", "--jackpot-launch-timed"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4 * CLobbyClientRun::kMaxFrames;
   e2etest::CCashTableOpener opener(run, e2etest::CCashTableOpener::kPromotionsRow);
   bool shown = false;
-  int32_t since = 0;
+  bool atTable = false;
+  e2etest::CStepDeadline deadline;
   int64_t roundEnd = 0;
   int64_t leftBefore = 0;
   int64_t leftAfter = 0;
@@ -174,11 +175,12 @@ TEST(CashTableJackpotCountdownX11EndToEndTest, TheTimeBasedLaunchCountsDownAtThe
   platform::SRect cellRects[kCells]{};
   platform::gpu::SRgbaImage picture;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    if (!opener.Step(lobby)) return opener.Waited() > 1200;
+    if (!opener.Step(lobby)) return opener.Late();
     const auto table = opener.Table();
     if (!table) return true;
-    if (since == 0) since = run.Client().Frames();
-    const bool late = run.Client().Frames() - since > 900;
+    if (!atTable) deadline.Restart();
+    atTable = true;
+    const bool late = deadline.Passed();
     const CX11ClientRun::SShown nudge = CX11ClientRun::FindShownOn(*table, kNudge);
     libvint::IWindow* window = nudge.stage == nullptr ? nullptr : nudge.stage->GetWindow();
     if (window == nullptr || !CX11ClientRun::LayoutSettled(nudge.stage, kNudge) || !FadedIn(nudge.stage)) return late;

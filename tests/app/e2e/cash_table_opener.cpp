@@ -4,16 +4,17 @@
 #include "libvint/core/istage.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
+#include "libvint/display/display_object.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace e2etest {
 
-int32_t CCashTableOpener::Waited() const { return m_run.Client().Frames() - m_since; }
-
 bool CCashTableOpener::Next(EStep to) {
   m_step = to;
-  m_since = m_run.Client().Frames();
+  m_clicked = false;
+  m_deadline.Restart();
   return to == kOpen;
 }
 
@@ -25,7 +26,8 @@ bool CCashTableOpener::Step(CTalmirLobby* lobby) {
       auto* menu =
           dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
       // "Cash games" is the main menu's first entry.
-      if (menu == nullptr || !m_run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
+      if (menu == nullptr || !CObjectRest::AtRest(main, menu) ||
+          !m_run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
         return false;
       m_before = ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().size();
       return Next(kCashRow);
@@ -35,15 +37,20 @@ bool CCashTableOpener::Step(CTalmirLobby* lobby) {
       auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
       if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() <= m_row) return false;
       if (list->GetSelectedPosition() == m_row) return Next(kCashPlay);
-      if (Waited() % 30 == 29)
-        m_run.ClickShown(main, "cashPlayPageGamesListView", m_row - list->GetFirstShownPosition());
+      if (!m_clicked && CObjectRest::AtRest(main, list))
+        m_clicked = m_run.ClickShown(main, "cashPlayPageGamesListView", m_row - list->GetFirstShownPosition());
       return false;
     }
-    case kCashPlay:
-      // The play button takes the selection's state: pressed until a cash table opens.
+    case kCashPlay: {
+      // The play button takes the selection's state: enabled once the game may be played.
       if (ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().size() > m_before) return Next(kTableOpens);
-      if (lobby != nullptr && Waited() % 30 == 29) m_run.ClickShown(lobby->GetMainStage(), "cashPlayPageButtonPlay");
+      libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+      auto* play =
+          dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(main, "cashPlayPageButtonPlay"));
+      if (!m_clicked && play != nullptr && play->IsEnabled() && CObjectRest::AtRest(main, play))
+        m_clicked = m_run.ClickShown(main, "cashPlayPageButtonPlay");
       return false;
+    }
     case kTableOpens: {
       const auto tables = ListedModulesOf<tndpokerlib::CCashGameTableLibBase>();
       // Listed in the order they opened: the new one is last.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "tests/app/e2e/step_deadline.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 
 class CTalmirLobby;
@@ -12,10 +13,11 @@ class CX11ClientRun;
 namespace e2etest {
 
 // The player's road from the logged-in lobby to the second cash game's
-// table (or the row's given) by real clicks: "Cash games" on the main menu,
-// the game's row (clicked a second apart until it is the selected one), then
-// Play until another cash table opens and has loaded. A test's frame step calls Step until it
-// answers true. Owned by the test; runs on the client's frame thread.
+// table (or the row's given) by real clicks, each once what it aims at
+// shows at rest: "Cash games" on the main menu, the game's row until it is
+// the selected one, then Play once it is enabled, until another cash table
+// opens and has loaded. A test's frame step calls Step until it answers
+// true. Owned by the test; runs on the client's frame thread.
 class CCashTableOpener {
  public:
   // The first game by stakes (100), for runs with the double's promotions:
@@ -28,8 +30,9 @@ class CCashTableOpener {
   bool Step(CTalmirLobby* lobby);
   // Null once the table has gone; the opener never keeps it alive past the client.
   std::shared_ptr<tndpokerlib::CCashGameTableLibBase> Table() const { return m_table.lock(); }
-  // Frames the current step of the road has waited, for the test's time-out.
-  int32_t Waited() const;
+  // Whether the current step of the road has waited past its guard, for the
+  // test's time-out.
+  bool Late() const { return m_deadline.Passed(); }
   int32_t StepNumber() const { return static_cast<int32_t>(m_step); }
 
  private:
@@ -42,7 +45,9 @@ class CCashTableOpener {
   // The cash tables open before the road began.
   size_t m_before = 0;
   EStep m_step = kLogin;
-  int32_t m_since = 0;
+  // Whether the step's one click was made.
+  bool m_clicked = false;
+  CStepDeadline m_deadline;
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> m_table;
 };
 

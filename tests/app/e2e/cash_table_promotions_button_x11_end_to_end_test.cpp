@@ -9,6 +9,9 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/promotions_view_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
@@ -62,10 +65,10 @@ TEST(CashTablePromotionsButtonX11EndToEndTest, TheCashTableShowsThePromotionsBut
   CX11ClientRun run({"--tournaments", "0", "--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4 * CLobbyClientRun::kMaxFrames;
   e2etest::CCashTableOpener opener(run, e2etest::CCashTableOpener::kPromotionsRow);
   enum { kBuyIn, kButtonShows, kClicked, kViewShown, kClosed } phase = kBuyIn;
-  int32_t since = 0;
+  bool atTable = false;
+  e2etest::CStepDeadline deadline;
   platform::SRect rect{};
   platform::SRect menu{};
   platform::SRect tabs{};
@@ -75,54 +78,60 @@ TEST(CashTablePromotionsButtonX11EndToEndTest, TheCashTableShowsThePromotionsBut
   bool indicatorAfterClick = true;
   bool animationLoaded = false;
   bool buyInSeen = false;
+  bool buyInClicked = false;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    if (!opener.Step(lobby)) return opener.Waited() > 1200;
+    if (!opener.Step(lobby)) return opener.Late();
     const auto table = opener.Table();
     if (!table) return true;
-    if (since == 0) since = run.Client().Frames();
-    const int32_t waited = run.Client().Frames() - since;
+    if (!atTable) deadline.Restart();
+    atTable = true;
+    const bool late = deadline.Passed();
     const auto next = [&](auto to) {
       phase = to;
-      since = run.Client().Frames();
+      deadline.Restart();
       return false;
     };
     const CX11ClientRun::SShown button = CX11ClientRun::FindShownOn(*table, kButton);
     switch (phase) {
-      case kBuyIn:
+      case kBuyIn: {
         // Seated first: the buy-in dialog lies over the table's UI, the view included.
-        if (CX11ClientRun::FindShownOn(*table, kBuyInButton).stage != nullptr) {
+        const CX11ClientRun::SShown buyIn = CX11ClientRun::FindShownOn(*table, kBuyInButton);
+        if (buyIn.stage != nullptr) {
           buyInSeen = true;
-          if (waited % 30 == 29) run.ClickShownOn(*table, kBuyInButton);
-          return waited > 1200;
+          if (!buyInClicked && e2etest::CObjectRest::AtRest(buyIn.stage, buyIn.object))
+            buyInClicked = run.ClickShownOn(*table, kBuyInButton);
+          return late;
         }
-        return buyInSeen && waited > 30 ? next(kButtonShows) : waited > 1200;
+        return buyInSeen ? next(kButtonShows) : late;
+      }
       case kButtonShows: {
         libvint::IWindow* window = button.stage == nullptr ? nullptr : button.stage->GetWindow();
         animationLoaded = animationLoaded || PrizeDropAnimationLoaded();
         if (window == nullptr || !animationLoaded || !CX11ClientRun::LayoutSettled(button.stage, kButton) ||
             !run.ClientRectOf(button.stage, kButton, rect) ||
             !run.ClientRectOf(button.stage, "tableMainMenuButton", menu) || !run.ServerShowsTheChange(window)) {
-          return waited > 900;
+          return late;
         }
         picture = run.ReadWindow(window);
         indicatorBeforeClick = CX11ClientRun::FindShownObject(button.stage, kIndicator) != nullptr;
-        if (!run.ClickShownOn(*table, kButton)) return waited > 900;
+        if (!run.ClickShownOn(*table, kButton)) return late;
         return next(kClicked);
       }
       case kClicked: {
         indicatorAfterClick = CX11ClientRun::FindShownObject(button.stage, kIndicator) != nullptr;
         const CX11ClientRun::SShown view = CX11ClientRun::FindShownOn(*table, kViewTabs);
-        if (view.stage == nullptr || indicatorAfterClick || waited < 30 ||
+        if (view.stage == nullptr || indicatorAfterClick ||
+            !e2etest::CPromotionsViewOpener::SelectedPageShown(view.stage) ||
             !CX11ClientRun::ClientRectAsLaidOut(view.stage, kViewTabs, tabs) ||
             !run.ServerShowsTheChange(view.stage->GetWindow())) {
-          return waited > 900;
+          return late;
         }
         viewPicture = run.ReadWindow(view.stage->GetWindow());
-        if (!run.ClickShownOn(*table, kViewClose)) return waited > 900;
+        if (!run.ClickShownOn(*table, kViewClose)) return late;
         return next(kViewShown);
       }
       case kViewShown:
-        if (CX11ClientRun::FindShownOn(*table, kViewTabs).stage != nullptr) return waited > 600;
+        if (CX11ClientRun::FindShownOn(*table, kViewTabs).stage != nullptr) return late;
         phase = kClosed;
         return true;
       default:

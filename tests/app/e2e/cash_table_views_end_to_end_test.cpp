@@ -22,6 +22,7 @@
 #include "libvint/widgets/iedit_box.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/table/seats/poker_table_player_card.h"
@@ -292,7 +293,7 @@ class CCashTableRun {
   void Run(const TStep& step) {
     m_run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
       const int32_t waited = m_run.Client().Frames() - m_since;
-      if (waited > 900) {
+      if (m_deadline.Passed()) {
         m_failure = "phase " + std::to_string(m_phase) + " timed out";
         return true;
       }
@@ -327,6 +328,7 @@ class CCashTableRun {
   bool Next(int32_t phase) {
     m_phase = phase;
     m_since = m_run.Client().Frames();
+    m_deadline.Restart();
     return false;
   }
   int32_t Phase() const { return m_phase; }
@@ -341,6 +343,8 @@ class CCashTableRun {
   std::weak_ptr<TTable> m_table;
   int32_t m_phase = kLogin;
   int32_t m_since = 0;
+  // The guard of each phase's wait against a hang.
+  e2etest::CStepDeadline m_deadline;
   std::string m_failure;
 };
 

@@ -8,6 +8,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/poker_message_ids.h"
 
@@ -32,12 +33,12 @@ TEST(CasinoButtonX11EndToEndTest, TheListShowsTheButtonTheSpinsLightItsBadgeAndA
   CX11ClientRun run({"--casino"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3000;
   platform::gpu::SRgbaImage picture;
   platform::SRect button{};
   platform::SRect badge{};
   bool clicked = false;
-  int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
@@ -52,10 +53,10 @@ TEST(CasinoButtonX11EndToEndTest, TheListShowsTheButtonTheSpinsLightItsBadgeAndA
       picture = run.ReadWindow(stage->GetWindow());
       if (CountNear(picture, kBadgeRed[0], kBadgeRed[1], kBadgeRed[2], 6, badge) == 0) return false;
       clicked = run.ClickShown(stage, "lobbyOpenCasinoLobbyButton");
-      since = frames;
+      deadline.Restart();
       return false;
     }
-    return run.Client().Received(GM_TNDPOKER_OPEN_CASINO_LOBBY) > 0 || frames - since > 1500;
+    return run.Client().Received(GM_TNDPOKER_OPEN_CASINO_LOBBY) > 0 || deadline.Passed();
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_FALSE(picture.pixels.empty()) << "the button or its badge never showed\n" << run.Client().Log();

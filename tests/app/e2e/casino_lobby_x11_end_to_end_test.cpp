@@ -55,7 +55,6 @@ TEST(CasinoLobbyX11EndToEndTest, TheButtonOpensTheCasinoLobbyAndACellOpensItsGam
   CX11ClientRun run({"--casino"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   platform::gpu::SRgbaImage lobbyPicture;
   platform::gpu::SRgbaImage gamePicture;
   platform::SRect grid{};

@@ -6,16 +6,23 @@
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 
 namespace e2etest {
 
-int32_t CClientCloser::Waited() const { return m_run.Client().Frames() - m_since; }
-
 void CClientCloser::Next(EStep to) {
   m_step = to;
-  m_since = m_run.Client().Frames();
+  m_clicked = false;
+  m_deadline.Restart();
+}
+
+bool CClientCloser::ClickOnce(libvint::IGameModule& module, const char* name) {
+  const CX11ClientRun::SShown shown = CX11ClientRun::FindShownOn(module, name);
+  if (!m_clicked && shown.object != nullptr && CObjectRest::AtRest(shown.stage, shown.object))
+    m_clicked = m_run.ClickShownOn(module, name);
+  return m_clicked;
 }
 
 bool CClientCloser::Start(tndpokerlib::CTndPokerTableBase& table) {
@@ -37,8 +44,7 @@ void CClientCloser::Step(CTalmirLobby* lobby, tndpokerlib::CTndPokerTableBase* t
       }
       // A closing table's window frees its stages on its own thread: looking
       // for the question's button there could read a freed stage.
-      if (table != nullptr && !table->IsClosing() && Waited() % 30 == 29)
-        m_run.ClickShownOn(*table, "tableMsgBoxButton0");
+      if (table != nullptr && !table->IsClosing()) ClickOnce(*table, "tableMsgBoxButton0");
       return;
     case kTablesGone:
       if (!ListedModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return;
@@ -46,7 +52,7 @@ void CClientCloser::Step(CTalmirLobby* lobby, tndpokerlib::CTndPokerTableBase* t
       Next(kQuitting);
       return;
     case kQuitting:
-      if (lobby != nullptr && Waited() % 30 == 29) m_run.ClickShownOn(*lobby, "appFullScreenMsgBoxAccept");
+      if (lobby != nullptr) ClickOnce(*lobby, "appFullScreenMsgBoxAccept");
       return;
   }
 }

@@ -10,6 +10,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
@@ -55,12 +56,13 @@ TEST(ConnectionLostX11EndToEndTest, AServerThatStaysAwayShowsTheLostConnectionAn
   CX11ClientRun run;
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
   enum { kLogin, kStop, kGivingUp, kShown, kStart, kClicked, kDone } phase = kLogin;
   bool shortened = false;
   std::future<std::string> stopped;
   std::future<std::string> started;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage picture;
   std::string text;
   platform::SRect textRect{};
@@ -84,6 +86,7 @@ TEST(ConnectionLostX11EndToEndTest, AServerThatStaysAwayShowsTheLostConnectionAn
         // 108992: the connection gave up (and once more as the lobby closes it).
         if (!Ready(stopped) || lobby->IsLoggedIn() || run.Client().Received(108992) < 1) return false;
         since = frames;
+        deadline.Restart();
         phase = kShown;
         return false;
       case kShown:
@@ -99,7 +102,7 @@ TEST(ConnectionLostX11EndToEndTest, AServerThatStaysAwayShowsTheLostConnectionAn
         return false;
       case kStart:
         if (!Ready(started)) return false;
-        if (!run.ClickShown(modal, "appFullScreenMsgBoxAccept")) return frames - since > 900;
+        if (!run.ClickShown(modal, "appFullScreenMsgBoxAccept")) return deadline.Passed();
         phase = kClicked;
         return false;
       case kClicked:

@@ -8,6 +8,9 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/promotions_view_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
 #include "tndpokerlib/controls/stage_lock.h"
@@ -53,9 +56,9 @@ TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFull
   CX11ClientRun run({"--promotions", "--cup-promotion"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   int32_t step = 0;
-  int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage pictures[2];
   platform::SRect areas[5]{};
   std::string explanation;
@@ -68,31 +71,32 @@ TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFull
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&] {
       ++step;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const auto waited = [&] { return frames - stepAt > 900; };
+    const auto waited = [&] { return deadline.Passed(); };
     const auto settled = [&](const char* name) {
-      return CX11ClientRun::FindShownObject(stage, name) != nullptr && frames - stepAt >= 60 &&
+      return e2etest::CObjectRest::AtRest(stage, CX11ClientRun::FindShownObject(stage, name)) &&
              CX11ClientRun::LayoutSettled(stage, name);
     };
     switch (step) {
       case 0:
-        if (frames < 900 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2500;
+        if (!e2etest::CPromotionsViewOpener::HubHasPromotions() || !run.ClickShown(stage, "lobbyOpenPromotionsButton"))
+          return deadline.Passed();
         return next();
       case 1:
         if (CX11ClientRun::FindShownObject(stage, kTabs) != nullptr) return next();
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+        if (!e2etest::CObjectRest::SlidIn(
+                stage, CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer")) ||
+            !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
           return waited();
         }
         return next();
       case 2: {
         auto* tabs = dynamic_cast<tndpokerlib::CPromoViewTabControl*>(stage->FindObjectByName(kTabs));
-        if (tabs == nullptr || frames - stepAt < 30) return waited();
+        if (tabs == nullptr || !CX11ClientRun::LayoutSettled(stage, kTabs)) return waited();
         const auto items =
             std::dynamic_pointer_cast<tndpokerlib::CCombinedPromotionsViewTabCtrlDataProvider>(tabs->GetDataProvider());
         const int32_t slot = items ? items->IndexOf("frenchcup") - tabs->GetFirstVisibleIndex() : -1;
@@ -121,7 +125,9 @@ TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFull
         if (!settled(kFullView) || !run.ClickShown(stage, "frenchCupFullViewPopupBigArrow1")) return waited();
         return next();
       case 7:
-        if (frames - stepAt < 30 || !BubblePlaced(stage) || !run.ServerShowsTheChange(stage->GetWindow()) ||
+        if (!BubblePlaced(stage) ||
+            !e2etest::CObjectRest::AtRest(stage, CX11ClientRun::FindShownObject(stage, kBubble)) ||
+            !run.ServerShowsTheChange(stage->GetWindow()) ||
             !run.ClientRectOf(stage, "frenchCupFullViewPopupBigArrow1", areas[2]) ||
             !run.ClientRectOf(stage, "frenchCupFullViewPopupBigArrow0", areas[3]) ||
             !run.ClientRectOf(stage, kBubble, areas[4]))
@@ -135,8 +141,8 @@ TEST(CupPromotionX11EndToEndTest, TheCupsPageShowsItsStagesTournamentsAndItsFull
         return next();
       case 9:
         scheduleBefore = CX11ClientRun::FindShownObject(stage, "mttSelectorPage") != nullptr;
-        if (CX11ClientRun::FindShownObject(stage, kFullView) != nullptr || frames - stepAt < 30 ||
-            !run.ClickShown(stage, "frenchCupPromoViewSeeTournamentsButton"))
+        if (CX11ClientRun::FindShownObject(stage, kFullView) != nullptr ||
+            !e2etest::CObjectRest::ClickAtRest(run, stage, "frenchCupPromoViewSeeTournamentsButton"))
           return waited();
         return next();
       default:

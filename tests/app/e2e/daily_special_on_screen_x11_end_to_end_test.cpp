@@ -13,6 +13,7 @@
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
@@ -98,9 +99,10 @@ TEST_F(DailySpecialOnScreenX11EndToEndTest, WhatsNewShowsTodaysSpecialWithItsIco
   CX11ClientRun run({"--tournaments", "0", "--promotions", "--daily-specials-soon"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   SEvent event;
   std::string name, starts, ends;
   platform::SRect icon{};
@@ -115,17 +117,18 @@ TEST_F(DailySpecialOnScreenX11EndToEndTest, WhatsNewShowsTodaysSpecialWithItsIco
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     switch (step) {
       case 0: {
         tndpokerlib::IDailySpecialsPromotionProviderItem* item = LiveItem();
-        if (item == nullptr) return frames > 2000;
+        if (item == nullptr) return deadline.Passed();
         event = *item->GetCurrentEvent();
         if (!tndpokerlib::TndSetUserTimeZone(kUserZone) && tndpokerlib::TndGetUserTimeZoneName() != kUserZone)
           return true;
-        if (!run.ClickShown(main, "lobbyMainMenuButton")) return frames > 2000;
+        if (!run.ClickShown(main, "lobbyMainMenuButton")) return deadline.Passed();
         return next();
       }
       case 1: {
@@ -190,9 +193,10 @@ TEST_F(DailySpecialOnScreenX11EndToEndTest, TheCashPageCountsDownOnTheSpecialsGa
   CX11ClientRun run({"--tournaments", "0", "--promotions", "--daily-specials-soon"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   SEvent event;
   std::string digits, bubble;
   int32_t litSticks = 0;
@@ -207,13 +211,14 @@ TEST_F(DailySpecialOnScreenX11EndToEndTest, TheCashPageCountsDownOnTheSpecialsGa
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     switch (step) {
       case 0: {
         tndpokerlib::IDailySpecialsPromotionProviderItem* item = LiveItem();
-        if (item == nullptr) return frames > 2000;
+        if (item == nullptr) return deadline.Passed();
         event = *item->GetCurrentEvent();
         if (!tndpokerlib::TndSetUserTimeZone(kUserZone) && tndpokerlib::TndGetUserTimeZoneName() != kUserZone)
           return true;
@@ -221,7 +226,7 @@ TEST_F(DailySpecialOnScreenX11EndToEndTest, TheCashPageCountsDownOnTheSpecialsGa
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
         // "Cash games" is the main menu's first entry.
         if (menu == nullptr || !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
-          return frames > 2000;
+          return deadline.Passed();
         return next();
       }
       case 1: {

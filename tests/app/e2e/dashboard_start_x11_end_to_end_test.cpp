@@ -14,6 +14,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "tests/app/e2e/dashboard_provider_states.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/query_poker_service.h"
 
@@ -70,6 +71,8 @@ TEST(DashboardStartX11EndToEndTest, TheThirdLoginOpensTheDashboard) {
     auto codes = std::make_shared<CStartConditionCodes>();
     bool listening = false;
     bool opened = false;
+    // The guard of the wait against a hang.
+    const e2etest::CStepDeadline deadline;
     const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
       if (!listening && CLobbyClientRun::MainWindow() != nullptr) {
         CLobbyClientRun::MainWindow()->AddMessageCallback(codes);
@@ -88,7 +91,7 @@ TEST(DashboardStartX11EndToEndTest, TheThirdLoginOpensTheDashboard) {
           !run.ClientRectOf(main, "dashboardViewButtonClose", close) ||
           !run.ClientRectOf(main, "dashboardViewTileAreaContainer3", ticketTile) ||
           !run.ServerShowsTheChange(main->GetWindow()))
-        return run.Client().Frames() > 1500;
+        return deadline.Passed();
       picture = run.ReadWindow(main->GetWindow());
       states = DashboardProviderStates(*Helper());
       return true;

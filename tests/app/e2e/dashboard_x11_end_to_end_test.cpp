@@ -13,6 +13,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/query_poker_service.h"
 
@@ -53,7 +54,6 @@ TEST(DashboardX11EndToEndTest, TheBottomBarButtonOpensAndClosesTheDashboard) {
   CX11ClientRun run({"--promotions", "--dashboard-data"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3600;
   enum EPhase {
     kLogin,
     kOpened,
@@ -65,6 +65,8 @@ TEST(DashboardX11EndToEndTest, TheBottomBarButtonOpensAndClosesTheDashboard) {
     kDone
   } phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage opened;
   platform::gpu::SRgbaImage switched;
   platform::SRect tiles[3]{};
@@ -82,12 +84,13 @@ TEST(DashboardX11EndToEndTest, TheBottomBarButtonOpensAndClosesTheDashboard) {
     const auto next = [&](EPhase to) {
       phase = to;
       since = frames;
+      deadline.Restart();
       return false;
     };
     switch (phase) {
       case kLogin:
         if (frames < 120) return false;
-        if (!run.ClickShown(main, "lobbyOpenDashboardViewButton")) return frames > 1200;
+        if (!run.ClickShown(main, "lobbyOpenDashboardViewButton")) return deadline.Passed();
         return next(kOpened);
       case kOpened: {
         const bool laidOut = run.ClientRectOf(main, "dashboardViewTileAreaContainer1", tiles[0]) &&
@@ -103,8 +106,8 @@ TEST(DashboardX11EndToEndTest, TheBottomBarButtonOpensAndClosesTheDashboard) {
         if (boTitle != nullptr && !boTitle->GetText().empty()) boBannerTitle = boTitle->GetText().c_str();
         if (view == nullptr || !view->IsShown() || view->IsLoadingTextures() || !laidOut || banner ||
             boBannerTitle.empty() || TileWidgetType(*view, 3) != 3 || frames - since < 60)
-          return frames - since > 900;
-        if (!run.ServerShowsTheChange(main->GetWindow())) return frames - since > 900;
+          return deadline.Passed();
+        if (!run.ServerShowsTheChange(main->GetWindow())) return deadline.Passed();
         opened = run.ReadWindow(main->GetWindow());
         for (size_t n = 1; n <= view->GetTileCount(); ++n) filled += view->GetTileControl(n) != nullptr ? 1 : 0;
         cashTicketControl = view->GetTileControl(3);
@@ -112,25 +115,25 @@ TEST(DashboardX11EndToEndTest, TheBottomBarButtonOpensAndClosesTheDashboard) {
         return next(kSwitched);
       }
       case kSwitched:
-        if (TileWidgetType(*view, 3) != 4 || frames - since < 30) return frames - since > 900;
-        if (!run.ServerShowsTheChange(main->GetWindow())) return frames - since > 900;
+        if (TileWidgetType(*view, 3) != 4 || frames - since < 30) return deadline.Passed();
+        if (!run.ServerShowsTheChange(main->GetWindow())) return deadline.Passed();
         switched = run.ReadWindow(main->GetWindow());
         EXPECT_NE(push("ticketSoon").find("ok"), std::string::npos);
         return next(kSwitchedBack);
       case kSwitchedBack:
-        if (view->GetTileControl(3) != cashTicketControl) return frames - since > 900;
-        if (!run.ClickShown(main, "dashboardViewButtonClose")) return frames - since > 600;
+        if (view->GetTileControl(3) != cashTicketControl) return deadline.Passed();
+        if (!run.ClickShown(main, "dashboardViewButtonClose")) return deadline.Passed();
         return next(kClosedByButton);
       case kClosedByButton:
-        if (view->IsShown()) return frames - since > 600;
-        if (!run.ClickShown(main, "lobbyOpenDashboardViewButton")) return frames - since > 600;
+        if (view->IsShown()) return deadline.Passed();
+        if (!run.ClickShown(main, "lobbyOpenDashboardViewButton")) return deadline.Passed();
         return next(kReopened);
       case kReopened:
-        if (!view->IsShown()) return frames - since > 600;
-        if (!run.ClickShown(main, "lobbyOpenDashboardViewButton")) return frames - since > 600;
+        if (!view->IsShown()) return deadline.Passed();
+        if (!run.ClickShown(main, "lobbyOpenDashboardViewButton")) return deadline.Passed();
         return next(kClosedByPress);
       case kClosedByPress:
-        if (view->IsShown()) return frames - since > 600;
+        if (view->IsShown()) return deadline.Passed();
         phase = kDone;
         return true;
       default:

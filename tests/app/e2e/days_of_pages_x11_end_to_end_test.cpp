@@ -9,6 +9,9 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "platform/system.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/promotions_view_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/fixed_day.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
@@ -31,9 +34,10 @@ TEST(DaysOfPagesX11EndToEndTest, TheDaysOfStripAndTheCalendarsFullViewShowTheDou
   CX11ClientRun run(day.DoubleArguments({"--promotions"}));
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage pictures[2];
   platform::SRect areas[2]{};
   std::string saved[2];
@@ -56,12 +60,13 @@ TEST(DaysOfPagesX11EndToEndTest, TheDaysOfStripAndTheCalendarsFullViewShowTheDou
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const auto waited = [&] { return frames - stepAt > 900; };
+    const auto waited = [&] { return deadline.Passed(); };
     const auto clickTab = [&](const char* itemId) {
       auto* tabs = dynamic_cast<tndpokerlib::CPromoViewTabControl*>(stage->FindObjectByName(kTabs));
-      if (tabs == nullptr || CX11ClientRun::FindShownObject(stage, kTabs) == nullptr || frames - stepAt < 30)
+      if (tabs == nullptr || !e2etest::CObjectRest::AtRest(stage, CX11ClientRun::FindShownObject(stage, kTabs)))
         return false;
       const auto items =
           std::dynamic_pointer_cast<tndpokerlib::CCombinedPromotionsViewTabCtrlDataProvider>(tabs->GetDataProvider());
@@ -69,7 +74,7 @@ TEST(DaysOfPagesX11EndToEndTest, TheDaysOfStripAndTheCalendarsFullViewShowTheDou
       return slot >= 0 && slot < tabs->GetNumChildren() && run.ClickShown(stage, kTabs, slot);
     };
     const auto capture = [&](int index, const char* root, const char* name) {
-      if (CX11ClientRun::FindShownObject(stage, root) == nullptr || frames - stepAt < 60 ||
+      if (!e2etest::CObjectRest::AtRest(stage, CX11ClientRun::FindShownObject(stage, root)) ||
           !run.ClientRectOf(stage, root, areas[index]) || !run.ServerShowsTheChange(stage->GetWindow()))
         return false;
       pictures[index] = run.ReadWindow(stage->GetWindow());
@@ -79,13 +84,15 @@ TEST(DaysOfPagesX11EndToEndTest, TheDaysOfStripAndTheCalendarsFullViewShowTheDou
     switch (step) {
       case 0:
         // After the login's notifications, which close the lobby's popups as they come.
-        if (frames < 900 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2500;
+        if (!e2etest::CPromotionsViewOpener::HubHasPromotions() || !run.ClickShown(stage, "lobbyOpenPromotionsButton"))
+          return deadline.Passed();
         return next();
       case 1:
         // The view may open from the button itself; the menu's entry would close it again.
         if (CX11ClientRun::FindShownObject(stage, kTabs) != nullptr) return next();
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+        if (!e2etest::CObjectRest::SlidIn(
+                stage, CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer")) ||
+            !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
           return waited();
         }
         return next();
@@ -95,7 +102,7 @@ TEST(DaysOfPagesX11EndToEndTest, TheDaysOfStripAndTheCalendarsFullViewShowTheDou
         return capture(0, "daysOfPromoView", "promotions_days_of.png") ? next() : waited();
       case 4:
         // The read-more link: the configured address, in the system's browser.
-        if (frames - stepAt < 30 || !run.ClickShown(stage, "daysOfPromoViewReadMoreLayout")) return waited();
+        if (!e2etest::CObjectRest::ClickAtRest(run, stage, "daysOfPromoViewReadMoreLayout")) return waited();
         return next();
       case 5:
         return openedCount() > 0 ? next() : waited();
@@ -109,7 +116,7 @@ TEST(DaysOfPagesX11EndToEndTest, TheDaysOfStripAndTheCalendarsFullViewShowTheDou
       case 8:
         return capture(1, kFullView, "promotions_calendar_full_view.png") ? next() : waited();
       case 9:
-        if (frames - stepAt < 30 || !run.ClickShown(stage, "daysOfChristmasFullViewPopupButtonClose")) return waited();
+        if (!e2etest::CObjectRest::ClickAtRest(run, stage, "daysOfChristmasFullViewPopupButtonClose")) return waited();
         return next();
       default:
         closed = CX11ClientRun::FindShownObject(stage, kFullView) == nullptr;

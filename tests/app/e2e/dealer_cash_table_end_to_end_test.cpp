@@ -22,6 +22,8 @@
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/poker_hand_history_serialized_json_parser.h"
@@ -190,7 +192,6 @@ struct SOutcome {
 // rake. Every set amount is what the dealer got.
 SOutcome PlayHands(CX11ClientRun& run, const SPlan& plan) {
   SOutcome outcome;
-  run.Client().m_maxFrames = 12 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   if (!operatorDouble.IsRunning()) {
     outcome.failure = "the double is not running";
@@ -205,6 +206,8 @@ SOutcome PlayHands(CX11ClientRun& run, const SPlan& plan) {
   EPhase phase = kOpening;
   e2etest::CCashTableOpener opener(run);
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
   int64_t lastHand = -1;
   int64_t clickedTurn = -1;
@@ -212,6 +215,9 @@ SOutcome PlayHands(CX11ClientRun& run, const SPlan& plan) {
   int32_t settling = 0;
   CBetAmountEntry entry(run);
   bool entering = false;
+  // The set amount waits for its Bet or Raise button.
+  bool pressing = false;
+  e2etest::CStepDeadline pressDeadline;
   SSetBet setBet;
   int32_t setBets = 0;
   bool overOwnBetSet = false;
@@ -232,6 +238,7 @@ SOutcome PlayHands(CX11ClientRun& run, const SPlan& plan) {
   const auto next = [&](EPhase to) {
     phase = to;
     since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   const auto press = [&](libvint::IGameModule& module, const std::string& name) {
@@ -270,17 +277,27 @@ SOutcome PlayHands(CX11ClientRun& run, const SPlan& plan) {
       entering = false;
       setBet.shown = entry.Shown();
       setBet.byReturn = state == CBetAmountEntry::EState::kSent;
-      if (state == CBetAmountEntry::EState::kReady) {
-        const std::string button = aggressiveButton(table);
-        setBet.button =
-            CentsOfText(table.GetModuleMutex(),
-                        CX11ClientRun::FindShownOn(table, "textButtonTablePlayerAction" + button + "Amount").object);
-        if (button.empty() || !press(table, "buttonTablePlayerAction" + button)) {
-          return fail(at + "no Bet or Raise button to click");
-        }
-      }
+      pressing = state == CBetAmountEntry::EState::kReady;
+      pressDeadline.Restart();
       clickedAt = now;
       since = now;
+      deadline.Restart();
+      return false;
+    }
+    if (pressing) {
+      // The keypad gives the action panel back as it closes: the Bet or
+      // Raise button is clicked once it shows again, at rest.
+      const std::string button = aggressiveButton(table);
+      if (button.empty() || !e2etest::CObjectRest::ClickAtRest(run, table, "buttonTablePlayerAction" + button, 0.2f)) {
+        return pressDeadline.Passed() && fail(at + "no Bet or Raise button to click");
+      }
+      setBet.button =
+          CentsOfText(table.GetModuleMutex(),
+                      CX11ClientRun::FindShownOn(table, "textButtonTablePlayerAction" + button + "Amount").object);
+      pressing = false;
+      clickedAt = now;
+      since = now;
+      deadline.Restart();
       return false;
     }
     const std::string& first = choicesNow().front();
@@ -317,6 +334,7 @@ SOutcome PlayHands(CX11ClientRun& run, const SPlan& plan) {
       clickedTurn = key;
       clickedAt = now;
       since = now;
+      deadline.Restart();
     }
     return false;
   };
@@ -324,8 +342,9 @@ SOutcome PlayHands(CX11ClientRun& run, const SPlan& plan) {
   outcome.exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
     if (phase > kOpening && phase < kConfirmLeave && !table) return fail("the table went");
-    const int32_t waited = phase == kOpening ? opener.Waited() : run.Client().Frames() - since;
-    if (waited > 900) return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
+    const int32_t waited = run.Client().Frames() - since;
+    if (phase == kOpening ? opener.Late() : deadline.Passed())
+      return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
     switch (phase) {
       case kOpening:
         if (!opener.Step(lobby)) return false;
@@ -389,6 +408,7 @@ SOutcome PlayHands(CX11ClientRun& run, const SPlan& plan) {
         lastHand = hid;
         ++outcome.handsChecked;
         since = run.Client().Frames();
+        deadline.Restart();
         outcome.timeouts = Member(dealer, "timeouts").ToInt64();
         if (outcome.handsChecked < plan.hands) {
           operatorDouble.Control("POST", "dealer", R"({"deal": true})");

@@ -14,6 +14,8 @@
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/jackpot_table_opener.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/layout_check.h"
 #include "tests/support/json_variant.h"
@@ -142,17 +144,15 @@ SOfferRun PlayTheOffer(EChoice choice) {
     outcome.failure = "no X server: " + run.Failure();
     return outcome;
   }
-  run.Client().m_maxFrames = 20 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
 
   enum EPhase { kTableOpens, kOffered, kDrawn, kFinal, kDeclined, kDone };
   EPhase phase = kTableOpens;
   e2etest::CJackpotTableOpener opener(run);
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   int32_t buys = 0;
-  int32_t clickedAt = -1000;
-  // The frame the choice phase was first seen in since the last click; -1 while it is not up.
-  int32_t choiceSince = -1;
+  // Whether the offer has left its choice since the last buy: a choice after that is the next one.
+  bool leftChoice = true;
   std::weak_ptr<tndpokerlib::CTridoraTableLibBase> tableModule;
   const auto fail = [&](const std::string& why) {
     outcome.failure = why;
@@ -166,7 +166,7 @@ SOfferRun PlayTheOffer(EChoice choice) {
   };
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   // The offer's phase and whether its screen is up; -1 without the offer.
@@ -176,12 +176,27 @@ SOfferRun PlayTheOffer(EChoice choice) {
     shown = offer && offer->IsShown();
     return offer ? offer->GetPhase() : -1;
   };
+  // The offer's screen photographed once it has come to rest and the server shows it.
+  const auto photograph = [&](tndpokerlib::CTridoraTableLibBase& table, libvint::IStage* ui, const std::string& name) {
+    libvint::IDisplayObject* offer = CX11ClientRun::FindShownObject(ui, kOffer);
+    libvint::IDisplayObject* confirmation =
+        CX11ClientRun::FindShownObject(ui, std::string(kOffer) + "ContainerConfirmationUI");
+    if (offer == nullptr || !e2etest::CObjectRest::AtRest(ui, offer) ||
+        (confirmation != nullptr && !e2etest::CObjectRest::AtRest(ui, confirmation)) ||
+        !run.ServerShowsTheChange(ui->GetWindow())) {
+      return false;
+    }
+    std::optional<SOfferFrame> frame = Photograph(run, table, ui, name);
+    if (!frame) return false;
+    outcome.frames.push_back(std::move(*frame));
+    return true;
+  };
 
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CTridoraTableLibBase> table = tableModule.lock();
     if (phase > kTableOpens && phase < kDone && !table) return fail("the table went");
-    const int32_t waited = phase == kTableOpens ? opener.Waited() : run.Client().Frames() - since;
-    if (waited > 1800) return fail("phase " + std::to_string(phase) + " timed out");
+    const bool late = phase == kTableOpens ? opener.Late() : deadline.Passed();
+    if (late) return fail("phase " + std::to_string(phase) + " timed out");
     libvint::IStage* ui = table ? table->GetUILayoutStage() : nullptr;
     bool shown = false;
     const int32_t offered = table ? offerPhase(*table, shown) : -1;
@@ -193,44 +208,32 @@ SOfferRun PlayTheOffer(EChoice choice) {
       }
       case kOffered: {
         // The choice phase, its countdown running; photographed once it has settled on the screen.
-        if (offered != 2 || !shown ||
-            CX11ClientRun::FindShownObject(ui, std::string(kOffer) + "ButtonBuyIn") == nullptr ||
-            run.Client().Frames() - clickedAt < 90) {
-          choiceSince = -1;
+        if (offered != 2 || !shown || !leftChoice ||
+            CX11ClientRun::FindShownObject(ui, std::string(kOffer) + "ButtonBuyIn") == nullptr) {
           return false;
         }
         if (Member(DealerTable(operatorDouble), "handsPlayed").ToInt64() != 0) return fail("a hand came first");
-        if (choiceSince < 0) choiceSince = run.Client().Frames();
-        if (run.Client().Frames() - choiceSince < 45) return false;
-        if (buys == 0 && FrameNamed(outcome, "offer") == nullptr) {
-          std::optional<SOfferFrame> frame = Photograph(run, *table, ui, "offer");
-          if (!frame) return false;
-          outcome.frames.push_back(std::move(*frame));
-        }
-        choiceSince = -1;
+        if (buys == 0 && FrameNamed(outcome, "offer") == nullptr && !photograph(*table, ui, "offer")) return false;
         if (choice == EChoice::kDecline) {
-          if (!run.ClickShown(ui, std::string(kOffer) + "ButtonCancel")) return false;
+          if (!e2etest::CObjectRest::ClickAtRest(run, ui, std::string(kOffer) + "ButtonCancel")) return false;
           return next(kDeclined);
         }
-        if (!run.ClickShown(ui, std::string(kOffer) + "ButtonBuyIn")) return false;
-        clickedAt = run.Client().Frames();
+        if (!e2etest::CObjectRest::ClickAtRest(run, ui, std::string(kOffer) + "ButtonBuyIn")) return false;
         ++buys;
+        leftChoice = false;
         return next(kDrawn);
       }
       case kDrawn:
         // The dealer's draw grows the new item while the price paid shows.
-        if (offered == 2 && buys == 1 && waited > 120) return next(kOffered);
+        leftChoice = leftChoice || offered != 2;
+        if (offered == 2 && buys == 1 && leftChoice) return next(kOffered);
         if (offered == 5) return next(kFinal);
-        if (offered != 4 || waited < 20 || outcome.frames.size() > static_cast<size_t>(buys)) return false;
-        if (std::optional<SOfferFrame> frame = Photograph(run, *table, ui, "draw" + std::to_string(buys)))
-          outcome.frames.push_back(std::move(*frame));
+        if (offered != 4 || outcome.frames.size() > static_cast<size_t>(buys)) return false;
+        photograph(*table, ui, "draw" + std::to_string(buys));
         return false;
       case kFinal:
         // The last draw shown, nothing more to buy, until the first hand closes the offer.
-        if (offered == 5 && waited >= 10 && FrameNamed(outcome, "final") == nullptr) {
-          if (std::optional<SOfferFrame> frame = Photograph(run, *table, ui, "final"))
-            outcome.frames.push_back(std::move(*frame));
-        }
+        if (offered == 5 && FrameNamed(outcome, "final") == nullptr) photograph(*table, ui, "final");
         if (offered != 0 || shown) return false;
         if (Member(DealerTable(operatorDouble), "handsPlayed").ToInt64() == 0 &&
             !Member(DealerTable(operatorDouble), "inHand").ToBool())
@@ -241,7 +244,8 @@ SOfferRun PlayTheOffer(EChoice choice) {
         if (offered != 0 || shown) return false;
         const CTndVariant dealer = DealerTable(operatorDouble);
         if (Member(dealer, "handsPlayed").ToInt64() == 0 && !Member(dealer, "inHand").ToBool()) return false;
-        if (waited < 30) return false;
+        // The table once the server shows it without the offer.
+        if (!run.ServerShowsTheChange(ui->GetWindow())) return false;
         std::optional<SOfferFrame> frame = Photograph(run, *table, ui, "declined");
         if (!frame) return false;
         outcome.frames.push_back(std::move(*frame));

@@ -12,7 +12,9 @@
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/jackpot_table_opener.h"
-#include "tests/app/e2e/steady_action_clicker.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
+#include "tests/app/e2e/turn_action_clicker.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
@@ -44,7 +46,6 @@ TEST(DealerJackpotTableEndToEndTest, TheDrawShowsBeforeTheFirstHandAndTheWinnerI
   CX11ClientRun run({"--tournaments", "0", "--dealer", "--fast", "--seed", "22", "--jackpot-start-delay", "0",
                      "--turn-seconds", "60"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 20 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   ASSERT_NE(operatorDouble.Control("POST", "dealer", R"({"hold": true})").find("\"hold\": true"), std::string::npos);
@@ -52,13 +53,13 @@ TEST(DealerJackpotTableEndToEndTest, TheDrawShowsBeforeTheFirstHandAndTheWinnerI
   enum EPhase { kTableOpens, kDraw, kPlaying, kResult, kDone };
   EPhase phase = kTableOpens;
   e2etest::CJackpotTableOpener opener(run);
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
+  // The seats' stacks settle on the dealer's after each hand, from its first sight on.
+  e2etest::CStepDeadline settling;
+  int64_t settlingHand = -1;
   std::weak_ptr<tndpokerlib::CTridoraTableLibBase> tableModule;
   int64_t lastHand = -1;
-  int64_t clickedAid = -1;
-  int32_t clickedAt = 0;
   int32_t handsChecked = 0;
-  int32_t settling = 0;
   CTndVariant firstStart;
   bool drawPlayed = false;
   std::map<std::string, int32_t> clicks;
@@ -81,26 +82,27 @@ TEST(DealerJackpotTableEndToEndTest, TheDrawShowsBeforeTheFirstHandAndTheWinnerI
   };
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
-  CSteadyActionClicker clicker(run);
+  CTurnActionClicker clicker(run);
   // After a hand the dealer holds: the chips must be kept and the seats settle on its stacks.
   const auto checkHand = [&](tndpokerlib::CTridoraTableLibBase& table, const CTndVariant& dealer) {
     const CTndVariant& hand = *Member(dealer, "hands").GetVector().back();
     const int64_t hid = Member(hand, "hid").ToInt64();
     if (hid == lastHand) return false;
+    if (hid != settlingHand) settling.Restart();
+    settlingHand = hid;
     if (SumOfStacks(Member(hand, "start")) != SumOfStacks(Member(hand, "end")) || Member(hand, "rake").ToInt64() != 0)
       return fail("hand " + std::to_string(hid) + " made or lost chips");
     lastDifference = StackDifferences(table, Member(dealer, "stacks"));
     if (!lastDifference.empty()) {
-      if (++settling > 120) return fail("after hand " + std::to_string(hid) + ": " + lastDifference);
+      if (settling.Passed()) return fail("after hand " + std::to_string(hid) + ": " + lastDifference);
       return false;
     }
     // Tournament chips come in hundredths: the seats count whole chips.
     const std::string chips = WholeChipDifferences(table, Member(dealer, "stacks"));
     if (!chips.empty()) return fail("after hand " + std::to_string(hid) + ": " + chips);
-    settling = 0;
     if (handsChecked == 0) firstStart = Member(hand, "start");
     lastHand = hid;
     ++handsChecked;
@@ -111,8 +113,8 @@ TEST(DealerJackpotTableEndToEndTest, TheDrawShowsBeforeTheFirstHandAndTheWinnerI
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CTridoraTableLibBase> table = tableModule.lock();
     if (phase > kTableOpens && phase < kDone && !table) return fail("the table went");
-    const int32_t waited = phase == kTableOpens ? opener.Waited() : run.Client().Frames() - since;
-    if (waited > 900) return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
+    const bool late = phase == kTableOpens ? opener.Late() : deadline.Passed();
+    if (late) return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
     switch (phase) {
       case kTableOpens: {
         if (!opener.Step(lobby)) return false;
@@ -139,21 +141,17 @@ TEST(DealerJackpotTableEndToEndTest, TheDrawShowsBeforeTheFirstHandAndTheWinnerI
         }
         const CTndVariant& turn = Member(dealer, "turn");
         if (turn.GetType() == CTndVariant::TYPE_MAP) {
-          // One click per turn, again a second later should the first come too early.
-          const int64_t aid = Member(turn, "aid").ToInt64();
-          const bool again = aid == clickedAid && run.Client().Frames() - clickedAt > 90;
-          if (aid == clickedAid && !again) return false;
-          const std::string clicked = clicker.Click(*table, {"Check", "Call", "Fold"});
+          // One click per turn, once the table shows it.
+          const std::string clicked = clicker.Click(*table, {"Check", "Call", "Fold"}, Member(turn, "hid").ToInt64(),
+                                                    Member(turn, "aid").ToInt64());
           if (clicked.empty()) return false;
           ++clicks[clicked];
-          clickedAid = aid;
-          clickedAt = run.Client().Frames();
-          since = run.Client().Frames();
+          deadline.Restart();
           return false;
         }
         if (!Member(dealer, "held").ToBool() || Member(dealer, "hands").Count() == 0) return false;
         const bool failed = checkHand(*table, dealer);
-        if (!failed) since = run.Client().Frames();
+        if (!failed) deadline.Restart();
         return failed;
       }
       case kResult: {
@@ -165,8 +163,12 @@ TEST(DealerJackpotTableEndToEndTest, TheDrawShowsBeforeTheFirstHandAndTheWinnerI
         }
         libvint::IStage* ui = table->GetUILayoutStage();
         platform::SRect text{};
-        if (!shown || !run.ClientRectOf(ui, "tridoraPlayAgainPopupPlacePlayAgainText", text)) return false;
-        if (waited < 60) return false;
+        // The popup comes in: read once it is at rest and the server shows it.
+        if (!shown || !run.ClientRectOf(ui, "tridoraPlayAgainPopupPlacePlayAgainText", text) ||
+            !e2etest::CObjectRest::AtRest(
+                ui, CX11ClientRun::FindShownObject(ui, "tridoraPlayAgainPopupPlacePlayAgainText")) ||
+            !run.ServerShowsTheChange(ui->GetWindow()))
+          return false;
         resultText = TextOf(*table, ui, "tridoraPlayAgainPopupPlacePlayAgainText");
         picture = run.ReadWindow(ui->GetWindow());
         textPixels = CountNear(picture, 255, 255, 255, 60, text);

@@ -14,7 +14,9 @@
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/schedule_registration.h"
-#include "tests/app/e2e/steady_action_clicker.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
+#include "tests/app/e2e/turn_action_clicker.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
@@ -34,10 +36,6 @@ constexpr uint64_t kRebuyTournament = 990002;
 constexpr int64_t kStartingStack = 3000 * 100;
 constexpr int64_t kRebuyChips = 3000 * 100;
 constexpr int64_t kAddOnChips = 4500 * 100;
-// The frames a dialog or a mark stands still before it is clicked.
-constexpr int32_t kSteadyFrames = 30;
-// The frames a changed text takes to reach the window.
-constexpr int32_t kDrawnFrames = 10;
 
 // The text the shown text field of that name holds; empty while none shows.
 std::string ShownText(CMttPokerTableLibBase& table, const std::string& name) {
@@ -69,8 +67,6 @@ int64_t ChipsOf(const std::string& text) {
 // What a picture holds of one part of the window: its rectangle and the
 // text it showed.
 struct SSeen {
-  // The frame at which it first showed; the picture waits for it to be drawn.
-  int32_t since = -1;
   platform::gpu::SRgbaImage picture;
   platform::SRect rect{};
   std::string text;
@@ -88,23 +84,23 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
   CX11ClientRun run({"--tournaments", "20", "--dealer", "--fast", "--seed", "7", "--mtt-start-delay", "0",
                      "--turn-seconds", "60", "--mtt-entrants", "12", "--mtt-break-seconds", "4"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 30 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   ASSERT_NE(operatorDouble.Control("POST", "dealer", R"({"hold": true})").find("\"hold\": true"), std::string::npos);
 
   enum EPhase { kRegister, kTableOpens, kPlaying, kResult, kDone };
   EPhase phase = kRegister;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   CScheduleRegistration registration(run, kRebuyTournament);
   std::weak_ptr<CMttPokerTableLibBase> tableModule;
-  CSteadyActionClicker clicker(run);
+  CTurnActionClicker clicker(run);
   int64_t lastHand = -1;
-  int64_t clickedAid = -1;
-  int32_t clickedAt = 0;
-  int32_t settling = 0;
-  int32_t dialogSince = -1;
-  int32_t markClickedAt = -1;
+  // The seats' stacks settle on the dealer's after each hand, from its first sight on.
+  e2etest::CStepDeadline settling;
+  int64_t settlingHand = -1;
+  // Whether the dialog or the mark that shows was clicked: once each time it shows.
+  bool dialogClicked = false;
+  bool markClicked = false;
   int64_t stackBeforeRebuy = -1;
   int64_t stackBeforeAddOn = -1;
   SSeen markSeen;
@@ -129,15 +125,19 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
   };
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
-  // The picture of the table's window with the rectangle and text of a shown object.
+  // The picture of the table's window with the rectangle and text of a shown
+  // object, once the server shows the window as drawn with it; false before.
   const auto see = [&](libvint::IStage* stage, const libvint::IDisplayObject* object, const std::string& text,
                        SSeen& seen) {
-    if (stage == nullptr || !run.ClientRectOfObject(stage, object, seen.rect)) return;
+    if (stage == nullptr || !run.ClientRectOfObject(stage, object, seen.rect) ||
+        !run.ServerShowsTheChange(stage->GetWindow()))
+      return false;
     seen.picture = run.ReadWindow(stage->GetWindow());
     seen.text = text;
+    return true;
   };
   // The hero's seat: its stack as the seat counts it and its parts; false while no seat shows him.
   const auto heroSeatOf = [&](CMttPokerTableLibBase& table, const CTndVariant& dealer, int64_t& stack,
@@ -156,8 +156,6 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
     const tndpokerlib::SPlayerContainerParams* parts = nullptr;
     if (before < 0 || !seen.picture.pixels.empty() || !heroSeatOf(table, dealer, stack, parts)) return;
     if (stack < before + bought * 9 / 10) return;
-    if (seen.since < 0) seen.since = run.Client().Frames();
-    if (run.Client().Frames() - seen.since < kDrawnFrames) return;
     std::string text;
     {
       const std::lock_guard lock(table.GetModuleMutex());
@@ -165,15 +163,14 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
     }
     see(parts->stage, parts->balanceText.get(), text, seen);
   };
-  // The dialog that shows is bought once it stood still: the rebuy, or the add-on at the break.
+  // The dialog that shows is bought once it has come to rest: the rebuy, or the add-on at the break.
   const auto buyInDialog = [&](CMttPokerTableLibBase& table, const CTndVariant& dealer) {
     const CX11ClientRun::SShown dialog = CX11ClientRun::FindShownOn(table, "mttRebuyAddonPopupButtonBuyIn");
     if (dialog.object == nullptr) {
-      dialogSince = -1;
+      dialogClicked = false;
       return false;
     }
-    if (dialogSince < 0) dialogSince = run.Client().Frames();
-    if (run.Client().Frames() - dialogSince < kSteadyFrames) return true;
+    if (dialogClicked || !e2etest::CObjectRest::AtRest(dialog.stage, dialog.object)) return true;
     bool addOn = false;
     {
       const std::lock_guard lock(table.GetModuleMutex());
@@ -181,17 +178,20 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
     }
     SSeen& seen = addOn ? addOnSeen : rebuySeen;
     const CX11ClientRun::SShown info = CX11ClientRun::FindShownOn(table, "mttRebuyAddonPopupTextOperationInfo");
-    if (seen.picture.pixels.empty())
-      see(info.stage, info.object, ShownText(table, "mttRebuyAddonPopupTextOperationInfo"), seen);
+    if (seen.picture.pixels.empty() &&
+        !see(info.stage, info.object, ShownText(table, "mttRebuyAddonPopupTextOperationInfo"), seen))
+      return true;
     int64_t stack = 0;
     const tndpokerlib::SPlayerContainerParams* parts = nullptr;
     if (heroSeatOf(table, dealer, stack, parts)) (addOn ? stackBeforeAddOn : stackBeforeRebuy) = stack;
     platform::SPoint point;
-    if (run.ScreenPointOfObject(dialog.stage, dialog.object, 0.5f, 0.5f, point)) run.Click(point);
-    dialogSince = run.Client().Frames();
+    if (!run.ScreenPointOfObject(dialog.stage, dialog.object, 0.5f, 0.5f, point)) return true;
+    run.Click(point);
+    dialogClicked = true;
     return true;
   };
-  // Held after a hand whose end the seats show: the rebuy mark is clicked until the rebuy is bought.
+  // Held after a hand whose end the seats show: the rebuy mark is clicked, once while it shows, until the
+  // rebuy is bought.
   const auto clickRebuyMark = [&](CMttPokerTableLibBase& table, const CTndVariant& dealer) {
     if (Member(dealer, "heroRebuys").ToInt64() > 0 || Member(Member(dealer, "tournament"), "level").ToInt64() > 0)
       return false;
@@ -203,13 +203,16 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
       const std::lock_guard lock(table.GetModuleMutex());
       shown = parts->rebuyArea->IsVisible() && parts->rebuyImage && parts->rebuyImage->IsVisible();
     }
-    if (!shown) return false;
-    if (markClickedAt >= 0 && run.Client().Frames() - markClickedAt < 90) return true;
-    if (markSeen.picture.pixels.empty()) see(parts->stage, parts->rebuyImage.get(), "", markSeen);
+    if (!shown) {
+      markClicked = false;
+      return false;
+    }
+    if (markClicked || !e2etest::CObjectRest::AtRest(parts->stage, parts->rebuyArea.get())) return true;
+    if (markSeen.picture.pixels.empty() && !see(parts->stage, parts->rebuyImage.get(), "", markSeen)) return true;
     platform::SPoint point;
     if (!run.ScreenPointOfObject(parts->stage, parts->rebuyArea.get(), 0.5f, 0.5f, point)) return true;
     run.Click(point);
-    markClickedAt = run.Client().Frames();
+    markClicked = true;
     return true;
   };
   // After each hand the dealer holds: the chips are kept and the seats settle on the hand's end.
@@ -217,6 +220,8 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
     const CTndVariant& hand = *Member(dealer, "hands").GetVector().back();
     const int64_t hid = Member(hand, "hid").ToInt64();
     if (hid == lastHand) return true;
+    if (hid != settlingHand) settling.Restart();
+    settlingHand = hid;
     if (SumOfStacks(Member(hand, "start")) != SumOfStacks(Member(hand, "end"))) {
       fail("hand " + std::to_string(hid) + " made or lost chips");
       return false;
@@ -224,11 +229,10 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
     if (Member(hand, "movedTo").GetType() == CTndVariant::TYPE_EMPTY) {
       lastDifference = StackDifferences(table, Member(hand, "end"));
       if (!lastDifference.empty()) {
-        if (++settling > 120) fail("after hand " + std::to_string(hid) + ": " + lastDifference);
+        if (settling.Passed()) fail("after hand " + std::to_string(hid) + ": " + lastDifference);
         return false;
       }
     }
-    settling = 0;
     lastHand = hid;
     return true;
   };
@@ -236,13 +240,13 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<CMttPokerTableLibBase> table = tableModule.lock();
     if (phase > kTableOpens && phase < kDone && !table) return fail("the table went");
-    const int32_t waited = run.Client().Frames() - since;
+    const bool late = deadline.Passed();
     switch (phase) {
       case kRegister:
-        if (registration.Waited() > 1200) return fail("the registration's " + registration.Phase() + " timed out");
+        if (registration.Late()) return fail("the registration's " + registration.Phase() + " timed out");
         return registration.Step(lobby) ? next(kTableOpens) : false;
       case kTableOpens: {
-        if (waited > 1200) return fail("the table did not open");
+        if (late) return fail("the table did not open");
         const auto tables = e2etest::ListedModulesOf<CMttPokerTableLibBase>();
         if (tables.empty() || tables.front()->IsLoading()) return false;
         if (Member(DealerTable(operatorDouble), "heroSeat").GetType() == CTndVariant::TYPE_EMPTY) return false;
@@ -251,7 +255,7 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
         return next(kPlaying);
       }
       case kPlaying: {
-        if (waited > 1200) return fail("the play stood still: " + lastDifference);
+        if (late) return fail("the play stood still: " + lastDifference);
         const CTndVariant dealer = DealerTable(operatorDouble);
         if (Member(Member(dealer, "tournament"), "result").GetType() == CTndVariant::TYPE_VECTOR) {
           finalTable = dealer;
@@ -260,34 +264,31 @@ TEST(DealerRebuyTournamentEndToEndTest, ThePlayerRebuysByClicksTakesTheAddOnAtTh
         watchGrowth(*table, dealer, stackBeforeRebuy, kRebuyChips, grownSeen);
         watchGrowth(*table, dealer, stackBeforeAddOn, kAddOnChips, addOnGrownSeen);
         if (buyInDialog(*table, dealer)) {
-          since = run.Client().Frames();
+          deadline.Restart();
           return false;
         }
         const CTndVariant& turn = Member(dealer, "turn");
         if (turn.GetType() == CTndVariant::TYPE_MAP) {
-          const int64_t aid = Member(turn, "aid").ToInt64();
-          if (aid == clickedAid && run.Client().Frames() - clickedAt <= 90) return false;
           // Once both buys showed he calls what he can, so that his tournament ends sooner.
           const bool hurry = !addOnGrownSeen.picture.pixels.empty();
           if (clicker
                   .Click(*table,
-                         hurry ? std::vector<std::string>{"Call", "Check"} : std::vector<std::string>{"Check", "Fold"})
+                         hurry ? std::vector<std::string>{"Call", "Check"} : std::vector<std::string>{"Check", "Fold"},
+                         Member(turn, "hid").ToInt64(), Member(turn, "aid").ToInt64())
                   .empty())
             return false;
-          clickedAid = aid;
-          clickedAt = run.Client().Frames();
-          since = run.Client().Frames();
+          deadline.Restart();
           return false;
         }
         if (!Member(dealer, "held").ToBool() || Member(dealer, "hands").Count() == 0) return false;
         if (!handSettled(*table, dealer)) return !failure.empty();
         if (clickRebuyMark(*table, dealer)) return false;
-        since = run.Client().Frames();
+        deadline.Restart();
         operatorDouble.Control("POST", "dealer", R"({"deal": true})");
         return false;
       }
       case kResult: {
-        if (waited > 600) return fail("no result dialog");
+        if (late) return fail("no result dialog");
         resultText = ShownText(*table, "tridoraPlayAgainPopupPlacePlayAgainText");
         return resultText.empty() ? false : next(kDone);
       }

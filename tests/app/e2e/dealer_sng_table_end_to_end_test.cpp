@@ -13,7 +13,9 @@
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/listed_modules.h"
-#include "tests/app/e2e/steady_action_clicker.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
+#include "tests/app/e2e/turn_action_clicker.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/variants/sng_poker_table_lib_base.h"
@@ -43,20 +45,19 @@ TEST(DealerSngTableEndToEndTest, ThePlayerPlaysTheSitAndGoToItsEndAndTheResultSh
   CX11ClientRun run(
       {"--tournaments", "0", "--dealer", "--fast", "--seed", "43", "--sng-start-delay", "0", "--turn-seconds", "60"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 20 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   ASSERT_NE(operatorDouble.Control("POST", "dealer", R"({"hold": true})").find("\"hold\": true"), std::string::npos);
 
   enum EPhase { kLogin, kMenu, kPlay, kBuyIn, kTableOpens, kPlaying, kResult, kDone };
   EPhase phase = kLogin;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   std::weak_ptr<tndpokerlib::CSngPokerTableLibBase> tableModule;
   int64_t lastHand = -1;
-  int64_t clickedAid = -1;
-  int32_t clickedAt = 0;
   int32_t handsChecked = 0;
-  int32_t settling = 0;
+  // The seats' stacks settle on the dealer's after each hand, from its first sight on.
+  e2etest::CStepDeadline settling;
+  int64_t settlingHand = -1;
   CTndVariant firstStart;
   int64_t level = 0;
   std::map<std::string, int32_t> clicks;
@@ -80,27 +81,28 @@ TEST(DealerSngTableEndToEndTest, ThePlayerPlaysTheSitAndGoToItsEndAndTheResultSh
   };
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
-  CSteadyActionClicker clicker(run);
+  CTurnActionClicker clicker(run);
   // After a hand the dealer holds: the chips must be kept and the seats settle on its stacks.
   const auto checkHand = [&](tndpokerlib::CSngPokerTableLibBase& table, const CTndVariant& dealer) {
     const CTndVariant& hands = Member(dealer, "hands");
     const CTndVariant& hand = *hands.GetVector().back();
     const int64_t hid = Member(hand, "hid").ToInt64();
     if (hid == lastHand) return false;
+    if (hid != settlingHand) settling.Restart();
+    settlingHand = hid;
     if (SumOfStacks(Member(hand, "start")) != SumOfStacks(Member(hand, "end")) || Member(hand, "rake").ToInt64() != 0)
       return fail("hand " + std::to_string(hid) + " made or lost chips");
     lastDifference = StackDifferences(table, Member(dealer, "stacks"));
     if (!lastDifference.empty()) {
-      if (++settling > 120) return fail("after hand " + std::to_string(hid) + ": " + lastDifference);
+      if (settling.Passed()) return fail("after hand " + std::to_string(hid) + ": " + lastDifference);
       return false;
     }
     // Tournament chips come in hundredths: the seats count whole chips.
     const std::string chips = WholeChipDifferences(table, Member(dealer, "stacks"));
     if (!chips.empty()) return fail("after hand " + std::to_string(hid) + ": " + chips);
-    settling = 0;
     if (handsChecked == 0) firstStart = Member(hand, "start");
     lastHand = hid;
     ++handsChecked;
@@ -111,22 +113,23 @@ TEST(DealerSngTableEndToEndTest, ThePlayerPlaysTheSitAndGoToItsEndAndTheResultSh
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CSngPokerTableLibBase> table = tableModule.lock();
     if (phase > kTableOpens && phase < kDone && !table) return fail("the table went");
-    const int32_t waited = run.Client().Frames() - since;
-    if (waited > 900) return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
+    if (deadline.Passed()) return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
     switch (phase) {
       case kLogin:
         if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
         return next(kMenu);
       case kMenu:
         // "Sit & Go" is the main menu's second entry.
-        if (waited < 30) return false;
-        return run.ClickShown(lobby->GetMainStage(), "lobbyMainSDIContainerMainMenu", 1) ? next(kPlay) : false;
+        return e2etest::CObjectRest::ClickAtRest(run, lobby->GetMainStage(), "lobbyMainSDIContainerMainMenu", 1)
+                   ? next(kPlay)
+                   : false;
       case kPlay:
-        if (waited < 30) return false;
-        return run.ClickShown(lobby->GetMainStage(), "sngPlayPageButtonPlay") ? next(kBuyIn) : false;
+        return e2etest::CObjectRest::ClickAtRest(run, lobby->GetMainStage(), "sngPlayPageButtonPlay") ? next(kBuyIn)
+                                                                                                      : false;
       case kBuyIn:
-        if (waited < 30) return false;
-        return run.ClickShown(lobby->GetModalStage(), "sngBuyInPopupButtonPlay") ? next(kTableOpens) : false;
+        return e2etest::CObjectRest::ClickAtRest(run, lobby->GetModalStage(), "sngBuyInPopupButtonPlay")
+                   ? next(kTableOpens)
+                   : false;
       case kTableOpens: {
         const auto tables = e2etest::ListedModulesOf<tndpokerlib::CSngPokerTableLibBase>();
         if (tables.empty() || tables.front()->IsLoading()) return false;
@@ -145,30 +148,28 @@ TEST(DealerSngTableEndToEndTest, ThePlayerPlaysTheSitAndGoToItsEndAndTheResultSh
         }
         const CTndVariant& turn = Member(dealer, "turn");
         if (turn.GetType() == CTndVariant::TYPE_MAP) {
-          // One click per turn, again a second later should the first come too early.
-          const int64_t aid = Member(turn, "aid").ToInt64();
-          const bool again = aid == clickedAid && run.Client().Frames() - clickedAt > 90;
-          if (aid == clickedAid && !again) return false;
-          const std::string clicked = clicker.Click(*table, {"Check", "Call", "Fold"});
+          // One click per turn, once the table shows it.
+          const std::string clicked = clicker.Click(*table, {"Check", "Call", "Fold"}, Member(turn, "hid").ToInt64(),
+                                                    Member(turn, "aid").ToInt64());
           if (clicked.empty()) return false;
           ++clicks[clicked];
-          clickedAid = aid;
-          clickedAt = run.Client().Frames();
-          since = run.Client().Frames();
+          deadline.Restart();
           return false;
         }
         if (!Member(dealer, "held").ToBool() || Member(dealer, "hands").Count() == 0) return false;
         const bool failed = checkHand(*table, dealer);
-        if (!failed) since = run.Client().Frames();
+        if (!failed) deadline.Restart();
         return failed;
       }
       case kResult: {
         const CX11ClientRun::SShown text =
             CX11ClientRun::FindShownOn(*table, "tridoraPlayAgainPopupPlacePlayAgainText");
         platform::SRect rect{};
-        if (text.stage == nullptr || !run.ClientRectOfObject(text.stage, text.object, rect)) return false;
-        // The dialog slides in and the table settles: a moment before it is read.
-        if (waited < 120) return false;
+        // The dialog comes in: read once it is at rest and the server shows it.
+        if (text.stage == nullptr || !run.ClientRectOfObject(text.stage, text.object, rect) ||
+            !e2etest::CObjectRest::AtRest(text.stage, text.object) ||
+            !run.ServerShowsTheChange(text.stage->GetWindow()))
+          return false;
         dialogText = ShownText(*table, "tridoraPlayAgainPopupPlacePlayAgainText");
         picture = run.ReadWindow(text.stage->GetWindow());
         textPixels = CountNear(picture, 255, 255, 255, 60, rect);

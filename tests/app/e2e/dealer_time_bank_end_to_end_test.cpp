@@ -11,6 +11,8 @@
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/client_closer.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
@@ -54,7 +56,6 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
                      "--turn-seconds", std::to_string(kTurnSeconds), "--time-bank-seconds",
                      std::to_string(kBankSeconds)});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 6 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
 
@@ -63,7 +64,8 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
   e2etest::CCashTableOpener opener(run);
   e2etest::CClientCloser closer(run);
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
+  bool boughtIn = false;
   int64_t hid = -1;
   TClock::time_point turnStart;
   int32_t pixelsBefore = -1;
@@ -81,7 +83,7 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
   };
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   const auto seconds = [&] { return std::chrono::duration<double>(TClock::now() - turnStart).count(); };
@@ -90,10 +92,8 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
     const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
     // Once the close is asked for, the table may go before the leave is seen.
     if (phase > kOpening && phase < kClosing && !table) return fail("the table went");
-    const int32_t waited = phase == kOpening   ? opener.Waited()
-                           : phase == kClosing ? closer.Waited()
-                                               : run.Client().Frames() - since;
-    if (waited > 1200) return fail("phase " + std::to_string(phase) + " timed out");
+    const bool late = phase == kOpening ? opener.Late() : phase == kClosing ? closer.Late() : deadline.Passed();
+    if (late) return fail("phase " + std::to_string(phase) + " timed out");
     switch (phase) {
       case kOpening:
         if (!opener.Step(lobby)) return false;
@@ -103,7 +103,7 @@ TEST(DealerTimeBankEndToEndTest, AClickOnTheTimeBankButtonExtendsTheTurnAndTheTa
         const CTndVariant dealer = DealerTable(operatorDouble);
         const CTndVariant& seat = Member(dealer, "heroSeat");
         if (seat.GetType() != CTndVariant::TYPE_EMPTY && seat.ToInt64() >= 0) return next(kTurn);
-        if (waited % 15 == 14) run.ClickShownOn(*table, "cashGameBuyInPopupButtonBuyIn");
+        if (!boughtIn) boughtIn = e2etest::CObjectRest::ClickAtRest(run, *table, "cashGameBuyInPopupButtonBuyIn");
         return false;
       }
       case kTurn: {
@@ -185,7 +185,6 @@ TEST(DealerTimeBankEndToEndTest, AfterATimedOutTurnTheSitInButtonSitsThePlayerIn
   CX11ClientRun run({"--tournaments", "0", "--dealer", "--fast", "--seed", "7", "--cash-seat-delay", "0",
                      "--turn-seconds", std::to_string(kTurnSeconds), "--time-bank-seconds", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 6 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
 
@@ -194,7 +193,8 @@ TEST(DealerTimeBankEndToEndTest, AfterATimedOutTurnTheSitInButtonSitsThePlayerIn
   e2etest::CCashTableOpener opener(run);
   e2etest::CClientCloser closer(run);
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
+  bool boughtIn = false;
   platform::gpu::SRgbaImage satOut;
   size_t sitIns = 0;
   std::string failure;
@@ -205,17 +205,15 @@ TEST(DealerTimeBankEndToEndTest, AfterATimedOutTurnTheSitInButtonSitsThePlayerIn
   };
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
 
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
     if (phase > kOpening && phase < kClosing && !table) return fail("the table went");
-    const int32_t waited = phase == kOpening   ? opener.Waited()
-                           : phase == kClosing ? closer.Waited()
-                                               : run.Client().Frames() - since;
-    if (waited > 1500) return fail("phase " + std::to_string(phase) + " timed out");
+    const bool late = phase == kOpening ? opener.Late() : phase == kClosing ? closer.Late() : deadline.Passed();
+    if (late) return fail("phase " + std::to_string(phase) + " timed out");
     switch (phase) {
       case kOpening:
         if (!opener.Step(lobby)) return false;
@@ -225,7 +223,7 @@ TEST(DealerTimeBankEndToEndTest, AfterATimedOutTurnTheSitInButtonSitsThePlayerIn
         const CTndVariant dealer = DealerTable(operatorDouble);
         const CTndVariant& seat = Member(dealer, "heroSeat");
         if (seat.GetType() != CTndVariant::TYPE_EMPTY && seat.ToInt64() >= 0) return next(kSatOut);
-        if (waited % 15 == 14) run.ClickShownOn(*table, "cashGameBuyInPopupButtonBuyIn");
+        if (!boughtIn) boughtIn = e2etest::CObjectRest::ClickAtRest(run, *table, "cashGameBuyInPopupButtonBuyIn");
         return false;
       }
       case kSatOut: {

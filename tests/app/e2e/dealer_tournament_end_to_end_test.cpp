@@ -17,7 +17,9 @@
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/schedule_registration.h"
-#include "tests/app/e2e/steady_action_clicker.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
+#include "tests/app/e2e/turn_action_clicker.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
@@ -32,8 +34,6 @@ using jsontest::Member;
 
 constexpr uint64_t kDealerTournament = 990001;
 constexpr const char* kBreakPopup = "mttTableBreakAdvancedPopup";
-// The frames a changed text takes to reach the window.
-constexpr int32_t kDrawnFrames = 10;
 
 // The text the shown text field of that name holds; empty while none shows.
 std::string ShownText(tndpokerlib::CMttPokerTableLibBase& table, const std::string& name) {
@@ -55,7 +55,6 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   CX11ClientRun run({"--tournaments", "20", "--dealer", "--fast", "--seed", "5", "--mtt-start-delay", "0",
                      "--turn-seconds", "60", "--mtt-break-seconds", "16"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 30 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   ASSERT_NE(operatorDouble.Control("POST", "dealer", R"({"hold": true})").find("\"hold\": true"), std::string::npos);
@@ -63,13 +62,13 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   enum EPhase { kRegister, kTableOpens, kPlaying, kResult, kDone };
   EPhase phase = kRegister;
   CScheduleRegistration registration(run, kDealerTournament);
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   std::weak_ptr<tndpokerlib::CMttPokerTableLibBase> tableModule;
   int64_t lastHand = -1;
-  int64_t clickedAid = -1;
-  int32_t clickedAt = 0;
   int32_t handsChecked = 0;
-  int32_t settling = 0;
+  // The seats' stacks settle on the dealer's after each hand, from its first sight on.
+  e2etest::CStepDeadline settling;
+  int64_t settlingHand = -1;
   bool breakSeen = false;
   std::string breakCounter;
   std::string breakPlayersLeft;
@@ -82,7 +81,6 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   platform::SRect breakOwnAverageRect{};
   platform::SRect breakGameTypeRect{};
   std::string breakStake;
-  int32_t breakFilledAt = -1;
   platform::SRect breakCounterRect{};
   platform::gpu::SRgbaImage breakPicture;
   CTndVariant firstStart;
@@ -109,29 +107,30 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   };
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
-  CSteadyActionClicker clicker(run);
+  CTurnActionClicker clicker(run);
   // After each hand the dealer holds: the chips are kept and the seats settle on the hand's end.
   const auto checkHand = [&](tndpokerlib::CMttPokerTableLibBase& table, const CTndVariant& dealer) {
     const CTndVariant& hand = *Member(dealer, "hands").GetVector().back();
     const int64_t hid = Member(hand, "hid").ToInt64();
     if (hid == lastHand) return false;
+    if (hid != settlingHand) settling.Restart();
+    settlingHand = hid;
     if (SumOfStacks(Member(hand, "start")) != SumOfStacks(Member(hand, "end")))
       return fail("hand " + std::to_string(hid) + " made or lost chips");
     // A hand after which the player moved on ends at a table the client has left.
     if (Member(hand, "movedTo").GetType() == CTndVariant::TYPE_EMPTY) {
       lastDifference = StackDifferences(table, Member(hand, "end"));
       if (!lastDifference.empty()) {
-        if (++settling > 120) return fail("after hand " + std::to_string(hid) + ": " + lastDifference);
+        if (settling.Passed()) return fail("after hand " + std::to_string(hid) + ": " + lastDifference);
         return false;
       }
       // Tournament chips come in hundredths: the seats count whole chips.
       const std::string chips = WholeChipDifferences(table, Member(hand, "end"));
       if (!chips.empty()) return fail("after hand " + std::to_string(hid) + ": " + chips);
     }
-    settling = 0;
     if (handsChecked == 0) firstStart = Member(hand, "start");
     lastHand = hid;
     ++handsChecked;
@@ -146,12 +145,11 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CMttPokerTableLibBase> table = tableModule.lock();
     if (phase > kTableOpens && phase < kDone && !table) return fail("the table went");
-    const int32_t waited = run.Client().Frames() - since;
-    if (phase != kRegister && waited > 1200)
+    if (phase != kRegister && deadline.Passed())
       return fail("phase " + std::to_string(phase) + " timed out: " + lastDifference);
     switch (phase) {
       case kRegister:
-        if (registration.Waited() > 1200) return fail("the registration's " + registration.Phase() + " timed out");
+        if (registration.Late()) return fail("the registration's " + registration.Phase() + " timed out");
         return registration.Step(lobby) ? next(kTableOpens) : false;
       case kTableOpens: {
         const auto tables = e2etest::ListedModulesOf<tndpokerlib::CMttPokerTableLibBase>();
@@ -181,12 +179,11 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
           const std::string leader = ShownText(*table, "mttStatsCurrentLeaderAlias");
           breakShown = "\"" + counter + "\", \"" + left + "\", \"" + leader + "\"";
           if (breakPicture.pixels.empty() && !counter.empty() && !left.empty() && !leader.empty()) {
-            // The picture once the window has drawn the filled popup.
-            if (breakFilledAt < 0) breakFilledAt = run.Client().Frames();
+            // The picture once the server shows the filled popup.
             const CX11ClientRun::SShown shown =
                 CX11ClientRun::FindShownOn(*table, kBreakPopup + std::string("TextCounter"));
-            if (run.Client().Frames() - breakFilledAt >= kDrawnFrames && shown.stage != nullptr &&
-                run.ClientRectOfObject(shown.stage, shown.object, breakCounterRect)) {
+            if (shown.stage != nullptr && run.ClientRectOfObject(shown.stage, shown.object, breakCounterRect) &&
+                run.ServerShowsTheChange(shown.stage->GetWindow())) {
               breakCounter = counter;
               breakPlayersLeft = left;
               breakLeader = leader;
@@ -212,28 +209,27 @@ TEST(DealerTournamentEndToEndTest, ThePlayerRegistersMovesBetweenTablesAndFinish
         }
         const CTndVariant& turn = Member(dealer, "turn");
         if (turn.GetType() == CTndVariant::TYPE_MAP) {
-          const int64_t aid = Member(turn, "aid").ToInt64();
-          const bool again = aid == clickedAid && run.Client().Frames() - clickedAt > 90;
-          if (aid == clickedAid && !again) return false;
-          const std::string clicked = clicker.Click(*table, {"Check", "Fold"});
+          const std::string clicked =
+              clicker.Click(*table, {"Check", "Fold"}, Member(turn, "hid").ToInt64(), Member(turn, "aid").ToInt64());
           if (clicked.empty()) return false;
           ++clicks[clicked];
-          clickedAid = aid;
-          clickedAt = run.Client().Frames();
-          since = run.Client().Frames();
+          deadline.Restart();
           return false;
         }
         if (!Member(dealer, "held").ToBool() || Member(dealer, "hands").Count() == 0) return false;
         const bool failed = checkHand(*table, dealer);
-        if (!failed) since = run.Client().Frames();
+        if (!failed) deadline.Restart();
         return failed;
       }
       case kResult: {
         const CX11ClientRun::SShown text =
             CX11ClientRun::FindShownOn(*table, "tridoraPlayAgainPopupPlacePlayAgainText");
         platform::SRect rect{};
-        if (text.stage == nullptr || !run.ClientRectOfObject(text.stage, text.object, rect)) return false;
-        if (waited < 120) return false;
+        // The dialog comes in: read once it is at rest and the server shows it.
+        if (text.stage == nullptr || !run.ClientRectOfObject(text.stage, text.object, rect) ||
+            !e2etest::CObjectRest::AtRest(text.stage, text.object) ||
+            !run.ServerShowsTheChange(text.stage->GetWindow()))
+          return false;
         dialogText = ShownText(*table, "tridoraPlayAgainPopupPlacePlayAgainText");
         picture = run.ReadWindow(text.stage->GetWindow());
         textPixels = CountNear(picture, 255, 255, 255, 60, rect);

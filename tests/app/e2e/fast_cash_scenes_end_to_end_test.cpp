@@ -174,7 +174,6 @@ TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopi
             std::string::npos);
   // The hand's highlights, versus part, streets and table update take a
   // while on a loaded machine.
-  run.Client().m_maxFrames = 4800;
   CFastCashTableRun table(run);
   enum { kCall, kVersus, kClosed, kDone };
   SColour feltBefore;
@@ -287,7 +286,6 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
-  run.Client().m_maxFrames = 3600;
   CFastCashTableRun table(run);
   enum { kCheck, kBanner, kHidden, kDone };
   platform::SRect banner{};

@@ -36,8 +36,8 @@ int32_t CFastCashTableRun::Run(const TStep& step) {
 
 bool CFastCashTableRun::Step(const TStep& step) {
   const int32_t waited = m_run.Client().Frames() - m_since;
-  if (waited > m_limit) {
-    m_failure = "phase " + std::to_string(m_phase) + " overstayed";
+  if (m_deadline.Passed()) {
+    m_failure = "phase " + std::to_string(m_phase) + " hung";
     return true;
   }
   const std::shared_ptr<TFastCashTable> table = FindFastCashTable();
@@ -56,6 +56,7 @@ bool CFastCashTableRun::Step(const TStep& step) {
 bool CFastCashTableRun::Next(int32_t phase) {
   m_phase = phase;
   m_since = m_run.Client().Frames();
+  m_deadline.Restart();
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
 
@@ -26,14 +27,14 @@ std::shared_ptr<TFastCashTable> FindFastCashTable();
 // is a fast cash one, the table is opened as the list's entry opens it;
 // once it has loaded and the double has its "hello", every frame goes to
 // the case's step with the table and the frames spent in the case's phase.
-// The run ends with a failure when a phase overstays or the table closes.
+// The run ends with a failure when a phase hangs or the table closes.
 // Used on the test's thread; the steps run on the client's frame callback.
 class CFastCashTableRun {
  public:
   // Answers true to end the run.
   using TStep = std::function<bool(TFastCashTable& table, int32_t waited)>;
 
-  explicit CFastCashTableRun(CX11ClientRun& run, int32_t phaseFrames = 1500) : m_run(run), m_limit(phaseFrames) {}
+  explicit CFastCashTableRun(CX11ClientRun& run) : m_run(run) {}
 
   // The client's exit code.
   int32_t Run(const TStep& step);
@@ -57,9 +58,10 @@ class CFastCashTableRun {
   bool Step(const TStep& step);
 
   CX11ClientRun& m_run;
-  int32_t m_limit;
   int32_t m_phase = kLogin;
   int32_t m_since = 0;
+  // The guard of each phase's wait against a hang.
+  e2etest::CStepDeadline m_deadline;
   std::string m_failure;
 };
 

@@ -12,6 +12,7 @@
 #include "libvint/core/window.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/poker_message_ids.h"
 
@@ -89,21 +90,18 @@ TEST(FrenchComplianceBarX11EndToEndTest, TheLobbyShowsTheNoticeAboveItsLayoutAnd
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3000;
   enum { kBar, kClicked } phase = kBar;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   SBarShown shown;
   platform::gpu::SRgbaImage pagePicture;
   platform::SRect page{};
   int32_t pagePixels = 0;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-    const int32_t frames = run.Client().Frames();
-    if (since == 0) since = frames;
     if (phase == kBar) {
       libvint::IStage* modal = lobby->GetModalStage();
       if (!ReadBar(run, modal, modal == nullptr ? nullptr : modal->GetWindow(), shown)) {
-        if (frames - since <= 600) return false;
+        if (!deadline.Passed()) return false;
         shown.picture = run.ReadWindow(CLobbyClientRun::MainWindow());
         return true;
       }
@@ -112,17 +110,18 @@ TEST(FrenchComplianceBarX11EndToEndTest, TheLobbyShowsTheNoticeAboveItsLayoutAnd
       shown.contentTop = topBar.top;
       if (!run.ClickShown(modal, "complianceBarFr")) return false;
       phase = kClicked;
-      since = frames;
+      deadline.Restart();
       return false;
     }
     const auto browser = e2etest::FirstListedModuleOf<CInAppWebBrowserGameModule>();
     libvint::IStage* stage = browser ? browser->GetActiveStage() : nullptr;
     if (stage == nullptr || stage->GetWindow() == nullptr || !run.ClientRectOf(stage, "operatorWebPage", page))
-      return frames - since > 1500;
-    if ((frames - since) % 10 != 0) return false;
+      return deadline.Passed();
+    // The page loads into the browser's window: each new frame the server shows is read.
+    if (!run.ServerShowsAFrameSince(stage->GetWindow())) return deadline.Passed();
     pagePicture = run.ReadWindow(stage->GetWindow());
     pagePixels = CountNear(pagePicture, kPageGround[0], kPageGround[1], kPageGround[2], 3, page);
-    return pagePixels > page.Width() * page.Height() / 2 || frames - since > 1500;
+    return pagePixels > page.Width() * page.Height() / 2 || deadline.Passed();
   });
   EXPECT_EQ(exitCode, 0);
   std::cout << "the French lobby: " << CX11ClientRun::SavePng("french_compliance_bar_lobby.png", shown.picture) << "\n";
@@ -139,18 +138,17 @@ TEST(FrenchComplianceBarX11EndToEndTest, ATableWindowShowsTheNoticeAboveItsGame)
   CX11ClientRun run(kFrench);
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4 * CLobbyClientRun::kMaxFrames;
   e2etest::CCashTableOpener opener(run);
   SBarShown shown;
   bool read = false;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    if (!opener.Step(lobby)) return opener.Waited() > 1200;
+    if (!opener.Step(lobby)) return opener.Late();
     const auto table = opener.Table();
     if (!table) return true;
     const CX11ClientRun::SShown bar = CX11ClientRun::FindShownOn(*table, "complianceBarFr");
     libvint::IWindow* window = bar.stage == nullptr ? nullptr : bar.stage->GetWindow();
     if (!ReadBar(run, bar.stage, window, shown)) {
-      if (opener.Waited() <= 600) return false;
+      if (!opener.Late()) return false;
       if (const CX11ClientRun::SShown felt = CX11ClientRun::FindShownOn(*table, "tableCardsScene"); felt.stage)
         shown.picture = run.ReadWindow(felt.stage->GetWindow());
       return true;
@@ -175,7 +173,7 @@ TEST(FrenchComplianceBarX11EndToEndTest, NoBarAndNoBandWithoutTheFrenchOption) {
   CX11ClientRun run({"--tournaments", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  int32_t since = -1;
+  bool applied = false;
   bool shown = true;
   platform::SRect topBar{};
   platform::gpu::SRgbaImage picture;
@@ -183,15 +181,18 @@ TEST(FrenchComplianceBarX11EndToEndTest, NoBarAndNoBandWithoutTheFrenchOption) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     // The jurisdiction service has applied its rules once 109051 went out.
     if (run.Client().Received(tndpokerlib::VRM_TNDPOKERLIB_JURISDICTION_CONFIG_UPDATED) == 0) return false;
-    if (since < 0) since = run.Client().Frames();
-    if (run.Client().Frames() - since < 30 || !run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return false;
+    applied = true;
+    if (!CX11ClientRun::LayoutSettled(lobby->GetMainStage(), "lobbyTopBar") ||
+        !run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) {
+      return false;
+    }
     shown = CX11ClientRun::FindShownObject(lobby->GetModalStage(), "complianceBarFr") != nullptr;
     run.ClientRectOf(lobby->GetMainStage(), "lobbyTopBar", topBar);
     picture = run.ReadWindow(CLobbyClientRun::MainWindow());
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_GE(since, 0) << "the jurisdiction service never applied its rules\n" << run.Client().Log();
+  ASSERT_TRUE(applied) << "the jurisdiction service never applied its rules\n" << run.Client().Log();
   std::cout << "the lobby without the bar: " << CX11ClientRun::SavePng("french_compliance_bar_none.png", picture)
             << "\n";
   EXPECT_FALSE(shown);

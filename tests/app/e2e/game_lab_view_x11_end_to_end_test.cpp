@@ -18,6 +18,7 @@
 #include "libvint/widgets/list_view.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/lobby/game_lab_section_pages_accordion.h"
@@ -124,9 +125,10 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
   CX11ClientRun run({"--game-lab"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 6000;
   enum { kMenu, kEntry, kView, kTile, kSection, kBack, kDone } phase = kMenu;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   int32_t tile = 0;
   platform::gpu::SRgbaImage mainPicture;
   platform::SRect tileRect{};
@@ -139,21 +141,21 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
       return false;
     };
-    const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
     const std::string tileName = "labViewSectionWidget" + std::to_string(tile);
     switch (phase) {
       case kMenu:
-        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(300);
+        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return deadline.Passed();
         return next(kEntry);
       case kEntry: {
         auto* list = dynamic_cast<libvint::CListView*>(
             CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
         const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_GAME_LAB_MENU_CLICKED);
-        if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
+        if (row < 0 || (frames - since) % 30 != 29) return deadline.Passed();
         if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
-          return overstayed(600);
+          return deadline.Passed();
         return next(kView);
       }
       case kView: {
@@ -161,7 +163,7 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
         if (level == nullptr || Shown(stage, "labViewSectionWidget0") == nullptr ||
             !CX11ClientRun::LayoutSettled(stage, "labViewContainerMainView") ||
             !run.ServerShowsTheChange(stage->GetWindow()))
-          return overstayed(900);
+          return deadline.Passed();
         mainPicture = run.ReadWindow(stage->GetWindow());
         run.ClientRectOf(stage, "labViewSectionWidget0", tileRect);
         return next(kTile);
@@ -178,7 +180,7 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
           ++tile;
           return false;
         }
-        if (!run.ClickShown(stage, tileName)) return overstayed(300);
+        if (!run.ClickShown(stage, tileName)) return deadline.Passed();
         return next(kSection);
       }
       case kSection: {
@@ -186,10 +188,10 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
         if (section == nullptr || section->GetAlpha() < 1.0f ||
             Shown(stage, "labViewSectionViewButtonClose") == nullptr ||
             Shown(stage, "labViewContainerMainView") != nullptr || !run.ServerShowsAFrameSince(stage->GetWindow()))
-          return overstayed(900);
+          return deadline.Passed();
         const int32_t type = kTileTypes[tile];
         const auto value = kShownValue.find(type);
-        if (value != kShownValue.end() && !HoldsText(*section, value->second)) return overstayed(900);
+        if (value != kShownValue.end() && !HoldsText(*section, value->second)) return deadline.Passed();
         // The page's corner animation keeps the window changing.
         const platform::gpu::SRgbaImage picture = run.ReadWindow(stage->GetWindow());
         SSectionShot shot;
@@ -198,24 +200,24 @@ TEST(GameLabViewX11EndToEndTest, TheMenuEntryOpensTheGameLabAndEveryOpenSectionS
         platform::SRect back{};
         CX11ClientRun::ClientRectAsLaidOut(stage, "labViewAccordionCtrl", page);
         CX11ClientRun::ClientRectAsLaidOut(stage, "labViewSectionViewButtonClose", back);
-        if (accordion == nullptr || page.right <= page.left || back.right <= back.left) return overstayed(900);
+        if (accordion == nullptr || page.right <= page.left || back.right <= back.left) return deadline.Passed();
         shot.page = PixelAt(picture, (page.left + page.right) / 2, page.top + 6);
         shot.back = PixelAt(picture, back.left + 4, back.top + 4);
         shot.type = type;
         platform::SRect bar{};
         libvint::CDisplayObject* schoolBar = type == 1 ? CurrentPagePart(stage, "6/0/0/0/2/1/0") : nullptr;
-        if (type == 1 && (schoolBar == nullptr || !RectAsLaidOut(stage, *schoolBar, bar))) return overstayed(900);
+        if (type == 1 && (schoolBar == nullptr || !RectAsLaidOut(stage, *schoolBar, bar))) return deadline.Passed();
         if (type == 1) shot.band = PixelAt(picture, bar.left + (bar.right - bar.left) / 4, (bar.top + bar.bottom) / 2);
         shots.push_back(shot);
         std::cout << "section " << type << ": "
                   << CX11ClientRun::SavePng("gamelab_section_" + std::to_string(type) + ".png", picture) << "\n";
-        if (!run.ClickShownAsLaidOut(stage, "labViewSectionViewButtonClose")) return overstayed(300);
+        if (!run.ClickShownAsLaidOut(stage, "labViewSectionViewButtonClose")) return deadline.Passed();
         return next(kBack);
       }
       case kBack:
         if (Shown(stage, "labViewContainerSectionView") != nullptr || Shown(stage, tileName) == nullptr ||
             Shown(stage, "labViewPreventTouchCover") != nullptr)
-          return overstayed(900);
+          return deadline.Passed();
         ++tile;
         return next(kTile);
       case kDone:
@@ -300,9 +302,10 @@ TEST(GameLabViewX11EndToEndTest, ASectionPagesReplayOpensTheHandInTheReplayer) {
     COperatorDouble& operatorDouble = run.Client().Double();
     ASSERT_NE(operatorDouble.Control("POST", "game-lab", R"({"loyaltyLevel": 5})").find("\"loyaltyLevel\": 5"),
               std::string::npos);
-    run.Client().m_maxFrames = 6000;
     enum { kMenu, kEntry, kView, kTile, kPages, kPage, kReplayer, kBoard, kDone } phase = kMenu;
     int32_t since = 0;
+    // The guard of each step's wait against a hang.
+    e2etest::CStepDeadline deadline;
     int32_t turned = 0;
     platform::gpu::SRgbaImage page;
     platform::gpu::SRgbaImage board;
@@ -317,20 +320,20 @@ TEST(GameLabViewX11EndToEndTest, ASectionPagesReplayOpensTheHandInTheReplayer) {
       const auto next = [&](auto following) {
         phase = following;
         since = frames;
+        deadline.Restart();
         return false;
       };
-      const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
       switch (phase) {
         case kMenu:
-          if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(300);
+          if (!run.ClickShown(stage, "lobbyMainMenuButton")) return deadline.Passed();
           return next(kEntry);
         case kEntry: {
           auto* list = dynamic_cast<libvint::CListView*>(
               CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
           const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_GAME_LAB_MENU_CLICKED);
-          if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
+          if (row < 0 || (frames - since) % 30 != 29) return deadline.Passed();
           if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
-            return overstayed(600);
+            return deadline.Passed();
           return next(kView);
         }
         case kView: {
@@ -339,23 +342,23 @@ TEST(GameLabViewX11EndToEndTest, ASectionPagesReplayOpensTheHandInTheReplayer) {
           libvint::CDisplayObject* cover = tile != nullptr ? tile->GetChildObjectAt(5) : nullptr;
           if (tile == nullptr || cover == nullptr || cover->IsVisible() ||
               !CX11ClientRun::LayoutSettled(stage, "labViewContainerMainView"))
-            return overstayed(900);
+            return deadline.Passed();
           return next(kTile);
         }
         case kTile:
-          if (!run.ClickShown(stage, replayCase.tile)) return overstayed(300);
+          if (!run.ClickShown(stage, replayCase.tile)) return deadline.Passed();
           return next(kPages);
         case kPages: {
           libvint::CDisplayObject* section = Shown(stage, "labViewContainerSectionView");
           auto* accordion =
               dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(Shown(stage, "labViewAccordionCtrl"));
           if (section == nullptr || section->GetAlpha() < 1.0f || accordion == nullptr || accordion->IsAnimating())
-            return overstayed(900);
+            return deadline.Passed();
           if (accordion->GetCurrentPage() >= replayCase.nextPages) return next(kPage);
           if (accordion->GetCurrentPage() == turned && (frames - since) % 30 == 29 &&
               run.ClickShownAsLaidOut(stage, "labViewButtonNextPage"))
             turned = accordion->GetCurrentPage() + 1;
-          return overstayed(900);
+          return deadline.Passed();
         }
         case kPage: {
           // The winner's alias, then the replay button beside it.
@@ -363,16 +366,16 @@ TEST(GameLabViewX11EndToEndTest, ASectionPagesReplayOpensTheHandInTheReplayer) {
           libvint::CDisplayObject* replay = CurrentPagePart(stage, replayCase.replayPath);
           if (alias == nullptr || !HoldsText(*alias, "RiverMara") || replay == nullptr || !replay->IsVisible() ||
               !RectAsLaidOut(stage, *replay, replayRect) || !run.ServerShowsAFrameSince(stage->GetWindow()))
-            return overstayed(900);
+            return deadline.Passed();
           page = run.ReadWindow(stage->GetWindow());
           platform::SPoint middle;
-          if (!run.ScreenPointOfObject(stage, replay, 0.5f, 0.5f, middle)) return overstayed(900);
+          if (!run.ScreenPointOfObject(stage, replay, 0.5f, 0.5f, middle)) return deadline.Passed();
           run.Click(middle);
           return next(kReplayer);
         }
         case kReplayer: {
           const auto listed = e2etest::ListedModulesOf<tndpokerlib::CReplayerTableLibBase>();
-          if (listed.empty()) return overstayed(900);
+          if (listed.empty()) return deadline.Passed();
           replayer = listed.front();
           return next(kBoard);
         }
@@ -383,14 +386,14 @@ TEST(GameLabViewX11EndToEndTest, ASectionPagesReplayOpensTheHandInTheReplayer) {
             // The replayer's thread loads the hand and plays it under its lock.
             const std::lock_guard lock(table->GetModuleMutex());
             const auto bar = table->GetReplayBar();
-            if (table->IsLoading() || !bar || !bar->IsStopped()) return overstayed(1800);
+            if (table->IsLoading() || !bar || !bar->IsStopped()) return deadline.Passed();
             replayedHand = table->GetHandId();
           }
           const CX11ClientRun::SShown cards = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
           if (cards.stage == nullptr || !run.ClientRectOfObject(cards.stage, cards.object, boardRect))
-            return overstayed(1800);
+            return deadline.Passed();
           platform::Windows().Raise(cards.stage->GetWindow()->GetNativeHandle(), true);
-          if (!run.ServerShowsTheChange(cards.stage->GetWindow())) return overstayed(1800);
+          if (!run.ServerShowsTheChange(cards.stage->GetWindow())) return deadline.Passed();
           board = run.ReadWindow(cards.stage->GetWindow());
           next(kDone);
           return true;

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/lobby/talmir_lobby.h"
@@ -17,10 +18,14 @@
 #include "tests/app/e2e/bet_amount_entry.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
+#include "tests/app/e2e/turn_action_clicker.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/fixed_day.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
 
 namespace {
@@ -76,17 +81,20 @@ class CHistoryWalk {
 
   bool Next(EPhase to) {
     m_phase = to;
-    m_since = m_run.Client().Frames();
+    m_clicked = false;
+    m_deadline.Restart();
     m_waitingFor.clear();
     return false;
+  }
+  // The phase's one click, once what it aims at shows at rest.
+  void ClickOnce(libvint::IStage* main, const char* name, int32_t child = -1) {
+    if (!m_clicked) m_clicked = e2etest::CObjectRest::ClickAtRest(m_run, main, name, child);
   }
   bool Fail(const std::string& why) {
     m_failure = "phase " + std::to_string(m_phase) + ": " + why + "; the lobby as shown: " +
                 CX11ClientRun::SavePng("failed_" + m_pictureName, m_run.ReadWindow(CLobbyClientRun::MainWindow()));
     return true;
   }
-  // The lobby on top: the table's and the replayer's windows may cover it.
-  static void RaiseLobby() { platform::Windows().Raise(CLobbyClientRun::MainWindow()->GetNativeHandle(), true); }
   libvint::CListView* ShownList(libvint::IStage* main) const {
     return dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "historyHandsTabHandsList"));
   }
@@ -113,7 +121,8 @@ class CHistoryWalk {
   CX11ClientRun& m_run;
   std::string m_pictureName;
   EPhase m_phase = kCashPage;
-  int32_t m_since = 0;
+  bool m_clicked = false;
+  e2etest::CStepDeadline m_deadline;
   std::weak_ptr<tndpokerlib::CReplayerTableLibBase> m_replayer;
   std::string m_replayerInstance;
   uint64_t m_replayedHand = 0;
@@ -126,8 +135,7 @@ class CHistoryWalk {
 
 bool CHistoryWalk::Step(CTalmirLobby* lobby) {
   libvint::IStage* main = lobby != nullptr ? lobby->GetMainStage() : nullptr;
-  const int32_t waited = m_run.Client().Frames() - m_since;
-  if (waited > 600) return Fail("timed out" + (m_waitingFor.empty() ? "" : " waiting for " + m_waitingFor));
+  if (m_deadline.Passed()) return Fail("timed out" + (m_waitingFor.empty() ? "" : " waiting for " + m_waitingFor));
   if (main == nullptr || !lobby->IsLoggedIn() || !m_run.Client().StartupDestroyed()) return false;
   switch (m_phase) {
     case kCashPage: {
@@ -137,24 +145,19 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
       if (strip != nullptr) return Next(kHistory);
       auto* menu =
           dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
-      if (menu != nullptr && waited % 30 == 0) {
-        RaiseLobby();
-        m_run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition());
-      }
+      if (menu != nullptr) ClickOnce(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition());
       return false;
     }
     case kHistory: {
-      // The sub-page's first show lists the day: clicked a second apart until the row is there.
+      // The sub-page's first show lists the day: the row comes with it.
       libvint::CListView* list = ShownList(main);
       if (list != nullptr && list->GetDataProvider() && list->GetDataProvider()->GetCount() > 0 &&
           list->GetNumChildren() > 0)
         return Next(kRowDrawn);
       auto* strip =
           dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashSelectorPagePagerStrip"));
-      if (list == nullptr && strip != nullptr && waited % 30 == 0) {
-        RaiseLobby();
-        m_run.ClickShown(main, "cashSelectorPagePagerStrip", kHistoryStripItem - strip->GetFirstShownPosition());
-      }
+      if (list == nullptr && strip != nullptr)
+        ClickOnce(main, "cashSelectorPagePagerStrip", kHistoryStripItem - strip->GetFirstShownPosition());
       return false;
     }
     case kRowDrawn:
@@ -168,10 +171,7 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
         m_detailsText = text;
         return Next(kDetailsDrawn);
       }
-      if (waited % 30 == 0) {
-        RaiseLobby();
-        m_run.ClickShown(main, "historyHandsTabHandsList", 0);
-      }
+      ClickOnce(main, "historyHandsTabHandsList", 0);
       return false;
     }
     case kDetailsDrawn: {
@@ -201,10 +201,7 @@ bool CHistoryWalk::Step(CTalmirLobby* lobby) {
         m_replayer = replayers.front();
         return Next(kBoard);
       }
-      if (waited % 30 == 0) {
-        RaiseLobby();
-        m_run.ClickShown(main, "historyHandsTabDetailsViewButtonOpenReplayer");
-      }
+      ClickOnce(main, "historyHandsTabDetailsViewButtonOpenReplayer");
       return false;
     }
     case kBoard: {
@@ -304,7 +301,6 @@ TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAf
   const CFixedDay day;
   CX11ClientRun run(day.DoubleArguments({"--tournaments", "0", "--hand-history", "--cash-buyin", "seated"}));
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
 
@@ -326,7 +322,11 @@ TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAf
   CHistoryWalk walk(run, "history_hands.png");
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
   std::string instance;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
+  // The action id of the hero's turn last clicked; a click waits for the next one the table shows.
+  int32_t clickedTurn = -1;
+  bool finishSeen = false;
+  bool leaveClicked = false;
   std::string failure;
   const auto fail = [&](const std::string& why) {
     failure = "phase " + std::to_string(phase) + ": " + why + "\n" + operatorDouble.ScriptStatus(0);
@@ -334,8 +334,14 @@ TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAf
   };
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
+  };
+  // One click on the action button once the table shows a turn of the hero's after the one clicked last.
+  const auto clickTurn = [&](tndpokerlib::CCashGameTableLibBase& table, const char* button) {
+    const int32_t turn = CTurnActionClicker::ShownHeroTurn(table);
+    if (turn < 0 || turn == clickedTurn || !e2etest::CObjectRest::ClickAtRest(run, table, button, 0.2f)) return;
+    clickedTurn = turn;
   };
   const auto acted = [&](const char* action, size_t count) {
     return ParseJson(operatorDouble.Received(std::string("kind=xmpp&action=") + action, 0, 0)).Count() >= count;
@@ -343,9 +349,9 @@ TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAf
   int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
     if (phase > kOpening && phase < kConfirmLeave && !table) return fail("the table went");
-    const int32_t waited = phase == kOpening ? opener.Waited() : run.Client().Frames() - since;
     // The walk times its own steps.
-    if (waited > 600 && phase != kHistory) return fail("timed out");
+    const bool late = phase == kOpening ? opener.Late() : deadline.Passed();
+    if (late && phase != kHistory) return fail("timed out");
     switch (phase) {
       case kOpening:
         if (!opener.Step(lobby)) return false;
@@ -358,8 +364,8 @@ TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAf
         const size_t checks = phase == kCheckPreflop ? 1 : phase == kCheckTurn ? 2 : 3;
         if (acted("check", checks))
           return next(phase == kCheckPreflop ? kBetFlop : phase == kCheckTurn ? kCheckRiver : kHandEnds);
-        // A button pressed before it took its state does nothing: again a second later.
-        if (waited % 30 == 29) run.ClickShownOn(*table, "buttonTablePlayerActionCheck", 0.2f);
+        // A button pressed before the table took the turn does nothing.
+        clickTurn(*table, "buttonTablePlayerActionCheck");
         return false;
       }
       case kBetFlop:
@@ -371,13 +377,15 @@ TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAf
         if (acted("bet", 1)) return next(kCheckTurn);
         const CBetAmountEntry::EState state = entry.Step(*table);
         if (state == CBetAmountEntry::EState::kFailed) return fail(entry.Failure());
-        if (state == CBetAmountEntry::EState::kReady) run.ClickShownOn(*table, "buttonTablePlayerActionBet", 0.2f);
+        if (state == CBetAmountEntry::EState::kReady) clickTurn(*table, "buttonTablePlayerActionBet");
         return false;
       }
       case kHandEnds:
         // The script's last line waits for the leave: the hand has ended and is kept.
         if (operatorDouble.ScriptStatus(0).find("\"running\"") == std::string::npos) return fail("the script ended");
-        if (waited < 60 || CX11ClientRun::FindShownOn(*table, "tableCardsScene").stage == nullptr) return false;
+        // Once the table has taken the hand's finish, which its history keeps.
+        finishSeen = finishSeen || CTurnActionClicker::ShowsFinish(*table);
+        if (!finishSeen || CX11ClientRun::FindShownOn(*table, "tableCardsScene").stage == nullptr) return false;
         // The table's window would cover the lobby's: closed as the player
         // closes it, it asks first and leaves once confirmed.
         platform::Windows().Post(
@@ -386,7 +394,7 @@ TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAf
         return next(kConfirmLeave);
       case kConfirmLeave:
         if (!table || acted("leave", 1)) return next(kTablesGone);
-        if (waited % 30 == 29) run.ClickShownOn(*table, "tableMsgBoxButton0");
+        if (!leaveClicked) leaveClicked = e2etest::CObjectRest::ClickAtRest(run, *table, "tableMsgBoxButton0");
         return false;
       case kTablesGone:
         if (!e2etest::ListedModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return false;
@@ -413,7 +421,6 @@ TEST(HandHistoryEndToEndTest, TheHandJustPlayedIsListedDetailedAndReplayedAlsoAf
 
   // The restart: the local history is gone, the double keeps the hand.
   CHistoryWalk again(run, "history_hands_after_restart.png");
-  run.Client().m_maxFrames = run.Client().Frames() + 2 * CLobbyClientRun::kMaxFrames;
   exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) { return again.Step(lobby); });
   ASSERT_FALSE(again.Failed()) << again.Failure() << "\n" << run.Client().Log();
   EXPECT_EQ(exitCode, 0);

@@ -15,6 +15,7 @@
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/window_system.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/fixed_day.h"
 #include "tests/support/json_variant.h"
@@ -92,12 +93,15 @@ TEST(HistoryDownloadsEndToEndTest, TheTabsPopupsOpenAndARequestEndsInADownloaded
   };
   EPhase phase = kCashPage;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::string failure;
   std::string downloaded;
   std::string chosenDay;
   const auto next = [&](EPhase to) {
     phase = to;
     since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   const auto fail = [&](const std::string& why) {
@@ -130,7 +134,7 @@ TEST(HistoryDownloadsEndToEndTest, TheTabsPopupsOpenAndARequestEndsInADownloaded
     libvint::IStage* main = lobby != nullptr ? lobby->GetMainStage() : nullptr;
     libvint::IStage* modal = lobby != nullptr ? lobby->GetModalStage() : nullptr;
     const int32_t waited = run.Client().Frames() - since;
-    if (waited > 900) {
+    if (deadline.Passed()) {
       std::string rows;
       auto* list = dynamic_cast<libvint::CDisplayObject*>(
           main != nullptr ? CX11ClientRun::FindShownObject(main, "historyDownloadsTabRequestsList") : nullptr);
@@ -214,7 +218,7 @@ TEST(HistoryDownloadsEndToEndTest, TheTabsPopupsOpenAndARequestEndsInADownloaded
       case kOutsideTouch:
         // A press on the requests list closes the calendar, as one outside any popup does.
         if (CX11ClientRun::FindShownObject(modal, kCalendarPopup) == nullptr) return next(kCalendarAgain);
-        if (waited > 300) return fail("a press on the requests list left the calendar open");
+        if (deadline.Passed()) return fail("a press on the requests list left the calendar open");
         if (waited % 60 == 0) {
           // Left of the calendar, which covers the list's middle.
           platform::SPoint point;

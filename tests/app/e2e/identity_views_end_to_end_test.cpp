@@ -8,6 +8,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/lobby_client_run.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 
 namespace {
@@ -32,6 +33,8 @@ TEST(IdentityViewsEndToEndTest, ARegistrationNeededLoginShowsTheFirstLoginView) 
   bool shown = false;
   bool submitFound = false;
   uint32_t avatar = 0;
+  // The guard of the wait against a hang.
+  const e2etest::CStepDeadline deadline;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr) return false;
     libvint::CDisplayObject* view = Named(lobby->GetModalStage(), "lobbyFirstLoginView");
@@ -41,7 +44,7 @@ TEST(IdentityViewsEndToEndTest, ARegistrationNeededLoginShowsTheFirstLoginView) 
     auto* picture =
         dynamic_cast<tndpokerlib::CTndPokerAvatar*>(Named(lobby->GetModalStage(), "lobbyFirstLoginViewAvatar"));
     avatar = picture != nullptr ? picture->GetAvatarId() : 0;
-    if (avatar == 0) return run.Frames() > 900;
+    if (avatar == 0) return deadline.Passed();
     if (!run.HasPicture()) {
       run.RequestPicture();
       return false;

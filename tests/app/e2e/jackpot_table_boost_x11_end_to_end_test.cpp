@@ -13,6 +13,7 @@
 #include "libvint/display/text_field.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/jackpot_table_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
 
@@ -59,12 +60,10 @@ TEST(JackpotTableBoostX11EndToEndTest, TheBoostPlaysOverTheRevealedTableAndOpens
   CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5", "--promotions", "--jackpot-boost", "2"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  // Each phase may take its 1200 frames on a loaded machine.
-  run.Client().m_maxFrames = 4 * CLobbyClientRun::kMaxFrames;
   enum EPhase { kTableOpens, kBoost, kPopup, kTokenBar, kDone };
   EPhase phase = kTableOpens;
   e2etest::CJackpotTableOpener opener(run);
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   std::string failure;
   platform::SRect boostRect{};
   platform::SRect prizeRect{};
@@ -74,7 +73,7 @@ TEST(JackpotTableBoostX11EndToEndTest, TheBoostPlaysOverTheRevealedTableAndOpens
   platform::gpu::SRgbaImage barPicture;
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   const auto fail = [&](const std::string& why) {
@@ -82,9 +81,9 @@ TEST(JackpotTableBoostX11EndToEndTest, TheBoostPlaysOverTheRevealedTableAndOpens
     return true;
   };
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    const int32_t waited = phase == kTableOpens ? opener.Waited() : run.Client().Frames() - since;
     // The draw and its prize step take about ten seconds.
-    if (waited > 1200) return fail("phase " + std::to_string(phase) + " timed out");
+    const bool late = phase == kTableOpens ? opener.Late() : deadline.Passed();
+    if (late) return fail("phase " + std::to_string(phase) + " timed out");
     const std::shared_ptr<tndpokerlib::CTridoraTableLibBase> table = opener.Table();
     if (phase > kTableOpens && !table) return fail("the table went");
     switch (phase) {

@@ -16,6 +16,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/window_system.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
@@ -74,6 +75,8 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDecline
   enum EPhase { kLogin, kJackpotPage, kBuyInPopup, kTableOpens, kDraw, kResult, kDone };
   EPhase phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::string failure;
   platform::gpu::SRgbaImage drawPicture;
   platform::gpu::SRgbaImage resultPicture;
@@ -92,6 +95,7 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDecline
   const auto next = [&](EPhase to) {
     phase = to;
     since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   const auto fail = [&](const std::string& why) {

@@ -14,6 +14,7 @@
 #include "libvint/widgets/list_view.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
 
@@ -57,10 +58,11 @@ TEST(JackpotTableLayoutX11EndToEndTest, TheBlindsPanelKeepsClearOfTheTopLeftButt
   CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5"}, {1920, 1080, true});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   enum EPhase { kLogin, kJackpotPage, kBuyInPopup, kTableOpens, kRevealed, kDone };
   EPhase phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::string failure;
   platform::SRect panel{};
   std::vector<std::pair<std::string, platform::SRect>> buttons;
@@ -70,13 +72,14 @@ TEST(JackpotTableLayoutX11EndToEndTest, TheBlindsPanelKeepsClearOfTheTopLeftButt
   const auto next = [&](EPhase to) {
     phase = to;
     since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const int32_t waited = run.Client().Frames() - since;
     libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
     libvint::IStage* modal = lobby == nullptr ? nullptr : lobby->GetModalStage();
-    if (waited > 1800) {
+    if (deadline.Passed()) {
       failure = "phase " + std::to_string(phase) + " timed out";
       return true;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "tests/app/e2e/step_deadline.h"
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
 
 class CTalmirLobby;
@@ -11,9 +12,9 @@ class CX11ClientRun;
 namespace e2etest {
 
 // The player's road from the logged-in lobby to a jackpot sit-and-go table by
-// real clicks: the main menu's jackpot entry, the page's Play until the buy-in
-// popup shows, the popup's Play until a jackpot table is listed, then until
-// it has loaded. A test's frame step calls Step until it answers true. Owned
+// real clicks, each once what it aims at shows at rest: the main menu's
+// jackpot entry, the page's Play, then the buy-in popup's Play, until a
+// jackpot table is listed and has loaded. A test's frame step calls Step until it answers true. Owned
 // by the test; runs on the client's frame thread.
 class CJackpotTableOpener {
  public:
@@ -21,8 +22,9 @@ class CJackpotTableOpener {
   bool Step(CTalmirLobby* lobby);
   // Null once the table has gone; the opener never keeps it alive past the client.
   std::shared_ptr<tndpokerlib::CTridoraTableLibBase> Table() const { return m_table.lock(); }
-  // Frames the current step of the road has waited, for the test's time-out.
-  int32_t Waited() const;
+  // Whether the current step of the road has waited past its guard, for the
+  // test's time-out.
+  bool Late() const { return m_deadline.Passed(); }
   int32_t StepNumber() const { return static_cast<int32_t>(m_step); }
 
  private:
@@ -32,7 +34,9 @@ class CJackpotTableOpener {
 
   CX11ClientRun& m_run;
   EStep m_step = kLogin;
-  int32_t m_since = 0;
+  // Whether the step's one click was made.
+  bool m_clicked = false;
+  CStepDeadline m_deadline;
   std::weak_ptr<tndpokerlib::CTridoraTableLibBase> m_table;
 };
 

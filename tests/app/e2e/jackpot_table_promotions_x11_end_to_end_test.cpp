@@ -15,6 +15,7 @@
 #include "libvint/display/text_field.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/jackpot_table_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -69,11 +70,10 @@ TEST(JackpotTablePromotionsX11EndToEndTest, TheRevealedTableShowsTheWheelsNudgeA
   CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5", "--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 6000;
   enum EPhase { kTableOpens, kNudge, kResult, kDone };
   EPhase phase = kTableOpens;
   e2etest::CJackpotTableOpener opener(run);
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   std::string failure;
   std::string instance;
   std::optional<STridora21ProgressUpdate> firstSeen;
@@ -93,7 +93,7 @@ TEST(JackpotTablePromotionsX11EndToEndTest, TheRevealedTableShowsTheWheelsNudgeA
   platform::gpu::SRgbaImage resultPicture;
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   const auto fail = [&](const std::string& why) {
@@ -101,10 +101,10 @@ TEST(JackpotTablePromotionsX11EndToEndTest, TheRevealedTableShowsTheWheelsNudgeA
     return true;
   };
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    const int32_t waited = phase == kTableOpens ? opener.Waited() : run.Client().Frames() - since;
     // The draw, the hand and the six seconds of the wheel's step take about fifteen seconds.
+    const bool late = phase == kTableOpens ? opener.Late() : deadline.Passed();
     const std::shared_ptr<CTridoraTableLibBase> table = opener.Table();
-    if (waited > 1800) return fail("phase " + std::to_string(phase) + " timed out");
+    if (late) return fail("phase " + std::to_string(phase) + " timed out");
     if (phase > kTableOpens && !table) return fail("the table went");
     // The step as the wheel holds it. It may come before the table UI and
     // wait; the table UI tells the wheel its instance, which announces it at
@@ -249,7 +249,6 @@ TEST(JackpotTablePromotionsX11EndToEndTest, TheWheelsNudgeLeavesTheLaunchCountdo
   CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5", "--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 6000;
   e2etest::CJackpotTableOpener opener(run);
   struct SShot {
     platform::SSize size;
@@ -261,13 +260,13 @@ TEST(JackpotTablePromotionsX11EndToEndTest, TheWheelsNudgeLeavesTheLaunchCountdo
   std::vector<SShot> shots;
   const std::vector<platform::SSize> sizes = {{1024, 576}, {960, 540}};
   bool opened = false;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (!opened) {
-      if (opener.Waited() > 1800) return true;
+      if (opener.Late()) return true;
       if (!opener.Step(lobby)) return false;
       opened = true;
-      since = run.Client().Frames();
+      deadline.Restart();
       platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
                                 std::nullopt);
       if (libvint::IStage* stage = opener.Table()->GetLandscapeStage())
@@ -275,7 +274,7 @@ TEST(JackpotTablePromotionsX11EndToEndTest, TheWheelsNudgeLeavesTheLaunchCountdo
       return false;
     }
     const std::shared_ptr<CTridoraTableLibBase> table = opener.Table();
-    if (!table || run.Client().Frames() - since > 1800) return true;
+    if (!table || deadline.Passed()) return true;
     libvint::IStage* ui = table->GetUILayoutStage();
     const platform::SSize wanted = sizes[shots.size()];
     {

@@ -9,6 +9,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/itext_field.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/net/command_senders.h"
 
@@ -38,6 +39,8 @@ TEST(LobbyBalanceX11EndToEndTest, ALargeBalanceStaysInsideItsPlateAt1024x640) {
   ASSERT_TRUE(run.Client().IsReady());
   enum { kLogin, kSizing, kAsking, kShowing, kDone } phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::future<std::string> balanceSet;
   platform::SRect plate{};
   platform::SRect text{};
@@ -52,12 +55,13 @@ TEST(LobbyBalanceX11EndToEndTest, ALargeBalanceStaysInsideItsPlateAt1024x640) {
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
       return false;
     };
     switch (phase) {
       case kLogin:
         // The login's own balance push comes first: the large one replaces it.
-        if (TextShown(main, "lobbyBalanceWidgetBalanceText").empty()) return waited > 900;
+        if (TextShown(main, "lobbyBalanceWidgetBalanceText").empty()) return deadline.Passed();
         run.ResizeOnServer(window, kSmallestLobby);
         balanceSet = std::async(std::launch::async,
                                 [&run] { return run.Client().Double().Control("POST", "balance", kLargeBalance); });
@@ -65,20 +69,20 @@ TEST(LobbyBalanceX11EndToEndTest, ALargeBalanceStaysInsideItsPlateAt1024x640) {
       case kSizing:
         if (run.ServerClientSize(window) != kSmallestLobby || window->GetClientWidth() != kSmallestLobby.width ||
             balanceSet.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-          return waited > 600;
+          return deadline.Passed();
         balanceSet.get();
         tndpokerlib::TndSendGetBalance();
         return next(kAsking);
       case kAsking:
-        if (TextShown(main, "lobbyBalanceWidgetBalanceText") != kLargeText) return waited > 900;
+        if (TextShown(main, "lobbyBalanceWidgetBalanceText") != kLargeText) return deadline.Passed();
         return next(kShowing);
       case kShowing:
         // Laid out at the new font size and on the server.
-        if (waited < 30 || !run.ServerShowsTheChange(window)) return waited > 600;
+        if (waited < 30 || !run.ServerShowsTheChange(window)) return deadline.Passed();
         if (!run.ClientRectOf(main, "lobbyBalanceWidget", plate) ||
             !run.ClientRectOf(main, "lobbyBalanceWidgetBalanceText", text) ||
             !run.ClientRectOf(main, "lobbyBalanceWidgetOpenedIndicator", arrow))
-          return waited > 600;
+          return deadline.Passed();
         picture = run.ReadWindow(window);
         phase = kDone;
         return true;
@@ -110,6 +114,8 @@ TEST(LobbyBalanceX11EndToEndTest, TheDropdownsEyeHidesTheBalanceAndItsHeaderClos
   ASSERT_TRUE(run.Client().IsReady());
   enum { kOpening, kHiding, kShowing, kClosing, kDone } phase = kOpening;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage shown;
   platform::gpu::SRgbaImage hidden;
   const auto shows = [](libvint::IStage* stage, const char* name) {
@@ -127,13 +133,14 @@ TEST(LobbyBalanceX11EndToEndTest, TheDropdownsEyeHidesTheBalanceAndItsHeaderClos
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
       return false;
     };
     switch (phase) {
       case kOpening:
         if (!shows(modal, "lobbyBalanceWidgetPopupBalanceText")) {
           if (again) run.ClickShown(main, "lobbyBalanceWidget");
-          return waited > 900;
+          return deadline.Passed();
         }
         if (waited < 45 || !run.ServerShowsTheChange(window)) return false;
         shown = run.ReadWindow(window);
@@ -144,20 +151,20 @@ TEST(LobbyBalanceX11EndToEndTest, TheDropdownsEyeHidesTheBalanceAndItsHeaderClos
           return false;
         }
         // What the eye's clicks left, hidden or not.
-        if (!run.ServerShowsTheChange(window)) return waited > 900;
+        if (!run.ServerShowsTheChange(window)) return deadline.Passed();
         hidden = run.ReadWindow(window);
         if (!shows(modal, "lobbyBalanceWidgetPopupBalanceHiddenIndicator")) return true;
         return next(kShowing);
       case kShowing:
         if (!shows(modal, "lobbyBalanceWidgetPopupBalanceText")) {
           if (again) run.ClickShown(modal, "lobbyBalanceWidgetPopupShowBalanceButton");
-          return waited > 600;
+          return deadline.Passed();
         }
         return next(kClosing);
       case kClosing:
         if (shows(modal, "lobbyBalanceWidgetPopup")) {
           if (again) run.ClickShown(modal, "lobbyBalanceWidgetPopupHeaderContainer", -1);
-          return waited > 600;
+          return deadline.Passed();
         }
         phase = kDone;
         return true;

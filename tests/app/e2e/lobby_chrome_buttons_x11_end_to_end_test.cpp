@@ -10,6 +10,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/e2e/listed_modules.h"
 
@@ -33,9 +34,10 @@ TEST(LobbyChromeButtonsX11EndToEndTest, ARealClickOnTheDepositButtonOpensTheDepo
   const std::string pageUrl = operatorDouble.Url("/web/deposit.html");
   ASSERT_TRUE(
       operatorDouble.SetConfiguration(R"({"pokercashierdeposit": {"url": ")" + pageUrl + R"(", "title": "Deposit"}})"));
-  run.Client().m_maxFrames = 3000;
   bool clicked = false;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage picture;
   platform::SRect page{};
   int32_t pagePixels = 0;
@@ -46,18 +48,19 @@ TEST(LobbyChromeButtonsX11EndToEndTest, ARealClickOnTheDepositButtonOpensTheDepo
       if (!run.ClickShown(lobby->GetMainStage(), "lobbyDepositQuickButton")) return false;
       clicked = true;
       since = frames;
+      deadline.Restart();
       return false;
     }
     const auto browser = FindInAppBrowser();
     libvint::IStage* stage = browser ? browser->GetActiveStage() : nullptr;
     if (stage == nullptr || stage->GetWindow() == nullptr || !run.ClientRectOf(stage, "operatorWebPage", page))
-      return frames - since > 1500;
+      return deadline.Passed();
     // Reading the window back is a round trip to the X server: not every frame.
     if ((frames - since) % 10 != 0) return false;
     picture = run.ReadWindow(stage->GetWindow());
     const auto [r, g, b] = kDepositPageRgb;
     pagePixels = CountNear(picture, r, g, b, 3, page);
-    return pagePixels > page.Width() * page.Height() / 2 || frames - since > 1500;
+    return pagePixels > page.Width() * page.Height() / 2 || deadline.Passed();
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_TRUE(clicked) << run.Client().Log();

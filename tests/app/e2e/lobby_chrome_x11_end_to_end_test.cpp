@@ -10,6 +10,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/poker_message_ids.h"
 
@@ -56,6 +57,8 @@ TEST(LobbyChromeX11EndToEndTest, ARealClickOnTheMainMenuButtonRightAfterLoginOpe
   ASSERT_TRUE(run.Client().IsReady());
   enum { kWaitingForLogin, kWaitingForMenu, kOpened } phase = kWaitingForLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::string targets;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
@@ -67,10 +70,11 @@ TEST(LobbyChromeX11EndToEndTest, ARealClickOnTheMainMenuButtonRightAfterLoginOpe
       run.Click(point);
       phase = kWaitingForMenu;
       since = frames;
+      deadline.Restart();
       return false;
     }
     libvint::CDisplayObject* menu = Named(lobby->GetModalStage(), "lobbyMainSlideMenuContainer");
-    if (menu == nullptr || !menu->IsVisible()) return frames - since > 600;
+    if (menu == nullptr || !menu->IsVisible()) return deadline.Passed();
     phase = kOpened;
     return true;
   });
@@ -115,7 +119,6 @@ TEST(LobbyChromeX11EndToEndTest, TheIdentityBoxSitsOnTheBottomBarAndFollowsTheVi
   CX11ClientRun run;
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   enum {
     kLogin,
     kTournaments,
@@ -128,6 +131,8 @@ TEST(LobbyChromeX11EndToEndTest, TheIdentityBoxSitsOnTheBottomBarAndFollowsTheVi
     kDone
   } phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   SPageShot tournaments;
   SPageShot tridora;
   bool hiddenOnTheView = false;
@@ -141,6 +146,7 @@ TEST(LobbyChromeX11EndToEndTest, TheIdentityBoxSitsOnTheBottomBarAndFollowsTheVi
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
     };
     const auto boxShown = [&] {
       return CX11ClientRun::FindShownObject(modal, "identityQuickSelectorCurrentIdentityContainer") != nullptr;
@@ -174,7 +180,7 @@ TEST(LobbyChromeX11EndToEndTest, TheIdentityBoxSitsOnTheBottomBarAndFollowsTheVi
         auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttScheduleListView"));
         if (list == nullptr || !list->GetDataProvider() || list->GetNumChildren() < 4) {
           clickEntry(2);
-          return frames - since > 900;
+          return deadline.Passed();
         }
         next(kTournamentShot);
         return false;
@@ -191,7 +197,7 @@ TEST(LobbyChromeX11EndToEndTest, TheIdentityBoxSitsOnTheBottomBarAndFollowsTheVi
         // The jackpot page is the menu's fifth entry.
         if (CX11ClientRun::FindShownObject(main, "tridoraSelectorPage") == nullptr) {
           clickEntry(4);
-          return frames - since > 900;
+          return deadline.Passed();
         }
         next(kTridoraShot);
         return false;
@@ -210,9 +216,9 @@ TEST(LobbyChromeX11EndToEndTest, TheIdentityBoxSitsOnTheBottomBarAndFollowsTheVi
         return false;
       case kViewShown: {
         const auto container = std::dynamic_pointer_cast<CLobbySDIContainer>(lobby->GetView("CLobbySDIContainer"));
-        if (container == nullptr || container->GetCurrentViewType() != 13) return frames - since > 600;
+        if (container == nullptr || container->GetCurrentViewType() != 13) return deadline.Passed();
         viewState = "the panel shows on the identity view";
-        if (boxShown()) return frames - since > 600;
+        if (boxShown()) return deadline.Passed();
         hiddenOnTheView = true;
         next(kBack);
         return false;
@@ -220,7 +226,7 @@ TEST(LobbyChromeX11EndToEndTest, TheIdentityBoxSitsOnTheBottomBarAndFollowsTheVi
       case kBack:
         if (!boxShown()) {
           clickEntry(2);
-          return frames - since > 900;
+          return deadline.Passed();
         }
         shownAgain = true;
         phase = kDone;

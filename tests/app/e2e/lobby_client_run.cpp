@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,8 +64,13 @@ class CLobbyTestApp : public CTalmirApp {
     libvint::CBoss* boss = libvint::CBoss::GetInstance();
     m_frameListener = libvint::CEventListener::Create(libvint::CBoss::kEventNextFrame, [this](libvint::IEvent*) {
       // A run that never reaches its end fails instead of hanging the suite.
-      const bool overdue = ++g_run->m_frames > g_run->m_maxFrames;
-      if (overdue && !m_quit) ADD_FAILURE() << "the run did not end within its frames";
+      const int32_t frames = ++g_run->m_frames;
+      const bool overdue = std::chrono::steady_clock::now() - m_started > g_run->m_timeLimit ||
+                           (g_run->m_maxFrames > 0 && frames > g_run->m_maxFrames);
+      if (overdue && !m_quit) {
+        ADD_FAILURE() << "the run did not end within its time";
+        g_run->m_timedOut = true;
+      }
       if (!m_quit && (overdue || m_step(CLobbyClientRun::FindLobby()))) {
         m_quit = true;
         platform::Windows().RequestQuit(0);
@@ -112,6 +118,7 @@ class CLobbyTestApp : public CTalmirApp {
  private:
   std::string m_commandLine;
   CLobbyClientRun::TStep m_step;
+  std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
   bool m_quit = false;
   std::shared_ptr<libvint::CEventListener> m_frameListener;
   std::shared_ptr<libvint::CEventListener> m_readyListener;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,10 +32,13 @@ class IWindow;
 class CLobbyClientRun {
  public:
   using TStep = std::function<bool(CTalmirLobby* lobby)>;
-  // About 40 s at the client's 30 frames a second.
-  static constexpr int32_t kMaxFrames = 1200;
-  // A longer run (a whole hand and its replay) may allow itself more.
-  int32_t m_maxFrames = kMaxFrames;
+  // The wall-clock guard that ends a hung run with a failure and its log, a
+  // little under the test program's own time-out. A step waits for its
+  // events and never counts on this: a loaded machine only slows a run.
+  static constexpr std::chrono::seconds kTimeLimit{270};
+  std::chrono::seconds m_timeLimit = kTimeLimit;
+  // A cap on the run's frames as well, for a walk that counts them (0: none).
+  int32_t m_maxFrames = 0;
 
   explicit CLobbyClientRun(const std::vector<std::string>& doubleArguments = {});
   ~CLobbyClientRun();
@@ -75,6 +79,9 @@ class CLobbyClientRun {
   std::vector<int64_t> ReadyModules();
   bool StartupDestroyed() const { return m_startupDestroyed.load(); }
   int32_t Frames() const { return m_frames.load(); }
+  // Whether the guard ended the run (the step never answered true, nor did
+  // the client end by itself first).
+  bool TimedOut() const { return m_timedOut.load(); }
   // How often the main window received the message so far.
   int32_t Received(uint32_t id);
   // Called by the run's window callback for each message of the main window.
@@ -100,6 +107,7 @@ class CLobbyClientRun {
   int32_t m_framesAsked = 0;
   std::atomic<bool> m_startupDestroyed{false};
   std::atomic<int32_t> m_frames{0};
+  std::atomic<bool> m_timedOut{false};
   std::mutex m_mutex;
   platform::gpu::SRgbaImage m_picture;
   std::vector<int64_t> m_readyModules;

@@ -10,6 +10,8 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -31,6 +33,20 @@ struct SControlCase {
   std::vector<SClick> clicks;
   TAnswered answered;
 };
+
+// A click once what it aims at has settled: at rest, and for a row of the
+// slide menu, the menu slid in. A click on a button still fading in or on a
+// menu still sliding meets nothing or another row.
+bool ClickSettled(CX11ClientRun& run, libvint::IStage* stage, const SClick& click) {
+  const std::string name = click.name;
+  if (name == "lobbyMainSlideMenuList" &&
+      !e2etest::CObjectRest::SlidIn(stage, CX11ClientRun::FindShownObject(stage, "lobbyMainSlideMenuContainer")))
+    return false;
+  // A list drops a row's click released while its data changed and it is
+  // yet to lay its rows out again.
+  if (click.child >= 0 && !CX11ClientRun::LayoutSettled(stage, name)) return false;
+  return e2etest::CObjectRest::ClickAtRest(run, stage, name, click.child);
+}
 
 bool ViewShown(CTalmirLobby& lobby, const char* className) {
   const auto view = lobby.GetView(className);
@@ -80,30 +96,27 @@ TEST(LobbyControlsX11EndToEndTest, ARealClickOnEachLobbyControlAnswers) {
     CX11ClientRun run;
     if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
     ASSERT_TRUE(run.Client().IsReady());
-    run.Client().m_maxFrames = 2400;
     size_t clicked = 0;
     int32_t since = 0;
+    // The guard of each step's wait against a hang.
+    e2etest::CStepDeadline deadline;
     bool answered = false;
     const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
       if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
       const int32_t frames = run.Client().Frames();
-      // A click a moment after the one before, once what it aims at shows.
-      if (frames - since < 30) return false;
       if (clicked < control.clicks.size()) {
         const SClick& click = control.clicks[clicked];
-        if (run.ClickShown(click.modal ? lobby->GetModalStage() : lobby->GetMainStage(), click.name, click.child)) {
+        // Each click once what it aims at has settled.
+        if (ClickSettled(run, click.modal ? lobby->GetModalStage() : lobby->GetMainStage(), click)) {
           ++clicked;
           since = frames;
-        } else if (clicked > 0 && frames - since > 90) {
-          // What the click before should have opened did not come (a list
-          // still filling takes its row's click): that click again.
-          --clicked;
+          deadline.Restart();
         }
-        return frames > 2000;
+        return deadline.Passed();
       }
       // Reading windows back is a round trip to the X server: not every frame.
       answered = (frames - since) % 10 == 0 && control.answered(run, *lobby);
-      return answered || frames - since > 900;
+      return answered || deadline.Passed();
     });
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(clicked, control.clicks.size()) << run.Client().Log();

@@ -481,7 +481,7 @@ TEST(LobbyEndToEndTest, ClosingWithATableOpenAsksThenWaitsForTheTableAndEnds) {
   EXPECT_NE(log.find("[CTalmirLobby::LogOutForExit] Exit confirmed: logging out"), std::string::npos) << log;
   EXPECT_NE(log.find("[CTalmirLobby::RunCloseOutRows] The lobby closes"), std::string::npos);
   EXPECT_NE(log.find("Application terminating"), std::string::npos);
-  EXPECT_LT(run.Frames(), CLobbyClientRun::kMaxFrames) << "ended by itself" << log;
+  EXPECT_FALSE(run.TimedOut()) << "ended by itself" << log;
 }
 
 // With only the login page up, closing the window asks nothing.
@@ -497,7 +497,7 @@ TEST(LobbyEndToEndTest, ClosingWithOnlyTheLoginPageUpEndsWithoutAQuestion) {
   });
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(closed);
-  EXPECT_LT(run.Frames(), CLobbyClientRun::kMaxFrames) << "ended by itself";
+  EXPECT_FALSE(run.TimedOut()) << "ended by itself";
   EXPECT_EQ(run.Log().find("[CTalmirLobby::QueueLobbyBox]"), std::string::npos);
 }
 

@@ -12,6 +12,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
@@ -109,7 +110,6 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
   ASSERT_TRUE(run.Client().IsReady());
   // Wheeling through 5,000 rows takes its own frames; each phase still gives
   // up on its own when nothing moves.
-  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   run.Client().m_registerModules = [](libvint::CGameModulesManager& modules) {
     modules.RegisterGameModule("cashGamesTable", [] { return new CRecordingCashTable(); });
   };
@@ -136,6 +136,8 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
   platform::gpu::SRgbaImage cashPicture;
   std::vector<platform::SRect> cashRowAreas;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage picture;
   SLobbyListsPlaces sngPlaces;
   SLobbyListsPlaces tournamentPlaces;
@@ -165,18 +167,20 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         run.Click(point);
         phase = kPage;
         since = frames;
+        deadline.Restart();
         return false;
       }
       case kPage: {
         libvint::CDisplayObject* page = Named(main, "sngSelectorPage");
         auto* list = dynamic_cast<libvint::CListView*>(Named(main, "sngPlayPageGamesListView"));
         if (page == nullptr || !page->IsVisible() || list == nullptr || !list->GetDataProvider()) {
-          return frames - since > 600;
+          return deadline.Passed();
         }
         rows = list->GetDataProvider()->GetCount();
-        if (rows == 0) return frames - since > 600;
+        if (rows == 0) return deadline.Passed();
         phase = kPicture;
         since = frames;
+        deadline.Restart();
         return false;
       }
       case kPicture:
@@ -190,10 +194,11 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         }
         phase = kTournaments;
         since = frames;
+        deadline.Restart();
         return false;
       case kTournaments: {
         tournaments = StoredTournaments();
-        if (tournaments < 5000) return frames - since > 900;
+        if (tournaments < 5000) return deadline.Passed();
         auto* menu = dynamic_cast<libvint::CListView*>(Named(main, "lobbyMainSDIContainerMainMenu"));
         platform::SPoint point;
         // "Tournaments" is the menu's third entry.
@@ -203,17 +208,19 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         run.Click(point);
         phase = kTournamentPage;
         since = frames;
+        deadline.Restart();
         return false;
       }
       case kTournamentPage: {
         auto* list = dynamic_cast<libvint::CListView*>(Named(main, "mttScheduleListView"));
         libvint::CDisplayObject* page = Named(main, "mttSelectorPage");
         if (page == nullptr || !page->IsVisible() || list == nullptr || !list->GetDataProvider())
-          return frames - since > 600;
+          return deadline.Passed();
         listed = list->GetDataProvider()->GetCount();
-        if (listed < 5000) return frames - since > 600;
+        if (listed < 5000) return deadline.Passed();
         phase = kWheel;
         since = frames;
+        deadline.Restart();
         return false;
       }
       case kWheel: {
@@ -223,17 +230,21 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         const int32_t shown = list->GetFirstShownPosition() + list->GetNumChildren() - 1;
         // A loaded machine draws fewer frames per wheel: only a list that
         // stopped moving gives up.
-        if (shown > lastShown) since = frames;
+        if (shown > lastShown) {
+          since = frames;
+          deadline.Restart();
+        }
         lastShown = shown;
         if (lastShown < listed - 1) {
           // Down, a few notches a frame, until the last row shows.
           run.Wheel(point, -5);
-          return frames - since > 900;
+          return deadline.Passed();
         }
         tournamentPicture = run.ReadWindow(CLobbyClientRun::MainWindow());
         measure(tournamentPlaces);
         phase = kCashPage;
         since = frames;
+        deadline.Restart();
         return false;
       }
       case kCashPage: {
@@ -250,7 +261,7 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
                                 -menu->GetFirstShownPosition())) {
             run.Click(point);
           }
-          return frames - since > 600;
+          return deadline.Passed();
         }
         cashGames.clear();
         for (int32_t row = 0; row < list->GetDataProvider()->GetCount(); ++row) {
@@ -258,6 +269,7 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         }
         phase = kCashPicture;
         since = frames;
+        deadline.Restart();
         return false;
       }
       case kCashPicture: {
@@ -265,7 +277,7 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         if (frames - since < 30) return false;
         auto* list =
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
-        if (list == nullptr) return frames - since > 600;
+        if (list == nullptr) return deadline.Passed();
         cashPicture = run.ReadWindow(CLobbyClientRun::MainWindow());
         for (int32_t row = 0; row < list->GetNumChildren(); ++row) {
           platform::SRect area;
@@ -273,6 +285,7 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         }
         phase = kCashRow;
         since = frames;
+        deadline.Restart();
         return false;
       }
       case kCashRow: {
@@ -280,15 +293,16 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         // apart, until the list has it selected.
         auto* list =
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
-        if (list == nullptr) return frames - since > 600;
+        if (list == nullptr) return deadline.Passed();
         if (list->GetSelectedPosition() == 1) {
           phase = kCashPlay;
           since = frames;
+          deadline.Restart();
           return false;
         }
         if ((frames - since) % 30 == 0)
           run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
-        return frames - since > 600;
+        return deadline.Passed();
       }
       case kCashPlay: {
         {
@@ -300,7 +314,7 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         }
         // The play button enables with the selection: pressed until the table opens.
         if ((frames - since) % 30 == 0) run.ClickShown(main, "cashPlayPageButtonPlay");
-        return frames - since > 600;
+        return deadline.Passed();
       }
       default:
         return true;

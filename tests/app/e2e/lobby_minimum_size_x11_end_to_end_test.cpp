@@ -10,6 +10,7 @@
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
@@ -38,6 +39,8 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheCashPagesPlayButtonShowsAndOpensTheTabl
   ASSERT_TRUE(run.Client().IsReady());
   enum { kLogin, kSizing, kSelect, kPlay, kOpened } phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::SRect play{};
   platform::SRect bar{};
   platform::gpu::SRgbaImage picture;
@@ -50,6 +53,7 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheCashPagesPlayButtonShowsAndOpensTheTabl
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
       return false;
     };
     switch (phase) {
@@ -57,18 +61,18 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheCashPagesPlayButtonShowsAndOpensTheTabl
         run.ResizeOnServer(window, kMinimumLobby);
         return next(kSizing);
       case kSizing:
-        if (!HasMinimumSize(run, window, waited)) return waited > 600;
+        if (!HasMinimumSize(run, window, waited)) return deadline.Passed();
         return next(kSelect);
       case kSelect: {
         auto* list =
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
         if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() == 0)
-          return waited > 900;
+          return deadline.Passed();
         if (list->GetSelectedPosition() != 0) {
           if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", -list->GetFirstShownPosition());
-          return waited > 900;
+          return deadline.Passed();
         }
-        if (!run.ClientRectOf(main, "cashPlayPageButtonPlay", play)) return waited > 900;
+        if (!run.ClientRectOf(main, "cashPlayPageButtonPlay", play)) return deadline.Passed();
         if (!run.ServerShowsTheChange(window)) return false;
         run.ClientRectOf(main, "lobbyBottomBarButtonsContainer", bar);
         picture = run.ReadWindow(window);
@@ -77,7 +81,7 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheCashPagesPlayButtonShowsAndOpensTheTabl
       case kPlay:
         if (!e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().empty()) return next(kOpened) || true;
         if (waited % 30 == 0) run.ClickShown(main, "cashPlayPageButtonPlay");
-        return waited > 300;
+        return deadline.Passed();
       case kOpened:
         return true;
     }
@@ -121,6 +125,8 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheSitAndGoAndFastCashPagesPlayButtonsShow
     ASSERT_TRUE(run.Client().IsReady());
     enum { kLogin, kSizing, kOpen, kSelect, kPlay, kAnswered } phase = kLogin;
     int32_t since = 0;
+    // The guard of each step's wait against a hang.
+    e2etest::CStepDeadline deadline;
     platform::SRect play{};
     platform::SRect bar{};
     platform::gpu::SRgbaImage picture;
@@ -133,6 +139,7 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheSitAndGoAndFastCashPagesPlayButtonsShow
       const auto next = [&](auto following) {
         phase = following;
         since = frames;
+        deadline.Restart();
         return false;
       };
       switch (phase) {
@@ -140,7 +147,7 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheSitAndGoAndFastCashPagesPlayButtonsShow
           run.ResizeOnServer(window, kMinimumLobby);
           return next(kSizing);
         case kSizing:
-          if (!HasMinimumSize(run, window, waited)) return waited > 600;
+          if (!HasMinimumSize(run, window, waited)) return deadline.Passed();
           return next(kOpen);
         case kOpen: {
           if (CX11ClientRun::FindShownObject(main, page.play) != nullptr) return next(kSelect);
@@ -148,7 +155,7 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheSitAndGoAndFastCashPagesPlayButtonsShow
               dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
           if (menu != nullptr && waited % 30 == 29)
             run.ClickShown(main, "lobbyMainSDIContainerMainMenu", page.menuEntry - menu->GetFirstShownPosition());
-          return waited > 900;
+          return deadline.Passed();
         }
         case kSelect: {
           auto* list = page.list == nullptr
@@ -156,12 +163,12 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheSitAndGoAndFastCashPagesPlayButtonsShow
                            : dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, page.list));
           if (page.list != nullptr &&
               (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() == 0))
-            return waited > 900;
+            return deadline.Passed();
           if (list != nullptr && list->GetSelectedPosition() != 0) {
             if (waited % 30 == 29) run.ClickShown(main, page.list, -list->GetFirstShownPosition());
-            return waited > 900;
+            return deadline.Passed();
           }
-          if (!run.ClientRectOf(main, page.play, play) || waited < 30) return waited > 900;
+          if (!run.ClientRectOf(main, page.play, play) || waited < 30) return deadline.Passed();
           if (!run.ServerShowsTheChange(window)) return false;
           run.ClientRectOf(main, "lobbyBottomBarButtonsContainer", bar);
           picture = run.ReadWindow(window);
@@ -170,7 +177,7 @@ TEST(LobbyMinimumSizeX11EndToEndTest, TheSitAndGoAndFastCashPagesPlayButtonsShow
         case kPlay:
           if (page.answered(lobby)) return next(kAnswered) || true;
           if (waited % 30 == 0) run.ClickShown(main, page.play);
-          return waited > 300;
+          return deadline.Passed();
         case kAnswered:
           return true;
       }

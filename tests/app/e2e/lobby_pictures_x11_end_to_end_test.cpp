@@ -12,6 +12,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -92,6 +93,8 @@ TEST(LobbyPicturesX11EndToEndTest, TheLogotypeAndTheCashierChipHaveSmoothEdges) 
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   int32_t since = -1;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage picture;
   platform::SRect logotype{};
   platform::SRect chip{};
@@ -99,12 +102,15 @@ TEST(LobbyPicturesX11EndToEndTest, TheLogotypeAndTheCashierChipHaveSmoothEdges) 
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IWindow* window = CLobbyClientRun::MainWindow();
     const int32_t frames = run.Client().Frames();
-    if (since < 0) since = frames;
+    if (since < 0) {
+      since = frames;
+      deadline.Restart();
+    }
     if (frames - since < 30) return false;
     if (!run.ServerShowsTheChange(window) && frames - since < 600) return false;
     if (!run.ClientRectOf(lobby->GetMainStage(), "lobbyTopbarLogotypeContainer", logotype) ||
         !run.ClientRectOf(lobby->GetMainStage(), "lobbyDepositQuickButton", chip))
-      return frames - since > 600;
+      return deadline.Passed();
     picture = run.ReadWindow(window);
     return true;
   });
@@ -141,6 +147,8 @@ TEST(LobbyPicturesX11EndToEndTest, TheBottomBarButtonShowsItsIconOverItsCaption)
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   int32_t since = -1;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage picture;
   platform::SRect icon{};
   platform::SRect caption{};
@@ -152,20 +160,23 @@ TEST(LobbyPicturesX11EndToEndTest, TheBottomBarButtonShowsItsIconOverItsCaption)
     libvint::IWindow* window = CLobbyClientRun::MainWindow();
     libvint::IStage* stage = lobby->GetMainStage();
     const int32_t frames = run.Client().Frames();
-    if (since < 0) since = frames;
+    if (since < 0) {
+      since = frames;
+      deadline.Restart();
+    }
     if (clicked) {
       opened = CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") != nullptr;
-      return opened || frames - since > 1200;
+      return opened || deadline.Passed();
     }
     if (frames - since < 30) return false;
     if (!run.ServerShowsTheChange(window) && frames - since < 600) return false;
     if (!run.ClientRectOf(stage, "lobbyOpenPromotionsButtonImage", icon) ||
         !run.ClientRectOf(stage, "lobbyOpenPromotionsButtonCaption", caption))
-      return frames - since > 600;
+      return deadline.Passed();
     text = TextOf(stage, CX11ClientRun::FindShownObject(stage, "lobbyOpenPromotionsButtonCaption"));
     picture = run.ReadWindow(window);
     platform::SPoint point{};
-    if (!run.ScreenPointOf(stage, "lobbyOpenPromotionsButtonCaption", 0.5f, 0.5f, point)) return frames - since > 600;
+    if (!run.ScreenPointOf(stage, "lobbyOpenPromotionsButtonCaption", 0.5f, 0.5f, point)) return deadline.Passed();
     run.Click(point);
     clicked = true;
     return false;

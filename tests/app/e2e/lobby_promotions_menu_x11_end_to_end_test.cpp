@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_helpers.h"
+#include "libvint/display/image.h"
 #include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/picture_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 
 namespace {
@@ -29,9 +38,17 @@ struct SMenuSeen {
   std::string picture;
 };
 
+bool HubHasPromotions() {
+  tndpokerlib::IPromotionsHelperService* hub = nullptr;
+  tndpokerlib::TndQueryPokerService(tndpokerlib::kPromotionsHelperServiceGuid, &hub);
+  return hub != nullptr && hub->HasAvailableItems(nullptr);
+}
+
 // Logs in to the double (with `doubleArguments`), clicks the bottom bar's
-// promotions button by XTest and reads the slid-out menu back from the X server.
-SMenuSeen OpenPromotionsMenu(const std::vector<std::string>& doubleArguments, const std::string& pictureName) {
+// promotions button by XTest, once the hub has promotions when `promotions`,
+// and reads the slid-out menu back from the X server.
+SMenuSeen OpenPromotionsMenu(const std::vector<std::string>& doubleArguments, bool promotions,
+                             const std::string& pictureName) {
   SMenuSeen seen;
   CX11ClientRun run(doubleArguments);
   if (!run.HasServer()) {
@@ -39,26 +56,25 @@ SMenuSeen OpenPromotionsMenu(const std::vector<std::string>& doubleArguments, co
     return seen;
   }
   EXPECT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 2400;
   bool clicked = false;
-  int32_t clickedAt = 0;
+  e2etest::CStepDeadline deadline;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     if (!clicked) {
-      // A moment after the login, so that the hub has started its promotions.
-      if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
+      if ((promotions && !HubHasPromotions()) || !run.ClickShown(stage, "lobbyOpenPromotionsButton"))
+        return deadline.Passed();
       clicked = true;
-      clickedAt = frames;
+      deadline.Restart();
       return false;
     }
     // The menu slides out in 200 ms; then the server must show that frame.
-    if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-        frames - clickedAt < 30 || !run.ServerShowsTheChange(stage->GetWindow()))
-      return frames - clickedAt > 900;
     platform::SRect entry{};
-    if (!run.ClientRectOf(stage, "lobbyBottomBarContextMenuList", entry, 0)) return frames - clickedAt > 900;
+    if (!e2etest::CObjectRest::SlidIn(stage,
+                                      CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer")) ||
+        !run.ClientRectOf(stage, "lobbyBottomBarContextMenuList", entry, 0) ||
+        !run.ServerShowsTheChange(stage->GetWindow()))
+      return deadline.Passed();
     const platform::gpu::SRgbaImage picture = run.ReadWindow(stage->GetWindow());
     seen.opened = true;
     seen.starInFirstEntry = CountNear(picture, kStar[0], kStar[1], kStar[2], 6, entry);
@@ -73,11 +89,11 @@ SMenuSeen OpenPromotionsMenu(const std::vector<std::string>& doubleArguments, co
 // With the double's promotions the menu's first entry is the promotions
 // one, its star drawn; without them the entry is not there.
 TEST(LobbyPromotionsMenuX11EndToEndTest, ThePromotionsEntryShowsWhileTheHubHasPromotions) {
-  const SMenuSeen with = OpenPromotionsMenu({"--promotions"}, "lobby_promotions_menu.png");
+  const SMenuSeen with = OpenPromotionsMenu({"--promotions"}, true, "lobby_promotions_menu.png");
   if (!with.noServer.empty()) TND_X11_UNAVAILABLE() << with.noServer;
   std::cout << "promotions menu: " << with.picture << "\n";
   EXPECT_GT(with.starInFirstEntry, 200);
-  const SMenuSeen without = OpenPromotionsMenu({}, "lobby_promotions_menu_without.png");
+  const SMenuSeen without = OpenPromotionsMenu({}, false, "lobby_promotions_menu_without.png");
   std::cout << "menu without promotions: " << without.picture << "\n";
   EXPECT_LT(without.starInFirstEntry, 20);
 }
@@ -90,9 +106,20 @@ struct STableSeen {
   std::string picture;
 };
 
+// Whether the side bar's third place, the bingo button's, shows with its
+// picture: the button comes with the table's promotions.
+bool BingoButtonShown(libvint::IStage* stage, libvint::IDisplayObject* bar) {
+  const tndpokerlib::CTndStageLock lock(stage);
+  const std::shared_ptr<libvint::IDisplayObject> place = libvint::TndGetChildByIndexPath(bar, "0/2");
+  if (!place || !place->IsVisible() || place->GetNumChildren() == 0) return false;
+  auto* image = dynamic_cast<libvint::CImage*>(place->GetChildAt(0).get());
+  return image != nullptr && image->IsVisible() && image->GetTexture() != nullptr;
+}
+
 // Opens the double's first cash game's table by real clicks and reads its
-// window back from the X server once the side bar shows.
-STableSeen OpenCashTable(const std::vector<std::string>& doubleArguments, const std::string& pictureName) {
+// window back from the X server once the side bar shows, with its
+// promotion's button when `button`.
+STableSeen OpenCashTable(const std::vector<std::string>& doubleArguments, bool button, const std::string& pictureName) {
   STableSeen seen;
   CX11ClientRun run(doubleArguments);
   if (!run.HasServer()) {
@@ -100,16 +127,23 @@ STableSeen OpenCashTable(const std::vector<std::string>& doubleArguments, const 
     return seen;
   }
   EXPECT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4 * CLobbyClientRun::kMaxFrames;
   e2etest::CCashTableOpener opener(run, e2etest::CCashTableOpener::kPromotionsRow);
+  e2etest::CStepDeadline deadline;
+  e2etest::CPictureRest rest(run);
+  bool atTable = false;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
-    if (!opener.Step(lobby)) return opener.Waited() > 1200;
+    if (!opener.Step(lobby)) return opener.Late();
     const auto table = opener.Table();
     if (!table) return true;
+    if (!atTable) deadline.Restart();
+    atTable = true;
     const CX11ClientRun::SShown bar = CX11ClientRun::FindShownOn(*table, "tableButtonsSideBarContainer");
-    if (bar.stage == nullptr || opener.Waited() < 60 || !run.ServerShowsTheChange(bar.stage->GetWindow()))
-      return opener.Waited() > 900;
-    const platform::gpu::SRgbaImage picture = run.ReadWindow(bar.stage->GetWindow());
+    // The side bar shown under the buy-in popup that opens with the table, and the table's picture at rest.
+    if (bar.stage == nullptr || (button && !BingoButtonShown(bar.stage, bar.object)) ||
+        CX11ClientRun::FindShownOn(*table, "cashGameBuyInPopupButtonBuyIn").object == nullptr ||
+        !rest.Step(bar.stage->GetWindow()))
+      return deadline.Passed();
+    const platform::gpu::SRgbaImage picture = rest.Picture();
     seen.opened = true;
     seen.bingoInSideBar = CountNear(picture, kBingoBoard[0], kBingoBoard[1], kBingoBoard[2], 8) +
                           CountNear(picture, kBingoBoardDimmed[0], kBingoBoardDimmed[1], kBingoBoardDimmed[2], 6);
@@ -124,11 +158,11 @@ STableSeen OpenCashTable(const std::vector<std::string>& doubleArguments, const 
 // A cash game of the running bingo promotion shows the side bar's bingo
 // button; without the promotion the bar has none.
 TEST(LobbyPromotionsMenuX11EndToEndTest, ACashTableOfTheBingoPromotionShowsTheBingoButton) {
-  const STableSeen with = OpenCashTable({"--promotions"}, "table_bingo_button.png");
+  const STableSeen with = OpenCashTable({"--promotions"}, true, "table_bingo_button.png");
   if (!with.noServer.empty()) TND_X11_UNAVAILABLE() << with.noServer;
   std::cout << "bingo table: " << with.picture << "\n";
   EXPECT_GT(with.bingoInSideBar, 200);
-  const STableSeen without = OpenCashTable({}, "table_bingo_button_without.png");
+  const STableSeen without = OpenCashTable({}, false, "table_bingo_button_without.png");
   std::cout << "table without bingo: " << without.picture << "\n";
   EXPECT_LT(without.bingoInSideBar, 20);
 }

@@ -94,7 +94,7 @@ TEST(LobbyReloginEndToEndTest, ThePlayerLogsOutFromTheSlideMenuAndLogsInAgain) {
   const std::string log = run.Log();
   EXPECT_EQ(exitCode, 0);
   ASSERT_EQ(phase, kLoggingIn) << log;
-  EXPECT_LT(run.Frames(), run.m_maxFrames) << log;
+  EXPECT_FALSE(run.TimedOut()) << log;
   EXPECT_EQ(Count(log, "[CTalmirLobby::OnLoggedOut] Logged out, reason 0"), 1u) << log;
   EXPECT_EQ(Count(log, "[CTalmirLobby::OnLoggedIn] Logged in"), 2u) << log;
   // Both sessions logged in at the platform and asked for the profile.

@@ -11,6 +11,8 @@
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
@@ -39,6 +41,30 @@ int32_t MenuRowOf(libvint::CListView& list, int32_t wanted) {
   return -1;
 }
 
+// One click on the slide menu's log-out row once the menu has slid in (a
+// click on a row of a menu still sliding in meets another row); the row
+// sits below the menu's fold, which the wheel turns a notch at a time, each
+// once the list shows the turn before. `wheeledFrom` is the list's first
+// shown row at the last turn, -1 before any.
+bool ClickLogOutRow(CX11ClientRun& run, libvint::IStage* modal, int32_t& wheeledFrom) {
+  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuList"));
+  const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_LOGOUT_QUESTION);
+  if (row < 0 ||
+      !e2etest::CObjectRest::SlidIn(modal, CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuContainer")))
+    return false;
+  if (wheeledFrom >= 0 && list->GetFirstShownPosition() == wheeledFrom) return false;
+  const int32_t shownRow = row - list->GetFirstShownPosition();
+  if (shownRow >= 0 && shownRow < list->GetNumChildren())
+    return e2etest::CObjectRest::ClickAtRest(run, modal, "lobbyMainSlideMenuList", shownRow);
+  platform::SPoint middle;
+  if (!CX11ClientRun::LayoutSettled(modal, "lobbyMainSlideMenuList") ||
+      !run.ScreenPointOf(modal, "lobbyMainSlideMenuList", 0.5f, 0.5f, middle))
+    return false;
+  wheeledFrom = list->GetFirstShownPosition();
+  run.Wheel(middle, -3);
+  return false;
+}
+
 // The player plays at a table, logs out through the slide menu and the
 // lobby's question, meets the operator's login page in the lobby's window,
 // logs in with the page's button and reaches a table again; twice in one
@@ -47,25 +73,27 @@ TEST(LobbyReloginX11EndToEndTest, ThePlayerLogsOutAndInAgainTwiceAndReachesATabl
   CX11ClientRun run({"--dealer", "--fast", "--login-page"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 6 * CLobbyClientRun::kMaxFrames;
   enum { kTable, kMenu, kEntry, kQuestion, kLoggedOut, kPage, kLoggingIn, kDone } phase = kTable;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   int32_t logouts = 0;
   int32_t tables = 0;
   bool timedOut = false;
+  // The menu list's first shown row when the wheel turned it; -1 while it has not.
+  int32_t wheeledFrom = -1;
   auto opener = std::make_unique<e2etest::CCashTableOpener>(run);
   platform::gpu::SRgbaImage loginPicture;
   platform::SRect page{};
   const auto next = [&](auto following) {
     phase = following;
-    since = run.Client().Frames();
+    wheeledFrom = -1;
+    deadline.Restart();
   };
-  const auto overstayed = [&](int32_t frames) { return timedOut = run.Client().Frames() - since > frames; };
+  const auto overstayed = [&] { return timedOut = deadline.Passed(); };
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr) return false;
     switch (phase) {
       case kTable:
-        if (!opener->Step(lobby)) return opener->Waited() > 900 && (timedOut = true);
+        if (!opener->Step(lobby)) return opener->Late() && (timedOut = true);
         ++tables;
         // The table's window opens over the lobby's: moved beside it, as a
         // player drags it, so that the clicks below reach the lobby.
@@ -83,36 +111,21 @@ TEST(LobbyReloginX11EndToEndTest, ThePlayerLogsOutAndInAgainTwiceAndReachesATabl
         next(kMenu);
         return false;
       case kMenu:
-        if (!run.ClickShown(lobby->GetMainStage(), "lobbyMainMenuButton")) return overstayed(300);
+        if (!e2etest::CObjectRest::ClickAtRest(run, lobby->GetMainStage(), "lobbyMainMenuButton")) return overstayed();
         next(kEntry);
         return false;
-      case kEntry: {
-        auto* list = dynamic_cast<libvint::CListView*>(
-            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
-        const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_LOGOUT_QUESTION);
-        if (row < 0 || (run.Client().Frames() - since) % 30 != 29) return overstayed(300);
-        // The entry sits below the menu's fold: the wheel brings it up.
-        if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition())) {
-          platform::SPoint middle;
-          if (run.ScreenPointOf(lobby->GetModalStage(), "lobbyMainSlideMenuList", 0.5f, 0.5f, middle))
-            run.Wheel(middle, -3);
-          return overstayed(300);
-        }
+      case kEntry:
+        if (!ClickLogOutRow(run, lobby->GetModalStage(), wheeledFrom)) return overstayed();
         next(kQuestion);
         return false;
-      }
       case kQuestion:
         // The question names the open table; its first button logs out.
-        if (!run.ClickShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept")) {
-          if (CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList") != nullptr &&
-              run.Client().Frames() - since > 60)
-            next(kEntry);
-          return overstayed(300);
-        }
+        if (!e2etest::CObjectRest::ClickAtRest(run, lobby->GetModalStage(), "appFullScreenMsgBoxAccept"))
+          return overstayed();
         next(kLoggedOut);
         return false;
       case kLoggedOut:
-        if (lobby->IsLoggedIn()) return overstayed(300);
+        if (lobby->IsLoggedIn()) return overstayed();
         ++logouts;
         next(kPage);
         return false;
@@ -120,26 +133,27 @@ TEST(LobbyReloginX11EndToEndTest, ThePlayerLogsOutAndInAgainTwiceAndReachesATabl
         libvint::IStage* stage = lobby->GetWebLoginStage();
         const bool pageShown = stage != nullptr && stage->IsActive() && stage->GetWindow() != nullptr &&
                                run.ClientRectOf(stage, "operatorWebPage", page);
-        if ((run.Client().Frames() - since) % 10 != 9) return false;
+        // The page loads into the lobby's window: read in each new frame the server shows.
         libvint::IWindow* window = pageShown ? stage->GetWindow() : CLobbyClientRun::MainWindow();
+        if (!run.ServerShowsAFrameSince(window)) return overstayed();
         loginPicture = run.ReadWindow(window);
-        if (!pageShown) return overstayed(450);
+        if (!pageShown) return overstayed();
         const int32_t area = page.Width() * page.Height();
         const bool bound = CountNear(loginPicture, kPageBound[0], kPageBound[1], kPageBound[2], 3, page) > 3000;
         if (CountNear(loginPicture, kPageBackground[0], kPageBackground[1], kPageBackground[2], 3, page) < area / 2 ||
             !bound)
-          return overstayed(900);
+          return overstayed();
         // The table closed with the session.
         EXPECT_TRUE(e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>().empty());
         platform::SPoint point;
         const float fy = (0.45f * static_cast<float>(page.Height()) + 48.0f) / static_cast<float>(page.Height());
-        if (!run.ScreenPointOf(stage, "operatorWebPage", 0.5f, fy, point)) return overstayed(900);
+        if (!run.ScreenPointOf(stage, "operatorWebPage", 0.5f, fy, point)) return overstayed();
         run.Click(point);
         next(kLoggingIn);
         return false;
       }
       case kLoggingIn:
-        if (!lobby->IsLoggedIn()) return overstayed(600);
+        if (!lobby->IsLoggedIn()) return overstayed();
         opener = std::make_unique<e2etest::CCashTableOpener>(run);
         next(kTable);
         return false;
@@ -182,7 +196,8 @@ TEST(LobbyReloginX11EndToEndTest, TheLogOutQuestionTakesTheClicksAroundIt) {
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   enum { kMenu, kEntry, kBehind, kWatching, kRefusing, kDone } phase = kMenu;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
+  int32_t wheeledFrom = -1;
   int32_t entryBefore = -1;
   int32_t entryAfter = -1;
   platform::gpu::SRgbaImage picture;
@@ -190,51 +205,44 @@ TEST(LobbyReloginX11EndToEndTest, TheLogOutQuestionTakesTheClicksAroundIt) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* main = lobby->GetMainStage();
     libvint::IStage* modal = lobby->GetModalStage();
-    const int32_t waited = run.Client().Frames() - since;
-    const bool again = waited % 30 == 29;
+    const bool late = deadline.Passed();
     const auto next = [&](auto following) {
       phase = following;
-      since = run.Client().Frames();
+      deadline.Restart();
       return false;
     };
     auto* entries =
         dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
-    const bool asked = CX11ClientRun::FindShownObject(modal, "appFullScreenMsgBoxRefuse") != nullptr;
+    libvint::IDisplayObject* question = CX11ClientRun::FindShownObject(modal, "appFullScreenMsgBoxRefuse");
     switch (phase) {
       case kMenu:
-        if (entries == nullptr || entries->GetSelectedPosition() < 0) return waited > 900;
-        if (CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuList") != nullptr) return next(kEntry);
-        if (again) run.ClickShown(main, "lobbyMainMenuButton");
-        return waited > 600;
-      case kEntry: {
-        if (asked) return next(kBehind);
-        auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuList"));
-        const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_LOGOUT_QUESTION);
-        if (row >= 0 && again &&
-            !run.ClickShown(modal, "lobbyMainSlideMenuList", row - list->GetFirstShownPosition())) {
-          platform::SPoint middle;
-          if (run.ScreenPointOf(modal, "lobbyMainSlideMenuList", 0.5f, 0.5f, middle)) run.Wheel(middle, -3);
-        }
-        return waited > 600;
-      }
+        if (entries == nullptr || entries->GetSelectedPosition() < 0 ||
+            !e2etest::CObjectRest::ClickAtRest(run, main, "lobbyMainMenuButton"))
+          return late;
+        return next(kEntry);
+      case kEntry:
+        if (!ClickLogOutRow(run, modal, wheeledFrom)) return late;
+        return next(kBehind);
       case kBehind:
         // The slide menu has slid away and the question stands alone.
-        if (waited < 45 || entries == nullptr) return waited > 600;
+        if (question == nullptr || CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuList") != nullptr ||
+            !e2etest::CObjectRest::AtRest(modal, question) || entries == nullptr)
+          return late;
         entryBefore = entries->GetSelectedPosition();
-        if (!run.ClickShown(main, "lobbyMainSDIContainerMainMenu", entryBefore == 1 ? 2 : 1)) return waited > 600;
+        if (!run.ClickShown(main, "lobbyMainSDIContainerMainMenu", entryBefore == 1 ? 2 : 1)) return late;
         return next(kWatching);
       case kWatching:
-        if (waited < 60 || !run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return false;
-        entryAfter = entries == nullptr ? -1 : entries->GetSelectedPosition();
+        // The question as the server shows it after the click, then its no: the window takes the
+        // clicks in order, so that once the question has gone the click behind it was handled.
+        if (!run.ServerShowsTheChange(CLobbyClientRun::MainWindow())) return late;
         picture = run.ReadWindow(CLobbyClientRun::MainWindow());
+        if (!e2etest::CObjectRest::ClickAtRest(run, modal, "appFullScreenMsgBoxRefuse")) return late;
         return next(kRefusing);
       case kRefusing:
-        if (!asked) {
-          phase = kDone;
-          return true;
-        }
-        if (again) run.ClickShown(modal, "appFullScreenMsgBoxRefuse");
-        return waited > 600;
+        if (question != nullptr) return late;
+        entryAfter = entries == nullptr ? -1 : entries->GetSelectedPosition();
+        phase = kDone;
+        return true;
       case kDone:
         return true;
     }

@@ -8,6 +8,7 @@
 #include "libvint/core/window.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -36,9 +37,10 @@ TEST(LobbySlideMenuAboutX11EndToEndTest, TheMenusLastRowsShowAndTheAboutBoxDraws
   CX11ClientRun run({"--dealer", "--new-feature-balloon"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3000;
   enum { kLogin, kShrinking, kSizing, kMenu, kAbout, kShown, kDone } phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   int32_t rows = 0;
   int32_t shownRows = 0;
   platform::SRect version{};
@@ -55,6 +57,7 @@ TEST(LobbySlideMenuAboutX11EndToEndTest, TheMenusLastRowsShowAndTheAboutBoxDraws
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
       return false;
     };
     switch (phase) {
@@ -64,19 +67,19 @@ TEST(LobbySlideMenuAboutX11EndToEndTest, TheMenusLastRowsShowAndTheAboutBoxDraws
         return next(kShrinking);
       case kShrinking:
         if (run.ServerClientSize(window) != kSmallestLobby || window->GetClientWidth() != kSmallestLobby.width)
-          return waited > 600;
+          return deadline.Passed();
         if (waited < 30) return false;
         run.ResizeOnServer(window, kLobbySize);
         return next(kSizing);
       case kSizing:
         if (run.ServerClientSize(window) != kLobbySize || window->GetClientWidth() != kLobbySize.width)
-          return waited > 600;
+          return deadline.Passed();
         return waited < 30 ? false : next(kMenu);
       case kMenu: {
         libvint::CListView* list = MenuList(lobby);
         if (list == nullptr) {
           if (waited % 60 == 59) run.ClickShown(lobby->GetMainStage(), "lobbyMainMenuButton");
-          return waited > 900;
+          return deadline.Passed();
         }
         // The slide takes a quarter of a second; the rows are read once it stands.
         if (waited < 90 || !list->GetDataProvider()) return false;
@@ -90,7 +93,7 @@ TEST(LobbySlideMenuAboutX11EndToEndTest, TheMenusLastRowsShowAndTheAboutBoxDraws
       case kAbout:
         if (CX11ClientRun::FindShownObject(modal, "appAboutPopup") != nullptr) return next(kShown);
         if (waited % 60 == 0) run.ClickShown(modal, "lobbySlideMenuMenuItemAction");
-        return waited > 600;
+        return deadline.Passed();
       case kShown:
         if (waited < 60 || !run.ServerShowsTheChange(window)) return false;
         run.ClientRectOf(modal, "appName", name);

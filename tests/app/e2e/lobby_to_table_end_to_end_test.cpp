@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
-#include "libvint/widgets/iedit_box.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/x11_client_run.h"
@@ -24,8 +24,12 @@
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
+#include "tests/app/e2e/bet_amount_entry.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
+#include "tests/app/e2e/turn_action_clicker.h"
 
 namespace {
 
@@ -47,14 +51,6 @@ CTndVariant ParamsOf(const CTndVariant& records, size_t index) {
   return index < records.Count() ? Member(*records.GetVector()[index], "params") : CTndVariant();
 }
 
-// The amount the bet entry shows, in currency units.
-double ShownAmount(const std::string& text) {
-  std::string digits;
-  for (char c : text)
-    if ((c >= '0' && c <= '9') || c == '.') digits += c;
-  return digits.empty() ? -1 : std::atof(digits.c_str());
-}
-
 // The player opens the double's second cash game from the lobby's cash page
 // (XTest clicks on the main menu, the game's row and the play button), waits, buys in through the one-step popup,
 // plays the scripted hand with the pointer at each of the hero's turns,
@@ -66,7 +62,6 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
   CX11ClientRun run({"--tournaments", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   // The hand and its replay played in full take about 30 s of frames.
-  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   // The seat waits until the test saw the waiting screen.
@@ -79,7 +74,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
     kBuyIn,
     kCheckPreflop,
     kBetFlop,
-    kDragging,
+    kBetEntered,
     kBetPressed,
     kCheckTurn,
     kCheckRiver,
@@ -95,7 +90,14 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
   };
   EPhase phase = kOpening;
   e2etest::CCashTableOpener opener(run);
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
+  CBetAmountEntry entry(run);
+  // The action id of the hero's turn last clicked; a click waits for the next one the table shows.
+  int32_t clickedTurn = -1;
+  bool buyInClicked = false;
+  bool playClicked = false;
+  bool leaveClicked = false;
+  bool quitClicked = false;
   std::string instance;
   // Weak: a module is the modules manager's, destroyed by it alone.
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
@@ -110,9 +112,9 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
   platform::gpu::SRgbaImage waitingPicture;
   platform::gpu::SRgbaImage tablePicture;
   platform::SRect boardArea;
-  platform::SPoint dragAt;
   double betShown = -1;
-  int32_t settledFrames = 0;
+  bool finishSeen = false;
+  int32_t requestsBefore = 0;
   size_t checksSeen = 0;
   std::string failure;
   const auto fail = [&](const std::string& why) {
@@ -130,18 +132,16 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
     std::cerr << "\n" << log.substr(log.size() > 3000 ? log.size() - 3000 : 0) << "\n";
     return true;
   };
-  // Presses the shown object of the module at its middle; false while it is not shown.
-  const auto press = [&](libvint::IGameModule& module, const std::string& name, float fx = 0.5f) {
-    const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(module, name);
-    platform::SPoint point;
-    if (found.object == nullptr || !run.ScreenPointOfObject(found.stage, found.object, fx, 0.5f, point)) return false;
-    run.Click(point);
-    return true;
-  };
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
+  };
+  // One click on the action button once the table shows a turn of the hero's after the one clicked last.
+  const auto clickTurn = [&](tndpokerlib::CCashGameTableLibBase& table, const char* button) {
+    const int32_t turn = CTurnActionClicker::ShownHeroTurn(table);
+    if (turn < 0 || turn == clickedTurn || !e2etest::CObjectRest::ClickAtRest(run, table, button, 0.2f)) return;
+    clickedTurn = turn;
   };
 
   // What the double and the X server show once the hand is replayed, checked
@@ -216,8 +216,8 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
     const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
     const std::shared_ptr<tndpokerlib::CReplayerTableLibBase> replayer = replayerModule.lock();
     if (phase > kOpening && phase < kConfirmLeave && !table) return fail("the table went");
-    const int32_t waited = phase == kOpening ? opener.Waited() : run.Client().Frames() - since;
-    if (waited > 600) return fail("phase " + std::to_string(phase) + " timed out");
+    const bool late = phase == kOpening ? opener.Late() : deadline.Passed();
+    if (late) return fail("phase " + std::to_string(phase) + " timed out");
     switch (phase) {
       case kOpening:
         if (!opener.Step(lobby)) return false;
@@ -226,7 +226,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
         return next(kWaitingScreen);
       case kWaitingScreen: {
         const CX11ClientRun::SShown screen = CX11ClientRun::FindShownOn(*table, "tablePlayersWaitingScreen");
-        if (screen.object == nullptr) return false;
+        if (screen.object == nullptr || !run.ServerShowsTheChange(screen.stage->GetWindow())) return false;
         waitingPicture = run.ReadWindow(screen.stage->GetWindow());
         operatorDouble.Control("POST", "cash-table", R"({"seat": true})");
         return next(kGreeting);
@@ -235,50 +235,31 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
         if (Commands(operatorDouble, "hello").Count() == 0) return false;
         return next(kBuyIn);
       case kBuyIn:
-        // The popup fades in and its button enables once it has its amounts:
-        // pressed again until the double has the buy-in.
+        // The popup fades in and its button enables once it has its amounts.
         if (Commands(operatorDouble, "onestep").Count() > 0) return next(kCheckPreflop);
-        if (waited % 15 == 14) press(*table, "cashGameBuyInPopupButtonBuyIn");
+        if (!buyInClicked)
+          buyInClicked = e2etest::CObjectRest::ClickAtRest(run, *table, "cashGameBuyInPopupButtonBuyIn");
         return false;
       case kCheckPreflop:
-        // A button pressed before it took its state does nothing: pressed
-        // again, a second apart, until the double has the action.
+        // A button pressed before the table took the turn does nothing.
         if (Commands(operatorDouble, "check").Count() >= 1) return next(kBetFlop);
-        if (waited % 30 == 29) press(*table, "buttonTablePlayerActionCheck", 0.2f);
+        clickTurn(*table, "buttonTablePlayerActionCheck");
         return false;
-      case kBetFlop: {
+      case kBetFlop:
         if (CX11ClientRun::FindShownOn(*table, "buttonTablePlayerActionBet").object == nullptr) return false;
-        const CX11ClientRun::SShown slider = CX11ClientRun::FindShownOn(*table, "tableBetSlider");
-        if (slider.object == nullptr || !run.ScreenPointOfObject(slider.stage, slider.object, 0.03f, 0.5f, dragAt)) {
-          return false;
-        }
-        run.Press(dragAt);
-        return next(kDragging);
-      }
-      case kDragging: {
-        // The pointer's moves reach the client after a while: one pixel at a
-        // time, each once the entry stopped changing, towards the bet of 2.00,
-        // released only once the entry settled there.
-        const CX11ClientRun::SShown input = CX11ClientRun::FindShownOn(*table, "betValueInput");
-        auto* box = input.object == nullptr ? nullptr : dynamic_cast<libvint::IEditBox*>(input.object);
-        const double shown = box == nullptr ? -1 : ShownAmount(box->GetText().c_str());
-        settledFrames = shown == betShown ? settledFrames + 1 : 0;
-        betShown = shown;
-        if (settledFrames < 4) return false;
-        const bool onTarget = std::abs(betShown - 2.0) < 1e-9;
-        if (onTarget && settledFrames >= 8) {
-          run.Release(dragAt);
-          return next(kBetPressed);
-        }
-        if (onTarget) return false;
-        dragAt.x += betShown < 2.0 ? 1 : -1;
-        run.MoveTo(dragAt);
-        settledFrames = 0;
-        return false;
+        // The keypad's digits, an entry whose eighth of the range is the script's bet of 2.00.
+        entry.Start(CBetAmountEntry::EWay::kKeypadDigits, {100, 900, 0, 100, {}}, 0);
+        return next(kBetEntered);
+      case kBetEntered: {
+        const CBetAmountEntry::EState state = entry.Step(*table);
+        if (state == CBetAmountEntry::EState::kFailed) return fail(entry.Failure());
+        if (state != CBetAmountEntry::EState::kReady) return false;
+        betShown = static_cast<double>(entry.Shown()) / 100.0;
+        return next(kBetPressed);
       }
       case kBetPressed:
         if (Commands(operatorDouble, "bet").Count() >= 1) return next(kCheckTurn);
-        if (waited % 30 == 29) press(*table, "buttonTablePlayerActionBet", 0.2f);
+        clickTurn(*table, "buttonTablePlayerActionBet");
         return false;
       case kCheckTurn:
       case kCheckRiver: {
@@ -287,14 +268,16 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
           checksSeen = checks;
           return next(phase == kCheckTurn ? kCheckRiver : kFinished);
         }
-        if (waited % 30 == 29) press(*table, "buttonTablePlayerActionCheck", 0.2f);
+        clickTurn(*table, "buttonTablePlayerActionCheck");
         return false;
       }
       case kFinished: {
-        // The hand's last messages and the board drawn.
-        if (waited < 60) return false;
+        // The hand's last message, its finish, and the board drawn.
+        finishSeen = finishSeen || CTurnActionClicker::ShowsFinish(*table);
         const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
-        if (board.object == nullptr || !run.ClientRectOfObject(board.stage, board.object, boardArea)) return false;
+        if (!finishSeen || board.object == nullptr || !run.ClientRectOfObject(board.stage, board.object, boardArea) ||
+            !run.ServerShowsTheChange(board.stage->GetWindow()))
+          return false;
         tablePicture = run.ReadWindow(board.stage->GetWindow());
         CTndVariant request(TndVariantMap{});
         CTndVariant hand;
@@ -328,11 +311,8 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
         if (!playStarted) {
           if (bar && !bar->IsStopped()) {
             playStarted = true;
-          } else if (waited % 30 == 29) {
-            // Raised first: the table's window over it would take the click.
-            const CX11ClientRun::SShown play = CX11ClientRun::FindShownOn(*replayer, "tableReplayUIButtonPlay");
-            if (play.stage != nullptr) platform::Windows().Raise(play.stage->GetWindow()->GetNativeHandle(), true);
-            press(*replayer, "tableReplayUIButtonPlay");
+          } else if (!playClicked) {
+            playClicked = e2etest::CObjectRest::ClickAtRest(run, *replayer, "tableReplayUIButtonPlay");
           }
           return false;
         }
@@ -341,24 +321,29 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
           // its length, some 20 s of frames: the wait ends only when no step
           // came for as long as a phase may take.
           const int32_t cursor = replayer->GetCursor();
-          if (cursor != lastCursor) since = run.Client().Frames();
+          if (cursor != lastCursor) deadline.Restart();
           lastCursor = cursor;
           lowestCursor = std::min(lowestCursor, cursor);
           return false;
         }
         playedToCursor = replayer->GetCursor();
-        // A second request for the same instance goes to the open replayer.
+        // A second request for the same instance goes to the open replayer;
+        // once the lobby's window has taken a third after it, the second was
+        // handled.
         CTndVariant request(TndVariantMap{});
         CTndVariant hand;
         hand.SetUInt64(9001);
         request.SetKey("handId", hand);
         request.SetKey("instanceId", "rp" + instance);
         request.SetKey("cashgameId", 101);
-        CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE, request);
+        requestsBefore = run.Client().Received(tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE);
+        for (int32_t n = 0; n < 2; ++n)
+          CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE,
+                                                     request);
         return next(kReplayAgain);
       }
       case kReplayAgain:
-        if (waited < 30) return false;
+        if (run.Client().Received(tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE) < requestsBefore + 2) return false;
         if (ModulesOf<tndpokerlib::CReplayerTableLibBase>().size() != 1) return fail("a second replayer opened");
         return next(kLeave);
       case kLeave: {
@@ -383,7 +368,8 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
       case kConfirmLeave:
         if (Commands(operatorDouble, "leave").Count() > 0) return next(kTablesGone);
         // A closing table's window frees its stages on its own thread.
-        if (table && !table->IsClosing() && waited % 30 == 29) press(*table, "tableMsgBoxButton0");
+        if (table && !table->IsClosing() && !leaveClicked)
+          leaveClicked = e2etest::CObjectRest::ClickAtRest(run, *table, "tableMsgBoxButton0");
         return false;
       case kTablesGone:
         if (!ModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return false;
@@ -391,7 +377,8 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
         return next(kLobbyCloses);
       case kLobbyCloses:
         // Asked whether to quit; the program ends by itself once confirmed.
-        if (lobby != nullptr && waited % 30 == 29) press(*lobby, "appFullScreenMsgBoxAccept");
+        if (lobby != nullptr && !quitClicked)
+          quitClicked = e2etest::CObjectRest::ClickAtRest(run, *lobby, "appFullScreenMsgBoxAccept");
         return false;
     }
     return false;
@@ -400,7 +387,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
   ASSERT_EQ(failure, "") << log;
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(phase, kLobbyCloses);
-  EXPECT_LT(run.Client().Frames(), run.Client().m_maxFrames) << "the lobby's close ended the program";
+  EXPECT_FALSE(run.Client().TimedOut()) << "the lobby's close ended the program";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -57,9 +58,10 @@ TEST(LobbyWindowX11EndToEndTest, UnderAWindowManagerTheLobbyFillsItsTitledWindow
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   if (!run.StartWindowManager()) TND_X11_UNAVAILABLE() << "openbox is not installed";
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
   enum { kLogin, kSettle, kNarrow, kNarrowSettle, kClose, kBox, kDone } phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   SLobbyWindowShot shot;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
@@ -69,6 +71,7 @@ TEST(LobbyWindowX11EndToEndTest, UnderAWindowManagerTheLobbyFillsItsTitledWindow
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
     };
     switch (phase) {
       case kLogin:
@@ -107,7 +110,7 @@ TEST(LobbyWindowX11EndToEndTest, UnderAWindowManagerTheLobbyFillsItsTitledWindow
         return false;
       case kBox: {
         libvint::IDisplayObject* panel = CX11ClientRun::FindShownObject(modal, "appFullScreenMsgBoxPanel");
-        if (panel == nullptr) return frames - since > 300;
+        if (panel == nullptr) return deadline.Passed();
         if (!run.ServerShowsTheChange(window) && frames - since < 300) return false;
         shot.boxShown = true;
         run.ClientRectOf(modal, "appFullScreenMsgBoxPanel", shot.boxPanel);

@@ -13,6 +13,7 @@
 #include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
@@ -66,7 +67,6 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
   CX11ClientRun run({"--promotions", "--loyalty-view", "--bonus-shop"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   enum {
     kMenu,
     kEntry,
@@ -83,6 +83,8 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
   } phase = kMenu;
   std::future<std::string> pushed;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage viewPicture;
   platform::gpu::SRgbaImage openedPicture;
   platform::SRect indicator{};
@@ -100,20 +102,20 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
       return false;
     };
-    const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
     switch (phase) {
       case kMenu:
-        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(300);
+        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return deadline.Passed();
         return next(kEntry);
       case kEntry: {
         auto* list = dynamic_cast<libvint::CListView*>(
             CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
         const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_LOYALTY_MENU_CLICKED);
-        if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
+        if (row < 0 || (frames - since) % 30 != 29) return deadline.Passed();
         if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
-          return overstayed(600);
+          return deadline.Passed();
         return next(kView);
       }
       case kView: {
@@ -121,11 +123,11 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
             Shown(stage, "loyaltyViewContainerOptIn") == nullptr ||
             !CX11ClientRun::LayoutSettled(stage, "loyaltyViewMainViewContainer") ||
             !run.ServerShowsTheChange(stage->GetWindow()))
-          return overstayed(900);
+          return deadline.Passed();
         viewPicture = run.ReadWindow(stage->GetWindow());
         CX11ClientRun::ClientRectAsLaidOut(stage, "loyaltyViewCurrentPosIndicator", indicator);
         CX11ClientRun::ClientRectAsLaidOut(stage, "loyaltyViewLevelDelimiterContainer1", opened);
-        if (!run.ScreenPointOf(stage, "loyaltyViewButtonOptIn", 0.5f, 0.5f, optIn)) return overstayed(900);
+        if (!run.ScreenPointOf(stage, "loyaltyViewButtonOptIn", 0.5f, 0.5f, optIn)) return deadline.Passed();
         pushed = std::async(std::launch::async, [&run] {
           return run.Client().Double().Control("POST", "bonuspoints", R"({"balance": 2500})");
         });
@@ -134,9 +136,9 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
       case kBonus: {
         // The double's "bonuspoints" push reaches the view through the balance table.
         auto* points = dynamic_cast<libvint::CTextField*>(Shown(stage, "loyaltyViewTextBonusPoints"));
-        if (points == nullptr || std::string(points->GetText().c_str()) != "2,500") return overstayed(600);
+        if (points == nullptr || std::string(points->GetText().c_str()) != "2,500") return deadline.Passed();
         platform::SPoint step{};
-        if (!run.ScreenPointOf(stage, "loyaltyViewStepProgressContainer2", 0.5f, 0.5f, step)) return overstayed(600);
+        if (!run.ScreenPointOf(stage, "loyaltyViewStepProgressContainer2", 0.5f, 0.5f, step)) return deadline.Passed();
         run.MoveTo(step);
         return next(kHover);
       }
@@ -145,29 +147,29 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
         if (Shown(stage, "loyaltyLobbyProfileViewStepPrizesInfoPopup") == nullptr ||
             !CX11ClientRun::LayoutSettled(stage, "loyaltyLobbyProfileViewStepPrizesInfoPopup") ||
             !run.ServerShowsTheChange(stage->GetWindow()))
-          return overstayed(600);
+          return deadline.Passed();
         CX11ClientRun::ClientRectAsLaidOut(stage, "loyaltyLobbyProfileViewStepPrizesInfoPopup", popup);
         CX11ClientRun::ClientRectAsLaidOut(stage, "loyaltyViewStepProgressContainer1", anchor);
         popupPicture = run.ReadWindow(stage->GetWindow());
         platform::SPoint away{};
-        if (!run.ScreenPointOf(stage, "loyaltyViewTextTotalPoints", 0.5f, 0.5f, away)) return overstayed(600);
+        if (!run.ScreenPointOf(stage, "loyaltyViewTextTotalPoints", 0.5f, 0.5f, away)) return deadline.Passed();
         run.MoveTo(away);
         return next(kUnhover);
       }
       case kUnhover:
-        if (Shown(stage, "loyaltyLobbyProfileViewStepPrizesInfoPopup") != nullptr) return overstayed(600);
+        if (Shown(stage, "loyaltyLobbyProfileViewStepPrizesInfoPopup") != nullptr) return deadline.Passed();
         return next(kOptIn);
       case kOptIn:
         run.Click(optIn);
         return next(kOptInAgain);
       case kOptInAgain:
         // The offer hides at the first click; a second one at the same place sends nothing.
-        if (Shown(stage, "loyaltyViewContainerOptIn") != nullptr) return overstayed(300);
+        if (Shown(stage, "loyaltyViewContainerOptIn") != nullptr) return deadline.Passed();
         run.Click(optIn);
         return next(kBadge);
       case kBadge:
         if (frames - since < 30) return false;
-        if (!run.ClickShown(stage, "loyaltyViewLevelItemContainer3")) return overstayed(300);
+        if (!run.ClickShown(stage, "loyaltyViewLevelItemContainer3")) return deadline.Passed();
         return next(kOpened);
       case kOpened: {
         auto* delimiter = Shown(stage, "loyaltyViewLevelDelimiterContainer3");
@@ -176,16 +178,16 @@ TEST(LoyaltyViewX11EndToEndTest, TheMenuEntryOpensTheLevelsAndABadgeOpensItsLeve
             Shown(stage, "loyaltyViewCurrentPosIndicator") != nullptr ||
             !CX11ClientRun::LayoutSettled(stage, "loyaltyViewMainViewContainer") ||
             !run.ServerShowsTheChange(stage->GetWindow()))
-          return overstayed(900);
+          return deadline.Passed();
         openedWidth = delimiter->GetLayoutParams()->m_layoutWidth;
         openedPicture = run.ReadWindow(stage->GetWindow());
         CX11ClientRun::ClientRectAsLaidOut(stage, "loyaltyViewLevelDelimiterContainer3", lastLevel);
-        if (!run.ClickShown(stage, "loyaltyViewButtonClose")) return overstayed(300);
+        if (!run.ClickShown(stage, "loyaltyViewButtonClose")) return deadline.Passed();
         return next(kClose);
       }
       case kClose:
         // The close button's request reaches the lobby, which closes the view.
-        if (Shown(stage, "loyaltyView") != nullptr) return overstayed(600);
+        if (Shown(stage, "loyaltyView") != nullptr) return deadline.Passed();
         next(kDone);
         return true;
       case kDone:

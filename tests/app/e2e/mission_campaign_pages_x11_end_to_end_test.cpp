@@ -7,6 +7,8 @@
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/fixed_day.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
@@ -38,9 +40,10 @@ TEST(MissionCampaignPagesX11EndToEndTest, TheTeamCollectorAndTheCalendarShowTheD
   CX11ClientRun run(day.DoubleArguments({"--promotions"}));
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   size_t page = 0;
   platform::gpu::SRgbaImage pictures[2];
   platform::SRect areas[2]{};
@@ -52,43 +55,44 @@ TEST(MissionCampaignPagesX11EndToEndTest, TheTeamCollectorAndTheCalendarShowTheD
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
     switch (step) {
       case 0:
         // The login's ticket banner may come at any step: it covers none of the view's controls.
-        if (!run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 1500;
+        if (!run.ClickShown(stage, "lobbyOpenPromotionsButton")) return deadline.Passed();
         return next();
       case 1:
         // The view may open from the button itself; the menu's entry would close it again.
         if (CX11ClientRun::FindShownObject(stage, kTabs) != nullptr) return next();
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return frames - stepAt > 900;
+        if (!e2etest::CObjectRest::SlidIn(
+                stage, CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer")) ||
+            !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+          return deadline.Passed();
         }
         return next();
       default:
         break;
     }
     auto* tabs = dynamic_cast<tndpokerlib::CPromoViewTabControl*>(stage->FindObjectByName(kTabs));
-    if (tabs == nullptr || CX11ClientRun::FindShownObject(stage, kTabs) == nullptr || frames - stepAt < 30)
-      return frames - stepAt > 900;
+    if (tabs == nullptr || !e2etest::CObjectRest::AtRest(stage, CX11ClientRun::FindShownObject(stage, kTabs)))
+      return deadline.Passed();
     const auto items =
         std::dynamic_pointer_cast<tndpokerlib::CCombinedPromotionsViewTabCtrlDataProvider>(tabs->GetDataProvider());
-    if (!items) return frames - stepAt > 900;
+    if (!items) return deadline.Passed();
     const STab& tab = kPages[page];
     const int32_t index = items->IndexOf(tab.itemId);
     if (step == 2) {
       // The double puts both campaigns at the head of the strip.
       const int32_t slot = index - tabs->GetFirstVisibleIndex();
-      if (slot < 0 || slot >= tabs->GetNumChildren() || !run.ClickShown(stage, kTabs, slot))
-        return frames - stepAt > 900;
+      if (slot < 0 || slot >= tabs->GetNumChildren() || !run.ClickShown(stage, kTabs, slot)) return deadline.Passed();
       return next();
     }
     platform::SRect area{};
-    if (CX11ClientRun::FindShownObject(stage, tab.pageRoot) == nullptr || frames - stepAt < 60 ||
+    if (!e2etest::CObjectRest::AtRest(stage, CX11ClientRun::FindShownObject(stage, tab.pageRoot)) ||
         !run.ClientRectOf(stage, tab.pageRoot, area) || !run.ServerShowsTheChange(stage->GetWindow())) {
-      return frames - stepAt > 900;
+      return deadline.Passed();
     }
     pictures[page] = run.ReadWindow(stage->GetWindow());
     areas[page] = area;
@@ -96,6 +100,7 @@ TEST(MissionCampaignPagesX11EndToEndTest, TheTeamCollectorAndTheCalendarShowTheD
     ++page;
     step = 2;
     stepAt = frames;
+    deadline.Restart();
     return page == 2;
   });
   EXPECT_EQ(exitCode, 0);

@@ -10,6 +10,9 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "platform/system.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/promotions_view_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
 #include "tndpokerlib/controls/stage_lock.h"
@@ -44,9 +47,10 @@ TEST(MissionsPagesX11EndToEndTest, TheWeeklyMissionsPhaseStepsAndOverviewShowThe
   CX11ClientRun run({"--promotions", "--missions-view"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage pictures[2];
   platform::SRect rows[2][3]{};
   std::string saved[2];
@@ -68,11 +72,12 @@ TEST(MissionsPagesX11EndToEndTest, TheWeeklyMissionsPhaseStepsAndOverviewShowThe
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const auto waited = [&] { return frames - stepAt > 900; };
+    const auto waited = [&] { return deadline.Passed(); };
     const auto settled = [&](const char* name) {
-      return CX11ClientRun::FindShownObject(stage, name) != nullptr && frames - stepAt >= 60 &&
+      return e2etest::CObjectRest::AtRest(stage, CX11ClientRun::FindShownObject(stage, name)) &&
              CX11ClientRun::LayoutSettled(stage, name);
     };
     // The picture of `root` once the server shows it, with the rects of the
@@ -89,18 +94,20 @@ TEST(MissionsPagesX11EndToEndTest, TheWeeklyMissionsPhaseStepsAndOverviewShowThe
     switch (step) {
       case 0:
         // After the login's notifications, which close the lobby's popups as they come.
-        if (frames < 900 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2500;
+        if (!e2etest::CPromotionsViewOpener::HubHasPromotions() || !run.ClickShown(stage, "lobbyOpenPromotionsButton"))
+          return deadline.Passed();
         return next();
       case 1:
         if (CX11ClientRun::FindShownObject(stage, kTabs) != nullptr) return next();
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+        if (!e2etest::CObjectRest::SlidIn(
+                stage, CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer")) ||
+            !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
           return waited();
         }
         return next();
       case 2: {
         auto* tabs = dynamic_cast<tndpokerlib::CPromoViewTabControl*>(stage->FindObjectByName(kTabs));
-        if (tabs == nullptr || frames - stepAt < 30) return waited();
+        if (tabs == nullptr || !CX11ClientRun::LayoutSettled(stage, kTabs)) return waited();
         const auto items =
             std::dynamic_pointer_cast<tndpokerlib::CCombinedPromotionsViewTabCtrlDataProvider>(tabs->GetDataProvider());
         const int32_t slot = items ? items->IndexOf("missions13") - tabs->GetFirstVisibleIndex() : -1;

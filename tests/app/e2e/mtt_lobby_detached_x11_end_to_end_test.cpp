@@ -16,6 +16,7 @@
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -102,6 +103,8 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
     kDone
   } phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   SDetachedShot shot;
   libvint::IWindow* detachedWindow = nullptr;
   const int32_t exitCode = run.Run("ticket=T1 targetLobbyPage=mtt", [&](CTalmirLobby* lobby) {
@@ -111,6 +114,7 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
     };
     const std::shared_ptr<CDetachedSpecificMttLobbyGameModule> detached = DetachedLobby();
     // The lobby leaves the registration's notice to the tournament's own window.
@@ -121,7 +125,7 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
       case kLogin: {
         auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttScheduleListView"));
         if (list != nullptr && list->GetDataProvider() && list->GetDataProvider()->GetCount() > 0) next(kRow);
-        return frames > 1500;
+        return deadline.Passed();
       }
       case kRow:
         if (CX11ClientRun::FindShownObject(main, "mttScheduleExpandedRowButtonLobby") != nullptr) {
@@ -129,33 +133,33 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
           return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(main, "mttScheduleListView", 0);
-        return frames - since > 600;
+        return deadline.Passed();
       case kLobby:
         if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyView") != nullptr) {
           next(kFilled);
           return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(main, "mttScheduleExpandedRowButtonLobby");
-        return frames - since > 600;
+        return deadline.Passed();
       case kFilled:
         if (!TextOf(main, "mttSpecificLobbyViewTextDataSeats").empty() &&
             CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewButtonOpenInNewWindow") != nullptr)
           next(kDetach);
-        return frames - since > 900;
+        return deadline.Passed();
       case kDetach:
         if (detached && detached->IsBuilt()) {
           next(kShown);
           return false;
         }
         if (!detached && (frames - since) % 60 == 0) run.ClickShown(main, "mttSpecificLobbyViewButtonOpenInNewWindow");
-        return frames - since > 900;
+        return deadline.Passed();
       case kShown: {
         // The details come with the window's subscription; its data block fills 500 ms after them.
         if (own == nullptr || TextOf(own, "mttSpecificLobbyViewTextDataSeats").empty() ||
             CX11ClientRun::FindShownObject(own, "mttSpecificLobbyViewButtonRegister") == nullptr)
-          return frames - since > 900;
+          return deadline.Passed();
         detachedWindow = own->GetWindow();
-        if (!run.ServerShowsTheChange(detachedWindow)) return frames - since > 1200;
+        if (!run.ServerShowsTheChange(detachedWindow)) return deadline.Passed();
         shot.picture = run.ReadWindow(detachedWindow);
         shot.differentWindow = detachedWindow != nullptr && detachedWindow != CLobbyClientRun::MainWindow();
         shot.lobbyViewHidden = CX11ClientRun::FindShownObject(main, "mttSpecificLobbyView") == nullptr;
@@ -176,16 +180,16 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
         auto* rows = list != nullptr
                          ? dynamic_cast<CLobbyGamesSelectorMttListDataProvider*>(list->GetDataProvider().get())
                          : nullptr;
-        if (rows == nullptr) return frames - since > 900;
+        if (rows == nullptr) return deadline.Passed();
         if (rows->GetExpandedTournamentId() == kTournament) {
           // Right of the tournament's window, which the server put over the lobby's left part.
           platform::SPoint row{};
           if ((frames - since) % 60 == 0 && run.ScreenPointOf(main, "mttScheduleListView", 0.85f, 0.5f, row, 0))
             run.Click(row);
-          return frames - since > 900;
+          return deadline.Passed();
         }
-        if ((frames - since) % 30 != 0) return frames - since > 900;
-        if (!DoubleHoldsDetails(run)) return frames - since > 900;
+        if ((frames - since) % 30 != 0) return deadline.Passed();
+        if (!DoubleHoldsDetails(run)) return deadline.Passed();
         shot.heldWhileShown = true;
         next(kLegend);
         return false;
@@ -199,9 +203,9 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
           if ((frames - since) % 30 == 0 &&
               run.ScreenPointOf(own, "mttSpecificLobbyViewButtonLegend", 0.5f, 0.5f, over))
             run.MoveTo(over);
-          return frames - since > 900;
+          return deadline.Passed();
         }
-        if (!run.ServerShowsTheChange(detachedWindow)) return frames - since > 900;
+        if (!run.ServerShowsTheChange(detachedWindow)) return deadline.Passed();
         shot.legend = run.ReadWindow(detachedWindow);
         run.ClientRectOf(own, "mttSpecificLobbyViewLegendPopup", shot.legendRect);
         next(kRegister);
@@ -209,7 +213,7 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
       }
       case kRegister:
         if (CX11ClientRun::FindShownObject(own, "mttBuyInPopupButtonBuyIn") != nullptr) {
-          if (!run.ServerShowsTheChange(detachedWindow)) return frames - since > 900;
+          if (!run.ServerShowsTheChange(detachedWindow)) return deadline.Passed();
           shot.buyIn = run.ReadWindow(detachedWindow);
           run.ClientRectOf(own, "mttBuyInPopupContainer", shot.buyInRect);
           shot.buyInName = TextOf(own, "mttBuyInPopupTextTournamentName");
@@ -217,7 +221,7 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
           return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(own, "mttSpecificLobbyViewButtonRegister");
-        return frames - since > 600;
+        return deadline.Passed();
       case kBuyIn:
         // The double's "addPlayer" ok closes the popup and turns the window's buttons.
         if (CX11ClientRun::FindShownObject(own, "mttSpecificLobbyViewButtonUnregister") != nullptr) {
@@ -226,7 +230,7 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
           return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(own, "mttBuyInPopupButtonBuyIn");
-        return frames - since > 600;
+        return deadline.Passed();
       case kReopen: {
         // The lobby's pages open the tournament as the service answers: its
         // window, brought to the front, and no second one.
@@ -245,15 +249,15 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
           return false;
         }
         if ((frames - since) % 60 == 0) run.AskToClose(detachedWindow);
-        return frames - since > 900;
+        return deadline.Passed();
       case kReleased: {
         IDetachedSpecificMttLobbyService* service = nullptr;
         tndpokerlib::TndQueryPokerService(kDetachedSpecificMttLobbyServiceGuid, &service);
         shot.forgotten = service != nullptr && !service->IsLobbyOpen(kTournament);
-        if ((frames - since) % 30 != 0) return frames - since > 900;
+        if ((frames - since) % 30 != 0) return deadline.Passed();
         shot.heldAfterClose = DoubleHoldsDetails(run);
         shot.held = run.Client().Double().Control("GET", "mtt-lobby", "");
-        if (shot.heldAfterClose) return frames - since > 900;
+        if (shot.heldAfterClose) return deadline.Passed();
         next(kOpenAgain);
         return false;
       }
@@ -261,7 +265,7 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
         // Opened again, its own close button hides its lobby, which closes the window.
         if (detached && detached->IsBuilt()) {
           if (CX11ClientRun::FindShownObject(own, "mttSpecificLobbyViewButtonClose") == nullptr)
-            return frames - since > 900;
+            return deadline.Passed();
           next(kCloseButton);
           return false;
         }
@@ -270,7 +274,7 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
           tndpokerlib::TndQueryPokerService(kDetachedSpecificMttLobbyServiceGuid, &service);
           shot.reopenedNew = service != nullptr && !service->OpenLobby(kTournament);
         }
-        return frames - since > 900;
+        return deadline.Passed();
       case kCloseButton:
         if (!detached) {
           shot.closedByButton = true;
@@ -278,7 +282,7 @@ TEST(MttLobbyDetachedX11EndToEndTest, OpenInNewWindowShowsTheTournamentInASecond
           return true;
         }
         if ((frames - since) % 60 == 0) run.ClickShown(own, "mttSpecificLobbyViewButtonClose");
-        return frames - since > 900;
+        return deadline.Passed();
       case kDone:
         return true;
     }

@@ -12,6 +12,7 @@
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
 
@@ -101,6 +102,8 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
     kDone
   } phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   SLobbyShot shot;
   // Where a list was at the last step: a wheel's scroll moves it for a few
   // frames, and a picture is read only once the server shows a frame begun
@@ -114,6 +117,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
     };
     const auto settled = [&](bool shown, const char* listName) {
       platform::SRect place{};
@@ -126,7 +130,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
       case kLogin: {
         auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttScheduleListView"));
         if (list != nullptr && list->GetDataProvider() && list->GetDataProvider()->GetCount() > 0) next(kRow);
-        return frames > 1500;
+        return deadline.Passed();
       }
       case kRow:
         if (CX11ClientRun::FindShownObject(main, "mttScheduleExpandedRowButtonLobby") != nullptr) {
@@ -134,19 +138,19 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
           return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(main, "mttScheduleListView", 0);
-        return frames - since > 600;
+        return deadline.Passed();
       case kLobby:
         if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyView") != nullptr) {
           next(kFilled);
           return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(main, "mttScheduleExpandedRowButtonLobby");
-        return frames - since > 600;
+        return deadline.Passed();
       case kFilled:
         // The details come with the subscription; the data block fills 500 ms after them.
         if (TextOf(main, "mttSpecificLobbyViewTextDataSeats").empty() ||
             CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewButtonRegister") == nullptr) {
-          if (frames - since > 900) {
+          if (deadline.Passed()) {
             shot.tourName = TextOf(main, "mttSpecificLobbyViewTextTourName");
             shot.seats = TextOf(main, "mttSpecificLobbyViewTextDataSeats");
             shot.picture = run.ReadWindow(window);
@@ -156,8 +160,8 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
         }
         // The tournament's picture comes from the double's loopback server.
         if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewImageTournamentSpecific") == nullptr)
-          return frames - since > 900;
-        if (!run.ServerShowsTheChange(window)) return frames - since > 1200;
+          return deadline.Passed();
+        if (!run.ServerShowsTheChange(window)) return deadline.Passed();
         shot.picture = run.ReadWindow(window);
         shot.tourName = TextOf(main, "mttSpecificLobbyViewTextTourName");
         shot.seats = TextOf(main, "mttSpecificLobbyViewTextDataSeats");
@@ -175,7 +179,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
           return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(main, "mttSpecificLobbyViewButtonRegister");
-        return frames - since > 600;
+        return deadline.Passed();
       case kBuyIn:
         // The double's "addPlayer" ok closes the popup and turns the buttons.
         if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewButtonUnregister") != nullptr) {
@@ -185,7 +189,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
           return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(lobby->GetModalStage(), "mttBuyInPopupButtonBuyIn");
-        return frames - since > 600;
+        return deadline.Passed();
       case kStarted:
         // The pushed details refresh the view 500 ms later.
         if (CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewButtonOpenTable") != nullptr) {
@@ -194,12 +198,12 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
           next(kBlinds);
           return false;
         }
-        return frames - since > 900;
+        return deadline.Passed();
       case kBlinds: {
         // The lobby's box that tells of the registration is answered first.
         if (CX11ClientRun::FindShownObject(lobby->GetModalStage(), "appFullScreenMsgBox") != nullptr) {
           if ((frames - since) % 30 == 0) run.ClickShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept");
-          return frames - since > 900;
+          return deadline.Passed();
         }
         // The blinds tab: the double's twelve levels and the filler row, level 3 in gold.
         auto* list =
@@ -211,7 +215,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
           platform::SRect body{};
           run.ClientRectOf(main, "mttSpecificLobbyViewTabPageButtonBlinds", tab);
           run.ClientRectOf(main, "mttSpecificLobbyViewBody", body);
-          if ((frames - since) % 30 != 0) return frames - since > 900;
+          if ((frames - since) % 30 != 0) return deadline.Passed();
           platform::SPoint middle{};
           if (tab.bottom + 80 > body.bottom &&
               run.ScreenPointOfObject(main, CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewBody"), 0.5f,
@@ -220,9 +224,9 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
           } else {
             run.ClickShown(main, "mttSpecificLobbyViewTabPageButtonBlinds");
           }
-          return frames - since > 900;
+          return deadline.Passed();
         }
-        if (!settled(run.ServerShowsTheChange(window), "mttSpecificLobbyViewListBlinds")) return frames - since > 900;
+        if (!settled(run.ServerShowsTheChange(window), "mttSpecificLobbyViewListBlinds")) return deadline.Passed();
         shot.blindRows = list->GetDataProvider()->GetCount();
         shot.blinds = run.ReadWindow(window);
         run.ClientRectOf(main, "mttSpecificLobbyViewListBlinds", shot.blindsList);
@@ -238,7 +242,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewListPlayers"));
         if (list == nullptr || list->GetNumChildren() == 0) {
           if ((frames - since) % 30 == 0) run.ClickShown(main, "mttSpecificLobbyViewTabPageButtonPlayers");
-          return frames - since > 900;
+          return deadline.Passed();
         }
         next(kHero);
         return false;
@@ -248,9 +252,9 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
             CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewHeroPlayerStickRow"));
         if (stick == nullptr || stick->GetNumChildren() == 0) {
           if ((frames - since) % 60 == 0) run.ClickShown(main, "mttSpecificLobbyViewTabPagePlayersHeaderColumnWithEye");
-          return frames - since > 900;
+          return deadline.Passed();
         }
-        if (!settled(run.ServerShowsTheChange(window), "mttSpecificLobbyViewListPlayers")) return frames - since > 900;
+        if (!settled(run.ServerShowsTheChange(window), "mttSpecificLobbyViewListPlayers")) return deadline.Passed();
         auto* list =
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttSpecificLobbyViewListPlayers"));
         shot.playerRows = list != nullptr && list->GetDataProvider() ? list->GetDataProvider()->GetCount() : 0;
@@ -273,9 +277,9 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
           if ((frames - since) % 30 == 0 &&
               run.ScreenPointOf(main, "mttSpecificLobbyViewButtonLegend", 0.5f, 0.5f, over))
             run.MoveTo(over);
-          return frames - since > 900;
+          return deadline.Passed();
         }
-        if (!run.ServerShowsTheChange(window)) return frames - since > 900;
+        if (!run.ServerShowsTheChange(window)) return deadline.Passed();
         shot.legend = run.ReadWindow(window);
         run.ClientRectOf(lobby->GetModalStage(), "mttSpecificLobbyViewLegendPopup", shot.legendRect);
         shot.legendFirstRow = LegendFirstRow(lobby->GetModalStage());
@@ -292,7 +296,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
         platform::SPoint away{};
         if ((frames - since) % 30 == 0 && run.ScreenPointOf(main, "mttSpecificLobbyViewTextTourName", 0.5f, 0.5f, away))
           run.MoveTo(away);
-        return frames - since > 900;
+        return deadline.Passed();
       }
       case kOpenTable:
         shot.tableInstance = OpenTournamentTable();
@@ -301,7 +305,7 @@ TEST(MttLobbyX11EndToEndTest, ARowsLobbyButtonShowsTheTournamentRegisterOpensThe
           return true;
         }
         if ((frames - since) % 60 == 0) run.ClickShown(main, "mttSpecificLobbyViewButtonOpenTable");
-        return frames - since > 900;
+        return deadline.Passed();
       case kDone:
         return true;
     }

@@ -11,6 +11,8 @@
 #include "libvint/core/window_message_callback.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/layout_params.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -54,9 +56,9 @@ TEST(NotificationBannerX11EndToEndTest, TheTicketBannerLeavesThePromotionsTabsTo
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3000;
   int32_t step = 0;
-  int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   bool bannerWithPage = false;
   platform::SRect banner{};
   platform::SRect covered[3]{};
@@ -72,21 +74,21 @@ TEST(NotificationBannerX11EndToEndTest, TheTicketBannerLeavesThePromotionsTabsTo
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
     libvint::IStage* modal = lobby->GetModalStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&] {
       ++step;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     };
     switch (step) {
       case 0:
-        if (!run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 1500;
+        if (!run.ClickShown(stage, "lobbyOpenPromotionsButton")) return deadline.Passed();
         return next();
       case 1:
         if (CX11ClientRun::FindShownObject(stage, kTabs) != nullptr) return next();
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return frames - stepAt > 900;
+        if (!e2etest::CObjectRest::SlidIn(
+                stage, CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer")) ||
+            !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+          return deadline.Passed();
         }
         return next();
       case 2: {
@@ -95,26 +97,25 @@ TEST(NotificationBannerX11EndToEndTest, TheTicketBannerLeavesThePromotionsTabsTo
                                ? std::dynamic_pointer_cast<tndpokerlib::CCombinedPromotionsViewTabCtrlDataProvider>(
                                      tabs->GetDataProvider())
                                : nullptr;
-        if (!items || !BannerInView(modal) || !run.ClientRectOf(modal, kBanner, banner)) return frames - stepAt > 1500;
+        if (!items || !BannerInView(modal) || !run.ClientRectOf(modal, kBanner, banner)) return deadline.Passed();
         for (size_t i = 0; i < 3; ++i) {
-          if (!run.ClientRectOf(stage, coveredNames[i], covered[i])) return frames - stepAt > 1500;
+          if (!run.ClientRectOf(stage, coveredNames[i], covered[i])) return deadline.Passed();
         }
         const int32_t slot = items->IndexOf("daysOfChristmas") - tabs->GetFirstVisibleIndex();
-        if (slot < 0 || slot >= tabs->GetNumChildren() || !run.ClickShown(stage, kTabs, slot))
-          return frames - stepAt > 1500;
+        if (slot < 0 || slot >= tabs->GetNumChildren() || !run.ClickShown(stage, kTabs, slot)) return deadline.Passed();
         return next();
       }
       case 3:
         if (CX11ClientRun::FindShownObject(stage, "daysOfChristmasPromoView") == nullptr ||
             !run.ServerShowsTheChange(stage->GetWindow())) {
-          return frames - stepAt > 600;
+          return deadline.Passed();
         }
         bannerWithPage = BannerInView(modal);
         picture = run.ReadWindow(stage->GetWindow());
         if (bannerWithPage && !run.ClickShown(modal, "genericServerNotificationsPopupButtonClose")) return true;
         return next();
       default:
-        return dismissals->Count() > 0 || frames - stepAt > 600;
+        return dismissals->Count() > 0 || deadline.Passed();
     }
   });
   EXPECT_EQ(exitCode, 0);

@@ -11,6 +11,8 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/lobby_client_run.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 
 namespace {
 
@@ -49,14 +51,16 @@ TEST(NotificationsEndToEndTest, TheLobbysNotificationsButtonOpensTheInboxFedByTh
   std::string flashSubject;
   bool highlighted = false;
   int32_t rows = 0;
+  // The guard of the walk against a hang.
+  const e2etest::CStepDeadline deadline;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn()) return false;
     libvint::CDisplayObject* button = Named(lobby->GetMainStage(), "lobbyOpenNotificationsListPopupButton");
     libvint::CDisplayObject* bell = Named(lobby->GetMainStage(), "lobbyOpenNotificationsListPopupButtonImage");
-    if (button == nullptr || bell == nullptr || !Showing(button)) return run.Frames() > 1100;
+    if (button == nullptr || bell == nullptr || !Showing(button)) return deadline.Passed();
     if (!highlighted) {
       highlighted = bell->GetColor() == 0xFFFFC107u;
-      return run.Frames() > 1100;
+      return deadline.Passed();
     }
     // The demo session's flash notification comes down first; its close
     // button dismisses it.
@@ -67,14 +71,14 @@ TEST(NotificationsEndToEndTest, TheLobbysNotificationsButtonOpensTheInboxFedByTh
       libvint::CDisplayObject* close = Named(lobby->GetModalStage(), "genericServerNotificationsPopupButtonClose");
       if (banner == nullptr || subject == nullptr || close == nullptr || !Showing(banner) ||
           banner->GetLayoutParams()->m_topMargin != 0)
-        return run.Frames() > 1100;
+        return deadline.Passed();
       flashSubject = subject->GetText().c_str();
       close->PostMessage(514, CTndVariant());
       dismissed = true;
       return false;
     }
     if (!pressed) {
-      if (Showing(Named(lobby->GetModalStage(), "genericServerNotificationsPopup"))) return run.Frames() > 1100;
+      if (Showing(Named(lobby->GetModalStage(), "genericServerNotificationsPopup"))) return deadline.Passed();
       button->PostMessage(513, CTndVariant());
       pressed = true;
       return false;
@@ -83,9 +87,10 @@ TEST(NotificationsEndToEndTest, TheLobbysNotificationsButtonOpensTheInboxFedByTh
     auto* list =
         dynamic_cast<libvint::CListView*>(Named(lobby->GetModalStage(), "lobbyNotificationsListPopupListView"));
     const auto view = lobby->GetView("CTndPokerNotificationsListPopup");
-    if (popup == nullptr || list == nullptr || !view || !view->IsShown()) return run.Frames() > 1100;
+    if (popup == nullptr || list == nullptr || !view || !view->IsShown()) return deadline.Passed();
     rows = list->GetCount();
-    if (rows < 3) return run.Frames() > 1100;
+    // The picture waits for the inbox to have faded in.
+    if (rows < 3 || !e2etest::CObjectRest::AtRest(lobby->GetModalStage(), popup)) return deadline.Passed();
     if (!run.HasPicture()) {
       run.RequestPicture();
       return false;

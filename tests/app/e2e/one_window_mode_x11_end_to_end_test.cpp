@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@
 #include "platform/window_system.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/listed_modules.h"
-#include "tests/app/e2e/steady_action_clicker.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/picture_rest.h"
+#include "tests/app/e2e/step_deadline.h"
+#include "tests/app/e2e/turn_action_clicker.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -96,7 +100,6 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
   CX11ClientRun run(
       {"--tournaments", "0", "--dealer", "--fast", "--seed", "7", "--cash-seat-delay", "0", "--one-window"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 6 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   // No hand is dealt until the test asks.
@@ -123,8 +126,12 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
   };
   EPhase phase = kOpenFirst;
   e2etest::CCashTableOpener opener(run);
-  CSteadyActionClicker clicker(run);
-  int32_t since = 0;
+  CTurnActionClicker clicker(run);
+  e2etest::CStepDeadline deadline;
+  e2etest::CPictureRest rest(run);
+  // Whether the phase's one click was made, and the leaving's part for the last table.
+  bool clicked = false;
+  int32_t leaving = 0;
   std::weak_ptr<CCashGameTableLibBase> first;
   std::weak_ptr<CCashGameTableLibBase> second;
   std::string firstInstance;
@@ -143,6 +150,8 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
   int32_t activeAfterSecond = -1;
   int32_t activeAfterClick = -1;
   std::vector<std::string> played;
+  // The dealer's hand after whose end the next one was dealt.
+  int64_t dealtAfterHand = -1;
   std::string failure;
   const auto fail = [&](const std::string& why) {
     failure = why;
@@ -163,8 +172,19 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
   };
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    clicked = false;
+    rest.Reset();
+    deadline.Restart();
     return false;
+  };
+  // The phase's one click, once what it aims at shows at rest.
+  const auto clickOnce = [&](libvint::IStage* stage, const std::string& name, int32_t child = -1) {
+    if (!clicked) clicked = e2etest::CObjectRest::ClickAtRest(run, stage, name, child);
+    return clicked;
+  };
+  const auto clickOnceOn = [&](libvint::IGameModule& module, const std::string& name) {
+    if (!clicked) clicked = e2etest::CObjectRest::ClickAtRest(run, module, name);
+    return clicked;
   };
   const auto picture = [&] { return run.ReadWindow(CLobbyClientRun::MainWindow()); };
   const auto dealerTable = [&](const std::string& instance) {
@@ -176,8 +196,8 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
   };
 
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    const int32_t waited = phase == kOpenFirst ? opener.Waited() : run.Client().Frames() - since;
-    if (waited > 900) return fail("phase " + std::to_string(phase) + " timed out");
+    const bool late = phase == kOpenFirst ? opener.Late() : deadline.Passed();
+    if (late) return fail("phase " + std::to_string(phase) + " timed out");
     libvint::IWindow* main = CLobbyClientRun::MainWindow();
     const auto one = first.lock();
     const auto two = second.lock();
@@ -199,12 +219,12 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
             Member(dealerTable(firstInstance), "heroSeat").ToInt64() >= 0) {
           return next(kFirstSeated);
         }
-        if (waited % 30 == 29) run.ClickShownOn(*one, "cashGameBuyInPopupButtonBuyIn");
+        clickOnceOn(*one, "cashGameBuyInPopupButtonBuyIn");
         return false;
       case kFirstSeated:
         // The seat's arrival settles before the table is read.
-        if (waited < 60 || !run.ServerShowsTheChange(main)) return false;
-        firstPicture = picture();
+        if (!rest.Step(main)) return false;
+        firstPicture = rest.Picture();
         if (libvint::IDisplayObject* home = CX11ClientRun::FindShownObject(TabStage(), std::string(kTab) + "0")) {
           run.ClientRectOfObject(TabStage(), home, homeTab);
         }
@@ -222,7 +242,7 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, "cashPlayPageGamesListView"));
         if (list == nullptr) return false;
         if (list->GetSelectedPosition() == 0) return next(kSecondPlay);
-        if (waited % 30 == 29) run.ClickShown(stage, "cashPlayPageGamesListView", -list->GetFirstShownPosition());
+        clickOnce(stage, "cashPlayPageGamesListView", -list->GetFirstShownPosition());
         return false;
       }
       case kSecondPlay: {
@@ -230,19 +250,18 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
           if (table != one) second = table;
         }
         if (!second.expired()) return next(kSecondShown);
-        if (waited % 30 == 29) run.ClickShown(lobby->GetMainStage(), "cashPlayPageButtonPlay");
+        clickOnce(lobby->GetMainStage(), "cashPlayPageButtonPlay");
         return false;
       }
       case kSecondShown:
-        if (!two || two->IsLoading() || !Shows(*two) || waited < 60 || !run.ServerShowsTheChange(main)) return false;
+        // The new table in front and the strip with its new tab, at rest.
+        if (!two || two->IsLoading() || !Shows(*two) || !rest.Step(main)) return false;
         if (WindowOf(*two) != main) return fail("the second table opened in a window of its own");
-        secondPicture = picture();
+        secondPicture = rest.Picture();
         tabsWithTwoTables = static_cast<int32_t>(Tabs().size());
         activeAfterSecond = ActiveTab();
         return run.ClickShown(TabStage(), std::string(kTab) + "1") ? next(kFirstTab) : false;
       case kFirstTab:
-        // Clicked again should the first click come while the strip still lays the new tab out.
-        if (waited % 60 == 59) run.ClickShown(TabStage(), std::string(kTab) + "1");
         if (!one || !Shows(*one) || (two && Shows(*two)) || !run.ServerShowsTheChange(main)) return false;
         switchedPicture = picture();
         activeAfterClick = ActiveTab();
@@ -252,39 +271,44 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
         if (!one) return fail("the first table went");
         const CTndVariant turn = Member(dealerTable(firstInstance), "turn");
         if (turn.GetType() != CTndVariant::TYPE_MAP) {
-          const bool handOver = !Member(dealerTable(firstInstance), "inHand").ToBool();
-          if (handOver && waited > 60) {
+          // The next hand once the table has taken the last one's finish.
+          const CTndVariant dealer = dealerTable(firstInstance);
+          const int64_t hid = Member(dealer, "hid").ToInt64();
+          if (!Member(dealer, "inHand").ToBool() && hid != dealtAfterHand && CTurnActionClicker::ShowsFinish(*one)) {
             operatorDouble.Control("POST", "dealer", R"({"deal": true})");
-            since = run.Client().Frames();
+            dealtAfterHand = hid;
+            deadline.Restart();
           }
           return false;
         }
         // A call (or check) at the first turn, then a fold as soon as one is offered.
         const std::vector<std::string> choices =
             played.empty() ? std::vector<std::string>{"Call", "Check"} : std::vector<std::string>{"Fold", "Check"};
-        const std::string clicked = clicker.Click(*one, choices);
-        if (clicked.empty()) return false;
-        played.push_back(clicked);
-        since = run.Client().Frames();
-        return clicked == "Fold" ? next(kExit) : false;
+        const std::string choice =
+            clicker.Click(*one, choices, Member(turn, "hid").ToInt64(), Member(turn, "aid").ToInt64());
+        if (choice.empty()) return false;
+        played.push_back(choice);
+        deadline.Restart();
+        return choice == "Fold" ? next(kExit) : false;
       }
       case kExit:
         // The fold reached the dealer before the table is left.
         if (ParseJson(operatorDouble.Received("kind=xmpp&action=fold")).Count() == 0) return false;
         if (playedPicture.width == 0) playedPicture = picture();
-        return one && run.ClickShownOn(*one, "tndPokerTableExitButton") ? next(kLeaveRow) : false;
+        return one && clickOnceOn(*one, "tndPokerTableExitButton") ? next(kLeaveRow) : false;
       case kLeaveRow: {
         const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*one, "tableLeaveSitOutPopupList");
         auto* list = dynamic_cast<libvint::CListView*>(menu.object);
-        if (list == nullptr || !list->GetDataProvider() || waited < 30) return false;
+        // The popup slides down: its row is clicked once the window's picture rests.
+        if (list == nullptr || !list->GetDataProvider() || !rest.Step(main)) return false;
         const int32_t leave = static_cast<int32_t>(list->GetDataProvider()->GetCount()) - 1;
-        return run.ClickShown(menu.stage, "tableLeaveSitOutPopupList", leave - list->GetFirstShownPosition())
+        return clickOnce(menu.stage, "tableLeaveSitOutPopupList", leave - list->GetFirstShownPosition())
                    ? next(kConfirmLeave)
                    : false;
       }
       case kConfirmLeave:
         if (ParseJson(operatorDouble.Received("kind=xmpp&action=leave")).Count() > 0) return next(kFirstGone);
-        if (one && waited % 30 == 29) run.ClickShownOn(*one, "tableMsgBoxButton0");
+        if (one) clickOnceOn(*one, "tableMsgBoxButton0");
         return false;
       case kFirstGone: {
         // The other table comes to the front with its tab, the left one's tab goes.
@@ -296,15 +320,18 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
       case kLeaveSecond: {
         // The player leaves the last table too: its exit button, "Leave table", the question's OK.
         if (!two) return next(kLobbyBack);
-        if (waited % 30 != 29) return false;
-        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*two, "tableLeaveSitOutPopupList");
-        auto* list = dynamic_cast<libvint::CListView*>(menu.object);
-        if (list != nullptr && list->GetDataProvider()) {
+        // Each once, in turn, once it shows at rest.
+        if (leaving == 0 && e2etest::CObjectRest::ClickAtRest(run, *two, "tndPokerTableExitButton")) ++leaving;
+        if (leaving == 1) {
+          const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*two, "tableLeaveSitOutPopupList");
+          auto* list = dynamic_cast<libvint::CListView*>(menu.object);
+          if (list == nullptr || !list->GetDataProvider() || !rest.Step(main)) return false;
           const int32_t leave = static_cast<int32_t>(list->GetDataProvider()->GetCount()) - 1;
-          run.ClickShown(menu.stage, "tableLeaveSitOutPopupList", leave - list->GetFirstShownPosition());
-        } else if (!run.ClickShownOn(*two, "tableMsgBoxButton0")) {
-          run.ClickShownOn(*two, "tndPokerTableExitButton");
+          if (e2etest::CObjectRest::ClickAtRest(run, menu.stage, "tableLeaveSitOutPopupList",
+                                                leave - list->GetFirstShownPosition()))
+            ++leaving;
         }
+        if (leaving == 2 && e2etest::CObjectRest::ClickAtRest(run, *two, "tableMsgBoxButton0")) ++leaving;
         return false;
       }
       case kLobbyBack:
@@ -319,8 +346,7 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
         return next(kQuitting);
       case kQuitting:
         // The question is the mode manager's, which goes with the lobby.
-        if (Mode() != nullptr && waited % 30 == 29)
-          run.ClickShown(Mode()->GetModalStage(true), "appFullScreenMsgBoxAccept");
+        if (Mode() != nullptr) clickOnce(Mode()->GetModalStage(true), "appFullScreenMsgBoxAccept");
         return false;
     }
     return false;

@@ -15,7 +15,9 @@
 #include "minigames/penalty/penalty_promotion_game.h"
 #include "minigames/penalty/penalty_prize_ladder_ctrl.h"
 #include "platform/sound_output_capture.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/promotions_view_walk.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -47,18 +49,18 @@ std::shared_ptr<CTndPenaltyPromotionGame> RunningPenalty() {
 }
 
 // The penalty opened as a player opens it: the promotions view by XTest
-// clicks, its tabs until the penalty's page offers its play button, that
+// clicks, its penalty tab until the page offers its play button, that
 // button, then the game's module once it is ready in its own window. One
 // test's step, called at each frame of the run.
 class CPenaltyOpener {
  public:
   enum class EStep { kOpening, kOpened, kFailed };
 
-  EStep Step(CX11ClientRun& run, libvint::IStage* stage, int32_t frames) {
-    const bool late = frames - m_stepAt > 900;
+  EStep Step(CX11ClientRun& run, libvint::IStage* stage) {
+    const EStep late = m_deadline.Passed() ? EStep::kFailed : EStep::kOpening;
     if (m_step == 0) {
       const CPromotionsViewWalk::EStep walked =
-          m_walk.Step(run, stage, frames, [](libvint::IStage* shown) -> libvint::IDisplayObject* {
+          m_walk.Step(run, stage, [](libvint::IStage* shown) -> libvint::IDisplayObject* {
             // Each game's page has rows of the same names: the shown one counts.
             auto* row =
                 dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(shown, "promoGamesPageItem0"));
@@ -67,39 +69,48 @@ class CPenaltyOpener {
           });
       if (walked == CPromotionsViewWalk::EStep::kFailed) return EStep::kFailed;
       if (walked == CPromotionsViewWalk::EStep::kWalking) return EStep::kOpening;
-      Next(frames);
-      return EStep::kOpening;
+      return Next();
     }
     if (m_step == 1) {
       platform::SPoint point{};
-      if (frames - m_stepAt < 30 || !run.ScreenPointOfObject(stage, m_walk.Found(), 0.5f, 0.5f, point)) {
-        return late ? EStep::kFailed : EStep::kOpening;
-      }
+      if (!run.ScreenPointOfObject(stage, m_walk.Found(), 0.5f, 0.5f, point)) return late;
       run.Click(point);
-      Next(frames);
-      return EStep::kOpening;
+      return Next();
     }
+    // The game enters its ready state once its window shows the tiers (and the first-time popup).
     m_game = RunningPenalty();
-    if (!m_game || m_game->IsLoading() || m_game->GetState() != CTndPenaltyPromotionGame::kStateReady ||
-        frames - m_stepAt < 30) {
-      return late ? EStep::kFailed : EStep::kOpening;
-    }
+    if (!m_game || m_game->IsLoading() || m_game->GetState() != CTndPenaltyPromotionGame::kStateReady) return late;
     return EStep::kOpened;
   }
   const std::shared_ptr<CTndPenaltyPromotionGame>& Game() const { return m_game; }
   const CPromotionsViewWalk& Walk() const { return m_walk; }
 
  private:
-  void Next(int32_t frames) {
+  EStep Next() {
     ++m_step;
-    m_stepAt = frames;
+    m_deadline.Restart();
+    return EStep::kOpening;
   }
 
   int32_t m_step = 0;
-  int32_t m_stepAt = 0;
-  CPromotionsViewWalk m_walk;
+  e2etest::CStepDeadline m_deadline;
+  CPromotionsViewWalk m_walk{"penalty"};
   std::shared_ptr<CTndPenaltyPromotionGame> m_game;
 };
+
+// A control of the game's window, shown and no longer moving: a click on it
+// meets it where it stays.
+bool ClickStill(CX11ClientRun& run, CTndPenaltyPromotionGame& game, const std::string& name, float fx = 0.5f,
+                float fy = 0.5f) {
+  const auto shown = CX11ClientRun::FindShownOn(game, name);
+  platform::SPoint point{};
+  if (shown.stage == nullptr || !e2etest::CObjectRest::Still(shown.stage, shown.object) ||
+      !run.ScreenPointOfObject(shown.stage, shown.object, fx, fy, point)) {
+    return false;
+  }
+  run.Click(point);
+  return true;
+}
 
 // In demo mode with the double's promotion games: the promotions view by
 // XTest clicks, its tabs until the penalty's page offers its play button,
@@ -113,9 +124,8 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 6000;
   int32_t step = 0;
-  int32_t stepAt = 0;
+  e2etest::CStepDeadline deadline;
   CPenaltyOpener opener;
   platform::SRect ladderItem{};
   platform::SRect ball{};
@@ -130,8 +140,6 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   platform::SRect plates[3]{};
   platform::SRect info{};
   bool secondTierMarked = false;
-  int32_t tierClicks = 0;
-  int32_t zoneClicks = 0;
   // The window's client size when the outer zone took the click.
   int32_t windowWidth = 0;
   int32_t windowHeight = 0;
@@ -139,48 +147,46 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&] {
       ++step;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     if (step < 4) {
-      const CPenaltyOpener::EStep opened = opener.Step(run, stage, frames);
+      const CPenaltyOpener::EStep opened = opener.Step(run, stage);
       if (opened != CPenaltyOpener::EStep::kOpened) return opened == CPenaltyOpener::EStep::kFailed;
       game = opener.Game();
       step = 4;
-      stepAt = frames;
+      deadline.Restart();
     }
     switch (step) {
-      case 4:
-        // The first-time popup goes first, photographed.
-        if (const auto shown = CX11ClientRun::FindShownOn(*game, "penaltyGameInfoPopup"); shown.object != nullptr) {
-          if (popupPicture.width == 0) {
-            if (!run.ClientRectOf(shown.stage, "penaltyGameInfoPopup", popup) ||
-                !run.ServerShowsTheChange(shown.stage->GetWindow())) {
-              return late;
-            }
-            popupPicture = run.ReadWindow(shown.stage->GetWindow());
-          }
-          if (!run.ClickShownOn(*game, "penaltyGameInfoPopupButtonClose")) return late;
-        }
-        return next();
-      case 5:
-        // The second tier's button, then its mark and the faded third tier photographed.
-        if (frames - stepAt < 30) return false;
-        // A selected tier's button shows its mark.
-        if (CX11ClientRun::FindShownOn(*game, "penaltyTierButton1Current").object == nullptr) {
-          if (++tierClicks > 10 || !run.ClickShownOn(*game, "penaltyTierButton1Plate")) return late || tierClicks > 10;
-          stepAt = frames;
+      case 4: {
+        // The first-time popup goes first, photographed once it has come in.
+        const auto shown = CX11ClientRun::FindShownOn(*game, "penaltyGameInfoPopup");
+        if (shown.object == nullptr) {
+          step = 6;
+          deadline.Restart();
           return false;
         }
-        return next();
-      case 6: {
+        if (!e2etest::CObjectRest::AtRest(shown.stage, shown.object) ||
+            !run.ClientRectOf(shown.stage, "penaltyGameInfoPopup", popup) ||
+            !run.ServerShowsTheChange(shown.stage->GetWindow())) {
+          return late;
+        }
+        popupPicture = run.ReadWindow(shown.stage->GetWindow());
+        return ClickStill(run, *game, "penaltyGameInfoPopupButtonClose") ? next() : late;
+      }
+      case 5:
+        return CX11ClientRun::FindShownOn(*game, "penaltyGameInfoPopup").object == nullptr ? next() : late;
+      case 6:
+        // The second tier's button, then its mark and the faded third tier photographed.
+        return ClickStill(run, *game, "penaltyTierButton1Plate") ? next() : late;
+      case 7: {
+        // A selected tier's button shows its mark.
         const auto mark = CX11ClientRun::FindShownOn(*game, "penaltyTierButton1Current");
         secondTierMarked = mark.object != nullptr;
-        if (mark.stage == nullptr || frames - stepAt < 30) return late;
+        if (mark.stage == nullptr || !e2etest::CObjectRest::Still(mark.stage, mark.object)) return late;
         for (int32_t tier = 0; tier < 3; ++tier) {
           if (!run.ClientRectOf(mark.stage, "penaltyTierButton" + std::to_string(tier) + "Plate", plates[tier]))
             return late;
@@ -192,56 +198,47 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
         tiersPicture = run.ReadWindow(mark.stage->GetWindow());
         return next();
       }
-      case 7:
-        // Back to the first tier, whose ladder the shot climbs.
-        if (frames - stepAt < 30) return false;
-        if (CX11ClientRun::FindShownOn(*game, "penaltyTierButton0Current").object == nullptr) {
-          if (++tierClicks > 20 || !run.ClickShownOn(*game, "penaltyTierButton0Plate")) return late || tierClicks > 20;
-          stepAt = frames;
-          return false;
-        }
-        return next();
       case 8:
-        if (frames - stepAt < 30) return false;
+        // Back to the first tier, whose ladder the shot climbs.
+        return ClickStill(run, *game, "penaltyTierButton0Plate") ? next() : late;
+      case 9: {
+        const auto mark = CX11ClientRun::FindShownOn(*game, "penaltyTierButton0Current");
+        if (mark.stage == nullptr || !e2etest::CObjectRest::Still(mark.stage, mark.object)) return late;
         // The goalie on his line and the ball on its spot before the pick.
-        if (readyPicture.width == 0) {
-          const auto net = CX11ClientRun::FindShownOn(*game, "image_net");
-          if (net.stage == nullptr || !run.ClientRectOf(net.stage, "image_net", goal) ||
-              !run.ClientRectOf(net.stage, "penaltyBall", readyBall) ||
-              !run.ServerShowsTheChange(net.stage->GetWindow())) {
-            return late;
-          }
-          const auto bar = CX11ClientRun::FindShownOn(*game, "penaltyInfobarPlate");
-          if (bar.stage == nullptr || !run.ClientRectOf(bar.stage, "penaltyInfobarPlate", infobar)) return late;
-          readyPicture = run.ReadWindow(net.stage->GetWindow());
+        const auto net = CX11ClientRun::FindShownOn(*game, "image_net");
+        if (net.stage == nullptr || !run.ClientRectOf(net.stage, "image_net", goal) ||
+            !run.ClientRectOf(net.stage, "penaltyBall", readyBall) ||
+            !run.ServerShowsTheChange(net.stage->GetWindow())) {
+          return late;
         }
+        const auto bar = CX11ClientRun::FindShownOn(*game, "penaltyInfobarPlate");
+        if (bar.stage == nullptr || !run.ClientRectOf(bar.stage, "penaltyInfobarPlate", infobar)) return late;
+        readyPicture = run.ReadWindow(net.stage->GetWindow());
+        return next();
+      }
+      case 10: {
         // The top-left zone near its outer bottom corner, where the first
         // tier button reaches at this window's width unless the goal shrinks
         // clear of it.
-        if (game->GetTarget() != kOuterZone) {
-          const auto zone = CX11ClientRun::FindShownOn(*game, "button_kick_zone" + std::to_string(kOuterZone));
-          platform::SPoint point{};
-          if (++zoneClicks > 10 || zone.stage == nullptr ||
-              !run.ScreenPointOfObject(zone.stage, zone.object, 0.1f, 0.9f, point)) {
-            return late || zoneClicks > 10;
-          }
-          if (libvint::IWindow* window = zone.stage->GetWindow()) {
-            windowWidth = window->GetClientWidth();
-            windowHeight = window->GetClientHeight();
-          }
-          run.Click(point);
-          stepAt = frames;
-          return false;
+        const std::string zone = "button_kick_zone" + std::to_string(kOuterZone);
+        const auto shown = CX11ClientRun::FindShownOn(*game, zone);
+        if (shown.stage == nullptr || !ClickStill(run, *game, zone, 0.1f, 0.9f)) return late;
+        if (libvint::IWindow* window = shown.stage->GetWindow()) {
+          windowWidth = window->GetClientWidth();
+          windowHeight = window->GetClientHeight();
         }
         return next();
-      case 9:
-        if (frames - stepAt < 30) return false;
-        if (game->GetState() == CTndPenaltyPromotionGame::kStateReady) {
-          if (!run.ClickShownOn(*game, "penaltyButtonStart")) return late;
-          stepAt = frames;
-          return false;
+      }
+      case 11:
+        return game->GetTarget() == kOuterZone ? next() : late;
+      case 12:
+        if (game->GetState() != CTndPenaltyPromotionGame::kStateReady ||
+            !ClickStill(run, *game, "penaltyButtonStart")) {
+          return late;
         }
         return next();
+      case 13:
+        return game->GetState() == CTndPenaltyPromotionGame::kStateReady ? late : next();
       default:
         break;
     }
@@ -249,6 +246,7 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
     const auto ladder = CX11ClientRun::FindShownOn(*game, "penaltyPrizeLadderViewItem0");
     const auto shown = CX11ClientRun::FindShownOn(*game, "penaltyBall");
     if (ladder.stage == nullptr || shown.stage == nullptr ||
+        !e2etest::CObjectRest::Still(ladder.stage, ladder.object) ||
         !run.ClientRectOf(ladder.stage, "penaltyPrizeLadderViewItem0", ladderItem) ||
         !run.ClientRectOf(shown.stage, "penaltyBall", ball) || !run.ServerShowsTheChange(ladder.stage->GetWindow())) {
       return late;
@@ -257,8 +255,7 @@ TEST(PenaltyGameX11EndToEndTest, AShotFromTheMiniGamesPageScoresAndClimbsTheLadd
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_GT(picture.width, 0) << "no win show (step " << step << ", tab " << opener.Walk().Tab() << ", strip page "
-                              << opener.Walk().Pages() << ")\n"
+  ASSERT_GT(picture.width, 0) << "no win show (step " << step << ", " << opener.Walk().Where() << ")\n"
                               << run.Client().Log().substr(0, 4000);
   std::cout << "penalty game: " << CX11ClientRun::SavePng("penalty_game.png", picture) << "\n";
   ASSERT_GT(popupPicture.width, 0) << "the info popup never showed";
@@ -345,18 +342,20 @@ TEST(PenaltyGameX11EndToEndTest, TheHeaderMuteButtonMutesTheGameAndShowsItsState
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 5000;
   int32_t step = 0;
-  int32_t stepAt = 0;
+  e2etest::CStepDeadline deadline;
   // Where the mix stood when the reading's wait began; none while unset.
   std::optional<size_t> mixedBefore;
   CPenaltyOpener opener;
   std::shared_ptr<CTndPenaltyPromotionGame> game;
   std::vector<SMuteReading> readings;
-  // A reading listens to the mix from this many frames after a click (the
-  // mixer's 50 ms ticks go on writing what played before it for a little
-  // while) for as many frames again.
-  constexpr int32_t kSettle = 60;
+  // A reading listens to the mix from a second of the mixer's output after
+  // the game took the click (the mixer's 50 ms ticks go on writing what
+  // played before it for a little while) for a second of output more.
+  constexpr size_t kSettleFrames = platform::kSoundOutputRate;
+  // The mix's frame count from which the reading's state has settled.
+  std::optional<size_t> settledFrom;
+  bool popupClosed = false;
   const auto read = [&](const CX11ClientRun::SShown& shown) {
     SMuteReading reading;
     if (!run.ClientRectOf(shown.stage, kMuteButton, reading.button) ||
@@ -376,37 +375,43 @@ TEST(PenaltyGameX11EndToEndTest, TheHeaderMuteButtonMutesTheGameAndShowsItsState
   };
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-    const int32_t frames = run.Client().Frames();
     if (!game) {
-      const CPenaltyOpener::EStep opened = opener.Step(run, lobby->GetMainStage(), frames);
+      const CPenaltyOpener::EStep opened = opener.Step(run, lobby->GetMainStage());
       if (opened != CPenaltyOpener::EStep::kOpened) return opened == CPenaltyOpener::EStep::kFailed;
       game = opener.Game();
-      stepAt = frames;
+      deadline.Restart();
     }
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     if (CX11ClientRun::FindShownOn(*game, "penaltyGameInfoPopup").object != nullptr) {
-      if (frames - stepAt > 30 && run.ClickShownOn(*game, "penaltyGameInfoPopupButtonClose")) stepAt = frames;
+      if (!popupClosed) popupClosed = ClickStill(run, *game, "penaltyGameInfoPopupButtonClose");
       return late;
     }
     const auto shown = CX11ClientRun::FindShownOn(*game, kMuteButton);
-    if (shown.object == nullptr || frames - stepAt < kSettle) return late;
+    if (shown.object == nullptr || !e2etest::CObjectRest::Still(shown.stage, shown.object)) return late;
     // Odd steps click, even ones read once the mix of the settled state is
     // written: before the clicks, muted, unmuted.
     if (step % 2 == 1) {
-      if (!run.ClickShownOn(*game, kMuteButton)) return late;
+      if (!ClickStill(run, *game, kMuteButton)) return late;
       ++step;
-      stepAt = frames;
+      settledFrom.reset();
+      deadline.Restart();
       return false;
     }
-    if (!mixedBefore) mixedBefore = mix->FrameCount() * static_cast<size_t>(platform::kSoundOutputChannels);
-    if (frames - stepAt < 2 * kSettle || !read(shown)) return late;
+    // The game has taken the click (none before the first reading).
+    if (game->AreSoundsMuted() != (step == 2)) return late;
+    const size_t written = mix->FrameCount();
+    if (!settledFrom) settledFrom = written + kSettleFrames;
+    if (written < *settledFrom) return late;
+    if (!mixedBefore) mixedBefore = written * static_cast<size_t>(platform::kSoundOutputChannels);
+    if (written < *settledFrom + kSettleFrames || !read(shown)) return late;
     mixedBefore.reset();
+    settledFrom.reset();
     ++step;
-    stepAt = frames;
+    deadline.Restart();
     return step == 5;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_EQ(readings.size(), 3u) << "step " << step << ", tab " << opener.Walk().Tab() << "\n"
+  ASSERT_EQ(readings.size(), 3u) << "step " << step << ", " << opener.Walk().Where() << "\n"
                                  << run.Client().Log().substr(0, 4000);
   const char* const names[] = {"penalty_sound_on.png", "penalty_sound_muted.png", "penalty_sound_on_again.png"};
   for (size_t n = 0; n < readings.size(); ++n) {

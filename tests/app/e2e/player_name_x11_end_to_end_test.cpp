@@ -7,6 +7,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -19,6 +20,8 @@ TEST(PlayerNameX11EndToEndTest, TheDemoLobbyShowsThePlayersAliasBesideTheAvatar)
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   int32_t since = -1;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::string alias;
   platform::SRect aliasRect{};
   platform::SRect avatarRect{};
@@ -27,15 +30,18 @@ TEST(PlayerNameX11EndToEndTest, TheDemoLobbyShowsThePlayersAliasBesideTheAvatar)
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IWindow* window = CLobbyClientRun::MainWindow();
     const int32_t frames = run.Client().Frames();
-    if (since < 0) since = frames;
+    if (since < 0) {
+      since = frames;
+      deadline.Restart();
+    }
     // The profile's reply comes a moment after the login.
     if (frames - since < 60) return false;
     if (!run.ServerShowsTheChange(window) && frames - since < 600) return false;
     libvint::IStage* stage = lobby->GetModalStage();
-    if (!run.ClientRectOf(stage, "identityQuickSelectorCurrentAvatar", avatarRect)) return frames - since > 600;
+    if (!run.ClientRectOf(stage, "identityQuickSelectorCurrentAvatar", avatarRect)) return deadline.Passed();
     auto* text = dynamic_cast<libvint::CTextField*>(stage->FindObjectByName("identityQuickSelectorCurrentAlias"));
     if (text == nullptr || !run.ClientRectOf(stage, "identityQuickSelectorCurrentAlias", aliasRect))
-      return frames - since > 600;
+      return deadline.Passed();
     alias = text->GetText();
     picture = run.ReadWindow(window);
     return true;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,6 +20,9 @@
 #include "libvint/widgets/list_view.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/picture_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/controls/poker_avatar.h"
@@ -26,6 +31,7 @@
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 
 namespace {
 
@@ -95,21 +101,23 @@ CX11ClientRun::SShown FindShownText(libvint::IGameModule& module, const std::str
   return {};
 }
 
-// A run of one player's road through the lobby under Xvfb: the step gets the
-// frames spent in its phase; a phase that overstays ends the run with the log's tail.
+// A run of one player's road through the lobby under Xvfb: its phase, one
+// click per phase on what shows at rest, and the guard that ends the run
+// with the log's tail when a phase overstays.
 class CPlayerRoad {
  public:
-  explicit CPlayerRoad(CX11ClientRun& run, int32_t limit = 900) : m_run(run), m_limit(limit) {}
+  explicit CPlayerRoad(CX11ClientRun& run, std::chrono::seconds limit = e2etest::CStepDeadline::kHang)
+      : m_run(run), m_deadline(limit) {}
 
   bool Next(int32_t phase) {
     m_phase = phase;
-    m_since = m_run.Client().Frames();
+    m_clicked = false;
+    m_deadline.Restart();
     return false;
   }
   int32_t Phase() const { return m_phase; }
-  int32_t Waited() const { return m_run.Client().Frames() - m_since; }
   bool Overstayed() {
-    if (Waited() <= m_limit) return false;
+    if (!m_deadline.Passed()) return false;
     m_failure = "phase " + std::to_string(m_phase) + " overstayed";
     return true;
   }
@@ -128,17 +136,41 @@ class CPlayerRoad {
     libvint::IStage* main = lobby->GetMainStage();
     auto* menu =
         dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
-    return menu != nullptr &&
-           m_run.ClickShown(main, "lobbyMainSDIContainerMainMenu", index - menu->GetFirstShownPosition());
+    return menu != nullptr && e2etest::CObjectRest::ClickAtRest(m_run, main, "lobbyMainSDIContainerMainMenu",
+                                                                index - menu->GetFirstShownPosition());
+  }
+  // The phase's one click, once what it aims at shows at rest; whether it was made.
+  bool ClickOnce(libvint::IStage* stage, const std::string& name, int32_t child = -1) {
+    if (!m_clicked) m_clicked = e2etest::CObjectRest::ClickAtRest(m_run, stage, name, child);
+    return m_clicked;
+  }
+  bool ClickOnceOn(libvint::IGameModule& module, const std::string& name) {
+    if (!m_clicked) m_clicked = e2etest::CObjectRest::ClickAtRest(m_run, module, name);
+    return m_clicked;
   }
 
  private:
   CX11ClientRun& m_run;
-  int32_t m_limit;
   int32_t m_phase = 0;
-  int32_t m_since = 0;
+  bool m_clicked = false;
+  e2etest::CStepDeadline m_deadline;
   std::string m_failure;
 };
+
+// The table's window on top with the lobby's moved off it, as a player
+// looks at it: the X server reads a window's covered parts from what covers
+// them.
+void Uncover(libvint::IWindow* window) {
+  platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0}, std::nullopt);
+  platform::Windows().Raise(window->GetNativeHandle(), true);
+}
+
+// Whether the table has taken its hand's first message, which seats the players.
+bool HandBegun(tndpokerlib::CTndPokerTableBase& table) {
+  const std::lock_guard lock(table.GetModuleMutex());
+  const tndpokerlib::CTndPokerDataTableState* state = table.GetDataTableState();
+  return state != nullptr && state->GetHandId() != 0;
+}
 
 // The player opens the double's first cash game from the lobby's cash page
 // and, seated, presses the table's exit button: the table asks whether to
@@ -147,15 +179,15 @@ TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   CPlayerRoad road(run);
-  enum { kLogin, kCashRow, kCashPlay, kGreeted, kQuestion, kDone };
+  enum { kLogin, kCashRow, kCashPlay, kGreeted, kSeated, kExit, kLeave, kQuestion, kDone };
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
   std::vector<std::string> texts;
   std::string question;
   platform::gpu::SRgbaImage seatedPicture;
   platform::gpu::SRgbaImage questionPicture;
+  e2etest::CPictureRest rest(run);
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (road.Overstayed()) return true;
-    const int32_t waited = road.Waited();
     libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
     const auto table = tableModule.lock();
     switch (road.Phase()) {
@@ -167,7 +199,7 @@ TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
         if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 1) return false;
         if (list->GetSelectedPosition() == 0) return road.Next(kCashPlay);
-        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", -list->GetFirstShownPosition());
+        road.ClickOnce(main, "cashPlayPageGamesListView", -list->GetFirstShownPosition());
         return false;
       }
       case kCashPlay: {
@@ -176,7 +208,7 @@ TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable
           tableModule = tables.front();
           return road.Next(kGreeted);
         }
-        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageButtonPlay");
+        road.ClickOnce(main, "cashPlayPageButtonPlay");
         return false;
       }
       case kGreeted: {
@@ -185,29 +217,42 @@ TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable
         const CX11ClientRun::SShown exit = CX11ClientRun::FindShownOn(*table, "tndPokerTableExitButton");
         const CTndVariant hellos = jsontest::ParseJson(run.Client().Double().Received("kind=xmpp&action=hello", 0, 0));
         // Seated by the hand's first message, a moment after the greeting.
-        if (exit.object == nullptr || hellos.Count() == 0 || waited < 60) return false;
-        platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
-                                  std::nullopt);
-        platform::Windows().Raise(exit.stage->GetWindow()->GetNativeHandle(), true);
-        seatedPicture = run.ReadWindow(exit.stage->GetWindow());
-        return road.Next(kQuestion);
+        if (exit.object == nullptr || hellos.Count() == 0 || !HandBegun(*table)) return false;
+        Uncover(exit.stage->GetWindow());
+        return road.Next(kSeated);
+      }
+      case kSeated: {
+        if (!table) return road.Fail("the table went");
+        const CX11ClientRun::SShown exit = CX11ClientRun::FindShownOn(*table, "tndPokerTableExitButton");
+        if (exit.stage == nullptr || !rest.Step(exit.stage->GetWindow())) return false;
+        seatedPicture = rest.Picture();
+        rest.Reset();
+        return road.Next(kExit);
+      }
+      case kExit:
+        // The exit button opens the leave and sit-out popup, whose "Leave table" asks.
+        if (!table) return road.Fail("the table went");
+        return road.ClickOnceOn(*table, "tndPokerTableExitButton") ? road.Next(kLeave) : false;
+      case kLeave: {
+        if (!table) return road.Fail("the table went");
+        // The popup slides down: its last row, "Leave table", is clicked once the window's picture rests.
+        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableLeaveSitOutPopupList");
+        auto* list = dynamic_cast<libvint::CListView*>(menu.object);
+        if (list == nullptr || !list->GetDataProvider() || FindShownText(*table, "Leave table").object == nullptr ||
+            !rest.Step(menu.stage->GetWindow()))
+          return false;
+        const int32_t leave = static_cast<int32_t>(list->GetDataProvider()->GetCount()) - 1;
+        return road.ClickOnce(menu.stage, "tableLeaveSitOutPopupList", leave - list->GetFirstShownPosition())
+                   ? road.Next(kQuestion)
+                   : false;
       }
       case kQuestion: {
         if (!table) return road.Fail("the table went");
+        // The question drawn and shown by the server.
         const CX11ClientRun::SShown box = CX11ClientRun::FindShownOn(*table, "tableMsgBoxText");
-        if (box.object == nullptr) {
-          // The exit button opens the leave and sit-out popup, whose "Leave table" asks.
-          CX11ClientRun::SShown target = FindShownText(*table, "Leave table");
-          if (target.object == nullptr) target = CX11ClientRun::FindShownOn(*table, "tndPokerTableExitButton");
-          platform::SPoint point;
-          if (waited % 30 == 29 && target.object != nullptr &&
-              run.ScreenPointOfObject(target.stage, target.object, 0.5f, 0.5f, point)) {
-            run.Click(point);
-          }
+        if (box.object == nullptr || !e2etest::CObjectRest::AtRest(box.stage, box.object) ||
+            !run.ServerShowsTheChange(box.stage->GetWindow()))
           return false;
-        }
-        // A few frames for the question to be drawn.
-        if (waited % 30 != 10) return false;
         box.stage->GetStageObject().Lock();
         if (auto* field = dynamic_cast<libvint::CTextField*>(box.object)) question = field->GetText().c_str();
         box.stage->GetStageObject().Unlock();
@@ -244,22 +289,22 @@ TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable
 TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTablesFelt) {
   CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  CPlayerRoad road(run, 2700);
-  enum { kLogin, kJackpotPage, kBuyInPopup, kResult, kReplay, kReplayer, kDone };
+  CPlayerRoad road(run, std::chrono::seconds(150));
+  enum { kLogin, kJackpotPage, kBuyInPopup, kResult, kResultShown, kReplay, kReplayer, kReplayerShown, kDone };
   std::weak_ptr<tndpokerlib::CTridoraTableLibBase> tableModule;
   std::vector<std::string> resultTexts;
   std::vector<std::string> replayerTexts;
   bool errorShown = false;
   uint64_t replayedHand = 0;
-  int32_t resultAt = -1;
-  int32_t revealedAt = -1;
+  bool revealUncovered = false;
+  e2etest::CPictureRest reveal(run);
+  e2etest::CPictureRest rest(run);
   platform::SRect boardArea{};
   platform::gpu::SRgbaImage revealPicture;
   platform::gpu::SRgbaImage resultPicture;
   platform::gpu::SRgbaImage replayerPicture;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (road.Overstayed()) return true;
-    const int32_t waited = road.Waited();
     libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
     libvint::IStage* modal = lobby == nullptr ? nullptr : lobby->GetModalStage();
     const auto table = tableModule.lock();
@@ -271,60 +316,52 @@ TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTable
         if (CX11ClientRun::FindShownObject(modal, "tridoraBuyInPopupButtonPlay") != nullptr) {
           return road.Next(kBuyInPopup);
         }
-        if (waited % 30 == 29) run.ClickShown(main, "tridoraPlayPageButtonPlay");
+        road.ClickOnce(main, "tridoraPlayPageButtonPlay");
         return false;
       case kBuyInPopup:
         if (const auto opened = e2etest::FirstListedModuleOf<tndpokerlib::CTridoraTableLibBase>()) {
           tableModule = opened;
           return road.Next(kResult);
         }
-        if (waited % 30 == 29) run.ClickShown(modal, "tridoraBuyInPopupButtonPlay");
+        road.ClickOnce(modal, "tridoraBuyInPopupButtonPlay");
         return false;
       case kResult: {
         if (!table) return road.Fail("the table went");
-        // The revealed table's felt, read while its hand is on.
-        if (revealPicture.width == 0) {
-          const CX11ClientRun::SShown felt = CX11ClientRun::FindShownOn(*table, "tableBackground");
-          if (felt.object != nullptr && revealedAt < 0) {
-            revealedAt = run.Client().Frames();
-            platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
-                                      std::nullopt);
-            platform::Windows().Raise(felt.stage->GetWindow()->GetNativeHandle(), true);
-          }
-          if (felt.object != nullptr && run.Client().Frames() - revealedAt >= 3) {
-            revealPicture = run.ReadWindow(felt.stage->GetWindow());
-          }
-        }
+        bool dialogShown = false;
         {
           const std::lock_guard lock(table->GetModuleMutex());
           const auto popup = table->GetPlayAgainPopup();
-          if (!popup || !popup->IsShown()) return false;
+          dialogShown = popup && popup->IsShown();
+        }
+        // The revealed table's felt, read while its hand is on, once the window's picture rests.
+        const CX11ClientRun::SShown felt = CX11ClientRun::FindShownOn(*table, "tableBackground");
+        if (revealPicture.width == 0 && !dialogShown && felt.object != nullptr) {
+          if (!revealUncovered) Uncover(felt.stage->GetWindow());
+          revealUncovered = true;
+          if (reveal.Step(felt.stage->GetWindow())) revealPicture = reveal.Picture();
+          return false;
         }
         const CX11ClientRun::SShown replay =
             CX11ClientRun::FindShownOn(*table, "tridoraPlayAgainPopupReplayerContainer");
-        if (replay.object == nullptr) return false;
-        // A second for the dialog's frames, the lobby's window out of the way.
-        if (resultAt < 0) {
-          resultAt = run.Client().Frames();
-          platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
-                                    std::nullopt);
-          platform::Windows().Raise(replay.stage->GetWindow()->GetNativeHandle(), true);
-        }
-        if (run.Client().Frames() - resultAt < 30) return false;
+        if (!dialogShown || replay.object == nullptr) return false;
+        Uncover(replay.stage->GetWindow());
+        return road.Next(kResultShown);
+      }
+      case kResultShown: {
+        if (!table) return road.Fail("the table went");
+        // The dialog's frames at rest, the lobby's window out of the way.
+        const CX11ClientRun::SShown replay =
+            CX11ClientRun::FindShownOn(*table, "tridoraPlayAgainPopupReplayerContainer");
+        if (replay.object == nullptr || !rest.Step(replay.stage->GetWindow())) return false;
         resultTexts = ShownTexts(*table);
-        resultPicture = run.ReadWindow(replay.stage->GetWindow());
+        resultPicture = rest.Picture();
+        rest.Reset();
         return road.Next(kReplay);
       }
       case kReplay: {
         if (!e2etest::ListedModulesOf<tndpokerlib::CReplayerTableLibBase>().empty()) return road.Next(kReplayer);
         if (!table) return road.Fail("the table went before the replay");
-        const CX11ClientRun::SShown replay =
-            CX11ClientRun::FindShownOn(*table, "tridoraPlayAgainPopupReplayerContainer");
-        platform::SPoint point;
-        if (waited % 30 == 1 && replay.object != nullptr &&
-            run.ScreenPointOfObject(replay.stage, replay.object, 0.5f, 0.5f, point)) {
-          run.Click(point);
-        }
+        road.ClickOnceOn(*table, "tridoraPlayAgainPopupReplayerContainer");
         return false;
       }
       case kReplayer: {
@@ -340,14 +377,22 @@ TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTable
         const auto bar = replayer->GetReplayBar();
         // The hand played to its end (or the error shown instead).
         if (!errorShown && (board.object == nullptr || !bar || !bar->IsStopped())) return false;
-        if (waited < 60) return false;
         libvint::IStage* stage =
             board.stage != nullptr ? board.stage : CX11ClientRun::FindShownOn(*replayer, "tableMsgBoxText").stage;
         platform::Windows().Raise(stage->GetWindow()->GetNativeHandle(), true);
-        if (waited < 70) return false;
+        return road.Next(kReplayerShown);
+      }
+      case kReplayerShown: {
+        const auto replayer = e2etest::FirstListedModuleOf<tndpokerlib::CReplayerTableLibBase>();
+        if (!replayer) return road.Fail("the replayer went");
+        const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*replayer, "tableCardsScene");
+        libvint::IStage* stage =
+            board.stage != nullptr ? board.stage : CX11ClientRun::FindShownOn(*replayer, "tableMsgBoxText").stage;
+        // Raised, and its picture at rest.
+        if (stage == nullptr || !rest.Step(stage->GetWindow())) return false;
         replayerTexts = ShownTexts(*replayer);
         if (board.object != nullptr) run.ClientRectOfObject(board.stage, board.object, boardArea);
-        replayerPicture = run.ReadWindow(stage->GetWindow());
+        replayerPicture = rest.Picture();
         road.Next(kDone);
         return true;
       }
@@ -397,6 +442,7 @@ TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
   std::vector<std::string> texts;
   platform::gpu::SRgbaImage picture;
   platform::SRect gameInfo{};
+  bool uncovered = false;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (road.Overstayed()) return true;
     libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
@@ -407,7 +453,7 @@ TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
         return road.OpenMainMenuEntry(lobby, 3) && road.Next(kFastCashPage);
       case kFastCashPage:
         if (table) return road.Next(kWaitingScreen);
-        if (road.Waited() % 30 == 29) run.ClickShown(main, "lumora20PlayPageButtonPlay");
+        road.ClickOnce(main, "lumora20PlayPageButtonPlay");
         return false;
       case kWaitingScreen: {
         if (!table) return road.Fail("the table went");
@@ -415,12 +461,12 @@ TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
         const CX11ClientRun::SShown info =
             CX11ClientRun::FindShownOn(*table, "tablePlayersWaitingScreenGameInfoContainer");
         if (info.object == nullptr) return false;
-        platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
-                                  std::nullopt);
-        platform::Windows().Raise(info.stage->GetWindow()->GetNativeHandle(), true);
-        if (road.Waited() < 20 || !run.ClientRectOfObject(info.stage, info.object, gameInfo)) return false;
+        if (!uncovered) Uncover(info.stage->GetWindow());
+        uncovered = true;
+        if (!run.ClientRectOfObject(info.stage, info.object, gameInfo)) return false;
         // The table draws on its own thread and its frames reach the server
-        // later still: read again until the server shows the game's lines.
+        // later still: read each new frame the server shows until it has the game's lines.
+        if (!run.ServerShowsAFrameSince(info.stage->GetWindow())) return false;
         picture = run.ReadWindow(info.stage->GetWindow());
         if (CountNear(picture, 176, 190, 197, 40, gameInfo) <= 200) return false;
         texts = ShownTexts(*table);
@@ -466,7 +512,7 @@ TEST(PlayerTextsEndToEndTest, TheDemoLobbysNewFeatureBalloonPointsAtThePromotion
         auto* root =
             dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(main, "lobbyNewFeatureInfoBalloon"));
         // Placed, and shown whole, after a layout pass.
-        if (root == nullptr || road.Waited() < 30) return false;
+        if (root == nullptr || !CX11ClientRun::LayoutSettled(main, "lobbyNewFeatureInfoBalloon")) return false;
         main->GetStageObject().Lock();
         const float alpha = root->GetAlpha();
         if (auto* field =
@@ -474,7 +520,8 @@ TEST(PlayerTextsEndToEndTest, TheDemoLobbysNewFeatureBalloonPointsAtThePromotion
           text = field->GetText().c_str();
         }
         main->GetStageObject().Unlock();
-        if (alpha < 1.0f) return false;
+        if (alpha < 1.0f || !e2etest::CObjectRest::AtRest(main, root) || !run.ServerShowsTheChange(main->GetWindow()))
+          return false;
         run.ClientRectOf(main, "lobbyNewFeatureInfoBalloon", balloon);
         run.ClientRectOf(main, "lobbyOpenPromotionsButton", promotions);
         picture = run.ReadWindow(main->GetWindow());
@@ -538,9 +585,9 @@ TEST(PlayerTextsEndToEndTest, TheCashTableShowsEveryPlayersAvatarFromTheDouble) 
       {501, {71, 140, 204}}, {502, {135, 71, 204}}, {503, {204, 173, 71}}};
   std::map<uint32_t, int32_t> discPixels;
   platform::gpu::SRgbaImage picture;
+  bool uncovered = false;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (road.Overstayed()) return true;
-    const int32_t waited = road.Waited();
     libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
     switch (road.Phase()) {
       case kLogin:
@@ -550,7 +597,7 @@ TEST(PlayerTextsEndToEndTest, TheCashTableShowsEveryPlayersAvatarFromTheDouble) 
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
         if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 1) return false;
         if (list->GetSelectedPosition() == 0) return road.Next(kCashPlay);
-        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", -list->GetFirstShownPosition());
+        road.ClickOnce(main, "cashPlayPageGamesListView", -list->GetFirstShownPosition());
         return false;
       }
       case kCashPlay: {
@@ -559,7 +606,7 @@ TEST(PlayerTextsEndToEndTest, TheCashTableShowsEveryPlayersAvatarFromTheDouble) 
           tableModule = tables.front();
           return road.Next(kAvatars);
         }
-        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageButtonPlay");
+        road.ClickOnce(main, "cashPlayPageButtonPlay");
         return false;
       }
       case kAvatars: {
@@ -572,15 +619,12 @@ TEST(PlayerTextsEndToEndTest, TheCashTableShowsEveryPlayersAvatarFromTheDouble) 
         CollectAvatars(game->GetStageObject(), avatars);
         game->GetStageObject().Unlock();
         // The three players seated by the hand's first message, their pictures in.
-        if (avatars.size() < 3 || waited < 60) return false;
-        // Read every ten frames for up to five seconds, the table's window raised a few frames before: the
-        // players' action bubbles come and go over them.
-        if (waited % 10 == 5) {
-          platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
-                                    std::nullopt);
-          platform::Windows().Raise(game->GetWindow()->GetNativeHandle(), true);
-        }
-        if (waited < 80 || waited % 10 != 0) return false;
+        if (avatars.size() < 3 || !HandBegun(*table)) return false;
+        if (!uncovered) Uncover(game->GetWindow());
+        uncovered = true;
+        // Read in each new frame the server shows until every disc showed whole: the players' action
+        // bubbles come and go over them.
+        if (!run.ServerShowsAFrameSince(game->GetWindow())) return false;
         const platform::gpu::SRgbaImage now = run.ReadWindow(game->GetWindow());
         if (picture.width == 0) picture = now;
         int32_t whole = 0;
@@ -596,7 +640,7 @@ TEST(PlayerTextsEndToEndTest, TheCashTableShowsEveryPlayersAvatarFromTheDouble) 
           }
           whole += best > 20;
         }
-        if (whole < 3 && waited < 230) return false;
+        if (whole < 3) return false;
         road.Next(kDone);
         return true;
       }

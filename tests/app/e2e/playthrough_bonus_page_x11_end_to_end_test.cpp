@@ -13,6 +13,8 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
@@ -74,9 +76,9 @@ TEST(PlaythroughBonusPageX11EndToEndTest, TheBonusPageAndATournamentTicketsDetai
   CX11ClientRun run({"--tickets"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   enum { kMenu, kEntry, kPage, kBox, kNext, kTicketsMenu, kTickets, kPick, kCard, kDetails, kDone } phase = kMenu;
-  int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage picture;
   platform::SRect done{};
   platform::SRect current{};
@@ -87,66 +89,72 @@ TEST(PlaythroughBonusPageX11EndToEndTest, TheBonusPageAndATournamentTicketsDetai
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&](auto following) {
       phase = following;
-      since = frames;
+      deadline.Restart();
       return false;
     };
-    const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
+    // Every click meets its button at rest: a click on a button still fading
+    // in meets nothing.
+    const auto click = [&](libvint::IStage* on, const std::string& name) {
+      return e2etest::CObjectRest::ClickAtRest(run, on, name);
+    };
+    // The slide menu slides out after the click on its row, over the page
+    // the row opens, and hides once out.
+    const auto menuShown = [&] {
+      return CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuContainer") != nullptr;
+    };
+    // A click on a row of the slide menu while it slides in meets another row.
+    const auto clickMenuRow = [&](int32_t action) {
+      libvint::IStage* modal = lobby->GetModalStage();
+      auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuList"));
+      const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, action);
+      return row >= 0 &&
+             e2etest::CObjectRest::SlidIn(modal,
+                                          CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuContainer")) &&
+             run.ClickShown(modal, "lobbyMainSlideMenuList", row - list->GetFirstShownPosition());
+    };
     switch (phase) {
       case kMenu:
-        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(300);
+        if (!click(stage, "lobbyMainMenuButton")) return deadline.Passed();
         return next(kEntry);
-      case kEntry: {
-        auto* list = dynamic_cast<libvint::CListView*>(
-            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
-        const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_PLAYTHROUGH_BONUS_MENU_CLICKED);
-        if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
-        if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
-          return overstayed(600);
+      case kEntry:
+        if (!clickMenuRow(GM_TNDPOKER_LOBBY_PLAYTHROUGH_BONUS_MENU_CLICKED)) return deadline.Passed();
         return next(kPage);
-      }
       case kPage:
         if (TextOf(stage, "playthroughBonusPageTextBonusName") != "Welcome bonus 100.00" ||
             TextOf(stage, "playthroughBonusPageTextUpcomingBonus0") != "Reload bonus 50.00" ||
-            !CX11ClientRun::LayoutSettled(stage, "playthroughBonusPageContainerActiveBonus") ||
+            !CX11ClientRun::LayoutSettled(stage, "playthroughBonusPageContainerActiveBonus") || menuShown() ||
             !run.ServerShowsTheChange(stage->GetWindow()))
-          return overstayed(900);
+          return deadline.Passed();
         picture = run.ReadWindow(stage->GetWindow());
         CX11ClientRun::ClientRectAsLaidOut(stage, "playthroughBonusPageProgressItem0", done);
         CX11ClientRun::ClientRectAsLaidOut(stage, "playthroughBonusPageProgressItem1", current);
         CX11ClientRun::ClientRectAsLaidOut(stage, "playthroughBonusPageProgressItem2", later);
-        if (!run.ClickShown(stage, "playthroughBonusPageButtonCancelBonus")) return overstayed(300);
+        if (!click(stage, "playthroughBonusPageButtonCancelBonus")) return deadline.Passed();
         return next(kBox);
       case kBox:
-        if (!run.ClickShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept")) return overstayed(600);
+        if (!click(lobby->GetModalStage(), "appFullScreenMsgBoxAccept")) return deadline.Passed();
         return next(kNext);
       case kNext:
         // The double's push after the cancel: the next bonus is the active one.
-        if (TextOf(stage, "playthroughBonusPageTextBonusName") != "Reload bonus 50.00") return overstayed(900);
+        if (TextOf(stage, "playthroughBonusPageTextBonusName") != "Reload bonus 50.00") return deadline.Passed();
         return next(kTicketsMenu);
       case kTicketsMenu:
-        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(300);
+        if (!click(stage, "lobbyMainMenuButton")) return deadline.Passed();
         return next(kTickets);
-      case kTickets: {
-        auto* list = dynamic_cast<libvint::CListView*>(
-            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
-        const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED);
-        if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
-        if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
-          return overstayed(600);
+      case kTickets:
+        if (!clickMenuRow(GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED)) return deadline.Passed();
         return next(kPick);
-      }
       case kPick:
-        if (!run.ClickShown(stage, "ticketsViewFilterSelectorPopupButton3")) return overstayed(900);
+        if (!click(stage, "ticketsViewFilterSelectorPopupButton3")) return deadline.Passed();
         return next(kCard);
       case kCard: {
         libvint::CDisplayObject* card = CardNamed(stage, "ticketsMttPage", "Sunday 10.00");
         platform::SPoint point{};
-        if (card == nullptr || !run.ServerShowsTheChange(stage->GetWindow()) ||
-            !run.ScreenPointOfObject(stage, card, 0.3f, 0.5f, point))
-          return overstayed(900);
+        if (card == nullptr || !e2etest::CObjectRest::AtRest(stage, card) ||
+            !run.ServerShowsTheChange(stage->GetWindow()) || !run.ScreenPointOfObject(stage, card, 0.3f, 0.5f, point))
+          return deadline.Passed();
         run.Click(point);
         return next(kDetails);
       }
@@ -162,7 +170,7 @@ TEST(PlaythroughBonusPageX11EndToEndTest, TheBonusPageAndATournamentTicketsDetai
                         : nullptr;
         if (!name || name->GetText().empty() || !run.ServerShowsTheChange(stage->GetWindow()) ||
             !run.ClientRectOfObject(stage, first, tournamentRow))
-          return overstayed(900);
+          return deadline.Passed();
         tournamentName = name->GetText().c_str();
         detailsPicture = run.ReadWindow(stage->GetWindow());
         next(kDone);

@@ -23,6 +23,7 @@
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/seats/poker_card_deck.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/minigames/pokerflips/flips_definition_without_ladder.h"
 
@@ -136,9 +137,10 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 9000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::SRect table{};
   platform::SRect playerEquity{};
   platform::SRect houseEquity{};
@@ -156,9 +158,10 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     switch (step) {
       case 0: {
         // What the mini-games page's play button posts.
@@ -181,15 +184,17 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
         if (game->GetInfoPopup() && game->GetInfoPopup()->IsShown()) {
           run.ClickShownOn(*game, "pokerflipsGameInfoPopupButtonClose");
           stepAt = frames;
+          deadline.Restart();
           return false;
         }
         if (!run.ClickShownOn(*game, "pokerflipsButtonPlay")) return late;
         step = 5;
         stepAt = frames;
+        deadline.Restart();
         return false;
       case 5: {
         if (game->GetState() != CTndPokerFlipsPromotionGame::kStateShowdown || frames - stepAt < 30) {
-          return frames - stepAt > 2400;
+          return deadline.Passed();
         }
         const auto shown = CX11ClientRun::FindShownOn(*game, "pokerflipsTable");
         if (shown.stage == nullptr || !game->GetCardDeck() ||
@@ -206,7 +211,7 @@ TEST(PokerFlipsGameX11EndToEndTest, AHandIsDealtWonAndCollectedByClicksInTheGame
       case 6:
         if (game->GetState() != CTndPokerFlipsPromotionGame::kStateDecision || frames - stepAt < 30 ||
             !run.ClickShownOn(*game, "pokerflipsButtonCollect")) {
-          return frames - stepAt > 2400;
+          return deadline.Passed();
         }
         return next();
       case 7:
@@ -268,9 +273,10 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 16000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::shared_ptr<CTndPokerFlipsPromotionGame> game;
   platform::gpu::SRgbaImage picture;
   SWindowParts parts;
@@ -286,10 +292,11 @@ TEST(PokerFlipsGameX11EndToEndTest, TheLadderClimbsToTheTopPrizeByClicks) {
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     const int32_t frames = run.Client().Frames();
-    const bool late = frames - stepAt > 2400;
+    const bool late = deadline.Passed();
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
     if (step == 0) {
@@ -436,9 +443,10 @@ TEST(PokerFlipsGameX11EndToEndTest, WithoutALadderThePrizeTableFillsAsHandsAreWo
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 12000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   bool cached = false;
   std::shared_ptr<CTndPokerFlipsPromotionGame> game;
   platform::gpu::SRgbaImage picture;
@@ -449,10 +457,11 @@ TEST(PokerFlipsGameX11EndToEndTest, WithoutALadderThePrizeTableFillsAsHandsAreWo
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     const int32_t frames = run.Client().Frames();
-    const bool late = frames - stepAt > 2400;
+    const bool late = deadline.Passed();
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
     if (step == 0) {
@@ -479,6 +488,7 @@ TEST(PokerFlipsGameX11EndToEndTest, WithoutALadderThePrizeTableFillsAsHandsAreWo
     if (popup != nullptr && popup->IsShown()) {
       run.ClickShownOn(*game, "pokerflipsGameInfoPopupButtonClose");
       stepAt = frames;
+      deadline.Restart();
       return false;
     }
     if (step <= 2) {
@@ -536,9 +546,10 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 9000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::shared_ptr<CTndPokerFlipsPromotionGame> game;
   platform::gpu::SRgbaImage picture;
   platform::SRect current{};
@@ -548,7 +559,7 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     const int32_t frames = run.Client().Frames();
-    const bool late = frames - stepAt > 2400;
+    const bool late = deadline.Passed();
     if (step == 0) {
       if (frames < 120) return false;
       CTndVariant gameData;
@@ -559,6 +570,7 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
       lobby->GetMainStage()->GetWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_PROMO_GAME, open);
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     }
     if (!game) game = RunningFlips();
@@ -570,6 +582,7 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
       if (game->GetInfoPopup() && game->GetInfoPopup()->IsShown()) {
         run.ClickShownOn(*game, "pokerflipsGameInfoPopupButtonClose");
         stepAt = frames;
+        deadline.Restart();
         return false;
       }
       if (state != CTndPokerFlipsPromotionGame::kStateReady || !run.ClickShownOn(*game, "pokerflipsButtonPlay")) {
@@ -577,6 +590,7 @@ TEST(PokerFlipsGameX11EndToEndTest, LumoraFlipsShowsItsVillainsWithTheDoublesAva
       }
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     }
     if (state != CTndPokerFlipsPromotionGame::kStateDecision || ladder->IsAnimating()) return late;

@@ -12,6 +12,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
@@ -217,9 +218,10 @@ TEST(PromoGameWindowX11EndToEndTest, TheTestGameOpensFromTheLobbyLogsInAndPlaysA
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 5000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   int32_t registered = -9;
   std::vector<int32_t> statesAtReady;
   std::vector<int32_t> statesAfterPlay;
@@ -236,16 +238,17 @@ TEST(PromoGameWindowX11EndToEndTest, TheTestGameOpensFromTheLobbyLogsInAndPlaysA
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     const auto history = [&] {
       return std::vector<int32_t>{game->GetStateBeforePrevious(), game->GetPreviousState(), game->GetState()};
     };
     switch (step) {
       case 0: {
         tndpokerlib::CTndPokerPromotionGamesManager* manager = GamesManager();
-        if (frames < 120 || manager == nullptr) return frames > 2000;
+        if (frames < 120 || manager == nullptr) return deadline.Passed();
         registered = manager->RegisterGame(CTestPromoGame::kGameId, CTestPromoGame::kGameId,
                                            [&script] { return new CTestPromoGame(&script); });
         // The game's campaign, as the component announces it, for the container to keep its tokens.

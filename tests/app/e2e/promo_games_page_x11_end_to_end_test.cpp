@@ -8,6 +8,9 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/promotions_view_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -25,9 +28,10 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   int32_t tab = 0;
   int32_t pages = 0;
   std::string tokens;
@@ -44,23 +48,26 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
     switch (step) {
       case 0:
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
+        if (!e2etest::CPromotionsViewOpener::HubHasPromotions() || !run.ClickShown(stage, "lobbyOpenPromotionsButton"))
+          return deadline.Passed();
         return next();
       case 1:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return frames - stepAt > 900;
+        if (!e2etest::CObjectRest::SlidIn(
+                stage, CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer")) ||
+            !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+          return deadline.Passed();
         }
         return next();
       case 2:
         // One tab at a time, until the poker flips page shows.
         if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
             frames - stepAt < 45) {
-          return frames - stepAt > 900;
+          return deadline.Passed();
         }
         if (CX11ClientRun::FindShownObject(stage, "promoGamesPage") != nullptr) return next();
         if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
@@ -78,11 +85,12 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
           tab = 1;
         }
         stepAt = frames;
+        deadline.Restart();
         return false;
       default:
         break;
     }
-    if (!CX11ClientRun::LayoutSettled(stage, "promoGamesPage") || frames - stepAt < 30) return frames - stepAt > 900;
+    if (!CX11ClientRun::LayoutSettled(stage, "promoGamesPage") || frames - stepAt < 30) return deadline.Passed();
     auto* item = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("promoGamesPageItem0"));
     auto* counter = item != nullptr && item->GetNumChildren() > 3
                         ? dynamic_cast<libvint::CTextField*>(item->GetChildObjectAt(3))
@@ -98,13 +106,13 @@ TEST(PromoGamesPageX11EndToEndTest, ThePokerFlipsTabShowsTheDoublesTokens) {
     auto* titleField =
         dynamic_cast<libvint::CTextField*>(stage->FindObjectByName("lobbyCombinedPromotionsViewPromotionTitleText"));
     title = titleField != nullptr ? titleField->GetText().c_str() : "<none>";
-    if (tokens != "3" || daily != "2/5") return frames - stepAt > 900;
+    if (tokens != "3" || daily != "2/5") return deadline.Passed();
     auto* play = item->GetNumChildren() > 1 ? item->GetChildObjectAt(1) : nullptr;
     playShown = play != nullptr && play->IsVisible();
     // A title that does not show has no place: its pixels are then looked for in none.
     if (!run.ClientRectOf(stage, "lobbyCombinedPromotionsViewPromotionTitleText", titleArea)) titleArea = {};
     if (!run.ClientRectOf(stage, "promoGamesPageItem0", row) || !run.ServerShowsTheChange(stage->GetWindow())) {
-      return frames - stepAt > 900;
+      return deadline.Passed();
     }
     picture = run.ReadWindow(stage->GetWindow());
     return true;

@@ -9,6 +9,7 @@
 #include "app/lobby/talmir_lobby_promo_package_overlay_view.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/fixed_day.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -27,9 +28,10 @@ TEST(PromoPackageOverlayX11EndToEndTest, TheDoublesPackageShowsOnTheOverlay) {
   CX11ClientRun run(day.DoubleArguments({"--promotions"}));
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 2400;
   enum EPhase { kLogin, kOpen, kShown, kDone } phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   uint32_t items = 0;
   platform::gpu::SRgbaImage picture;
   platform::SRect firstTile{};
@@ -46,10 +48,11 @@ TEST(PromoPackageOverlayX11EndToEndTest, TheDoublesPackageShowsOnTheOverlay) {
       case kLogin: {
         tndpokerlib::IPromotionsPackageService* packages = nullptr;
         tndpokerlib::TndQueryPokerService(tndpokerlib::kPromotionsPackageServiceGuid, &packages);
-        if (packages == nullptr || !packages->IsPackageActive()) return frames > 1200;
+        if (packages == nullptr || !packages->IsPackageActive()) return deadline.Passed();
         items = packages->GetItemCount();
         phase = kOpen;
         since = frames;
+        deadline.Restart();
         return false;
       }
       case kOpen: {
@@ -58,12 +61,13 @@ TEST(PromoPackageOverlayX11EndToEndTest, TheDoublesPackageShowsOnTheOverlay) {
         if (!CX11ClientRun::LayoutSettled(main, "lobbyOpenPromotionPackageOverlayButton") ||
             !run.ClientRectOf(main, "lobbyOpenPromotionPackageOverlayButton", button) ||
             !run.ServerShowsTheChange(main->GetWindow())) {
-          return frames - since > 600;
+          return deadline.Passed();
         }
         buttonPicture = run.ReadWindow(main->GetWindow());
-        if (!run.ClickShown(main, "lobbyOpenPromotionPackageOverlayButton")) return frames - since > 600;
+        if (!run.ClickShown(main, "lobbyOpenPromotionPackageOverlayButton")) return deadline.Passed();
         phase = kShown;
         since = frames;
+        deadline.Restart();
         return false;
       }
       case kShown: {
@@ -77,8 +81,8 @@ TEST(PromoPackageOverlayX11EndToEndTest, TheDoublesPackageShowsOnTheOverlay) {
         const auto overlay = std::dynamic_pointer_cast<CTalmirLobbyPromoPackageOverlayView>(view);
         // Its pictures load on the loader's thread after it shows.
         if (overlay == nullptr || !overlay->IsShown() || overlay->IsLoadingAssets() || !laidOut || frames - since < 60)
-          return frames - since > 900;
-        if (!run.ServerShowsTheChange(main->GetWindow())) return frames - since > 900;
+          return deadline.Passed();
+        if (!run.ServerShowsTheChange(main->GetWindow())) return deadline.Passed();
         picture = run.ReadWindow(main->GetWindow());
         phase = kDone;
         return true;

@@ -10,6 +10,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/circle_progress_bar.h"
 
@@ -29,22 +30,24 @@ TEST(PromotionControlsEndToEndTest, TheCashTableShowsTheLoyaltyBadgeFromTheServe
   std::string levelText;
   float ratio = -1;
   std::string failure;
-  int32_t since = -1;
+  bool atTable = false;
+  e2etest::CStepDeadline deadline;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    if (since < 0) {
-      if (opener.Waited() > 600) {
+    if (!atTable) {
+      if (opener.Late()) {
         failure = "the table did not open, step " + std::to_string(opener.StepNumber());
         return true;
       }
       if (!opener.Step(lobby)) return false;
-      since = run.Client().Frames();
+      atTable = true;
+      deadline.Restart();
     }
     const auto table = opener.Table();
     if (!table) {
       failure = "the table went";
       return true;
     }
-    if (run.Client().Frames() - since > 600) {
+    if (deadline.Passed()) {
       failure = "the badge did not show level 2 (" + levelText + ", " + std::to_string(ratio) + ")";
       return true;
     }

@@ -8,6 +8,9 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/promotions_view_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/stage_lock.h"
 
@@ -68,9 +71,10 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotR
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   int32_t tab = 0;
   int32_t turns = 0;
   SPage pages[] = {{"highHandPromoView", "promotions_besthands.png"},
@@ -92,23 +96,26 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotR
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
     switch (step) {
       case 0:
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
+        if (!e2etest::CPromotionsViewOpener::HubHasPromotions() || !run.ClickShown(stage, "lobbyOpenPromotionsButton"))
+          return deadline.Passed();
         return next();
       case 1:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return frames - stepAt > 900;
+        if (!e2etest::CObjectRest::SlidIn(
+                stage, CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer")) ||
+            !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+          return deadline.Passed();
         }
         return next();
       case 2:
         // A tab clicked; the next step looks at what it shows.
         if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
             frames - stepAt < 30) {
-          return frames - stepAt > 900;
+          return deadline.Passed();
         }
         if (!run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
           // Past the page's last shown tab: the strip's next-page arrow, half a
@@ -126,7 +133,7 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotR
       default:
         break;
     }
-    if (frames - stepAt < 30 || !run.ServerShowsTheChange(stage->GetWindow())) return frames - stepAt > 900;
+    if (frames - stepAt < 30 || !run.ServerShowsTheChange(stage->GetWindow())) return deadline.Passed();
     for (SPage& page : pages) {
       platform::SRect rect{};
       if (page.seen || CX11ClientRun::FindShownObject(stage, page.root) == nullptr ||
@@ -152,16 +159,18 @@ TEST(PromotionDataPagesX11EndToEndTest, TheViewsTabsShowTheDataPagesAndAJackpotR
         jackpotPageBefore = CX11ClientRun::FindShownObject(stage, "tridoraPlayPage") != nullptr;
         rowClicked = run.ClickShown(stage, "tridoraPromoViewItem0");
         stepAt = frames;
+        deadline.Restart();
         return !rowClicked;
       }
       viewClosed = CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr;
       jackpotPageShown = CX11ClientRun::FindShownObject(stage, "tridoraPlayPage") != nullptr;
       playingText = ShownText(stage, "tridoraPlayPagePlayingPlayersText");
-      return (viewClosed && jackpotPageShown && playingText == kRunningGamePlaying) || frames - stepAt > 900;
+      return (viewClosed && jackpotPageShown && playingText == kRunningGamePlaying) || deadline.Passed();
     }
     ++tab;
     step = 2;
     stepAt = frames;
+    deadline.Restart();
     return false;
   });
   EXPECT_EQ(exitCode, 0);

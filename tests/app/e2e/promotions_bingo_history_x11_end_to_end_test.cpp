@@ -10,7 +10,9 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/promotions_view_walk.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -34,10 +36,9 @@ TEST(PromotionsBingoHistoryX11EndToEndTest, ThePastBoardsButtonOpensTheHistoryIn
   CX11ClientRun run({"--promotions", "--bingo-history"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 5000;
   int32_t step = 0;
-  int32_t stepAt = 0;
-  CPromotionsViewWalk walk;
+  e2etest::CStepDeadline deadline;
+  CPromotionsViewWalk walk("bingopromo");
   int32_t rows = 0;
   int32_t collected = 0;
   int32_t firstCell = 0;
@@ -47,27 +48,26 @@ TEST(PromotionsBingoHistoryX11EndToEndTest, ThePastBoardsButtonOpensTheHistoryIn
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&] {
       ++step;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     };
     if (step < 3) {
-      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, frames, [](libvint::IStage* shown) {
-        return CX11ClientRun::FindShownObject(shown, "bingoPromoView");
-      });
+      const CPromotionsViewWalk::EStep walked = walk.Step(
+          run, stage, [](libvint::IStage* shown) { return CX11ClientRun::FindShownObject(shown, "bingoPromoView"); });
       if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
       step = 3;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     }
     switch (step) {
       case 3:
         // The button shows once the double's history has come.
-        if (CX11ClientRun::FindShownObject(stage, kButton) == nullptr || frames - stepAt < 30 ||
+        if (CX11ClientRun::FindShownObject(stage, kButton) == nullptr ||
+            !e2etest::CObjectRest::AtRest(stage, CX11ClientRun::FindShownObject(stage, kButton)) ||
             !CX11ClientRun::LayoutSettled(stage, kButton) || !run.ClickShown(stage, kButton)) {
-          return frames - stepAt > 1200;
+          return deadline.Passed();
         }
         return next();
       default:
@@ -76,9 +76,12 @@ TEST(PromotionsBingoHistoryX11EndToEndTest, ThePastBoardsButtonOpensTheHistoryIn
     libvint::CListView* list = HistoryList(stage);
     rows = list != nullptr && list->GetDataProvider() ? list->GetDataProvider()->GetCount() : 0;
     platform::SRect rect{};
-    if (list == nullptr || !list->IsVisible() || rows < 3 || frames - stepAt < 45 ||
-        !run.ClientRectOfObject(stage, list, rect) || !run.ServerShowsTheChange(stage->GetWindow())) {
-      return frames - stepAt > 900;
+    // The history comes in with its rows laid out and at rest.
+    if (list == nullptr || !list->IsVisible() || rows < 3 || list->GetNumChildren() == 0 ||
+        !e2etest::CObjectRest::AtRest(stage, list) || !run.ClientRectOfObject(stage, list, rect) ||
+        !run.ClientRectOfObject(stage, list->GetChildObjectAt(0), rect) || !run.ClientRectOfObject(stage, list, rect) ||
+        !run.ServerShowsTheChange(stage->GetWindow())) {
+      return deadline.Passed();
     }
     const platform::gpu::SRgbaImage image = run.ReadWindow(stage->GetWindow());
     collected = CountNear(image, kCollected[0], kCollected[1], kCollected[2], 8, rect);
@@ -101,7 +104,7 @@ TEST(PromotionsBingoHistoryX11EndToEndTest, ThePastBoardsButtonOpensTheHistoryIn
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_FALSE(picture.empty()) << "the history never showed (step " << step << ", tab " << walk.Tab() << ", rows "
+  ASSERT_FALSE(picture.empty()) << "the history never showed (step " << step << ", " << walk.Where() << ", rows "
                                 << rows << ")\n"
                                 << run.Client().Log();
   std::cout << "history: " << picture << "\n";

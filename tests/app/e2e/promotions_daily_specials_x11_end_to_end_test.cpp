@@ -10,6 +10,9 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/promotions_view_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
@@ -87,9 +90,10 @@ TEST(PromotionsDailySpecialsX11EndToEndTest, TheDailySpecialsTabItsWeekAndItsGam
   CX11ClientRun run({"--promotions", "--daily-specials-soon"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   int32_t litSticks = 0;
   std::string digits;
   int32_t glow = 0;
@@ -103,16 +107,19 @@ TEST(PromotionsDailySpecialsX11EndToEndTest, TheDailySpecialsTabItsWeekAndItsGam
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     switch (step) {
       case 0:
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
+        if (!e2etest::CPromotionsViewOpener::HubHasPromotions() || !run.ClickShown(stage, "lobbyOpenPromotionsButton"))
+          return deadline.Passed();
         return next();
       case 1:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0))
+        if (!e2etest::CObjectRest::SlidIn(
+                stage, CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer")) ||
+            !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0))
           return late;
         return next();
       case 2: {
@@ -160,7 +167,7 @@ TEST(PromotionsDailySpecialsX11EndToEndTest, TheDailySpecialsTabItsWeekAndItsGam
       }
       case 5:
         if (CX11ClientRun::FindShownObject(stage, "dailySpecialsFullViewPopupSelectedEventDataLayout") != nullptr ||
-            frames - stepAt < 20 || !run.ClickShown(stage, "dailySpecialsPromoViewPageButtonOpenEvent"))
+            !e2etest::CObjectRest::ClickAtRest(run, stage, "dailySpecialsPromoViewPageButtonOpenEvent"))
           return late;
         return next();
       default:

@@ -10,7 +10,9 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/promotions_view_walk.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/ipoker_db_leaderboards_table.h"
 #include "tndpokerlib/promotions/details/leaderboards_promo_view_context_page_list_data_provider.h"
@@ -59,10 +61,9 @@ TEST(PromotionsLeaderboardsX11EndToEndTest, TheListOptsInAndOpensALeaderboardsPa
   CX11ClientRun run({"--promotions", "--leaderboards-showcase"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 5000;
   int32_t step = 0;
-  int32_t stepAt = 0;
-  CPromotionsViewWalk walk;
+  e2etest::CStepDeadline deadline;
+  CPromotionsViewWalk walk("leaderboard");
   std::vector<std::string> order;
   std::string optIns;
   std::string details;
@@ -77,18 +78,18 @@ TEST(PromotionsLeaderboardsX11EndToEndTest, TheListOptsInAndOpensALeaderboardsPa
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&] {
       ++step;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     };
+    const bool late = deadline.Passed();
     if (step < 3) {
-      const CPromotionsViewWalk::EStep walked = walk.Step(
-          run, stage, frames, [](libvint::IStage* shown) { return CX11ClientRun::FindShownObject(shown, kList); });
+      const CPromotionsViewWalk::EStep walked =
+          walk.Step(run, stage, [](libvint::IStage* shown) { return CX11ClientRun::FindShownObject(shown, kList); });
       if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
       step = 3;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     }
     switch (step) {
@@ -99,27 +100,28 @@ TEST(PromotionsLeaderboardsX11EndToEndTest, TheListOptsInAndOpensALeaderboardsPa
         if (order.size() < 3 || CX11ClientRun::FindShownObject(stage, kOptIn) == nullptr ||
             !CX11ClientRun::LayoutSettled(stage, kList) || !run.ClientRectOf(stage, kList, rect) ||
             !run.ServerShowsTheChange(stage->GetWindow())) {
-          return frames - stepAt > 1200;
+          return late;
         }
         const platform::gpu::SRgbaImage image = run.ReadWindow(stage->GetWindow());
         greenBefore = CountNear(image, kOptInGreen[0], kOptInGreen[1], kOptInGreen[2], 6, rect);
         goldBefore = CountNear(image, kPlaceGold[0], kPlaceGold[1], kPlaceGold[2], 40, rect);
         listPicture = CX11ClientRun::SavePng("promotions_leaderboards.png", image);
-        if (!run.ClickShown(stage, kOptIn)) return true;
+        if (!run.ClickShown(stage, kOptIn)) return late;
         return next();
       }
       case 4: {
         optIns = run.Client().Double().Received("kind=xmpp&action=selectoptin", 1, 0);
         platform::SRect rect{};
         // The hub's 111287 after the reply rebuilds the rows: no opt-in button is left.
-        if (optIns == "[]" || CX11ClientRun::FindShownObject(stage, kOptIn) != nullptr || frames - stepAt < 30 ||
-            !run.ClientRectOf(stage, kList, rect) || !run.ServerShowsTheChange(stage->GetWindow())) {
-          return frames - stepAt > 900;
+        if (optIns == "[]" || CX11ClientRun::FindShownObject(stage, kOptIn) != nullptr ||
+            !CX11ClientRun::LayoutSettled(stage, kList) || !run.ClientRectOf(stage, kList, rect) ||
+            !run.ServerShowsTheChange(stage->GetWindow())) {
+          return late;
         }
         greenAfter =
             CountNear(run.ReadWindow(stage->GetWindow()), kOptInGreen[0], kOptInGreen[1], kOptInGreen[2], 6, rect);
         // The cash week's row: second, after the marathon's 12th place.
-        if (!run.ClickShown(stage, kList, 1)) return true;
+        if (!run.ClickShown(stage, kList, 1)) return late;
         return next();
       }
       default:
@@ -132,9 +134,10 @@ TEST(PromotionsLeaderboardsX11EndToEndTest, TheListOptsInAndOpensALeaderboardsPa
     platform::SRect rect{};
     if (CX11ClientRun::FindShownObject(stage, kDetails) == nullptr || detailsName != "Cash week" ||
         CX11ClientRun::FindShownObject(stage, "leaderboardsPromoViewDetailsUserPositionContainer") == nullptr ||
-        frames - stepAt < 30 || !CX11ClientRun::LayoutSettled(stage, kDetails) ||
-        !run.ClientRectOf(stage, kDetails, rect) || !run.ServerShowsTheChange(stage->GetWindow())) {
-      return frames - stepAt > 1200;
+        !e2etest::CObjectRest::InPlace(stage, CX11ClientRun::FindShownObject(stage, kDetails)) ||
+        !CX11ClientRun::LayoutSettled(stage, kDetails) || !run.ClientRectOf(stage, kDetails, rect) ||
+        !run.ServerShowsTheChange(stage->GetWindow())) {
+      return late;
     }
     const platform::gpu::SRgbaImage image = run.ReadWindow(stage->GetWindow());
     ownRowPixels = CountNear(image, kOwnRow[0], kOwnRow[1], kOwnRow[2], 6, rect);
@@ -142,7 +145,7 @@ TEST(PromotionsLeaderboardsX11EndToEndTest, TheListOptsInAndOpensALeaderboardsPa
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_FALSE(listPicture.empty()) << "the list never showed (step " << step << ", tab " << walk.Tab() << ")\n"
+  ASSERT_FALSE(listPicture.empty()) << "the list never showed (step " << step << ", " << walk.Where() << ")\n"
                                     << run.Client().Log();
   std::cout << "list: " << listPicture << "\ndetails: " << detailsPicture << "\n";
   EXPECT_EQ(order, (std::vector<std::string>{"lbMttMarathon", "lbCashWeek", "lbSngSprint"})) << "12th, 3rd, unranked";

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "tests/app/e2e/promotions_view_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace libvint {
@@ -10,28 +13,37 @@ class IDisplayObject;
 class IStage;
 }  // namespace libvint
 
-// The promotions view reached as a player reaches it: the bottom bar's
-// promotions button, the menu's promotions entry, then one tab at a time
-// (past the strip page's last tab its next-page arrow) until the finder
-// names a shown control. One test's step, called at each frame of the run
-// on the client's frame thread.
+// The promotions view reached as a player reaches it (CPromotionsViewOpener),
+// then the promotion's tab (past the strip page's last tab its next-page
+// arrow, before its first the previous-page arrow) until its page shows and
+// the finder names a shown, laid out and opaque control on it. One test's
+// step, called at each frame of the run on the client's frame thread.
 class CPromotionsViewWalk {
  public:
   enum class EStep { kWalking, kFound, kFailed };
   using TFinder = std::function<libvint::IDisplayObject*(libvint::IStage*)>;
 
-  EStep Step(CX11ClientRun& run, libvint::IStage* stage, int32_t frames, const TFinder& find);
+  // `itemId`: the hub's id of the promotion whose page the walk opens.
+  explicit CPromotionsViewWalk(std::string itemId) : m_itemId(std::move(itemId)) {}
+
+  EStep Step(CX11ClientRun& run, libvint::IStage* stage, const TFinder& find);
   libvint::IDisplayObject* Found() const { return m_found; }
-  int32_t Tab() const { return m_tab; }
-  int32_t Pages() const { return m_pages; }
+  // Where the walk stands, for a failure's message.
+  std::string Where() const;
 
  private:
-  EStep Next(int32_t frames);
-  EStep NextTab(CX11ClientRun& run, libvint::IStage* stage, int32_t frames);
+  enum EPhase { kOpening, kChoosing, kTurning, kSelecting, kFinding };
 
-  int32_t m_step = 0;
-  int32_t m_stepAt = 0;
-  int32_t m_tab = 0;
-  int32_t m_pages = 0;
+  EStep Choose(CX11ClientRun& run, libvint::IStage* stage);
+  bool StripTurned(libvint::IStage* stage) const;
+  EStep Enter(EPhase phase);
+
+  std::string m_itemId;
+  e2etest::CPromotionsViewOpener m_opener;
+  EPhase m_phase = kOpening;
+  // The strip's first shown tab when its arrow was clicked.
+  int32_t m_firstShown = -1;
+  int32_t m_turns = 0;
   libvint::IDisplayObject* m_found = nullptr;
+  e2etest::CStepDeadline m_deadline;
 };

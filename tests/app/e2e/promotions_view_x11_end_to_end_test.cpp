@@ -8,9 +8,16 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/promotions_view_opener.h"
 #include "tests/app/e2e/promotions_view_walk.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/controls/promo_view_tab_control.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/poker_message_ids.h"
 
 namespace {
 
@@ -51,6 +58,12 @@ std::string BoostTierTexts(libvint::IStage* stage, int32_t tier) {
   return texts;
 }
 
+bool IsFirstTabSelected(libvint::IStage* stage) {
+  const tndpokerlib::CTndStageLock lock(stage);
+  auto* tabs = dynamic_cast<tndpokerlib::CPromoViewTabControl*>(CX11ClientRun::FindShownObject(stage, kTabs));
+  return tabs != nullptr && tabs->GetSelection() == 0;
+}
+
 // The text of a shown text field; "-" while it is not shown.
 std::string ShownText(libvint::IStage* stage, const char* name) {
   const tndpokerlib::CTndStageLock lock(stage);
@@ -66,9 +79,8 @@ TEST(PromotionsViewX11EndToEndTest, TheMenusPromotionsEntryOpensTheViewWithItsTa
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3000;
-  int32_t step = 0;
-  int32_t stepAt = 0;
+  e2etest::CPromotionsViewOpener opener;
+  e2etest::CStepDeadline deadline;
   bool opened = false;
   int32_t selected = 0;
   int32_t normal = 0;
@@ -76,41 +88,29 @@ TEST(PromotionsViewX11EndToEndTest, TheMenusPromotionsEntryOpensTheViewWithItsTa
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
-    const auto next = [&] {
-      ++step;
-      stepAt = frames;
-      return false;
-    };
-    switch (step) {
-      case 0:
-        // A moment after the login, so that the hub has started its promotions.
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
-        return next();
-      case 1:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return frames - stepAt > 900;
-        }
-        return next();
-      default:
-        break;
+    if (!opened) {
+      const e2etest::CPromotionsViewOpener::EStep step = opener.Step(run, stage);
+      if (step != e2etest::CPromotionsViewOpener::EStep::kOpen)
+        return step == e2etest::CPromotionsViewOpener::EStep::kFailed;
+      opened = true;
+      deadline.Restart();
     }
-    if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
-        frames - stepAt < 30 || !run.ServerShowsTheChange(stage->GetWindow())) {
-      return frames - stepAt > 900;
-    }
+    // The first tab's page shows: its selection is drawn.
     platform::SRect tabs{};
-    if (!run.ClientRectOf(stage, "lobbyCombinedPromotionsViewTabCtrl", tabs)) return frames - stepAt > 900;
+    if (!e2etest::CPromotionsViewOpener::SelectedPageShown(stage) || !IsFirstTabSelected(stage) ||
+        !run.ClientRectOf(stage, kTabs, tabs) || !run.ServerShowsTheChange(stage->GetWindow())) {
+      return deadline.Passed();
+    }
     const platform::gpu::SRgbaImage image = run.ReadWindow(stage->GetWindow());
-    opened = true;
     selected = CountNear(image, kSelectedTab[0], kSelectedTab[1], kSelectedTab[2], 6, tabs);
     normal = CountNear(image, kNormalTab[0], kNormalTab[1], kNormalTab[2], 6, tabs);
     picture = CX11ClientRun::SavePng("promotions_view.png", image);
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_TRUE(opened) << "the promotions view never showed (step " << step << ")\n" << run.Client().Log();
+  ASSERT_TRUE(opened) << "the promotions view never showed (step " << opener.StepNumber() << ")\n"
+                      << run.Client().Log();
+  ASSERT_FALSE(picture.empty()) << "its first tab never showed\n" << run.Client().Log();
   std::cout << "promotions view: " << picture << "\n";
   EXPECT_GT(selected, 500) << "the selected tab";
   EXPECT_GT(normal, 500) << "the other tabs";
@@ -127,11 +127,11 @@ TEST(PromotionsViewX11EndToEndTest, APromotionNoticeOpensTheViewAndBonusTimesPla
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 5000;
   int32_t step = 0;
-  int32_t stepAt = 0;
-  CPromotionsViewWalk walk;
+  e2etest::CStepDeadline deadline;
+  CPromotionsViewWalk walk("bonustime");
   bool noticeOpened = false;
+  int32_t inboxesShown = 0;
   bool jackpotPageBefore = true;
   bool viewClosed = false;
   bool jackpotPageShown = false;
@@ -145,26 +145,32 @@ TEST(PromotionsViewX11EndToEndTest, APromotionNoticeOpensTheViewAndBonusTimesPla
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
     libvint::IStage* modal = lobby->GetModalStage();
-    const int32_t frames = run.Client().Frames();
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     const auto next = [&] {
       ++step;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     };
     switch (step) {
       case 0:
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenNotificationsListPopupButton")) return frames > 2000;
+        inboxesShown = run.Client().Received(tndpokerlib::VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP);
+        if (!run.ClickShown(stage, "lobbyOpenNotificationsListPopupButton")) return late;
         return next();
-      case 1:
-        // The inbox, newest first: the ticket, the promotion notice, the system message.
-        if (CX11ClientRun::FindShownObject(modal, "lobbyNotificationsListPopup") == nullptr || frames - stepAt < 60 ||
+      case 1: {
+        // The inbox, newest first: the ticket, the promotion notice, the system message, once it has
+        // slid in (it says so as its slide ends).
+        auto* list = dynamic_cast<libvint::CListView*>(
+            CX11ClientRun::FindShownObject(modal, "lobbyNotificationsListPopupListView"));
+        if (run.Client().Received(tndpokerlib::VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP) <= inboxesShown ||
+            list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 3 ||
             !run.ClickShown(modal, "lobbyNotificationsListPopupListView", 1)) {
           return late;
         }
         return next();
+      }
       case 2:
-        if (CX11ClientRun::FindShownObject(stage, kTabs) == nullptr || frames - stepAt < 30) return late;
+        if (!CX11ClientRun::LayoutSettled(stage, kTabs) || CX11ClientRun::FindShownObject(stage, kTabs) == nullptr)
+          return late;
         noticeOpened = true;
         if (!run.ClickShown(stage, "lobbyCombinedPromotionsViewButtonClose")) return late;
         return next();
@@ -173,7 +179,7 @@ TEST(PromotionsViewX11EndToEndTest, APromotionNoticeOpensTheViewAndBonusTimesPla
         jackpotPageBefore = CX11ClientRun::FindShownObject(stage, "tridoraPlayPage") != nullptr;
         return next();
       case 4: {
-        const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, frames, [](libvint::IStage* shown) {
+        const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, [](libvint::IStage* shown) {
           return CX11ClientRun::FindShownObject(shown, "bonusTimePromoViewPagePlay");
         });
         if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
@@ -184,7 +190,7 @@ TEST(PromotionsViewX11EndToEndTest, APromotionNoticeOpensTheViewAndBonusTimesPla
         platform::SRect play{};
         progress = BonusTimePageText(stage, 3);
         endDate = BonusTimePageText(stage, 7);
-        if (frames - stepAt < 30 || progress.empty() || !run.ClientRectOf(stage, "bonusTimePromoViewPage", page) ||
+        if (progress.empty() || !run.ClientRectOf(stage, "bonusTimePromoViewPage", page) ||
             !run.ClientRectOf(stage, "bonusTimePromoViewPagePlay", play) ||
             !run.ServerShowsTheChange(stage->GetWindow())) {
           return late;
@@ -206,8 +212,7 @@ TEST(PromotionsViewX11EndToEndTest, APromotionNoticeOpensTheViewAndBonusTimesPla
   EXPECT_EQ(exitCode, 0);
   ASSERT_TRUE(noticeOpened) << "the promotion notice did not open the view (step " << step << ")\n"
                             << run.Client().Log();
-  ASSERT_GE(step, 6) << "the bonus-time page's play button never showed (step " << step << ", tab " << walk.Tab()
-                     << ")\n"
+  ASSERT_GE(step, 6) << "the bonus-time page's play button never showed (step " << step << ", " << walk.Where() << ")\n"
                      << run.Client().Log();
   std::cout << "bonus-time page: " << picture << "\n";
   EXPECT_EQ(progress, "2/5") << "the double's games played";
@@ -228,9 +233,9 @@ TEST(PromotionsViewX11EndToEndTest, TheBoostTabShowsTheDoublesTiers) {
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
-  CPromotionsViewWalk walk;
-  int32_t foundAt = -1;
+  CPromotionsViewWalk walk("tridoboost");
+  bool found = false;
+  e2etest::CStepDeadline deadline;
   std::string tiers[3];
   std::string endDate;
   std::string title;
@@ -244,16 +249,16 @@ TEST(PromotionsViewX11EndToEndTest, TheBoostTabShowsTheDoublesTiers) {
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
-    if (foundAt < 0) {
-      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, frames, [](libvint::IStage* shown) {
+    if (!found) {
+      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, [](libvint::IStage* shown) {
         return CX11ClientRun::FindShownObject(shown, "tridoraBoostPromoView");
       });
       if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
-      foundAt = frames;
+      found = true;
+      deadline.Restart();
       return false;
     }
-    const bool late = frames - foundAt > 900;
+    const bool late = deadline.Passed();
     for (int32_t tier = 0; tier < 3; ++tier) tiers[tier] = BoostTierTexts(stage, tier + 1);
     endDate = ShownText(stage, "tridoraBoostPromoViewTextExpiredValue");
     title = ShownText(stage, "lobbyCombinedPromotionsViewPromotionTitleText");
@@ -262,8 +267,7 @@ TEST(PromotionsViewX11EndToEndTest, TheBoostTabShowsTheDoublesTiers) {
     platform::SRect icon2{};
     platform::SRect icon3{};
     platform::SRect reward1{};
-    if (frames - foundAt < 30 || endDate == "-" || endDate.empty() ||
-        !run.ClientRectOf(stage, "tridoraBoostPromoViewItem2", icon2, 0) ||
+    if (endDate == "-" || endDate.empty() || !run.ClientRectOf(stage, "tridoraBoostPromoViewItem2", icon2, 0) ||
         !run.ClientRectOf(stage, "tridoraBoostPromoViewItem3", icon3, 0) ||
         !run.ClientRectOf(stage, "tridoraBoostPromoViewItem1", reward1, 3) ||
         !run.ServerShowsTheChange(stage->GetWindow())) {
@@ -278,8 +282,7 @@ TEST(PromotionsViewX11EndToEndTest, TheBoostTabShowsTheDoublesTiers) {
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_GE(foundAt, 0) << "the boost page never showed (tab " << walk.Tab() << ", strip page " << walk.Pages() << ")\n"
-                        << run.Client().Log();
+  ASSERT_TRUE(found) << "the boost page never showed (" << walk.Where() << ")\n" << run.Client().Log();
   ASSERT_FALSE(picture.empty()) << "the boost page never settled: " << tiers[0] << ", " << endDate;
   std::cout << "boost page: " << picture << "\n";
   EXPECT_EQ(title, "Tridora boost");

@@ -11,7 +11,10 @@
 #include "platform/window_system.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/jackpot_table_opener.h"
+#include "libvint/display/display_object.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/table/variants/sng_poker_table_lib_base.h"
 
@@ -19,6 +22,11 @@ namespace {
 
 // Opens a table by real clicks; true once it has loaded.
 using TOpen = std::function<bool(CTalmirLobby* lobby)>;
+
+// Whether the lobby shows a question with its yes.
+bool QuestionShown(CTalmirLobby& lobby) {
+  return CX11ClientRun::FindShownObject(lobby.GetModalStage(), "appFullScreenMsgBoxAccept") != nullptr;
+}
 
 // The button-up a click on the question's yes gives: the table's windows
 // stay raised over the lobby's, where a pointer click would land on them.
@@ -33,10 +41,10 @@ void PressQuestionsYes(CTalmirLobby& lobby) {
 int32_t QuitWithTableOpen(CX11ClientRun& run, const TOpen& open, std::string& failure) {
   enum EPhase { kOpening, kQuitting };
   EPhase phase = kOpening;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
+  bool pressed = false;
   return run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    const int32_t waited = run.Client().Frames() - since;
-    if (waited > 1800) {
+    if (deadline.Passed()) {
       failure = "phase " + std::to_string(phase) + " timed out";
       return true;
     }
@@ -45,10 +53,17 @@ int32_t QuitWithTableOpen(CX11ClientRun& run, const TOpen& open, std::string& fa
         if (!open(lobby)) return false;
         platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
         phase = kQuitting;
-        since = run.Client().Frames();
+        deadline.Restart();
         return false;
       case kQuitting:
-        if (lobby != nullptr && waited % 30 == 29) PressQuestionsYes(*lobby);
+        // Each question the quit asks answered once as it shows.
+        if (lobby == nullptr) return false;
+        if (!QuestionShown(*lobby)) {
+          pressed = false;
+        } else if (!pressed) {
+          PressQuestionsYes(*lobby);
+          pressed = true;
+        }
         return false;
     }
     return false;
@@ -97,10 +112,15 @@ TEST(QuitWithTableOpenX11EndToEndTest, QuittingWithATournamentTableOpenEndsClean
       table = tables.front();
       return !tables.front()->IsLoading();
     }
-    if (run.Client().Frames() % 30 != 29) return false;
-    if (step == 0 && run.ClickShown(lobby->GetMainStage(), "lobbyMainSDIContainerMainMenu", 1)) step = 1;
-    if (step == 1 && run.ClickShown(lobby->GetMainStage(), "sngPlayPageButtonPlay")) step = 2;
-    if (step == 2) run.ClickShown(lobby->GetModalStage(), "sngBuyInPopupButtonPlay");
+    // Each click once what it aims at shows at rest (and enabled).
+    const auto clickAtRest = [&](libvint::IStage* stage, const char* name, int32_t child = -1) {
+      auto* shown = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, name));
+      return shown != nullptr && shown->IsEnabled() && e2etest::CObjectRest::AtRest(stage, shown) &&
+             run.ClickShown(stage, name, child);
+    };
+    if (step == 0 && clickAtRest(lobby->GetMainStage(), "lobbyMainSDIContainerMainMenu", 1)) step = 1;
+    if (step == 1 && clickAtRest(lobby->GetMainStage(), "sngPlayPageButtonPlay")) step = 2;
+    if (step == 2 && clickAtRest(lobby->GetModalStage(), "sngBuyInPopupButtonPlay")) step = 3;
     return false;
   };
   std::string failure;

@@ -15,7 +15,9 @@
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
 #include "minigames/ragstoriches/rags_to_riches_promotion_game.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/promotions_view_walk.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -69,10 +71,9 @@ TEST(RagsToRichesLobbyRoadX11EndToEndTest, ThePromotionsViewsRagsRowOpensTheGame
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 7000;
   int32_t step = 0;
-  int32_t stepAt = 0;
-  CPromotionsViewWalk walk;
+  e2etest::CStepDeadline deadline;
+  CPromotionsViewWalk walk("ragstoriches");
   std::set<std::string> titles;
   libvint::IDisplayObject* playButton = nullptr;
   std::shared_ptr<CTndRagsToRichesPromotionGame> game;
@@ -83,52 +84,50 @@ TEST(RagsToRichesLobbyRoadX11EndToEndTest, ThePromotionsViewsRagsRowOpensTheGame
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&] {
       ++step;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     if (step < 3) {
       const CPromotionsViewWalk::EStep walked =
-          walk.Step(run, stage, frames, [&](libvint::IStage* shown) { return RagsPlayButton(shown, titles); });
+          walk.Step(run, stage, [&](libvint::IStage* shown) { return RagsPlayButton(shown, titles); });
       if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
       playButton = walk.Found();
       step = 3;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     }
     switch (step) {
       case 3: {
         platform::SPoint point{};
-        if (frames - stepAt < 30 || !run.ScreenPointOfObject(stage, playButton, 0.5f, 0.5f, point)) return late;
+        if (!run.ScreenPointOfObject(stage, playButton, 0.5f, 0.5f, point)) return late;
         run.Click(point);
         return next();
       }
       case 4:
         game = RunningRags();
-        if (!game || game->IsLoading() || game->GetState() != CTndRagsToRichesPromotionGame::kStateReady ||
-            frames - stepAt < 30) {
-          return late;
-        }
+        if (!game || game->IsLoading() || game->GetState() != CTndRagsToRichesPromotionGame::kStateReady) return late;
         openedTier = game->GetSelectedTier();
         // The first-time popup goes first; closing it starts the row's tier.
         if (CX11ClientRun::FindShownOn(*game, "ragstorichesGameInfoPopupPanel").object != nullptr &&
-            !run.ClickShownOn(*game, "ragstorichesGameInfoPopupButtonClose")) {
+            !e2etest::CObjectRest::ClickAtRest(run, *game, "ragstorichesGameInfoPopupButtonClose")) {
           return late;
         }
         return next();
       case 5:
-        if (game->GetState() != CTndRagsToRichesPromotionGame::kStatePicking || frames - stepAt < 30) return late;
-        if (!run.ClickShownOn(*game, "gameLevel0ItemButton1")) return late;
+        // A level's items come in with it: each click once they are at rest.
+        if (game->GetState() != CTndRagsToRichesPromotionGame::kStatePicking ||
+            !e2etest::CObjectRest::ClickAtRest(run, *game, "gameLevel0ItemButton1")) {
+          return late;
+        }
         return next();
       case 6:
         if (game->GetState() != CTndRagsToRichesPromotionGame::kStatePicking || game->GetCurrentLevel() != 1 ||
-            frames - stepAt < 30) {
+            !e2etest::CObjectRest::ClickAtRest(run, *game, "gameLevel1ItemButton1")) {
           return late;
         }
-        if (!run.ClickShownOn(*game, "gameLevel1ItemButton1")) return late;
         return next();
       default:
         break;
@@ -148,8 +147,7 @@ TEST(RagsToRichesLobbyRoadX11EndToEndTest, ThePromotionsViewsRagsRowOpensTheGame
   EXPECT_EQ(exitCode, 0);
   std::string seen;
   for (const std::string& title : titles) seen += " [" + title + "]";
-  ASSERT_NE(playButton, nullptr) << "no rags-to-riches row (tab " << walk.Tab() << ", strip page " << walk.Pages()
-                                 << ", titles" << seen << ")\n"
+  ASSERT_NE(playButton, nullptr) << "no rags-to-riches row (" << walk.Where() << ", titles" << seen << ")\n"
                                  << run.Client().Log().substr(0, 4000);
   EXPECT_EQ(openedTier, 0) << "the first row's tier";
   ASSERT_GT(picture.width, 0) << "no reveal (step " << step << ", state " << (game ? game->GetState() : -1) << ")\n"

@@ -14,6 +14,7 @@
 #include "libvint/display/query_kind.h"
 #include "minigames/ragstoriches/rags_to_riches_game_round_result_view.h"
 #include "minigames/ragstoriches/rags_to_riches_promotion_game.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_promo_games_container_table.h"
@@ -76,9 +77,10 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelRevealTheLossAndTheResultSt
   CX11ClientRun run({"--promo-games"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 6000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::SRect panel{};
   platform::SRect picked{};
   platform::SRect won{};
@@ -98,12 +100,13 @@ TEST(RagsToRichesX11EndToEndTest, TwoPicksClimbALevelRevealTheLossAndTheResultSt
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     switch (step) {
       case 0: {
-        if (frames < 120 || ContainerTokens(0) < 1) return frames > 2000;
+        if (frames < 120 || ContainerTokens(0) < 1) return deadline.Passed();
         tokensAtLogin = ContainerTokens(0);
         CTndVariant data;
         data.SetKey("promoGameId", CTndRagsToRichesPromotionGame::kGameId);

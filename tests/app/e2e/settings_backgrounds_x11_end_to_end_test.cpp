@@ -5,6 +5,7 @@
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -47,9 +48,9 @@ TEST(SettingsBackgroundsX11EndToEndTest, ALobbyClickOnAThumbnailPicksThatBackgro
   CX11ClientRun run({"--settings"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3000;
   int32_t phase = 0;
-  int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage before;
   platform::gpu::SRgbaImage after;
   platform::SRect grid{};
@@ -59,10 +60,10 @@ TEST(SettingsBackgroundsX11EndToEndTest, ALobbyClickOnAThumbnailPicksThatBackgro
     const int32_t frames = run.Client().Frames();
     const auto next = [&](int32_t to) {
       phase = to;
-      since = frames;
+      deadline.Restart();
       return false;
     };
-    if (frames - since > 900 && phase > 0) return true;
+    if (deadline.Passed() && phase > 0) return true;
     if (phase == 0) return run.ClickShown(stage, "lobbyOpenSettingsButton") ? next(1) : false;
     if (phase == 1) {
       // General, sounds, then the backgrounds.

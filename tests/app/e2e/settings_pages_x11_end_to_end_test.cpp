@@ -9,6 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -83,9 +84,10 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
   CX11ClientRun run({"--settings"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3000;
   int32_t phase = 0;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage before;
   platform::gpu::SRgbaImage after;
   platform::gpu::SRgbaImage closed;
@@ -105,9 +107,10 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
     const auto next = [&](int32_t to) {
       phase = to;
       since = frames;
+      deadline.Restart();
       return false;
     };
-    if (frames - since > 900 && phase > 0) return true;
+    if (deadline.Passed() && phase > 0) return true;
     if (phase == 0) return run.ClickShown(stage, "lobbyOpenSettingsButton") ? next(1) : false;
     if (phase == 1) {
       if (CX11ClientRun::FindShownObject(stage, "lobbySettingsPopupTabCtrl") == nullptr) return false;
@@ -166,10 +169,12 @@ TEST(SettingsLanguageX11EndToEndTest, ALobbyClickOnDanskRedrawsTheLobbyInDanish)
   // menu as the pick left it.
   platform::gpu::SRgbaImage restarted;
   std::string restartedCaption;
+  // The guard of the wait against a hang.
+  const e2etest::CStepDeadline restartDeadline;
   run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    if (run.Client().Frames() > 900) return true;
+    if (restartDeadline.Passed()) return true;
     if (CX11ClientRun::FindShownObject(stage, kCaption) == nullptr || !CX11ClientRun::LayoutSettled(stage, kMenu) ||
         !run.ServerShowsTheChange(stage->GetWindow())) {
       return false;
@@ -195,13 +200,14 @@ TEST(SettingsBettingX11EndToEndTest, AValueTypedIntoThePreFlopPopupChangesOnlyTh
   CX11ClientRun run({"--settings"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3000;
   constexpr const char* kButton = "settingsPopupBettingPageCGPreflopButton1";
   constexpr const char* kPopup = "settingsViewPageBettingUserDefinedBetValueSelectorPopup";
   constexpr const char* kEntry = "settingsViewPageBettingUserDefinedBetValueSelectorPopupBetText3";
   constexpr int32_t kBettingTab = 5;
   int32_t phase = 0;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   CTndVariant defaults;
   CTndVariant stored;
   platform::gpu::SRgbaImage picture;
@@ -212,9 +218,10 @@ TEST(SettingsBettingX11EndToEndTest, AValueTypedIntoThePreFlopPopupChangesOnlyTh
     const auto next = [&](int32_t to) {
       phase = to;
       since = frames;
+      deadline.Restart();
       return false;
     };
-    if (frames - since > 900 && phase > 0) return true;
+    if (deadline.Passed() && phase > 0) return true;
     if (phase == 0) return run.ClickShown(stage, "lobbyOpenSettingsButton") ? next(1) : false;
     if (phase == 1) {
       if (CX11ClientRun::FindShownObject(stage, "lobbySettingsPopupTabCtrl") == nullptr) return false;

@@ -14,6 +14,7 @@
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/table_settings_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/controls/slider.h"
@@ -105,9 +106,8 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3600;
   int32_t phase = 0;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage general;
   platform::gpu::SRgbaImage picture;
   platform::SRect pages{};
@@ -120,10 +120,9 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&](int32_t to) {
       phase = to;
-      since = frames;
+      deadline.Restart();
       return false;
     };
     if (phase == 0) {
@@ -143,46 +142,46 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
           !run.ClientRectOf(stage, "lobbySettingsPopupPagesContainer", pages) ||
           !run.ClientRectOf(stage, "lobbySettingsPopupTextPageTitle", title) ||
           !run.ServerShowsTheChange(stage->GetWindow())) {
-        return frames - since > 900;
+        return deadline.Passed();
       }
       general = run.ReadWindow(stage->GetWindow());
       const std::optional<bool> selected = SelectedTabShown(run, general, stage, "lobbySettingsPopupTabCtrl", 0);
-      if (!selected) return frames - since > 900;
+      if (!selected) return deadline.Passed();
       generalTabShown = *selected;
       for (int32_t y = title.top; y < title.bottom && !titleShown; ++y) {
         for (int32_t x = title.left; x < title.left + 120 && !titleShown; ++x) {
           titleShown = IsNear(general, x, y, 0xFF, 0xFF, 0xFF);
         }
       }
-      if (!run.ClickShown(stage, kJackpotExtraToggle)) return true;
+      if (!run.ClickShown(stage, kJackpotExtraToggle)) return deadline.Passed();
       return next(2);
     }
     if (phase == 2) {
-      if (!StoredFalse("enableTridoraExtraFeature")) return frames - since > 600;
+      if (!StoredFalse("enableTridoraExtraFeature")) return deadline.Passed();
       // The sounds tab, second in the strip.
-      if (!run.ClickShown(stage, "lobbySettingsPopupTabCtrl", 1)) return true;
+      if (!run.ClickShown(stage, "lobbySettingsPopupTabCtrl", 1)) return deadline.Passed();
       return next(3);
     }
     if (phase == 3) {
       if (CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageToggleMute") == nullptr ||
           !run.ServerShowsTheChange(stage->GetWindow())) {
-        return frames - since > 900;
+        return deadline.Passed();
       }
       picture = run.ReadWindow(stage->GetWindow());
       const std::optional<bool> selected = SelectedTabShown(run, picture, stage, "lobbySettingsPopupTabCtrl", 1);
-      if (!selected) return frames - since > 900;
+      if (!selected) return deadline.Passed();
       tabShown = *selected;
-      if (!run.ClickShown(stage, "settingsPopupMediaPageToggleMute")) return true;
+      if (!run.ClickShown(stage, "settingsPopupMediaPageToggleMute")) return deadline.Passed();
       return next(4);
     }
     if (phase == 4) {
-      if (!StoredTrue("soundsMuted")) return frames - since > 600;
+      if (!StoredTrue("soundsMuted")) return deadline.Passed();
       platform::SPoint from{};
       platform::SPoint to{};
       // The thumb sits at the right end (100 without a stored volume); 35 % of its travel.
       if (!run.ScreenPointOf(stage, "settingsPopupMediaPageSliderVolume", 0.96f, 0.5f, from) ||
           !run.ScreenPointOf(stage, "settingsPopupMediaPageSliderVolume", 0.37f, 0.5f, to)) {
-        return true;
+        return deadline.Passed();
       }
       run.Press(from);
       run.MoveTo({(from.x + to.x) / 2, from.y});
@@ -192,14 +191,14 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
     }
     if (phase == 5) {
       volume = StoredVolume();
-      if (volume < 0) return frames - since > 600;
+      if (volume < 0) return deadline.Passed();
       return next(6);
     }
     // The user settings reach the operator five seconds after the last change.
     received = operatorDouble.Received("kind=http&path=/poker/setsettings", 1, 0);
     if (received.find(kMutedInBody) == std::string::npos ||
         received.find(kJackpotExtraOffInBody) == std::string::npos) {
-      return frames - since > 900;
+      return deadline.Passed();
     }
     return true;
   });
@@ -240,6 +239,7 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
     bool extraShownOff = false;
     bool muteShown = false;
     int64_t sliderValue = -1;
+    const e2etest::CStepDeadline restarted;
     run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
       if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
       libvint::IStage* stage = lobby->GetMainStage();
@@ -250,7 +250,7 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
       if (step == 1) {
         auto* extra =
             dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, kJackpotExtraToggle));
-        if (extra == nullptr) return run.Client().Frames() > 900;
+        if (extra == nullptr) return restarted.Passed();
         stage->GetStageObject().Lock();
         extraShownOff = !extra->IsSelected();
         stage->GetStageObject().Unlock();
@@ -261,12 +261,12 @@ TEST(SettingsPopupX11EndToEndTest, RealClicksOpenTheSettingsAndSwitchTheMuteAndT
           CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageToggleMute"));
       auto* slider = dynamic_cast<tndpokerlib::CSlider*>(
           CX11ClientRun::FindShownObject(stage, "settingsPopupMediaPageSliderVolume"));
-      if (mute == nullptr || slider == nullptr) return run.Client().Frames() > 900;
+      if (mute == nullptr || slider == nullptr) return restarted.Passed();
       stage->GetStageObject().Lock();
       muteShown = mute->IsSelected();
       sliderValue = slider->GetValue();
       stage->GetStageObject().Unlock();
-      return muteShown || run.Client().Frames() > 900;
+      return muteShown || restarted.Passed();
     });
     EXPECT_GE(step, 2) << "the popup opened and its sounds tab was clicked";
     EXPECT_TRUE(extraShownOff) << "the jackpot extra shows as switched off";
@@ -284,32 +284,30 @@ TEST(SettingsPopupX11EndToEndTest, TheCashTablesMenuEntryOpensThePopupOverTheTab
   ASSERT_TRUE(run.Client().IsReady());
   // The table waits for its seat: the buy-in the seat brings would open over the settings.
   run.Client().Double().Control("POST", "cash-table", R"({"hold": true})");
-  run.Client().m_maxFrames = 3000;
   e2etest::CCashTableOpener opener(run);
   e2etest::CTableSettingsOpener settings(run);
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
   enum EPhase { kOpening, kMenu, kPopup, kSounds, kMute, kDone };
   EPhase phase = kOpening;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage picture;
   platform::gpu::SRgbaImage sounds;
   platform::SRect pagesRect{};
   bool tabShown = false;
   bool soundsTabShown = false;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    const int32_t frames = run.Client().Frames();
     const auto next = [&](EPhase to) {
       phase = to;
-      since = frames;
+      deadline.Restart();
       return false;
     };
     if (phase == kOpening) {
-      if (!opener.Step(lobby)) return opener.Waited() > 900;
+      if (!opener.Step(lobby)) return opener.Late();
       tableModule = opener.Table();
       return next(kMenu);
     }
     const auto table = tableModule.lock();
-    if (!table || frames - since > 900) return true;
+    if (!table || deadline.Passed()) return true;
     switch (phase) {
       case kMenu:
         return settings.Step(*table) ? next(kPopup) : false;
@@ -370,13 +368,12 @@ TEST(SettingsPopupX11EndToEndTest, TheFourColourDeckPickedAtACashTableIsStoredAn
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   run.Client().Double().Control("POST", "cash-table", R"({"hold": true})");
-  run.Client().m_maxFrames = 3000;
   e2etest::CCashTableOpener opener(run);
   e2etest::CTableSettingsOpener settings(run);
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
   enum EPhase { kOpening, kMenu, kPopup, kCards, kPicked, kDone };
   EPhase phase = kOpening;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   constexpr const char* kDecks = "settingsPopupCardsPageCardDecksListView";
   // The decks' grid, 330 x 190: cells 110 px apart, each a 56 x 64
   // thumbnail over its radio, whose middle is 32 px in and 80 px down.
@@ -387,19 +384,18 @@ TEST(SettingsPopupX11EndToEndTest, TheFourColourDeckPickedAtACashTableIsStoredAn
   platform::gpu::SRgbaImage after;
   platform::SRect decks{};
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    const int32_t frames = run.Client().Frames();
     const auto next = [&](EPhase to) {
       phase = to;
-      since = frames;
+      deadline.Restart();
       return false;
     };
     if (phase == kOpening) {
-      if (!opener.Step(lobby)) return opener.Waited() > 900;
+      if (!opener.Step(lobby)) return opener.Late();
       tableModule = opener.Table();
       return next(kMenu);
     }
     const auto table = tableModule.lock();
-    if (!table || frames - since > 900) return true;
+    if (!table || deadline.Passed()) return true;
     switch (phase) {
       case kMenu:
         return settings.Step(*table) ? next(kPopup) : false;

@@ -9,6 +9,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/variants/sng_poker_table_lib_base.h"
@@ -53,10 +54,11 @@ TEST(SngQueueRecoveryX11EndToEndTest, ATableLeftByAQueueErrorOrByAnUnconfirmedLe
   ASSERT_TRUE(operatorDouble.IsRunning());
   ASSERT_NE(operatorDouble.Control("POST", "sng-table", R"({"hold": true, "confirmLeave": false})").find("true"),
             std::string::npos);
-  run.Client().m_maxFrames = 6000;
   enum { kMenu, kPlay, kBuyIn, kQueued, kClose, kConfirm, kBox, kGone, kDone } phase = kMenu;
   size_t round = 0;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::string failure;
   std::vector<platform::gpu::SRgbaImage> shots(std::size(cases));
   std::vector<bool> closed(std::size(cases), false);
@@ -79,7 +81,7 @@ TEST(SngQueueRecoveryX11EndToEndTest, ATableLeftByAQueueErrorOrByAnUnconfirmedLe
     const int32_t waited = frames - since;
     // A table stuck on its box is what the run looks for: well past the
     // notice's ten seconds.
-    if (waited > 900) {
+    if (deadline.Passed()) {
       failure = std::string(cases[round].name) + ": phase " + std::to_string(phase) + " timed out";
       // What the table was left showing.
       if (const std::shared_ptr<CSngPokerTableLibBase> stuck = tableModule.lock()) {
@@ -92,6 +94,7 @@ TEST(SngQueueRecoveryX11EndToEndTest, ATableLeftByAQueueErrorOrByAnUnconfirmedLe
     const auto next = [&](auto to) {
       phase = to;
       since = frames;
+      deadline.Restart();
       return false;
     };
     const SCase& c = cases[round];

@@ -11,6 +11,7 @@
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/lobby_client_run.h"
+#include "tests/app/e2e/step_deadline.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ TEST(SngSelectorEndToEndTest, TheMainMenuOpensTheSitAndGoPageWithTheDoublesQueue
   enum { kWaitingForLogin, kWaitingForPage, kWaitingForPicture } phase = kWaitingForLogin;
   int32_t rows = 0;
   int32_t clickedAt = 0;
+  // The guard of the page's wait against a hang.
+  e2etest::CStepDeadline deadline;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
     libvint::IStage* main = lobby->GetMainStage();
@@ -48,13 +51,14 @@ TEST(SngSelectorEndToEndTest, TheMainMenuOpensTheSitAndGoPageWithTheDoublesQueue
       menu->PostMessage(libvint::CListView::kMessageSelectedItemClicked, click);
       phase = kWaitingForPage;
       clickedAt = run.Frames();
+      deadline.Restart();
       return false;
     }
     if (phase == kWaitingForPage) {
       libvint::CDisplayObject* page = Named(main, "sngSelectorPage");
       auto* list = dynamic_cast<libvint::CListView*>(Named(main, "sngPlayPageGamesListView"));
       if (page == nullptr || !page->IsVisible() || list == nullptr || !list->GetDataProvider()) {
-        return run.Frames() - clickedAt > 600;
+        return deadline.Passed();
       }
       rows = list->GetDataProvider()->GetCount();
       if (rows == 0) return false;

@@ -9,6 +9,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/table/variants/sng_poker_table_lib_base.h"
 
@@ -43,7 +44,6 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
   CX11ClientRun run;
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4800;
   enum {
     kMenu,
     kPlay,
@@ -61,6 +61,8 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
     kDone
   } phase = kMenu;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   int32_t textPixels = 0;
   bool coveredByBuyIn = true;
   bool exitMenuShown = false;
@@ -82,10 +84,11 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     const int32_t frames = run.Client().Frames();
     if (frames - since < 30) return false;
-    if (frames - since > 1200) return true;
+    if (deadline.Passed()) return true;
     const auto next = [&](auto to) {
       phase = to;
       since = frames;
+      deadline.Restart();
       return false;
     };
     const std::shared_ptr<tndpokerlib::CSngPokerTableLibBase> table = tableModule.lock();
@@ -132,7 +135,7 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
         return next(kExitMenuEsc);
       }
       case kExitMenuEsc:
-        if (shownOn("tableLeaveSitOutPopup") != nullptr) return frames - since > 300;
+        if (shownOn("tableLeaveSitOutPopup") != nullptr) return deadline.Passed();
         return next(kAskToClose);
       case kAskToClose: {
         libvint::IStage* stage = shownOn("tridoraPlayAgainPopup");
@@ -144,7 +147,7 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
         libvint::IStage* stage = shownOn("tableFullScreenMsgBox");
         platform::SRect text{};
         if (stage == nullptr || !run.ClientRectOf(stage, "tableMsgBoxText", text) || frames - since < 60)
-          return frames - since > 300;
+          return deadline.Passed();
         withQuestion = run.ReadWindow(stage->GetWindow());
         questionTextPixels = CountNear(withQuestion, 255, 255, 255, 60, text);
         questionShown = true;
@@ -159,7 +162,7 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
         return stage != nullptr && run.ClickShown(stage, "tableMsgBoxButton1") ? next(kCancel) : true;
       }
       case kCancel:
-        if (shownOn("tableFullScreenMsgBox") != nullptr) return frames - since > 300;
+        if (shownOn("tableFullScreenMsgBox") != nullptr) return deadline.Passed();
         dialogBackAfterCancel = shownOn("tridoraPlayAgainPopup") != nullptr;
         if (!dialogBackAfterCancel) return true;
         run.PressKey("Escape");

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/turn_action_clicker.h"
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
@@ -93,15 +95,16 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
   constexpr int64_t kWarmHands = 150;
   CX11ClientRun run({"--tournaments", "0", "--dealer", "--fast", "--seed", "11", "--cash-seat-delay", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  // Frames come at most sixty a second; the run ends by the clock.
-  run.Client().m_maxFrames = (2 * seconds + 120) * 60;
+  // The run ends by the clock, at most twice its time.
+  run.Client().m_timeLimit = std::chrono::seconds(2 * seconds + 120);
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
 
   enum EPhase { kOpening, kPlaying, kDone };
   EPhase phase = kOpening;
   e2etest::CCashTableOpener opener(run);
-  int32_t since = 0;
+  CTurnActionClicker clicker(run);
+  bool boughtIn = false;
   std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
   std::chrono::steady_clock::time_point started;
   std::vector<SSample> samples;
@@ -113,29 +116,22 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
     const auto warm = std::find_if(samples.begin(), samples.end(), isWarm);
     return samples.end() - warm > 3;
   };
-  int64_t clickedAid = -1;
-  int32_t clickedAt = 0;
   std::string failure;
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
     return false;
   };
-  const auto press = [&](libvint::IGameModule& module, const std::string& name) {
-    return run.ClickShownOn(module, name, 0.2f);
-  };
+  // The buy-in once each time it shows, else one click per turn once the table shows it.
   const auto play = [&](tndpokerlib::CCashGameTableLibBase& table) {
-    if (press(table, "cashGameBuyInPopupButtonBuyIn")) return;
+    if (CX11ClientRun::FindShownOn(table, "cashGameBuyInPopupButtonBuyIn").object != nullptr) {
+      if (!boughtIn) boughtIn = e2etest::CObjectRest::ClickAtRest(run, table, "cashGameBuyInPopupButtonBuyIn", 0.2f);
+      return;
+    }
+    boughtIn = false;
     const CTndVariant dealer = e2etest::DealerTable(operatorDouble);
     const CTndVariant& turn = Member(dealer, "turn");
     if (turn.GetType() != CTndVariant::TYPE_MAP) return;
-    const int64_t aid = Member(turn, "aid").ToInt64();
-    if (aid == clickedAid && run.Client().Frames() - clickedAt < 60) return;
-    for (const char* choice : {"Check", "Call", "Fold"}) {
-      if (press(table, std::string("buttonTablePlayerAction") + choice)) break;
-    }
-    clickedAid = aid;
-    clickedAt = run.Client().Frames();
+    clicker.Click(table, {"Check", "Call", "Fold"}, Member(turn, "hid").ToInt64(), Member(turn, "aid").ToInt64());
   };
   const auto sample = [&] {
     const auto second = static_cast<int32_t>(
@@ -153,8 +149,7 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
   };
 
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    const int32_t waited = run.Client().Frames() - since;
-    if (phase == kOpening && opener.Waited() > 900) {
+    if (phase == kOpening && opener.Late()) {
       failure = "the road to the table timed out at its step " + std::to_string(opener.StepNumber());
       return true;
     }
@@ -170,7 +165,7 @@ TEST(SoakEndToEndTest, ATablePlayedForMinutesKeepsItsMemory) {
           failure = "the table went";
           return true;
         }
-        if (waited % 15 == 14) play(*table);
+        play(*table);
         const int32_t second = sample();
         if (second < seconds || (!sampledEnough() && second < 2 * seconds)) return false;
         phase = kDone;

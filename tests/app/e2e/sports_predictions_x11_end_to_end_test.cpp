@@ -9,6 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/promotions_view_walk.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -51,10 +52,9 @@ TEST(SportsPredictionsX11EndToEndTest, APredictionIsPickedConfirmedAndSaved) {
   CX11ClientRun run({"--promotions", "--sports-predictions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 6000;
-  CPromotionsViewWalk walk;
+  CPromotionsViewWalk walk("sportspredictor");
   int32_t step = 0;
-  int32_t stepAt = 0;
+  e2etest::CStepDeadline deadline;
   std::string home;
   std::string getLeg;
   std::string setLeg;
@@ -69,13 +69,12 @@ TEST(SportsPredictionsX11EndToEndTest, APredictionIsPickedConfirmedAndSaved) {
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&] {
       ++step;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const bool late = frames - stepAt > 1200;
+    const bool late = deadline.Passed();
     const auto rectOf = [&](libvint::CDisplayObject* object, platform::SRect& rect) {
       return object != nullptr && run.ClientRectOfObject(stage, object, rect);
     };
@@ -86,7 +85,7 @@ TEST(SportsPredictionsX11EndToEndTest, APredictionIsPickedConfirmedAndSaved) {
       return true;
     };
     if (step == 0) {
-      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, frames, [](libvint::IStage* shown) {
+      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, [](libvint::IStage* shown) {
         return CX11ClientRun::FindShownObject(shown, "lobbyCombinedPromotionsViewButtonCustomPromoPage") != nullptr
                    ? CX11ClientRun::FindShownObject(shown, "sportsPredictorPromoView")
                    : nullptr;
@@ -96,9 +95,7 @@ TEST(SportsPredictionsX11EndToEndTest, APredictionIsPickedConfirmedAndSaved) {
     }
     switch (step) {
       case 1:
-        if (frames - stepAt < 30 || !run.ClickShown(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage")) {
-          return late;
-        }
+        if (!run.ClickShown(stage, "lobbyCombinedPromotionsViewButtonCustomPromoPage")) return late;
         return next();
       case 2: {
         // The rows come with the double's answer to the view's "getLeg".
@@ -112,7 +109,8 @@ TEST(SportsPredictionsX11EndToEndTest, APredictionIsPickedConfirmedAndSaved) {
         getLeg = run.Client().Double().Received("kind=xmpp&action=getLeg", 1, 0);
         confirmEnabledBefore = confirm->IsEnabled();
         // The first match's away win and the second's draw.
-        if (!clickObject(RowPart(stage, 0, 7)) || !clickObject(RowPart(stage, 1, 6))) return true;
+        if (!clickObject(RowPart(stage, 0, 7))) return late;
+        if (!clickObject(RowPart(stage, 1, 6))) return true;
         return next();
       }
       case 3: {
@@ -157,8 +155,7 @@ TEST(SportsPredictionsX11EndToEndTest, APredictionIsPickedConfirmedAndSaved) {
     return true;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_FALSE(pickedPicture.empty()) << "no picks (step " << step << ", tab " << walk.Tab() << ", home " << home
-                                      << ")\n"
+  ASSERT_FALSE(pickedPicture.empty()) << "no picks (step " << step << ", " << walk.Where() << ", home " << home << ")\n"
                                       << run.Client().Log().substr(0, 6000);
   std::cout << "picked: " << pickedPicture << "\nsaved: " << savedPicture << "\n";
   EXPECT_EQ(home, "Lions");

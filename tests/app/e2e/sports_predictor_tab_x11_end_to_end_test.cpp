@@ -10,6 +10,9 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/promotions_view_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -73,9 +76,10 @@ TEST(SportsPredictorTabX11EndToEndTest, ALegsClickOpensItsPrizes) {
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   int32_t tab = 0;
   int32_t pages = 0;
   std::string title;
@@ -91,22 +95,25 @@ TEST(SportsPredictorTabX11EndToEndTest, ALegsClickOpensItsPrizes) {
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
     switch (step) {
       case 0:
-        if (frames < 120 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2000;
+        if (!e2etest::CPromotionsViewOpener::HubHasPromotions() || !run.ClickShown(stage, "lobbyOpenPromotionsButton"))
+          return deadline.Passed();
         return next();
       case 1:
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
-          return frames - stepAt > 900;
+        if (!e2etest::CObjectRest::SlidIn(
+                stage, CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer")) ||
+            !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+          return deadline.Passed();
         }
         return next();
       case 2:
         if (CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewTabCtrl") == nullptr ||
             frames - stepAt < 45) {
-          return frames - stepAt > 900;
+          return deadline.Passed();
         }
         if (CX11ClientRun::FindShownObject(stage, "sportsPredictorPromoView") != nullptr) return next();
         if (run.ClickShown(stage, "lobbyCombinedPromotionsViewTabCtrl", tab)) {
@@ -124,6 +131,7 @@ TEST(SportsPredictorTabX11EndToEndTest, ALegsClickOpensItsPrizes) {
           tab = 1;
         }
         stepAt = frames;
+        deadline.Restart();
         return false;
       case 3: {
         // The legs come with the double's answer to the page's "getcampaigns".
@@ -131,7 +139,7 @@ TEST(SportsPredictorTabX11EndToEndTest, ALegsClickOpensItsPrizes) {
         title = field != nullptr ? field->GetText().c_str() : "<none>";
         if (title.empty() || title == "<none>" || !CX11ClientRun::LayoutSettled(stage, kLegs) ||
             !run.ClientRectOf(stage, kLegs, closed, 0) || !run.ServerShowsTheChange(stage->GetWindow())) {
-          return frames - stepAt > 900;
+          return deadline.Passed();
         }
         if (!run.ClickShown(stage, kLegs, 0)) return true;
         return next();
@@ -143,7 +151,7 @@ TEST(SportsPredictorTabX11EndToEndTest, ALegsClickOpensItsPrizes) {
     prizes = field != nullptr ? field->GetText().c_str() : "<none>";
     if (field == nullptr || !field->IsVisible() || prizes.empty() || !CX11ClientRun::LayoutSettled(stage, kLegs) ||
         !run.ClientRectOf(stage, kLegs, open, 0) || !run.ServerShowsTheChange(stage->GetWindow())) {
-      return frames - stepAt > 900;
+      return deadline.Passed();
     }
     for (int32_t i = 0; i < 12; ++i) {
       platform::SRect rect{};

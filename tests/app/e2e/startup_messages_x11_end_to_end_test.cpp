@@ -15,6 +15,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "platform/system.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 
@@ -94,7 +95,8 @@ TEST(StartupMessagesX11EndToEndTest, EachStartupMessageShowsItsButtonAndTheButto
     ASSERT_TRUE(run.Client().IsReady());
     COperatorDouble& operatorDouble = run.Client().Double();
     enum { kMessage, kPicture, kClicked, kLobby } phase = kMessage;
-    int32_t since = 0;
+    // The guard of each step's wait against a hang.
+    e2etest::CStepDeadline deadline;
     std::string text;
     std::string label;
     platform::gpu::SRgbaImage picture;
@@ -109,7 +111,7 @@ TEST(StartupMessagesX11EndToEndTest, EachStartupMessageShowsItsButtonAndTheButto
           label = ShownText(*startup, "appFullScreenMsgBoxButton0Label");
           run.ServerShowsAFrameSince(CLobbyClientRun::MainWindow());
           phase = kPicture;
-          since = run.Client().Frames();
+          deadline.Restart();
           return false;
         }
         case kPicture: {
@@ -119,7 +121,7 @@ TEST(StartupMessagesX11EndToEndTest, EachStartupMessageShowsItsButtonAndTheButto
           const bool hasButton =
               shown.object != nullptr && run.ClientRectOf(shown.stage, "appFullScreenMsgBoxButton0", button);
           // A message without its button cannot be answered: the run ends here.
-          if (!hasButton) return run.Client().Frames() - since > 90;
+          if (!hasButton) return deadline.Passed();
           if (c.effect == EEffect::kRetryReachesTheLobby) {
             // The double is fixed before the player tries again.
             EXPECT_NE(operatorDouble.Control("POST", "startup-failure", R"({"mode": ""})"), "");
@@ -156,7 +158,7 @@ TEST(StartupMessagesX11EndToEndTest, EachStartupMessageShowsItsButtonAndTheButto
     EXPECT_EQ(phase == kLobby, reachesLobby) << "phase " << phase << "\n" << log;
     if (reachesLobby) continue;
     // The client ended by itself, before any lobby; nothing was downloaded.
-    EXPECT_LT(run.Client().Frames(), run.Client().m_maxFrames) << log;
+    EXPECT_FALSE(run.Client().TimedOut()) << log;
     EXPECT_EQ(ParseJson(operatorDouble.Received("kind=http&path=/poker/gettoken", 0)).Count(), 0u);
     EXPECT_EQ(ParseJson(operatorDouble.Received("kind=http&path=/download", 0)).Count(), 0u);
     const std::vector<std::string> urls = browser.Urls();

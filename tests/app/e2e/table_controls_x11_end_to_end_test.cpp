@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -16,8 +15,12 @@
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/picture_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
 
@@ -67,6 +70,15 @@ libvint::CDisplayObject* RowsUnder(const CX11ClientRun::SShown& shown) {
   return rows;
 }
 
+// The page of the page switch that holds the object; null when none does.
+libvint::IDisplayObject* PageOf(const CX11ClientRun::SShown& pages, libvint::IDisplayObject* object) {
+  const tndpokerlib::CTndStageLock lock(pages.stage);
+  for (libvint::IDisplayObject* node = object; node != nullptr; node = node->GetParent()) {
+    if (node->GetParent() == pages.object) return node;
+  }
+  return nullptr;
+}
+
 // The shown cell of the chat page whose tag carries the asset id; null
 // while there is none.
 libvint::CDisplayObject* EmoteCell(const CX11ClientRun::SShown& page, int32_t assetId) {
@@ -96,7 +108,6 @@ CTndVariant Commands(COperatorDouble& operatorDouble, const std::string& action)
 TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClosesThem) {
   CX11ClientRun run({"--tournaments", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   ASSERT_NE(operatorDouble.Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
@@ -125,7 +136,9 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
     kDone,
   };
   EPhase phase = kLogin;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
+  e2etest::CPictureRest rest(run);
+  bool clicked = false;
   std::weak_ptr<CCashGameTableLibBase> tableModule;
   std::string failure;
   platform::SRect rankingRect;
@@ -145,21 +158,21 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
   };
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    clicked = false;
+    rest.Reset();
+    deadline.Restart();
     return false;
+  };
+  // The phase's one click on the module's object once it shows at rest.
+  const auto clickOnce = [&](libvint::IGameModule& module, const std::string& name) {
+    if (!clicked) clicked = e2etest::CObjectRest::ClickAtRest(run, module, name);
+    return clicked;
   };
   // What went wrong on the way, where the run could go on to the next check.
   std::vector<std::string> faults;
   const auto seatHero = [&] {
     operatorDouble.Control("POST", "cash-table", R"({"seat": true})");
     return next(kSeat);
-  };
-  const auto press = [&](libvint::IGameModule& module, const std::string& name, float fx = 0.5f, float fy = 0.5f) {
-    const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(module, name);
-    platform::SPoint point;
-    if (found.object == nullptr || !run.ScreenPointOfObject(found.stage, found.object, fx, fy, point)) return false;
-    run.Click(point);
-    return true;
   };
   const auto shownRect = [&](libvint::IGameModule& module, const std::string& name, platform::SRect& rect) {
     const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(module, name);
@@ -176,15 +189,18 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<CCashGameTableLibBase> table = tableModule.lock();
     if (phase > kTableOpens && !table) return fail("the table went");
-    const int32_t waited = run.Client().Frames() - since;
-    if (waited > 600) return fail("phase " + std::to_string(phase) + " timed out");
+    // A control that does not answer is a fault of its own once the guard has passed.
+    const bool late = deadline.Passed();
+    if (late && phase != kRankingShows && phase != kRankingGone && phase != kChatGone)
+      return fail("phase " + std::to_string(phase) + " timed out");
     switch (phase) {
       case kLogin: {
         if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
         libvint::IStage* main = lobby->GetMainStage();
         auto* menu =
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
-        if (menu == nullptr || !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
+        if (menu == nullptr || !e2etest::CObjectRest::ClickAtRest(run, main, "lobbyMainSDIContainerMainMenu",
+                                                                  -menu->GetFirstShownPosition()))
           return false;
         return next(kCashRow);
       }
@@ -194,12 +210,15 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
         if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
         if (list->GetSelectedPosition() == 1) return next(kCashPlay);
-        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
+        if (!clicked)
+          clicked = e2etest::CObjectRest::ClickAtRest(run, main, "cashPlayPageGamesListView",
+                                                      1 - list->GetFirstShownPosition());
         return false;
       }
       case kCashPlay:
         if (!e2etest::ListedModulesOf<CCashGameTableLibBase>().empty()) return next(kTableOpens);
-        if (lobby != nullptr && waited % 30 == 29) run.ClickShown(lobby->GetMainStage(), "cashPlayPageButtonPlay");
+        if (lobby != nullptr && !clicked)
+          clicked = e2etest::CObjectRest::ClickAtRest(run, lobby->GetMainStage(), "cashPlayPageButtonPlay");
         return false;
       case kTableOpens: {
         const auto tables = e2etest::ListedModulesOf<CCashGameTableLibBase>();
@@ -210,8 +229,8 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
       }
       case kTableShown:
         // The table's definition hides its popups until they are asked for.
-        if (waited < 20) return false;
-        openedPicture = run.ReadWindow(WindowOf(*table));
+        if (!rest.Step(WindowOf(*table))) return false;
+        openedPicture = rest.Picture();
         for (const char* popup : {"tableHandRankingPopup", "tableChatPopup"}) {
           if (CX11ClientRun::FindShownOn(*table, popup).object != nullptr)
             faults.push_back(std::string(popup) + " shows before it was asked for");
@@ -220,9 +239,8 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
       case kMenu: {
         const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
         platform::SRect rect;
-        if (menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.left >= 0)
-          return next(kRankingRow);
-        if (waited % 45 == 1) press(*table, "tableMainMenuButton");
+        if (menu.object != nullptr && e2etest::CObjectRest::SlidIn(menu.stage, menu.object)) return next(kRankingRow);
+        clickOnce(*table, "tableMainMenuButton");
         return false;
       }
       case kRankingRow: {
@@ -238,68 +256,70 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
       case kRankingShows:
         if (!shownRect(*table, "tableHandRankingPopup", rankingRect) ||
             RowsUnder(CX11ClientRun::FindShownOn(*table, "tableHandRankingPopup")) == nullptr) {
-          if (waited < 120) return false;
+          if (!late) return false;
           rankingPicture = run.ReadWindow(WindowOf(*table));
           faults.push_back("the hand rankings did not open");
           return seatHero();
         }
-        if (waited < 20) return false;
-        rankingPicture = run.ReadWindow(WindowOf(*table));
+        if (!rest.Step(WindowOf(*table))) return false;
+        rankingPicture = rest.Picture();
         return next(kRankingEsc);
       case kRankingEsc:
         run.PressKey("Escape");
         return next(kRankingGone);
       case kRankingGone:
         if (CX11ClientRun::FindShownOn(*table, "tableHandRankingPopup").object != nullptr) {
-          if (waited < 90) return false;
+          if (!late) return false;
           rankingGonePicture = run.ReadWindow(WindowOf(*table));
           faults.push_back("Esc left the hand rankings open");
           return seatHero();
         }
-        if (waited < 20) return false;
+        if (!rest.Step(WindowOf(*table))) return false;
         rankingClosed = true;
-        rankingGonePicture = run.ReadWindow(WindowOf(*table));
+        rankingGonePicture = rest.Picture();
         return seatHero();
       case kSeat:
         if (Commands(operatorDouble, "hello").Count() == 0) return false;
         return next(kBuyIn);
       case kBuyIn:
         if (Commands(operatorDouble, "onestep").Count() > 0) return next(kChatButton);
-        if (waited % 15 == 14) press(*table, "cashGameBuyInPopupButtonBuyIn");
+        clickOnce(*table, "cashGameBuyInPopupButtonBuyIn");
         return false;
       case kChatButton:
       case kChatAgain:
         if (CX11ClientRun::FindShownOn(*table, "tableChatPopup").object != nullptr) {
           return next(phase == kChatButton ? kChatShows : kEmoteClick);
         }
-        if (waited % 30 == 29) press(*table, "pokerTableChatOpenButton");
+        clickOnce(*table, "pokerTableChatOpenButton");
         return false;
       case kChatShows:
-        if (waited < 20) return false;
+        if (!rest.Step(WindowOf(*table))) return false;
         if (!shownRect(*table, "tableChatPopup", chatRect)) return fail("the chat popup went");
-        chatPicture = run.ReadWindow(WindowOf(*table));
+        chatPicture = rest.Picture();
         return next(kChatEsc);
       case kChatEsc:
         run.PressKey("Escape");
         return next(kChatGone);
       case kChatGone:
         if (CX11ClientRun::FindShownOn(*table, "tableChatPopup").object != nullptr) {
-          if (waited < 90) return false;
+          if (!late) return false;
           chatGonePicture = run.ReadWindow(WindowOf(*table));
           faults.push_back("Esc left the chat open");
           return next(kChatAgain);
         }
-        if (waited < 20) return false;
+        if (!rest.Step(WindowOf(*table))) return false;
         chatClosed = true;
-        chatGonePicture = run.ReadWindow(WindowOf(*table));
+        chatGonePicture = rest.Picture();
         return next(kChatAgain);
       case kEmoteClick: {
-        // The green check of the page shown.
-        if (waited < 20) return false;
+        // The green check of the page shown, once the page is in place.
         const CX11ClientRun::SShown page = CX11ClientRun::FindShownOn(*table, "tableChatPopupPageSwitch");
         libvint::CDisplayObject* cell = page.object == nullptr ? nullptr : EmoteCell(page, kSentEmote);
         platform::SPoint point;
-        if (cell == nullptr || !run.ScreenPointOfObject(page.stage, cell, 0.5f, 0.5f, point)) return false;
+        if (cell == nullptr || !e2etest::CObjectRest::AtRest(page.stage, page.object) ||
+            !e2etest::CObjectRest::InPlace(page.stage, PageOf(page, cell)) ||
+            !run.ScreenPointOfObject(page.stage, cell, 0.5f, 0.5f, point))
+          return false;
         run.Click(point);
         return next(kEmoteSent);
       }
@@ -307,10 +327,14 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
         if (Commands(operatorDouble, "emote").Count() > 0) return next(kEmoteShows);
         return false;
       case kEmoteShows:
-        // The echo comes back from the table and the seat shows it for a while.
-        if (waited < 45) return false;
+        // The echo comes back from the table and the seat shows it for a while: read in each new frame
+        // the server shows until the seat has it.
         if (!heroSeatRect(*table, heroSeatArea)) return fail("no hero seat");
+        if (!run.ServerShowsAFrameSince(WindowOf(*table))) return false;
         emotePicture = run.ReadWindow(WindowOf(*table));
+        if (CountNear(emotePicture, kEmoteColours[kSentEmote - 1].rgb[0], kEmoteColours[kSentEmote - 1].rgb[1],
+                      kEmoteColours[kSentEmote - 1].rgb[2], 12, heroSeatArea) <= 250)
+          return false;
         return next(kDone);
       case kDone:
         return true;
@@ -389,13 +413,12 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
 TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsPopupAndEscClosesIt) {
   CX11ClientRun run({"--tournaments", "0", "--mtt-table", "--mtt-table-delay", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
 
   enum EPhase { kTableOpens, kRebuyEsc, kInfoButton, kInfoShows, kInfoEsc, kInfoGone, kDone };
   EPhase phase = kTableOpens;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   std::weak_ptr<CMttPokerTableLibBase> tableModule;
   std::string failure;
   std::vector<std::string> faults;
@@ -404,17 +427,24 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
   platform::gpu::SRgbaImage infoGonePicture;
   platform::gpu::SRgbaImage rebuyPicture;
   int32_t escPresses = 0;
-  std::chrono::steady_clock::time_point infoClicked;
-  int32_t infoGone = 0;
+  // What the dialog offered when Esc was last pressed: the next press waits for it to change.
+  std::string offeredAtEsc;
+  bool infoClicked = false;
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
+  };
+  const auto offered = [&](CMttPokerTableLibBase& table) {
+    const std::lock_guard lock(table.GetModuleMutex());
+    const auto* text = dynamic_cast<const libvint::CTextField*>(
+        CX11ClientRun::FindShownOn(table, "mttRebuyAddonPopupTextOperationInfo").object);
+    return text != nullptr ? std::string(text->GetText().c_str()) : std::string();
   };
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby*) {
     const std::shared_ptr<CMttPokerTableLibBase> table = tableModule.lock();
-    const int32_t waited = run.Client().Frames() - since;
-    if (waited > 900) {
+    const bool late = deadline.Passed();
+    if (late && phase != kInfoGone && !(phase == kRebuyEsc && escPresses > 0)) {
       failure = "phase " + std::to_string(phase) + " timed out";
       if (table) infoPicture = run.ReadWindow(WindowOf(*table));
       return true;
@@ -437,15 +467,17 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
           if (escPresses == 0) return false;
           return next(kInfoButton);
         }
-        if (waited < 45) return false;
-        if (escPresses == 3) {
+        if (escPresses > 0 && offered(*table) == offeredAtEsc) {
+          if (!late) return false;
           faults.push_back("Esc left the rebuy dialog open");
           return next(kInfoButton);
         }
+        if (!e2etest::CObjectRest::AtRest(dialog.stage, dialog.object)) return false;
         if (escPresses == 0) rebuyPicture = run.ReadWindow(WindowOf(*table));
         // The keyboard follows the pointer on a desktop without a window manager.
         platform::SPoint over;
         if (!run.ScreenPointOfObject(dialog.stage, dialog.object, 0.5f, 0.5f, over)) return false;
+        offeredAtEsc = offered(*table);
         run.MoveTo(over);
         run.PressKey("Escape");
         ++escPresses;
@@ -456,10 +488,7 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
         // The information button: the side bar's first place that shows a
         // button (the HUD switch, which would come first, is not offered).
         const CX11ClientRun::SShown bar = CX11ClientRun::FindShownOn(*table, "tableButtonsSideBarContainer");
-        // Again by the clock: a loaded X server may still hold the last
-        // click, and a second one would close the popup it opens.
-        if (bar.object == nullptr || std::chrono::steady_clock::now() - infoClicked < std::chrono::seconds(10))
-          return false;
+        if (bar.object == nullptr || infoClicked) return false;
         bar.stage->GetStageObject().Lock();
         auto* places = dynamic_cast<libvint::CDisplayObject*>(bar.object)->GetChildObjectAt(0);
         libvint::CDisplayObject* place = nullptr;
@@ -468,21 +497,23 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
         }
         bar.stage->GetStageObject().Unlock();
         platform::SPoint point;
-        if (place == nullptr || !run.ScreenPointOfObject(bar.stage, place, 0.5f, 0.5f, point)) return false;
+        if (place == nullptr || !e2etest::CObjectRest::AtRest(bar.stage, place) ||
+            !run.ScreenPointOfObject(bar.stage, place, 0.5f, 0.5f, point))
+          return false;
         run.Click(point);
-        infoClicked = std::chrono::steady_clock::now();
+        infoClicked = true;
         return false;
       }
       case kInfoShows: {
-        if (waited < 30) return false;
         const CX11ClientRun::SShown info = CX11ClientRun::FindShownOn(*table, "tournamentTableInfoPopup");
-        if (info.object == nullptr || !run.ClientRectOfObject(info.stage, info.object, infoRect)) {
-          // A click the loaded X server held past the wait may land after the
-          // next one and close what it opened: the button is pressed again.
-          if (++infoGone < 3) return next(kInfoButton);
+        if (info.object == nullptr) {
           failure = "the information popup went";
           return true;
         }
+        if (!e2etest::CObjectRest::AtRest(info.stage, info.object) ||
+            !run.ClientRectOfObject(info.stage, info.object, infoRect) ||
+            !run.ServerShowsTheChange(info.stage->GetWindow()))
+          return false;
         infoPicture = run.ReadWindow(WindowOf(*table));
         return next(kInfoEsc);
       }
@@ -491,9 +522,9 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
         return next(kInfoGone);
       case kInfoGone:
         if (CX11ClientRun::FindShownOn(*table, "tournamentTableInfoPopup").object != nullptr) {
-          if (waited < 90) return false;
+          if (!late) return false;
           faults.push_back("Esc left the information popup open");
-        } else if (waited < 20) {
+        } else if (!run.ServerShowsTheChange(WindowOf(*table))) {
           return false;
         }
         infoGonePicture = run.ReadWindow(WindowOf(*table));
@@ -528,7 +559,6 @@ TEST(TableControlsX11EndToEndTest, TheTournamentTablesInformationButtonOpensItsP
 TEST(TableControlsX11EndToEndTest, EscAtTheCashTablesBuyInClosesItAsItsCloseButtonDoes) {
   CX11ClientRun run({"--tournaments", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   ASSERT_NE(operatorDouble.Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
@@ -536,14 +566,16 @@ TEST(TableControlsX11EndToEndTest, EscAtTheCashTablesBuyInClosesItAsItsCloseButt
   constexpr uint8_t kFrame[] = {212, 175, 55};
   enum EPhase { kLogin, kCashRow, kCashPlay, kWaiting, kSeat, kBuyInShows, kEsc, kTableGone, kDone };
   EPhase phase = kLogin;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
+  bool clicked = false;
   std::weak_ptr<CCashGameTableLibBase> tableModule;
   std::string failure;
   platform::gpu::SRgbaImage offered;
   platform::gpu::SRgbaImage after;
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    clicked = false;
+    deadline.Restart();
     return false;
   };
   const auto fail = [&](const std::string& why) {
@@ -552,15 +584,16 @@ TEST(TableControlsX11EndToEndTest, EscAtTheCashTablesBuyInClosesItAsItsCloseButt
   };
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<CCashGameTableLibBase> table = tableModule.lock();
-    const int32_t waited = run.Client().Frames() - since;
-    if (waited > 600) return fail("phase " + std::to_string(phase) + " timed out");
+    const bool late = deadline.Passed();
+    if (late && phase != kTableGone) return fail("phase " + std::to_string(phase) + " timed out");
     libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
     switch (phase) {
       case kLogin: {
         if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
         auto* menu =
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
-        if (menu == nullptr || !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
+        if (menu == nullptr || !e2etest::CObjectRest::ClickAtRest(run, main, "lobbyMainSDIContainerMainMenu",
+                                                                  -menu->GetFirstShownPosition()))
           return false;
         return next(kCashRow);
       }
@@ -569,7 +602,9 @@ TEST(TableControlsX11EndToEndTest, EscAtTheCashTablesBuyInClosesItAsItsCloseButt
             dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
         if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
         if (list->GetSelectedPosition() == 1) return next(kCashPlay);
-        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
+        if (!clicked)
+          clicked = e2etest::CObjectRest::ClickAtRest(run, main, "cashPlayPageGamesListView",
+                                                      1 - list->GetFirstShownPosition());
         return false;
       }
       case kCashPlay: {
@@ -578,7 +613,7 @@ TEST(TableControlsX11EndToEndTest, EscAtTheCashTablesBuyInClosesItAsItsCloseButt
           tableModule = tables.front();
           return next(kWaiting);
         }
-        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageButtonPlay");
+        if (!clicked) clicked = e2etest::CObjectRest::ClickAtRest(run, main, "cashPlayPageButtonPlay");
         return false;
       }
       case kWaiting:
@@ -594,25 +629,27 @@ TEST(TableControlsX11EndToEndTest, EscAtTheCashTablesBuyInClosesItAsItsCloseButt
         if (!table) return fail("the table went");
         const CX11ClientRun::SShown button = CX11ClientRun::FindShownOn(*table, "cashGameBuyInPopupButtonBuyIn");
         platform::SPoint over;
-        // The popup fades in: a moment before it is read.
-        if (button.object == nullptr || waited < 60) return false;
-        if (!run.ScreenPointOfObject(button.stage, button.object, 0.5f, 0.5f, over)) return false;
+        // The popup fades in: read once it is at rest and the server shows it.
+        if (button.object == nullptr || !e2etest::CObjectRest::AtRest(button.stage, button.object) ||
+            !run.ScreenPointOfObject(button.stage, button.object, 0.5f, 0.5f, over) ||
+            !run.ServerShowsTheChange(WindowOf(*table)))
+          return false;
         offered = run.ReadWindow(WindowOf(*table));
         // The keys go to the window under the pointer.
         run.MoveTo(over);
         return next(kEsc);
       }
       case kEsc:
-        if (waited < 10) return false;
+        // The server moved the pointer before it takes the key: the key goes to the table's window.
         run.PressKey("Escape");
         return next(kTableGone);
       case kTableGone:
         if (!e2etest::ListedModulesOf<CCashGameTableLibBase>().empty()) {
-          if (waited < 300) return false;
+          if (!late) return false;
           if (table) after = run.ReadWindow(WindowOf(*table));
           return fail("Esc left the buy-in and its table open");
         }
-        if (waited < 30) return false;
+        if (!run.ServerShowsTheChange(main->GetWindow())) return false;
         after = run.ReadWindow(main->GetWindow());
         phase = kDone;
         return true;
@@ -638,37 +675,35 @@ TEST(TableControlsX11EndToEndTest, EscAtTheCashTablesBuyInClosesItAsItsCloseButt
 TEST(TableControlsX11EndToEndTest, TheClosingQuestionTakesTheClicksAroundIt) {
   CX11ClientRun run({"--tournaments", "0"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   ASSERT_NE(operatorDouble.Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
   enum EPhase { kTable, kSeated, kAsking, kBehind, kWatching, kRefusing, kDone };
   EPhase phase = kTable;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   bool boughtIn = false;
+  bool asked = false;
   bool menuOpened = false;
   platform::gpu::SRgbaImage picture;
   std::string failure;
   e2etest::CCashTableOpener opener(run);
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    const int32_t waited = run.Client().Frames() - since;
-    if (phase != kTable && waited > 900) {
+    if (phase != kTable && deadline.Passed()) {
       failure = "phase " + std::to_string(phase) + " timed out";
       return true;
     }
     const std::shared_ptr<CCashGameTableLibBase> table = opener.Table();
-    const bool again = waited % 30 == 29;
     const auto shows = [&](const char* name) {
       return table != nullptr && CX11ClientRun::FindShownOn(*table, name).object != nullptr;
     };
     switch (phase) {
       case kTable:
-        if (!opener.Step(lobby)) return opener.Waited() > 900;
+        if (!opener.Step(lobby)) return opener.Late();
         // The double holds the join once it has queued it, which the waiting
         // screen shows: a seat asked for before that seats nobody.
         if (table == nullptr || table->IsLoading() || !shows("tablePlayersWaitingScreen")) return false;
@@ -677,29 +712,35 @@ TEST(TableControlsX11EndToEndTest, TheClosingQuestionTakesTheClicksAroundIt) {
       case kSeated:
         // He buys in: seated, his leaving is asked about.
         if (shows("cashGameBuyInPopupButtonBuyIn")) {
-          if (again) boughtIn = run.ClickShownOn(*table, "cashGameBuyInPopupButtonBuyIn") || boughtIn;
+          if (!boughtIn) boughtIn = e2etest::CObjectRest::ClickAtRest(run, *table, "cashGameBuyInPopupButtonBuyIn");
           return false;
         }
         return boughtIn ? next(kAsking) : false;
       case kAsking:
         if (shows("tableMsgBoxText")) return next(kBehind);
-        if (waited % 60 == 59) run.AskToClose(WindowOf(*table));
+        if (!asked) run.AskToClose(WindowOf(*table));
+        asked = true;
         return false;
-      case kBehind:
-        if (waited < 30 || !run.ClickShownOn(*table, "tableMainMenuButton")) return false;
+      case kBehind: {
+        // The question stands at rest over the table.
+        const CX11ClientRun::SShown question = CX11ClientRun::FindShownOn(*table, "tableMsgBoxText");
+        if (question.object == nullptr || !e2etest::CObjectRest::AtRest(question.stage, question.object) ||
+            !run.ClickShownOn(*table, "tableMainMenuButton"))
+          return false;
         return next(kWatching);
+      }
       case kWatching:
-        if (shows("tableMainSlideMenuContainer")) menuOpened = true;
-        if (waited < 60 || !run.ServerShowsTheChange(WindowOf(*table))) return false;
+        // The question as the server shows it after the click, then its no: the window takes the
+        // clicks in order, so that once the question has gone the click behind it was handled.
+        if (!run.ServerShowsTheChange(WindowOf(*table))) return false;
         picture = run.ReadWindow(WindowOf(*table));
+        if (!e2etest::CObjectRest::ClickAtRest(run, *table, "tableMsgBoxButton1")) return false;
         return next(kRefusing);
       case kRefusing:
-        if (!shows("tableMsgBoxText")) {
-          phase = kDone;
-          return true;
-        }
-        if (again) run.ClickShownOn(*table, "tableMsgBoxButton1");
-        return false;
+        if (shows("tableMsgBoxText")) return false;
+        menuOpened = shows("tableMainSlideMenuContainer");
+        phase = kDone;
+        return true;
       case kDone:
         return true;
     }

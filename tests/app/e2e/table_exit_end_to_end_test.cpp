@@ -18,6 +18,7 @@
 #include "libvint/display/text_field.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/controls/poker_avatar.h"
@@ -102,7 +103,7 @@ std::vector<platform::SRect> BesideTheText(const platform::SRect& panel, const p
 // The run's program ended by itself, cleanly.
 void ExpectCleanEnd(CX11ClientRun& run, int32_t exitCode, const std::string& log) {
   EXPECT_EQ(exitCode, 0);
-  EXPECT_LT(run.Client().Frames(), run.Client().m_maxFrames) << "the program ended by itself";
+  EXPECT_FALSE(run.Client().TimedOut()) << "the program ended by itself";
   EXPECT_NE(log.find("Application terminating"), std::string::npos);
 }
 
@@ -175,6 +176,8 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
         if (id != nullptr) destroyed.push_back(*id);
       });
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const int32_t waited = run.Client().Frames() - since;
     switch (phase) {
@@ -199,6 +202,7 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
         platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
         phase = kQuestion;
         since = run.Client().Frames();
+        deadline.Restart();
         return false;
       }
       case kQuestion: {
@@ -212,7 +216,7 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
         // A moment for the question to be drawn before it is read.
         if (waited < 60 || !run.ClientRectOf(modal, "appFullScreenMsgBoxText", text) ||
             !run.ClientRectOf(modal, "appFullScreenMsgBoxPanel", panel))
-          return waited > 600;
+          return deadline.Passed();
         // The lobby's own frame: on the screen the table's window lies over the lobby's.
         if (!run.Client().DrewSinceAsked()) return false;
         questionPicture = run.Client().Picture();
@@ -227,6 +231,7 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
         modal->GetStageObject().Unlock();
         phase = kQuitting;
         since = run.Client().Frames();
+        deadline.Restart();
         return false;
       }
       case kQuitting:
@@ -295,14 +300,16 @@ TEST(TableExitEndToEndTest, QuittingByTheLobbysCloseButtonLeavesEveryOpenTableFi
   if (!run.StartWindowManager()) TND_X11_UNAVAILABLE() << "openbox is not installed";
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
-  run.Client().m_maxFrames = 2 * CLobbyClientRun::kMaxFrames;
   enum { kLogin, kFirstTable, kSecondTable, kRaiseLobby, kClose, kQuestion, kQuitting } phase = kLogin;
   std::vector<std::string> instances;
   platform::gpu::SRgbaImage questionPicture;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   const auto next = [&](auto following) {
     phase = following;
     since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   // The open cash tables seated with their players shown, greeted by the double.
@@ -425,6 +432,8 @@ TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
     enum { kLogin, kReplayer, kGone, kQuitting } phase = kLogin;
     bool closedLoading = false;
     int32_t since = 0;
+    // The guard of each step's wait against a hang.
+    e2etest::CStepDeadline deadline;
     const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
       const int32_t waited = run.Client().Frames() - since;
       switch (phase) {
@@ -460,6 +469,7 @@ TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
           platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
           phase = kQuitting;
           since = run.Client().Frames();
+          deadline.Restart();
           return false;
         case kQuitting:
           if (lobby != nullptr && waited % 30 == 29) PressShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept");

@@ -18,6 +18,7 @@
 #include "libvint/render/texture.h"
 #include "libvint/widgets/iedit_box.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/controls/poker_player_turn_timer.h"
@@ -386,7 +387,6 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
                      "--cash-hand-pause", "6", "--cash-think", "10"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   // Three hands with their pauses.
-  run.Client().m_maxFrames = 8 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
 
@@ -409,6 +409,8 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
   };
   EPhase phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   int32_t hand = 0;
   std::map<std::string, size_t> actionsSent;
   CBetDrag drag;
@@ -450,6 +452,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
   const auto next = [&](EPhase to) {
     phase = to;
     since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   const auto fail = [&](const std::string& why) {
@@ -477,7 +480,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
 
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const int32_t waited = run.Client().Frames() - since;
-    if (phase != kLogin && waited > 900) return fail("timed out");
+    if (phase != kLogin && deadline.Passed()) return fail("timed out");
     if (phase == kLogin) {
       if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
       CTndVariant request(TndVariantMap{});
@@ -534,6 +537,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         if (!TimerRuns(alice.get()) || table->GetDataTableState()->GetHandId() != handId ||
             !DealLanded({hero.get(), alice.get(), bob.get()})) {
           since = run.Client().Frames();
+          deadline.Restart();
           now.opponentTimerFirst = -1;
           return false;
         }
@@ -571,6 +575,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         // and the action buttons are there, a moment after the deal.
         if (!HeroActs(*table, handId) || !hero || !alice || !bob || !ViewsShowTheTurn(*table, *hero)) {
           since = run.Client().Frames();
+          deadline.Restart();
           return false;
         }
         // Looked at, from a frame drawn once his turn showed on, until the X server shows

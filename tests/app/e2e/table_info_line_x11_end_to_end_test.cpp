@@ -10,12 +10,10 @@
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
-
-// The frames a changed text takes to reach the window.
-constexpr int32_t kDrawnFrames = 10;
 
 // The player opens a cash table from the lobby by clicks: the table's
 // information line names the game's stake on the row under its type, drawn where the
@@ -26,7 +24,7 @@ TEST(TableInfoLineX11EndToEndTest, ACashTableShowsItsStakeOnTheRowUnderTheGameTy
   ASSERT_TRUE(run.Client().IsReady());
   e2etest::CCashTableOpener opener(run);
   bool opened = false;
-  int32_t filledAt = -1;
+  e2etest::CStepDeadline deadline;
   std::string stake;
   std::string gameType;
   platform::SRect stakeRect{};
@@ -34,14 +32,14 @@ TEST(TableInfoLineX11EndToEndTest, ACashTableShowsItsStakeOnTheRowUnderTheGameTy
   platform::gpu::SRgbaImage picture;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (!opened) {
-      if (opener.Waited() > 1800) return true;
+      if (opener.Late()) return true;
       opened = opener.Step(lobby);
+      deadline.Restart();
       return false;
     }
     const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = opener.Table();
     if (!table) return true;
-    const int32_t frames = run.Client().Frames();
-    if (frames > 6000) return true;
+    if (deadline.Passed()) return true;
     CX11ClientRun::SShown shownStake;
     CX11ClientRun::SShown shownType;
     {
@@ -53,12 +51,11 @@ TEST(TableInfoLineX11EndToEndTest, ACashTableShowsItsStakeOnTheRowUnderTheGameTy
       stake = field != nullptr ? field->GetText().c_str() : "";
       gameType = type != nullptr ? type->GetText().c_str() : "";
     }
-    if (gameType.empty()) return false;
-    if (filledAt < 0) filledAt = frames;
-    // The stake comes with the loaded table; a table without one is read a while later.
-    if (frames - filledAt < (stake.empty() ? 300 : kDrawnFrames)) return false;
-    if (!run.ClientRectOfObject(shownType.stage, shownType.object, typeRect)) return false;
-    if (shownStake.object != nullptr) run.ClientRectOfObject(shownStake.stage, shownStake.object, stakeRect);
+    // The stake comes with the loaded table, then the server shows it.
+    if (gameType.empty() || stake.empty() || !run.ClientRectOfObject(shownType.stage, shownType.object, typeRect) ||
+        !run.ClientRectOfObject(shownStake.stage, shownStake.object, stakeRect) ||
+        !run.ServerShowsTheChange(shownType.stage->GetWindow()))
+      return false;
     picture = run.ReadWindow(shownType.stage->GetWindow());
     return true;
   });

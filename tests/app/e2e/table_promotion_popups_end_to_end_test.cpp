@@ -14,6 +14,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/fixed_day.h"
 
@@ -63,7 +64,6 @@ TEST(TablePromotionPopupsEndToEndTest, TheTablesPromotionPopupsCasinoButtonsAndN
   CX11ClientRun run(day.DoubleArguments({"--promotions", "--casino", "--tournaments", "0"}));
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_NE(run.Client().Double().Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
-  run.Client().m_maxFrames = 4 * CLobbyClientRun::kMaxFrames;
   e2etest::CCashTableOpener opener(run, e2etest::CCashTableOpener::kPromotionsRow);
   enum EStep { kOpening, kBingoButton, kBoard, kBadge, kBrief, kCasino, kNudge, kDone } step = kOpening;
   platform::gpu::SRgbaImage board, brief, casino, nudge;
@@ -72,14 +72,14 @@ TEST(TablePromotionPopupsEndToEndTest, TheTablesPromotionPopupsCasinoButtonsAndN
   std::string nudgeText;
   std::future<std::string> moved;
   std::string failure;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   const auto next = [&](EStep to) {
     step = to;
-    since = run.Client().Frames();
+    deadline.Restart();
   };
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (step == kOpening) {
-      if (opener.Waited() > 1200) {
+      if (opener.Late()) {
         failure = "the table did not open, step " + std::to_string(opener.StepNumber());
         return true;
       }
@@ -91,7 +91,7 @@ TEST(TablePromotionPopupsEndToEndTest, TheTablesPromotionPopupsCasinoButtonsAndN
       failure = "the table went";
       return true;
     }
-    if (run.Client().Frames() - since > 900) {
+    if (deadline.Passed()) {
       failure = "stuck at step " + std::to_string(step);
       return true;
     }

@@ -5,6 +5,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace e2etest {
@@ -26,27 +27,27 @@ libvint::CDisplayObject* MenuRows(const CX11ClientRun::SShown& menu) {
 
 }  // namespace
 
-int32_t CTableSettingsOpener::Waited() const { return m_run.Client().Frames() - m_since; }
-
 bool CTableSettingsOpener::Next(EStep to) {
   m_step = to;
-  m_since = m_run.Client().Frames();
+  m_deadline.Restart();
   return to == kOpen;
 }
 
 bool CTableSettingsOpener::Step(libvint::IGameModule& table) {
   switch (m_step) {
     case kMenu: {
-      const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(table, "tableMainSlideMenuContainer");
-      platform::SRect rect;
-      if (menu.object != nullptr && m_run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.left >= 0)
-        return Next(kRow);
-      if (Waited() % 45 == 1) m_run.ClickShownOn(table, "tableMainMenuButton");
-      return false;
+      const CX11ClientRun::SShown button = CX11ClientRun::FindShownOn(table, "tableMainMenuButton");
+      if (button.object == nullptr || !CObjectRest::AtRest(button.stage, button.object) ||
+          !m_run.ClickShownOn(table, "tableMainMenuButton")) {
+        return false;
+      }
+      return Next(kRow);
     }
     case kRow: {
+      // A click on a row of a menu still sliding in meets another row.
       const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(table, "tableMainSlideMenuContainer");
-      libvint::CDisplayObject* rows = menu.object == nullptr ? nullptr : MenuRows(menu);
+      if (menu.object == nullptr || !CObjectRest::SlidIn(menu.stage, menu.object)) return false;
+      libvint::CDisplayObject* rows = MenuRows(menu);
       if (rows == nullptr || rows->GetNumChildren() < 3) return false;
       // The hand rankings, the tiling, then the settings.
       platform::SPoint point;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "tests/app/e2e/step_deadline.h"
+
 class CX11ClientRun;
 
 namespace libvint {
@@ -11,8 +13,8 @@ class IGameModule;
 namespace e2etest {
 
 // The player's road from an open table to its settings popup by real
-// clicks: the main menu button (pressed again until the slide menu is in),
-// the menu's settings row, then the popup on its general page. A test's
+// clicks: the main menu button once it shows at rest, the menu's settings
+// row once the menu has slid in, then the popup on its general page. A test's
 // frame step calls Step until it answers true. Owned by the test; runs on
 // the client's frame thread.
 class CTableSettingsOpener {
@@ -20,8 +22,9 @@ class CTableSettingsOpener {
   explicit CTableSettingsOpener(CX11ClientRun& run) : m_run(run) {}
 
   bool Step(libvint::IGameModule& table);
-  // Frames the current step of the road has waited, for the test's time-out.
-  int32_t Waited() const;
+  // Whether the current step of the road has waited past its guard, for the
+  // test's time-out.
+  bool Late() const { return m_deadline.Passed(); }
 
  private:
   enum EStep { kMenu, kRow, kPopup, kOpen };
@@ -30,7 +33,7 @@ class CTableSettingsOpener {
 
   CX11ClientRun& m_run;
   EStep m_step = kMenu;
-  int32_t m_since = 0;
+  CStepDeadline m_deadline;
 };
 
 }  // namespace e2etest

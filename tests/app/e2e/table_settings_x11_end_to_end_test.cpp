@@ -8,11 +8,15 @@
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/image.h"
 #include "tests/app/e2e/listed_modules.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/cash_table_opener.h"
-#include "tests/app/e2e/steady_action_clicker.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/picture_rest.h"
+#include "tests/app/e2e/turn_action_clicker.h"
 #include "tests/app/e2e/table_settings_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -66,13 +70,37 @@ libvint::IWindow* WindowOf(TTable& table) {
   return felt.stage != nullptr ? felt.stage->GetWindow() : nullptr;
 }
 
+// Whether every shown picture under the object has its texture. A
+// thumbnail that loads after the grid was laid out fills the grid's rows
+// anew, which drops a click pressed on the rows before.
+bool PicturesLoaded(const libvint::CDisplayObject* object) {
+  if (object == nullptr || !object->IsVisible()) return true;
+  if (const auto* image = dynamic_cast<const libvint::CImage*>(object); image != nullptr && !image->GetTexture())
+    return false;
+  for (int32_t i = 0; i < object->GetNumChildren(); ++i) {
+    if (!PicturesLoaded(object->GetChildObjectAt(i))) return false;
+  }
+  return true;
+}
+
+bool GridPicturesLoaded(libvint::IStage* stage, libvint::IDisplayObject* grid) {
+  stage->GetStageObject().Lock();
+  const bool loaded = PicturesLoaded(dynamic_cast<const libvint::CDisplayObject*>(grid));
+  stage->GetStageObject().Unlock();
+  return loaded;
+}
+
 // A click on a grid of the popup, at a point given as shares of its size,
-// once it has its cells and is laid out.
+// once it has its cells and their pictures and is laid out.
 bool ClickGrid(CX11ClientRun& run, TTable& table, const char* name, float fx, float fy) {
   const CX11ClientRun::SShown grid = CX11ClientRun::FindShownOn(table, name);
   auto* list = dynamic_cast<libvint::CListView*>(grid.object);
   platform::SPoint point;
+  // A click before the grid took its rows and laid them out, or while its page comes in, picks nothing.
+  platform::SRect row{};
   if (list == nullptr || list->GetNumChildren() == 0 || !CX11ClientRun::LayoutSettled(grid.stage, name) ||
+      !run.ClientRectOfObject(grid.stage, list->GetChildObjectAt(0), row) ||
+      !e2etest::CObjectRest::AtRest(grid.stage, grid.object) || !GridPicturesLoaded(grid.stage, grid.object) ||
       !run.ScreenPointOfObject(grid.stage, grid.object, fx, fy, point)) {
     return false;
   }
@@ -109,38 +137,38 @@ TEST(TableSettingsX11EndToEndTest, TheDeckAndBackgroundPickedAtACashTableShowOnI
   CX11ClientRun run({"--settings", "--cash-buyin", "seated", "--expect-timeout", "600"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   e2etest::CCashTableOpener opener(run);
   e2etest::CTableSettingsOpener settings(run);
-  CSteadyActionClicker clicker(run);
+  CTurnActionClicker clicker(run);
+  e2etest::CPictureRest rest(run);
   std::weak_ptr<TTable> tableModule;
   enum EPhase { kOpening, kCheck, kFlop, kSettings, kCards, kDeck, kBackgrounds, kBackground, kFramed, kClose, kShown };
   EPhase phase = kOpening;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   platform::gpu::SRgbaImage before;
   platform::gpu::SRgbaImage after;
   std::string storedBackground = "none read";
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    const int32_t frames = run.Client().Frames();
     const auto next = [&](EPhase to) {
       phase = to;
-      since = frames;
+      deadline.Restart();
       return false;
     };
     if (phase == kOpening) {
-      if (!opener.Step(lobby)) return opener.Waited() > 900;
+      if (!opener.Step(lobby)) return opener.Late();
       tableModule = opener.Table();
       return next(kCheck);
     }
     const auto table = tableModule.lock();
     libvint::IWindow* window = table ? WindowOf(*table) : nullptr;
-    if (!table || frames - since > 900) return true;
+    if (!table || deadline.Passed()) return true;
     switch (phase) {
       case kCheck:
         return clicker.Click(*table, {"Check"}).empty() ? false : next(kFlop);
       case kFlop:
-        if (!table->IsFlopDealt() || window == nullptr || !run.ServerShowsTheChange(window)) return false;
-        before = run.ReadWindow(window);
+        // The flop dealt and the table's picture at rest (its cards in place).
+        if (!table->IsFlopDealt() || window == nullptr || !rest.Step(window)) return false;
+        before = rest.Picture();
         return next(kSettings);
       case kSettings:
         return settings.Step(*table) ? next(kCards) : false;
@@ -157,12 +185,9 @@ TEST(TableSettingsX11EndToEndTest, TheDeckAndBackgroundPickedAtACashTableShowOnI
         return ClickGrid(run, *table, kBackgroundsGrid, (140.0f + 68.0f) / 700.0f, 44.0f / 264.0f) ? next(kFramed)
                                                                                                    : false;
       case kFramed:
-        // A click before the grid took its rows picks nothing: clicked again until the cell is framed.
-        if ((frames - since) % 15 != 14) return false;
-        if (BackgroundFramed(run, *table, 1)) return next(kClose);
-        if ((frames - since) % 90 == 89)
-          ClickGrid(run, *table, kBackgroundsGrid, (140.0f + 68.0f) / 700.0f, 44.0f / 264.0f);
-        return false;
+        // The page's answer to the pick, read in each new frame the server shows.
+        if (window == nullptr || !run.ServerShowsAFrameSince(window)) return false;
+        return BackgroundFramed(run, *table, 1) ? next(kClose) : false;
       case kClose:
         return run.ClickShownOn(*table, "tableSettingsTabbedViewButtonClose") ? next(kShown) : false;
       case kShown: {
@@ -176,7 +201,7 @@ TEST(TableSettingsX11EndToEndTest, TheDeckAndBackgroundPickedAtACashTableShowOnI
         const platform::SRect whole{0, 0, after.width, after.height};
         const bool shown = Count(after, kBlue, 12, BoardArea(after)) > 0 &&
                            Count(after, kFelt2, 4, whole) > after.width * after.height / 10;
-        return shown || frames - since > 300;
+        return shown || deadline.Passed();
       }
       default:
         return true;
@@ -203,12 +228,12 @@ TEST(TableSettingsX11EndToEndTest, TheDeckAndBackgroundPickedAtACashTableShowOnI
   e2etest::CCashTableOpener again(run);
   platform::gpu::SRgbaImage dealt;
   run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    if (!again.Step(lobby)) return again.Waited() > 900;
+    if (!again.Step(lobby)) return again.Late();
     const auto table = again.Table();
     libvint::IWindow* window = table ? WindowOf(*table) : nullptr;
     if (window == nullptr || !run.ServerShowsAFrameSince(window)) return table == nullptr;
     dealt = run.ReadWindow(window);
-    return Count(dealt, kBlue, 12, HeroCardsArea(dealt)) > 10 || again.Waited() > 600;
+    return Count(dealt, kBlue, 12, HeroCardsArea(dealt)) > 10 || again.Late();
   });
   ASSERT_FALSE(dealt.pixels.empty()) << "no table after the restart\n" << run.Client().Log();
   std::cout << "after the restart: " << CX11ClientRun::SavePng("table_settings_restarted.png", dealt) << "\n";
@@ -259,7 +284,6 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
   ASSERT_TRUE(run.Client().IsReady());
   // The tables wait for players: nothing but the settings changes their felts.
   run.Client().Double().Control("POST", "cash-table", R"({"hold": true})");
-  run.Client().m_maxFrames = 4000;
   std::vector<std::unique_ptr<e2etest::CCashTableOpener>> openers;
   openers.push_back(std::make_unique<e2etest::CCashTableOpener>(run, 1));
   openers.push_back(std::make_unique<e2etest::CCashTableOpener>(run, 2));
@@ -281,25 +305,26 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
     kShown
   };
   e2etest::CTableSettingsOpener tableSettings(run);
+  e2etest::CPictureRest rest(run);
   std::vector<platform::gpu::SRgbaImage> onlyThisTable(2);
   EPhase phase = kOpening;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
   std::vector<platform::gpu::SRgbaImage> before(2);
   std::vector<platform::gpu::SRgbaImage> after(2);
   platform::SRect lobbyFrame{};
   std::string failure;
+  bool applyClicked = false;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    const int32_t now = run.Client().Frames();
     const auto next = [&](EPhase to) {
       phase = to;
-      since = now;
+      deadline.Restart();
       return false;
     };
     const auto fail = [&](const std::string& why) {
       failure = why;
       return true;
     };
-    if (now - since > 900) {
+    if (deadline.Passed()) {
       std::string felts;
       for (const auto& picture : after) felts += " " + std::to_string(PurpleShare(picture));
       return fail("phase " + std::to_string(phase) + " timed out; stored " + StoredString("tableBackground") + felts);
@@ -318,18 +343,25 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
     libvint::IStage* main = lobby->GetMainStage();
     switch (phase) {
       case kPlaced: {
-        // Read once the frames stood still for a second: the window manager placed them.
-        if ((now - since) % 30 != 29) return false;
+        // Read once the window manager framed both: it places a window as it frames it.
         std::vector<platform::SRect> placed;
-        for (const auto& table : open) placed.push_back(run.ServerOuter(WindowOf(*table)));
-        const bool settled = placed == frames;
+        for (const auto& table : open) {
+          libvint::IWindow* window = WindowOf(*table);
+          const platform::SRect outer = run.ServerOuter(window);
+          const platform::SSize client = run.ServerClientSize(window);
+          if (outer.Width() <= client.width && outer.Height() <= client.height) return false;
+          placed.push_back(outer);
+        }
         frames = placed;
-        if (!settled) return false;
         lobbyFrame = run.ServerOuter(main->GetWindow());
         if (Overlap(frames[0], frames[1]) || Overlap(frames[0], lobbyFrame) || Overlap(frames[1], lobbyFrame))
           return fail("the windows overlap");
-        for (size_t i = 0; i < open.size(); ++i) before[i] = run.ReadWindow(WindowOf(*open[i]));
-        return next(kTableSettings);
+        // Each table's picture once it rests, one window at a time.
+        const size_t reading = before[0].width == 0 ? 0 : 1;
+        if (!rest.Step(WindowOf(*open[reading]))) return false;
+        before[reading] = rest.Picture();
+        rest.Reset();
+        return reading == 1 ? next(kTableSettings) : false;
       }
       case kTableSettings:
         return tableSettings.Step(*open[0]) ? next(kTableTab) : false;
@@ -341,20 +373,19 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
                    ? next(kTableFramed)
                    : false;
       case kTableFramed:
-        if ((now - since) % 15 != 14) return false;
-        if (BackgroundFramed(run, *open[0], 1)) return next(kTableClose);
-        if ((now - since) % 90 == 89)
-          ClickGrid(run, *open[0], kBackgroundsGrid, (140.0f + 68.0f) / 700.0f, 44.0f / 264.0f);
-        return false;
+        // The page's answer to the pick, read in each new frame the server shows.
+        if (!run.ServerShowsAFrameSince(WindowOf(*open[0]))) return false;
+        return BackgroundFramed(run, *open[0], 1) ? next(kTableClose) : false;
       case kTableClose:
         return run.ClickShownOn(*open[0], "tableSettingsTabbedViewButtonClose") ? next(kOnlyThisTable) : false;
       case kOnlyThisTable: {
-        // The felt's textures load on a loading thread: read every half second until the first table changed.
-        if ((now - since) % 15 != 14) return false;
-        if (CX11ClientRun::FindShownOn(*open[0], kBackgroundsGrid).object != nullptr) return false;
+        // The felt's textures load on a loading thread: read in each new frame of the first table's
+        // window the server shows until it changed.
+        if (CX11ClientRun::FindShownOn(*open[0], kBackgroundsGrid).object != nullptr ||
+            !run.ServerShowsAFrameSince(WindowOf(*open[0])))
+          return false;
         for (size_t i = 0; i < open.size(); ++i) onlyThisTable[i] = run.ReadWindow(WindowOf(*open[i]));
-        if (ChangedShare(before[0], onlyThisTable[0]) < 0.1 && now - since < 300) return false;
-        return next(kSettings);
+        return ChangedShare(before[0], onlyThisTable[0]) < 0.1 ? false : next(kSettings);
       }
       case kSettings:
         return run.ClickShown(main, "lobbyOpenSettingsButton") ? next(kTab) : false;
@@ -371,7 +402,8 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
         const bool ticked = box->IsSelected();
         main->GetStageObject().Unlock();
         if (ticked) return next(kPick);
-        if ((now - since) % 30 == 1) run.ClickShown(main, "settingsBackgroundsPageCheckApplyToAll");
+        if (!applyClicked)
+          applyClicked = e2etest::CObjectRest::ClickAtRest(run, main, "settingsBackgroundsPageCheckApplyToAll");
         return false;
       }
       case kPick: {
@@ -379,6 +411,7 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
         auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, kBackgroundsGrid));
         platform::SPoint point;
         if (list == nullptr || list->GetNumChildren() == 0 || !CX11ClientRun::LayoutSettled(main, kBackgroundsGrid) ||
+            !e2etest::CObjectRest::AtRest(main, list) || !GridPicturesLoaded(main, list) ||
             !run.ScreenPointOf(main, kBackgroundsGrid, (280.0f + 68.0f) / 700.0f, 44.0f / 264.0f, point)) {
           return false;
         }
@@ -387,8 +420,9 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
       }
       case kShown: {
         if (StoredString("tableBackground") != "12") return false;
-        // Both windows read every half second: the run's wait for a shown frame follows one window at a time.
-        if ((now - since) % 15 != 14) return false;
+        // Both windows read in each new frame the server shows of the first: the run's wait for a
+        // shown frame follows one window at a time.
+        if (!run.ServerShowsAFrameSince(WindowOf(*open[0]))) return false;
         bool shown = true;
         for (size_t i = 0; i < open.size(); ++i) {
           libvint::IWindow* window = WindowOf(*open[i]);
@@ -396,7 +430,7 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
           after[i] = run.ReadWindow(window);
           shown = shown && PurpleShare(after[i]) > 0.1;
         }
-        return shown || now - since > 300;
+        return shown || deadline.Passed();
       }
       default:
         return true;
@@ -423,12 +457,12 @@ TEST(TableSettingsX11EndToEndTest, ABackgroundAppliedToAllFromTheLobbyReachesEve
   e2etest::CCashTableOpener opener(run);
   platform::gpu::SRgbaImage restarted;
   run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    if (!opener.Step(lobby)) return opener.Waited() > 900;
+    if (!opener.Step(lobby)) return opener.Late();
     const auto table = opener.Table();
     libvint::IWindow* window = table ? WindowOf(*table) : nullptr;
     if (window == nullptr || !run.ServerShowsAFrameSince(window)) return table == nullptr;
     restarted = run.ReadWindow(window);
-    return PurpleShare(restarted) > 0.1 || opener.Waited() > 300;
+    return PurpleShare(restarted) > 0.1 || opener.Late();
   });
   ASSERT_FALSE(restarted.pixels.empty()) << "no table after the restart\n" << run.Client().Log();
   std::cout << "after the restart: " << CX11ClientRun::SavePng("table_background_restarted.png", restarted) << "\n";

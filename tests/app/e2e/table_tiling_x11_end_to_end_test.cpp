@@ -15,6 +15,7 @@
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 
@@ -78,7 +79,6 @@ struct SStep {
 TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesThemWithBothButtons) {
   CX11ClientRun run({"--tournaments", "0"}, {kScreenWidth, kScreenHeight, true});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   // The tables wait for players: nothing moves them but the player and the tiling.
@@ -106,6 +106,8 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
   };
   EPhase phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   size_t step = 0;
   size_t tables = 0;
   std::string failure;
@@ -127,6 +129,7 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
   const auto next = [&](EPhase to) {
     phase = to;
     since = run.Client().Frames();
+    deadline.Restart();
     return false;
   };
   const auto clickObject = [&](const CX11ClientRun::SShown& found) {
@@ -153,7 +156,8 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
 
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const int32_t waited = run.Client().Frames() - since;
-    if (waited > 600) return fail("phase " + std::to_string(phase) + " of step " + std::to_string(step) + " timed out");
+    if (deadline.Passed())
+      return fail("phase " + std::to_string(phase) + " of step " + std::to_string(step) + " timed out");
     const auto modules = e2etest::ListedModulesOf<CCashGameTableLibBase>();
     // The last table opened is the one in front.
     const std::shared_ptr<CCashGameTableLibBase> front = modules.empty() ? nullptr : modules.back();

@@ -13,6 +13,9 @@
 #include "libvint/core/window.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/cash_table_opener.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/picture_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -98,7 +101,6 @@ TEST_P(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClic
   const bool windowManager = GetParam().windowManager;
   CX11ClientRun run({"--tournaments", "0"}, {1920, 1080, windowManager});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
-  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   // The table waits for players: its waiting screen stays up.
@@ -106,18 +108,22 @@ TEST_P(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClic
   e2etest::CCashTableOpener opener(run);
   enum EPhase { kOpen, kResize, kSettle, kMenu, kMenuShut };
   EPhase phase = kOpen;
-  int32_t since = 0;
+  e2etest::CStepDeadline deadline;
+  e2etest::CPictureRest rest(run);
+  bool clicked = false;
   size_t index = 0;
   std::vector<SSized> sized;
   std::string failure;
   const auto next = [&](EPhase to) {
     phase = to;
-    since = run.Client().Frames();
+    clicked = false;
+    rest.Reset();
+    deadline.Restart();
     return false;
   };
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (phase == kOpen) {
-      if (opener.Waited() > 1800) {
+      if (opener.Late()) {
         failure = "no table";
         return true;
       }
@@ -131,8 +137,7 @@ TEST_P(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClic
     }
     libvint::IStage* game = table->GetLandscapeStage();
     libvint::IWindow* window = game == nullptr ? nullptr : game->GetWindow();
-    const int32_t waited = run.Client().Frames() - since;
-    if (waited > 900 || window == nullptr) {
+    if (deadline.Passed() || window == nullptr) {
       if (window == nullptr) {
         failure = "the table has no window";
         return true;
@@ -157,8 +162,9 @@ TEST_P(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClic
         sized.back().size = kSizes[index];
         return next(kSettle);
       case kSettle: {
+        // The window at its new size, laid out again and at rest.
         if (!(run.ServerClientSize(window) == kSizes[index]) || window->GetClientWidth() != kSizes[index].width ||
-            window->GetClientHeight() != kSizes[index].height || !run.ServerShowsTheChange(window) || waited < 30)
+            window->GetClientHeight() != kSizes[index].height || !rest.Step(window))
           return false;
         SSized& at = sized.back();
         const CX11ClientRun::SShown queue = CX11ClientRun::FindShownOn(*table, "tablePlayersWaitingScreenQueueText");
@@ -176,19 +182,17 @@ TEST_P(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClic
         }
         at.gameViewport = game->GetViewportRect();
         at.uiViewport = queue.stage->GetViewportRect();
-        at.picture = run.ReadWindow(window);
+        at.picture = rest.Picture();
         return next(kMenu);
       }
       case kMenu: {
         const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
-        platform::SRect rect;
-        if (menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.left >= 0) {
+        if (menu.object != nullptr && e2etest::CObjectRest::SlidIn(menu.stage, menu.object)) {
           sized.back().menuOpened = true;
           return next(kMenuShut);
         }
-        // Pressed again only once a slide would have ended.
-        if (waited % 45 == 1) run.ClickShownOn(*table, "tableMainMenuButton");
-        return waited > 300 ? next(kMenuShut) : false;
+        if (!clicked) clicked = e2etest::CObjectRest::ClickAtRest(run, *table, "tableMainMenuButton");
+        return false;
       }
       case kMenuShut: {
         const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*table, "tableMainSlideMenuContainer");
@@ -196,12 +200,13 @@ TEST_P(TableWindowScaleX11EndToEndTest, TheTableFillsItsWindowAtEverySizeAndClic
         const bool open =
             menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.right > 0;
         if (open) {
-          // Shut with Esc, as a player does, once its slide would have
-          // ended: the next size must find it shut, or its click would
-          // prove nothing.
-          if (waited % 45 == 44) run.PressKey("Escape");
-          if (waited > 600) failure = "the menu stayed open";
-          return waited > 600;
+          // Shut with Esc, as a player does, once it has slid in: the next
+          // size must find it shut, or its click would prove nothing.
+          if (!clicked && e2etest::CObjectRest::SlidIn(menu.stage, menu.object)) {
+            run.PressKey("Escape");
+            clicked = true;
+          }
+          return false;
         }
         ++index;
         return next(kResize);

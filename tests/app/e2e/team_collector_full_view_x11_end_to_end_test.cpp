@@ -9,7 +9,9 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/promotions_view_walk.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -45,10 +47,9 @@ TEST(TeamCollectorFullViewX11EndToEndTest, TheAllPhasesButtonOpensTheAlbumAndThe
   CX11ClientRun run({"--promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 5000;
   int32_t step = 0;
-  int32_t stepAt = 0;
-  CPromotionsViewWalk walk;
+  e2etest::CStepDeadline deadline;
+  CPromotionsViewWalk walk("teamcollector");
   std::string names;
   float collected = -1.0f;
   float open = -1.0f;
@@ -58,36 +59,37 @@ TEST(TeamCollectorFullViewX11EndToEndTest, TheAllPhasesButtonOpensTheAlbumAndThe
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&] {
       ++step;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     };
+    const bool late = deadline.Passed();
     if (step < 3) {
-      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, frames, [](libvint::IStage* shown) {
+      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, [](libvint::IStage* shown) {
         return CX11ClientRun::FindShownObject(shown, "teamCollectorPromoViewOpenFullViewButton");
       });
       if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
       step = 3;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     }
     switch (step) {
       case 3:
-        if (frames - stepAt < 30 || !CX11ClientRun::LayoutSettled(stage, "teamCollectorPromoViewOpenFullViewButton") ||
+        if (!CX11ClientRun::LayoutSettled(stage, "teamCollectorPromoViewOpenFullViewButton") ||
             !run.ClickShown(stage, "teamCollectorPromoViewOpenFullViewButton")) {
-          return frames - stepAt > 900;
+          return late;
         }
         return next();
       case 4: {
         platform::SRect rect{};
         // The teams' pictures come with the page; the album shows them once loaded.
-        if (CX11ClientRun::FindShownObject(stage, kPopup) == nullptr || frames - stepAt < 45 ||
+        if (CX11ClientRun::FindShownObject(stage, kPopup) == nullptr ||
+            !e2etest::CObjectRest::AtRest(stage, CX11ClientRun::FindShownObject(stage, kPopup)) ||
             IconAlpha(stage, 1, 0) < 0.0f || !CX11ClientRun::LayoutSettled(stage, kPopup) ||
             !run.ClientRectOf(stage, std::string(kPopup) + "Group1", rect) ||
             !run.ServerShowsTheChange(stage->GetWindow())) {
-          return frames - stepAt > 900;
+          return late;
         }
         names = TextAt(GroupChild(stage, 0, 0)) + "|" + TextAt(GroupChild(stage, 1, 0)) + "|" +
                 TextAt(GroupChild(stage, 2, 0));
@@ -100,8 +102,7 @@ TEST(TeamCollectorFullViewX11EndToEndTest, TheAllPhasesButtonOpensTheAlbumAndThe
         // A corner of the outer quad, outside the album's panel.
         platform::SPoint corner{};
         // Between two layouts: the next frame reads the album again.
-        if (!run.ScreenPointOf(stage, std::string(kPopup) + "OuterQuad", 0.03f, 0.5f, corner))
-          return frames - stepAt > 900;
+        if (!run.ScreenPointOf(stage, std::string(kPopup) + "OuterQuad", 0.03f, 0.5f, corner)) return late;
         run.Click(corner);
         return next();
       }
@@ -109,10 +110,10 @@ TEST(TeamCollectorFullViewX11EndToEndTest, TheAllPhasesButtonOpensTheAlbumAndThe
         break;
     }
     closed = CX11ClientRun::FindShownObject(stage, kPopup) == nullptr;
-    return closed || frames - stepAt > 600;
+    return closed || late;
   });
   EXPECT_EQ(exitCode, 0);
-  ASSERT_FALSE(picture.empty()) << "the album never showed (step " << step << ", tab " << walk.Tab() << ")\n"
+  ASSERT_FALSE(picture.empty()) << "the album never showed (step " << step << ", " << walk.Where() << ")\n"
                                 << run.Client().Log();
   std::cout << "album: " << picture << "\n";
   EXPECT_EQ(names, "Group stage|Knockout round|Final");

@@ -12,6 +12,8 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -77,9 +79,9 @@ TEST(TicketDetailsX11EndToEndTest, ATicketsDetailsListTheDoublesQueuesAndPlayClo
   CX11ClientRun run({"--tickets"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   enum { kMenu, kEntry, kPick, kCard, kDetails, kClosed, kDone } phase = kMenu;
-  int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   const std::string view = "lobbySngTicketDetailsView";
   platform::gpu::SRgbaImage picture;
   std::vector<std::string> seats;
@@ -87,28 +89,30 @@ TEST(TicketDetailsX11EndToEndTest, ATicketsDetailsListTheDoublesQueuesAndPlayClo
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&](auto following) {
       phase = following;
-      since = frames;
+      deadline.Restart();
       return false;
     };
-    const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
     switch (phase) {
       case kMenu:
-        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(900);
+        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return deadline.Passed();
         return next(kEntry);
       case kEntry: {
         auto* list = dynamic_cast<libvint::CListView*>(
             CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
         const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED);
-        if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
-        if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
-          return overstayed(600);
+        // A click on a row of the menu while it slides in meets another row.
+        libvint::IStage* modal = lobby->GetModalStage();
+        if (row < 0 ||
+            !e2etest::CObjectRest::SlidIn(modal,
+                                          CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuContainer")) ||
+            !run.ClickShown(modal, "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
+          return deadline.Passed();
         return next(kPick);
       }
       case kPick:
-        if (!run.ClickShown(stage, "ticketsViewFilterSelectorPopupButton2")) return overstayed(900);
+        if (!run.ClickShown(stage, "ticketsViewFilterSelectorPopupButton2")) return deadline.Passed();
         return next(kCard);
       case kCard: {
         // Sit-and-go cards show their buy-in, not the ticket's name.
@@ -121,7 +125,7 @@ TEST(TicketDetailsX11EndToEndTest, ATicketsDetailsListTheDoublesQueuesAndPlayClo
         platform::SPoint point{};
         if (card == cards.end() || !run.ServerShowsTheChange(stage->GetWindow()) ||
             !run.ScreenPointOfObject(stage, card->card, 0.3f, 0.5f, point))
-          return overstayed(900);
+          return deadline.Passed();
         run.Click(point);
         return next(kDetails);
       }
@@ -131,7 +135,7 @@ TEST(TicketDetailsX11EndToEndTest, ATicketsDetailsListTheDoublesQueuesAndPlayClo
         for (int32_t i = 0; list != nullptr && i < list->GetNumChildren(); ++i)
           if (libvint::CDisplayObject* row = list->GetChildObjectAt(i); row != nullptr && row->IsVisible())
             rows.push_back(row);
-        if (rows.size() < 2 || !run.ServerShowsTheChange(stage->GetWindow())) return overstayed(900);
+        if (rows.size() < 2 || !run.ServerShowsTheChange(stage->GetWindow())) return deadline.Passed();
         std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->GetY() < b->GetY(); });
         picture = run.ReadWindow(stage->GetWindow());
         seats.clear();
@@ -145,12 +149,12 @@ TEST(TicketDetailsX11EndToEndTest, ATicketsDetailsListTheDoublesQueuesAndPlayClo
         }
         platform::SPoint point{};
         if (!run.ScreenPointOfObject(stage, libvint::TndGetChildByIndexPath(rows[0], "2").get(), 0.5f, 0.5f, point))
-          return overstayed(600);
+          return deadline.Passed();
         run.Click(point);
         return next(kClosed);
       }
       case kClosed:
-        if (CX11ClientRun::FindShownObject(stage, view) != nullptr) return overstayed(900);
+        if (CX11ClientRun::FindShownObject(stage, view) != nullptr) return deadline.Passed();
         next(kDone);
         return true;
       case kDone:

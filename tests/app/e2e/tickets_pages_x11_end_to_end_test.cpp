@@ -12,6 +12,8 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
 
@@ -77,9 +79,9 @@ TEST(TicketsPagesX11EndToEndTest, EveryCategoryShowsItsStacksAndACashStackOpensI
   CX11ClientRun run({"--tickets"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 5000;
   enum { kMenu, kEntry, kOpenSelector, kPick, kPage, kCashShown, kJoin, kDone } phase = kMenu;
-  int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   // The selector's buttons: 1 jackpot, 2 sit-and-go, 3 tournaments, then 0 cash.
   const std::vector<std::pair<int32_t, std::string>> categories = {
       {1, "ticketsJackpotPage"}, {2, "ticketsSngPage"}, {3, "ticketsMttPage"}, {0, "ticketsCashPage"}};
@@ -93,37 +95,39 @@ TEST(TicketsPagesX11EndToEndTest, EveryCategoryShowsItsStacksAndACashStackOpensI
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&](auto following) {
       phase = following;
-      since = frames;
+      deadline.Restart();
       return false;
     };
-    const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
     switch (phase) {
       case kMenu:
-        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(900);
+        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return deadline.Passed();
         return next(kEntry);
       case kEntry: {
         auto* list = dynamic_cast<libvint::CListView*>(
             CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
         const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED);
-        if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
-        if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
-          return overstayed(600);
+        // A click on a row of the menu while it slides in meets another row.
+        libvint::IStage* modal = lobby->GetModalStage();
+        if (row < 0 ||
+            !e2etest::CObjectRest::SlidIn(modal,
+                                          CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuContainer")) ||
+            !run.ClickShown(modal, "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
+          return deadline.Passed();
         return next(kPick);
       }
       case kOpenSelector:
-        if (!run.ClickShown(stage, "ticketsViewButtonFilterCategorySelector")) return overstayed(600);
+        if (!run.ClickShown(stage, "ticketsViewButtonFilterCategorySelector")) return deadline.Passed();
         return next(kPick);
       case kPick:
         // The selector opens at the view's show and on its bar button.
         if (!run.ClickShown(stage, "ticketsViewFilterSelectorPopupButton" + std::to_string(categories[category].first)))
-          return overstayed(900);
+          return deadline.Passed();
         return next(kPage);
       case kPage: {
         const std::vector<SCard> cards = ShownCards(stage, categories[category].second);
-        if (cards.empty() || !run.ServerShowsTheChange(stage->GetWindow())) return overstayed(900);
+        if (cards.empty() || !run.ServerShowsTheChange(stage->GetWindow())) return deadline.Passed();
         shownPerPage.push_back(cards.size());
         if (++category < categories.size()) return next(kOpenSelector);
         return next(kCashShown);
@@ -134,7 +138,7 @@ TEST(TicketsPagesX11EndToEndTest, EveryCategoryShowsItsStacksAndACashStackOpensI
         const auto pair = std::find_if(cards.begin(), cards.end(), [](const SCard& c) { return c.counter; });
         const auto single = std::find_if(cards.begin(), cards.end(),
                                          [](const SCard& c) { return !c.counter && c.name == "Hold'em NL 1/2"; });
-        if (pair == cards.end() || single == cards.end()) return overstayed(600);
+        if (pair == cards.end() || single == cards.end()) return deadline.Passed();
         platform::SRect rect{};
         if (run.ClientRectOfObject(stage, libvint::TndGetChildByIndexPath(pair->card, "6").get(), rect))
           pairRed = CountColour(picture, rect, 0xC62828);
@@ -144,13 +148,13 @@ TEST(TicketsPagesX11EndToEndTest, EveryCategoryShowsItsStacksAndACashStackOpensI
                   std::dynamic_pointer_cast<libvint::CTextField>(libvint::TndGetChildByIndexPath(single->card, path)))
             expiry += (expiry.empty() ? "" : " ") + std::string(text->GetText().c_str());
         platform::SPoint point{};
-        if (!run.ScreenPointOfObject(stage, single->card, 0.3f, 0.5f, point)) return overstayed(600);
+        if (!run.ScreenPointOfObject(stage, single->card, 0.3f, 0.5f, point)) return deadline.Passed();
         run.Click(point);
         return next(kJoin);
       }
       case kJoin:
         joins = run.Client().Double().Received("kind=xmpp&action=jointables", 1, 0);
-        if (joins.find("\"games\": [102]") == std::string::npos) return overstayed(1500);
+        if (joins.find("\"games\": [102]") == std::string::npos) return deadline.Passed();
         next(kDone);
         return true;
       case kDone:

@@ -13,6 +13,8 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
@@ -102,9 +104,9 @@ TEST(TicketsViewX11EndToEndTest, TheTicketsTabAndTheMenuEntryShowTheTicketsAndTh
   CX11ClientRun run({"--tickets"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 4000;
   enum { kTab, kSubPage, kSubPicked, kMenu, kEntry, kView, kPicked, kDone } phase = kTab;
-  int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   std::string subPageBar;
   std::string viewBar;
   platform::gpu::SRgbaImage picture;
@@ -112,51 +114,59 @@ TEST(TicketsViewX11EndToEndTest, TheTicketsTabAndTheMenuEntryShowTheTicketsAndTh
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&](auto following) {
       phase = following;
-      since = frames;
+      deadline.Restart();
       return false;
     };
-    const auto overstayed = [&](int32_t limit) { return frames - since > limit; };
+    // Every click meets its button at rest: a click on a selector still
+    // fading in, or on a menu still sliding in, meets nothing or another row.
+    const auto click = [&](libvint::IStage* on, const std::string& name, int32_t child = -1) {
+      return e2etest::CObjectRest::ClickAtRest(run, on, name, child);
+    };
     switch (phase) {
       case kTab: {
         const int32_t tab = TicketsTab(stage, "cashSelectorPagePagerStrip");
-        if (tab < 0 || !run.ClickShown(stage, "cashSelectorPagePagerStrip", tab)) return overstayed(900);
+        if (tab < 0 || !click(stage, "cashSelectorPagePagerStrip", tab)) return deadline.Passed();
         return next(kSubPage);
       }
       case kSubPage:
         // The selector opened at the show; its third choice is the sit-and-go section.
         if (CX11ClientRun::FindShownObject(stage, "ticketsSubPage") == nullptr ||
-            !run.ClickShown(stage, "ticketsViewFilterSelectorPopupButton2"))
-          return overstayed(900);
+            !click(stage, "ticketsViewFilterSelectorPopupButton2"))
+          return deadline.Passed();
         return next(kSubPicked);
       case kSubPicked:
         subPageBar = TextOf(stage, "ticketsSubPageTextFilterCategorySelector");
-        if (subPageBar.rfind("Sit-and-go", 0) != 0) return overstayed(600);
+        if (subPageBar.rfind("Sit-and-go", 0) != 0) return deadline.Passed();
         return next(kMenu);
       case kMenu:
-        if (!run.ClickShown(stage, "lobbyMainMenuButton")) return overstayed(300);
+        if (!click(stage, "lobbyMainMenuButton")) return deadline.Passed();
         return next(kEntry);
       case kEntry: {
-        auto* list = dynamic_cast<libvint::CListView*>(
-            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuList"));
+        libvint::IStage* modal = lobby->GetModalStage();
+        auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuList"));
         const int32_t row = list == nullptr ? -1 : MenuRowOf(*list, GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED);
-        if (row < 0 || (frames - since) % 30 != 29) return overstayed(600);
-        if (!run.ClickShown(lobby->GetModalStage(), "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
-          return overstayed(600);
+        if (row < 0 ||
+            !e2etest::CObjectRest::SlidIn(modal,
+                                          CX11ClientRun::FindShownObject(modal, "lobbyMainSlideMenuContainer")) ||
+            !run.ClickShown(modal, "lobbyMainSlideMenuList", row - list->GetFirstShownPosition()))
+          return deadline.Passed();
         return next(kView);
       }
       case kView:
         // Its fourth choice is the tournaments section.
         if (CX11ClientRun::FindShownObject(stage, "ticketsView") == nullptr ||
-            !run.ClickShown(stage, "ticketsViewFilterSelectorPopupButton3"))
-          return overstayed(900);
+            !click(stage, "ticketsViewFilterSelectorPopupButton3"))
+          return deadline.Passed();
         return next(kPicked);
       case kPicked:
         viewBar = TextOf(stage, "ticketsViewTextFilterCategorySelector");
-        if (viewBar.rfind("Tournaments", 0) != 0 || !run.ServerShowsTheChange(stage->GetWindow()))
-          return overstayed(900);
+        // The slide menu slides out over the view after the click on its row, and hides once out.
+        if (viewBar.rfind("Tournaments", 0) != 0 ||
+            CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyMainSlideMenuContainer") != nullptr ||
+            !run.ServerShowsTheChange(stage->GetWindow()))
+          return deadline.Passed();
         picture = run.ReadWindow(stage->GetWindow());
         looks = RowLooks(run, stage, picture);
         next(kDone);

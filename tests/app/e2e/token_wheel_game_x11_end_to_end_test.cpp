@@ -11,7 +11,9 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/promotions_view_walk.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -104,6 +106,15 @@ int32_t StoredTokens(int32_t tier) {
   return table->GetTokensAvailable(tier);
 }
 
+// The ticket's picture and its text's frame have faded in: the text's fade
+// holds it at full alpha until the round ends.
+bool TicketFadedIn(libvint::IStage* stage, libvint::IDisplayObject* ticket, libvint::IDisplayObject* text) {
+  auto* appearing = dynamic_cast<libvint::CDisplayObject*>(ticket);
+  libvint::CDisplayObject* picture =
+      appearing != nullptr && appearing->GetNumChildren() > 0 ? appearing->GetChildObjectAt(0) : nullptr;
+  return e2etest::CObjectRest::Opaque(stage, picture) && e2etest::CObjectRest::Opaque(stage, text);
+}
+
 // In demo mode with the double's promotion games: the promotions view by
 // XTest clicks, its tabs until the token wheel's page offers `tier`'s play
 // button, that button, then in the game's own window the info popup closed
@@ -119,9 +130,8 @@ SSpinRun SpinFromThePage(int32_t tier, bool tickBox) {
     out.where = run.Failure();
     return out;
   }
-  run.Client().m_maxFrames = 6000;
-  int32_t stepAt = 0;
-  CPromotionsViewWalk walk;
+  e2etest::CStepDeadline deadline;
+  CPromotionsViewWalk walk("tridora21");
   std::shared_ptr<CTridora21PromotionGame> game;
   libvint::IDisplayObject* playButton = nullptr;
   const std::string rowName = "tridora21PromoViewPageItem" + std::to_string(tier);
@@ -129,42 +139,45 @@ SSpinRun SpinFromThePage(int32_t tier, bool tickBox) {
     auto* row = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(shown, rowName));
     return row != nullptr && row->GetNumChildren() > 1 ? row->GetChildObjectAt(1) : nullptr;
   };
+  // A control of the game's window, shown and at rest (the popup and the
+  // wheel come in with their animations).
+  const auto clickAtRest = [&](const char* name, float fx = 0.5f) {
+    const CX11ClientRun::SShown shown = CX11ClientRun::FindShownOn(*game, name);
+    return shown.stage != nullptr && e2etest::CObjectRest::AtRest(shown.stage, shown.object) &&
+           run.ClickShownOn(*game, name, fx);
+  };
   out.exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* stage = lobby->GetMainStage();
-    const int32_t frames = run.Client().Frames();
     const auto next = [&] {
       ++out.step;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const bool late = frames - stepAt > 900;
+    const bool late = deadline.Passed();
     // Until the promotions view's page shows the control to press.
     if (out.step < 3) {
-      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, frames, [&](libvint::IStage* shown) {
+      const CPromotionsViewWalk::EStep walked = walk.Step(run, stage, [&](libvint::IStage* shown) {
         libvint::IDisplayObject* play = rowPlay(shown);
         return play != nullptr && play->IsVisible() ? play : nullptr;
       });
       if (walked != CPromotionsViewWalk::EStep::kFound) return walked == CPromotionsViewWalk::EStep::kFailed;
       playButton = walk.Found();
       out.step = 3;
-      stepAt = frames;
+      deadline.Restart();
       return false;
     }
     if (game) out.state = game->GetState();
     switch (out.step) {
       case 3: {
         platform::SPoint point{};
-        if (frames - stepAt < 30 || !run.ScreenPointOfObject(stage, playButton, 0.5f, 0.5f, point)) return late;
+        if (!run.ScreenPointOfObject(stage, playButton, 0.5f, 0.5f, point)) return late;
         run.Click(point);
         return next();
       }
       case 4:
         game = RunningWheel();
-        if (!game || game->IsLoading() || game->GetState() != CTridora21PromotionGame::kStateReady ||
-            frames - stepAt < 30) {
-          return late;
-        }
+        if (!game || game->IsLoading() || game->GetState() != CTridora21PromotionGame::kStateReady) return late;
         if (out.scripted.empty()) {
           out.scripted =
               run.Client().Double().Control("POST", "promo-games", R"({"tridora21": {"results": [[3, 6]]}})");
@@ -176,27 +189,41 @@ SSpinRun SpinFromThePage(int32_t tier, bool tickBox) {
         }
         return next();
       case 5: {
-        // The first-time popup goes first.
+        // The first-time popup goes first: its box ticked when asked, then its close.
+        // The game shows it as it enters the ready state.
         tndpokerlib::CTndPromoGameInfoPopup* popup = game->GetInfoPopup();
-        if (popup == nullptr || !popup->IsShown()) return next();
+        if (popup == nullptr || !popup->IsShown()) {
+          out.step = 9;
+          deadline.Restart();
+          return false;
+        }
         out.boxOffered = popup->IsCheckBoxOffered();
-        if (tickBox && !popup->IsCheckBoxChecked()) {
-          if (frames - stepAt < 30 || !run.ClickShownOn(*game, "tridora21GameInfoPopupCheckBox", 0.05f)) return late;
-          stepAt = frames;
+        if (!tickBox || popup->IsCheckBoxChecked()) {
+          out.boxTicked = popup->IsCheckBoxChecked();
+          out.step = 7;
+          deadline.Restart();
           return false;
         }
-        out.boxTicked = popup->IsCheckBoxChecked();
-        if (frames - stepAt < 30 || !run.ClickShownOn(*game, "tridora21GameInfoPopupButtonClose")) return late;
-        stepAt = frames;
-        return false;
+        return clickAtRest("tridora21GameInfoPopupCheckBox", 0.05f) ? next() : late;
       }
-      case 6:
-        if (frames - stepAt < 30) return false;
-        if (game->GetState() == CTridora21PromotionGame::kStateReady) {
-          if (!run.ClickShownOn(*game, "tridora21ButtonSpin")) return late;
-          stepAt = frames;
-          return false;
-        }
+      case 6: {
+        tndpokerlib::CTndPromoGameInfoPopup* popup = game->GetInfoPopup();
+        if (!popup->IsCheckBoxChecked()) return late;
+        out.boxTicked = true;
+        return next();
+      }
+      case 7:
+        return clickAtRest("tridora21GameInfoPopupButtonClose") ? next() : late;
+      case 8: {
+        tndpokerlib::CTndPromoGameInfoPopup* popup = game->GetInfoPopup();
+        return popup->IsShown() ? late : next();
+      }
+      case 9:
+        if (game->GetState() != CTridora21PromotionGame::kStateReady || !clickAtRest("tridora21ButtonSpin"))
+          return late;
+        return next();
+      case 10:
+        if (game->GetState() == CTridora21PromotionGame::kStateReady) return late;
         out.hideStored = HideSettingStored();
         return next();
       default:
@@ -218,7 +245,7 @@ SSpinRun SpinFromThePage(int32_t tier, bool tickBox) {
       if (CountNear(picture, lit[0], lit[1], lit[2], 16, out.sector) <= out.sector.Width() * 10) return late;
       out.landing = picture;
       out.landedOn = game->GetWheelStorage()->PeekResult();
-      stepAt = frames;
+      deadline.Restart();
       return false;
     }
     if (out.levelUp.width == 0) {
@@ -232,21 +259,23 @@ SSpinRun SpinFromThePage(int32_t tier, bool tickBox) {
       }
       out.levelUp = run.ReadWindow(shown.stage->GetWindow());
       out.wheelTier = game->GetWheelTier();
-      stepAt = frames;
+      deadline.Restart();
       return false;
     }
     if (out.ticket.width == 0) {
       out.where = "ticket";
-      // The last position's prize: its ticket, once its text is in.
+      // The last position's prize: its ticket, once it and its text have faded in.
       const auto shown = CX11ClientRun::FindShownOn(*game, "tz21TextTicketBig");
+      const auto ticket = CX11ClientRun::FindShownOn(*game, "tz21TicketAppearing5");
       if (game->GetState() != CTridora21PromotionGame::kStateTicketShow || shown.stage == nullptr ||
-          frames - stepAt < 30 || !run.ClientRectOf(shown.stage, "tz21TicketAppearing5", out.ticketRect) ||
+          ticket.stage == nullptr || !TicketFadedIn(ticket.stage, ticket.object, shown.object) ||
+          !run.ClientRectOf(shown.stage, "tz21TicketAppearing5", out.ticketRect) ||
           !run.ClientRectOf(shown.stage, "tz21WheelSector5", out.lastSector) ||
           !run.ServerShowsTheChange(shown.stage->GetWindow())) {
         return late;
       }
       out.ticket = run.ReadWindow(shown.stage->GetWindow());
-      stepAt = frames;
+      deadline.Restart();
       return false;
     }
     // Ready again once the round is finished, and the game's tokens in the data store.
@@ -263,8 +292,7 @@ SSpinRun SpinFromThePage(int32_t tier, bool tickBox) {
   });
   out.journal = run.Client().Double().Received("kind=xmpp", 0, 0);
   if (out.landing.width == 0) {
-    out.where += " (tab " + std::to_string(walk.Tab()) + ", strip page " + std::to_string(walk.Pages()) + ")\n" +
-                 run.Client().Log().substr(0, 4000);
+    out.where += " (" + walk.Where() + ")\n" + run.Client().Log().substr(0, 4000);
   }
   return out;
 }

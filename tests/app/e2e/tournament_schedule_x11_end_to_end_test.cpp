@@ -13,6 +13,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -119,9 +120,10 @@ TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaA
   CX11ClientRun run;
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   enum { kLogin, kOpen, kSettle, kWheel, kFilters, kOmaha, kRow, kDetails, kDone } phase = kLogin;
   int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   SScheduleRun shot;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
@@ -131,6 +133,7 @@ TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaA
     const auto next = [&](auto following) {
       phase = following;
       since = frames;
+      deadline.Restart();
     };
     libvint::CListView* list = ScheduleList(main);
     const int32_t count = list != nullptr && list->GetDataProvider() ? list->GetDataProvider()->GetCount() : 0;
@@ -151,7 +154,7 @@ TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaA
             run.ScreenPointOf(main, "lobbyMainSDIContainerMainMenu", 0.5f, 0.5f, point,
                               2 - menu->GetFirstShownPosition()))
           run.Click(point);
-        return frames - since > 900;
+        return deadline.Passed();
       }
       case kSettle:
         // The rows fade in: the picture is taken once they had a second and were drawn.
@@ -174,7 +177,7 @@ TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaA
         }
         // Down, a notch a frame, at the list's middle.
         if (run.ScreenPointOfObject(main, list, 0.5f, 0.5f, point)) run.Wheel(point, -1);
-        if (frames - since > 300) {
+        if (deadline.Passed()) {
           shot.firstShownAfterWheel = list->GetFirstShownPosition();
           return true;
         }
@@ -190,12 +193,12 @@ TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaA
           return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(main, "mttScheduleFilterButtonExpandView");
-        return frames - since > 300;
+        return deadline.Passed();
       }
       case kOmaha: {
         // The "Omaha" button of the game row; clicked once, then the list rebuilds.
         if (frames - since == 1) run.ClickShown(main, "mttScheduleFilterButtonGameType1");
-        if (count >= shot.listed || count < 2) return frames - since > 600;
+        if (count >= shot.listed || count < 2) return deadline.Passed();
         if (frames - since < 30) return false;
         for (int32_t p = 0; p < count; ++p) {
           const CTndVariant row = list->GetDataProvider()->GetItem(p);
@@ -213,7 +216,7 @@ TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaA
           return false;
         }
         if ((frames - since) % 30 == 0) run.ClickShown(main, "mttScheduleListView", 0);
-        return frames - since > 300;
+        return deadline.Passed();
       case kDetails: {
         if (!run.ServerShowsTheChange(window) && frames - since < 300) return false;
         for (int32_t i = 0; i < list->GetNumChildren(); ++i) {

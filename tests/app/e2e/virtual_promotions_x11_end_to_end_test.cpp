@@ -8,6 +8,9 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
+#include "tests/app/e2e/object_rest.h"
+#include "tests/app/e2e/promotions_view_opener.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/controls/promo_view_tab_control.h"
@@ -54,9 +57,10 @@ TEST(VirtualPromotionsX11EndToEndTest, TheVirtualTabsShowTheDoublesTournamentsAn
   CX11ClientRun run({"--tournaments", "10", "--promotions", "--virtual-promotions"});
   if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
-  run.Client().m_maxFrames = 5000;
   int32_t step = 0;
   int32_t stepAt = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   int32_t clickedAt = 0;
   platform::gpu::SRgbaImage pictures[2];
   platform::SRect digitsArea{};
@@ -73,9 +77,10 @@ TEST(VirtualPromotionsX11EndToEndTest, TheVirtualTabsShowTheDoublesTournamentsAn
     const auto next = [&] {
       ++step;
       stepAt = frames;
+      deadline.Restart();
       return false;
     };
-    const auto waited = [&] { return frames - stepAt > 900; };
+    const auto waited = [&] { return deadline.Passed(); };
     // The item's tab when its page of the strip shows, else the strip's arrow towards it.
     const auto clickTab = [&](const char* itemId) {
       if (CX11ClientRun::FindShownObject(stage, kTabs) == nullptr || frames - clickedAt < 45) return;
@@ -111,13 +116,15 @@ TEST(VirtualPromotionsX11EndToEndTest, TheVirtualTabsShowTheDoublesTournamentsAn
     switch (step) {
       case 0:
         // After the login's notifications, which close the lobby's popups as they come.
-        if (frames < 900 || !run.ClickShown(stage, "lobbyOpenPromotionsButton")) return frames > 2500;
+        if (!e2etest::CPromotionsViewOpener::HubHasPromotions() || !run.ClickShown(stage, "lobbyOpenPromotionsButton"))
+          return deadline.Passed();
         return next();
       case 1:
         // The view may open from the button itself; the menu's entry would close it again.
         if (CX11ClientRun::FindShownObject(stage, kTabs) != nullptr) return next();
-        if (CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer") == nullptr ||
-            frames - stepAt < 30 || !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
+        if (!e2etest::CObjectRest::SlidIn(
+                stage, CX11ClientRun::FindShownObject(stage, "lobbyBottomBarContextMenuContainer")) ||
+            !run.ClickShown(stage, "lobbyBottomBarContextMenuList", 0)) {
           return waited();
         }
         return next();
@@ -140,7 +147,7 @@ TEST(VirtualPromotionsX11EndToEndTest, TheVirtualTabsShowTheDoublesTournamentsAn
         if (seriesEvent.find("Winter series") == std::string::npos) return waited();
         return capture(1, kSeries, "promotions_virtual_series.png") ? next() : waited();
       case 6:
-        if (frames - stepAt < 30 || !run.ClickShown(stage, std::string(kSeries) + "ButtonOpenTournaments"))
+        if (!e2etest::CObjectRest::ClickAtRest(run, stage, std::string(kSeries) + "ButtonOpenTournaments"))
           return waited();
         return next();
       default:

@@ -11,6 +11,7 @@
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/lobby_client_run.h"
+#include "tests/app/e2e/step_deadline.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
   CLobbyClientRun run;
   ASSERT_TRUE(run.IsReady());
   enum { kWaitingForLogin, kWaitingForMenu, kWaitingForScreen, kWaitingForPicture } phase = kWaitingForLogin;
-  int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   // The pages, the next-page button and the close button, in stage units.
   std::vector<libvint::SRect> places;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
@@ -46,7 +48,7 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
       if (button == nullptr || !button->IsVisible()) return false;
       button->PostMessage(514, CTndVariant());
       phase = kWaitingForMenu;
-      since = run.Frames();
+      deadline.Restart();
       return false;
     }
     if (phase == kWaitingForMenu) {
@@ -54,7 +56,7 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
       libvint::CDisplayObject* menu = Named(modal, "lobbyMainSlideMenuContainer");
       if (list == nullptr || menu == nullptr || !menu->IsVisible() || !list->GetDataProvider() ||
           list->GetDataProvider()->GetCount() < 2)
-        return run.Frames() - since > 600;
+        return deadline.Passed();
       // "What's new" is the menu's second entry, as a click on it reports.
       CTndVariant click(TndVariantMap{});
       click.SetKey("selection", 1);
@@ -65,12 +67,12 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
       list->DispatchEventWith("listview_selected_item_clicked", false, &click);
       modal->GetStageObject().Unlock();
       phase = kWaitingForScreen;
-      since = run.Frames();
+      deadline.Restart();
       return false;
     }
     if (phase == kWaitingForScreen) {
       libvint::CDisplayObject* screen = Named(modal, "lobbyWelcomeScreen");
-      if (screen == nullptr || !screen->IsVisible()) return run.Frames() - since > 600;
+      if (screen == nullptr || !screen->IsVisible()) return deadline.Passed();
       places.clear();
       modal->GetStageObject().Lock();
       for (const char* name :
@@ -81,7 +83,7 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
       }
       modal->GetStageObject().Unlock();
       // The pages are laid out some frames after the screen shows.
-      if (places[0].right <= places[0].left) return run.Frames() - since > 600;
+      if (places[0].right <= places[0].left) return deadline.Passed();
       phase = kWaitingForPicture;
       return false;
     }
@@ -119,7 +121,8 @@ TEST(WelcomeScreenEndToEndTest, TheIdentityEditRequestShowsTheIdentityViewInTheC
   CLobbyClientRun run;
   ASSERT_TRUE(run.IsReady());
   enum { kWaitingForLogin, kWaitingForView, kWaitingForPicture } phase = kWaitingForLogin;
-  int32_t since = 0;
+  // The guard of each step's wait against a hang.
+  e2etest::CStepDeadline deadline;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
     libvint::IStage* main = lobby->GetMainStage();
@@ -130,23 +133,23 @@ TEST(WelcomeScreenEndToEndTest, TheIdentityEditRequestShowsTheIdentityViewInTheC
       if (auto* stage = dynamic_cast<libvint::CDisplayObject*>(&main->GetStageObject()))
         stage->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_IDENTITY_EDIT_REQUEST, CTndVariant());
       phase = kWaitingForView;
-      since = run.Frames();
+      deadline.Restart();
       return false;
     }
     if (phase == kWaitingForView) {
       libvint::CDisplayObject* view = Named(main, "lobbyIdentityCreateView");
-      if (view == nullptr || !view->IsVisible()) return run.Frames() - since > 600;
+      if (view == nullptr || !view->IsVisible()) return deadline.Passed();
       auto* parent = view->GetParent();
       EXPECT_EQ(parent, Named(main, "lobbyMainSDIContainerPageView"));
       phase = kWaitingForPicture;
-      since = run.Frames();
+      deadline.Restart();
       run.RequestPicture();
       return false;
     }
     // Frames read back until one shows the view drawn in full: it fades in
     // and its pictures load meanwhile.
     if (!run.HasPicture()) return false;
-    if (ShowsTheIdentityView(run.Picture()) || run.Frames() - since > 600) return true;
+    if (ShowsTheIdentityView(run.Picture()) || deadline.Passed()) return true;
     run.RequestPicture();
     return false;
   });

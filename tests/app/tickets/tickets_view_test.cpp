@@ -9,6 +9,7 @@
 #include "app/tickets/register_tickets_views.h"
 #include "libvint/display/display_helpers.h"
 #include "platform/gpu/png_writer.h"
+#include "platform/window_messages.h"
 #include "tests/app/tickets/tickets_view_fixture.h"
 #include "tests/libvint/render/driver_test_support.h"
 
@@ -138,6 +139,7 @@ TEST_F(TicketsViewTest, TheChosenRowIsDrawnSelectedAZeroCountShowsNoAmountAndThe
   ASSERT_NO_FATAL_FAILURE(MakeView(EntryCreationData()));
   ASSERT_NO_FATAL_FAILURE(ShowView());
   // A touch outside closes the selector that the show opened.
+  Send(platform::kMsgLeftButtonDown, CTndVariant(), Named("ticketsViewContainerViewHeader"));
   Send(platform::kMsgLeftButtonUp, CTndVariant(), Named("ticketsViewContainerViewHeader"));
   ASSERT_FALSE(PopupShown());
   EXPECT_EQ(0, TapRow(4));
@@ -235,6 +237,10 @@ TEST_F(TicketsViewTest, AnOutsideTouchClosesTheSelectorAndOnlyItsOwnPickIsTaken)
   ASSERT_NO_FATAL_FAILURE(MakeView(EntryCreationData()));
   ASSERT_NO_FATAL_FAILURE(ShowView());
   ASSERT_TRUE(PopupShown());
+  // The release of the press that showed the view (a tab's, a menu row's)
+  // may come after the show's selector: it is no touch outside it.
+  Send(platform::kMsgLeftButtonUp, CTndVariant(), Named("ticketsViewFilterList"));
+  EXPECT_TRUE(PopupShown());
   ASSERT_NO_FATAL_FAILURE(ClickOn("ticketsViewButtonClose"));
   Exchange();
   EXPECT_FALSE(PopupShown());
@@ -290,6 +296,28 @@ TEST_F(TicketsViewTest, APushWhileShownRebuildsWithTheSameIdsAndOldListsStayRead
   ASSERT_TRUE(m_view->Show(true));
   EXPECT_EQ("[7001,7002]", CCategoryPageDouble::Ids(*kept));
   EXPECT_GT(pages[3]->ReadKept(), 0u);
+}
+
+// The tickets of a slow server come after the show: the category selector
+// that opened at the show stays open, on the new tree.
+TEST_F(TicketsViewTest, APushWhileTheCategorySelectorIsOpenKeepsItOpenOnTheNewTree) {
+  ASSERT_NO_FATAL_FAILURE(MakeView(EntryCreationData()));
+  ASSERT_NO_FATAL_FAILURE(ShowView());
+  ASSERT_TRUE(PopupShown());
+  ASSERT_NO_FATAL_FAILURE(Feed(ticketstest::kTournamentTicketsPush));
+  EXPECT_EQ(-1, Send(tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED));
+  ASSERT_TRUE(PopupShown()) << "the category selector stays";
+  EXPECT_EQ((std::vector<std::string>{"Cash games (3)", "Jackpot sit-and-go (1)", "Sit-and-go (1)", "Tournaments (1)"}),
+            PopupLabels());
+  EXPECT_EQ(1, m_view->GetFilterSelectorPopup()->GetSelectedId());
+  // Its pick names the new tree's section, with the pushed ticket.
+  ASSERT_NO_FATAL_FAILURE(ClickPopupButton(2));
+  Exchange();
+  EXPECT_FALSE(PopupShown());
+  Exchange();
+  ASSERT_NE(pages[3], nullptr);
+  ASSERT_FALSE(pages[3]->calls.empty());
+  EXPECT_EQ("tour [7001,7002,7006]", pages[3]->calls.back()) << "the sit-and-go section picked";
 }
 
 TEST_F(TicketsViewTest, APreselectIdShowsTheHiddenViewOnItsCategoryWithTheTicketsDetails) {

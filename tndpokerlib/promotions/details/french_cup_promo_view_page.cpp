@@ -268,7 +268,10 @@ bool CFrenchCupPromoViewPage::IsLoaderMessage(libvint::IDisplayObject* sender, u
 int32_t CFrenchCupPromoViewPage::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   SParts* parts = m_parts.Current();
   if (m_shown && parts != nullptr) {
-    if (sender == nullptr && id == libvint::VRM_LIBVINT_LANGUAGE_LOADED) {
+    // The tournaments may come after the page showed: a box without its
+    // stage's tournament looks again once the list is updated.
+    if (sender == nullptr &&
+        (id == libvint::VRM_LIBVINT_LANGUAGE_LOADED || id == VRM_TNDPOKERLIB_TOURNAMENTS_LIST_UPDATED)) {
       const CTndStageLock lock(m_stage);
       Refresh();
     } else if (id == kClick && sender != nullptr &&

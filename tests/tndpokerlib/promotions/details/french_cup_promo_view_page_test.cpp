@@ -201,6 +201,17 @@ TEST_F(CFrenchCupPageTest, AStageWithoutTournamentAsksAgainOnTheNextRefreshAndKe
   EXPECT_EQ(Texts(0)[2], "90") << "found once, kept for the page's life";
 }
 
+// A player who opens the page before the tournaments list came in sees the
+// boxes fill once it comes.
+TEST_F(CFrenchCupPageTest, TheTournamentsListComingAfterTheShowFillsTheBoxes) {
+  ShowPage();
+  EXPECT_EQ(Texts(0)[2], "-");
+  m_store.Add(
+      R"(trid: 7, tname: "Quarter", buyIn: 1000, time: 1700000000, maximumPlayers: 90, tournamentTags: ["cup", "qf"])");
+  EXPECT_EQ(m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_TOURNAMENTS_LIST_UPDATED, CTndVariant()), -1);
+  EXPECT_EQ(Texts(0)[2], "90");
+}
+
 TEST_F(CFrenchCupPageTest, AStartTimeOfZeroLeavesEveryTextOfItsBox) {
   m_store.Add(R"(trid: 7, tname: "Quarter", buyIn: 1000, time: 0, maximumPlayers: 90, tournamentTags: ["cup", "qf"])");
   ShowPage();
