@@ -7,8 +7,6 @@
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
-#include "tests/app/e2e/object_rest.h"
-#include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 
 namespace {
@@ -22,23 +20,8 @@ struct SClick {
   int32_t wheelNotches = 0;
 };
 
-// Whether what a click aims at has settled: at rest, and for a row of the
-// slide menu, the menu slid in. A click on a button still fading in or on a
-// menu still sliding meets nothing or another row.
-bool Settled(libvint::IStage* stage, const SClick& click) {
-  const std::string name = click.name;
-  if (name == "lobbyMainSlideMenuList" &&
-      !e2etest::CObjectRest::SlidIn(stage, CX11ClientRun::FindShownObject(stage, "lobbyMainSlideMenuContainer")))
-    return false;
-  // A list drops a row's click released while its data changed and it is
-  // yet to lay its rows out again.
-  if (click.child >= 0 && !CX11ClientRun::LayoutSettled(stage, name)) return false;
-  return e2etest::CObjectRest::AtRest(stage, CX11ClientRun::FindShownObject(stage, name));
-}
-
 bool ClickOrWheel(CX11ClientRun& run, libvint::IStage* stage, const SClick& click) {
-  if (!Settled(stage, click)) return false;
-  if (click.wheelNotches == 0) return e2etest::CObjectRest::ClickAtRest(run, stage, click.name, click.child);
+  if (click.wheelNotches == 0) return run.ClickShown(stage, click.name, click.child);
   platform::SPoint point;
   if (!run.ScreenPointOf(stage, click.name, 0.5f, 0.5f, point, click.child)) return false;
   run.Wheel(point, click.wheelNotches);
@@ -114,10 +97,9 @@ TEST(LobbyEscapeX11EndToEndTest, EscClosesTheLobbysOpenPopup) {
     CX11ClientRun run;
     if (!run.HasServer()) TND_X11_UNAVAILABLE() << run.Failure();
     ASSERT_TRUE(run.Client().IsReady());
+    run.Client().m_maxFrames = 2400;
     size_t clicked = 0;
     int32_t since = 0;
-    // The guard of each step's wait against a hang.
-    e2etest::CStepDeadline deadline;
     bool escPressed = false;
     bool closed = false;
     platform::gpu::SRgbaImage open;
@@ -126,18 +108,20 @@ TEST(LobbyEscapeX11EndToEndTest, EscClosesTheLobbysOpenPopup) {
     const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
       if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
       const int32_t frames = run.Client().Frames();
+      if (frames - since < 30) return false;
       if (clicked < popup.clicks.size()) {
         const SClick& click = popup.clicks[clicked];
         if (ClickOrWheel(run, click.modal ? lobby->GetModalStage() : lobby->GetMainStage(), click)) {
           ++clicked;
           since = frames;
-          deadline.Restart();
+        } else if (clicked > 0 && frames - since > 90) {
+          --clicked;
         }
-        return deadline.Passed();
+        return frames > 2000;
       }
       libvint::IWindow* window = lobby->GetMainStage()->GetWindow();
       if (!escPressed) {
-        if (!ViewShown(*lobby, popup.viewClass)) return deadline.Passed();
+        if (!ViewShown(*lobby, popup.viewClass)) return frames - since > 900;
         // A moment for its first picture; the pointer is still over the window.
         if (frames - since < 60) return false;
         open = run.ReadWindow(window);
@@ -145,7 +129,6 @@ TEST(LobbyEscapeX11EndToEndTest, EscClosesTheLobbysOpenPopup) {
         run.PressKey("Escape");
         escPressed = true;
         since = frames;
-        deadline.Restart();
         return false;
       }
       if (ViewShown(*lobby, popup.viewClass)) {
@@ -153,9 +136,7 @@ TEST(LobbyEscapeX11EndToEndTest, EscClosesTheLobbysOpenPopup) {
         after = run.ReadWindow(window);
         return true;
       }
-      // Read once the X server shows a frame drawn after the popup went.
       closed = true;
-      if (!run.ServerShowsTheChange(window)) return deadline.Passed();
       after = run.ReadWindow(window);
       return true;
     });
