@@ -354,19 +354,8 @@ void CLayoutCheck::CheckSize(const SStageMapping& mapping, libvint::CTextField& 
   if (glyphPx + 0.05 < minimumPx) Report(path, "text-size", Format("%.1f px < %.0f px", glyphPx, minimumPx));
 }
 
-bool CLayoutCheck::AwaitsLayout(libvint::CDisplayObject& object) {
-  for (libvint::CDisplayObject* at = &object; at != nullptr; at = at->GetParent()) {
-    if (at->IsLayoutRequested()) return true;
-  }
-  return false;
-}
-
 void CLayoutCheck::CheckClipping(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
                                  const platform::SRect& ink) {
-  // A text set on its game's thread after the picture (a bet's amount) keeps
-  // its old box until the next layout pass widens it: the frame drawn showed
-  // the text before it, and the next one shows it in its new box.
-  if (AwaitsLayout(field)) return;
   if (field.IsTextNotFit() && !EndedByItsEllipsis(field)) {
     Report(path, "clipped", "the text does not fit its " + Describe(WindowRect(mapping, field)) + " box");
     return;

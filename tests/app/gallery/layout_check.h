@@ -106,8 +106,6 @@ class CLayoutCheck {
   void CheckText(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path, float alpha);
   static double GlyphPx(const SStageMapping& mapping, libvint::CTextField& field);
   void CheckSize(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path);
-  // The field or a parent waits for the next layout pass.
-  static bool AwaitsLayout(libvint::CDisplayObject& object);
   void CheckClipping(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
                      const platform::SRect& ink);
   void CheckCovering(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
