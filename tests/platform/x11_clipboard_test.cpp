@@ -85,13 +85,18 @@ class X11ClipboardTest : public ::testing::Test {
     return value;
   }
 
-  // The peer takes the clipboard and answers requests with `answer` until
+  // The peer owns the clipboard once this returns: a paste started before
+  // would find no owner and give nothing.
+  void PeerTakesTheClipboard() {
+    XSetSelectionOwner(m_peer, m_clipboardAtom, m_peerWindow, CurrentTime);
+    XSync(m_peer, False);
+  }
+
+  // The peer, which owns the clipboard, answers requests with `answer` until
   // `done` is ready; `answer` gets the request and returns whether it
   // handled it (else the peer refuses).
   template <typename T>
   T ServeWhile(std::future<T> done, const std::function<bool(const XSelectionRequestEvent&)>& answer) {
-    XSetSelectionOwner(m_peer, m_clipboardAtom, m_peerWindow, CurrentTime);
-    XSync(m_peer, False);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
            std::chrono::steady_clock::now() < deadline) {
@@ -212,6 +217,7 @@ TEST_F(X11ClipboardTest, ReadsWhatAnotherOwnerOffers) {
        u"caf\u00E9"},
       {"nothing it can convert", [](const XSelectionRequestEvent&) { return false; }, std::nullopt},
   };
+  PeerTakesTheClipboard();
   for (const SCase& c : cases) {
     auto pasted = std::async(std::launch::async, [&] { return clipboard->GetUnits(); });
     EXPECT_EQ(ServeWhile(std::move(pasted), c.answer), c.expected) << c.what;
@@ -226,8 +232,8 @@ TEST_F(X11ClipboardTest, ReadsALargeTextInPieces) {
   size_t next = 0;
   Window reader = 0;
   Atom property = 0;
+  PeerTakesTheClipboard();
   auto pasted = std::async(std::launch::async, [&] { return clipboard->GetUnits(); });
-  XSetSelectionOwner(m_peer, m_clipboardAtom, m_peerWindow, CurrentTime);
   XEvent event;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (pasted.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&

@@ -16,11 +16,12 @@ namespace {
 
 using tndtest::ReadFile;
 
-// Each stand-in notes that it ran in ran.txt and fails when its word is in
+// Each stand-in notes that it ran in ran.txt (the fuzz check, which runs
+// beside the optimised suite, in fuzz.txt) and fails when its word is in
 // FAIL. The stand-in cmake makes the optimised foundation program it builds;
 // the stand-in ctest names the build whose suite it runs.
 constexpr const char* kStandIn = R"(#!/bin/sh
-echo "$WORD" >> "$TREE/ran.txt"
+echo "$WORD" >> "$TREE/${RAN:-ran.txt}"
 case " $FAIL " in *" $WORD "*) exit 1 ;; esac
 exit 0
 )";
@@ -63,10 +64,11 @@ class TestScriptTest : public testing::Test {
   void SetUp() override {
     m_tree.WriteFile("scripts/test", ReadFile(TND_SOURCE_ROOT "/scripts/test"));
     m_tree.WriteFile("scripts/install-deps", "#!/bin/sh\nWORD=install-deps exec \"$TREE/bin/stand-in\"\n");
+    m_tree.WriteFile("scripts/fuzz", "#!/bin/sh\nWORD=fuzz-check RAN=fuzz.txt exec \"$TREE/bin/stand-in\"\n");
     m_tree.WriteFile("bin/stand-in", kStandIn);
     m_tree.WriteFile("bin/cmake", kCmake);
     m_tree.WriteFile("bin/ctest", kCtest);
-    for (const char* name : {"scripts/install-deps", "bin/stand-in", "bin/cmake", "bin/ctest"}) {
+    for (const char* name : {"scripts/install-deps", "scripts/fuzz", "bin/stand-in", "bin/cmake", "bin/ctest"}) {
       chmod((m_tree.Path() + name).c_str(), 0755);
     }
   }
@@ -81,6 +83,7 @@ class TestScriptTest : public testing::Test {
   }
   std::string Output() const { return ReadFile(m_tree.Path() + "stdout.txt"); }
   std::string Ran() const { return ReadFile(m_tree.Path() + "ran.txt"); }
+  std::string FuzzRan() const { return ReadFile(m_tree.Path() + "fuzz.txt"); }
   std::string Errors() const { return ReadFile(m_tree.Path() + "stderr.txt"); }
 
   CTempDir m_tree;
@@ -118,12 +121,15 @@ TEST_F(TestScriptTest, EveryStageRunsAndEveryFailureIsListedAtTheEnd) {
        "ctest-optimised\nbuild-foundation\n",
        1,
        {"  optimised foundation build\n  optimised foundation run (not run: optimised foundation build failed)\n"}},
+      {"fuzz-check ctest-optimised", everything, 1, {"  optimised suite\n  fuzz build check\n"}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(std::string("failing: ") + c.fail);
     std::remove((m_tree.Path() + "ran.txt").c_str());
+    std::remove((m_tree.Path() + "fuzz.txt").c_str());
     EXPECT_EQ(Run(c.fail), c.status) << Errors();
     EXPECT_EQ(Ran(), c.ran);
+    EXPECT_EQ(FuzzRan(), "fuzz-check\n") << "whatever failed before it";
     for (const std::string& listed : c.listed)
       EXPECT_NE(Errors().find("=== failed:\n" + listed), std::string::npos) << Errors();
     if (c.listed.empty()) {
