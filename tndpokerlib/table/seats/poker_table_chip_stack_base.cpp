@@ -39,6 +39,14 @@ std::shared_ptr<libvint::CTextField> TextOf(const std::shared_ptr<libvint::CDisp
 
 size_t Slot(int32_t orientation) { return orientation == 1 ? 0 : 1; }
 
+// Where the plate's layout puts the label holder: its x once a pass placed
+// it, before the plate's first pass its left margin.
+int32_t HolderLeft(const libvint::CDisplayObject& plate, const libvint::CDisplayObject* holder) {
+  if (holder == nullptr) return 0;
+  if (plate.GetWidth() != 0 || holder->GetLayoutParams() == nullptr) return holder->GetX();
+  return holder->GetLayoutParams()->m_leftMargin;
+}
+
 }  // namespace
 
 CTndPokerTableChipStackBase::CTndPokerTableChipStackBase(ITndPokerTable* table) : m_table(table) {}
@@ -221,20 +229,24 @@ void CTndPokerTableChipStackBase::SetLabel(const TTndString<char>& text) {
 }
 
 void CTndPokerTableChipStackBase::FitPlate() {
-  if (!m_set || !m_set->plate || !m_set->plateIsLayout || m_set->plate->GetWidth() == 0 || !m_set->label) return;
+  if (!m_set || !m_set->plate || !m_set->plateIsLayout || !m_set->label) return;
   // Measured unbounded: the field's own box is the plate's old width, which
   // a grown font or a longer amount no longer fits in.
   libvint::STextMeasureRequest request;
   request.width = kUnboundedLabel;
   request.height = kUnboundedLabel;
   if (!m_set->label->MeasureText(m_set->label->GetText(), request)) return;
-  const int32_t holderX = m_set->labelHolder ? m_set->labelHolder->GetX() : 0;
+  const int32_t holderX = HolderLeft(*m_set->plate, m_set->labelHolder.get());
   const auto padding = static_cast<int32_t>(std::trunc(holderX * -1.8));
   const int32_t width = request.bounds.right - request.bounds.left - padding;
   // The parent's next layout pass sets the layout width again: never less
-  // than the designed one, wider where the label needs it.
+  // than the designed one, wider where the label needs it. Also for a plate
+  // never laid out yet (hidden until its first amount), whose first pass
+  // would otherwise give it the designed width.
   if (libvint::CLayoutParams* params = m_set->plate->GetLayoutParams(); params != nullptr && params->m_layoutWidth > 0)
     params->m_layoutWidth = std::max(width, m_config->plateWidth);
+  // A plate without a size yet takes it from that pass.
+  if (m_set->plate->GetWidth() == 0) return;
   m_set->plate->SetWidth(width);
 }
 

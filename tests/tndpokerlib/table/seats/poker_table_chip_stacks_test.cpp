@@ -51,6 +51,11 @@ class CChipStacksTest : public seatstest::CSeatViewsTest {
     if (stack->GetRenderer()) stack->GetRenderer()->SetRandomSeed(3);
     return stack;
   }
+  // The stage's layout pass over a stack's tree in its 80 x 40 box.
+  static void LayOut(libvint::CDisplayObject& root) {
+    root.Measure(widgettest::Exactly(80), widgettest::Exactly(40));
+    root.Layout(0, 0, 80, 40);
+  }
   // What the table does with a 109214: the pot of its index adds the value.
   void Deliver(const std::vector<std::shared_ptr<tndpokerlib::CTndPokerTableChipStackPotBase>>& pots) {
     for (const SPosted& message : Posted()) {
@@ -202,30 +207,54 @@ TEST_F(CChipStacksTest, SeatStackCases) {
 }
 
 // A label the plate's designed width does not hold, a long amount in a font
-// grown for a small table, widens the plate so that the whole label shows,
-// and the width holds through the next layout pass.
+// grown for a small table, widens the plate so that the whole label shows in
+// its box (filling the plate, as the table's definition has it) through the
+// next layout pass: whether the font grows over a plate laid out with its
+// amount, or the first amount comes after the font grew, while the plate,
+// hidden since it was made, was never laid out.
 TEST_F(CChipStacksTest, ThePlateWidensToALabelItsDesignedWidthDoesNotHold) {
   ASSERT_NO_FATAL_FAILURE(LoadFontAndPictures({}));
-  const auto bet =
-      Stack<CTndPokerTableChipStackPlayer>("tablePlayerPos2PotStack", 0, 0, "{resizeFactor: 1}, font: \"DejaVuSans\"");
-  bet->SetAmount(123456789);
-  m_stage->RequestLayout();
-  Frame();
-  bet->SetScaleFactor(0.5f);
-  m_stage->RequestLayout();
-  Frame();
-  libvint::CTextField* label = bet->GetLabel();
-  ASSERT_NE(label, nullptr);
-  libvint::STextMeasureRequest request;
-  request.width = 4096;
-  request.height = 4096;
-  ASSERT_TRUE(label->MeasureText(label->GetText(), request));
-  const int32_t needed = label->GetX() + request.bounds.right - request.bounds.left;
-  ASSERT_GT(needed, 60) << "the label outgrows the designed plate";
-  libvint::CDisplayObject* plate = bet->GetPlate();
-  EXPECT_GE(plate->GetWidth(), needed);
-  ASSERT_NE(plate->GetLayoutParams(), nullptr);
-  EXPECT_GE(plate->GetLayoutParams()->m_layoutWidth, needed) << "the layout pass keeps it";
+  const char* const label =
+      "{resizeFactor: 1}, font: \"DejaVuSans\", layout_width: \"match_parent\", layout_height: \"match_parent\", "
+      "layout_marginLeft: 8";
+  struct SCase {
+    const char* name;
+    bool amountFirst;
+  };
+  const SCase cases[] = {{"the font grows over the amount's plate", true},
+                         {"the first amount after the font grew", false}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto root = std::dynamic_pointer_cast<libvint::CDisplayObject>(
+        Creator().CreateFromDefinition(seatstest::Def(StackTree("tablePlayerPos2PotStack", label))));
+    ASSERT_NE(root, nullptr);
+    m_stage->AddChild(root);
+    const auto bet = std::make_shared<CTndPokerTableChipStackPlayer>(&m_table);
+    ASSERT_TRUE(bet->Create(root, CTndVariant()));
+    bet->SetJuggler(&m_juggler);
+    if (c.amountFirst) {
+      bet->SetAmount(123456789);
+      LayOut(*root);
+      bet->SetScaleFactor(0.5f);
+    } else {
+      bet->SetScaleFactor(0.5f);
+      bet->SetAmount(123456789);
+    }
+    LayOut(*root);
+    libvint::CTextField* text = bet->GetLabel();
+    ASSERT_NE(text, nullptr);
+    libvint::STextMeasureRequest request;
+    request.width = 4096;
+    request.height = 4096;
+    ASSERT_TRUE(text->MeasureText(text->GetText(), request));
+    const int32_t needed = text->GetX() + request.bounds.right - request.bounds.left;
+    ASSERT_GT(needed, 60) << "the label outgrows the designed plate";
+    libvint::CDisplayObject* plate = bet->GetPlate();
+    EXPECT_GE(plate->GetWidth(), needed);
+    ASSERT_NE(plate->GetLayoutParams(), nullptr);
+    EXPECT_GE(plate->GetLayoutParams()->m_layoutWidth, needed) << "the layout pass keeps it";
+    EXPECT_FALSE(text->IsTextNotFit()) << "the label's box holds " << text->GetText().c_str();
+  }
 }
 
 // A table released after its window closed: the window destroyed the stage
