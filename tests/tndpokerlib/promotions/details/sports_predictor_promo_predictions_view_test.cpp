@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -224,9 +225,12 @@ class CPredictionsViewTest : public detailstest::CDetailsTest {
       if (message.id == id) m_view->OnMessage(nullptr, message.id, message.data);
     }
   }
-  // The view's textures arrived and its loader gone.
+  // The view's textures arrived and its loader gone: the loader's thread
+  // posts the end of the load whenever it is done, which a loaded machine
+  // delays past any number of passes.
   bool WaitForTextures() {
-    for (int n = 0; n < 200 && m_view->IsLoadingAssets(); ++n) {
+    const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
+    while (m_view->IsLoadingAssets() && std::chrono::steady_clock::now() < deadline) {
       for (const auto& message : PostedMessages()) m_view->OnMessage(nullptr, message.id, message.data);
     }
     return !m_view->IsLoadingAssets() && m_assets->HasGroupResources("sportsPredictions");

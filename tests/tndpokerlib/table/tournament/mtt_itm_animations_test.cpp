@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/window.h"
 #include "libvint/media/assets_manager.h"
+#include "tests/libvint/core/test_window.h"
 #include "platform/window_messages.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/table/tournament/mtt_views_fixture.h"
@@ -352,7 +354,8 @@ TEST_F(MttItmViewsTest, ACancelledLoadPlaysTheCoinRainWithWhatIsThere) {
   const int writer = open(pipe.c_str(), O_RDWR);
   ASSERT_GE(writer, 0);
   std::vector<uint32_t> delivered;
-  for (int round = 0; round < 200000 && m_rain->IsLoading(); ++round) {
+  const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
+  while (m_rain->IsLoading() && std::chrono::steady_clock::now() < deadline) {
     const std::vector<uint32_t> ids = Delivered();
     delivered.insert(delivered.end(), ids.begin(), ids.end());
   }
