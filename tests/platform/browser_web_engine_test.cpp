@@ -405,8 +405,13 @@ bool IsMapped(const std::string& name) {
 }
 
 // The engine's libraries cost a process tens of MiB once mapped: a browser
-// process maps them with its first page or cookie call, never before.
-TEST_F(WebEngineBrowserTest, TheEngineIsMappedByTheFirstPageAndNotBefore) {
+// process maps them with its first page or cookie call, never before. Each
+// of these tests is alone in its suite, which CTest runs in a process of its
+// own: a test before it in the process would have mapped the engine.
+class WebEngineFirstPageTest : public WebEngineBrowserTest {};
+class WebEngineFirstCookieTest : public WebEngineBrowserTest {};
+
+TEST_F(WebEngineFirstPageTest, TheEngineIsMappedByTheFirstPageAndNotBefore) {
   for (int step = 0; step < 5; ++step) {
     CBrowserProcess::DoMessageLoopWork();
   }
@@ -417,7 +422,7 @@ TEST_F(WebEngineBrowserTest, TheEngineIsMappedByTheFirstPageAndNotBefore) {
   EXPECT_TRUE(IsMapped("libWPEWebKit"));
 }
 
-TEST_F(WebEngineBrowserTest, ACookieCallStartsTheEngineWhoseStoreThenHoldsTheCookie) {
+TEST_F(WebEngineFirstCookieTest, ACookieCallStartsTheEngineWhoseStoreThenHoldsTheCookie) {
   EXPECT_FALSE(IsMapped("libWPEWebKit"));
   SCookie cookie;
   cookie.name = "seat";

@@ -99,6 +99,10 @@ class CHistoryPopupsTest : public controlstest::CControlsTest {
     m_stage->AddChild(m_screen);
     Window(0).Get()->AddMessageCallback(m_queue);
     Lay();
+    // The texts' load posted its news to the window, which delivers it on its
+    // own thread before the callback was added or after: the tests start
+    // from an empty queue either way.
+    Posted();
   }
   void TearDown() override {
     Window(0).Get()->RemoveMessageCallback(m_queue);
