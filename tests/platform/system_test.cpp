@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -313,10 +314,11 @@ TEST(SystemBrokenPipeTest, SendingAfterThePeerClosedFailsWithEpipeInsteadOfEndin
   close(listener);
 
   // The first sends still reach the kernel's buffer; the peer's reset makes
-  // a later one fail.
+  // a later one fail, once the kernel's network work got the CPU.
   const std::vector<char> block(4096, 'x');
   int error = 0;
-  for (int attempt = 0; attempt < 10000 && error != EPIPE; ++attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (error != EPIPE && std::chrono::steady_clock::now() < deadline) {
     if (send(client, block.data(), block.size(), 0) < 0) error = errno;
   }
   EXPECT_EQ(error, EPIPE);

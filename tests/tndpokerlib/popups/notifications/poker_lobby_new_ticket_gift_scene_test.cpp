@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "libvint/display/text_field.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/libvint/core/test_window.h"
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_filter_store.h"
@@ -379,7 +381,9 @@ TEST_F(CGiftSceneTest, MissingAssetsLoadFromTheServerBeforeTheSceneShows) {
   m_scene->Show(true);
   EXPECT_FALSE(m_scene->IsShown()) << "a second show waits for the load too";
   mediatest::Mark(server, "release-card");
-  for (int i = 0; i < 20000 && !m_scene->IsShown(); ++i) {
+  // The download and the load end on their own threads, whenever they get to.
+  const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
+  while (!m_scene->IsShown() && std::chrono::steady_clock::now() < deadline) {
     libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
     Settle();
   }

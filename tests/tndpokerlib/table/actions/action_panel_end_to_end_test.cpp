@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "libvint/core/event_listener.h"
+#include "tests/libvint/core/test_window.h"
 #include "tests/support/double_session.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/actions/table_x11_fixture.h"
@@ -72,10 +74,12 @@ class CActionPanelEndToEndTest : public CActionsX11Test {
   }
   // A button pressed before it took its state does nothing: pressed again,
   // each time it is drawn, a second of frames apart, until `done`, which must
-  // not come true again once the next street shows the same button.
+  // not come true again once the next street shows the same button. The
+  // answer comes through prosody and the double, whenever they get the CPU.
   bool PressUntil(libvint::IStage* stage, const std::string& name, float fx, float fy,
                   const std::function<bool(const SPixel&)>& drawn, const std::function<bool()>& done) {
-    for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       if (!ClickWhenDrawn(stage, name, fx, fy, drawn)) break;
       const int frames = m_frames.load();
       PassUntil([&] { return done() || m_frames.load() >= frames + 30; });

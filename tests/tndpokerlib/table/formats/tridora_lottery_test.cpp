@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tests/support/temp_dir.h"
+#include "tests/libvint/core/test_window.h"
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/media/media_http_support.h"
 #include "tndpokerlib/media/cached_files_service.h"
@@ -639,8 +641,10 @@ TEST_F(CLotteryTest, TheLevel0BackgroundComesFromTheServerBeforeTheDraw) {
   const auto pass = [] {
     libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
   };
+  // The loader's thread ends the download whenever the server answered.
   const auto waitWhileLoading = [&] {
-    for (int i = 0; i < 20000 && m_lottery->GetState() == 1; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
+    while (m_lottery->GetState() == 1 && std::chrono::steady_clock::now() < deadline) {
       pass();
       Note();
     }
@@ -690,7 +694,8 @@ TEST_F(CLotteryTest, TheLevel0BackgroundComesFromTheServerBeforeTheDraw) {
     return mediatest::EtagCounts(server, "late.png") == "1 1" && !m_assets->IsLoading() &&
            m_assets->GetTexture("jpsng_background_late") == nullptr;
   };
-  for (int i = 0; i < 20000 && !settled(); ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
+  while (!settled() && std::chrono::steady_clock::now() < deadline) {
     pass();
     Delivered();
   }

@@ -67,9 +67,11 @@ class MttItmViewsTest : public mtttest::CMttViewsTest {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
   }
   // Waits for the view's loader to end (its 108193, 4099 or 4100 handled):
-  // each round trip of the window's queue hands over what arrived.
+  // each round trip of the window's queue hands over what arrived, for as
+  // long as the loader's thread takes to post the end.
   void UntilLoaded(const std::function<bool()>& loading) {
-    for (int round = 0; round < 200000 && loading(); ++round) Delivered();
+    const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
+    while (loading() && std::chrono::steady_clock::now() < deadline) Delivered();
     ASSERT_FALSE(loading());
   }
   std::vector<CSpineAnimation*> Bubbles() {
