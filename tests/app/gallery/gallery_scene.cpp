@@ -5,10 +5,8 @@
 #include "libvint/core/engine_windows.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
-#include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/x11_client_run.h"
-#include "tndpokerlib/controls/stage_lock.h"
 
 COperatorDouble& CGalleryScene::Double() { return m_run.Client().Double(); }
 
@@ -46,15 +44,6 @@ libvint::IDisplayObject* CGalleryScene::TableShown(const std::string& name) {
 
 bool CGalleryScene::Shown(libvint::IStage* stage, const std::string& name) {
   return CX11ClientRun::FindShownObject(stage, name) != nullptr;
-}
-
-CGalleryScene::SListLook CGalleryScene::LookAtList(libvint::IStage* stage, const std::string& name) {
-  const tndpokerlib::CTndStageLock lock(stage);
-  const auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, name));
-  if (list == nullptr) return {};
-  const auto provider = list->GetDataProvider();
-  return {true, provider ? provider->GetCount() : 0, list->GetNumChildren(), list->GetSelectedPosition(),
-          list->GetFirstShownPosition()};
 }
 
 bool CGalleryScene::Click(libvint::IStage* stage, const std::string& name, int32_t child) {

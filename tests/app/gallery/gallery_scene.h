@@ -42,17 +42,6 @@ class CGalleryScene {
   // The first shown object of that name on the newest table's stages.
   libvint::IDisplayObject* TableShown(const std::string& name);
   bool Shown(libvint::IStage* stage, const std::string& name);
-  // What the shown list of that name holds, read under its stage's lock: the
-  // render thread lays its rows out and takes its clicks meanwhile. All
-  // defaults while none shows.
-  struct SListLook {
-    bool shown = false;
-    int32_t rows = 0;
-    int32_t children = 0;
-    int32_t selected = -1;
-    int32_t firstShown = 0;
-  };
-  static SListLook LookAtList(libvint::IStage* stage, const std::string& name);
 
   // A real click at the middle of the shown object; false while none shows.
   bool Click(libvint::IStage* stage, const std::string& name, int32_t child = -1);

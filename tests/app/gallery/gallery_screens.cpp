@@ -53,11 +53,11 @@ using EWindow = EGalleryWindow;
 // The lottery's state while its first level's items leave.
 constexpr int32_t kLotteryFirstLevel = 3;
 
-int32_t Rows(libvint::IStage* stage, const char* name) { return CGalleryScene::LookAtList(stage, name).rows; }
+int32_t Rows(libvint::IStage* stage, const char* name) { return CX11ClientRun::LookAtList(stage, name).rows; }
 
 // A row of the shown list clicked a second apart until it is the selected one.
 bool SelectRow(CGalleryScene& scene, libvint::IStage* stage, const char* name, int32_t row) {
-  const CGalleryScene::SListLook list = CGalleryScene::LookAtList(stage, name);
+  const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(stage, name);
   if (list.rows <= row) return false;
   if (list.selected == row) return true;
   if (scene.Every(30)) scene.Click(stage, name, row - list.firstShown);
@@ -94,7 +94,7 @@ bool SlideMenu(CGalleryScene& scene) {
 // "What's new" is the slide menu's second entry.
 bool WelcomeScreen(CGalleryScene& scene) {
   if (scene.Shown(scene.Modal(), "lobbyWelcomeScreen")) return true;
-  const CGalleryScene::SListLook list = CGalleryScene::LookAtList(scene.Modal(), "lobbyMainSlideMenuList");
+  const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(scene.Modal(), "lobbyMainSlideMenuList");
   if (!list.shown && scene.Every(60)) scene.Click(scene.Main(), "lobbyMainMenuButton");
   if (list.rows > 1 && scene.Every(30)) scene.Click(scene.Modal(), "lobbyMainSlideMenuList", 1 - list.firstShown);
   return false;
@@ -111,7 +111,7 @@ bool SngBuyIn(CGalleryScene& scene) {
 
 bool MttSchedule(CGalleryScene& scene) {
   return scene.OpenMenuEntry(2, "mttScheduleListView") &&
-         CGalleryScene::LookAtList(scene.Main(), "mttScheduleListView").children >= 4;
+         CX11ClientRun::LookAtList(scene.Main(), "mttScheduleListView").children >= 4;
 }
 
 bool MttRow(CGalleryScene& scene) {

@@ -63,7 +63,7 @@ bool MailboxSeen(CGalleryScene& scene) {
 // The settings popup's backgrounds page, once its grid has its rows.
 bool SettingsBackgrounds(CGalleryScene& scene) {
   if (!CloseLobbyPopup(scene, kInbox, "lobbyOpenNotificationsListPopupButton")) return false;
-  const CGalleryScene::SListLook grid = CGalleryScene::LookAtList(scene.Main(), kBackgroundsGrid);
+  const CX11ClientRun::SListLook grid = CX11ClientRun::LookAtList(scene.Main(), kBackgroundsGrid);
   if (grid.shown) return grid.children > 0;
   if (!scene.Shown(scene.Main(), kSettingsPopup)) {
     if (scene.Every(30)) scene.Click(scene.Main(), "lobbyOpenSettingsButton");
@@ -75,7 +75,7 @@ bool SettingsBackgrounds(CGalleryScene& scene) {
 
 // The language and time-zone page, once its language list has its rows.
 bool SettingsLanguage(CGalleryScene& scene) {
-  const CGalleryScene::SListLook list = CGalleryScene::LookAtList(scene.Main(), kLanguageList);
+  const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(scene.Main(), kLanguageList);
   if (list.shown) return list.children > 1;
   if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kLanguageTab);
   return false;
@@ -83,7 +83,7 @@ bool SettingsLanguage(CGalleryScene& scene) {
 
 // The cards page, once its deck grid has its row.
 bool SettingsCards(CGalleryScene& scene) {
-  const CGalleryScene::SListLook list = CGalleryScene::LookAtList(scene.Main(), kDecksList);
+  const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(scene.Main(), kDecksList);
   if (list.shown) return list.children > 0;
   if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kCardsTab);
   return false;
@@ -101,7 +101,7 @@ bool Messages(CGalleryScene& scene) {
     return false;
   }
   if (CGalleryScene::TableWindow() != nullptr) return scene.Every(10) && MailboxSeen(scene);
-  const CGalleryScene::SListLook menu = CGalleryScene::LookAtList(scene.Modal(), "lobbyMainSlideMenuList");
+  const CX11ClientRun::SListLook menu = CX11ClientRun::LookAtList(scene.Modal(), "lobbyMainSlideMenuList");
   if (!menu.shown) {
     if (scene.Every(30)) scene.Click(scene.Main(), "lobbyMainMenuButton");
     return false;
