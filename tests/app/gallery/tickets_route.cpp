@@ -22,6 +22,8 @@ constexpr const char* kSelector = "ticketsViewFilterSelectorPopup";
 
 // A shown card in the page's list: the page has drawn its stacks.
 bool ShowsCards(CGalleryScene& scene, const std::string& page) {
+  // The render thread lays the list's rows out meanwhile.
+  const tndpokerlib::CTndStageLock lock(scene.Main());
   auto* list =
       dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), page + "TicketsListView"));
   for (int32_t i = 0; list != nullptr && i < list->GetNumChildren(); ++i) {
