@@ -112,7 +112,8 @@ void CTalmirLobby::ReleaseWindowStages() {
   }
   // The window closes once it has no stage left: every stage the lobby and
   // its base added goes with it.
-  for (libvint::IStage* stage : {m_webLoginStage, m_modalLandscapeStage, m_modalPortraitStage, GetPortraitStage()}) {
+  for (libvint::IStage* stage :
+       {m_webLoginStage.load(), m_modalLandscapeStage.load(), m_modalPortraitStage.load(), GetPortraitStage()}) {
     if (stage != nullptr) window->RemoveStage(stage);
   }
   // Its stages are the window's last but the lobby's own.
@@ -358,10 +359,10 @@ void CTalmirLobby::ReleaseOwnedViews() {
 
 void CTalmirLobby::ShowStagesByDeviceOrientation(int32_t orientation) {
   if (!m_layoutBuilt) return;
-  if (m_loginView && LoginViewOnWebLoginStage() && m_webLoginStage->IsActive() &&
+  if (m_loginView && LoginViewOnWebLoginStage() && m_webLoginStage.load()->IsActive() &&
       m_loginView->GetLoginMode() == COperatorWebUIView::kLoginPage) {
     for (libvint::IStage* stage :
-         {GetLandscapeStage(), GetPortraitStage(), m_modalLandscapeStage, m_modalPortraitStage})
+         {GetLandscapeStage(), GetPortraitStage(), m_modalLandscapeStage.load(), m_modalPortraitStage.load()})
       SetStageShown(stage, false);
     return;
   }
@@ -392,8 +393,8 @@ void CTalmirLobby::OnWindowResize(libvint::IEvent*) {
     root->RequestLayout();
     root->Unlock();
   };
-  for (libvint::IStage* stage : {GetLandscapeStage(), GetPortraitStage(), m_webLoginStage}) place(stage, main);
-  for (libvint::IStage* stage : {m_modalLandscapeStage, m_modalPortraitStage}) place(stage, modal);
+  for (libvint::IStage* stage : {GetLandscapeStage(), GetPortraitStage(), m_webLoginStage.load()}) place(stage, main);
+  for (libvint::IStage* stage : {m_modalLandscapeStage.load(), m_modalPortraitStage.load()}) place(stage, modal);
 }
 
 bool CTalmirLobby::ComplianceBandApplies() const {

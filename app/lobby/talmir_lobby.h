@@ -233,9 +233,11 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   CTndVariant m_definition;
   CTndVariant m_webLoginDefinition;
   TTndString<char> m_lastLoginUrl;
-  libvint::IStage* m_modalLandscapeStage = nullptr;
-  libvint::IStage* m_modalPortraitStage = nullptr;
-  libvint::IStage* m_webLoginStage = nullptr;
+  // Set on the lobby's thread once its layout is built; GetModalStage and
+  // GetWebLoginStage read them on any thread.
+  std::atomic<libvint::IStage*> m_modalLandscapeStage = nullptr;
+  std::atomic<libvint::IStage*> m_modalPortraitStage = nullptr;
+  std::atomic<libvint::IStage*> m_webLoginStage = nullptr;
   // Written under the module mutex, read without it.
   std::atomic<bool> m_pendingStartup{true};
   std::atomic<bool> m_exiting{false};

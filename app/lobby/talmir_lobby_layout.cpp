@@ -87,7 +87,7 @@ void CTalmirLobby::BuildStageContent(libvint::IStage* stage, const char* key) {
 void CTalmirLobby::ApplyModalOrder() {
   ITalmirLobbyOneWindowMode* mode = m_context.oneWindowMode ? m_context.oneWindowMode() : nullptr;
   const int32_t order = mode != nullptr ? mode->GetLayer() + 1 : 3;
-  for (libvint::IStage* stage : {m_modalLandscapeStage, m_modalPortraitStage}) {
+  for (libvint::IStage* stage : {m_modalLandscapeStage.load(), m_modalPortraitStage.load()}) {
     if (stage != nullptr) stage->SetOrder(order);
   }
 }

@@ -90,7 +90,7 @@ bool CTalmirLobby::ShowLoginWebView(bool show) {
   EnsureOperatorWebUIView();
   if (!m_loginView) return true;
   const TTndString<char> url = LoginPageUrl();
-  libvint::IStage* stage = LoginViewOnWebLoginStage() ? m_webLoginStage : GetModalStage();
+  libvint::IStage* stage = LoginViewOnWebLoginStage() ? m_webLoginStage.load() : GetModalStage();
   {
     const tndpokerlib::CTndStageLock lock(stage);
     m_loginView->SetLoginMode(COperatorWebUIView::kLoginPage);
@@ -115,7 +115,7 @@ bool CTalmirLobby::ShowLoginWebView(bool show) {
 void CTalmirLobby::HideLoginWebView() {
   if (m_loginView && m_loginView->GetLoginMode() == COperatorWebUIView::kLoginPage) {
     const bool onWebLogin = LoginViewOnWebLoginStage();
-    const tndpokerlib::CTndStageLock lock(onWebLogin ? m_webLoginStage : GetModalStage());
+    const tndpokerlib::CTndStageLock lock(onWebLogin ? m_webLoginStage.load() : GetModalStage());
     m_lastLoginUrl = m_loginView->GetCurrentUrl();
     m_loginView->Show(false);
     if (onWebLogin) SetStageShown(m_webLoginStage, false);
@@ -136,7 +136,7 @@ void CTalmirLobby::SetLoginVisible(bool visible) {
   ShowLoginWebView(true);
   if (!m_loginView) return;
   {
-    const tndpokerlib::CTndStageLock stageLock(LoginViewOnWebLoginStage() ? m_webLoginStage : GetModalStage());
+    const tndpokerlib::CTndStageLock stageLock(LoginViewOnWebLoginStage() ? m_webLoginStage.load() : GetModalStage());
     m_loginView->SetLoginMode(COperatorWebUIView::kLoginPage);
     m_loginView->Show(true);
   }
@@ -218,7 +218,7 @@ void CTalmirLobby::OnLoggedOut(int32_t reason) {
   if (reason != 0) {
     if (m_loginView) {
       const bool onWebLogin = LoginViewOnWebLoginStage();
-      const tndpokerlib::CTndStageLock stageLock(onWebLogin ? m_webLoginStage : GetModalStage());
+      const tndpokerlib::CTndStageLock stageLock(onWebLogin ? m_webLoginStage.load() : GetModalStage());
       if (!m_exiting) m_loginView->ClearSession();
       if (m_loginView->Show(false) && onWebLogin) SetStageShown(m_webLoginStage, false);
     }

@@ -579,7 +579,7 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
       if (m_loginView && !m_loginView->IsShown()) {
         // The page is done with; the next login page or link makes a view of
         // its own.
-        if (LoginViewOnWebLoginStage()) m_webLoginStage->SetActive(false);
+        if (LoginViewOnWebLoginStage()) m_webLoginStage.load()->SetActive(false);
         std::erase(m_modalComponents, std::static_pointer_cast<ITndAppCommonUIView>(m_loginView));
         m_loginView.reset();
         ShowStagesByDeviceOrientation(GetDeviceOrientation());

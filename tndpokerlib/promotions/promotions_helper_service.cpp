@@ -180,8 +180,13 @@ bool CPromotionsHelperService::Init(const CTndVariant& configuration) {
     }
     libvint::TndEngineLog("[CPromotionsHelperService::Init] a listened message id is skipped");
   }
-  const std::lock_guard lock(m_providersLock);
-  if (m_providers.empty()) return false;
+  {
+    const std::lock_guard lock(m_providersLock);
+    if (m_providers.empty()) return false;
+  }
+  // Subscribed without the providers' lock, as Shutdown lets the routes go: a
+  // dispatch runs the route under the subscription's lock, and the route takes
+  // the providers' lock.
   m_serverRoutes = TndSubscribeServerMessages(m_context.serverMessages);
   // Every server message goes to the providers first, as every numbered one does.
   if (m_serverRoutes) {

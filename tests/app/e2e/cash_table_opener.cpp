@@ -34,11 +34,12 @@ bool CCashTableOpener::Step(CTalmirLobby* lobby) {
     }
     case kCashRow: {
       libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
-      auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
-      if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() <= m_row) return false;
-      if (list->GetSelectedPosition() == m_row) return Next(kCashPlay);
-      if (!m_clicked && CObjectRest::AtRest(main, list))
-        m_clicked = m_run.ClickShown(main, "cashPlayPageGamesListView", m_row - list->GetFirstShownPosition());
+      const CX11ClientRun::SListLook look = CX11ClientRun::LookAtList(main, "cashPlayPageGamesListView");
+      if (look.rows <= m_row) return false;
+      if (look.selected == m_row) return Next(kCashPlay);
+      auto* list = CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView");
+      if (!m_clicked && list != nullptr && CObjectRest::AtRest(main, list))
+        m_clicked = m_run.ClickShown(main, "cashPlayPageGamesListView", m_row - look.firstShown);
       return false;
     }
     case kCashPlay: {

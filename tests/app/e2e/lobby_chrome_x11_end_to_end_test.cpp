@@ -12,6 +12,7 @@
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/poker_message_ids.h"
 
 namespace {
@@ -73,8 +74,15 @@ TEST(LobbyChromeX11EndToEndTest, ARealClickOnTheMainMenuButtonRightAfterLoginOpe
       deadline.Restart();
       return false;
     }
-    libvint::CDisplayObject* menu = Named(lobby->GetModalStage(), "lobbyMainSlideMenuContainer");
-    if (menu == nullptr || !menu->IsVisible()) return deadline.Passed();
+    bool open = false;
+    {
+      // The lobby's thread shows the menu under the stage's lock.
+      libvint::IStage* modal = lobby->GetModalStage();
+      const tndpokerlib::CTndStageLock lock(modal);
+      const libvint::CDisplayObject* menu = Named(modal, "lobbyMainSlideMenuContainer");
+      open = menu != nullptr && menu->IsVisible();
+    }
+    if (!open) return deadline.Passed();
     phase = kOpened;
     return true;
   });
@@ -177,8 +185,8 @@ TEST(LobbyChromeX11EndToEndTest, TheIdentityBoxSitsOnTheBottomBarAndFollowsTheVi
         return false;
       case kTournaments: {
         // "Tournaments" is the menu's third entry.
-        auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "mttScheduleListView"));
-        if (list == nullptr || !list->GetDataProvider() || list->GetNumChildren() < 4) {
+        const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(main, "mttScheduleListView");
+        if (list.rows == 0 || list.children < 4) {
           clickEntry(2);
           return deadline.Passed();
         }

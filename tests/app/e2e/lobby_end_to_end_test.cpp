@@ -28,6 +28,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include <mutex>
 #include <vector>
 
@@ -229,6 +230,8 @@ TEST(LobbyEndToEndTest, EachTicketRoadOfTheLoginPageGivesOneTicketAndALoggedInLo
 // The box's text on the lobby's modal stage, "" while the box is hidden.
 std::string ShownBoxText(CTalmirLobby* lobby) {
   libvint::IStage* modal = lobby->GetModalStage();
+  // The lobby's thread shows the box and sets its text under the stage's lock.
+  const tndpokerlib::CTndStageLock lock(modal);
   libvint::CDisplayObject* box = Named(modal, "appFullScreenMsgBox");
   auto* text = dynamic_cast<libvint::CTextField*>(Named(modal, "appFullScreenMsgBoxText"));
   if (box == nullptr || text == nullptr || !box->IsVisible() || !IsShown(modal)) return "";
@@ -386,17 +389,26 @@ TEST(LobbyEndToEndTest, TheDisconnectionViewShowsWhileTheConnectionComesBack) {
   bool shownWhileAway = false;
   bool loggedInAgain = false;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    libvint::CDisplayObject* view = lobby == nullptr ? nullptr : Named(lobby->GetModalStage(), "disconnectedIndicator");
-    if (view == nullptr) return false;
+    libvint::IStage* modal = lobby == nullptr ? nullptr : lobby->GetModalStage();
+    bool found = false;
+    bool visible = false;
+    {
+      // The lobby's thread shows and hides the view under the stage's lock.
+      const tndpokerlib::CTndStageLock lock(modal);
+      const libvint::CDisplayObject* view = Named(modal, "disconnectedIndicator");
+      found = view != nullptr;
+      visible = found && view->IsVisible();
+    }
+    if (!found) return false;
     if (!restarted.valid()) {
       if (!lobby->IsLoggedIn()) return false;
-      EXPECT_FALSE(view->IsVisible());
+      EXPECT_FALSE(visible);
       restarted = std::async(std::launch::async, [&run] { return run.Double().Control("POST", "restart-xmpp", "{}"); });
       return false;
     }
-    if (view->IsVisible()) shownWhileAway = true;
+    if (visible) shownWhileAway = true;
     if (!shownWhileAway) return false;
-    loggedInAgain = !view->IsVisible() && run.Received(108994) >= 4;
+    loggedInAgain = !visible && run.Received(108994) >= 4;
     return loggedInAgain;
   });
   EXPECT_EQ(exitCode, 0);

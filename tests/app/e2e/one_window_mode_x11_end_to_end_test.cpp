@@ -238,11 +238,10 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
       }
       case kSecondRow: {
         libvint::IStage* stage = lobby->GetMainStage();
-        auto* list =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, "cashPlayPageGamesListView"));
-        if (list == nullptr) return false;
-        if (list->GetSelectedPosition() == 0) return next(kSecondPlay);
-        clickOnce(stage, "cashPlayPageGamesListView", -list->GetFirstShownPosition());
+        const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(stage, "cashPlayPageGamesListView");
+        if (!list.shown) return false;
+        if (list.selected == 0) return next(kSecondPlay);
+        clickOnce(stage, "cashPlayPageGamesListView", -list.firstShown);
         return false;
       }
       case kSecondPlay: {

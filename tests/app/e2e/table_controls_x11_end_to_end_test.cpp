@@ -206,13 +206,11 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
       }
       case kCashRow: {
         libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
-        auto* list =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
-        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
-        if (list->GetSelectedPosition() == 1) return next(kCashPlay);
+        const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(main, "cashPlayPageGamesListView");
+        if (list.rows < 2) return false;
+        if (list.selected == 1) return next(kCashPlay);
         if (!clicked)
-          clicked = e2etest::CObjectRest::ClickAtRest(run, main, "cashPlayPageGamesListView",
-                                                      1 - list->GetFirstShownPosition());
+          clicked = e2etest::CObjectRest::ClickAtRest(run, main, "cashPlayPageGamesListView", 1 - list.firstShown);
         return false;
       }
       case kCashPlay:
@@ -598,13 +596,11 @@ TEST(TableControlsX11EndToEndTest, EscAtTheCashTablesBuyInClosesItAsItsCloseButt
         return next(kCashRow);
       }
       case kCashRow: {
-        auto* list =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
-        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
-        if (list->GetSelectedPosition() == 1) return next(kCashPlay);
+        const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(main, "cashPlayPageGamesListView");
+        if (list.rows < 2) return false;
+        if (list.selected == 1) return next(kCashPlay);
         if (!clicked)
-          clicked = e2etest::CObjectRest::ClickAtRest(run, main, "cashPlayPageGamesListView",
-                                                      1 - list->GetFirstShownPosition());
+          clicked = e2etest::CObjectRest::ClickAtRest(run, main, "cashPlayPageGamesListView", 1 - list.firstShown);
         return false;
       }
       case kCashPlay: {

@@ -188,11 +188,10 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
         // The game of the next table, clicked a second apart until its row is the selected one.
         const int32_t row = static_cast<int32_t>(tables);
         libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
-        auto* list =
-            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
-        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() <= row) return false;
-        if (list->GetSelectedPosition() == row) return next(kCashPlay);
-        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", row - list->GetFirstShownPosition());
+        const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(main, "cashPlayPageGamesListView");
+        if (list.rows <= row) return false;
+        if (list.selected == row) return next(kCashPlay);
+        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", row - list.firstShown);
         return false;
       }
       case kCashPlay:

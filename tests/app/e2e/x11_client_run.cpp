@@ -10,6 +10,8 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
 #include "platform/x11_errors.h"
@@ -206,6 +208,20 @@ libvint::IDisplayObject* CX11ClientRun::FindShownObject(libvint::IStage* stage, 
   libvint::IDisplayObject* found = ShownUnder(stage->GetStageObject(), name);
   stage->GetStageObject().Unlock();
   return found;
+}
+
+CX11ClientRun::SListLook CX11ClientRun::LookAtList(libvint::IStage* stage, const std::string& name) {
+  if (stage == nullptr) return {};
+  stage->GetStageObject().Lock();
+  const auto* list = dynamic_cast<libvint::CListView*>(ShownUnder(stage->GetStageObject(), name));
+  SListLook look;
+  if (list != nullptr) {
+    const auto provider = list->GetDataProvider();
+    look = {true, provider ? provider->GetCount() : 0, list->GetNumChildren(), list->GetSelectedPosition(),
+            list->GetFirstShownPosition()};
+  }
+  stage->GetStageObject().Unlock();
+  return look;
 }
 
 bool CX11ClientRun::ClickShown(libvint::IStage* stage, const std::string& name, int32_t child) {

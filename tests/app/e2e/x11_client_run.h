@@ -92,6 +92,17 @@ class CX11ClientRun {
     libvint::IDisplayObject* object = nullptr;
   };
   static SShown FindShownOn(libvint::IGameModule& module, const std::string& name);
+  // What the shown list of that name holds, read under its stage's lock: the
+  // render thread lays its rows out and takes its clicks meanwhile. All
+  // defaults while none shows.
+  struct SListLook {
+    bool shown = false;
+    int32_t rows = 0;
+    int32_t children = 0;
+    int32_t selected = -1;
+    int32_t firstShown = 0;
+  };
+  static SListLook LookAtList(libvint::IStage* stage, const std::string& name);
   // A click at the middle of the shown object of that name (at its child at
   // `child` when that is 0 or more); false while there is none to click.
   bool ClickShown(libvint::IStage* stage, const std::string& name, int32_t child = -1);

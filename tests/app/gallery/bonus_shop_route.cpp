@@ -11,6 +11,7 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/popup_steps.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr const char* kSelector = "bonusShopFilterSelectorPopup";
 
 // A shown tile in the page's list: the page has drawn its bundles.
 bool ShowsTiles(CGalleryScene& scene, const std::string& page) {
+  // The render thread lays the list's rows out meanwhile.
+  const tndpokerlib::CTndStageLock lock(scene.Main());
   auto* list =
       dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), page + "BundlesListView"));
   if (list == nullptr || list->GetNumChildren() == 0) return false;
@@ -34,9 +37,14 @@ bool Category(CGalleryScene& scene, int32_t button, const std::string& title, co
     SlideMenuAction(scene, GM_TNDPOKER_LOBBY_BONUS_SHOP_MENU_CLICKED, kView);
     return false;
   }
-  auto* bar = dynamic_cast<libvint::CTextField*>(
-      CX11ClientRun::FindShownObject(scene.Main(), "bonusShopViewTextFilterCategorySelector"));
-  const bool picked = bar != nullptr && std::string(bar->GetText().c_str()).rfind(title, 0) == 0;
+  bool picked = false;
+  {
+    // The shop names the category on its own thread meanwhile.
+    const tndpokerlib::CTndStageLock lock(scene.Main());
+    auto* bar = dynamic_cast<libvint::CTextField*>(
+        CX11ClientRun::FindShownObject(scene.Main(), "bonusShopViewTextFilterCategorySelector"));
+    picked = bar != nullptr && std::string(bar->GetText().c_str()).rfind(title, 0) == 0;
+  }
   if (clicked && picked && !scene.Shown(scene.Main(), kSelector) && ShowsTiles(scene, page)) return true;
   if (!scene.Every(30)) return false;
   if (scene.Shown(scene.Main(), kSelector))

@@ -7,8 +7,6 @@
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
-#include "libvint/widgets/ilist_data_provider.h"
-#include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/listed_modules.h"
@@ -44,6 +42,7 @@
 #include "tests/app/gallery/time_bank_route.h"
 #include "tests/app/gallery/tournament_hand_route.h"
 #include "tests/app/gallery/tournament_table_route.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
 
@@ -54,20 +53,14 @@ using EWindow = EGalleryWindow;
 // The lottery's state while its first level's items leave.
 constexpr int32_t kLotteryFirstLevel = 3;
 
-libvint::CListView* ShownList(libvint::IStage* stage, const char* name) {
-  return dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, name));
-}
-
-int32_t Rows(libvint::CListView* list) {
-  return list == nullptr || !list->GetDataProvider() ? 0 : list->GetDataProvider()->GetCount();
-}
+int32_t Rows(libvint::IStage* stage, const char* name) { return CX11ClientRun::LookAtList(stage, name).rows; }
 
 // A row of the shown list clicked a second apart until it is the selected one.
 bool SelectRow(CGalleryScene& scene, libvint::IStage* stage, const char* name, int32_t row) {
-  libvint::CListView* list = ShownList(stage, name);
-  if (Rows(list) <= row) return false;
-  if (list->GetSelectedPosition() == row) return true;
-  if (scene.Every(30)) scene.Click(stage, name, row - list->GetFirstShownPosition());
+  const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(stage, name);
+  if (list.rows <= row) return false;
+  if (list.selected == row) return true;
+  if (scene.Every(30)) scene.Click(stage, name, row - list.firstShown);
   return false;
 }
 
@@ -101,16 +94,14 @@ bool SlideMenu(CGalleryScene& scene) {
 // "What's new" is the slide menu's second entry.
 bool WelcomeScreen(CGalleryScene& scene) {
   if (scene.Shown(scene.Modal(), "lobbyWelcomeScreen")) return true;
-  libvint::CListView* list = ShownList(scene.Modal(), "lobbyMainSlideMenuList");
-  if (list == nullptr && scene.Every(60)) scene.Click(scene.Main(), "lobbyMainMenuButton");
-  if (Rows(list) > 1 && scene.Every(30))
-    scene.Click(scene.Modal(), "lobbyMainSlideMenuList", 1 - list->GetFirstShownPosition());
+  const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(scene.Modal(), "lobbyMainSlideMenuList");
+  if (!list.shown && scene.Every(60)) scene.Click(scene.Main(), "lobbyMainMenuButton");
+  if (list.rows > 1 && scene.Every(30)) scene.Click(scene.Modal(), "lobbyMainSlideMenuList", 1 - list.firstShown);
   return false;
 }
 
 bool SngPage(CGalleryScene& scene) {
-  return scene.OpenMenuEntry(1, "sngPlayPageGamesListView") &&
-         Rows(ShownList(scene.Main(), "sngPlayPageGamesListView")) > 0;
+  return scene.OpenMenuEntry(1, "sngPlayPageGamesListView") && Rows(scene.Main(), "sngPlayPageGamesListView") > 0;
 }
 
 bool SngBuyIn(CGalleryScene& scene) {
@@ -119,8 +110,8 @@ bool SngBuyIn(CGalleryScene& scene) {
 }
 
 bool MttSchedule(CGalleryScene& scene) {
-  libvint::CListView* list = ShownList(scene.Main(), "mttScheduleListView");
-  return scene.OpenMenuEntry(2, "mttScheduleListView") && list != nullptr && list->GetNumChildren() >= 4;
+  return scene.OpenMenuEntry(2, "mttScheduleListView") &&
+         CX11ClientRun::LookAtList(scene.Main(), "mttScheduleListView").children >= 4;
 }
 
 bool MttRow(CGalleryScene& scene) {
@@ -227,8 +218,7 @@ bool JackpotBonusTimeOffer(CGalleryScene& scene) {
 }
 
 bool CashPage(CGalleryScene& scene) {
-  return scene.OpenMenuEntry(0, "cashPlayPageGamesListView") &&
-         Rows(ShownList(scene.Main(), "cashPlayPageGamesListView")) > 1;
+  return scene.OpenMenuEntry(0, "cashPlayPageGamesListView") && Rows(scene.Main(), "cashPlayPageGamesListView") > 1;
 }
 
 // The game at the row of the list, played until its table waits for players.
@@ -332,7 +322,10 @@ bool KnockoutTable(CGalleryScene& scene) {
 bool KnockoutReveal(CGalleryScene& scene) {
   if (scene.First()) scene.Double().Control("POST", "mtt-knockouts", R"({"reveal": true})");
   const auto* amount = dynamic_cast<const libvint::CTextField*>(scene.TableShown(kEliminationAmount));
-  if (amount == nullptr || amount->GetText().empty()) return false;
+  if (amount == nullptr) return false;
+  // The render thread counts the amount up and fades it in meanwhile.
+  const tndpokerlib::CTndStageLock lock(amount->GetStage());
+  if (amount->GetText().empty()) return false;
   float alpha = 1.0f;
   for (const libvint::IDisplayObject* node = amount; node != nullptr; node = node->GetParent()) {
     if (const auto* shape = dynamic_cast<const libvint::CDisplayObject*>(node)) alpha *= shape->GetAlpha();

@@ -7,6 +7,7 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/lobby/game_lab_section_pages_accordion.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
@@ -81,15 +82,27 @@ SGalleryScreen Page(const std::string& name, const SLabPage& where) {
       SlideMenuAction(scene, GM_TNDPOKER_LOBBY_GAME_LAB_MENU_CLICKED, kView);
       return false;
     }
-    auto* section = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(scene.Main(), kSectionView));
-    auto* accordion = dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(
-        CX11ClientRun::FindShownObject(scene.Main(), "labViewAccordionCtrl"));
-    const bool settled = section != nullptr && section->GetAlpha() >= 1.0f && accordion != nullptr &&
-                         !accordion->IsAnimating() && !scene.Shown(scene.Main(), "labViewPreventTouchCover");
-    const bool ours = settled && ShowsSectionOf(scene.Main(), tileName, *accordion);
+    bool sectionShown = false;
+    bool settled = false;
+    bool ours = false;
+    bool filled = false;
+    int32_t page = -1;
+    {
+      // The render thread fades the section in and turns the accordion's pages meanwhile.
+      const tndpokerlib::CTndStageLock lock(scene.Main());
+      auto* section =
+          dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(scene.Main(), kSectionView));
+      auto* accordion = dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(
+          CX11ClientRun::FindShownObject(scene.Main(), "labViewAccordionCtrl"));
+      sectionShown = section != nullptr;
+      settled = section != nullptr && section->GetAlpha() >= 1.0f && accordion != nullptr &&
+                !accordion->IsAnimating() && !scene.Shown(scene.Main(), "labViewPreventTouchCover");
+      ours = settled && ShowsSectionOf(scene.Main(), tileName, *accordion);
+      page = settled ? accordion->GetCurrentPage() : -1;
+      filled = ours && ShowsText(*section, where.value);
+    }
     const bool switched = where.subSection < 0 || *switchedOnce;
-    const int32_t page = settled ? accordion->GetCurrentPage() : -1;
-    if (ours && switched && page == where.page && ShowsText(*section, where.value)) return true;
+    if (ours && switched && page == where.page && filled) return true;
     if (!scene.Every(30)) return false;
     // The lobby's stage may keep a layout pass pending: clicked where the last pass placed them.
     if (settled && !ours) {
@@ -100,7 +113,7 @@ SGalleryScreen Page(const std::string& name, const SLabPage& where) {
     } else if (settled && page != where.page) {
       scene.Run().ClickShownAsLaidOut(scene.Main(),
                                       page < where.page ? "labViewButtonNextPage" : "labViewButtonPrevPage");
-    } else if (section == nullptr && !scene.Shown(scene.Main(), "labViewPreventTouchCover")) {
+    } else if (!sectionShown && !scene.Shown(scene.Main(), "labViewPreventTouchCover")) {
       scene.Click(scene.Main(), tileName);
     }
     return false;

@@ -5,7 +5,6 @@
 #include "app/lobby/in_app_web_browser_game_module.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
-#include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
@@ -64,8 +63,8 @@ bool MailboxSeen(CGalleryScene& scene) {
 // The settings popup's backgrounds page, once its grid has its rows.
 bool SettingsBackgrounds(CGalleryScene& scene) {
   if (!CloseLobbyPopup(scene, kInbox, "lobbyOpenNotificationsListPopupButton")) return false;
-  auto* grid = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), kBackgroundsGrid));
-  if (grid != nullptr) return grid->GetNumChildren() > 0;
+  const CX11ClientRun::SListLook grid = CX11ClientRun::LookAtList(scene.Main(), kBackgroundsGrid);
+  if (grid.shown) return grid.children > 0;
   if (!scene.Shown(scene.Main(), kSettingsPopup)) {
     if (scene.Every(30)) scene.Click(scene.Main(), "lobbyOpenSettingsButton");
     return false;
@@ -76,16 +75,16 @@ bool SettingsBackgrounds(CGalleryScene& scene) {
 
 // The language and time-zone page, once its language list has its rows.
 bool SettingsLanguage(CGalleryScene& scene) {
-  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), kLanguageList));
-  if (list != nullptr) return list->GetNumChildren() > 1;
+  const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(scene.Main(), kLanguageList);
+  if (list.shown) return list.children > 1;
   if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kLanguageTab);
   return false;
 }
 
 // The cards page, once its deck grid has its row.
 bool SettingsCards(CGalleryScene& scene) {
-  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), kDecksList));
-  if (list != nullptr) return list->GetNumChildren() > 0;
+  const CX11ClientRun::SListLook list = CX11ClientRun::LookAtList(scene.Main(), kDecksList);
+  if (list.shown) return list.children > 0;
   if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kCardsTab);
   return false;
 }
@@ -102,14 +101,12 @@ bool Messages(CGalleryScene& scene) {
     return false;
   }
   if (CGalleryScene::TableWindow() != nullptr) return scene.Every(10) && MailboxSeen(scene);
-  auto* menu =
-      dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Modal(), "lobbyMainSlideMenuList"));
-  if (menu == nullptr) {
+  const CX11ClientRun::SListLook menu = CX11ClientRun::LookAtList(scene.Modal(), "lobbyMainSlideMenuList");
+  if (!menu.shown) {
     if (scene.Every(30)) scene.Click(scene.Main(), "lobbyMainMenuButton");
     return false;
   }
-  if (scene.Every(30))
-    scene.Click(scene.Modal(), "lobbyMainSlideMenuList", kMessagesRow - menu->GetFirstShownPosition());
+  if (scene.Every(30)) scene.Click(scene.Modal(), "lobbyMainSlideMenuList", kMessagesRow - menu.firstShown);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/popup_steps.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 
@@ -27,9 +28,14 @@ bool Levels(CGalleryScene& scene) {
 
 // The top level after its badge's click, its details faded in.
 bool TopLevel(CGalleryScene& scene) {
-  libvint::CDisplayObject* details = Shown(scene, "loyaltyViewExpandedLevelDataContainer");
-  if (details != nullptr && details->GetAlpha() >= 1.0f && Shown(scene, "loyaltyViewCurrentPosIndicator") == nullptr)
-    return true;
+  bool faded = false;
+  {
+    // The render thread fades the details in meanwhile.
+    const tndpokerlib::CTndStageLock lock(scene.Main());
+    libvint::CDisplayObject* details = Shown(scene, "loyaltyViewExpandedLevelDataContainer");
+    faded = details != nullptr && details->GetAlpha() >= 1.0f;
+  }
+  if (faded && Shown(scene, "loyaltyViewCurrentPosIndicator") == nullptr) return true;
   if (scene.Every(60)) scene.Click(scene.Main(), kLastBadge);
   return false;
 }

@@ -6,6 +6,7 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/promotion_tabs.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 
@@ -14,9 +15,15 @@ namespace {
 // lies pages of the strip away.
 bool Page(CGalleryScene& scene) {
   libvint::IStage* stage = scene.Main();
-  auto* title = dynamic_cast<libvint::CTextField*>(
-      CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewPromotionTitleText"));
-  if (title != nullptr && title->GetText() == "Rags to riches" && scene.Shown(stage, "promoGamesPageItem0")) {
+  bool ours = false;
+  {
+    // The view names its page on its own thread meanwhile.
+    const tndpokerlib::CTndStageLock lock(stage);
+    auto* title = dynamic_cast<libvint::CTextField*>(
+        CX11ClientRun::FindShownObject(stage, "lobbyCombinedPromotionsViewPromotionTitleText"));
+    ours = title != nullptr && title->GetText() == "Rags to riches";
+  }
+  if (ours && scene.Shown(stage, "promoGamesPageItem0")) {
     return CX11ClientRun::LayoutSettled(stage, "promoGamesPage");
   }
   return scene.Every(60) && OpenPromotionTab(scene, "ragstoriches");

@@ -13,6 +13,7 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/popup_steps.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr const char* kSelector = "ticketsViewFilterSelectorPopup";
 
 // A shown card in the page's list: the page has drawn its stacks.
 bool ShowsCards(CGalleryScene& scene, const std::string& page) {
+  // The render thread lays the list's rows out meanwhile.
+  const tndpokerlib::CTndStageLock lock(scene.Main());
   auto* list =
       dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(scene.Main(), page + "TicketsListView"));
   for (int32_t i = 0; list != nullptr && i < list->GetNumChildren(); ++i) {
@@ -41,9 +44,14 @@ bool Category(CGalleryScene& scene, int32_t button, const std::string& title, co
     SlideMenuAction(scene, GM_TNDPOKER_LOBBY_MY_TICKETS_MENU_CLICKED, kView);
     return false;
   }
-  auto* bar = dynamic_cast<libvint::CTextField*>(
-      CX11ClientRun::FindShownObject(scene.Main(), "ticketsViewTextFilterCategorySelector"));
-  const bool picked = bar != nullptr && std::string(bar->GetText().c_str()).rfind(title, 0) == 0;
+  bool picked = false;
+  {
+    // The view names the category on its own thread meanwhile.
+    const tndpokerlib::CTndStageLock lock(scene.Main());
+    auto* bar = dynamic_cast<libvint::CTextField*>(
+        CX11ClientRun::FindShownObject(scene.Main(), "ticketsViewTextFilterCategorySelector"));
+    picked = bar != nullptr && std::string(bar->GetText().c_str()).rfind(title, 0) == 0;
+  }
   if (clicked && picked && !scene.Shown(scene.Main(), kSelector) && ShowsCards(scene, page)) return true;
   if (!scene.Every(30)) return false;
   if (scene.Shown(scene.Main(), kSelector))

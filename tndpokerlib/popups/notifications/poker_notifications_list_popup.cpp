@@ -188,7 +188,15 @@ bool CTndPokerNotificationsListPopup::PerformAction(const CTndVariant& rowTag) {
 
 int32_t CTndPokerNotificationsListPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
   if (m_stage.Get() == nullptr || Current() == nullptr) return -1;
-  const bool active = m_shown || m_tween != nullptr;
+  bool shown = false;
+  bool active = false;
+  {
+    // The slide's end sets them on the render thread under the stage's lock.
+    const CTndSharedStageLock lock(m_stage);
+    if (lock.Gone()) return -1;
+    shown = m_shown;
+    active = shown || m_tween != nullptr;
+  }
   switch (id) {
     case VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED: {
       if (sender != nullptr || !active) return -1;
@@ -217,11 +225,11 @@ int32_t CTndPokerNotificationsListPopup::OnMessage(libvint::IDisplayObject* send
     }
     case kLeftButtonUp:
       // Rows act through the list's own click message only.
-      if (!m_shown || sender == nullptr || sender != Current()->header) return -1;
+      if (!shown || sender == nullptr || sender != Current()->header) return -1;
       Show(false);
       return 0;
     case libvint::CListView::kMessageSelectedItemClicked: {
-      if (!m_shown || sender == nullptr || sender != static_cast<libvint::IDisplayObject*>(Current()->list)) return -1;
+      if (!shown || sender == nullptr || sender != static_cast<libvint::IDisplayObject*>(Current()->list)) return -1;
       bool close = false;
       {
         const CTndSharedStageLock lock(m_stage);

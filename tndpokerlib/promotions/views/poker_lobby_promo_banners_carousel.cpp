@@ -477,6 +477,19 @@ void CTndPokerLobbyPromoBannersCarousel::HandleDynamicCategory(uint32_t id, cons
   m_current->pageSwitch->PostMessage(VRM_TNDPOKERLIB_PROMO_BANNER_CAROUSEL_PAGE, CTndVariant(m_category));
 }
 
+bool CTndPokerLobbyPromoBannersCarousel::HandToPages(libvint::IDisplayObject* sender, uint32_t id,
+                                                     const CTndVariant& data) {
+  // The render thread's page switch shows and releases the pages under the
+  // stage's lock.
+  const CTndStageLock lock(m_stage);
+  for (auto& [type, cached] : m_pageCache) {
+    for (const auto& page : cached.pages) {
+      if (page->OnMessage(sender, id, data) == 0) return true;
+    }
+  }
+  return false;
+}
+
 int32_t CTndPokerLobbyPromoBannersCarousel::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                       const CTndVariant& data) {
   if (m_shown && sender != nullptr && m_current != nullptr) {
@@ -487,11 +500,7 @@ int32_t CTndPokerLobbyPromoBannersCarousel::OnMessage(libvint::IDisplayObject* s
     const CTndStageLock lock(m_stage);
     RefreshBanners();
   }
-  for (auto& [type, cached] : m_pageCache) {
-    for (const auto& page : cached.pages) {
-      if (page->OnMessage(sender, id, data) == 0) return 0;
-    }
-  }
+  if (HandToPages(sender, id, data)) return 0;
   if (id == VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED) {
     const CTndStageLock lock(m_stage);
     SetAdapterAttached(false);

@@ -108,6 +108,8 @@ class CTndPokerLobbyPromoBannersCarousel : public libvint::IWindowMessageCallbac
 
   std::shared_ptr<libvint::CDisplayObject> GetPage(int32_t index);
   void ReleasePage(int32_t index);
+  // The message handed to each cached page until one takes it.
+  bool HandToPages(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   std::shared_ptr<ITndPokerLobbyPromoBannerPage> CreateBannerPage(const SBannerPageRecord& record);
   void ReadSection(const CTndVariant& section);
   void ReadRootTag(const CTndVariant& tag);

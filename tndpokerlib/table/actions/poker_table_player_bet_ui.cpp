@@ -371,8 +371,12 @@ int32_t CTndPokerTablePlayerBetUI::OnMessage(libvint::IDisplayObject* sender, ui
   if (m_stage == nullptr || sender == nullptr || m_controls == nullptr || !m_shown) return -1;
   libvint::CEditBox* edit = GetEditBox();
   switch (id) {
-    case kButtonDown:
+    case kButtonDown: {
+      // The buttons move the slider and the amount texts, which the render
+      // thread lays out and draws under the stage's lock.
+      const CTndStageLock lock(m_stage);
       return OnButtonDown(sender);
+    }
     case kWheel: {
       if (edit != nullptr) {
         const CTndStageLock lock(m_stage);

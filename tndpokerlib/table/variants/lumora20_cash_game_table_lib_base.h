@@ -162,8 +162,11 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   virtual void UpdatePotCopies(bool atOnce);
   virtual void RedrawPotCopies();
   // Once per frame, with the milliseconds since the last: the copies'
-  // frame step and the table group copy kept centred on the stage.
-  virtual void UpdateAdditionalStage(int64_t elapsedMs);
+  // frame step and the table group copy kept centred on the stage. Not
+  // virtual: the step runs on the render thread until this class's destructor
+  // stops it, after a derived table's destructor has begun, so it must not
+  // look at the table's virtual table.
+  void UpdateAdditionalStage(int64_t elapsedMs);
 
   // The names the scenes' own description gives these operations.
   std::shared_ptr<ITndPokerTablePlayerContainer> CreatePlayerCopy(int32_t index, libvint::IStage* stage) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "libvint/display/tree_lock.h"
 #include "libvint/widgets/edit_box.h"
 #include "tests/tndpokerlib/table/actions/action_panel_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -146,6 +149,29 @@ TEST_F(CBetEntryTest, ButtonsWheelAndQuickBetsMoveTheValueWithinTheRange) {
   EXPECT_EQ(Entry().GetQuickAmounts()[1], 700) << "whole chips at a tournament";
   Entry().Show(false);
   EXPECT_EQ(press("betButtonPlus"), -1) << "a hidden entry takes nothing";
+}
+
+// The table's thread takes the button presses while the render thread lays
+// the stage out under its lock: a press moves the amount texts under that
+// lock too. (The fixture's stage lock is let go for the render thread.)
+TEST_F(CBetEntryTest, PressesOnTheTablesThreadMoveTheAmountUnderTheStagesLock) {
+  Build();
+  Entry().Show(true);
+  Entry().SetRange(100, 100000, 0, 50);
+  libvint::CDisplayObject* const plus = FindUnder("betButtonPlus", "tableBetGroup");
+  m_stage->Unlock();
+  std::atomic<bool> stop = false;
+  std::thread render([&] {
+    while (!stop) {
+      const libvint::CTreeLock lock(*m_stage);
+      m_stage->UpdateLayout();
+    }
+  });
+  for (int press = 0; press < 200; ++press) m_panel->OnMessage(plus, 513, {});
+  stop = true;
+  render.join();
+  m_stage->Lock();
+  EXPECT_EQ(Entry().GetValue(), 100 + 200 * 50);
 }
 
 // A stepped slider steps nothing itself: the buttons and the wheel still

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,11 @@ TEST_F(MttTableItmViewsTest, TheDoublesInTheMoneyTextsPlayBubblesBurstAndCoinRai
 
   FromTable(*m_table, texts[0]);
   EXPECT_TRUE(m_table->IsOnTheBubble());
-  ASSERT_TRUE(PassUntil([&] { return !m_bubble->IsLoading(); }));
+  // The loader's end reaches the view on the table's thread, under the module mutex.
+  ASSERT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    return !m_bubble->IsLoading();
+  }));
   SettleMtt(*m_table);
   const std::vector<CSpineAnimation*> bubbles = Bubbles();
   ASSERT_EQ(bubbles.size(), 4u) << "the UI-layout stage's four; the others hold none";
@@ -186,7 +191,10 @@ TEST_F(MttTableItmViewsTest, TheDoublesInTheMoneyTextsPlayBubblesBurstAndCoinRai
   ASSERT_TRUE(PassUntil([&] { return m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_COIN_RAIN_DUE) == 1; }));
   SettleMtt(*m_table);
   EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW), 1u);
-  ASSERT_TRUE(PassUntil([&] { return !m_rain->IsLoading(); }));
+  ASSERT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    return !m_rain->IsLoading();
+  }));
   SettleMtt(*m_table);
   CSpineAnimation* rain = m_rain->GetSpine();
   ASSERT_NE(rain, nullptr);
