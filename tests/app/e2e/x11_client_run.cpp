@@ -424,22 +424,27 @@ void CX11ClientRun::ResizeOnServer(libvint::IWindow* window, const platform::SSi
 }
 
 std::string CX11ClientRun::ServerTitle(libvint::IWindow* window) {
-  if (window == nullptr || window->GetNativeHandle() == 0) return {};
-  const Window xid = m_x11->NativeWindow(window->GetNativeHandle());
   for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const Atom property = XInternAtom(m_peer, name, False);
-    const bool read = XGetWindowProperty(m_peer, xid, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                                         &after, &data) == Success;
-    std::string title = read && data != nullptr && format == 8 ? std::string(reinterpret_cast<char*>(data), count) : "";
-    if (data != nullptr) XFree(data);
+    std::string title = ServerTextProperty(window, name);
     if (!title.empty()) return title;
   }
   return {};
+}
+
+std::string CX11ClientRun::ServerTextProperty(libvint::IWindow* window, const char* name) {
+  if (window == nullptr || window->GetNativeHandle() == 0) return {};
+  const Window xid = m_x11->NativeWindow(window->GetNativeHandle());
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const Atom property = XInternAtom(m_peer, name, False);
+  const bool read = XGetWindowProperty(m_peer, xid, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                                       &after, &data) == Success;
+  std::string text = read && data != nullptr && format == 8 ? std::string(reinterpret_cast<char*>(data), count) : "";
+  if (data != nullptr) XFree(data);
+  return text;
 }
 
 std::string CX11ClientRun::SavePng(const std::string& name, const platform::gpu::SRgbaImage& picture) {

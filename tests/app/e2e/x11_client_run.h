@@ -144,6 +144,9 @@ class CX11ClientRun {
   // The window's title (_NET_WM_NAME, else WM_NAME) and client size as the X
   // server holds them.
   std::string ServerTitle(libvint::IWindow* window);
+  // One text property of the window ("_NET_WM_NAME") as the X server holds
+  // it; empty when it has none.
+  std::string ServerTextProperty(libvint::IWindow* window, const char* name);
   platform::SSize ServerClientSize(libvint::IWindow* window);
   // Asks the window to close as a window manager's close button does
   // (WM_DELETE_WINDOW).

@@ -355,6 +355,7 @@ std::optional<CGalleryRun::SPendingShot> CGalleryRun::Shoot(const SGalleryScreen
   context.screen = base;
   context.table = screen.window == EGalleryWindow::kTable;
   context.tiled = context.table && m_size + 1 == GallerySizes(screen.window).size();
+  context.title = m_run->ServerTextProperty(window, "_NET_WM_NAME");
   CLayoutCheck check(context);
   check.Check(CGalleryScene::StagesOf(window), frame);
   // The window's threads may change its objects while the check reads

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <functional>
 #include <regex>
 #include <utility>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "libvint/display/quad.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/button.h"
+#include "libvint/widgets/edit_box.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/scroll_layout.h"
 #include "tests/app/gallery/table_parts.h"
@@ -35,6 +38,15 @@ constexpr int32_t kCaptionTolerancePx = 2;
 constexpr double kCoveredShare = 0.10;
 // How far past its box, as a share of the glyph height, a glyph may reach sideways.
 constexpr double kSideBearingShare = 0.12;
+// A piece over this share of the window covers it: a veil, a shade or a page.
+constexpr double kWholeWindowShare = 0.90;
+// A veil dims what lies under it: its colour's opacity, through its parents', in this range.
+constexpr double kVeilLeastOpacity = 0.15;
+constexpr double kVeilMostOpacity = 0.95;
+// A plate is flat when fewer pixels than this stray from its colour by more
+// than the tolerance in a channel: a glyph of the smallest caption has more.
+constexpr int32_t kFlatTolerance = 24;
+constexpr int32_t kShownPixels = 12;
 
 // Table texts a player reads at a glance: those named so, and a seat's own
 // texts (its name, stack and last action), which its tree leaves unnamed.
@@ -168,6 +180,82 @@ void CollectDrawn(libvint::CDisplayObject& object, float alpha, std::vector<libv
   }
 }
 
+// Whether the rectangle covers the area: a stage's place in the window, which
+// a stage of another aspect leaves bands beside.
+bool CoversWindow(const platform::SRect& rect, const platform::SRect& area) {
+  return static_cast<double>(OverlapArea(rect, area)) >= kWholeWindowShare * static_cast<double>(Area(area));
+}
+
+// The opacity of what the object itself draws: its colour's alpha for a
+// quad or a layout's background, and the object's own alpha (`alpha`).
+double DrawnOpacity(libvint::CDisplayObject& object, float alpha) {
+  if (const auto* layout = dynamic_cast<libvint::CLayoutBase*>(&object)) {
+    return alpha * (layout->GetBackgroundColor() >> 24) / 255.0;
+  }
+  if (dynamic_cast<libvint::CImage*>(&object) != nullptr) return alpha;
+  if (const auto* quad = dynamic_cast<libvint::CQuad*>(&object)) return alpha * (quad->GetColor() >> 24) / 255.0;
+  return alpha;
+}
+
+// The first translucent piece under the object over the whole of the
+// stage's area: a veil dimming what lies under it.
+libvint::CDisplayObject* FindVeil(libvint::CDisplayObject& object, float alpha,
+                                  const std::function<platform::SRect(libvint::CDisplayObject&)>& place,
+                                  const platform::SRect& area) {
+  const float shown = alpha * object.GetAlpha();
+  if (!object.IsVisible() || shown < kInvisibleAlpha) return nullptr;
+  if (Draws(object) && CoversWindow(place(object), area)) {
+    const double opacity = DrawnOpacity(object, shown);
+    if (opacity >= kVeilLeastOpacity && opacity <= kVeilMostOpacity) return &object;
+  }
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    libvint::CDisplayObject* child = object.GetChildObjectAt(i);
+    if (child == nullptr) continue;
+    if (libvint::CDisplayObject* veil = FindVeil(*child, shown, place, area)) return veil;
+  }
+  return nullptr;
+}
+
+bool Shown(libvint::CDisplayObject& object) { return object.IsVisible() && object.GetAlpha() >= kInvisibleAlpha; }
+
+bool HasShownTouchable(libvint::CDisplayObject& object) {
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    libvint::CDisplayObject* child = object.GetChildObjectAt(i);
+    if (child == nullptr || !Shown(*child)) continue;
+    if ((child->IsTouchable() && child->IsEnabled()) || HasShownTouchable(*child)) return true;
+  }
+  return false;
+}
+
+// A control a player clicks for a button: a CButton, or the innermost
+// shown touchable object that is neither a text (a link is its own
+// caption), a list, a scroll layout nor an entry field.
+bool IsButton(libvint::CDisplayObject& object) {
+  if (dynamic_cast<libvint::CButton*>(&object) != nullptr) return true;
+  if (!object.IsTouchable() || !object.IsEnabled() || HasShownTouchable(object)) return false;
+  return dynamic_cast<libvint::CTextField*>(&object) == nullptr &&
+         dynamic_cast<libvint::CListView*>(&object) == nullptr &&
+         dynamic_cast<libvint::CScrollLayout*>(&object) == nullptr &&
+         dynamic_cast<libvint::CEditBox*>(&object) == nullptr;
+}
+
+// A stake figure in a title: blinds ("0.50/1"), an amount with its currency
+// ("€2", "10 EUR") or a limit with its buy-in ("NL100"); a table's number
+// in brackets is none.
+bool HasStakeFigure(const std::string& title) {
+  static const std::regex stake(
+      R"([0-9]+([.,][0-9]+)?\s*/\s*[0-9]+([.,][0-9]+)?|(€|\$|£)\s*[0-9]|[0-9]\s*(€|EUR|USD|GBP)|\b(NL|PL|FL)\s*[0-9])");
+  return std::regex_search(title, stake);
+}
+
+bool ContainsIgnoringCase(const std::string& text, const std::string& part) {
+  const auto lower = [](std::string value) {
+    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
+    return value;
+  };
+  return lower(text).find(lower(part)) != std::string::npos;
+}
+
 // Where the client shows the not-available text as the value itself: a
 // tournament's expanded row gives it for the rebuy, add-on and bounty
 // fields of a tournament without them, and for a level length it lacks;
@@ -247,7 +335,9 @@ void CLayoutCheck::Check(const std::vector<libvint::IStage*>& stages, const plat
     root->Unlock();
   }
   m_drawnAbove = nullptr;
+  CheckVeils(mappings);
   if (m_context.table) CheckTableParts(mappings);
+  if (m_context.title) CheckTitle(mappings);
 }
 
 void CLayoutCheck::WalkStage(const SStageMapping& mapping, libvint::CDisplayObject& root, const std::string& path,
@@ -273,6 +363,7 @@ void CLayoutCheck::Walk(const SStageMapping& mapping, libvint::CDisplayObject& o
   if (!object.IsVisible() || shown < kInvisibleAlpha) return;
   if (auto* field = dynamic_cast<libvint::CTextField*>(&object)) CheckText(mapping, *field, path, shown);
   if (dynamic_cast<libvint::CButton*>(&object) != nullptr) CheckCaption(mapping, object, path);
+  if (IsButton(object)) CheckBlankButton(mapping, object, path);
   for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
     libvint::CDisplayObject* child = object.GetChildObjectAt(i);
     if (child != nullptr) Walk(mapping, *child, PathOf(path, *child, i), shown);
@@ -301,14 +392,14 @@ void CLayoutCheck::CheckText(const SStageMapping& mapping, libvint::CTextField& 
   if (alpha >= 0.5f) CheckContrast(field, path, glyphs, ink);
 }
 
-bool CLayoutCheck::UnderAViewAbove(const SStageMapping& mapping, libvint::CTextField& field,
+bool CLayoutCheck::UnderAViewAbove(const SStageMapping& mapping, libvint::CDisplayObject& object,
                                    const platform::SRect& ink) {
-  libvint::CDisplayObject* child = &field;
-  for (libvint::CDisplayObject* parent = field.GetParent(); parent != nullptr; parent = parent->GetParent()) {
+  libvint::CDisplayObject* child = &object;
+  for (libvint::CDisplayObject* parent = object.GetParent(); parent != nullptr; parent = parent->GetParent()) {
     const platform::SRect area = WindowRect(mapping, *parent);
-    // Or the whole of the text's own ancestor there: a view over a page
+    // Or the whole of the object's own ancestor there: a view over a page
     // switch leaves the strip above it on screen.
-    const platform::SRect page = child == &field ? area : WindowRect(mapping, *child);
+    const platform::SRect page = child == &object ? area : WindowRect(mapping, *child);
     bool later = false;
     for (int32_t i = 0; i < parent->GetNumChildren(); ++i) {
       libvint::CDisplayObject* sibling = parent->GetChildObjectAt(i);
@@ -327,9 +418,9 @@ bool CLayoutCheck::UnderAViewAbove(const SStageMapping& mapping, libvint::CTextF
   return false;
 }
 
-bool CLayoutCheck::ScrolledPartlyOut(const SStageMapping& mapping, libvint::CTextField& field,
+bool CLayoutCheck::ScrolledPartlyOut(const SStageMapping& mapping, libvint::CDisplayObject& object,
                                      const platform::SRect& ink) {
-  for (libvint::CDisplayObject* parent = field.GetParent(); parent != nullptr; parent = parent->GetParent()) {
+  for (libvint::CDisplayObject* parent = object.GetParent(); parent != nullptr; parent = parent->GetParent()) {
     if (dynamic_cast<libvint::CListView*>(parent) == nullptr &&
         dynamic_cast<libvint::CScrollLayout*>(parent) == nullptr)
       continue;
@@ -352,6 +443,13 @@ void CLayoutCheck::CheckSize(const SStageMapping& mapping, libvint::CTextField& 
   const bool key = m_context.table && IsKeyTableText(path);
   const double minimumPx = key ? 14.0 : (m_context.tiled ? 10.0 : 12.0);
   if (glyphPx + 0.05 < minimumPx) Report(path, "text-size", Format("%.1f px < %.0f px", glyphPx, minimumPx));
+}
+
+bool CLayoutCheck::AwaitsLayout(libvint::CDisplayObject& object) {
+  for (libvint::CDisplayObject* at = &object; at != nullptr; at = at->GetParent()) {
+    if (at->IsLayoutRequested()) return true;
+  }
+  return false;
 }
 
 void CLayoutCheck::CheckClipping(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
@@ -484,6 +582,163 @@ void CLayoutCheck::CheckCaption(const SStageMapping& mapping, libvint::CDisplayO
   }
 }
 
+void CLayoutCheck::CheckBlankButton(const SStageMapping& mapping, libvint::CDisplayObject& object,
+                                    const std::string& path) {
+  if (AwaitsLayout(object)) return;
+  auto* root = dynamic_cast<libvint::CDisplayObject*>(&mapping.stage->GetStageObject());
+  if (root == nullptr) return;
+  const platform::SRect window{0, 0, m_frame.width, m_frame.height};
+  const platform::SRect clipped = ClippedRect(mapping, object, *root);
+  const platform::SRect stageArea = StageArea(mapping);
+  const platform::SRect box{std::max(clipped.left, 0), std::max(clipped.top, 0), std::min(clipped.right, window.right),
+                            std::min(clipped.bottom, window.bottom)};
+  // A shade takes the clicks around a popup: it is no button.
+  if (box.IsEmpty() || CoversWindow(box, stageArea)) return;
+  for (const platform::SRect& above : *m_drawnAbove) {
+    if (2 * OverlapArea(box, above) >= Area(box)) return;
+  }
+  // A list's row scrolled partly out and a page under a view shown over it
+  // are not on screen as a player meets them, as for the texts.
+  if (ScrolledPartlyOut(mapping, object, WindowRect(mapping, object)) || UnderAViewAbove(mapping, object, box)) return;
+  if (auto* button = dynamic_cast<libvint::CButton*>(&object)) {
+    std::vector<libvint::CDisplayObject*> drawn;
+    CollectDrawn(*button, 1.0f, drawn);
+    const bool showsSomething =
+        std::any_of(drawn.begin(), drawn.end(), [&](libvint::CDisplayObject* piece) { return piece != button; });
+    if (!showsSomething) {
+      Report(path, "blank-button", "no caption and no icon in its " + Describe(box) + " box");
+      return;
+    }
+  }
+  if (FlatInFrame(box)) Report(path, "blank-button", "its " + Describe(box) + " box shows one flat colour");
+}
+
+bool CLayoutCheck::FlatInFrame(const platform::SRect& rect) const {
+  // The box but its edge's pixels, which its placement's rounding shares
+  // with what lies around it: a plate's rim, a checkbox's frame or a card's
+  // title band shows as much as a caption does.
+  const platform::SRect inner{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+  if (inner.Width() < 4 || inner.Height() < 4) return false;
+  const auto pixel = [&](int32_t x, int32_t y) {
+    return &m_frame.pixels[(static_cast<size_t>(y) * m_frame.width + x) * 4];
+  };
+  uint8_t plate[3];
+  for (int32_t channel = 0; channel < 3; ++channel) {
+    std::vector<uint8_t> values;
+    for (int32_t y = inner.top; y < inner.bottom; ++y) {
+      for (int32_t x = inner.left; x < inner.right; ++x) values.push_back(pixel(x, y)[channel]);
+    }
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    plate[channel] = values[values.size() / 2];
+  }
+  int32_t stray = 0;
+  for (int32_t y = inner.top; y < inner.bottom; ++y) {
+    for (int32_t x = inner.left; x < inner.right; ++x) {
+      const uint8_t* at = pixel(x, y);
+      for (int32_t channel = 0; channel < 3; ++channel) {
+        if (std::abs(at[channel] - plate[channel]) <= kFlatTolerance) continue;
+        if (++stray >= kShownPixels) return false;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+void CLayoutCheck::CheckVeils(const std::vector<SStageMapping>& mappings) {
+  // The veil up, and what its popup and the popups stacked on it draw: a
+  // later layer that draws over none of it is the screen's beneath.
+  std::string veil;
+  std::vector<platform::SRect> popup;
+  // The popups' stages, after the screen's own first one.
+  for (size_t i = 1; i < mappings.size(); ++i) {
+    auto* root = dynamic_cast<libvint::CDisplayObject*>(&mappings[i].stage->GetStageObject());
+    if (root == nullptr) continue;
+    root->Lock();
+    const std::string stagePath = "s" + std::to_string(i);
+    const platform::SRect area = StageArea(mappings[i]);
+    for (int32_t at = 0; Shown(*root) && at < root->GetNumChildren(); ++at) {
+      libvint::CDisplayObject* layer = root->GetChildObjectAt(at);
+      if (layer == nullptr) continue;
+      const std::string path = PathOf(stagePath, *layer, at);
+      const auto place = [&](libvint::CDisplayObject& piece) { return ClippedRect(mappings[i], piece, *layer); };
+      std::vector<platform::SRect> pieces;
+      std::vector<libvint::CDisplayObject*> drawn;
+      CollectDrawn(*layer, root->GetAlpha(), drawn);
+      for (libvint::CDisplayObject* piece : drawn) {
+        // A text by its lines: a question's wide box reaches over the strip
+        // its words leave free.
+        auto* text = dynamic_cast<libvint::CTextField*>(piece);
+        const platform::SRect rect = text != nullptr ? TextBoundsInWindow(mappings[i], *text) : place(*piece);
+        if (!rect.IsEmpty() && !CoversWindow(rect, area)) pieces.push_back(rect);
+      }
+      if (libvint::CDisplayObject* shade = FindVeil(*layer, root->GetAlpha(), place, area)) {
+        const std::string name = shade->GetName().c_str();
+        veil = path + (shade == layer || name.empty() ? "" : " (" + name + ")");
+        popup = pieces;
+        continue;
+      }
+      if (veil.empty() || pieces.empty()) continue;
+      const bool stacked = std::any_of(pieces.begin(), pieces.end(), [&](const platform::SRect& piece) {
+        return std::any_of(popup.begin(), popup.end(),
+                           [&](const platform::SRect& under) { return OverlapArea(piece, under) > 0; });
+      });
+      if (stacked) {
+        popup.insert(popup.end(), pieces.begin(), pieces.end());
+        continue;
+      }
+      ReportAboveVeil(mappings[i], *layer, path, veil);
+    }
+    root->Unlock();
+  }
+}
+
+void CLayoutCheck::ReportAboveVeil(const SStageMapping& mapping, libvint::CDisplayObject& layer,
+                                   const std::string& path, const std::string& veil) {
+  // Each of its controls, or the layer where it holds none.
+  bool reported = false;
+  std::function<void(libvint::CDisplayObject&, const std::string&)> walk = [&](libvint::CDisplayObject& object,
+                                                                               const std::string& at) {
+    if (!Shown(object)) return;
+    if (IsButton(object)) {
+      Report(at, "above-veil", "drawn undimmed over the veil " + veil + " at " + Describe(WindowRect(mapping, object)));
+      reported = true;
+      return;
+    }
+    for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+      if (libvint::CDisplayObject* child = object.GetChildObjectAt(i)) walk(*child, PathOf(at, *child, i));
+    }
+  };
+  walk(layer, path);
+  if (!reported) {
+    Report(path, "above-veil", "drawn undimmed over the veil " + veil + " at " + Describe(WindowRect(mapping, layer)));
+  }
+}
+
+void CLayoutCheck::CheckTitle(const std::vector<SStageMapping>& mappings) {
+  const std::string title = Trimmed(*m_context.title);
+  if (title.empty()) {
+    Report("window", "window-title", "the window's _NET_WM_NAME is empty");
+    return;
+  }
+  if (!m_context.table) return;
+  // A poker table's info line names its game.
+  std::string game;
+  for (const SStageMapping& mapping : mappings) {
+    auto* root = dynamic_cast<libvint::CDisplayObject*>(&mapping.stage->GetStageObject());
+    if (root == nullptr) continue;
+    root->Lock();
+    auto* field = dynamic_cast<libvint::CTextField*>(mapping.stage->FindObjectByName("textGameTypeInfo"));
+    if (field != nullptr && game.empty()) game = Trimmed(Plain(field->GetText().c_str()));
+    root->Unlock();
+  }
+  if (game.empty()) return;
+  if (!ContainsIgnoringCase(title, game)) {
+    Report("window", "window-title", "\"" + title + "\" does not name the table's game \"" + game + "\"");
+  }
+  if (!HasStakeFigure(title)) Report("window", "window-title", "\"" + title + "\" shows no stake");
+}
+
 void CLayoutCheck::CheckTableParts(const std::vector<SStageMapping>& mappings) {
   std::vector<STablePart> panels;
   std::vector<STablePart> infoLines;
@@ -555,6 +810,13 @@ platform::SRect CLayoutCheck::WindowRect(const SStageMapping& mapping, const lib
   libvint::SRect bounds{};
   object.GetBounds(&mapping.stage->GetStageObject(), bounds);
   return StageToWindow(mapping, bounds);
+}
+
+platform::SRect CLayoutCheck::StageArea(const SStageMapping& mapping) const {
+  const libvint::SSize size = mapping.stage->GetStageObjectSize();
+  const platform::SRect area = StageToWindow(mapping, {0, 0, size.width, size.height});
+  return {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, m_frame.width),
+          std::min(area.bottom, m_frame.height)};
 }
 
 platform::SRect CLayoutCheck::StageToWindow(const SStageMapping& mapping, const libvint::SRect& bounds) {

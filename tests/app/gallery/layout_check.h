@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct SLayoutCheckContext {
   // captions, a seat's own texts) need 14 px, and the action panel must leave the seats,
   // the players' cards and the board free.
   bool table = false;
+  // The window's _NET_WM_NAME as the X server holds it; unset, the title is
+  // not checked.
+  std::optional<std::string> title = std::nullopt;
 };
 
 // The readability check of one drawn window: walks the visible objects of
@@ -58,7 +62,22 @@ struct SLayoutCheckContext {
 //                  on a table, a glyph of a text laid on a seat's plate
 //                  past the plate's face: over its rim or its rounded
 //                  corners;
-//   raw-text       a raw language id or a placeholder ("n/a", "{0}", ...).
+//   raw-text       a raw language id or a placeholder ("n/a", "{0}", ...);
+//   blank-button   a button (a CButton, or a control a player clicks:
+//                  the innermost touchable object) that shows neither a
+//                  caption nor an icon: its box drawn as one flat plate,
+//                  or a CButton with no caption and nothing else drawn
+//                  under it;
+//   above-veil     while a veil (a translucent shade over the whole window,
+//                  on a stage after the first) is up, a control of the
+//                  screen beneath drawn over it undimmed: a later top-level
+//                  child of the veil's stage, or of a later stage, that
+//                  lies off the veil's popup and everything stacked on it
+//                  (the table's home and "+" strip, kept on the popups'
+//                  stage after its veils);
+//   window-title   the window's title empty; a poker table's (a window
+//                  whose info line names its game) without that game's
+//                  name or without a stake figure.
 // A text that a later stage draws over (a popup's stage, its shade) is not
 // checked: the screen behind the popup is a gallery screen of its own. On
 // the stages after the first, whose top-level children are the popups and
@@ -99,13 +118,18 @@ class CLayoutCheck {
   void WalkStage(const SStageMapping& mapping, libvint::CDisplayObject& root, const std::string& path, bool layered,
                  std::vector<platform::SRect> drawnAbove);
   void Walk(const SStageMapping& mapping, libvint::CDisplayObject& object, const std::string& path, float alpha);
-  static bool ScrolledPartlyOut(const SStageMapping& mapping, libvint::CTextField& field, const platform::SRect& ink);
+  static bool ScrolledPartlyOut(const SStageMapping& mapping, libvint::CDisplayObject& object,
+                                const platform::SRect& ink);
   // Under a view drawn later over the whole of one of its parents: a page
   // shown over another, whose texts are not on screen.
-  static bool UnderAViewAbove(const SStageMapping& mapping, libvint::CTextField& field, const platform::SRect& ink);
+  static bool UnderAViewAbove(const SStageMapping& mapping, libvint::CDisplayObject& object,
+                              const platform::SRect& ink);
   void CheckText(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path, float alpha);
   static double GlyphPx(const SStageMapping& mapping, libvint::CTextField& field);
   void CheckSize(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path);
+  // The object or a parent waits for the next layout pass: a button drawn
+  // before it has its size shows as a bare plate for a frame.
+  static bool AwaitsLayout(libvint::CDisplayObject& object);
   void CheckClipping(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
                      const platform::SRect& ink);
   void CheckCovering(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
@@ -117,6 +141,14 @@ class CLayoutCheck {
   void CheckContrast(libvint::CTextField& field, const std::string& path, const std::vector<platform::SRect>& glyphs,
                      const platform::SRect& ink);
   void CheckCaption(const SStageMapping& mapping, libvint::CDisplayObject& button, const std::string& path);
+  void CheckBlankButton(const SStageMapping& mapping, libvint::CDisplayObject& button, const std::string& path);
+  // Whether the rectangle is drawn in the frame as one flat colour.
+  bool FlatInFrame(const platform::SRect& rect) const;
+  void CheckVeils(const std::vector<SStageMapping>& mappings);
+  // Reports the controls of a layer drawn over the veil.
+  void ReportAboveVeil(const SStageMapping& mapping, libvint::CDisplayObject& layer, const std::string& path,
+                       const std::string& veil);
+  void CheckTitle(const std::vector<SStageMapping>& mappings);
   void CheckTableParts(const std::vector<SStageMapping>& mappings);
   // The texts laid on a seat's plate keep to its face, inside its rim.
   void CheckSeatTexts(const SStageMapping& mapping, libvint::CDisplayObject& seat, const std::string& path);
@@ -124,6 +156,8 @@ class CLayoutCheck {
 
   // The object's stage bounds in window pixels.
   static platform::SRect WindowRect(const SStageMapping& mapping, const libvint::CDisplayObject& object);
+  // The stage's place in the window, within the frame.
+  platform::SRect StageArea(const SStageMapping& mapping) const;
   static platform::SRect StageToWindow(const SStageMapping& mapping, const libvint::SRect& bounds);
   // The piece's place in window pixels as the clipping objects between it
   // and `top` (both included) cut it: a list's row scrolled out draws nothing.

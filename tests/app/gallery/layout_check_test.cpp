@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,11 +55,57 @@ class LayoutCheckTest : public CTextFieldTest {
     field.SetSize(request.bounds.right + 4, request.bounds.bottom + 4);
   }
 
+  // The stage laid out, drawn and checked.
   std::vector<SLayoutFinding> Check(SLayoutCheckContext context = {"fixture"}) {
+    LayOut(*m_stage);
     const platform::gpu::SRgbaImage frame = Frame();
     CLayoutCheck check(std::move(context));
     check.Check({m_stage.get()}, frame);
     return check.Findings();
+  }
+
+  // Every object laid out where it stands, as the window's layout pass
+  // leaves them before it draws: placed by hand, they have no pass of their own.
+  static void LayOut(libvint::CDisplayObject& object) {
+    object.ClearLayoutFlags();
+    for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+      if (libvint::CDisplayObject* child = object.GetChildObjectAt(i)) LayOut(*child);
+    }
+  }
+
+  // A popup's stage over the fixture's, of the same size.
+  static std::shared_ptr<libvint::CStage> PopupStage() {
+    auto stage = std::make_shared<libvint::CStage>(nullptr);
+    stage->SetSize(320, 120);
+    stage->SetActive(true);
+    return stage;
+  }
+
+  // The stages drawn in that order into one frame, and checked.
+  std::vector<SLayoutFinding> CheckDrawn(const std::vector<libvint::CStage*>& stages,
+                                         SLayoutCheckContext context = {"fixture"}) {
+    m_driver->BeginFrame(true, true, true);
+    m_support->ResetFrame();
+    for (libvint::CStage* stage : stages) {
+      LayOut(*stage);
+      stage->Lock();
+      stage->Render(m_support.get(), 1.0f);
+      stage->Unlock();
+    }
+    m_support->FlushBatch();
+    const platform::gpu::SRgbaImage frame = m_driver->GetDevice()->GetBackBuffer().ReadBack();
+    CLayoutCheck check(std::move(context));
+    check.Check(std::vector<libvint::IStage*>(stages.begin(), stages.end()), frame);
+    return check.Findings();
+  }
+
+  // A touchable plate of one colour, with an icon in its middle when asked.
+  static std::shared_ptr<libvint::CQuad> Plate(const std::string& name, int32_t x, int32_t y, bool icon) {
+    std::shared_ptr<libvint::CQuad> plate = ColouredQuad(x, y, 64, 40, 0xFF0D47A1);
+    plate->SetName(name.c_str());
+    plate->SetTouchable(true);
+    if (icon) plate->AddChild(ColouredQuad(22, 10, 20, 20, kWhite));
+    return plate;
   }
 
   // The rules the findings name, in order.
@@ -628,6 +675,155 @@ TEST_F(LayoutCheckTest, TheNotAvailableTextIsAValueOnlyInATournamentsExpandedRow
       EXPECT_EQ(Rules(findings), std::vector<std::string>{"raw-text"})
           << c.list << " " << c.value << ": " << Describe(findings);
     }
+  }
+}
+
+// A button shows its caption or an icon: a plate drawn flat, or a CButton
+// with neither, is blank; a caption or an icon on the same plate is not.
+TEST_F(LayoutCheckTest, AButtonShowingNeitherCaptionNorIconIsBlank) {
+  struct SCase {
+    const char* what;
+    std::function<std::shared_ptr<libvint::CDisplayObject>()> make;
+    bool blank;
+  };
+  const auto captioned = [](const char* caption) {
+    std::shared_ptr<libvint::CButton> button = libvint::CButton::Create();
+    button->SetName("buttonSpin");
+    button->SetPosition(20, 20);
+    button->SetSize(200, 60);
+    button->GetTextPart()->SetFont("mono");
+    button->GetTextPart()->SetFontSize(16);
+    button->GetTextPart()->SetText(caption);
+    button->GetTextPart()->SetColor(kWhite);
+    button->GetTextPart()->SetAlign(libvint::kTextAlignVCenter | libvint::kTextAlignHCenter);
+    return button;
+  };
+  const SCase cases[] = {
+      {"a button with its caption", [&] { return captioned("Spin"); }, false},
+      {"a button without caption or icon", [&] { return captioned(""); }, true},
+      {"a button whose only drawing is its flat plate",
+       [&] {
+         std::shared_ptr<libvint::CButton> button = captioned("");
+         button->AddChildAt(ColouredQuad(0, 0, 200, 60, 0xFF0D47A1), 0);
+         return button;
+       },
+       true},
+      {"a plate with an icon", [&] { return Plate("tierButton", 20, 20, true); }, false},
+      {"a flat plate", [&] { return Plate("tierButton", 20, 20, false); }, true},
+      {"a flat plate with its caption",
+       [&] {
+         std::shared_ptr<libvint::CQuad> plate = Plate("tierButton", 20, 20, false);
+         plate->AddChild(Text("caption", "Go", 16, 20, 8));
+         return plate;
+       },
+       false},
+  };
+  for (const SCase& c : cases) {
+    m_stage->RemoveChildren(1);
+    m_stage->AddChild(c.make());
+    const std::vector<SLayoutFinding> findings = Check();
+    if (c.blank) {
+      ASSERT_EQ(Rules(findings), std::vector<std::string>{"blank-button"}) << c.what << ": " << Describe(findings);
+      EXPECT_TRUE(findings[0].path == "s0/buttonSpin" || findings[0].path == "s0/tierButton") << findings[0].path;
+    } else {
+      EXPECT_TRUE(findings.empty()) << c.what << ": " << Describe(findings);
+    }
+  }
+}
+
+// The table's home strip kept on the popups' stage after its question's
+// veil: drawn undimmed over the veil, each of its controls is reported, also
+// where the question's wide text box (not its words) reaches over it; the
+// same strip before the veil lies under it, a popup stacked on the
+// question's panel belongs to it, and a later stage's strip is as much
+// above the veil.
+TEST_F(LayoutCheckTest, AControlOfTheScreenBeneathDrawnOverAVeilIsReported) {
+  struct SCase {
+    const char* what;
+    bool stripFirst;
+    bool stacked;
+    bool ownStage;
+    bool veiled;
+    bool wideText;
+    std::vector<std::string> paths;
+  };
+  const std::vector<std::string> onPopups = {"s1/strip/homeButton", "s1/strip/addButton"};
+  const SCase cases[] = {
+      {"the strip after the veil", false, false, false, true, false, onPopups},
+      {"the strip under the question's wide text box", false, false, false, true, true, onPopups},
+      {"the strip before the veil", true, false, false, true, false, {}},
+      {"a popup on the question's panel", true, true, false, true, false, {}},
+      {"the strip on a later stage", false, false, true, true, false, {"s2/strip/homeButton", "s2/strip/addButton"}},
+      {"the strip over an opaque popup", false, false, false, false, false, {}},
+  };
+  for (const SCase& c : cases) {
+    m_stage->RemoveChildren(1);
+    m_stage->AddChild(Text("tableInfo", "Hold'em 1/2", 16, 200, 90));
+    std::shared_ptr<libvint::CStage> popups = PopupStage();
+    std::shared_ptr<libvint::CStage> top = PopupStage();
+    std::shared_ptr<libvint::CDisplayObject> question = std::make_shared<libvint::CDisplayObject>();
+    question->SetName("tableFullScreenMsgBox");
+    question->AddChild(ColouredQuad(0, 0, 320, 120, c.veiled ? 0xB4000000 : 0xFF000000));
+    if (c.wideText) {
+      std::shared_ptr<libvint::CTextField> text = Text("question", "Leave?", 16, 10, 20);
+      text->SetSize(300, 60);
+      text->SetAlign(libvint::kTextAlignRight);
+      question->AddChild(text);
+    } else {
+      question->AddChild(ColouredQuad(140, 30, 170, 80, 0xFF303030));
+      question->AddChild(Text("question", "Leave?", 16, 150, 40));
+    }
+    std::shared_ptr<libvint::CDisplayObject> strip = std::make_shared<libvint::CDisplayObject>();
+    strip->SetName("strip");
+    strip->AddChild(Plate("homeButton", 4, 4, true));
+    strip->AddChild(Plate("addButton", 72, 4, true));
+    if (c.stripFirst) popups->AddChild(strip);
+    popups->AddChild(question);
+    if (c.stacked) popups->AddChild(Plate("answerButton", 150, 66, true));
+    if (!c.stripFirst) (c.ownStage ? top : popups)->AddChild(strip);
+    const std::vector<SLayoutFinding> findings = CheckDrawn({m_stage.get(), popups.get(), top.get()});
+    std::vector<std::string> paths;
+    for (const SLayoutFinding& finding : findings) {
+      if (finding.rule == "above-veil") paths.push_back(finding.path);
+    }
+    EXPECT_EQ(paths, c.paths) << c.what << ": " << Describe(findings);
+  }
+}
+
+// A window's title is never empty, and a poker table's (its info line
+// names the game) names that game and its stake.
+TEST_F(LayoutCheckTest, AnEmptyTitleOrATablesTitleWithoutItsGameOrStakeIsReported) {
+  struct SCase {
+    const char* title;
+    bool table;
+    const char* game;
+    std::vector<std::string> figures;
+  };
+  const SCase cases[] = {
+      {"", false, nullptr, {"the window's _NET_WM_NAME is empty"}},
+      {"  ", true, "Hold'em", {"the window's _NET_WM_NAME is empty"}},
+      {"Lobby", false, nullptr, {}},
+      {"Token wheel", true, nullptr, {}},
+      {"Hold'em NL 0.50/1", true, "Hold'em", {}},
+      {"Hold'em - \xE2\x82\xAC"
+       "2 (700001)",
+       true,
+       "Hold'em",
+       {}},
+      {"Hold'em - NL100 (700001)", true, "Hold'em", {}},
+      {"Omaha 1/2", true, "Hold'em", {"\"Omaha 1/2\" does not name the table's game \"Hold'em\""}},
+      {"Hold'em (700001)", true, "Hold'em", {"\"Hold'em (700001)\" shows no stake"}},
+  };
+  for (const SCase& c : cases) {
+    m_stage->RemoveChildren(1);
+    if (c.game != nullptr) m_stage->AddChild(Text("textGameTypeInfo", c.game, 16));
+    SLayoutCheckContext context{"fixture", false, c.table};
+    context.title = c.title;
+    std::vector<std::string> figures;
+    for (const SLayoutFinding& finding : Check(context)) {
+      if (finding.rule == "window-title") figures.push_back(finding.figure);
+    }
+    EXPECT_EQ(figures, c.figures) << c.title;
   }
 }
 
