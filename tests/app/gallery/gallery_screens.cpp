@@ -2,11 +2,13 @@
 
 #include <mutex>
 
+#include "app/selectors/lobby_games_selector_mtt_list_data_provider.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
+#include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/listed_modules.h"
@@ -114,10 +116,49 @@ bool MttSchedule(CGalleryScene& scene) {
          CX11ClientRun::LookAtList(scene.Main(), "mttScheduleListView").children >= 4;
 }
 
-bool MttRow(CGalleryScene& scene) {
-  return scene.ClickUntilShown(scene.Main(), "mttScheduleListView", scene.Main(),
-                               "mttScheduleExpandedRowButtonRegister");
+// The shown schedule row (as the list's child) that the step expands: the
+// expanded one if it will do, else the one nearest the middle; one whose
+// tournament the player may register for if `registrable`, any tournament's
+// otherwise; -1 while none shows. Read under the stage's lock, as the list
+// lays its rows out on the render thread.
+int32_t ScheduleRowToExpand(libvint::IStage* stage, bool registrable, uint64_t& expanded, uint64_t& target) {
+  if (stage == nullptr) return -1;
+  const tndpokerlib::CTndStageLock lock(stage);
+  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, "mttScheduleListView"));
+  if (list == nullptr) return -1;
+  auto* rows = dynamic_cast<CLobbyGamesSelectorMttListDataProvider*>(list->GetDataProvider().get());
+  expanded = rows == nullptr ? 0 : rows->GetExpandedTournamentId();
+  const int32_t shown = rows == nullptr ? 0 : list->GetNumChildren();
+  int32_t found = -1;
+  for (int32_t k = 0; k < shown; ++k) {
+    const int32_t child = (shown / 2 + k) % shown;
+    const int32_t position = list->GetFirstShownPosition() + child;
+    if (rows->GetItemViewType(position) != 0) continue;
+    if (registrable && rows->GetItem(position).HasKey("__registered")) continue;
+    const uint64_t id = rows->GetTournamentIdAt(position);
+    if (id == 0 || (found >= 0 && id != expanded)) continue;
+    target = id;
+    found = child;
+    if (id == expanded) break;
+  }
+  return found;
 }
+
+// A schedule row expanded, and `shown` in its details. A click on the
+// expanded row folds it again, so the row is clicked only while it is not
+// the expanded one: a click that did not land is made again a second later,
+// one that did is never undone.
+bool ExpandScheduleRow(CGalleryScene& scene, bool registrable, const std::string& shown) {
+  uint64_t expanded = 0;
+  uint64_t target = 0;
+  const int32_t child = ScheduleRowToExpand(scene.Main(), registrable, expanded, target);
+  if (child < 0) return false;
+  if (expanded == target) return scene.Shown(scene.Main(), shown);
+  if (scene.Every(30)) scene.Click(scene.Main(), "mttScheduleListView", child);
+  return false;
+}
+
+bool MttRow(CGalleryScene& scene) { return ExpandScheduleRow(scene, true, "mttScheduleExpandedRowButtonRegister"); }
 
 // The first row's details, registered or not, once the lobby's box that
 // tells of a registration or unregistration is answered.
@@ -126,7 +167,7 @@ bool MttRowExpanded(CGalleryScene& scene) {
     if (scene.Every(30)) scene.Click(scene.Modal(), "appFullScreenMsgBoxAccept");
     return false;
   }
-  return scene.ClickUntilShown(scene.Main(), "mttScheduleListView", scene.Main(), "mttScheduleExpandedRowButtonLobby");
+  return ExpandScheduleRow(scene, false, "mttScheduleExpandedRowButtonLobby");
 }
 
 // A crawled click of the popup's total buys in, as its Buy-in does: the
