@@ -22,6 +22,7 @@
 #include "libvint/widgets/iedit_box.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/controls/slider.h"
@@ -577,6 +578,8 @@ TEST(CashTableViewsEndToEndTest, ALostConnectionShowsItsNoticeUntilTheServerIsBa
   SRgbaImage back;
   std::optional<SText> message;
   SRect panel{};
+  // The frame the notice was first laid out and at rest in.
+  int32_t restingSince = -1;
   table.Run([&](TTable& module, libvint::IWindow* window, int32_t waited) {
     const CX11ClientRun::SShown notice = CX11ClientRun::FindShownOn(module, "disconnectedIndicator");
     switch (table.Phase()) {
@@ -589,12 +592,20 @@ TEST(CashTableViewsEndToEndTest, ALostConnectionShowsItsNoticeUntilTheServerIsBa
       case kAway:
         // What the player sees meanwhile, kept for a run that never shows the notice.
         if (waited % 60 == 0) away = run.ReadWindow(window);
-        if (notice.object == nullptr || waited < 60) return false;
-        away = run.ReadWindow(window);
-        message = TextOfShown(run, module, "disconnectedIndicatorTextMessage");
+        if (notice.object == nullptr) return false;
+        // Shown is not yet drawn: a loaded client lays the notice out and
+        // fades it in over frames of its own, which then reach the server.
         notice.stage->GetStageObject().Lock();
         run.ClientRectOfObject(notice.stage, ChildAt(notice.object, {0}), panel);
         notice.stage->GetStageObject().Unlock();
+        if (panel.Width() <= 0 || !e2etest::CObjectRest::AtRest(notice.stage, notice.object)) {
+          restingSince = -1;
+          return false;
+        }
+        if (restingSince < 0) restingSince = waited;
+        if (waited - restingSince < 30) return false;
+        away = run.ReadWindow(window);
+        message = TextOfShown(run, module, "disconnectedIndicatorTextMessage");
         control.wait();
         control = std::async(std::launch::async,
                              [&run] { return run.Client().Double().Control("POST", "start-xmpp", "{}"); });

@@ -326,8 +326,9 @@ TEST(TableControlsX11EndToEndTest, HandRankingsAndTheChatOpenAtTheTableAndEscClo
         return false;
       case kEmoteShows:
         // The echo comes back from the table and the seat shows it for a while: read in each new frame
-        // the server shows until the seat has it.
-        if (!heroSeatRect(*table, heroSeatArea)) return fail("no hero seat");
+        // the server shows until the seat has it. The seat may be between two layouts of the table
+        // for a frame; the phase's deadline tells a seat that never shows.
+        if (!heroSeatRect(*table, heroSeatArea)) return false;
         if (!run.ServerShowsAFrameSince(WindowOf(*table))) return false;
         emotePicture = run.ReadWindow(WindowOf(*table));
         if (CountNear(emotePicture, kEmoteColours[kSentEmote - 1].rgb[0], kEmoteColours[kSentEmote - 1].rgb[1],
