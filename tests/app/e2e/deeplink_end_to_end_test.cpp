@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <cJSON.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,14 +27,7 @@ namespace {
 using jsontest::Member;
 using jsontest::ParseJson;
 
-std::string Json(const CTndVariant& value) {
-  cJSON* node = TndVariantToJson(value);
-  char* printed = node == nullptr ? nullptr : cJSON_PrintUnformatted(node);
-  std::string json = printed == nullptr ? "null" : printed;
-  cJSON_free(printed);
-  cJSON_Delete(node);
-  return json;
-}
+std::string Json(const CTndVariant& value) { return jsontest::JsonText(value); }
 
 // The lines of a log that hold `part`.
 std::string LinesOf(const std::string& log, const std::string& part) {

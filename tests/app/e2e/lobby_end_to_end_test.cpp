@@ -16,7 +16,6 @@
 #include "app/lobby/lobby_view_factories.h"
 #include "libvint/display/text_field.h"
 #include "foundation/json.h"
-#include <cJSON.h>
 #include <atomic>
 #include <future>
 #include <spawn.h>
@@ -59,14 +58,7 @@ constexpr SRgb kBottomEdge{64, 160, 224};
 constexpr SRgb kLogoPlate{255, 179, 0};
 constexpr SRgb kLogoDiamond{198, 40, 40};
 
-std::string Json(const CTndVariant& value) {
-  cJSON* node = TndVariantToJson(value);
-  char* printed = node == nullptr ? nullptr : cJSON_PrintUnformatted(node);
-  std::string json = printed == nullptr ? "null" : printed;
-  cJSON_free(printed);
-  cJSON_Delete(node);
-  return json;
-}
+std::string Json(const CTndVariant& value) { return jsontest::JsonText(value); }
 
 bool IsShown(libvint::IStage* stage) { return stage != nullptr && stage->IsActive(); }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cJSON.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,14 +31,7 @@
 namespace lobbytest {
 
 // The compact JSON of a value: the tests compare what the lobby sent with it.
-inline std::string Json(const CTndVariant& value) {
-  cJSON* node = TndVariantToJson(value);
-  char* printed = node == nullptr ? nullptr : cJSON_PrintUnformatted(node);
-  std::string json = printed == nullptr ? "null" : printed;
-  cJSON_free(printed);
-  cJSON_Delete(node);
-  return json;
-}
+inline std::string Json(const CTndVariant& value) { return jsontest::JsonText(value); }
 
 // What the lobby did to the world, in order.
 class CJournal {
