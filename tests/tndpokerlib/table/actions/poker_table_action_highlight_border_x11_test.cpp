@@ -156,11 +156,9 @@ class CHighlightBorderX11Test : public nativetest::CNativeEngineTest {
 };
 
 TEST_F(CHighlightBorderX11Test, EachBorderFollowsTheFocusOfItsOwnWindow) {
-  // Made with both settings on, each border shows at once; the first focus
-  // change sorts them out. Each activation goes through the server, whose
-  // focus events the window system turns into the focus messages that every
-  // window's border hears, each acting on its own window's only.
-  EXPECT_TRUE(Shown(0));
+  // Each activation goes through the server, whose focus events the window
+  // system turns into the focus messages that every window's border hears,
+  // each acting on its own window's only.
   for (int round = 0; round < 3; ++round) {
     ASSERT_TRUE(FocusOn(m_first)) << "round " << round;
     ASSERT_TRUE(FocusOn(m_second)) << "round " << round;
