@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
+#include "platform/window_messages.h"
 #include "tests/tndpokerlib/services/client_services_fixture.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/client_services_context.h"
@@ -19,6 +21,19 @@
 
 namespace actionstest {
 namespace {
+
+// Counts the presses the objects under the pointer post to the window.
+class CPressCount : public libvint::IWindowMessageCallback {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
+    if (id == platform::kMsgLeftButtonDown) ++m_count;
+    return -1;
+  }
+  int Count() const { return m_count.load(); }
+
+ private:
+  std::atomic<int> m_count{0};
+};
 
 // The scripted cash hand up to the hero's first turn in a table in an X11
 // window with the real leave popup and chat popup, the chat service on the
@@ -47,6 +62,7 @@ class CTablePopupsX11Test : public CActionsX11Test {
         "binaryDefFileExtension": "rdf.bin", "defaultPackedAnimationsPath": "app:/assets/chat"}})")));
     ASSERT_TRUE(m_chat->Start());
     ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPokerTableChatServiceGuid, m_chat));
+    m_window->AddMessageCallback(m_presses);
   }
   void TearDown() override {
     if (m_chat) m_chat->Shutdown();
@@ -65,17 +81,19 @@ class CTablePopupsX11Test : public CActionsX11Test {
     Deliver(*table, bodies);
     return table;
   }
-  // Clicks the object until the table handled `id`.
+  // Clicks the object once its press reached the window, then waits until
+  // the table handled `id`. A press the window never saw (the pointer not
+  // there yet on a loaded server) is clicked again; one it saw never is: a
+  // second press of the chat button would close its popup again. The press
+  // on the chat button also closes the leave popup shown before, which has
+  // no veil, and goes on to the button.
   void ClickUntil(CActionsTable& table, libvint::IStage* stage, const char* name, uint32_t id) {
     platform::SPoint point;
     ASSERT_TRUE(PassUntil([&] { return ScreenPointOf(stage, name, 0.5f, 0.5f, point); })) << name;
-    // Again now and then: a touch may first close the popup shown before. By
-    // the clock, not by passes: passes run fast while a loaded X server has
-    // yet to deliver the last click, and a second press of the chat button
-    // would close its popup again.
+    const int before = m_presses->Count();
     auto next = std::chrono::steady_clock::now();
     ASSERT_TRUE(PassUntil([&] {
-      if (std::chrono::steady_clock::now() >= next) {
+      if (m_presses->Count() == before && std::chrono::steady_clock::now() >= next) {
         Click(point);
         next = std::chrono::steady_clock::now() + std::chrono::seconds(2);
       }
@@ -96,6 +114,7 @@ class CTablePopupsX11Test : public CActionsX11Test {
   std::shared_ptr<tndpokerlib::testing::CServiceTablesManager> m_tables =
       std::make_shared<tndpokerlib::testing::CServiceTablesManager>();
   std::shared_ptr<tndpokerlib::CTndPokerTableChatService> m_chat;
+  std::shared_ptr<CPressCount> m_presses = std::make_shared<CPressCount>();
 };
 
 TEST_F(CTablePopupsX11Test, TheExitAndChatButtonsOpenTheirPopupsInTheWindow) {
