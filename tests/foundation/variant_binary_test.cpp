@@ -83,7 +83,9 @@ class CLargestAllocationProbe {
   }
   static void OnFree(const volatile void*) {}
 
-  static inline std::atomic<bool> s_recording = false;
+  // The probing thread's own allocations only: another thread of the
+  // program (a sanitizer's runtime among them) allocates what it likes.
+  static inline thread_local bool s_recording = false;
   static inline std::atomic<size_t> s_largest = 0;
   bool m_available = false;
 };

@@ -192,9 +192,10 @@ def end(program, ending, peers):
     except subprocess.TimeoutExpired:
         program.kill()
         return "the program did not end"
-    # Under AddressSanitizer the wild write ends in its report and exit code 1.
+    # Under AddressSanitizer the wild write ends in its report and exit code 1,
+    # under ThreadSanitizer in its report and exit code 66.
     expected = {"kill": (-signal.SIGKILL,), "kill-early": (-signal.SIGKILL,), "double": (0,),
-                "abort": (-signal.SIGABRT,), "segv": (-signal.SIGSEGV, 1)}
+                "abort": (-signal.SIGABRT,), "segv": (-signal.SIGSEGV, 1, 66)}
     if status not in expected[ending]:
         return failure or "the program ended with status %d" % status
     return failure
