@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -107,6 +108,9 @@ TEST(TicketsViewX11EndToEndTest, TheTicketsTabAndTheMenuEntryShowTheTicketsAndTh
   enum { kTab, kSubPage, kSubPicked, kMenu, kEntry, kView, kPicked, kDone } phase = kTab;
   // The guard of each step's wait against a hang.
   e2etest::CStepDeadline deadline;
+  // A tab pressed while the strip was still taking its pages shows nothing:
+  // a tab pressed again is the same tab.
+  e2etest::CStepDeadline retab(std::chrono::seconds(5));
   std::string subPageBar;
   std::string viewBar;
   platform::gpu::SRgbaImage picture;
@@ -128,9 +132,12 @@ TEST(TicketsViewX11EndToEndTest, TheTicketsTabAndTheMenuEntryShowTheTicketsAndTh
       case kTab: {
         const int32_t tab = TicketsTab(stage, "cashSelectorPagePagerStrip");
         if (tab < 0 || !click(stage, "cashSelectorPagePagerStrip", tab)) return deadline.Passed();
-        return next(kSubPage);
+        retab.Restart();
+        phase = kSubPage;
+        return false;
       }
       case kSubPage:
+        if (CX11ClientRun::FindShownObject(stage, "ticketsSubPage") == nullptr && retab.Passed()) phase = kTab;
         // The selector opened at the show; its third choice is the sit-and-go section.
         if (CX11ClientRun::FindShownObject(stage, "ticketsSubPage") == nullptr ||
             !click(stage, "ticketsViewFilterSelectorPopupButton2"))
