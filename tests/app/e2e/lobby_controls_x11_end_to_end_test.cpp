@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -7,21 +8,27 @@
 
 #include "app/lobby/in_app_web_browser_game_module.h"
 #include "app/lobby/talmir_lobby.h"
+#include "app/selectors/lobby_games_selector_mtt_list_data_provider.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/object_rest.h"
 #include "tests/app/e2e/step_deadline.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 
 // One real click on a shown object of the lobby's main or modal stage (at
-// its child when `child` is 0 or more).
+// its child when `child` is 0 or more). A click that expands a schedule row
+// is made again while no row is expanded: a row's click released while the
+// list's data changed is dropped, and one that landed is never undone.
 struct SClick {
   bool modal = false;
   const char* name = "";
   int32_t child = -1;
+  bool expandsRow = false;
 };
 
 // What a control's click must have made happen, read on the main thread;
@@ -46,6 +53,17 @@ bool ClickSettled(CX11ClientRun& run, libvint::IStage* stage, const SClick& clic
   // yet to lay its rows out again.
   if (click.child >= 0 && !CX11ClientRun::LayoutSettled(stage, name)) return false;
   return e2etest::CObjectRest::ClickAtRest(run, stage, name, click.child);
+}
+
+// The schedule's expanded tournament, 0 while no row is; read under the
+// stage's lock, as the list lays its rows out on the render thread.
+uint64_t ExpandedTournament(libvint::IStage* stage) {
+  if (stage == nullptr) return 0;
+  const tndpokerlib::CTndStageLock lock(stage);
+  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, "mttScheduleListView"));
+  auto* rows =
+      list == nullptr ? nullptr : dynamic_cast<CLobbyGamesSelectorMttListDataProvider*>(list->GetDataProvider().get());
+  return rows == nullptr ? 0 : rows->GetExpandedTournamentId();
 }
 
 bool ViewShown(CTalmirLobby& lobby, const char* className) {
@@ -85,7 +103,7 @@ TEST(LobbyControlsX11EndToEndTest, ARealClickOnEachLobbyControlAnswers) {
        {menuEntry(1), {false, "sngPlayPageButtonPlay"}},
        [](CX11ClientRun&, CTalmirLobby& lobby) { return ViewShown(lobby, "CTndPokerSngBuyInPopup"); }},
       {"a tournament's register opens its buy-in",
-       {menuEntry(2), {false, "mttScheduleListView", 0}, {false, "mttScheduleExpandedRowButtonRegister"}},
+       {menuEntry(2), {false, "mttScheduleListView", 0, true}, {false, "mttScheduleExpandedRowButtonRegister"}},
        [](CX11ClientRun&, CTalmirLobby& lobby) { return ViewShown(lobby, "CTndPokerMttBuyInPopup"); }},
       {"the slide menu's messages opens the player's messages",
        {{false, "lobbyMainMenuButton"}, {true, "lobbyMainSlideMenuList", 2}},
@@ -100,10 +118,14 @@ TEST(LobbyControlsX11EndToEndTest, ARealClickOnEachLobbyControlAnswers) {
     int32_t since = 0;
     // The guard of each step's wait against a hang.
     e2etest::CStepDeadline deadline;
+    e2etest::CStepDeadline reclick(std::chrono::seconds(3));
     bool answered = false;
     const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
       if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
       const int32_t frames = run.Client().Frames();
+      if (clicked > 0 && clicked <= control.clicks.size() && control.clicks[clicked - 1].expandsRow &&
+          reclick.Passed() && ExpandedTournament(lobby->GetMainStage()) == 0)
+        --clicked;
       if (clicked < control.clicks.size()) {
         const SClick& click = control.clicks[clicked];
         // Each click once what it aims at has settled.
@@ -111,6 +133,7 @@ TEST(LobbyControlsX11EndToEndTest, ARealClickOnEachLobbyControlAnswers) {
           ++clicked;
           since = frames;
           deadline.Restart();
+          reclick.Restart();
         }
         return deadline.Passed();
       }
