@@ -900,15 +900,16 @@ void CX11WindowSystem::TranslateConfigure(WindowId window, XEvent& event) {
 
 // Our own windows leave the table before the server reports them gone, so
 // this is another client's doing: the program hears of it as of a close from
-// the window manager and closes the record in its own time. The requests it
-// makes on the window meanwhile fail, and the error handler drops them.
+// the window manager, one it cannot refuse, and closes the record in its own
+// time. The requests it makes on the window meanwhile fail, and the error
+// handler drops them.
 void CX11WindowSystem::TranslateDestroy(WindowId window) {
   std::lock_guard lock(m_mutex);
   SWindow* w = FindLocked(window);
   if (w == nullptr || w->destroyed) return;
   w->destroyed = true;
   w->mapped = false;
-  PostLocked(window, kMsgClose, 0, 0);
+  PostLocked(window, kMsgClose, kCloseWindowGone, 0);
 }
 
 void CX11WindowSystem::ReportOuterLocked(WindowId window, SWindow& w) {

@@ -31,7 +31,8 @@ namespace platform {
 // that the server's resources or its size give (X11Dpi). The window manager
 // learns the close protocol (WM_DELETE_WINDOW becomes 16) and, each time a
 // window is shown or placed, the size limits the handler answers to 36. A
-// window another client destroys is reported closed (16) as well, once.
+// window another client destroys is reported closed (16) as well, once, as
+// gone (kCloseWindowGone).
 //
 // Connections: the main thread (the one that connected) owns one connection
 // and alone reads events from it; operations from other threads that change

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,10 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb.h"
 #include "tools/launcher/child_launcher.h"
+
+// After the rest: Xlib's macros (None, Bool...) clash with their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -238,17 +243,53 @@ int WaitForExitWithin(pid_t child, int exitedFd, std::chrono::milliseconds limit
   return CClientHome::Wait(child);
 }
 
-// A desktop ending its session sends SIGTERM, a terminal's Ctrl+C SIGINT:
-// the logged-in client ends at once with status 0 and asks nothing, since no
-// one is there to answer, and it keeps what the run changed: the local
-// setting its login writes, which would otherwise be saved seconds later.
-TEST(ClientProgramTest, AStopSignalEndsTheLoggedInClientWithoutAQuestionAndKeepsItsSettings) {
+// Destroys, from a connection of its own, every top-level window of the
+// client's program on the display; false when it found none.
+bool DestroyClientWindows(const std::string& displayName) {
+  Display* peer = XOpenDisplay(displayName.c_str());
+  if (peer == nullptr) return false;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  int destroyed = 0;
+  XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count; ++i) {
+    XClassHint hint{};
+    if (XGetClassHint(peer, children[i], &hint) == 0) continue;
+    if (std::string(hint.res_class) == "MorvikPoker") {
+      XDestroyWindow(peer, children[i]);
+      ++destroyed;
+    }
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  if (children != nullptr) XFree(children);
+  XCloseDisplay(peer);
+  return destroyed > 0;
+}
+
+// What ends the logged-in client from outside: a desktop ending its session
+// (SIGTERM), Ctrl+C in its terminal (SIGINT), another X client destroying
+// its window. It exits at once with status 0 and asks nothing, since no one
+// could answer, and it keeps what the run changed: the local setting its
+// login writes, which would otherwise be saved only seconds later.
+TEST(ClientProgramTest, EndedFromOutsideTheLoggedInClientExitsWithoutAQuestionAndKeepsItsSettings) {
+  struct SCase {
+    const char* what;
+    std::function<bool(pid_t child, const CXvfb& xvfb)> end;
+  };
+  const SCase cases[] = {
+      {"SIGTERM", [](pid_t child, const CXvfb&) { return kill(child, SIGTERM) == 0; }},
+      {"SIGINT", [](pid_t child, const CXvfb&) { return kill(child, SIGINT) == 0; }},
+      {"its window destroyed", [](pid_t, const CXvfb& xvfb) { return DestroyClientWindows(xvfb.Name()); }},
+  };
   CXvfb xvfb;
   if (!xvfb.Running()) TND_X11_UNAVAILABLE() << xvfb.Failure();
   COperatorDouble operatorDouble;
   ASSERT_TRUE(operatorDouble.IsRunning());
-  for (const int stopSignal : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(strsignal(stopSignal));
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
     CClientHome home;
     const pid_t child =
         home.Start({"ticket=demo"}, {{"DISPLAY", xvfb.Name()}, {"TND_CLIENT_CONFIG_URL", operatorDouble.ConfigUrl()}});
@@ -257,11 +298,12 @@ TEST(ClientProgramTest, AStopSignalEndsTheLoggedInClientWithoutAQuestionAndKeeps
     ASSERT_GE(exited, 0);
     // The start-up ends once the logged-in lobby is whole, its setting written.
     const bool ready = WaitForLogLine(home.LogPath(), "The lobby is ready", exited, std::chrono::minutes(2));
-    if (!ready) kill(child, SIGKILL);
-    ASSERT_TRUE(ready) << "the client never reached the logged-in lobby";
-    kill(child, stopSignal);
-    EXPECT_EQ(WaitForExitWithin(child, exited, std::chrono::seconds(30)), 0);
+    const bool ended = ready && c.end(child, xvfb);
+    const int status = WaitForExitWithin(child, exited, ended ? std::chrono::seconds(30) : std::chrono::seconds(0));
     close(exited);
+    ASSERT_TRUE(ready) << "the client never reached the logged-in lobby";
+    ASSERT_TRUE(ended) << "nothing to end the client with";
+    EXPECT_EQ(status, 0);
 
     const std::vector<std::string> log = ReadLines(home.LogPath());
     EXPECT_FALSE(AnyLineHas(log, "Do you want to quit"));

@@ -244,7 +244,9 @@ TEST_F(X11WindowSystemTest, AWindowDestroyedByAnotherClientIsReportedClosedOnce)
     for (SEvent& event : Settle()) posted.push_back(std::move(event));
     ASSERT_EQ(std::count_if(posted.begin(), posted.end(), isClose), 1);
 
-    m_system->DefaultHandling(*std::find_if(posted.begin(), posted.end(), isClose));
+    const SEvent close = *std::find_if(posted.begin(), posted.end(), isClose);
+    EXPECT_EQ(close.wparam, platform::kCloseWindowGone) << "a close that cannot be refused";
+    m_system->DefaultHandling(close);
     EXPECT_FALSE(m_system->Facts(doomed).has_value());
     ASSERT_TRUE(m_system->SetTitle(other, "still here"));
     Settle();
