@@ -307,9 +307,17 @@ TEST(ClientProgramTest, EndedFromOutsideTheLoggedInClientExitsWithoutAQuestionAn
 
     const std::vector<std::string> log = ReadLines(home.LogPath());
     EXPECT_FALSE(AnyLineHas(log, "Do you want to quit"));
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& line) { return line.ends_with("] Application terminating"); }),
-              1);
+    // The exit Xlib's error handler made logged one service's shutdown
+    // hundreds of times.
+    std::map<std::string, int> endings;
+    for (const std::string& line : log) {
+      const size_t at = line.find("] Application terminating");
+      const size_t service = line.find("[CTalmirPokerManager::Shutdown] Shutting down ");
+      if (at != std::string::npos) ++endings[line.substr(at)];
+      if (service != std::string::npos) ++endings[line.substr(service)];
+    }
+    EXPECT_EQ(endings["] Application terminating"], 1);
+    for (const auto& [line, times] : endings) EXPECT_EQ(times, 1) << line;
     CTndVariant settings;
     settings.Deserialize(home.LocalSettingsPath());
     CTndVariant* firstBreak = nullptr;
