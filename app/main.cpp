@@ -50,7 +50,7 @@ uint64_t ExitAfterFrames() {
   return error == std::errc() && rest == end ? frames : 0;
 }
 
-void OnStopSignal(int) { CTalmirApp::RequestClose(); }
+void OnStopSignal(int) { CTalmirApp::RequestStop(); }
 
 void InstallStopSignals() {
   struct sigaction action {};

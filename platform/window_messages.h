@@ -51,6 +51,11 @@ inline constexpr uint64_t kMkShift = 0x0004;
 inline constexpr uint64_t kMkControl = 0x0008;
 inline constexpr uint64_t kMkMiddleButton = 0x0010;
 
+// The wParam of a close (16) for a window that is already gone (another
+// program destroyed it): nothing can be asked in it, so the close cannot be
+// refused.
+inline constexpr uint64_t kCloseWindowGone = 1;
+
 // One wheel notch.
 inline constexpr int32_t kWheelDelta = 120;
 

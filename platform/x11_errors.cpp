@@ -23,7 +23,7 @@ int OnError(Display* display, XErrorEvent* error) {
       return 0;
     }
   }
-  if (error->request_code == X_SetInputFocus) return 0;
+  if (error->request_code == X_SetInputFocus || error->error_code == BadWindow) return 0;
   return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 

@@ -8,8 +8,10 @@ struct _XDisplay;
 // The x11 back-end installs one handler for all its connections: errors on a
 // trapped connection are counted instead (a window of another client that
 // went away while we answered it, a shared-memory segment the server cannot
-// attach), a focus request that lost its race with the window manager is
-// dropped, and every other error goes to the handler installed before.
+// attach), a focus request that lost its race with the window manager and
+// a request on a window that no longer exists (another client may destroy
+// any window, ours too, between our requests) are dropped, and every other
+// error goes to the handler installed before.
 //   platform::x11errors::Trap(display); ...; if (platform::x11errors::Count(display) != before) ...
 namespace platform::x11errors {
 

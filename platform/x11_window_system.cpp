@@ -142,7 +142,7 @@ CX11WindowSystem::~CX11WindowSystem() {
   for (auto& [id, w] : m_windows) {
     if (w.inputContext != nullptr) XDestroyIC(w.inputContext);
     w.hint.reset();
-    XDestroyWindow(m_display, w.xid);
+    if (!w.destroyed) XDestroyWindow(m_display, w.xid);
   }
   for (const auto& [kind, cursor] : m_cursors) XFreeCursor(m_display, cursor);
   if (m_inputMethod != nullptr) XCloseIM(m_inputMethod);
@@ -215,7 +215,7 @@ bool CX11WindowSystem::Close(WindowId window) {
     const auto found = m_windows.find(window);
     if (found == m_windows.end()) return false;
     if (found->second.inputContext != nullptr) XDestroyIC(found->second.inputContext);
-    XDestroyWindow(m_display, found->second.xid);
+    if (!found->second.destroyed) XDestroyWindow(m_display, found->second.xid);
     // A round trip, so that once Close returns no other connection can still
     // draw into the window.
     XSync(m_display, False);
@@ -699,6 +699,9 @@ void CX11WindowSystem::Translate(XEvent& event) {
     case ConfigureNotify:
       TranslateConfigure(window, event);
       break;
+    case DestroyNotify:
+      TranslateDestroy(window);
+      break;
     case PropertyNotify:
       TranslateProperty(window, event);
       break;
@@ -886,12 +889,27 @@ void CX11WindowSystem::TranslateConfigure(WindowId window, XEvent& event) {
   int rootX = 0;
   int rootY = 0;
   Window child = 0;
-  XTranslateCoordinates(m_display, event.xconfigure.window, m_root, 0, 0, &rootX, &rootY, &child);
+  // Fails once another client destroyed the window: its place is no news.
+  if (!XTranslateCoordinates(m_display, event.xconfigure.window, m_root, 0, 0, &rootX, &rootY, &child)) return;
   std::lock_guard lock(m_mutex);
   SWindow* w = FindLocked(window);
   if (w == nullptr || event.xconfigure.serial < w->configureSerial) return;
   w->serverClient = SRect{rootX, rootY, rootX + event.xconfigure.width, rootY + event.xconfigure.height};
   ReportOuterLocked(window, *w);
+}
+
+// Our own windows leave the table before the server reports them gone, so
+// this is another client's doing: the program hears of it as of a close from
+// the window manager, one it cannot refuse, and closes the record in its own
+// time. The requests it makes on the window meanwhile fail, and the error
+// handler drops them.
+void CX11WindowSystem::TranslateDestroy(WindowId window) {
+  std::lock_guard lock(m_mutex);
+  SWindow* w = FindLocked(window);
+  if (w == nullptr || w->destroyed) return;
+  w->destroyed = true;
+  w->mapped = false;
+  PostLocked(window, kMsgClose, kCloseWindowGone, 0);
 }
 
 void CX11WindowSystem::ReportOuterLocked(WindowId window, SWindow& w) {

@@ -30,7 +30,9 @@ namespace platform {
 // area, the window manager draws the rest), at the one DPI of the screen
 // that the server's resources or its size give (X11Dpi). The window manager
 // learns the close protocol (WM_DELETE_WINDOW becomes 16) and, each time a
-// window is shown or placed, the size limits the handler answers to 36.
+// window is shown or placed, the size limits the handler answers to 36. A
+// window another client destroys is reported closed (16) as well, once, as
+// gone (kCloseWindowGone).
 //
 // Connections: the main thread (the one that connected) owns one connection
 // and alone reads events from it; operations from other threads that change
@@ -86,6 +88,9 @@ class CX11WindowSystem final : public CWindowSystemCore {
  private:
   struct SWindow : SWindowCore {
     unsigned long xid = 0;
+    // Another client destroyed the X window; the record stays until the
+    // program closes it.
+    bool destroyed = false;
     bool mapped = false;
     bool focusWhenMapped = false;
     _XIC* inputContext = nullptr;
@@ -157,6 +162,7 @@ class CX11WindowSystem final : public CWindowSystemCore {
   void TranslateMap(WindowId window, bool mapped);
   void TranslateExpose(WindowId window, _XEvent& event);
   void TranslateConfigure(WindowId window, _XEvent& event);
+  void TranslateDestroy(WindowId window);
   // The outer rectangle of the reported client area; a change goes to the
   // window as a position change.
   void ReportOuterLocked(WindowId window, SWindow& w);

@@ -1,5 +1,6 @@
 #include "app/shell/talmir_app.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -32,6 +33,9 @@ constexpr const char* kAppName = "Morvik Poker";
 constexpr const char* kAppId = "com.morvikpoker.client";
 
 volatile std::sig_atomic_t g_closeRequested = 0;
+// Set in a signal handler on any thread, read by the main loop.
+std::atomic<bool> g_stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only store a lock-free atomic");
 
 // The first window of the engine.
 libvint::IWindow* MainWindow() {
@@ -52,9 +56,14 @@ CTalmirApp::CTalmirApp(uint64_t closeAfterFrames) : m_closeAfterFrames(closeAfte
 
 // A close request ends the run it came in: the process's next application
 // object starts without one (it closed its window at the first frame).
-CTalmirApp::~CTalmirApp() { g_closeRequested = 0; }
+CTalmirApp::~CTalmirApp() {
+  g_closeRequested = 0;
+  g_stopRequested = false;
+}
 
 void CTalmirApp::RequestClose() { g_closeRequested = g_closeRequested + 1; }
+
+void CTalmirApp::RequestStop() { g_stopRequested = true; }
 
 bool CTalmirApp::StartWindowSystem() {
   std::string failure;
@@ -119,11 +128,11 @@ void CTalmirApp::WriteSystemReport() {
 void CTalmirApp::OnNextFrame(libvint::IEvent*) {
   ++m_frames;
   if (m_quitSent) return;
-  // A run of a fixed length, or a second stop request while the first close
-  // waits for an answer, ends the main loop without a question (the lobby
-  // asks one when its window is closed).
+  // A run of a fixed length, a stop request, or a second close request while
+  // the first close waits for an answer, ends the main loop without a
+  // question (the lobby asks one when its window is closed).
   const bool framesDone = m_closeAfterFrames != 0 && m_frames >= m_closeAfterFrames;
-  if (framesDone || (m_closeSent && g_closeRequested > 1)) {
+  if (framesDone || g_stopRequested || (m_closeSent && g_closeRequested > 1)) {
     m_quitSent = true;
     platform::Windows().RequestQuit(0);
     return;

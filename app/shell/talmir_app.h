@@ -16,8 +16,9 @@ class IEvent;
 // engine's log sink, the start-up registrations and the start and end of a
 // run (the start-up module "talmirStartup" when it is registered; the
 // service container's shutdown at the end). It asks the main window to
-// close after a set number of frames when told to, and whenever
-// RequestClose was called (the program's signal handlers do). Main thread.
+// close whenever RequestClose was called, and ends the main loop without
+// asking after a set number of frames when told to and once RequestStop was
+// called (the program's stop signals do). Main thread.
 //   CTalmirApp app(0); return app.Run();
 class CTalmirApp : public tndpokerlib::CTndPokerLibApp {
  public:
@@ -35,6 +36,12 @@ class CTalmirApp : public tndpokerlib::CTndPokerLibApp {
   // the close waits ends the main loop. Safe in a signal handler. The
   // requests go with the application object they came during.
   static void RequestClose();
+  // Ends the main loop at the next frame without a question: a stop signal
+  // (the desktop's session ending) gives no one to answer it. The run then
+  // ends as a run of a fixed length does: the modules and the service
+  // container shut down, the settings saved. Async-signal-safe; the request
+  // goes with the application object it came during.
+  static void RequestStop();
   // Starts the window system before a run. False when the back-end asked for
   // cannot start: one line saying why then goes to standard error and to the
   // log, and the program ends rather than run on an invisible window.

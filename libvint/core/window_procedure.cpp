@@ -132,7 +132,9 @@ int64_t OnClose(const SEvent& event, CWindowsManager* manager) {
     system.RequestQuit(0);
     return Default(event);
   }
-  Route(*manager, Record(event, platform::kMsgClose));
+  CTndVariant record = Record(event, platform::kMsgClose);
+  if (event.wparam == platform::kCloseWindowGone) record.SetKey("gone", true);
+  Route(*manager, record);
   if (manager->GetWindowsCount() == 0) system.RequestQuit(0);
   return 0;
 }

@@ -48,6 +48,12 @@ bool DecodeRecord(const CTndVariant& message, uintptr_t* handle, int32_t* number
   return true;
 }
 
+// A close whose window the window system reports gone.
+bool IsGone(const CTndVariant& message) {
+  CTndVariant* gone = nullptr;
+  return message.TryGet("gone", &gone) && gone->ToBool();
+}
+
 // The opaque address a record carries under the key; null when absent.
 template <class T>
 T* AddressIn(const CTndVariant& message, const char* key) {
@@ -244,7 +250,7 @@ int32_t CWindowsManager::RouteWindowMessage(const CTndVariant& message) {
     if (CBoss* boss = CBoss::FindInstance()) boss->PostMessage(VRM_LIBVINT_SCREEN_RESOLUTION_CHANGED, CTndVariant());
     return kNotConsumed;
   }
-  if (number == kMsgClose) return CloseOnRequest(handle);
+  if (number == kMsgClose) return CloseOnRequest(handle, IsGone(message));
   // Only the main thread removes windows, and this is it: the window stays.
   CWindowStub* window = FindByHandle(handle, nullptr);
   if (window == nullptr) return kNotConsumed;
@@ -433,18 +439,20 @@ void CWindowsManager::FailCreationRequests() {
   m_handOverChanged.notify_all();
 }
 
-int32_t CWindowsManager::CloseOnRequest(uintptr_t handle) {
+int32_t CWindowsManager::CloseOnRequest(uintptr_t handle, bool gone) {
   bool isMain = false;
   CWindowStub* window = FindByHandle(handle, &isMain);
   if (window == nullptr) return kNotConsumed;
   // The "close" listeners run without the windows lock, so that they may
-  // create or close windows; only this thread removes windows.
+  // create or close windows; only this thread removes windows. A window
+  // that is gone is not asked: a question shown in it could never be
+  // answered.
   if (isMain) {
-    if (!m_mainWindowClosed && !window->RequestClose()) return kNotConsumed;
+    if (!m_mainWindowClosed && !gone && !window->RequestClose()) return kNotConsumed;
     m_mainWindowClosed = true;
     return kConsumed;
   }
-  if (!window->RequestClose()) return kNotConsumed;
+  if (!gone && !window->RequestClose()) return kNotConsumed;
   DestroyAndDelete(window);
   return kConsumed;
 }

@@ -103,7 +103,9 @@ class CWindowsManager : public IWindowsManager, public CEventDispatcher {
   void DrainCloseQueue(bool* quit);
   void FailCreationRequests();
 
-  int32_t CloseOnRequest(uintptr_t handle);
+  // The user's close, which the "close" listeners may refuse, unless the
+  // window is already gone.
+  int32_t CloseOnRequest(uintptr_t handle, bool gone);
   int32_t TrackingLimits(CWindowStub& window, const CTndVariant& message);
   int32_t KeepAspectRatio(CWindowStub& window, const CTndVariant& message);
 

@@ -1,16 +1,23 @@
 #include <gmock/gmock.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,14 +26,21 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/variant.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/native_window.h"
 #include "platform/headless_window_system.h"
 #include "platform/instance_gate.h"
+#include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 #include "tools/launcher/child_launcher.h"
+
+// After the rest: Xlib's macros (None, Bool...) clash with their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -52,6 +66,7 @@ class CClientHome {
   const std::string& Runtime() const { return m_runtime; }
   std::string ErrorsPath() const { return m_root.Path() + "stderr.txt"; }
   std::string LogPath() const { return m_home + "/Documents/Morvik Poker/Poker_log.txt"; }
+  std::string LocalSettingsPath() const { return m_home + "/.local/share/Morvik Poker/local.dat"; }
 
   // Runs the client with the arguments and extra variables; its exit code,
   // or -1000 when it did not exit normally.
@@ -184,6 +199,130 @@ TEST(ClientProgramTest, AWindowSystemThatCannotStartEndsTheClientWithOneLine) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "*** Logging started");
     EXPECT_THAT(log[1], EndsWith(std::string("] ") + c.line));
+  }
+}
+
+bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// Waits for a line of the log holding `text`, woken by each write to the
+// log's folder; false once the client ended without it or the time ran out.
+bool WaitForLogLine(const std::string& logPath, const std::string& text, int exitedFd,
+                    std::chrono::milliseconds limit) {
+  const std::filesystem::path folder = std::filesystem::path(logPath).parent_path();
+  std::filesystem::create_directories(folder);
+  const int watch = inotify_init1(IN_CLOEXEC);
+  if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CLOSE_WRITE | IN_MODIFY) < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool found = AnyLineHas(ReadLines(logPath), text);
+  while (!found) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd waits[] = {{watch, POLLIN, 0}, {exitedFd, POLLIN, 0}};
+    if (left.count() <= 0 || poll(waits, 2, static_cast<int>(left.count())) <= 0) break;
+    alignas(inotify_event) char events[4096];
+    if ((waits[0].revents & POLLIN) != 0 && read(watch, events, sizeof(events)) < 0) break;
+    found = AnyLineHas(ReadLines(logPath), text);
+    if ((waits[1].revents & POLLIN) != 0) break;
+  }
+  close(watch);
+  return found;
+}
+
+// The exit code of a started client that ends within the time; -1000 when it
+// did not exit normally, -1001 when it was still running (it is killed then).
+int WaitForExitWithin(pid_t child, int exitedFd, std::chrono::milliseconds limit) {
+  pollfd exited{exitedFd, POLLIN, 0};
+  if (poll(&exited, 1, static_cast<int>(limit.count())) <= 0) {
+    kill(child, SIGKILL);
+    CClientHome::Wait(child);
+    return -1001;
+  }
+  return CClientHome::Wait(child);
+}
+
+// Destroys, from a connection of its own, every top-level window of the
+// client's program on the display; false when it found none.
+bool DestroyClientWindows(const std::string& displayName) {
+  Display* peer = XOpenDisplay(displayName.c_str());
+  if (peer == nullptr) return false;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  int destroyed = 0;
+  XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count; ++i) {
+    XClassHint hint{};
+    if (XGetClassHint(peer, children[i], &hint) == 0) continue;
+    if (std::string(hint.res_class) == "MorvikPoker") {
+      XDestroyWindow(peer, children[i]);
+      ++destroyed;
+    }
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  if (children != nullptr) XFree(children);
+  XCloseDisplay(peer);
+  return destroyed > 0;
+}
+
+// What ends the logged-in client from outside: a desktop ending its session
+// (SIGTERM), Ctrl+C in its terminal (SIGINT), another X client destroying
+// its window. It exits at once with status 0 and asks nothing, since no one
+// could answer, and it keeps what the run changed: the local setting its
+// login writes, which would otherwise be saved only seconds later.
+TEST(ClientProgramTest, EndedFromOutsideTheLoggedInClientExitsWithoutAQuestionAndKeepsItsSettings) {
+  struct SCase {
+    const char* what;
+    std::function<bool(pid_t child, const CXvfb& xvfb)> end;
+  };
+  const SCase cases[] = {
+      {"SIGTERM", [](pid_t child, const CXvfb&) { return kill(child, SIGTERM) == 0; }},
+      {"SIGINT", [](pid_t child, const CXvfb&) { return kill(child, SIGINT) == 0; }},
+      {"its window destroyed", [](pid_t, const CXvfb& xvfb) { return DestroyClientWindows(xvfb.Name()); }},
+  };
+  CXvfb xvfb;
+  if (!xvfb.Running()) TND_X11_UNAVAILABLE() << xvfb.Failure();
+  COperatorDouble operatorDouble;
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CClientHome home;
+    const pid_t child =
+        home.Start({"ticket=demo"}, {{"DISPLAY", xvfb.Name()}, {"TND_CLIENT_CONFIG_URL", operatorDouble.ConfigUrl()}});
+    ASSERT_NE(child, 0);
+    const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    ASSERT_GE(exited, 0);
+    // The start-up ends once the logged-in lobby is whole, its setting written.
+    const bool ready = WaitForLogLine(home.LogPath(), "The lobby is ready", exited, std::chrono::minutes(2));
+    const bool ended = ready && c.end(child, xvfb);
+    const int status = WaitForExitWithin(child, exited, ended ? std::chrono::seconds(30) : std::chrono::seconds(0));
+    close(exited);
+    ASSERT_TRUE(ready) << "the client never reached the logged-in lobby";
+    ASSERT_TRUE(ended) << "nothing to end the client with";
+    EXPECT_EQ(status, 0);
+
+    const std::vector<std::string> log = ReadLines(home.LogPath());
+    EXPECT_FALSE(AnyLineHas(log, "Do you want to quit"));
+    // The exit Xlib's error handler made logged one service's shutdown
+    // hundreds of times.
+    std::map<std::string, int> endings;
+    for (const std::string& line : log) {
+      const size_t at = line.find("] Application terminating");
+      const size_t service = line.find("[CTalmirPokerManager::Shutdown] Shutting down ");
+      if (at != std::string::npos) ++endings[line.substr(at)];
+      if (service != std::string::npos) ++endings[line.substr(service)];
+    }
+    EXPECT_EQ(endings["] Application terminating"], 1);
+    for (const auto& [line, times] : endings) EXPECT_EQ(times, 1) << line;
+    CTndVariant settings;
+    settings.Deserialize(home.LocalSettingsPath());
+    CTndVariant* firstBreak = nullptr;
+    ASSERT_TRUE(settings.TryGet("firstmttbreakofthesessionopened", &firstBreak));
+    EXPECT_FALSE(firstBreak->ToBool());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -190,6 +191,68 @@ TEST_F(X11WindowSystemTest, CloseFromTheWindowManagerBecomesTheCloseMessage) {
   m_system->DefaultHandling(posted[0]);
   EXPECT_FALSE(m_system->Facts(window).has_value());
   EXPECT_EQ(m_system->NativeWindow(window), 0u);
+}
+
+// Another client may destroy our window at any moment (a tool, a session
+// that ends). The events it caused just before still come, and handling them
+// reads the window back, as the program's own requests meanwhile use it: each
+// fails with BadWindow, which must not end the program. The window is
+// reported closed once, as a close from the window manager would be, its
+// record closes as usual, and the other windows carry on.
+TEST_F(X11WindowSystemTest, AWindowDestroyedByAnotherClientIsReportedClosedOnce) {
+  struct SCase {
+    const char* what;
+    // The peer's last change to the window before it destroys it.
+    std::function<void(Display*, Window)> lastChange;
+  };
+  const SCase cases[] = {
+      {"its state, read back as it is handled",
+       [](Display* peer, Window xid) {
+         const Atom hidden = XInternAtom(peer, "_NET_WM_STATE_HIDDEN", False);
+         XChangeProperty(peer, xid, XInternAtom(peer, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                         reinterpret_cast<const unsigned char*>(&hidden), 1);
+       }},
+      {"its frame widths, read back as they are handled",
+       [](Display* peer, Window xid) {
+         const long widths[] = {4, 4, 20, 4};
+         XChangeProperty(peer, xid, XInternAtom(peer, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                         reinterpret_cast<const unsigned char*>(widths), 4);
+       }},
+      {"its place, read back as it is handled", [](Display* peer, Window xid) { XMoveWindow(peer, xid, 300, 200); }},
+  };
+  constexpr int32_t kWidth = 8;
+  constexpr int32_t kHeight = 8;
+  const std::vector<uint8_t> rgba(kWidth * kHeight * 4, 0x80);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WindowId doomed = OpenShown(kSpec);
+    const WindowId other = OpenShown({.titleUtf8 = "other", .x = 20, .y = 20, .outerWidth = 300, .outerHeight = 200});
+    const unsigned long xid = m_system->NativeWindow(doomed);
+    c.lastChange(m_peer, xid);
+    XDestroyWindow(m_peer, xid);
+    XSync(m_peer, False);
+    // The program's own requests, made before it hears of the destruction.
+    EXPECT_TRUE(m_system->SetTitle(doomed, "gone"));
+    EXPECT_TRUE(m_system->Place(doomed, SPoint{60, 60}, platform::SSize{400, 300}));
+    EXPECT_FALSE(m_system->PresentFrame(doomed, kWidth, kHeight, rgba, std::nullopt));
+
+    const auto isClose = [doomed](const SEvent& event) {
+      return event.window == doomed && event.code == platform::kMsgClose;
+    };
+    Posted posted = PumpUntil([&](const Posted& events) { return std::any_of(events.begin(), events.end(), isClose); });
+    EXPECT_TRUE(m_system->SetVisible(doomed, false));
+    for (SEvent& event : Settle()) posted.push_back(std::move(event));
+    ASSERT_EQ(std::count_if(posted.begin(), posted.end(), isClose), 1);
+
+    const SEvent close = *std::find_if(posted.begin(), posted.end(), isClose);
+    EXPECT_EQ(close.wparam, platform::kCloseWindowGone) << "a close that cannot be refused";
+    m_system->DefaultHandling(close);
+    EXPECT_FALSE(m_system->Facts(doomed).has_value());
+    ASSERT_TRUE(m_system->SetTitle(other, "still here"));
+    Settle();
+    EXPECT_EQ(Property(m_system->NativeWindow(other), "_NET_WM_NAME"), "still here");
+    EXPECT_TRUE(m_system->Close(other));
+  }
 }
 
 TEST_F(X11WindowSystemTest, PlaceMovesTheXWindowAndReportsEachChangeOnce) {

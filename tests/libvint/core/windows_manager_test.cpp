@@ -13,6 +13,7 @@
 #include "libvint/core/event.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/window_message_callback.h"
+#include "platform/window_messages.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 
 namespace {
@@ -230,6 +231,27 @@ TEST_F(CWindowsManagerCloseTest, CloseListenersVetoUserCloses) {
   EXPECT_EQ(manager->GetWindowsCount(), 1u);
   EXPECT_FALSE(Pass());
   EXPECT_FALSE(Drain());
+}
+
+// A window another program destroyed closes whatever its "close" listeners
+// say: a question shown in it could never be answered. The main window's
+// close still waits for the other windows.
+TEST_F(CWindowsManagerCloseTest, TheCloseOfAWindowThatIsGoneCannotBeRefused) {
+  CWindowsManager* manager = StartEngine();
+  IWindow* main = manager->GetMainWindow();
+  IWindow* second = manager->CreateWindow();
+  auto mainVeto = AddCloseVeto(main);
+  auto secondVeto = AddCloseVeto(second);
+  m_system.Post(main->GetNativeHandle(), platform::kMsgClose, platform::kCloseWindowGone, 0);
+  EXPECT_FALSE(Pass());
+  EXPECT_FALSE(Pass());
+  EXPECT_EQ(manager->GetWindowsCount(), 2u);
+
+  m_system.Post(second->GetNativeHandle(), platform::kMsgClose, platform::kCloseWindowGone, 0);
+  Drain();
+  EXPECT_EQ(manager->GetWindowsCount(), 1u);
+  EXPECT_FALSE(Pass());
+  EXPECT_TRUE(Drain());
 }
 
 TEST_F(CWindowsManagerCloseTest, CloseQueueHoldsIdsSoAWindowGoneMeanwhileIsSkipped) {
