@@ -606,9 +606,10 @@ class OperatorDouble:
             payload = copy.deepcopy(self.payloads.get(action, {}))
         promotions.complete_payload(self, action, payload)
         params = command.get("params")
-        if action == "leave" and isinstance(params, dict) and isinstance(payload, dict):
-            # The answer names the table left, as the server's does: an answer
-            # without an instance is every table's.
+        if action in ("leave", "jointables") and isinstance(params, dict) and isinstance(payload, dict):
+            # The answer names the table that left or joined, as the server's
+            # does: an answer without an instance is every table's, and each
+            # cash table would take the cash-game control's address for its own.
             for key in ("instance", "tid"):
                 if key in params:
                     payload.setdefault(key, params[key])

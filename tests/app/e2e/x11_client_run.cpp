@@ -423,6 +423,12 @@ void CX11ClientRun::ResizeOnServer(libvint::IWindow* window, const platform::SSi
   XSync(m_peer, False);
 }
 
+void CX11ClientRun::MoveOnServer(libvint::IWindow* window, const platform::SPoint& topLeft) {
+  if (window == nullptr || window->GetNativeHandle() == 0) return;
+  XMoveWindow(m_peer, m_x11->NativeWindow(window->GetNativeHandle()), topLeft.x, topLeft.y);
+  XSync(m_peer, False);
+}
+
 std::string CX11ClientRun::ServerTitle(libvint::IWindow* window) {
   for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
     std::string title = ServerTextProperty(window, name);

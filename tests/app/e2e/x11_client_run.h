@@ -154,6 +154,9 @@ class CX11ClientRun {
   // Resizes the window's client area on the X server, as a player's drag of
   // its frame does (the window manager is asked, where there is one).
   void ResizeOnServer(libvint::IWindow* window, const platform::SSize& size);
+  // Moves the window's top left corner to the screen point on the X server,
+  // as a player's drag of its title bar does.
+  void MoveOnServer(libvint::IWindow* window, const platform::SPoint& topLeft);
   // Writes the picture beside the test program's folder; its path.
   static std::string SavePng(const std::string& name, const platform::gpu::SRgbaImage& picture);
 

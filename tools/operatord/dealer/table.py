@@ -541,9 +541,12 @@ class Table(threading.Thread):
         seat = self.seats[s]
         if seat is None:
             return 0
+        # Also while a tournament table deals him in: the client offers his sit-in on this status alone.
+        if seat.sitting_out:
+            return 4
         player = self.hand.players.get(s) if self.hand else None
         if player is None:
-            return 4 if seat.sitting_out else 5
+            return 5
         if player.folded:
             return 3
         return 2 if player.all_in else 1

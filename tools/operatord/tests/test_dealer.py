@@ -904,9 +904,14 @@ class TournamentTest(unittest.TestCase):
         inits = [b["payLoad"] for b in double.bodies("init")]
         hero_turns = [b for b in double.bodies("pturn") if b["payLoad"]["d"][0] == b["payLoad"]["p"][1]]
         self.assertEqual(len(hero_turns), 1)
-        # He is still dealt in (his blinds go in, his turns are folded) to his end.
+        # He is still dealt in (his blinds go in, his turns are folded) to his end, and from the hand after
+        # the one whose turn ran out the table tells him sitting out.
         self.assertGreater(len(inits), 3)
-        self.assertTrue(all(b["c"][1][b["p"][1]] == 1 for b in inits))
+        statuses = [b["c"][1][b["p"][1]] for b in inits]
+        self.assertEqual(statuses[0], 1)
+        self.assertEqual(statuses[-1], 4)
+        self.assertEqual(statuses, sorted(statuses), "in play, then sitting out for good")
+        self.assertEqual(set(statuses), {1, 4})
         self.assertTrue(double.bodies("leave"))
 
 class RebuyTournamentTest(unittest.TestCase):
