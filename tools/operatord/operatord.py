@@ -38,6 +38,7 @@ import buyins
 import casino
 import cash_tables
 import fast_cash
+import figures
 import game_lab
 import hand_history
 import client_services
@@ -953,6 +954,8 @@ def make_handler(double):
             elif dashboard.control(double, self, method, name, body):
                 pass
             elif dealer.control(double, self, method, name, body):
+                pass
+            elif figures.control(double, self, method, name, query):
                 pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.

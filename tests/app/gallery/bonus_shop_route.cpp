@@ -11,6 +11,7 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/popup_steps.h"
+#include "tests/app/gallery/shown_figures.h"
 #include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
@@ -66,12 +67,12 @@ SGalleryRoute BonusShopRoute() {
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 0, "Cash game tickets", "bonusShopCashGamesPage", (*clicked)[0]);
                },
-               "bonusShopCashGamesPage"},
+               "bonusShopCashGamesPage", false, ExpectBonusPoints},
               {"bonus-shop-jackpot-page", EGalleryWindow::kLobby,
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 1, "Jackpot tickets", "bonusShopTridoraPage", (*clicked)[1]);
                },
-               "bonusShopTridoraPage"},
+               "bonusShopTridoraPage", false, ExpectBonusPoints},
           },
           nullptr};
 }

@@ -5,15 +5,21 @@
 #include "tests/app/e2e/cash_table_opener.h"
 #include "tests/app/e2e/dealer_table_checks.h"
 #include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/dealer_play.h"
 #include "tests/app/gallery/gallery_scene.h"
+#include "tests/app/gallery/popup_steps.h"
+#include "tests/app/gallery/shown_figures.h"
 #include "tests/support/json_variant.h"
 #include "tests/support/operator_double.h"
+#include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 
 namespace {
 
 using jsontest::Member;
+
+constexpr const char* kLobbyMenu = "lobbyMainSDIContainerMainMenu";
 
 // What the route's steps keep between frames: made anew at its first step.
 struct SRouteState {
@@ -57,6 +63,16 @@ bool Result(CGalleryScene& scene) {
   return e2etest::StackDifferences(*module, Member(table, "stacks")).empty();
 }
 
+// The table closed as a player closes its window, its question confirmed:
+// the hero leaves with his stack and the lobby shows the balance again.
+bool Left(CGalleryScene& scene) {
+  if (e2etest::ListedModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return LobbyShows(scene, kLobbyMenu);
+  libvint::IWindow* table = CGalleryScene::TableWindow();
+  if (table == nullptr || !scene.Every(30)) return false;
+  if (!scene.ClickTable("tableMsgBoxButton0")) scene.Run().AskToClose(table);
+  return false;
+}
+
 }  // namespace
 
 SGalleryRoute CashHandRoute() {
@@ -65,7 +81,8 @@ SGalleryRoute CashHandRoute() {
           {
               {"cash-hand-all-in", EGalleryWindow::kTable, AllIn},
               {"cash-hand-showdown", EGalleryWindow::kTable, Showdown},
-              {"cash-hand-result", EGalleryWindow::kTable, Result},
+              {"cash-hand-result", EGalleryWindow::kTable, Result, "", false, ExpectHeroStack},
+              {"cash-hand-left", EGalleryWindow::kLobby, Left, "", false, ExpectLobbyBalance},
           },
           [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};
 }

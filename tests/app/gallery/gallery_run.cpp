@@ -26,6 +26,7 @@
 #include "platform/gpu/png_writer.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/app/gallery/figure_check.h"
 #include "tests/app/gallery/gallery_scene.h"
 
 namespace {
@@ -37,6 +38,9 @@ namespace {
 constexpr std::chrono::seconds kReachTimeout{300};
 constexpr std::chrono::seconds kResizeTimeout{20};
 constexpr std::chrono::seconds kRestTimeout{60};
+// How long a screen's figures may take to show the double's: a push the
+// client has yet to read, a text it has yet to set.
+constexpr std::chrono::seconds kFigureTimeout{10};
 // Where windows go that are not photographed.
 constexpr platform::SPoint kAside{3000, 0};
 
@@ -136,6 +140,10 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
       m_stepped = true;
       return Reach(screen, scene);
     }
+    case EPhase::kFigures: {
+      CGalleryScene scene(*m_run, lobby, m_run->Client().Frames() - m_since, false);
+      return CheckFigures(screen, scene);
+    }
     case EPhase::kSettle:
       return Settle(screen);
     case EPhase::kResize:
@@ -155,6 +163,22 @@ bool CGalleryRun::Reach(const SGalleryScreen& screen, CGalleryScene& scene) {
     GiveUp("did not show within " + SecondsText(kReachTimeout));
     return true;
   }
+  if (screen.figures && Wanted(screen)) {
+    Next(EPhase::kFigures);
+    return false;
+  }
+  return Reached(screen);
+}
+
+bool CGalleryRun::CheckFigures(const SGalleryScreen& screen, CGalleryScene& scene) {
+  CFigureCheck check(screen.name + "@" + SizeText(GallerySizes(screen.window)[0]));
+  screen.figures(scene, check);
+  if (!check.Agrees() && InPhase() < kFigureTimeout) return false;
+  m_figureFindings = check.Findings();
+  return Reached(screen);
+}
+
+bool CGalleryRun::Reached(const SGalleryScreen& screen) {
   if (!Wanted(screen)) {
     Next(EPhase::kSettle);
     return false;
@@ -288,6 +312,7 @@ bool CGalleryRun::Crawl(const SGalleryScreen& screen, CTalmirLobby* lobby) {
 void CGalleryRun::StartScreen(size_t index) {
   m_screen = index;
   m_stepped = false;
+  m_figureFindings.clear();
   Next(index < m_route.screens.size() ? EPhase::kReach : EPhase::kDone);
 }
 
@@ -363,6 +388,7 @@ std::optional<CGalleryRun::SPendingShot> CGalleryRun::Shoot(const SGalleryScreen
   // again on a later frame.
   if (still && !m_stillness->IsUnchanged(window)) return std::nullopt;
   shot.findings = check.Findings();
+  if (m_size == 0) shot.findings.insert(shot.findings.end(), m_figureFindings.begin(), m_figureFindings.end());
   pending.frame = frame;
   pending.tree = TreeOf(window);
   return pending;

@@ -47,9 +47,10 @@ struct SGalleryOutcome {
 };
 
 // One route of the gallery in the client under Xvfb against the operator
-// double: each screen reached by its row's step, then photographed at each
-// reference size of its window (resized by the window system, the other
-// windows moved aside) once the window took the size and came to rest,
+// double: each screen reached by its row's step, its figures checked against
+// the double's once they show them (or a deadline passed), then photographed
+// at each reference size of its window (resized by the window system, the
+// other windows moved aside) once the window took the size and came to rest,
 // checked, and, where `crawled` takes its name, crawled at the first size.
 // Screens whose names (or whose route's name) `wanted` refuses are reached
 // and left to come to rest but not photographed. Each phase waits for what
@@ -69,13 +70,18 @@ class CGalleryRun {
   SGalleryOutcome Run();
 
  private:
-  enum class EPhase { kLogin, kReach, kSettle, kResize, kShoot, kCrawl, kDone };
+  enum class EPhase { kLogin, kReach, kFigures, kSettle, kResize, kShoot, kCrawl, kDone };
   // The last size the window reported since it was last asked for one, kept
   // by its "resize" listener on the window's render thread.
   struct SResizes;
 
   bool Step(CTalmirLobby* lobby);
   bool Reach(const SGalleryScreen& screen, CGalleryScene& scene);
+  // Waits for the shown screen's figures to show the double's, up to a
+  // deadline; what still differs then goes with its first picture.
+  bool CheckFigures(const SGalleryScreen& screen, CGalleryScene& scene);
+  // The screen shows: to its pictures, else to rest before the next one.
+  bool Reached(const SGalleryScreen& screen);
   bool Settle(const SGalleryScreen& screen);
   bool Resize(const SGalleryScreen& screen);
   bool ShootWhenStill(const SGalleryScreen& screen);
@@ -138,5 +144,7 @@ class CGalleryRun {
   std::shared_ptr<libvint::CEventListener> m_resizeListener;
   std::optional<SPendingShot> m_pending;
   std::unique_ptr<CClickCrawler> m_crawler;
+  // The figure check's findings on the screen, for its first picture.
+  std::vector<SLayoutFinding> m_figureFindings;
   SGalleryOutcome m_outcome;
 };

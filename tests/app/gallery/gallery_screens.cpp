@@ -30,6 +30,7 @@
 #include "tests/app/gallery/game_lab_route.h"
 #include "tests/app/gallery/loyalty_view_route.h"
 #include "tests/app/gallery/replayer_route.h"
+#include "tests/app/gallery/shown_figures.h"
 #include "tests/app/gallery/sng_table_route.h"
 #include "tests/app/gallery/startup_route.h"
 #include "tests/app/gallery/table_popups_route.h"
@@ -381,7 +382,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       {"lobby",
        {"--tournaments", "0"},
        {
-           {"lobby", EWindow::kLobby, LobbyShown},
+           {"lobby", EWindow::kLobby, LobbyShown, "", false, ExpectLobbyBalance},
            {"welcome-screen", EWindow::kLobby, WelcomeScreen, "lobbyWelcomeScreen"},
            {"slide-menu", EWindow::kLobby, SlideMenu},
        },
@@ -396,7 +397,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       {"sng",
        {"--tournaments", "0"},
        {
-           {"sng-page", EWindow::kLobby, SngPage},
+           {"sng-page", EWindow::kLobby, SngPage, "", false, ExpectLobbyBalance},
            {"sng-buyin-popup", EWindow::kLobby, SngBuyIn},
        },
        nullptr},
@@ -406,7 +407,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
            {"mtt-schedule", EWindow::kLobby, MttSchedule},
            {"mtt-schedule-row", EWindow::kLobby, MttRow},
            {"mtt-buyin-popup", EWindow::kLobby, MttBuyIn, "mttBuyInPopup"},
-           {"mtt-details", EWindow::kLobby, MttDetails},
+           {"mtt-details", EWindow::kLobby, MttDetails, "", false, ExpectTournament},
            {"mtt-legend", EWindow::kLobby, MttLegend},
            {"mtt-detached", EWindow::kOwnWindow, MttDetached},
        },
@@ -414,7 +415,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       {"jackpot",
        {"--tournaments", "0", "--jackpot-start-delay", "0.5"},
        {
-           {"jackpot-page", EWindow::kLobby, JackpotPage},
+           {"jackpot-page", EWindow::kLobby, JackpotPage, "", false, ExpectLobbyBalance},
            {"jackpot-buyin-popup", EWindow::kLobby, JackpotBuyIn},
            {"jackpot-table-waiting", EWindow::kTable, JackpotWaiting},
            {"jackpot-table-draw", EWindow::kTable, JackpotDraw, "", true},
@@ -428,10 +429,10 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
       {"cash",
        {"--tournaments", "0"},
        {
-           {"cash-page", EWindow::kLobby, CashPage},
+           {"cash-page", EWindow::kLobby, CashPage, "", false, ExpectLobbyBalance},
            {"cash-table-waiting", EWindow::kTable, CashWaiting},
            {"cash-table-buyin-popup", EWindow::kTable, CashBuyIn},
-           {"cash-table-hero-turn", EWindow::kTable, CashHeroTurn},
+           {"cash-table-hero-turn", EWindow::kTable, CashHeroTurn, "", false, ExpectLobbyBalance},
        },
        [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "cash-table", R"({"hold": true})"); }},
       {"banner-carousel",

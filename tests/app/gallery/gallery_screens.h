@@ -7,6 +7,7 @@
 
 #include "platform/screen_geometry.h"
 
+class CFigureCheck;
 class CGalleryScene;
 class COperatorDouble;
 
@@ -22,13 +23,16 @@ enum class EGalleryWindow { kLobby, kTable, kOwnWindow };
 // popup's controls, as those around it are the screen's below and a click
 // there takes the popup away. A screen is photographed once it came to rest,
 // one that `neverRests` (a draw whose items leave by the clock) as soon as
-// the X server shows a frame of it at the size.
+// the X server shows a frame of it at the size. A screen that shows figures
+// the double holds lists them with `figures` on the screen's figure check,
+// which waits, once the screen shows, for each text to show its figure.
 struct SGalleryScreen {
   std::string name;
   EGalleryWindow window = EGalleryWindow::kLobby;
   std::function<bool(CGalleryScene& scene)> reach;
   std::string crawlUnder = {};
   bool neverRests = false;
+  std::function<void(CGalleryScene& scene, CFigureCheck& check)> figures = nullptr;
 };
 
 // One client run against the operator double started with these options;

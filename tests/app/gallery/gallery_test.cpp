@@ -145,6 +145,7 @@ const std::vector<SCleanScreen>& CleanScreens() {
       {"cash-hand", "cash-hand-all-in", false},
       {"cash-hand", "cash-hand-showdown", false},
       {"cash-hand", "cash-hand-result", false},
+      {"cash-hand", "cash-hand-left", false},
       {"jackpot-turn", "jackpot-table-hero-turn", false},
       {"jackpot-extra", "jackpot-extra-offer", false},
       {"jackpot-extra", "jackpot-extra-bought", false},

@@ -5,6 +5,7 @@
 
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/gallery/gallery_scene.h"
+#include "tests/app/gallery/shown_figures.h"
 #include "tests/support/operator_double.h"
 #include "tndpokerlib/table/formats/itridora_extra_feature_lottery.h"
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
@@ -60,7 +61,8 @@ SGalleryRoute JackpotExtraRoute() {
        "--jackpot-extra-seconds", "120"},
       {
           {"jackpot-extra-offer", EGalleryWindow::kTable, Offer},
-          {"jackpot-extra-bought", EGalleryWindow::kTable, [](CGalleryScene& scene) { return BuyUntil(scene, 2); }},
+          {"jackpot-extra-bought", EGalleryWindow::kTable, [](CGalleryScene& scene) { return BuyUntil(scene, 2); }, "",
+           false, ExpectLobbyBalance},
           {"jackpot-extra-last-draw", EGalleryWindow::kTable, [](CGalleryScene& scene) { return BuyUntil(scene, 5); }},
       },
       [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "dealer", R"({"hold": true})"); }};

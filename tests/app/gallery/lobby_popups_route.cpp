@@ -9,6 +9,7 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/popup_steps.h"
+#include "tests/app/gallery/shown_figures.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ SGalleryRoute LobbyPopupsRoute() {
   return {"lobby-popups",
           {"--tournaments", "0", "--settings"},
           {
-              {"balance-popup", EGalleryWindow::kLobby, BalancePopup, kBalancePopup},
+              {"balance-popup", EGalleryWindow::kLobby, BalancePopup, kBalancePopup, false, ExpectBalancePopup},
               {"notifications-inbox", EGalleryWindow::kLobby, Inbox, kInbox},
               {"settings-backgrounds", EGalleryWindow::kLobby, SettingsBackgrounds, kSettingsPopup},
               {"settings-language", EGalleryWindow::kLobby, SettingsLanguage, kSettingsPopup},

@@ -13,6 +13,7 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/app/gallery/gallery_scene.h"
 #include "tests/app/gallery/popup_steps.h"
+#include "tests/app/gallery/shown_figures.h"
 #include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
@@ -111,23 +112,23 @@ SGalleryRoute TicketsRoute() {
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 0, "Cash games", "ticketsCashPage", (*clicked)[0]);
                },
-               "ticketsCashPage"},
+               "ticketsCashPage", false, ExpectTicketCounts},
               {"tickets-jackpot-page", EGalleryWindow::kLobby,
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 1, "Jackpot sit-and-go", "ticketsJackpotPage", (*clicked)[1]);
                },
-               "ticketsJackpotPage"},
+               "ticketsJackpotPage", false, ExpectTicketCounts},
               {"tickets-sng-page", EGalleryWindow::kLobby,
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 2, "Sit-and-go", "ticketsSngPage", (*clicked)[2]);
                },
-               "ticketsSngPage"},
+               "ticketsSngPage", false, ExpectTicketCounts},
               {"tickets-sng-details", EGalleryWindow::kLobby, SitAndGoDetails, "lobbySngTicketDetailsView"},
               {"tickets-mtt-page", EGalleryWindow::kLobby,
                [clicked](CGalleryScene& scene) {
                  return Category(scene, 3, "Tournaments", "ticketsMttPage", (*clicked)[3]);
                },
-               "ticketsMttPage"},
+               "ticketsMttPage", false, ExpectTicketCounts},
               {"bonus-page", EGalleryWindow::kLobby, BonusPage, "playthroughBonusPage"},
           },
           nullptr};

@@ -24,6 +24,9 @@ for a join, the client's commands to its tables and its control route.
   ones are charged to the session's balance (lobby_lists.BALANCE at the
   start, pushed as "notify"/"balance" after each charge), a ticket is taken
   off the "gettourtickets" list;
+- a cash table's buy-in and top-ups are charged to the session's balance
+  and the stack the hero leaves with goes back to it, each new balance
+  pushed as "notify"/"balance";
 - GET /control/dealer: every table's seats, stacks, rake, chips bought in
   and its last hands; POST /control/dealer {"hold": true} makes the tables
   wait before each hand until {"deal": true} deals one hand at each (or
@@ -75,7 +78,7 @@ class Session:
         self.next_hid = FIRST_HAND
         self.hold = False
         self.deals = {}
-        # The hero's cash in cents, which the jackpot's extra draws are charged to.
+        # The hero's cash in cents: the cash tables' buy-ins and the jackpot's extra draws are charged to it.
         self.balance = lobby_lists.BALANCE["eur"]
         # The hero's dealer tournaments by id: the timer of its start while it is due, then its table.
         self.tournaments = {}
@@ -154,6 +157,12 @@ class Session:
             if cents > self.balance:
                 return None
             self.balance -= cents
+            return self.balance
+
+    def credit(self, cents):
+        """Gives the cents back to the hero's balance (what he takes from a cash table); the new balance."""
+        with self.lock:
+            self.balance += cents
             return self.balance
 
     def take_ticket(self, ticket_id, value):

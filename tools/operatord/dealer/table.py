@@ -18,6 +18,7 @@ import queue
 import threading
 import time
 
+import lobby_lists
 from dealer import bots
 from dealer import cards as deck
 from dealer import equity
@@ -186,8 +187,25 @@ class Table(threading.Thread):
             return False
         amount = amounts[0].get("amount")
         amount = amount if isinstance(amount, int) else high
-        self.seat_hero(max(low, min(high, amount)))
+        stack = max(low, min(high, amount))
+        self.seat_hero(stack)
+        self.pay_in(stack)
         return True
+
+    def is_cash(self):
+        return "tournament" not in self.game
+
+    def pay_in(self, cents):
+        """A cash table's buy-in or top-up comes off the hero's balance and the new one is pushed; one that the
+        balance does not cover leaves it as it is."""
+        if self.is_cash() and cents > 0 and self.session.charge(cents) is not None:
+            lobby_lists.push_balance(self.double, self.client)
+
+    def cash_out(self, hero):
+        """The stack the hero leaves a cash table with goes back to his balance, and the new one is pushed."""
+        if self.is_cash() and hero and hero.stack > 0:
+            self.session.credit(hero.stack)
+            lobby_lists.push_balance(self.double, self.client)
 
     def wait_for(self, wanted, seconds=None, until=None):
         """Handles the client's commands until one is wanted (True), the time runs out or the table closes.
@@ -217,6 +235,7 @@ class Table(threading.Thread):
         """Commands valid at any time; True when handled."""
         hero = self.hero()
         if action == "leave":
+            self.cash_out(hero)
             self.closed = True
             return True
         if action == "manualtb" and hero:
@@ -256,6 +275,7 @@ class Table(threading.Thread):
         hero.stack += amount
         self.bought_in += amount
         hero.top_up = 0
+        self.pay_in(amount)
 
     # ----- hands
 

@@ -223,6 +223,25 @@ class DealerTableTest(unittest.TestCase):
         snapshot = table.snapshot()
         self.assertEqual(snapshot["boughtIn"] - snapshot["rake"], sum(s or 0 for s in snapshot["stacks"]))
 
+    def test_the_buy_in_and_a_top_up_come_off_the_balance_and_the_stack_left_with_goes_back(self):
+        double = dealer_fixture.FakeDouble(seed=11)
+        # Held before its first hand, the hero's stack is what he bought.
+        hooks.session_of(double).hold = True
+        table = hooks.seat(double, {"instance": "cg000001", "game": 101, "client": "u1@localhost/client"})
+        table.post("hello", {})
+        table.post("onestep", {"amount": 5000})
+        pushed = lambda d: [b["payLoad"]["balance"]["eur"] for b in d.bodies("notify")
+                            if b["tags"] == ["notify", "balance"]]
+        self.assertTrue(double.wait(lambda d: len(pushed(d)) >= 1))
+        self.assertEqual(pushed(double), [100000 - 5000])
+        table.post("buyin", {"amount": 500})
+        self.assertTrue(double.wait(lambda d: len(pushed(d)) >= 2))
+        self.assertEqual(pushed(double)[1], 100000 - 5500)
+        table.post("leave", {})
+        table.join(5)
+        self.assertEqual(pushed(double), [100000 - 5000, 100000 - 5500, 100000])
+        self.assertEqual(hooks.session_of(double).balance, 100000)
+
     def test_a_seed_repeats_the_session(self):
         first, _ = self.run_table(5, 8)
         second, _ = self.run_table(5, 8)

@@ -11,6 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
+import figures  # noqa: E402
 import operatord  # noqa: E402
 import sng_lobby  # noqa: E402
 import tickets  # noqa: E402
@@ -55,6 +56,15 @@ class TicketsTest(unittest.TestCase):
                 cash = double.payloads["getcgtickets"]["cgtickets"]
                 self.assertEqual({row[8]["game"] for row in cash}, {"HoldEm", "Omaha"})
                 self.assertTrue(all(len(row) == 12 for row in cash), "the server's twelve-element rows")
+
+    def test_the_figures_count_the_active_tickets_of_each_kind(self):
+        double = self.double(tickets=True)
+        expected = {"cash": 4, "jackpot": 2, "sng": 3, "regular": 2, "turbo": 1, "tournaments": 2}
+        self.assertEqual(figures.ticket_counts(double), expected)
+        # A ticket spent at a table leaves its kind's count.
+        listed = double.payloads["gettourtickets"]["tourtickets"]
+        next(row for row in listed if "turbo" in row[4]["tags"])[5] = "used"
+        self.assertEqual(figures.ticket_counts(double), dict(expected, sng=2, turbo=0))
 
     def test_a_push_sends_its_tickets_from_the_notify_component(self):
         double = self.double(tickets=True)
