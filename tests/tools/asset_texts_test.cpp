@@ -12,6 +12,7 @@
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 
 namespace {
@@ -344,6 +345,92 @@ TEST_F(AssetTextsTest, EveryTextIdTheCodeNamesHasAText) {
   std::string list;
   for (const auto& [id, file] : failures) list += "\n  " + id + " (" + file + ")";
   EXPECT_TRUE(failures.empty()) << failures.size() << " text ids without a text:" << list;
+}
+
+// Every text field's "langid_text" under a definition value, as written.
+void CollectTextFieldIds(const CTndVariant& value, const std::string& path, std::vector<SUse>& uses) {
+  if (value.GetType() == CTndVariant::TYPE_VECTOR) {
+    for (size_t i = 0; i < value.GetVector().size(); ++i) {
+      if (value.GetVector()[i]) CollectTextFieldIds(*value.GetVector()[i], path + "[" + std::to_string(i) + "]", uses);
+    }
+    return;
+  }
+  if (value.GetType() != CTndVariant::TYPE_MAP) return;
+  for (const auto& [key, child] : value.GetMap()) {
+    if (!child) continue;
+    const std::string where = path + "." + key.c_str();
+    if (child->GetType() == CTndVariant::TYPE_STRING && std::string(key.c_str()) == "langid_text") {
+      uses.push_back({where, child->GetStringRef().c_str()});
+    }
+    CollectTextFieldIds(*child, where, uses);
+  }
+}
+
+std::set<std::string> TextsOf(const std::vector<fs::path>& files) {
+  std::set<std::string> texts;
+  for (const fs::path& file : files) {
+    CTndVariant parsed;
+    tnddefparser::CTndDefinitionParser2 parser(file.string());
+    parser.ParseVariant(parsed);
+    CollectTexts(parsed, "", texts);
+  }
+  return texts;
+}
+
+// The games that put their own texts on their plain "<game>.<id>" ids once
+// their language has loaded (rags to riches' ShowOwnTexts).
+const std::set<std::string> kGamesShowingTheirOwnPlainIds = {"ragstoriches"};
+
+// A promotion game's text field finds its text in one localizer only: a
+// "[name]:id" in the game's own, registered under its definition's
+// "gameLangLocalizerAlias", and a plain id in the client's, which holds the
+// start-up's and the lobby's texts. The same id in the other one shows the
+// id itself.
+TEST(GameTextsTest, EveryTextFieldOfAGameNamesTheLocalizerThatHoldsItsText) {
+  const std::set<std::string> clientTexts =
+      TextsOf({kRoot / "assets/startup/language/en_US.txt", kRoot / "assets/lobby/language/en_US.txt"});
+  const tnddefparser::CTndDefinitionParser2::TNameList noDefines;
+  const tnddefparser::CTndDefinitionParser2::TNameList includes = {(kRoot / "assets").string() + "/"};
+  size_t checked = 0;
+  std::vector<std::string> failures;
+  for (const auto& entry : fs::recursive_directory_iterator(kRoot / "assets/games")) {
+    if (entry.path().extension() != ".rdf") continue;
+    tnddefparser::CTndDefinitionParser2 parser(entry.path().string(), noDefines, includes);
+    CTndObject record;
+    ASSERT_NO_THROW(parser.Parse(record)) << entry.path();
+    const CTndVariant definition(record.GetEntries());
+    const std::string game = entry.path().parent_path().filename().string();
+    const CTndVariant& variables = TndRecord::Member(definition, "variables");
+    const std::string alias = TndRecord::Text(TndRecord::Member(variables, "gameLangLocalizerAlias")).c_str();
+    // "cache:app:/assets/games/<game>/language/": a game without one has no texts of its own.
+    const std::string folder = TndRecord::Text(TndRecord::Member(variables, "gameLanguageFilesPath")).c_str();
+    const std::string app = "cache:app:/";
+    const fs::path ownFile = kRoot / (folder.rfind(app, 0) == 0 ? folder.substr(app.size()) : folder) / "en_US.txt";
+    const std::set<std::string> gameTexts =
+        folder.empty() || !fs::exists(ownFile) ? std::set<std::string>() : TextsOf({ownFile});
+    std::vector<SUse> uses;
+    CollectTextFieldIds(definition, fs::relative(entry.path(), kRoot).string(), uses);
+    for (const SUse& use : uses) {
+      ++checked;
+      const std::string id = WithoutLocalizer(use.id);
+      if (id == use.id) {
+        const bool own =
+            kGamesShowingTheirOwnPlainIds.count(game) != 0 && id.rfind(game + ".", 0) == 0 && gameTexts.count(id) != 0;
+        if (!own && clientTexts.count(id) == 0) {
+          failures.push_back(id + " (" + use.where + "): not in the client's texts");
+        }
+        continue;
+      }
+      const std::string name = use.id.substr(1, use.id.find("]:") - 1);
+      if (name != alias || gameTexts.count(id) == 0) {
+        failures.push_back(use.id + " (" + use.where + "): not in the game's own texts");
+      }
+    }
+  }
+  EXPECT_GT(checked, 20u);
+  std::string list;
+  for (const std::string& failure : failures) list += "\n  " + failure;
+  EXPECT_TRUE(failures.empty()) << failures.size() << " text fields that show their id:" << list;
 }
 
 // The patterns table stays true: each row is a pattern the definitions or the code still name.

@@ -3,8 +3,10 @@
 A spin opens a round on a tier and spends one of its tokens. Its "result"
 lists the sectors the wheel lands on, 1-based: every position but the last
 levels the wheel up one tier, and the last one's sector is the prize of the
-tier it lands on (an empty prize text is no win). The results come from the
-script a control request sets, in order; [3] when it is empty. The login
+tier it lands on. Two sectors of each tier win nothing: their text says so
+on the wheel, and a spin that lands there carries an empty "availablePrize".
+The results come from the script a control request sets, in order; [3] when
+it is empty. The login
 reply carries the tiers' tokens, the "prizeTable" (six sector prizes by tier)
 and "refresh" (per tier the unfinished round, with the restore state the
 client last set, else 0); "finishGame" ends the tier's round. A play on a
@@ -18,10 +20,11 @@ rounds in place, as a client that stopped mid-round leaves them.
 import copy
 
 TOKENS = [2, 1, 0]
+NO_WIN = "No win"
 PRIZES = [
-    ["5 EUR", "", "10 EUR", "2 EUR", "", "Ticket\n25 EUR"],
-    ["10 EUR", "", "20 EUR", "5 EUR", "", "Ticket\n50 EUR"],
-    ["25 EUR", "", "50 EUR", "10 EUR", "", "Ticket\n100 EUR"],
+    ["5 EUR", NO_WIN, "10 EUR", "2 EUR", NO_WIN, "Ticket\n25 EUR"],
+    ["10 EUR", NO_WIN, "20 EUR", "5 EUR", NO_WIN, "Ticket\n50 EUR"],
+    ["25 EUR", NO_WIN, "50 EUR", "10 EUR", NO_WIN, "Ticket\n100 EUR"],
 ]
 
 
@@ -54,8 +57,9 @@ def play(game, wheel, tier, restore_state):
     landing_tier = min(tier + len(result) - 1, len(tokens) - 1)
     sector = result[-1] if result and isinstance(result[-1], int) else 0
     prizes = PRIZES[landing_tier % len(PRIZES)]
+    prize = prizes[sector - 1] if 1 <= sector <= len(prizes) else NO_WIN
     spin = {"tier": tier, "result": result, "reachedPosition": len(result),
-            "availablePrize": prizes[sector - 1] if 1 <= sector <= len(prizes) else "", "ended": True,
+            "availablePrize": "" if prize == NO_WIN else prize, "ended": True,
             "tokensAvailable": list(tokens)}
     wheel.rounds[tier] = dict(spin, restoreState=restore_state or "spin0")
     return "ok", spin

@@ -35,6 +35,13 @@ bool Ladder(CGalleryScene& scene) {
   return false;
 }
 
+// Collect pressed: its question and its two answers.
+bool CollectQuestion(CGalleryScene& scene) {
+  if (scene.TableShown("pokerflipsMsgBoxPanel") != nullptr) return true;
+  if (scene.Every(30)) scene.ClickTable("pokerflipsButtonCollect");
+  return false;
+}
+
 // Collect, its question answered: the prize collected.
 bool PrizeWinPopup(CGalleryScene& scene) {
   if (scene.TableShown("pokerflipsPrizeWinPopupPanel") != nullptr) return true;
@@ -51,6 +58,7 @@ SGalleryRoute PokerFlipsRoute() {
           {
               {"pokerflips-info-popup", EGalleryWindow::kTable, InfoPopup, "pokerflipsGameInfoPopup"},
               {"pokerflips-ladder", EGalleryWindow::kTable, Ladder},
+              {"pokerflips-collect-question", EGalleryWindow::kTable, CollectQuestion, "appFullScreenMsgBox"},
               {"pokerflips-prize-win-popup", EGalleryWindow::kTable, PrizeWinPopup, "pokerflipsPrizeWinPopup"},
           },
           nullptr};

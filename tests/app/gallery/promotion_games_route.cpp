@@ -66,6 +66,22 @@ bool PenaltyTiers(CGalleryScene& scene) {
   return tokens != nullptr && !tokens->GetText().empty();
 }
 
+// A kick zone picked: the shoot button offered.
+bool PenaltyShoot(CGalleryScene& scene) {
+  if (scene.TableShown("penaltyButtonStart") != nullptr) return true;
+  if (scene.Every(30)) scene.ClickTable("button_kick_zone1");
+  return false;
+}
+
+// The double scores every shot: the first tier's ladder climbed to its top,
+// its prize in the message that ends the round.
+bool PenaltyTopPrize(CGalleryScene& scene) {
+  if (scene.TableShown("penaltyMsgBoxPanel") != nullptr) return true;
+  if (!scene.Every(30)) return false;
+  if (!scene.ClickTable("penaltyButtonStart")) scene.ClickTable("button_kick_zone1");
+  return false;
+}
+
 }  // namespace
 
 SGalleryRoute PromotionGamesRoute() {
@@ -74,6 +90,8 @@ SGalleryRoute PromotionGamesRoute() {
           {GameTab("promotions-poker-flips", "pokerflips", "Poker flips"),
            GameTab("promotions-penalty", "penalty", "Penalty shoot-out"),
            {"penalty-info-popup", EGalleryWindow::kTable, PenaltyInfoPopup, "penaltyGameInfoPopup"},
-           {"penalty-tiers", EGalleryWindow::kTable, PenaltyTiers}},
+           {"penalty-tiers", EGalleryWindow::kTable, PenaltyTiers},
+           {"penalty-shoot", EGalleryWindow::kTable, PenaltyShoot},
+           {"penalty-top-prize", EGalleryWindow::kTable, PenaltyTopPrize, "appFullScreenMsgBox"}},
           nullptr};
 }

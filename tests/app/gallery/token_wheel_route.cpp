@@ -38,6 +38,13 @@ bool OpenWheelPage(CGalleryScene& scene) {
   return false;
 }
 
+// The game's window with its first-time popup, as the first login shows it.
+bool WheelInfoPopup(CGalleryScene& scene) {
+  if (scene.TableShown("tridora21GameInfoPopup") != nullptr) return true;
+  if (scene.TableShown("tz21WheelGroup") == nullptr && scene.Every(60)) OpenWheelPage(scene);
+  return false;
+}
+
 // The game's window with its first-time popup closed and the spin offered.
 bool WheelReady(CGalleryScene& scene) {
   if (scene.TableShown("tridora21GameInfoPopup") != nullptr) {
@@ -54,6 +61,7 @@ bool WheelReady(CGalleryScene& scene) {
 SGalleryRoute TokenWheelRoute() {
   return {"token-wheel",
           {"--tournaments", "0", "--promo-games"},
-          {{"token-wheel-ready", EGalleryWindow::kTable, WheelReady}},
+          {{"token-wheel-info-popup", EGalleryWindow::kTable, WheelInfoPopup, "tridora21GameInfoPopup"},
+           {"token-wheel-ready", EGalleryWindow::kTable, WheelReady}},
           nullptr};
 }

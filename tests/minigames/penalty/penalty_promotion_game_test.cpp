@@ -37,7 +37,9 @@
 #include "platform/sound_output_capture.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/controls/spine_animation.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/support/shown_texts.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tests/tndpokerlib/parse_json.h"
@@ -144,6 +146,13 @@ class PenaltyPromotionGameTest : public nativetest::CNativeEngineTest {
     return found;
   }
   bool Click(const char* name) { return m_game->OnMessage(Find(name), 514, {}) == 0; }
+  // What the control shows, read under its stage's lock.
+  std::string Caption(const char* name) {
+    auto* object = dynamic_cast<libvint::CDisplayObject*>(Find(name));
+    if (object == nullptr) return "<none>";
+    const tndpokerlib::CTndStageLock lock(object->GetStage());
+    return tndtest::ShownTexts(object);
+  }
   // Counts the frames the window draws from now on.
   void CountFrames(libvint::IWindow& window) { window.AddEventListener(m_frameListener); }
   // Passes until `laidOut` holds for a reading that `sameAsLast` finds equal
@@ -192,6 +201,7 @@ TEST_F(PenaltyPromotionGameTest, AGoalClimbsTheLadderAndAMissEndsTheRoundWithThe
   EXPECT_TRUE(Find("selected_kick_zone4")->IsVisible());
   EXPECT_FALSE(Find("selected_kick_zone3")->IsVisible());
   EXPECT_TRUE(Find("penaltyButtonStart")->IsVisible());
+  EXPECT_EQ(Caption("penaltyButtonStart"), "Shoot");
   ASSERT_TRUE(Click("penaltyButtonStart"));
   EXPECT_EQ(m_game->GetState(), Game::kStatePlaySent);
   EXPECT_EQ(Sent("play"),
@@ -230,7 +240,21 @@ TEST_F(PenaltyPromotionGameTest, AGoalClimbsTheLadderAndAMissEndsTheRoundWithThe
   EXPECT_EQ(m_game->GetGoalieZone(), 1) << "a miss is his save";
   EXPECT_EQ(Sent("finishGame").back(), R"({"action":"finishGame","params":{"gameId":"penalty","tier":0}})");
   EXPECT_TRUE(Find("appFullScreenMsgBox")->IsVisible()) << "the consolation prize";
-  EXPECT_NE(dynamic_cast<libvint::CTextField*>(Find("penaltyMsgBoxText"))->GetText().find("5 EUR"), std::string::npos);
+  EXPECT_EQ(Caption("penaltyMsgBoxText"), "You keep 5 EUR");
+  EXPECT_EQ(Caption("penaltyMsgBoxButton0"), "OK");
+}
+
+// A goal at the ladder's top ends the round: the message names the prize
+// won, its two lines joined, under the goal's own line.
+TEST_F(PenaltyPromotionGameTest, TheTopGoalEndsTheRoundWithThePrizeWon) {
+  ASSERT_TRUE(ReadyAfterLogin());
+  ASSERT_TRUE(Click("button_kick_zone2"));
+  ASSERT_TRUE(Click("penaltyButtonStart"));
+  m_game->OnPromoGameMessage(ParseJson(Shot(2, true, 3, "Ticket\\n100 EUR", true)));
+  ASSERT_TRUE(PassUntil([&] { return Find("appFullScreenMsgBox")->IsVisible(); })) << m_game->GetState();
+  EXPECT_EQ(Caption("penaltyMsgBoxText"), "Goal! You win\nTicket 100 EUR");
+  EXPECT_EQ(Caption("penaltyMsgBoxButton0"), "OK");
+  EXPECT_EQ(Sent("finishGame").size(), 1u);
 }
 
 TEST_F(PenaltyPromotionGameTest, AnUnfinishedPlayReplaysFromTheWhistleWithoutANewPlay) {

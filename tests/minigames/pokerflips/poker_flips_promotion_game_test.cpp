@@ -31,6 +31,7 @@
 #include "libvint/media/sounds_manager_base.h"
 #include "platform/sound_output.h"
 #include "platform/sound_output_capture.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "libvint/widgets/list_view_creators.h"
@@ -49,6 +50,7 @@
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/operator_double.h"
+#include "tests/support/shown_texts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/minigames/pokerflips/flips_definition_without_ladder.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
@@ -245,6 +247,13 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
     dynamic_cast<libvint::CDisplayObject*>(Find(name.c_str()))->PostMessage(514, CTndVariant());
   }
   bool BoxShown() { return Find("appFullScreenMsgBox")->IsVisible(); }
+  std::string BoxButtonCaption(int32_t button) {
+    const std::string name = "pokerflipsMsgBoxButton" + std::to_string(button);
+    auto* object = dynamic_cast<libvint::CDisplayObject*>(Find(name.c_str()));
+    if (object == nullptr) return "<no button>";
+    const tndpokerlib::CTndStageLock lock(object->GetStage());
+    return tndtest::ShownTexts(object);
+  }
   std::string Text(const char* name) {
     auto* field = dynamic_cast<libvint::CTextField*>(Find(name));
     return field ? field->GetText().c_str() : "<no text field>";
@@ -356,6 +365,8 @@ TEST_F(PokerFlipsPromotionGameTest, CollectingAsksFirstThenCashesOutWithoutAFini
   ASSERT_TRUE(Click("pokerflipsButtonCollect"));
   ASSERT_TRUE(BoxShown()) << "the question";
   EXPECT_EQ(BoxText(), "Collect your prize now?");
+  EXPECT_EQ(BoxButtonCaption(0), "OK") << "the answer that collects";
+  EXPECT_EQ(BoxButtonCaption(1), "Cancel");
   EXPECT_TRUE(Sent("cashout").empty());
   ClickBoxButton(0);
   ASSERT_TRUE(Until([&] { return !Sent("cashout").empty(); }));

@@ -23,9 +23,11 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/support/shown_texts.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tests/tndpokerlib/parse_json.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/promogames/promo_game_tier_selector_ctrl.h"
@@ -323,6 +325,12 @@ TEST_F(RagsToRichesPromotionGameTest, AnUnfinishedRoundGoesOnFromItsStoredStateW
     ASSERT_TRUE(LoggedIn(LoginWithRefresh(test.refresh)));
     ASSERT_TRUE(PassAsTimeGoes([&] { return Find("appFullScreenMsgBox")->IsVisible(); }));
     EXPECT_EQ(m_game->GetState(), Game::kStateLoginOk) << "behind the unfinished-round question";
+    {
+      libvint::CDisplayObject* button = Find("ragstorichesMsgBoxButton0");
+      ASSERT_NE(button, nullptr);
+      const tndpokerlib::CTndStageLock lock(button->GetStage());
+      EXPECT_EQ(tndtest::ShownTexts(button), "OK") << "its answer's caption";
+    }
     PostClick("ragstorichesMsgBoxButton0");
     ASSERT_TRUE(InState(test.state)) << m_game->GetState();
     EXPECT_EQ(m_game->GetCurrentLevel(), test.level);

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/support/shown_texts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
@@ -32,6 +33,7 @@
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/controls/poker_control_types.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/promogames/bonus_time_promo_game_data_storage.h"
@@ -363,6 +365,12 @@ TEST_F(BonusTimePromotionGameTest, OnItsOwnDefinitionAndTextsItAsksBeforeResumin
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetText(), m_texts.GetText("bonustime.promoGame.message.unfinishedRound", false));
   EXPECT_FALSE(text->GetText().empty());
+  auto* button = dynamic_cast<libvint::CDisplayObject*>(Find("bonusTimeMsgBoxButton0"));
+  ASSERT_NE(button, nullptr);
+  {
+    const tndpokerlib::CTndStageLock lock(button->GetStage());
+    EXPECT_EQ(tndtest::ShownTexts(button), "OK") << "its caption";
+  }
 
   auto* game = dynamic_cast<CTestBonusTimeGame*>(m_game.get());
   ASSERT_TRUE(game->ClickBoxButton(Find("bonusTimeMsgBoxButton0")));

@@ -169,6 +169,8 @@ class PromoGamesTest(unittest.TestCase):
         payload = self.ask("login", gameId="tridora21")[1]["payLoad"]
         self.assertEqual(payload["tokensAvailable"], [2, 1, 0])
         self.assertEqual([len(prizes) for prizes in payload["prizeTable"]], [6, 6, 6])
+        # Every sector shows a text, the ones without a prize too.
+        self.assertNotIn("", [text for prizes in payload["prizeTable"] for text in prizes])
         self.assertEqual(payload["refresh"], [0, 0, 0])
         self.control({"tridora21": {"rounds": {"1": {"tier": 1, "result": [2], "restoreState": "winshow0"}}}})
         self.assertEqual(self.ask("login", gameId="tridora21")[1]["payLoad"]["refresh"][1]["restoreState"], "winshow0")

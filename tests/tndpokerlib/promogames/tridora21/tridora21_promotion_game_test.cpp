@@ -32,6 +32,7 @@
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/operator_double.h"
+#include "tests/support/shown_texts.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tests/tndpokerlib/parse_json.h"
@@ -54,7 +55,8 @@ namespace {
 using Game = CTridora21PromotionGame;
 using tndpokerlib::testing::ParseJson;
 
-// The double's prize tables (tools/operatord/tridora21_game.py).
+// Prize tables in the double's shape (tools/operatord/tridora21_game.py),
+// with two sectors of each tier without a prize.
 const char* const kPrizeTables =
     R"("prizeTable":[["5 EUR","","10 EUR","2 EUR","","Ticket\n25 EUR"],)"
     R"(["10 EUR","","20 EUR","5 EUR","","Ticket\n50 EUR"],["25 EUR","","50 EUR","10 EUR","","Ticket\n100 EUR"]])";
@@ -72,6 +74,39 @@ std::string Round(int32_t tier, const std::string& result, const std::string& pr
 std::string Spin(int32_t tier, const std::string& result, const std::string& prize) {
   return R"({"tags":["play","ok"],"payLoad":{"gameId":"tridora21",)" + Round(tier, result, prize).substr(1) +
          R"(,"tokensAvailable":[2,0,0]}})";
+}
+
+// The object's bounds in the window's pixels, through its stage's viewport.
+libvint::SRect WindowRectOf(libvint::IStage* stage, const libvint::CDisplayObject* object) {
+  libvint::SRect bounds{};
+  const libvint::SSize size = stage->GetStageObjectSize();
+  if (object == nullptr || size.width <= 0 || size.height <= 0) return bounds;
+  object->GetBounds(&stage->GetStageObject(), bounds);
+  const libvint::SRect viewport = stage->GetViewportRect();
+  const auto x = [&](int32_t at) {
+    return viewport.left +
+           static_cast<int32_t>(static_cast<int64_t>(at) * (viewport.right - viewport.left) / size.width);
+  };
+  const auto y = [&](int32_t at) {
+    return viewport.top +
+           static_cast<int32_t>(static_cast<int64_t>(at) * (viewport.bottom - viewport.top) / size.height);
+  };
+  return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+}
+
+bool Overlap(const libvint::SRect& a, const libvint::SRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool SameRects(const std::vector<libvint::SRect>& a, const std::vector<libvint::SRect>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const libvint::SRect& x, const libvint::SRect& y) {
+    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+  });
+}
+
+std::string RectText(const libvint::SRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
 }
 
 // A marker no part of the client posts: a window's message thread has handed
@@ -505,6 +540,62 @@ TEST_F(Tridora21PromotionGameTest, ATierPickedOnTheSelectorPutsItsPrizesOnTheWhe
                               R"({"action":"play","params":{"gameId":"tridora21","restoreState":"spin0","tier":0}})"});
 }
 
+// The spin button says what it does and each tier's button its tokens; at
+// every window size the spin button lies clear of the wheel's sectors, whose
+// prizes it would hide.
+TEST_F(Tridora21PromotionGameTest, TheSpinButtonAndTheTiersShowTheirTextsClearOfTheSectors) {
+  m_settings.SetValue(Game::kHideInfoPopupSetting, CTndVariant(true));
+  ASSERT_TRUE(LoggedIn(Login("[2,1,0]")));
+  ASSERT_TRUE(ReachState(Game::kStateReady));
+  auto* spin = dynamic_cast<libvint::CDisplayObject*>(Find("tridora21ButtonSpin"));
+  ASSERT_NE(spin, nullptr);
+  libvint::IStage* layout = spin->GetStage();
+  libvint::IStage* wheel = Find("tz21WheelSector0")->GetStage();
+  layout->GetStageObject().Lock();
+  EXPECT_EQ(tndtest::ShownTexts(spin), "Spin");
+  const char* const tokens[] = {"2", "1", "0"};
+  for (int32_t tier = 0; tier < 3; ++tier) {
+    auto* button = dynamic_cast<libvint::CDisplayObject*>(Find("promogameTierSelectorButton" + std::to_string(tier)));
+    EXPECT_EQ(tndtest::ShownTexts(button), tokens[tier]) << "tier " << tier;
+  }
+  layout->GetStageObject().Unlock();
+  std::vector<const libvint::CDisplayObject*> sectors;
+  for (int32_t n = 0; n < Game::kSectorCount; ++n) sectors.push_back(Sector(n).object);
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_NE(window, nullptr);
+  const libvint::SSize sizes[] = {{800, 450}, {960, 540}, {1024, 576}, {1024, 640}, {1280, 720}, {1920, 1080}};
+  for (const libvint::SSize& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+    ASSERT_TRUE(window->SetClientSize(size.width, size.height));
+    libvint::SRect spinRect{};
+    std::vector<libvint::SRect> rects(sectors.size());
+    std::vector<libvint::SRect> last;
+    libvint::SRect viewport{};
+    // Laid out for this size and the same over a step of the clock.
+    ASSERT_TRUE(PassAsTimeGoes([&] {
+      last = rects;
+      last.push_back(spinRect);
+      wheel->GetStageObject().Lock();
+      for (size_t n = 0; n < sectors.size(); ++n) rects[n] = WindowRectOf(wheel, sectors[n]);
+      wheel->GetStageObject().Unlock();
+      layout->GetStageObject().Lock();
+      spinRect = WindowRectOf(layout, spin);
+      viewport = layout->GetViewportRect();
+      layout->GetStageObject().Unlock();
+      std::vector<libvint::SRect> now = rects;
+      now.push_back(spinRect);
+      return viewport.bottom - viewport.top == size.height && SameRects(now, last);
+    }));
+    EXPECT_TRUE(spinRect.left >= 0 && spinRect.top >= 0 && spinRect.right <= size.width &&
+                spinRect.bottom <= size.height)
+        << "the spin button at " << RectText(spinRect) << " whole in the window";
+    for (size_t n = 0; n < rects.size(); ++n) {
+      EXPECT_FALSE(Overlap(spinRect, rects[n]))
+          << "sector " << n << " at " << RectText(rects[n]) << " under the spin button at " << RectText(spinRect);
+    }
+  }
+}
+
 TEST_F(Tridora21PromotionGameTest, WithoutTokensTheBoxClosesTheGame) {
   ASSERT_TRUE(LoggedIn(Login("[0,0,0]"), 0));
   ASSERT_TRUE(PassAsTimeGoes([&] { return BoxShows(); }));
@@ -512,6 +603,9 @@ TEST_F(Tridora21PromotionGameTest, WithoutTokensTheBoxClosesTheGame) {
   EXPECT_FALSE(Find("tridora21ButtonSpin")->IsVisible());
   auto* button = dynamic_cast<libvint::CDisplayObject*>(Find("tridora21MsgBoxButton0"));
   ASSERT_NE(button, nullptr);
+  button->GetStage()->GetStageObject().Lock();
+  EXPECT_EQ(tndtest::ShownTexts(button), "OK") << "its button's caption";
+  button->GetStage()->GetStageObject().Unlock();
   const std::weak_ptr<Game> game = m_game;
   m_game.reset();
   button->PostMessage(514, CTndVariant());
