@@ -11,6 +11,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/list_view.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -83,11 +84,13 @@ Page::CSettingsTabbedViewPageBackgrounds(tndpokerlib::ITndCommonDBUserSettingsTa
     : CSettingsTabbedViewPageBase(userSettings, nullptr), m_profile(profile), m_textures(textures) {}
 
 // The list views outlive the page in the display tree: they must not keep
-// asking a provider that reads the page's entries.
+// asking a provider that reads the page's entries. A table's page goes
+// after its window destroyed the stage: then nothing draws the list, and
+// there is no lock to take.
 Page::~CSettingsTabbedViewPageBackgrounds() {
   if (m_provider) m_provider->ReleaseThumbnails();
-  if (Stage() != nullptr) {
-    const tndpokerlib::CTndStageLock lock(Stage());
+  {
+    const tndpokerlib::CTndSharedStageLock lock(StageReference());
     DetachProvider();
   }
   if (m_provider) m_provider->SetEntries(nullptr);

@@ -61,14 +61,14 @@ void CSettingsTabbedViewPageBase::SetCreationData(const CTndVariant& data) { m_c
 
 bool CSettingsTabbedViewPageBase::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
                                          const CTndVariant& definitions) {
-  if (!parent || definitions.GetType() != CTndVariant::TYPE_MAP || m_stage != nullptr) return false;
+  if (!parent || definitions.GetType() != CTndVariant::TYPE_MAP || m_stage.Address() != nullptr) return false;
   if (parent->GetName().empty() || parent->GetStage() == nullptr) return false;
   const TTndString<char>& prefix = TextOf(MemberPointer(m_creationData, "pageContainerDefPrefix"));
   if (prefix.empty()) return false;
   m_definitionPrefix = prefix;
   m_containerName = parent->GetName();
   m_definitions = definitions;
-  m_stage = parent->GetStage();
+  m_stage.Reset(parent->GetStage());
   return true;
 }
 
@@ -115,8 +115,9 @@ CSettingsTabbedViewPageBase::CreateDisplayObjectsSet() {
 }
 
 bool CSettingsTabbedViewPageBase::Show(bool show) {
-  if (m_stage == nullptr || show == m_shown) return false;
-  const tndpokerlib::CTndStageLock lock(m_stage);
+  libvint::IStage* stage = Stage();
+  if (stage == nullptr || show == m_shown) return false;
+  const tndpokerlib::CTndStageLock lock(stage);
   if (!show) {
     if (m_current != nullptr && m_current->root) m_current->root->SetVisible(false);
     OnHide();
@@ -129,7 +130,7 @@ bool CSettingsTabbedViewPageBase::Show(bool show) {
 }
 
 void CSettingsTabbedViewPageBase::ShowCurrent(int32_t orientation) {
-  SelectDisplayObjects(m_stage, orientation);
+  SelectDisplayObjects(Stage(), orientation);
   PrepareShow();
   UpdateTexts();
   RefreshFromSettings();
@@ -138,14 +139,14 @@ void CSettingsTabbedViewPageBase::ShowCurrent(int32_t orientation) {
 
 void CSettingsTabbedViewPageBase::SetOrientation(int32_t, int32_t) {
   if (!m_shown || m_current == nullptr || !m_current->root) return;
-  const tndpokerlib::CTndStageLock lock(m_stage);
+  const tndpokerlib::CTndStageLock lock(Stage());
   m_current->root->SetVisible(false);
 }
 
 void CSettingsTabbedViewPageBase::Resize(int32_t orientation, libvint::IStage* stage) {
-  m_stage = stage;
-  if (!m_shown || m_stage == nullptr) return;
-  const tndpokerlib::CTndStageLock lock(m_stage);
+  m_stage.Reset(stage);
+  if (!m_shown || stage == nullptr) return;
+  const tndpokerlib::CTndStageLock lock(stage);
   m_resizing = true;
   ShowCurrent(orientation);
   m_resizing = false;
@@ -195,7 +196,7 @@ void CSettingsTabbedViewPageBase::RefreshFromSettings() {
 }
 
 void CSettingsTabbedViewPageBase::RefreshLocked() {
-  const tndpokerlib::CTndStageLock lock(m_stage);
+  const tndpokerlib::CTndStageLock lock(Stage());
   RefreshFromSettings();
 }
 
@@ -228,7 +229,7 @@ bool CSettingsTabbedViewPageBase::IsOwnControl(const libvint::IDisplayObject* se
 
 int32_t CSettingsTabbedViewPageBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   constexpr int32_t kPassed = -1;
-  if (!m_shown || m_stage == nullptr || m_current == nullptr) return kPassed;
+  if (!m_shown || Stage() == nullptr || m_current == nullptr) return kPassed;
   if (sender != nullptr) {
     // The popup shares its window with the table's own toggles: only the page's are settings.
     if (id != tndpokerlib::VRM_TNDPOKERLIB_TOGGLE_CHANGED || !IsOwnControl(sender)) return kPassed;

@@ -9,6 +9,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
@@ -107,7 +108,10 @@ class CSettingsTabbedViewPageBase : public libvint::IWindowMessageCallback, publ
   bool BoundValue(const libvint::CDisplayObject& control, CTndVariant& value) const;
   tndpokerlib::ITndCommonDBUserSettingsTable* UserSettings() const { return m_userSettings; }
   tndpokerlib::ITndCommonDBUserSettingsTable* LocalSettings() const { return m_localSettings; }
-  libvint::IStage* Stage() const { return m_stage; }
+  // Null once the window has destroyed the stage: a table's pages go with
+  // the table, after its window destroyed its stages.
+  libvint::IStage* Stage() const { return m_stage.Get(); }
+  const tndpokerlib::CTndStageReference& StageReference() const { return m_stage; }
   __SDisplayObjectsSet__* CurrentSet() { return m_current; }
   const CTndVariant& CreationData() const { return m_creationData; }
   const TTndString<char>& RootName() const { return m_rootName; }
@@ -120,7 +124,7 @@ class CSettingsTabbedViewPageBase : public libvint::IWindowMessageCallback, publ
   void RefreshLocked();
   void ShowCurrent(int32_t orientation);
 
-  libvint::IStage* m_stage = nullptr;
+  tndpokerlib::CTndStageReference m_stage;
   TTndString<char> m_containerName;
   TTndString<char> m_rootName;
   CTndVariant m_creationData;

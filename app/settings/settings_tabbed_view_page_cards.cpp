@@ -12,6 +12,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/list_view.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -72,10 +73,11 @@ Page::CSettingsTabbedViewPageCards(tndpokerlib::ITndCommonDBUserSettingsTable* u
     : CSettingsTabbedViewPageBase(userSettings, localSettings), m_textures(textures) {}
 
 // The list views outlive the page in the display tree: they must not keep
-// asking providers whose page is gone.
+// asking providers whose page is gone. A table's page goes after its window
+// destroyed the stage: then nothing draws the lists, and there is no lock
+// to take.
 Page::~CSettingsTabbedViewPageCards() {
-  if (Stage() == nullptr) return;
-  const tndpokerlib::CTndStageLock lock(Stage());
+  const tndpokerlib::CTndSharedStageLock lock(StageReference());
   DetachProviders();
 }
 

@@ -8,6 +8,7 @@
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/widgets/list_view.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -51,10 +52,12 @@ Page::CSettingsTabbedViewPageLangTimeZone(tndpokerlib::ITndCommonDBUserSettingsT
     : CSettingsTabbedViewPageBase(userSettings, localSettings) {}
 
 // The list views stay in the display tree: they must not keep the providers
-// that point at this page's rows.
+// that point at this page's rows. A table's page goes after its window
+// destroyed the stage: then nothing draws the lists, and there is no lock
+// to take.
 Page::~CSettingsTabbedViewPageLangTimeZone() {
-  if (Stage() != nullptr) {
-    const tndpokerlib::CTndStageLock lock(Stage());
+  {
+    const tndpokerlib::CTndSharedStageLock lock(StageReference());
     Detach();
   }
   if (m_languageProvider) m_languageProvider->SetRows(nullptr);

@@ -329,4 +329,19 @@ TEST_F(CSettingsCardsPageTest, RabbitHuntWritesOnlyAfterAClick) {
   EXPECT_FALSE(Object("settingsPopupCardsPageRabbitHuntFeatureMainContainer")->IsVisible());
 }
 
+// A table's page goes with the table, after the table's window destroyed
+// the stage the page was shown on: the page leaves the stage alone and still
+// takes its providers from the grids, which something else may still hold.
+TEST_F(CSettingsCardsPageTest, APageThatOutlivesItsStageDetachesItsGridsWithoutIt) {
+  ShowPage();
+  const std::shared_ptr<libvint::CListView> decks = std::dynamic_pointer_cast<libvint::CListView>(
+      m_stage->FindObjectByNameShared("settingsPopupCardsPageCardDecksListView"));
+  ASSERT_TRUE(decks);
+  ASSERT_TRUE(decks->GetDataProvider());
+  m_stage->Unlock();
+  m_stage.reset();
+  m_page.reset();
+  EXPECT_FALSE(decks->GetDataProvider());
+}
+
 }  // namespace
