@@ -177,10 +177,12 @@ uint32_t TndReadUInt32(const CTndVariant& value, uint32_t fallback) {
 }
 
 TTndString<char> TndFormatPromotionTime(int64_t serverSeconds, const char* format) {
-  // The user's offset is added after the clamp, so the bound leaves room for it.
+  // The user's offset first, then the clamp of the local time: a server time
+  // just before 1970 is a local time after it east of UTC.
   const int64_t offset = int64_t{TndGetUserTimeZoneOffsetMinutes()} * 60;
-  const int64_t clamped = std::clamp<int64_t>(serverSeconds, 0, kLatestPrintableSecond - std::max<int64_t>(offset, 0));
-  return TndFormatLocalDateTime(static_cast<uint64_t>(clamped), format, true, true);
+  const int64_t server = std::clamp<int64_t>(serverSeconds, -kLatestPrintableSecond, kLatestPrintableSecond);
+  const int64_t local = std::clamp<int64_t>(server + offset, 0, kLatestPrintableSecond);
+  return TndFormatLocalDateTime(static_cast<uint64_t>(local), format, false, true);
 }
 
 TTndString<char> TndFormatPromotionEndTime(int64_t serverSeconds) {

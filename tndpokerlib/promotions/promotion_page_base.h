@@ -104,7 +104,7 @@ uint32_t TndReadColour(const CTndVariant& value, uint32_t fallback);
 uint32_t TndReadUInt32(const CTndVariant& value, uint32_t fallback);
 // A promotion's end as the player reads it: server seconds in the user's
 // zone, "%Y-%m-%d  %H:%M", a no-break space and the zone's abbreviation.
-// Times before 1970 read as 1970, times past year 9999 as its last second.
+// Local times before 1970 read as 1970, past year 9999 as its last second.
 TTndString<char> TndFormatPromotionEndTime(int64_t serverSeconds);
 // The same clamp and format for any strftime format.
 TTndString<char> TndFormatPromotionTime(int64_t serverSeconds, const char* format);

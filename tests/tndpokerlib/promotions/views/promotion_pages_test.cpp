@@ -199,13 +199,19 @@ TEST_F(CPromotionPagesTest, BonusTimePageButtonsAndRefresh) {
   EXPECT_FALSE(parts->root->IsVisible());
 }
 
-// Times outside what strftime prints are clamped; "%d" counts stay int32.
+// Local times outside what strftime prints are clamped, the user's offset
+// added first; "%d" counts stay int32.
 TEST(PromotionTimeTest, EndTimesAreClamped) {
   TndResetUserTimeZone();
   EXPECT_EQ(TndFormatPromotionEndTime(1700000000), kEndText);
   EXPECT_EQ(TndFormatPromotionEndTime(-5000),
-            "1970-01-01  01:00\xC2\xA0"
+            "1970-01-01  00:00\xC2\xA0"
             "CET");
+  EXPECT_EQ(TndFormatPromotionEndTime(-3000),
+            "1970-01-01  00:10\xC2\xA0"
+            "CET")
+      << "an hour east of UTC, ten minutes after 1970";
+  EXPECT_EQ(TndFormatPromotionEndTime(INT64_MIN).substr(0, 17), "1970-01-01  00:00");
   EXPECT_EQ(TndFormatPromotionEndTime(INT64_MAX).substr(0, 10), "9999-12-31");
   EXPECT_EQ(TndClampToInt32(INT64_MAX), INT32_MAX);
   EXPECT_EQ(TndClampToInt32(-5000000000), INT32_MIN);
