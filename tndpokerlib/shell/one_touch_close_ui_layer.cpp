@@ -12,6 +12,9 @@ void CTndOneTouchCloseUILayer::SetActiveItem(const std::shared_ptr<ITndOneTouchC
   {
     const std::lock_guard lock(m_mutex);
     previous = m_current.lock();
+    // A late closing report from a popup another has replaced leaves that
+    // one active.
+    if (!item && closingItem != nullptr && previous && previous.get() != closingItem) return;
     m_current = item;
   }
   if (previous && previous != item && previous.get() != closingItem) previous->CloseByOutsideTouch();

@@ -65,9 +65,14 @@ TEST(OneTouchCloseUILayerTest, ANewCurrentItemClosesTheOneBefore) {
   EXPECT_EQ(first->m_closes, 0) << "the same item again";
   layer.SetCurrentItem(second);
   EXPECT_EQ(first->m_closes, 1);
+  // The first, replaced, reports its closing late: the second stays.
+  layer.SetActiveItem(nullptr, first.get());
+  EXPECT_EQ(layer.GetActiveItem(), second);
+  EXPECT_EQ(second->m_closes, 0);
   // An item closing itself is not closed again.
   layer.SetActiveItem(nullptr, second.get());
   EXPECT_EQ(second->m_closes, 0);
+  EXPECT_EQ(layer.GetActiveItem(), nullptr);
   EXPECT_FALSE(layer.AddItem(nullptr));
 }
 
