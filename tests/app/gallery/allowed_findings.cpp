@@ -40,6 +40,8 @@ const std::vector<SAllowedFinding>& AllowedFindings() {
       // game the info line names.
       {std::regex("^(jackpot-|mtt-table-|mtt-nine-|sng-table-|knockout-|replayer)"), std::regex("^window$"),
        "window-title", "the table's title does not name its game"},
+      // The lobby never makes its open slide menu the current popup, as a table does with its own.
+      {std::regex("^slide-menu@"), std::regex("^Escape$"), "esc", "the lobby's slide menu does not take Esc"},
   };
   return findings;
 }

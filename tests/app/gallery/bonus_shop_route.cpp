@@ -67,11 +67,12 @@ SGalleryRoute BonusShopRoute() {
                  return Category(scene, 0, "Cash game tickets", "bonusShopCashGamesPage", (*clicked)[0]);
                },
                "bonusShopCashGamesPage"},
-              {"bonus-shop-jackpot-page", EGalleryWindow::kLobby,
-               [clicked](CGalleryScene& scene) {
-                 return Category(scene, 1, "Jackpot tickets", "bonusShopTridoraPage", (*clicked)[1]);
-               },
-               "bonusShopTridoraPage"},
+              Closing({"bonus-shop-jackpot-page", EGalleryWindow::kLobby,
+                       [clicked](CGalleryScene& scene) {
+                         return Category(scene, 1, "Jackpot tickets", "bonusShopTridoraPage", (*clicked)[1]);
+                       },
+                       "bonusShopTridoraPage"},
+                      {"bonusShopView", "bonusShopViewButtonClose"}),
           },
           nullptr};
 }

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The games' own exit control, which closes the game's window.
+constexpr const char* kGameExit = "promoGameButtonExit";
+
 // Every tier row of the shown page shows its tokens: the game's data has
 // come to all of them.
 bool RowsFilled(CGalleryScene& scene) {
@@ -73,7 +76,8 @@ SGalleryRoute PromotionGamesRoute() {
           {"--promotions", "--promo-games"},
           {GameTab("promotions-poker-flips", "pokerflips", "Poker flips"),
            GameTab("promotions-penalty", "penalty", "Penalty shoot-out"),
-           {"penalty-info-popup", EGalleryWindow::kTable, PenaltyInfoPopup, "penaltyGameInfoPopup"},
-           {"penalty-tiers", EGalleryWindow::kTable, PenaltyTiers}},
+           Closing({"penalty-info-popup", EGalleryWindow::kTable, PenaltyInfoPopup, "penaltyGameInfoPopup"},
+                   {"penaltyGameInfoPopup", "penaltyGameInfoPopupButtonClose"}),
+           Closing({"penalty-tiers", EGalleryWindow::kTable, PenaltyTiers}, {"", kGameExit})},
           nullptr};
 }
