@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr auto kGuardTime = std::chrono::seconds(10);
+// Only a guard against an openbox that never manages: a loaded machine may
+// take many seconds to start it.
+constexpr auto kGuardTime = std::chrono::seconds(60);
 
 bool HasWmState(Display* display, Window window) {
   Atom type = 0;

@@ -77,7 +77,7 @@ CTndPokerPromotionGameBase::~CTndPokerPromotionGameBase() {
   ArmResponseTimer(false);
   m_storage.reset();
   m_provider.reset();
-  libvint::IWindow* window = GetWindow();
+  libvint::IWindow* window = m_ownStagesRemoved ? nullptr : GetWindow();
   for (libvint::IStage* stage : {m_layoutStage, m_auxStage}) {
     if (window != nullptr && stage != nullptr) window->RemoveStage(stage);
   }
@@ -487,6 +487,18 @@ void CTndPokerPromotionGameBase::CreateMainContainer() {
   if (GetState() == kStateLoginFailed) SetState(kStateLoginFailed);
 }
 
+void CTndPokerPromotionGameBase::RemoveOwnStages() {
+  libvint::IWindow* window = GetWindow();
+  if (m_ownStagesRemoved || window == nullptr) return;
+  m_ownStagesRemoved = true;
+  for (libvint::IStage* stage : {m_layoutStage, m_auxStage}) {
+    libvint::CDisplayObject* object = AsObject(stage);
+    if (object == nullptr) continue;
+    m_removedStages.push_back(object->shared_from_this());
+    window->RemoveStage(stage);
+  }
+}
+
 bool CTndPokerPromotionGameBase::PostCloseRequest() {
   PostToSelf(VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST);
   return false;
@@ -494,6 +506,10 @@ bool CTndPokerPromotionGameBase::PostCloseRequest() {
 
 void CTndPokerPromotionGameBase::DestroyModule() {
   m_beingDestroyed = true;
+  // The modules manager hides and closes the window when the module's stage
+  // is its last one; the game may outlive its entry there (a reply in flight
+  // holds it), and its stages would keep the window up, drawn by nothing.
+  RemoveOwnStages();
   libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
   if (modules != nullptr) modules->DestroyGameModule(GetModuleId(), true, true);
 }

@@ -172,6 +172,9 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase,
   virtual void CreateMainContainer();
   virtual bool PostCloseRequest();
   virtual void DestroyModule();
+  // Takes the game's layout and aux stages out of their window, once; they
+  // live on with the game, whose views still point at them.
+  void RemoveOwnStages();
   // Also known as ApplyGameId.
   virtual void OnPromoGameIdChanged() {}
   // Each game makes its sender and storage here (SetDataLogicProvider,
@@ -323,6 +326,8 @@ class CTndPokerPromotionGameBase : public CTndAppGameModuleBase,
   CTndVariant m_debugOptions;
   libvint::IStage* m_layoutStage = nullptr;
   libvint::IStage* m_auxStage = nullptr;
+  bool m_ownStagesRemoved = false;
+  std::vector<std::shared_ptr<libvint::CDisplayObject>> m_removedStages;
   std::shared_ptr<libvint::CDisplayObject> m_responseTimer;
   std::shared_ptr<CTndLoadingScreen> m_loadingScreen;
   std::shared_ptr<CTndFullScreenMsgBox> m_messageBox;

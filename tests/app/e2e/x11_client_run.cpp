@@ -403,6 +403,13 @@ platform::SSize CX11ClientRun::ServerClientSize(libvint::IWindow* window) {
   return {attributes.width, attributes.height};
 }
 
+bool CX11ClientRun::ServerMapped(libvint::IWindow* window) {
+  if (window == nullptr || window->GetNativeHandle() == 0) return false;
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(m_peer, m_x11->NativeWindow(window->GetNativeHandle()), &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
 void CX11ClientRun::AskToClose(libvint::IWindow* window) {
   if (window == nullptr || window->GetNativeHandle() == 0) return;
   XEvent event{};

@@ -148,6 +148,8 @@ class CX11ClientRun {
   // it; empty when it has none.
   std::string ServerTextProperty(libvint::IWindow* window, const char* name);
   platform::SSize ServerClientSize(libvint::IWindow* window);
+  // Whether the X server has the window mapped and viewable.
+  bool ServerMapped(libvint::IWindow* window);
   // Asks the window to close as a window manager's close button does
   // (WM_DELETE_WINDOW).
   void AskToClose(libvint::IWindow* window);

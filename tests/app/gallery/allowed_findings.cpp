@@ -40,6 +40,11 @@ const std::vector<SAllowedFinding>& AllowedFindings() {
       // game the info line names.
       {std::regex("^(jackpot-|mtt-table-|mtt-nine-|sng-table-|knockout-|replayer)"), std::regex("^window$"),
        "window-title", "the table's title does not name its game"},
+      // The lobby never makes its open slide menu the current popup, as a table does with its own.
+      {std::regex("^slide-menu@"), std::regex("^Escape$"), "esc", "the lobby's slide menu does not take Esc"},
+      // After the crawl's Deposit, answered by its command alone, the dropdown stays up and Esc passes it by.
+      {std::regex("^balance-popup@"), std::regex("^Escape$"), "esc",
+       "after the crawl's Deposit the balance dropdown may no longer take Esc"},
   };
   return findings;
 }

@@ -68,11 +68,12 @@ SGalleryRoute BonusShopRoute() {
                  return Category(scene, 0, "Cash game tickets", "bonusShopCashGamesPage", (*clicked)[0]);
                },
                "bonusShopCashGamesPage", false, ExpectBonusPoints},
-              {"bonus-shop-jackpot-page", EGalleryWindow::kLobby,
-               [clicked](CGalleryScene& scene) {
-                 return Category(scene, 1, "Jackpot tickets", "bonusShopTridoraPage", (*clicked)[1]);
-               },
-               "bonusShopTridoraPage", false, ExpectBonusPoints},
+              Closing({"bonus-shop-jackpot-page", EGalleryWindow::kLobby,
+                       [clicked](CGalleryScene& scene) {
+                         return Category(scene, 1, "Jackpot tickets", "bonusShopTridoraPage", (*clicked)[1]);
+                       },
+                       "bonusShopTridoraPage", false, ExpectBonusPoints},
+                      {"bonusShopView", "bonusShopViewButtonClose"}),
           },
           nullptr};
 }

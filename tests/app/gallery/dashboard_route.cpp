@@ -23,6 +23,6 @@ bool Tiles(CGalleryScene& scene) {
 SGalleryRoute DashboardRoute() {
   return {"dashboard",
           {"--promotions", "--dashboard-data"},
-          {{"lobby-dashboard", EGalleryWindow::kLobby, Tiles, kView}},
+          {Closing({"lobby-dashboard", EGalleryWindow::kLobby, Tiles, kView}, {kView, "dashboardViewButtonClose"})},
           nullptr};
 }

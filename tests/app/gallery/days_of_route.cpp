@@ -81,6 +81,7 @@ SGalleryRoute DaysOfRoute() {
            {"promotions-mission-phase", EGalleryWindow::kLobby, MissionPhase},
            {"promotions-mission-overview", EGalleryWindow::kLobby, MissionOverview},
            {"promotions-cup", EGalleryWindow::kLobby, CupPage},
-           {"cup-full-view", EGalleryWindow::kLobby, CupFullView}},
+           Closing({"cup-full-view", EGalleryWindow::kLobby, CupFullView},
+                   {"frenchCupFullViewPopup", "frenchCupFullViewPopupButtonClose"})},
           nullptr};
 }

@@ -87,6 +87,10 @@ bool CGalleryReport::WriteReport() const {
         out << "- " << finding.rule << " `" << finding.path << "`: " << finding.figure << "\n";
       }
     }
+    if (!outcome.closes.empty()) out << "\n### Closes\n\n";
+    for (const SLayoutFinding& finding : outcome.closes) {
+      out << "- " << finding.screen << " " << finding.rule << " `" << finding.path << "`: " << finding.figure << "\n";
+    }
     std::string screen;
     for (const SCrawlFinding& finding : outcome.crawl) {
       if (finding.screen != screen) {
@@ -108,6 +112,9 @@ bool CGalleryReport::WriteTable() const {
       for (const SLayoutFinding& finding : shot.findings) {
         out << finding.screen << "\t" << finding.path << "\t" << finding.rule << "\t" << finding.figure << "\n";
       }
+    }
+    for (const SLayoutFinding& finding : outcome.closes) {
+      out << finding.screen << "\t" << finding.path << "\t" << finding.rule << "\t" << finding.figure << "\n";
     }
     for (const SCrawlFinding& finding : outcome.crawl) {
       out << finding.screen << "\t" << finding.path << "\t" << (finding.silent ? "silent-click" : "click") << "\t"

@@ -111,6 +111,7 @@ SGalleryOutcome CGalleryRun::Run() {
                                   (ended ? ": the run ended first" : ": after one that did not show"));
   }
   m_crawler.reset();
+  m_closer.reset();
   m_stillness.reset();
   m_run.reset();
   m_outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -152,6 +153,8 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
       return ShootWhenStill(screen);
     case EPhase::kCrawl:
       return Crawl(screen, lobby);
+    case EPhase::kClose:
+      return Close();
     default:
       return true;
   }
@@ -285,10 +288,7 @@ bool CGalleryRun::NextSize(const SGalleryScreen& screen, libvint::IWindow* windo
   // The next screen is reached, and this one crawled, at the first size.
   m_size = 0;
   Present(window, Asked(screen));
-  if (!m_crawled(screen.name)) {
-    StartScreen(m_screen + 1);
-    return m_phase == EPhase::kDone;
-  }
+  if (!m_crawled(screen.name)) return EndScreen(screen);
   m_crawlNext = true;
   Next(EPhase::kResize);
   return false;
@@ -305,6 +305,34 @@ bool CGalleryRun::Crawl(const SGalleryScreen& screen, CTalmirLobby* lobby) {
   // A click may have opened a window over the lobby (the cash page's Play
   // a table): put aside, so that the next step's clicks reach the lobby.
   if (screen.window == EGalleryWindow::kLobby) Present(WindowOf(screen), GallerySizes(screen.window)[0]);
+  return EndScreen(screen);
+}
+
+bool CGalleryRun::EndScreen(const SGalleryScreen& screen) {
+  if (!screen.close) {
+    StartScreen(m_screen + 1);
+    return m_phase == EPhase::kDone;
+  }
+  const auto window = [this, &screen] { return WindowOf(screen); };
+  const auto reach = [this, &screen](int32_t waited) {
+    CGalleryScene again(*m_run, m_lobby, waited, false);
+    return screen.reach(again);
+  };
+  m_closer = std::make_unique<CCloseCheck>(*m_run, screen.name + "@" + SizeText(GallerySizes(screen.window)[0]),
+                                           m_folder, *screen.close, window, reach);
+  Next(EPhase::kClose);
+  return false;
+}
+
+bool CGalleryRun::Close() {
+  if (!m_closer->Step()) return false;
+  m_outcome.closes.insert(m_outcome.closes.end(), m_closer->Findings().begin(), m_closer->Findings().end());
+  const std::string trouble = m_closer->Trouble();
+  m_closer.reset();
+  if (!trouble.empty()) {
+    GiveUp(trouble);
+    return true;
+  }
   StartScreen(m_screen + 1);
   return m_phase == EPhase::kDone;
 }

@@ -11,6 +11,7 @@
 #include "platform/gpu/rgba_image.h"
 #include "platform/screen_geometry.h"
 #include "tests/app/gallery/click_crawler.h"
+#include "tests/app/gallery/close_check.h"
 #include "tests/app/gallery/gallery_screens.h"
 #include "tests/app/gallery/layout_check.h"
 #include "tests/app/gallery/window_stillness.h"
@@ -40,6 +41,8 @@ struct SGalleryOutcome {
   std::vector<SGalleryShot> shots;
   std::vector<std::string> unreached;
   std::vector<SCrawlFinding> crawl;
+  // The close check's findings, on the screens that have a close.
+  std::vector<SLayoutFinding> closes;
   // The player was logged out after the route's login: a later screen
   // would not start from the logged-in lobby.
   bool loggedOut = false;
@@ -51,7 +54,8 @@ struct SGalleryOutcome {
 // the double's once they show them (or a deadline passed), then photographed
 // at each reference size of its window (resized by the window system, the
 // other windows moved aside) once the window took the size and came to rest,
-// checked, and, where `crawled` takes its name, crawled at the first size.
+// checked, where `crawled` takes its name crawled at the first size, and
+// closed by the close check where it has a close.
 // Screens whose names (or whose route's name) `wanted` refuses are reached
 // and left to come to rest but not photographed. Each phase waits for what
 // it needs, however slowly a loaded machine brings it; a wall-clock guard
@@ -70,7 +74,7 @@ class CGalleryRun {
   SGalleryOutcome Run();
 
  private:
-  enum class EPhase { kLogin, kReach, kFigures, kSettle, kResize, kShoot, kCrawl, kDone };
+  enum class EPhase { kLogin, kReach, kFigures, kSettle, kResize, kShoot, kCrawl, kClose, kDone };
   // The last size the window reported since it was last asked for one, kept
   // by its "resize" listener on the window's render thread.
   struct SResizes;
@@ -86,6 +90,9 @@ class CGalleryRun {
   bool Resize(const SGalleryScreen& screen);
   bool ShootWhenStill(const SGalleryScreen& screen);
   bool Crawl(const SGalleryScreen& screen, CTalmirLobby* lobby);
+  bool Close();
+  // After the screen's pictures and crawl: its close, else the next screen.
+  bool EndScreen(const SGalleryScreen& screen);
   void StartScreen(size_t index);
   // Ends the route at the current screen, with what showed instead.
   void GiveUp(const std::string& why);
@@ -146,5 +153,6 @@ class CGalleryRun {
   std::unique_ptr<CClickCrawler> m_crawler;
   // The figure check's findings on the screen, for its first picture.
   std::vector<SLayoutFinding> m_figureFindings;
+  std::unique_ptr<CCloseCheck> m_closer;
   SGalleryOutcome m_outcome;
 };

@@ -1,6 +1,7 @@
 #include "tests/app/gallery/gallery_screens.h"
 
 #include <mutex>
+#include <utility>
 
 #include "app/selectors/lobby_games_selector_mtt_list_data_provider.h"
 #include "libvint/core/istage.h"
@@ -224,10 +225,11 @@ bool JackpotBuyIn(CGalleryScene& scene) {
   return scene.ClickUntilShown(scene.Main(), "tridoraPlayPageButtonPlay", scene.Modal(), "tridoraBuyInPopupButtonPlay");
 }
 
+// The buy-in opened again after its close, and played.
 bool JackpotWaiting(CGalleryScene& scene) {
   if (scene.TableShown("tndpokerJPSNGLotteryWaitingScreenTitle") != nullptr) return true;
-  if (CGalleryScene::TableWindow() == nullptr && scene.Every(30))
-    scene.Click(scene.Modal(), "tridoraBuyInPopupButtonPlay");
+  if (CGalleryScene::TableWindow() != nullptr || !JackpotBuyIn(scene)) return false;
+  if (scene.Every(30)) scene.Click(scene.Modal(), "tridoraBuyInPopupButtonPlay");
   return false;
 }
 
@@ -377,14 +379,22 @@ bool KnockoutReveal(CGalleryScene& scene) {
 
 }  // namespace
 
+SGalleryScreen Closing(SGalleryScreen screen, SGalleryClose close) {
+  screen.close = std::move(close);
+  return screen;
+}
+
 const std::vector<SGalleryRoute>& GalleryRoutes() {
   static const std::vector<SGalleryRoute> routes = {
       {"lobby",
        {"--tournaments", "0"},
        {
            {"lobby", EWindow::kLobby, LobbyShown, "", false, ExpectLobbyBalance},
+           // Its pages show once a day: closed by its crawl, it does not come back for a close.
            {"welcome-screen", EWindow::kLobby, WelcomeScreen, "lobbyWelcomeScreen"},
-           {"slide-menu", EWindow::kLobby, SlideMenu},
+           // The slide menu closes by the button that opens it.
+           Closing({"slide-menu", EWindow::kLobby, SlideMenu},
+                   {"lobbyMainSlideMenuContainer", "lobbyMainMenuButton", true}),
        },
        nullptr},
       {"casino",
@@ -398,7 +408,7 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        {"--tournaments", "0"},
        {
            {"sng-page", EWindow::kLobby, SngPage, "", false, ExpectLobbyBalance},
-           {"sng-buyin-popup", EWindow::kLobby, SngBuyIn},
+           Closing({"sng-buyin-popup", EWindow::kLobby, SngBuyIn}, {"sngBuyInPopup", "sngBuyInPopupButtonClose", true}),
        },
        nullptr},
       {"mtt",
@@ -406,17 +416,19 @@ const std::vector<SGalleryRoute>& GalleryRoutes() {
        {
            {"mtt-schedule", EWindow::kLobby, MttSchedule},
            {"mtt-schedule-row", EWindow::kLobby, MttRow},
-           {"mtt-buyin-popup", EWindow::kLobby, MttBuyIn, "mttBuyInPopup"},
+           Closing({"mtt-buyin-popup", EWindow::kLobby, MttBuyIn, "mttBuyInPopup"},
+                   {"mttBuyInPopup", "mttBuyInPopupButtonClose", true}),
            {"mtt-details", EWindow::kLobby, MttDetails, "", false, ExpectTournament},
            {"mtt-legend", EWindow::kLobby, MttLegend},
-           {"mtt-detached", EWindow::kOwnWindow, MttDetached},
+           Closing({"mtt-detached", EWindow::kOwnWindow, MttDetached}, {"", "mttSpecificLobbyViewButtonClose"}),
        },
        nullptr},
       {"jackpot",
        {"--tournaments", "0", "--jackpot-start-delay", "0.5"},
        {
            {"jackpot-page", EWindow::kLobby, JackpotPage, "", false, ExpectLobbyBalance},
-           {"jackpot-buyin-popup", EWindow::kLobby, JackpotBuyIn},
+           Closing({"jackpot-buyin-popup", EWindow::kLobby, JackpotBuyIn},
+                   {"tridoraBuyInPopup", "tridoraBuyInPopupButtonClose", true}),
            {"jackpot-table-waiting", EWindow::kTable, JackpotWaiting},
            {"jackpot-table-draw", EWindow::kTable, JackpotDraw, "", true},
            {"jackpot-table-result", EWindow::kTable, JackpotResult},

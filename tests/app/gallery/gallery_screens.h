@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@ class COperatorDouble;
 // table's and checked as the lobby is.
 enum class EGalleryWindow { kLobby, kTable, kOwnWindow };
 
+// How a player closes what a gallery screen shows: the popup's or view's
+// object (empty where the screen's window itself closes, as a game's or a
+// table's does), the control that closes it (empty where Esc alone does),
+// and whether Esc closes it too.
+struct SGalleryClose {
+  std::string shown;
+  std::string control;
+  bool esc = false;
+};
+
 // One screen of the gallery: its name, its window, and the step that brings
 // it up from the screen before it in its route (clicks a player makes),
 // called at every frame until it answers that the screen shows. A popup's
@@ -25,7 +36,9 @@ enum class EGalleryWindow { kLobby, kTable, kOwnWindow };
 // one that `neverRests` (a draw whose items leave by the clock) as soon as
 // the X server shows a frame of it at the size. A screen that shows figures
 // the double holds lists them with `figures` on the screen's figure check,
-// which waits, once the screen shows, for each text to show its figure.
+// which waits, once the screen shows, for each text to show its figure. A
+// screen with a `close` is closed after its pictures (and its crawl) as the
+// close check does it; the next screen's step begins from what the close left.
 struct SGalleryScreen {
   std::string name;
   EGalleryWindow window = EGalleryWindow::kLobby;
@@ -33,7 +46,11 @@ struct SGalleryScreen {
   std::string crawlUnder = {};
   bool neverRests = false;
   std::function<void(CGalleryScene& scene, CFigureCheck& check)> figures = nullptr;
+  std::optional<SGalleryClose> close = std::nullopt;
 };
+
+// The screen, closed after its pictures as `close` says.
+SGalleryScreen Closing(SGalleryScreen screen, SGalleryClose close);
 
 // One client run against the operator double started with these options;
 // its screens are reached in order. `prepare` drives the double's control

@@ -287,8 +287,10 @@ class GalleryCheckTest : public testing::TestWithParam<std::string> {};
 
 // The route's clean screens at every reference size: no finding of the
 // layout check but the client's known faults that the allowed findings
-// list; and every shown control on the crawled ones, clicked as a player
-// clicks it, answers, or the table of inert controls says why it does not.
+// list; every shown control on the crawled ones, clicked as a player
+// clicks it, answers, or the table of inert controls says why it does not;
+// and what those with a close show closes by its close control and, where
+// it should, by Esc.
 TEST_P(GalleryCheckTest, TheCleanScreensPassTheLayoutCheckAndAnswerEveryClick) {
   const SGalleryRoute* route = FindRoute(GetParam());
   ASSERT_NE(route, nullptr) << GetParam();
@@ -311,18 +313,20 @@ TEST_P(GalleryCheckTest, TheCleanScreensPassTheLayoutCheckAndAnswerEveryClick) {
   EXPECT_TRUE(outcome.unreached.empty()) << outcome.unreached.front();
   EXPECT_FALSE(outcome.loggedOut) << "a click of the route's crawl logged the player out";
   EXPECT_EQ(outcome.shots.size(), screens.size() * 2);
+  const auto expectAllowed = [](const SLayoutFinding& finding) {
+    const std::string allowed = AllowedReason(finding);
+    if (allowed.empty()) {
+      ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.rule << " " << finding.figure;
+      return;
+    }
+    std::cout << "allowed: " << finding.screen << " " << finding.path << ": " << finding.rule << " " << finding.figure
+              << " (" << allowed << ")\n";
+  };
   for (const SGalleryShot& shot : outcome.shots) {
     EXPECT_EQ(shot.shown.width, shot.asked.width) << shot.screen;
-    for (const SLayoutFinding& finding : shot.findings) {
-      const std::string allowed = AllowedReason(finding);
-      if (!allowed.empty()) {
-        std::cout << "allowed: " << finding.screen << " " << finding.path << ": " << finding.rule << " "
-                  << finding.figure << " (" << allowed << ")\n";
-        continue;
-      }
-      ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.rule << " " << finding.figure;
-    }
+    for (const SLayoutFinding& finding : shot.findings) expectAllowed(finding);
   }
+  for (const SLayoutFinding& finding : outcome.closes) expectAllowed(finding);
   size_t clicked = 0;
   for (const SCrawlFinding& finding : outcome.crawl) {
     std::cout << finding.screen << " " << finding.path << ": " << finding.answer << "\n";

@@ -139,7 +139,7 @@ SGalleryRoute GameLabRoute() {
               Page("gamelab-school", {1, -1, 0, "22"}),
               Page("gamelab-hall-of-fame", {2, -1, 0, "RiverMara"}),
               Page("gamelab-jackpot-format", {3, -1, 0, "€152"}),
-              Page("gamelab-fast-format", {5, -1, 0, "Sensei"}),
+              Closing(Page("gamelab-fast-format", {5, -1, 0, "Sensei"}), {kView, "labViewButtonClose"}),
           },
           AtLevelFive};
 }

@@ -90,9 +90,15 @@ bool SettingsCards(CGalleryScene& scene) {
   return false;
 }
 
+// The betting page, the popup opened again after the cards page's close.
 bool SettingsBetting(CGalleryScene& scene) {
   if (CX11ClientRun::FindShownObject(scene.Main(), kBetButtons) != nullptr) return true;
-  if (scene.Every(30)) scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kBettingTab);
+  if (!scene.Every(30)) return false;
+  if (!scene.Shown(scene.Main(), kSettingsPopup)) {
+    scene.Click(scene.Main(), "lobbyOpenSettingsButton");
+    return false;
+  }
+  scene.Click(scene.Main(), "lobbySettingsPopupTabCtrl", kBettingTab);
   return false;
 }
 
@@ -114,17 +120,22 @@ bool Messages(CGalleryScene& scene) {
 }  // namespace
 
 SGalleryRoute LobbyPopupsRoute() {
-  return {"lobby-popups",
-          {"--tournaments", "0", "--settings"},
-          {
-              {"balance-popup", EGalleryWindow::kLobby, BalancePopup, kBalancePopup, false, ExpectBalancePopup},
-              {"notifications-inbox", EGalleryWindow::kLobby, Inbox, kInbox},
-              {"settings-backgrounds", EGalleryWindow::kLobby, SettingsBackgrounds, kSettingsPopup},
-              {"settings-language", EGalleryWindow::kLobby, SettingsLanguage, kSettingsPopup},
-              {"settings-cards", EGalleryWindow::kLobby, SettingsCards, kSettingsPopup},
-              {"settings-betting", EGalleryWindow::kLobby, SettingsBetting, kSettingsPopup},
-              {"about-box", EGalleryWindow::kLobby, AboutBox, kAboutBox},
-              {"messages", EGalleryWindow::kTable, Messages},
-          },
-          nullptr};
+  return {
+      "lobby-popups",
+      {"--tournaments", "0", "--settings"},
+      {
+          // The balance dropdown closes by the widget that opens it.
+          Closing({"balance-popup", EGalleryWindow::kLobby, BalancePopup, kBalancePopup, false, ExpectBalancePopup},
+                  {kBalancePopup, "lobbyBalanceWidget", true}),
+          Closing({"notifications-inbox", EGalleryWindow::kLobby, Inbox, kInbox},
+                  {kInbox, "lobbyOpenNotificationsListPopupButton", true}),
+          {"settings-backgrounds", EGalleryWindow::kLobby, SettingsBackgrounds, kSettingsPopup},
+          {"settings-language", EGalleryWindow::kLobby, SettingsLanguage, kSettingsPopup},
+          Closing({"settings-cards", EGalleryWindow::kLobby, SettingsCards, kSettingsPopup},
+                  {kSettingsPopup, "lobbySettingsPopupButtonClose"}),
+          {"settings-betting", EGalleryWindow::kLobby, SettingsBetting, kSettingsPopup},
+          Closing({"about-box", EGalleryWindow::kLobby, AboutBox, kAboutBox}, {kAboutBox, "aboutCloseButton", true}),
+          {"messages", EGalleryWindow::kTable, Messages},
+      },
+      nullptr};
 }

@@ -47,7 +47,8 @@ SGalleryRoute LoyaltyViewRoute() {
           {"--promotions", "--loyalty-view"},
           {
               {"loyalty-view-levels", EGalleryWindow::kLobby, Levels, kView},
-              {"loyalty-view-top-level", EGalleryWindow::kLobby, TopLevel, kView},
+              Closing({"loyalty-view-top-level", EGalleryWindow::kLobby, TopLevel, kView},
+                      {kView, "loyaltyViewButtonClose"}),
           },
           nullptr};
 }

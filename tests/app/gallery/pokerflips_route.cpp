@@ -56,10 +56,12 @@ SGalleryRoute PokerFlipsRoute() {
   return {"pokerflips",
           {"--promo-games"},
           {
-              {"pokerflips-info-popup", EGalleryWindow::kTable, InfoPopup, "pokerflipsGameInfoPopup"},
+              Closing({"pokerflips-info-popup", EGalleryWindow::kTable, InfoPopup, "pokerflipsGameInfoPopup"},
+                      {"pokerflipsGameInfoPopup", "pokerflipsGameInfoPopupButtonClose"}),
               {"pokerflips-ladder", EGalleryWindow::kTable, Ladder},
               {"pokerflips-collect-question", EGalleryWindow::kTable, CollectQuestion, "appFullScreenMsgBox"},
-              {"pokerflips-prize-win-popup", EGalleryWindow::kTable, PrizeWinPopup, "pokerflipsPrizeWinPopup"},
+              Closing({"pokerflips-prize-win-popup", EGalleryWindow::kTable, PrizeWinPopup, "pokerflipsPrizeWinPopup"},
+                      {"pokerflipsPrizeWinPopup", "pokerflipsPrizeWinPopupButtonClose"}),
           },
           nullptr};
 }
@@ -70,7 +72,8 @@ SGalleryRoute LumoraFlipsRoute() {
           {
               {"lumoraflips-info-popup", EGalleryWindow::kTable,
                [](CGalleryScene& scene) { return InfoPopupOf(scene, "lumoraflips"); }},
-              {"lumoraflips-villains", EGalleryWindow::kTable, Ladder},
+              // The game's own exit control closes its window.
+              Closing({"lumoraflips-villains", EGalleryWindow::kTable, Ladder}, {"", "promoGameButtonExit"}),
           },
           nullptr};
 }

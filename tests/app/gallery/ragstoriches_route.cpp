@@ -67,9 +67,12 @@ SGalleryRoute RagsToRichesRoute() {
           {"--promo-games"},
           {
               {"ragstoriches-page", EGalleryWindow::kLobby, Page},
-              {"ragstoriches-info-popup", EGalleryWindow::kTable, InfoPopup, "ragstorichesGameInfoPopup"},
+              Closing({"ragstoriches-info-popup", EGalleryWindow::kTable, InfoPopup, "ragstorichesGameInfoPopup"},
+                      {"ragstorichesGameInfoPopup", "ragstorichesGameInfoPopupButtonClose"}),
               {"ragstoriches-picking", EGalleryWindow::kTable, Picking},
-              {"ragstoriches-result", EGalleryWindow::kTable, Result, "gameRoundResultView"},
+              // The result's exit leaves it for the next round.
+              Closing({"ragstoriches-result", EGalleryWindow::kTable, Result, "gameRoundResultView"},
+                      {"gameRoundResultView", "gameRoundResultViewButtonExit"}),
           },
           nullptr};
 }

@@ -129,9 +129,11 @@ SGalleryRoute TablePopupsRoute() {
           {"--tournaments", "0"},
           {
               {"table-menu", EGalleryWindow::kTable, TableMenu},
-              {"table-hand-rankings", EGalleryWindow::kTable, HandRankings},
-              {"table-chat", EGalleryWindow::kTable, Chat, kChat},
-              {"table-leave-menu", EGalleryWindow::kTable, LeaveMenu},
+              Closing({"table-hand-rankings", EGalleryWindow::kTable, HandRankings},
+                      {kRankings, "tableHandRankingPopupCloseButton", true}),
+              Closing({"table-chat", EGalleryWindow::kTable, Chat, kChat}, {kChat, "tableChatPopupButtonClose", true}),
+              // The leave menu has no close control of its own.
+              Closing({"table-leave-menu", EGalleryWindow::kTable, LeaveMenu}, {kLeaveMenu, "", true}),
               {"table-leave-question", EGalleryWindow::kTable, LeaveQuestion, "tableFullScreenMsgBox"},
           },
           [](COperatorDouble& operatorDouble) {

@@ -59,7 +59,9 @@ SGalleryRoute TablePromotionsRoute() {
           {"--tournaments", "0", "--promotions"},
           {{"cash-table-promotions-button", EGalleryWindow::kTable, PromotionsButton},
            {"cash-table-bingo-board", EGalleryWindow::kTable, BingoBoard},
-           {"cash-table-loyalty-brief", EGalleryWindow::kTable, LoyaltyBrief}},
+           // The brief has no close control of its own.
+           Closing({"cash-table-loyalty-brief", EGalleryWindow::kTable, LoyaltyBrief},
+                   {"loyaltyBriefInfoPopup", "", true})},
           [](COperatorDouble& operatorDouble) {
             State() = SRouteState{};
             operatorDouble.Control("POST", "cash-table", R"({"hold": true})");

@@ -123,13 +123,16 @@ SGalleryRoute TicketsRoute() {
                  return Category(scene, 2, "Sit-and-go", "ticketsSngPage", (*clicked)[2]);
                },
                "ticketsSngPage", false, ExpectTicketCounts},
-              {"tickets-sng-details", EGalleryWindow::kLobby, SitAndGoDetails, "lobbySngTicketDetailsView"},
-              {"tickets-mtt-page", EGalleryWindow::kLobby,
-               [clicked](CGalleryScene& scene) {
-                 return Category(scene, 3, "Tournaments", "ticketsMttPage", (*clicked)[3]);
-               },
-               "ticketsMttPage", false, ExpectTicketCounts},
-              {"bonus-page", EGalleryWindow::kLobby, BonusPage, "playthroughBonusPage"},
+              Closing({"tickets-sng-details", EGalleryWindow::kLobby, SitAndGoDetails, "lobbySngTicketDetailsView"},
+                      {"lobbySngTicketDetailsView", "lobbySngTicketDetailsViewButtonClose"}),
+              Closing({"tickets-mtt-page", EGalleryWindow::kLobby,
+                       [clicked](CGalleryScene& scene) {
+                         return Category(scene, 3, "Tournaments", "ticketsMttPage", (*clicked)[3]);
+                       },
+                       "ticketsMttPage", false, ExpectTicketCounts},
+                      {kView, "ticketsViewButtonClose"}),
+              Closing({"bonus-page", EGalleryWindow::kLobby, BonusPage, "playthroughBonusPage"},
+                      {"playthroughBonusPage", "playthroughBonusPageButtonClose"}),
           },
           nullptr};
 }

@@ -373,6 +373,30 @@ TEST_F(PromoGameBaseTest, TheHeaderControlsTierAndTexts) {
   ASSERT_TRUE(Gone()) << "the exit button closes the game";
 }
 
+// The exit takes every stage of the game out of its window also while the
+// game outlives its entry (here the test holds it, as a reply in flight
+// does): the modules manager closes a game's window once its stage is the
+// last one, and the game's own stages would keep it up, drawn by nothing.
+TEST_F(PromoGameBaseTest, TheExitLeavesNoStageOfTheGameInItsWindowWhileTheGameIsStillHeld) {
+  ASSERT_TRUE(LoggedInAndReady());
+  libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+  ASSERT_NE(window, nullptr);
+  std::vector<libvint::IStage*> stages;
+  m_game->GetStages(stages);
+  ASSERT_GE(stages.size(), 2U) << "the game's entry and layout stages at least";
+  const auto left = [&] {
+    int32_t count = 0;
+    for (uint32_t i = 0; i < window->GetStagesCount(); ++i) {
+      if (std::find(stages.begin(), stages.end(), window->GetStageAt(i)) != stages.end()) ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(m_game->OnMessage(stages[0]->FindObjectByName("promoGameButtonExitTouchContainer"), 514, {}), 0);
+  ASSERT_TRUE(Gone());
+  // The manager takes the game's entry stage out just after it lets the game go.
+  EXPECT_TRUE(PassUntil([&] { return left() == 0; })) << left() << " stages of the game left in its window";
+}
+
 // The mute state is the player's setting: read when the header is built,
 // written at each click, and the next game starts with it.
 TEST_F(PromoGameBaseTest, TheMuteButtonKeepsItsStateInThePlayersSettings) {
