@@ -237,5 +237,15 @@ TEST_F(PokerTableOnDemandPopupsTest, PromotionsAndComplianceViewsAreBoundWhereTh
   EXPECT_EQ(m_priority->made, 1);
 }
 
+TEST_F(PokerTableOnDemandPopupsTest, TheEndOfTheTablesGameHidesThePromotionsView) {
+  const std::lock_guard lock(m_table->GetModuleMutex());
+  m_table->OnPromotionsRow(nullptr, tndpokerlib::VRM_TNDPOKERLIB_PROMOTION_WIDGET_ACTION, CTndVariant());
+  ASSERT_EQ(m_promotions->shows, 1) << "the promotions row opens the view";
+  m_table->HidePromotionOverlays();
+  EXPECT_EQ(m_promotions->hides, 1);
+  m_table->OnPromotionsRow(nullptr, tndpokerlib::VRM_TNDPOKERLIB_PROMOTION_WIDGET_ACTION, CTndVariant());
+  EXPECT_EQ(m_promotions->shows, 2) << "the row opens it again";
+}
+
 }  // namespace
 }  // namespace tabletest

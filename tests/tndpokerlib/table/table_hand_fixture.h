@@ -41,6 +41,7 @@ class CHandTable : public CTndPokerTableBase {
   using CTndPokerTableBase::CreatePriorityErrorsMsgBox;
   using CTndPokerTableBase::HandHistoryPopup;
   using CTndPokerTableBase::HidePrizeDropWin;
+  using CTndPokerTableBase::OnPromotionsRow;
   using CTndPokerTableBase::OnTimeLimitUpdate;
   using CTndPokerTableBase::PostTableMessage;
   using CTndPokerTableBase::ShowCentredNotification;

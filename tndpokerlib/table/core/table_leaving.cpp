@@ -236,7 +236,12 @@ void CTndTableLeaving::ShowPlayAnotherDialog(const TTndString<char>& textId,
   m_table.ShowTableMessageBox("", text, 2, std::move(result), arguments, footer, 0);
 }
 
-void CTndTableLeaving::HidePromotionOverlays() {}
+// A table that ends leaves neither the promotions view nor the jackpot
+// nudge over its result.
+void CTndTableLeaving::HidePromotionOverlays() {
+  if (m_table.m_combinedPromotionsView) m_table.m_combinedPromotionsView->Show(false);
+  if (m_table.m_jpManiaNudge) m_table.m_jpManiaNudge->Show(false);
+}
 
 void CTndTableLeaving::RequestReplayer(const char* key) {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
