@@ -6,9 +6,10 @@ that the lottery's colour tints it), the highlight ring lit over an item,
 the ticket mark of ticket prizes, the waiting screen's panel, the two
 looks of an opponent's place (waiting, taken), the level-0 background
 that the texture services fetch over HTTP, and the extra-feature offer's
-prize shape (a white hexagon the drawn mode's colour tints) and button, and
+prize shape (a white hexagon the drawn mode's colour tints) and button,
 the boost promotion's prize badge (a gold five-pointed star) and the rays
-its table animation turns behind the badge. Run it again
+its table animation turns behind the badge, and the white cross of the
+token wheel nudge's close button, laid on its plate. Run it again
 after changing a drawing and commit its output beside it.
 """
 import math
@@ -152,6 +153,21 @@ def rays(size, count):
     return pixel
 
 
+def cross(size, width):
+    centre = (size - 1) / 2
+    reach = size * 0.2
+
+    def pixel(x, y):
+        dx, dy = x - centre, y - centre
+        if max(abs(dx), abs(dy)) > reach:
+            return CLEAR
+        # Distance to either diagonal.
+        if min(abs(dx - dy), abs(dx + dy)) / math.sqrt(2) > width / 2:
+            return CLEAR
+        return WHITE
+    return pixel
+
+
 def background(x, y):
     shade = int(40 + 50 * y / 400)
     if (x // 40 + y // 40) % 2:
@@ -170,6 +186,7 @@ def main():
     write_png(os.path.join(OUT, "extra_lottery_button.png"), 200, 48, button(200, 48))
     write_png(os.path.join(OUT, "tridora_boost_prize.png"), 96, 96, star(96))
     write_png(os.path.join(OUT, "tridora_boost_rays.png"), 256, 256, rays(256, 12))
+    write_png(os.path.join(OUT, "tridora21_nudge_close.png"), 24, 24, cross(24, 2.5), scale=2)
     os.makedirs(TEST_DATA, exist_ok=True)
     write_png(os.path.join(TEST_DATA, "lottery_background_level0.png"), 400, 400, background)
 

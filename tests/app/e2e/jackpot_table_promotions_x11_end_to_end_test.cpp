@@ -193,10 +193,12 @@ TEST(JackpotTablePromotionsX11EndToEndTest, TheRevealedTableShowsTheWheelsNudgeA
   EXPECT_EQ(firstSeen->collectedMultiplier, 800);
   EXPECT_GT(progressAtResult, progressAtStep);
 
-  // The nudge at the reveal: its teal close button, its title's light cyan
-  // letters and the multiplier's white ones at the bar's end.
+  // The nudge at the reveal: its teal close button with the white cross on
+  // it, its title's light cyan letters and the multiplier's white ones at
+  // the bar's end.
   const int32_t closeArea = closeRect.Width() * closeRect.Height();
   EXPECT_GT(CountNear(nudgePicture, 0x00, 0x83, 0x8F, 16, Within(closeRect, 2)), closeArea / 2) << "the close button";
+  EXPECT_GT(CountNear(nudgePicture, 0xFF, 0xFF, 0xFF, 40, closeRect), closeArea / 24) << "the close button's cross";
   const platform::SRect title{nudgeRect.left, nudgeRect.top, nudgeRect.right, barRect.top};
   EXPECT_GT(CountNear(nudgePicture, 0x80, 0xDE, 0xEA, 40, title), 40) << "the title's letters";
   EXPECT_GT(CountNear(nudgePicture, 0xFF, 0xFF, 0xFF, 40, barRect), 20) << "the bar's multiplier";

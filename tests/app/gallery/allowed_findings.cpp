@@ -24,14 +24,6 @@ struct SAllowedFinding {
 
 const std::vector<SAllowedFinding>& AllowedFindings() {
   static const std::vector<SAllowedFinding> findings = {
-      // The table's home and "+" strip is a child of the table's popups
-      // stage declared after its question, its menu and its popups, and the
-      // table's own veils lie on the stage before it: drawn over each of them.
-      {std::regex(".*"), std::regex("^s[0-9]+/pokerAppAuxTabControl/pokerAppAuxTabControlItem[01]$"), "above-veil",
-       "the home and \"+\" strip lies on the popups' stage after the veils"},
-      // The boost nudge's close button is its teal plate alone, with no cross.
-      {std::regex("^jackpot-table-boost-prize@"), std::regex("/tridora21TableProgressNudgeButtonClose$"),
-       "blank-button", "the nudge's close button draws no cross"},
       // The tournament lobby's own window is never given a title.
       {std::regex("^mtt-detached@"), std::regex("^window$"), "window-title",
        "the tournament lobby's window has no title"},

@@ -72,9 +72,7 @@ struct SLayoutCheckContext {
 //                  on a stage after the first) is up, a control of the
 //                  screen beneath drawn over it undimmed: a later top-level
 //                  child of the veil's stage, or of a later stage, that
-//                  lies off the veil's popup and everything stacked on it
-//                  (the table's home and "+" strip, kept on the popups'
-//                  stage after its veils);
+//                  lies off the veil's popup and everything stacked on it;
 //   window-title   the window's title empty; a poker table's (a window
 //                  whose info line names its game) without that game's
 //                  name or without a stake figure.

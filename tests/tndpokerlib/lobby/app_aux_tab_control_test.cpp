@@ -41,8 +41,8 @@ class CStripTablesManager : public buyintest::CTablesManagerDouble {
   int refreshes = 0;
 };
 
-// The asset set's table strip ("pokerAppAuxTabControl" of the modal stage,
-// with its setup record) on the controls' 800 x 600 stage, a tables manager
+// The asset set's table strip ("pokerAppAuxTabControl" of the UI-layout
+// stage, with its setup record) on the controls' 800 x 600 stage, a tables manager
 // double in the container and, when a test sets one, a one-window manager.
 class CAuxTabTest : public seatstest::CSeatViewsTest {
  protected:
@@ -71,9 +71,9 @@ class CAuxTabTest : public seatstest::CSeatViewsTest {
     CTndObject file;
     ASSERT_TRUE(file.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
     m_definitions = CTndVariant(file.GetEntries());
-    CTndVariant* modal = nullptr;
-    ASSERT_TRUE(m_definitions.TryGet("stageModalLandscape", &modal));
-    for (const auto& entry : modal->GetVector()) {
+    CTndVariant* ui = nullptr;
+    ASSERT_TRUE(m_definitions.TryGet("stageUILayoutLandscape", &ui));
+    for (const auto& entry : ui->GetVector()) {
       CTndVariant* name = nullptr;
       if (entry->TryGet("name", &name) && name->ToString() == "pokerAppAuxTabControl")
         m_root = Creator().CreateFromDefinition(*entry);

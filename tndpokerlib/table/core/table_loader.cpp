@@ -258,9 +258,6 @@ void CTndTableLoader::BuildModalStage(libvint::IStage* stage) {
         m_table.m_popupViews->MakeView(&STndTableControlFactories::disconnectionView, stage, "disconnectedIndicator",
                                        CTndPokerTableBase::kComponentModal);
   }
-  m_table.m_auxTabControl = m_table.m_popupViews->MakeView(
-      &STndTableControlFactories::auxTabControl, stage, "pokerAppAuxTabControl", CTndPokerTableBase::kComponentModal);
-  if (m_table.m_auxTabControl) m_table.m_auxTabControl->Show(true);
 }
 
 void CTndTableLoader::CreateFullScreenMsgBox(libvint::IStage* stage) {

@@ -223,6 +223,11 @@ void CTndTableSeats::BuildUIStage(libvint::IStage* stage) {
   m_table.CreateHandHistoryPopup(stage);
   m_table.CreateCentredNotificationPanel(stage);
   CreateCasinoWidgets(stage);
+  // With the chrome it sits beside, under the table's veils and popups.
+  m_table.m_auxTabControl =
+      m_table.m_popupViews->MakeView(&STndTableControlFactories::auxTabControl, stage, "pokerAppAuxTabControl",
+                                     CTndPokerTableBase::kComponentUILayout);
+  if (m_table.m_auxTabControl) m_table.m_auxTabControl->Show(true);
 }
 
 void CTndTableSeats::CreateCasinoWidgets(libvint::IStage* stage) {
