@@ -32,14 +32,6 @@ const std::vector<SAllowedFinding>& AllowedFindings() {
       // The boost nudge's close button is its teal plate alone, with no cross.
       {std::regex("^jackpot-table-boost-prize@"), std::regex("/tridora21TableProgressNudgeButtonClose$"),
        "blank-button", "the nudge's close button draws no cross"},
-      // The tournament lobby's own window is never given a title.
-      {std::regex("^mtt-detached@"), std::regex("^window$"), "window-title",
-       "the tournament lobby's window has no title"},
-      // Tournament, sit-and-go, jackpot and replayed tables title their
-      // window with the buy-in, the tournament's name and the blinds, not the
-      // game the info line names.
-      {std::regex("^(jackpot-|mtt-table-|mtt-nine-|sng-table-|knockout-|replayer)"), std::regex("^window$"),
-       "window-title", "the table's title does not name its game"},
   };
   return findings;
 }

@@ -25,6 +25,9 @@ class CTndTableGame {
 
   void ResolveGameType();
   void UpdateTableTitle();
+  // The game as the table's info line names it; empty while its variant is
+  // not known.
+  TTndString<char> GameName() const;
   int32_t GetThemedBackground(const CTndVariant& record);
   int32_t OnBackgroundSelected(const CTndVariant& data);
   bool GetGameReference(STndTableGameReference& out) const;

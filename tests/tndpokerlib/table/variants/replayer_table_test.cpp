@@ -598,6 +598,7 @@ TEST_F(ReplayerTableTest, TitlesNameTheTournamentKindAndTheReplay) {
   map.SetKey("common.tableType.sngSeat", "{0} seats");
   map.SetKey("common.tableType.jpsng", "Jackpot");
   map.SetKey("tournamentDetails.prizePool", "Prize pool");
+  map.SetKey("table.gameType.texas", "Hold'em");
   texts.AddTexts(map, "");
   libvint::TndSetLocalizerOverride(&texts);
   void* found = nullptr;
@@ -614,9 +615,9 @@ TEST_F(ReplayerTableTest, TitlesNameTheTournamentKindAndTheReplay) {
     std::string title;
   } cases[] = {
       {71, 0, " Sit & Go - 6 seats - Replay"},
-      {72, 0, " Jackpot - Prize pool  - Replay "},
-      {0, 73, "Major -  Replay"},
-      {0, 74, "  Replay"},
+      {72, 0, " Jackpot - Prize pool  - Replay"},
+      {0, 73, "Hold'em - Major - Replay"},
+      {0, 74, "Hold'em - Replay"},
   };
   uint64_t hand = 9200;
   for (const auto& c : cases) {
@@ -629,10 +630,12 @@ TEST_F(ReplayerTableTest, TitlesNameTheTournamentKindAndTheReplay) {
     ASSERT_TRUE(table);
     ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
     // Amounts are as the table formats them (empty without a currency formatter).
+    // The game leads, as the info line names it.
     std::string expected = c.title;
-    if (c.sng == 71) expected = table->FormatAmount(500, 2) + expected;
+    if (c.sng == 71) expected = "Hold'em - " + table->FormatAmount(500, 2) + expected;
     if (c.sng == 72) {
-      expected = table->FormatAmount(200, 2) + " Jackpot - Prize pool " + table->FormatAmount(0, 2) + " - Replay ";
+      expected = "Hold'em - " + table->FormatAmount(200, 2) + " Jackpot - Prize pool " + table->FormatAmount(0, 2) +
+                 " - Replay";
     }
     EXPECT_TRUE(PassUntil([&] { return FactsOf(m_window).titleUtf8 == expected; }))
         << FactsOf(m_window).titleUtf8 << " instead of " << expected;
