@@ -609,6 +609,8 @@ TEST_F(ReplayerTableTest, TitlesNameTheTournamentKindAndTheReplay) {
   tournaments->ApplyTournamentsUpdate(
       ParseJson(R"({"trid": 72, "tname": "Pot", "tournamentType": "JPSNG", "buyIn": 200})"), "");
   tournaments->ApplyTournamentsUpdate(ParseJson(R"({"trid": 73, "tname": "Major", "tournamentType": "MTT"})"), "");
+  // A sit-and-go record that holds only the blinds of its level.
+  tournaments->ApplyTournamentsUpdate(ParseJson(R"({"trid": 75, "tournamentType": "SNG", "sb": 10, "bb": 20})"), "");
   const struct {
     uint64_t sng;
     uint64_t mtt;
@@ -618,6 +620,7 @@ TEST_F(ReplayerTableTest, TitlesNameTheTournamentKindAndTheReplay) {
       {72, 0, " Jackpot - Prize pool  - Replay"},
       {0, 73, "Hold'em - Major - Replay"},
       {0, 74, "Hold'em - Replay"},
+      {75, 0, ""},
   };
   uint64_t hand = 9200;
   for (const auto& c : cases) {
@@ -633,6 +636,9 @@ TEST_F(ReplayerTableTest, TitlesNameTheTournamentKindAndTheReplay) {
     // The game leads, as the info line names it.
     std::string expected = c.title;
     if (c.sng == 71) expected = "Hold'em - " + table->FormatAmount(500, 2) + expected;
+    if (c.sng == 75) {
+      expected = "Hold'em - Sit & Go - " + table->FormatAmount(10, 0) + "/" + table->FormatAmount(20, 0) + " - Replay";
+    }
     if (c.sng == 72) {
       expected = "Hold'em - " + table->FormatAmount(200, 2) + " Jackpot - Prize pool " + table->FormatAmount(0, 2) +
                  " - Replay";
