@@ -644,6 +644,7 @@ TTndString<char> CTndPokerTableBase::JoinedTitle(const std::vector<TTndString<ch
   }
   return title;
 }
+
 int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
   return m_game->GetThemedBackground(record);
 }
