@@ -6,6 +6,8 @@
 #include "foundation/object.h"
 #include "foundation/record_members.h"
 #include "libvint/core/ievent.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
@@ -122,7 +124,13 @@ void CTalmirLobbyMttSpecific::FillHeader() {
   const TTndString<char> second = !qualifier.empty() ? speed : TTndString<char>();
 
   layout.SetVisible("ContainerVisitedToursView", !m_ownWindow);
-  if (m_record.HasKey("tname")) layout.SetText("TextTourName", TndRecord::Text(Member(m_record, "tname")));
+  if (m_record.HasKey("tname")) {
+    const TTndString<char>& name = TndRecord::Text(Member(m_record, "tname"));
+    layout.SetText("TextTourName", name);
+    // Its own window shows no other tournament: the window is named after it.
+    libvint::IWindow* window = m_ownWindow && m_stage != nullptr ? m_stage->GetWindow() : nullptr;
+    if (window != nullptr && !name.empty()) window->SetTitle(name.c_str());
+  }
   TTndString<char> gameType = Localized(omaha ? "common.gameType.omaha" : "common.gameType.texas") + " ";
   if (m_record.HasKey("type")) gameType += TndRecord::Text(Member(m_record, "type")) + " ";
   if (m_record.HasKey("trid"))

@@ -629,6 +629,22 @@ std::shared_ptr<ITndPokerTableSeatView> CTndPokerTableBase::SeatView(size_t inde
 
 void CTndPokerTableBase::ResolveGameType() { m_game->ResolveGameType(); }
 void CTndPokerTableBase::UpdateTableTitle() { m_game->UpdateTableTitle(); }
+TTndString<char> CTndPokerTableBase::GameName() const { return m_game->GameName(); }
+
+libvint::IWindow* CTndPokerTableBase::TitledWindow() const {
+  return m_oneWindowManager != nullptr ? nullptr : GetWindow();
+}
+
+TTndString<char> CTndPokerTableBase::JoinedTitle(const std::vector<TTndString<char>>& parts) {
+  TTndString<char> title;
+  for (const TTndString<char>& part : parts) {
+    if (part.empty()) continue;
+    if (!title.empty()) title += " - ";
+    title += part;
+  }
+  return title;
+}
+
 int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
   return m_game->GetThemedBackground(record);
 }

@@ -519,6 +519,13 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndPokerTableCardsContainer> CardsContainer() const { return m_cardsContainer; }
   std::shared_ptr<ITndPokerTablePlayerActionUI> PlayerActionUI() const { return m_playerActionUI; }
   std::shared_ptr<ITndPokerTableInfoCtrl> InfoCtrl() const { return m_infoCtrl; }
+  // The game as the info line names it, for the window titles.
+  TTndString<char> GameName() const;
+  // The window the table's title goes to; none in one-window mode, where
+  // the window is the lobby's and keeps the lobby's title.
+  libvint::IWindow* TitledWindow() const;
+  // A window title of the parts that are not empty, joined by " - ".
+  static TTndString<char> JoinedTitle(const std::vector<TTndString<char>>& parts);
   std::shared_ptr<ITndAppCommonUIView> ManualTimeBankButton() const { return m_manualTimeBankButton; }
   std::shared_ptr<ITndAppCommonUIView> HighlightBorder() const { return m_highlightBorder; }
   std::shared_ptr<ITndAppCommonUIView> SideBar() const { return m_sideBar; }

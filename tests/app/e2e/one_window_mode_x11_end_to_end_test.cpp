@@ -147,6 +147,9 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
   platform::SRect homeTab{};
   int32_t tabsWithTwoTables = 0;
   std::vector<tndpokerlib::CAdvTablesTabControl::SItem> tabsAfterLeave;
+  // The window's title before the first table opened and once none is left.
+  std::string lobbyTitle;
+  std::string titleAgain;
   int32_t activeAfterSecond = -1;
   int32_t activeAfterClick = -1;
   std::vector<std::string> played;
@@ -204,6 +207,7 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
     if (phase > kSecondShown && phase < kLeaveSecond && !two) return fail("the second table went");
     switch (phase) {
       case kOpenFirst: {
+        if (lobbyTitle.empty() && main != nullptr) lobbyTitle = run.ServerTitle(main);
         if (!opener.Step(lobby)) return false;
         first = opener.Table();
         const auto table = first.lock();
@@ -338,6 +342,7 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
         if (CX11ClientRun::FindShownObject(lobby->GetMainStage(), "cashPlayPageGamesListView") == nullptr) return false;
         if (!run.ServerShowsTheChange(main)) return false;
         lobbyAgainPicture = picture();
+        titleAgain = run.ServerTitle(main);
         return next(kQuit);
       case kQuit:
         sizeAtEnd = run.ServerClientSize(main);
@@ -396,6 +401,8 @@ TEST(OneWindowModeX11EndToEndTest, TwoTablesOpenTabbedInTheLobbysWindowAndTheTab
   EXPECT_FALSE(tabsAfterLeave[1].table == nullptr);
   EXPECT_LT(CountDiffering(afterLeavePicture, secondPicture, below), area / 20) << "the second table in front";
   EXPECT_LT(CountDiffering(lobbyAgainPicture, lobbyPicture, below), area / 10) << "the lobby once no table is left";
+  EXPECT_FALSE(lobbyTitle.empty());
+  EXPECT_EQ(titleAgain, lobbyTitle) << "the tables left the lobby's title to the lobby";
   const CTndVariant leaves = ParseJson(operatorDouble.Received("kind=xmpp&action=leave"));
   ASSERT_GE(leaves.Count(), 1u);
   EXPECT_EQ(Member(Member(*leaves.GetVector()[0], "params"), "instance").ToString(), firstInstance.c_str());

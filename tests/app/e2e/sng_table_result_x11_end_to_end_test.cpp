@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -80,6 +81,7 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
   platform::gpu::SRgbaImage withQuestion;
   platform::gpu::SRgbaImage afterEsc;
   std::weak_ptr<tndpokerlib::CSngPokerTableLibBase> tableModule;
+  std::string resultTitle;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     const int32_t frames = run.Client().Frames();
@@ -112,6 +114,7 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
         if (frames - since < 120) return false;
         if (!run.ClientRectOf(stage, "tridoraPlayAgainPopup", dialogPanel, 1)) return false;
         result = run.ReadWindow(stage->GetWindow());
+        resultTitle = run.ServerTitle(stage->GetWindow());
         textPixels = CountNear(result, 255, 255, 255, 60, dialogText);
         for (const platform::SRect& beside : BesideThePanel(dialogPanel, dialogText)) {
           textBesidePanel += CountNear(result, 255, 255, 255, 60, beside);
@@ -194,6 +197,10 @@ TEST(SngTableResultX11EndToEndTest, TheWinsResultDialogTakesTheExitMenuAndTheClo
   save("after Esc", "sng_table_result_esc.png", afterEsc);
   ASSERT_FALSE(result.pixels.empty()) << "no result dialog\n" << run.Client().Log();
   EXPECT_FALSE(coveredByBuyIn) << "the table's buy-in popup shows unasked";
+  // At the result the title still names the game, the buy-in and the seats,
+  // with no separator left dangling.
+  EXPECT_THAT(resultTitle,
+              testing::MatchesRegex("Hold'em - €[0-9.]+ Sit & Go - [0-9]+ seats( - [0-9.]+/[0-9.]+)?( \\([0-9]+\\))?"));
   EXPECT_GT(textPixels, 400) << "the win text shows";
   EXPECT_EQ(textBesidePanel, 0) << "the win text wraps inside the dialog's panel";
   ASSERT_TRUE(exitMenuShown) << run.Client().Log();

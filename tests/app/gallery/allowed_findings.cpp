@@ -24,14 +24,6 @@ struct SAllowedFinding {
 
 const std::vector<SAllowedFinding>& AllowedFindings() {
   static const std::vector<SAllowedFinding> findings = {
-      // The tournament lobby's own window is never given a title.
-      {std::regex("^mtt-detached@"), std::regex("^window$"), "window-title",
-       "the tournament lobby's window has no title"},
-      // Tournament, sit-and-go, jackpot and replayed tables title their
-      // window with the buy-in, the tournament's name and the blinds, not the
-      // game the info line names.
-      {std::regex("^(jackpot-|mtt-table-|mtt-nine-|sng-table-|knockout-|replayer)"), std::regex("^window$"),
-       "window-title", "the table's title does not name its game"},
       // The lobby never makes its open slide menu the current popup, as a table does with its own.
       {std::regex("^slide-menu@"), std::regex("^Escape$"), "esc", "the lobby's slide menu does not take Esc"},
       // After the crawl's Deposit, answered by its command alone, the dropdown stays up and Esc passes it by.

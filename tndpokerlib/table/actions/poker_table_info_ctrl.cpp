@@ -109,21 +109,22 @@ bool CTndPokerTableInfoCtrl::IsReplayerButtonAllowed() const {
          m_oneWindowManager->GetActiveTablesCount() < m_oneWindowManager->GetMaxActiveTables();
 }
 
+const char* CTndPokerTableInfoCtrl::GameTypeTextId(const CTndPokerDataTableState& state) {
+  const int32_t variant = state.GetGameVariant();
+  if (state.GetTableFormat() == kFastCashFormat) {
+    return variant == kVariantOmaha ? "common.variant.lumoraOmaha" : "common.variant.lumoraTexas";
+  }
+  if (variant == kVariantOmaha) return "table.gameType.omaha";
+  if (variant == kVariantTexas) return "table.gameType.texas";
+  return nullptr;
+}
+
 void CTndPokerTableInfoCtrl::ResolveGameType() {
   if (!m_gameTypeText.empty() || m_table == nullptr) return;
   CTndPokerDataTableState* state = m_table->GetDataTableState();
   if (state == nullptr) return;
-  const int32_t variant = state->GetGameVariant();
-  const char* id = nullptr;
-  if (state->GetTableFormat() == kFastCashFormat) {
-    id = variant == kVariantOmaha ? "common.variant.lumoraOmaha" : "common.variant.lumoraTexas";
-  } else if (variant == kVariantOmaha) {
-    id = "table.gameType.omaha";
-  } else if (variant == kVariantTexas) {
-    id = "table.gameType.texas";
-  }
   // Another variant leaves it empty, to be tried again on the next refresh.
-  if (id != nullptr) m_gameTypeText = Localized(id);
+  if (const char* id = GameTypeTextId(*state)) m_gameTypeText = Localized(id);
 }
 
 void CTndPokerTableInfoCtrl::Refresh() {

@@ -19,6 +19,7 @@ class ITextField;
 
 namespace tndpokerlib {
 
+class CTndPokerDataTableState;
 class ITndPokerAppOneWindowModeManager;
 class ITndPokerDBHandHistoryTable;
 class ITndPokerTable;
@@ -57,6 +58,9 @@ class CTndPokerTableInfoCtrl : public libvint::IWindowMessageCallback, public IT
   uint64_t GetCurrentHandId() const { return m_currentHandId; }
   uint64_t GetPreviousHandId() const { return m_previousHandId; }
   const TTndString<char>& GetGameTypeText() const { return m_gameTypeText; }
+  // The language id of the game the line names; null for a variant it
+  // does not name.
+  static const char* GameTypeTextId(const CTndPokerDataTableState& state);
 
  private:
   // Held weakly: the stage owns them. Texts are their text interfaces.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "foundation/record_members.h"
 #include "libvint/core/window.h"
@@ -22,6 +23,7 @@
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
+#include "tndpokerlib/table/actions/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
@@ -106,7 +108,7 @@ void CTndTableGame::ResolveGameType() {
 }
 
 void CTndTableGame::UpdateTableTitle() {
-  libvint::IWindow* window = m_table.GetWindow();
+  libvint::IWindow* window = m_table.TitledWindow();
   auto* games = StoreTable<ITndPokerDBCashGamesTable>(kCashGamesTableGuid);
   __SCashGameDBTableRecord__ game;
   if (window == nullptr || !m_table.m_parameters || m_table.m_parameters->cashGameId <= 0 || games == nullptr ||
@@ -123,6 +125,17 @@ void CTndTableGame::UpdateTableTitle() {
         TTndString<char>::Format(" (%d)", static_cast<int32_t>(static_cast<uint32_t>(m_table.m_parameters->tableId)));
   }
   window->SetTitle(title.c_str());
+}
+
+TTndString<char> CTndTableGame::GameName() const {
+  libvint::CLangLocalizer* localizer = libvint::TndFindLocalizer();
+  const char* id = m_table.m_gameState ? CTndPokerTableInfoCtrl::GameTypeTextId(*m_table.m_gameState) : nullptr;
+  // Before the seats are configured the variant is not set yet; they take it
+  // from the game type.
+  if (id == nullptr && m_table.m_parameters) {
+    id = m_table.m_parameters->gameType == "Omaha" ? "table.gameType.omaha" : "table.gameType.texas";
+  }
+  return id == nullptr || localizer == nullptr ? TTndString<char>() : localizer->GetText(id, false);
 }
 
 int32_t CTndTableGame::GetThemedBackground(const CTndVariant& record) {

@@ -25,6 +25,9 @@ class CTndTableGame {
 
   void ResolveGameType();
   void UpdateTableTitle();
+  // The game as the table's info line names it (Hold'em until the game
+  // type says Omaha); empty without texts.
+  TTndString<char> GameName() const;
   int32_t GetThemedBackground(const CTndVariant& record);
   int32_t OnBackgroundSelected(const CTndVariant& data);
   bool GetGameReference(STndTableGameReference& out) const;

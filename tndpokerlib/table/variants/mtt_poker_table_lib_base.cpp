@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "libvint/core/engine_log.h"
 #include "foundation/record_members.h"
@@ -86,28 +87,26 @@ TTndString<char> Localized(const char* id) {
 
 TTndString<char> CMttPokerTableLibBase::ComposeTitle(const STitleInput& input,
                                                      const std::function<TTndString<char>(int64_t, int32_t)>& format) {
-  TTndString<char> buyIn;
-  TTndString<char> blinds;
-  TTndString<char> ante;
+  std::vector<TTndString<char>> parts{input.game};
   if (!input.railOrReplay) {
-    if (input.buyIn > 0) buyIn = format(input.buyIn, 2) + " - ";
-    if (input.smallBlind > 0 && input.bigBlind > 0)
-      blinds = format(input.smallBlind, 0) + "/" + format(input.bigBlind, 0);
+    if (input.buyIn > 0) parts.push_back(format(input.buyIn, 2));
+  }
+  parts.push_back(input.name);
+  if (!input.railOrReplay) {
+    if (input.smallBlind > 0 && input.bigBlind > 0) {
+      parts.push_back(format(input.smallBlind, 0) + "/" + format(input.bigBlind, 0));
+    }
     if (input.ante > 0) {
       TTndString<char> text = mtt::Localized("schedule.ante");
       const size_t at = text.find("{0}");
       if (at != TTndString<char>::npos) text.replace(at, 3, format(input.ante, 0));
-      ante = " - " + text;
+      parts.push_back(text);
     }
   }
-  const TTndString<char> name = input.name.empty() ? TTndString<char>() : input.name + " -";
-  TTndString<char> suffix;
-  if (input.railOrReplay) {
-    suffix = " " + mtt::Localized("common.tableTitle.rail");
-  } else if (input.tournamentId != 0) {
-    suffix = TTndString<char>::Format(" (%llu)", static_cast<unsigned long long>(input.tournamentId));
-  }
-  return buyIn + name + " " + blinds + ante + suffix;
+  const TTndString<char> title = JoinedTitle(parts);
+  if (input.railOrReplay) return title + " " + mtt::Localized("common.tableTitle.rail");
+  if (input.tournamentId == 0) return title;
+  return title + TTndString<char>::Format(" (%llu)", static_cast<unsigned long long>(input.tournamentId));
 }
 
 TTndString<char> CMttPokerTableLibBase::KindKeyOf(const CTndVariant& record, const TTndString<char>& current) {
@@ -331,12 +330,12 @@ void CMttPokerTableLibBase::RefreshTournamentInfo() {
 }
 
 void CMttPokerTableLibBase::UpdateTableTitle() {
-  if (OneWindowManager() != nullptr) return;
-  libvint::IWindow* window = GetWindow();
+  libvint::IWindow* window = TitledWindow();
   if (window == nullptr) return;
   STitleInput input;
   input.tournamentId = TournamentId();
   input.railOrReplay = IsRailOrReplay();
+  input.game = GameName();
   CTndVariant record;
   if (ReadTournament(record)) {
     input.buyIn = mtt::Int64Of(record, "buyIn", 0);

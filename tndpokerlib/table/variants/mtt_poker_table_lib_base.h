@@ -57,6 +57,8 @@ class CMttPokerTableLibBase : public CTndPokerTableBase {
     TTndString<char> name;
     uint64_t tournamentId = 0;
     bool railOrReplay = false;
+    // As the info line names it.
+    TTndString<char> game;
   };
   // `format` formats an amount in a formatter style (0 or 2).
   static TTndString<char> ComposeTitle(const STitleInput& input,

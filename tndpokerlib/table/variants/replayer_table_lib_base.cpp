@@ -472,50 +472,65 @@ int32_t CReplayerTableLibBase::GetThemedBackground(const CTndVariant& /*record*/
 }
 
 void CReplayerTableLibBase::UpdateTableTitle() {
-  libvint::IWindow* window = GetWindow();
+  libvint::IWindow* window = TitledWindow();
   const std::shared_ptr<const CPokerTableParameters> parameters = GetTableParameters();
   if (window == nullptr || !parameters) return;
+  if (parameters->extraTournamentId == 0 && parameters->mttTournamentId == 0) {
+    CTndPokerTableBase::UpdateTableTitle();
+    return;
+  }
+  const TTndString<char> title = TournamentTitle(*parameters);
+  if (!title.empty()) window->SetTitle(JoinedTitle({GameName(), title}).c_str());
+}
+
+TTndString<char> CReplayerTableLibBase::TournamentTitle(const CPokerTableParameters& parameters) {
   auto* tournaments = StoreTable<ITndPokerDBTournamentsDataTable>(kTournamentsDataTableGuid);
   const TTndString<char> replay = Localized("common.tableTitle.replay");
   CTndVariant record;
-  if (parameters->extraTournamentId != 0) {
-    if (tournaments == nullptr || !tournaments->GetTournament(parameters->extraTournamentId, record)) {
-      if (!m_replyTableName.empty()) {
-        window->SetTitle(TTndString<char>::Format("%s - %s", m_replyTableName.c_str(), replay.c_str()).c_str());
-      }
-      return;
+  if (parameters.extraTournamentId != 0) {
+    if (tournaments == nullptr || !tournaments->GetTournament(parameters.extraTournamentId, record)) {
+      return m_replyTableName.empty() ? TTndString<char>()
+                                      : TTndString<char>::Format("%s - %s", m_replyTableName.c_str(), replay.c_str());
     }
     LoadHandFromHistory(false);
-    const TTndString<char> buyIn = FormatAmount(TndTableReadInt64(MemberPointer(record, "buyIn")), 2);
+    int64_t buyInValue = TndTableReadInt64(MemberPointer(record, "buyIn"));
+    // A finished tournament's record may have lost its buy-in; the hand keeps it.
+    if (buyInValue <= 0 && m_hand) buyInValue = m_hand->buyIn;
+    const TTndString<char> buyIn = FormatAmount(buyInValue, 2);
     if (TextOf(MemberPointer(record, "tournamentType")) != "SNG") {
       const TTndString<char> prize = m_hand ? FormatAmount(m_hand->prizePoolValue, 2) : TTndString<char>();
-      window->SetTitle(
-          TTndString<char>::Format("%s %s - %s %s - %s ", buyIn.c_str(), Localized("common.tableType.jpsng").c_str(),
-                                   Localized("tournamentDetails.prizePool").c_str(), prize.c_str(), replay.c_str())
-              .c_str());
-      return;
+      return TTndString<char>::Format("%s %s - %s %s - %s", buyIn.c_str(), Localized("common.tableType.jpsng").c_str(),
+                                      Localized("tournamentDetails.prizePool").c_str(), prize.c_str(), replay.c_str());
     }
-    TTndString<char> seats = Localized("common.tableType.sngSeat");
-    const TTndString<char> count = TTndString<char>::Format("%d", TndTableReadInt32(MemberPointer(record, "seats")));
-    for (size_t at = seats.find("{0}"); at != TTndString<char>::npos; at = seats.find("{0}", at + count.size())) {
-      seats.replace(at, 3, count);
+    const int32_t count = TndTableReadInt32(MemberPointer(record, "seats"));
+    TTndString<char> seats;
+    if (count > 0) {
+      seats = Localized("common.tableType.sngSeat");
+      const TTndString<char> text = TTndString<char>::Format("%d", count);
+      for (size_t at = seats.find("{0}"); at != TTndString<char>::npos; at = seats.find("{0}", at + text.size())) {
+        seats.replace(at, 3, text);
+      }
     }
-    window->SetTitle(TTndString<char>::Format("%s %s - %s - %s", buyIn.c_str(),
-                                              Localized("common.tableType.sng").c_str(), seats.c_str(), replay.c_str())
-                         .c_str());
-    return;
+    const TTndString<char> kind =
+        buyInValue > 0 ? TTndString<char>::Format("%s %s", buyIn.c_str(), Localized("common.tableType.sng").c_str())
+                       : Localized("common.tableType.sng");
+    return JoinedTitle({kind, seats, TournamentBlinds(record), replay});
   }
-  if (parameters->mttTournamentId != 0) {
-    TTndString<char> name;
-    if (tournaments != nullptr && tournaments->GetTournament(parameters->mttTournamentId, record)) {
-      name = TextOf(MemberPointer(record, "tname"));
-    }
-    if (name.empty()) name = m_replyTableName;
-    const TTndString<char> head = name.empty() ? TTndString<char>() : TTndString<char>::Format("%s -", name.c_str());
-    window->SetTitle(TTndString<char>::Format("%s  %s", head.c_str(), replay.c_str()).c_str());
-    return;
+  TTndString<char> name;
+  TTndString<char> blinds;
+  if (tournaments != nullptr && tournaments->GetTournament(parameters.mttTournamentId, record)) {
+    name = TextOf(MemberPointer(record, "tname"));
+    blinds = TournamentBlinds(record);
   }
-  CTndPokerTableBase::UpdateTableTitle();
+  if (name.empty()) name = m_replyTableName;
+  return JoinedTitle({name, blinds, replay});
+}
+
+TTndString<char> CReplayerTableLibBase::TournamentBlinds(const CTndVariant& record) {
+  const int64_t smallBlind = TndTableReadInt64(MemberPointer(record, "sb"));
+  const int64_t bigBlind = TndTableReadInt64(MemberPointer(record, "bb"));
+  if (smallBlind <= 0 || bigBlind <= 0) return TTndString<char>();
+  return FormatAmount(smallBlind, 0) + "/" + FormatAmount(bigBlind, 0);
 }
 
 void CReplayerTableLibBase::BuildGameStage(libvint::IStage* stage) {

@@ -127,6 +127,11 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   virtual TTndString<char> GetApplicationLanguage();
 
  private:
+  // A tournament replay's title without its game; empty when nothing of it
+  // is known.
+  TTndString<char> TournamentTitle(const CPokerTableParameters& parameters);
+  // The tournament record's blinds as "small/big"; empty without both.
+  TTndString<char> TournamentBlinds(const CTndVariant& record);
   void ReplaceHand(uint64_t handId);
   void SetHandRecord(std::shared_ptr<const ITndPokerDBHandHistoryTable::CHandMessageHistory> hand);
   int32_t StepCount() const;

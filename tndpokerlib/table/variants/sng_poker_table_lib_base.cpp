@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
@@ -96,30 +97,26 @@ bool CSngPokerTableLibBase::ReadMissingPlayers(const CTndVariant& payload, int32
   return true;
 }
 
-TTndString<char> CSngPokerTableLibBase::ComposeTitle(ITndPokerTable& table, int64_t buyIn, int64_t seats,
-                                                     int64_t smallBlind, int64_t bigBlind, int64_t ante,
+TTndString<char> CSngPokerTableLibBase::ComposeTitle(ITndPokerTable& table, const TTndString<char>& game, int64_t buyIn,
+                                                     int64_t seats, int64_t smallBlind, int64_t bigBlind, int64_t ante,
                                                      uint64_t tournamentId) {
-  TTndString<char> buyInPart;
+  std::vector<TTndString<char>> parts{game};
   if (buyIn > 0) {
-    buyInPart = TTndString<char>::Format("%s %s - ", table.FormatAmount(buyIn, 2).c_str(),
-                                         Localized("common.tableType.sng").c_str());
+    parts.push_back(TTndString<char>::Format("%s %s", table.FormatAmount(buyIn, 2).c_str(),
+                                             Localized("common.tableType.sng").c_str()));
   }
-  TTndString<char> seatsPart;
-  if (seats > 0) seatsPart = WithCount("common.tableType.sngSeat", seats) + " - ";
-  TTndString<char> blindsPart;
+  if (seats > 0) parts.push_back(WithCount("common.tableType.sngSeat", seats));
   if (smallBlind > 0 && bigBlind > 0) {
-    blindsPart = TTndString<char>::Format("%s/%s", table.FormatAmount(smallBlind, 0).c_str(),
-                                          table.FormatAmount(bigBlind, 0).c_str());
+    parts.push_back(TTndString<char>::Format("%s/%s", table.FormatAmount(smallBlind, 0).c_str(),
+                                             table.FormatAmount(bigBlind, 0).c_str()));
   }
-  TTndString<char> antePart;
   if (ante > 0) {
-    antePart =
-        TTndString<char>::FormatIndexedArgs(Localized("schedule.ante").c_str(), table.FormatAmount(ante, 0).c_str());
+    parts.push_back(
+        TTndString<char>::FormatIndexedArgs(Localized("schedule.ante").c_str(), table.FormatAmount(ante, 0).c_str()));
   }
-  TTndString<char> idPart;
-  if (tournamentId != 0) idPart = TTndString<char>::Format(" (%llu)", static_cast<unsigned long long>(tournamentId));
-  return TTndString<char>::Format("%s%s%s %s %s", buyInPart.c_str(), seatsPart.c_str(), blindsPart.c_str(),
-                                  antePart.c_str(), idPart.c_str());
+  const TTndString<char> title = JoinedTitle(parts);
+  if (tournamentId == 0) return title;
+  return title + TTndString<char>::Format(" (%llu)", static_cast<unsigned long long>(tournamentId));
 }
 
 CSngPokerTableLibBase::CSngPokerTableLibBase() {
@@ -325,10 +322,11 @@ void CSngPokerTableLibBase::UpdateTableTitle() {
   } else if (ITndPokerDBSNGQueuesTable* queues = QueuesTable()) {
     if (const TndSngQueueRecordPtr queue = queues->GetQueue(static_cast<uint32_t>(parameters->sngId))) {
       buyIn = static_cast<int64_t>(queue->GetBuyIn());
+      seats = queue->GetMinimumPlayers();
     }
   }
-  m_title = ComposeTitle(*this, buyIn, seats, smallBlind, bigBlind, ante, parameters->extraTournamentId);
-  if (libvint::IWindow* window = GetWindow()) window->SetTitle(m_title.c_str());
+  m_title = ComposeTitle(*this, GameName(), buyIn, seats, smallBlind, bigBlind, ante, parameters->extraTournamentId);
+  if (libvint::IWindow* window = TitledWindow()) window->SetTitle(m_title.c_str());
 }
 
 int32_t CSngPokerTableLibBase::OnServerMessage(const CTndVariant& payload, const TTndString<char>& tag,

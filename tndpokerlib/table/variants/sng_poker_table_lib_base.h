@@ -44,10 +44,12 @@ class CSngPokerTableLibBase : public CTndPokerTableBase {
   // queue entry [id, registered, seats, kind]: max(0, seats - registered),
   // positions past the entry's end counting as 0; false without an entry.
   static bool ReadMissingPlayers(const CTndVariant& payload, int32_t& registered, int32_t& missing);
-  // The window title of "%s%s%s %s %s" from the buy-in, seats, blinds, ante
-  // and tournament id (0 for each one unknown), with the table's formatter.
-  static TTndString<char> ComposeTitle(ITndPokerTable& table, int64_t buyIn, int64_t seats, int64_t smallBlind,
-                                       int64_t bigBlind, int64_t ante, uint64_t tournamentId);
+  // The window title from the game, buy-in, seats, blinds, ante and
+  // tournament id (empty or 0 for each one unknown), with the table's
+  // formatter: the known parts joined by " - ", the id in brackets.
+  static TTndString<char> ComposeTitle(ITndPokerTable& table, const TTndString<char>& game, int64_t buyIn,
+                                       int64_t seats, int64_t smallBlind, int64_t bigBlind, int64_t ante,
+                                       uint64_t tournamentId);
 
   CSngPokerTableLibBase();
   ~CSngPokerTableLibBase() override;

@@ -489,7 +489,8 @@ void CTridoraTableLibBase::UpdateTableTitle() {
     m_title = TTndString<char>::Format("%s %s - %s %s", Money(m_buyIn).c_str(), typeName.c_str(),
                                        Localized("tournamentDetails.prizePool").c_str(), Money(m_prize.total).c_str());
   }
-  if (libvint::IWindow* window = GetWindow()) window->SetTitle(m_title.c_str());
+  m_title = JoinedTitle({GameName(), m_title});
+  if (libvint::IWindow* window = TitledWindow()) window->SetTitle(m_title.c_str());
 }
 
 void CTridoraTableLibBase::RefreshTournamentData(libvint::IEvent* /*event*/) {

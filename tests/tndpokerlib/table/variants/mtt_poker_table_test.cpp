@@ -27,12 +27,15 @@ TEST(MttPokerTableTitle, ComposesTheTitleFromTheRecord) {
     const char* why;
   } cases[] = {
       {{1000, 10, 20, 5, "Major", 77, false}, "<1000:2> - Major - <10:0>/<20:0> - schedule.ante (77)", "every part"},
+      {{1000, 10, 20, 0, "Major", 77, false, "Omaha"},
+       "Omaha - <1000:2> - Major - <10:0>/<20:0> (77)",
+       "the game leads, as on a cash table"},
       {{0, 10, 20, 0, "Major", 77, false}, "Major - <10:0>/<20:0> (77)", "a free tournament has no buy-in part"},
-      {{1000, 0, 20, 0, "", 77, false}, "<1000:2> -   (77)", "blinds need both; the spaces stay"},
-      {{1000, 10, 20, 5, "Major", 77, true},
-       "Major -  common.tableTitle.rail",
+      {{1000, 0, 20, 0, "", 77, false}, "<1000:2> (77)", "blinds need both; no separator dangles"},
+      {{1000, 10, 20, 5, "Major", 77, true, "Hold'em"},
+       "Hold'em - Major common.tableTitle.rail",
        "a watch table: no amounts, the rail text"},
-      {{0, 0, 0, 0, "", 0, false}, " ", "nothing known"},
+      {{0, 0, 0, 0, "", 0, false}, "", "nothing known"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(std::string(CMttPokerTableLibBase::ComposeTitle(c.input, FakeAmount).c_str()), c.title) << c.why;

@@ -598,6 +598,7 @@ TEST_F(ReplayerTableTest, TitlesNameTheTournamentKindAndTheReplay) {
   map.SetKey("common.tableType.sngSeat", "{0} seats");
   map.SetKey("common.tableType.jpsng", "Jackpot");
   map.SetKey("tournamentDetails.prizePool", "Prize pool");
+  map.SetKey("table.gameType.texas", "Hold'em");
   texts.AddTexts(map, "");
   libvint::TndSetLocalizerOverride(&texts);
   void* found = nullptr;
@@ -608,15 +609,18 @@ TEST_F(ReplayerTableTest, TitlesNameTheTournamentKindAndTheReplay) {
   tournaments->ApplyTournamentsUpdate(
       ParseJson(R"({"trid": 72, "tname": "Pot", "tournamentType": "JPSNG", "buyIn": 200})"), "");
   tournaments->ApplyTournamentsUpdate(ParseJson(R"({"trid": 73, "tname": "Major", "tournamentType": "MTT"})"), "");
+  // A sit-and-go record that holds only the blinds of its level.
+  tournaments->ApplyTournamentsUpdate(ParseJson(R"({"trid": 75, "tournamentType": "SNG", "sb": 10, "bb": 20})"), "");
   const struct {
     uint64_t sng;
     uint64_t mtt;
     std::string title;
   } cases[] = {
       {71, 0, " Sit & Go - 6 seats - Replay"},
-      {72, 0, " Jackpot - Prize pool  - Replay "},
-      {0, 73, "Major -  Replay"},
-      {0, 74, "  Replay"},
+      {72, 0, " Jackpot - Prize pool  - Replay"},
+      {0, 73, "Hold'em - Major - Replay"},
+      {0, 74, "Hold'em - Replay"},
+      {75, 0, ""},
   };
   uint64_t hand = 9200;
   for (const auto& c : cases) {
@@ -629,10 +633,15 @@ TEST_F(ReplayerTableTest, TitlesNameTheTournamentKindAndTheReplay) {
     ASSERT_TRUE(table);
     ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
     // Amounts are as the table formats them (empty without a currency formatter).
+    // The game leads, as the info line names it.
     std::string expected = c.title;
-    if (c.sng == 71) expected = table->FormatAmount(500, 2) + expected;
+    if (c.sng == 71) expected = "Hold'em - " + table->FormatAmount(500, 2) + expected;
+    if (c.sng == 75) {
+      expected = "Hold'em - Sit & Go - " + table->FormatAmount(10, 0) + "/" + table->FormatAmount(20, 0) + " - Replay";
+    }
     if (c.sng == 72) {
-      expected = table->FormatAmount(200, 2) + " Jackpot - Prize pool " + table->FormatAmount(0, 2) + " - Replay ";
+      expected = "Hold'em - " + table->FormatAmount(200, 2) + " Jackpot - Prize pool " + table->FormatAmount(0, 2) +
+                 " - Replay";
     }
     EXPECT_TRUE(PassUntil([&] { return FactsOf(m_window).titleUtf8 == expected; }))
         << FactsOf(m_window).titleUtf8 << " instead of " << expected;

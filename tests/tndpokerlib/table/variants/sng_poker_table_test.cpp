@@ -304,14 +304,14 @@ TEST_F(SngPokerTableTest, TheGreetingSubscribesOnceAndTheTournamentsUpdatesRebui
   std::shared_ptr<CTestSngTable> table =
       OpenSngTable(R"({"sngId": 301, "instance": "sg0000f1", "specific": {"skipbuyinpopup": true}})");
   ASSERT_TRUE(table);
-  EXPECT_EQ(TitleOf(*table), "€5 Sit & Go -   ") << "the queue's buy-in until the tournament is known";
+  EXPECT_EQ(TitleOf(*table), "€5 Sit & Go - 6 seats") << "the queue's buy-in and seats until the tournament is known";
   FromTable(*table, R"({"tags": ["hello", "ok"], "payLoad": {"tid": 4711, "refid": 9001, "instance": "sg0000f1"}})");
   Settle(*table);
   EXPECT_EQ(DetailsSubscriptions(), 1u) << "the core's and the table's ask, one command";
   EXPECT_EQ(m_log->Read(&SSngViewLog::stakeLines), std::vector<std::string>{"€5 Sit & Go - 6 seats"})
       << "the queue's buy-in and seats";
   EXPECT_TRUE(table->IsSubscribedToTournament());
-  EXPECT_EQ(TitleOf(*table), "€5 Sit & Go -    (9001)") << "the record still unknown";
+  EXPECT_EQ(TitleOf(*table), "€5 Sit & Go - 6 seats (9001)") << "the record still unknown";
   // A second greeting of the same tournament asks again: still one.
   FromTable(*table, R"({"tags": ["hello", "ok"], "payLoad": {"tid": 4711, "refid": 9001, "instance": "sg0000f1"}})");
   Settle(*table);
@@ -320,30 +320,31 @@ TEST_F(SngPokerTableTest, TheGreetingSubscribesOnceAndTheTournamentsUpdatesRebui
   Receive(R"({"tags": ["trnupdate"], "payLoad": {"trid": 9001, "buyIn": 500, "seats": 6, "sb": 10, "bb": 20,
               "tournamentType": "SNG"}})");
   // On the message thread, posted by the listener the data store calls.
-  EXPECT_TRUE(PassUntil([&] { return TitleOf(*table) != "€5 Sit & Go -    (9001)"; }));
-  // Without an ante both spaces around its empty part stay.
-  EXPECT_EQ(TitleOf(*table), "€5 Sit & Go - 6 seats - 0.10/0.20   (9001)");
+  EXPECT_TRUE(PassUntil([&] { return TitleOf(*table) != "€5 Sit & Go - 6 seats (9001)"; }));
+  EXPECT_EQ(TitleOf(*table), "€5 Sit & Go - 6 seats - 0.10/0.20 (9001)");
 }
 
-TEST_F(SngPokerTableTest, TheTitleJoinsItsPartsAndLeavesMissingOnesEmpty) {
+TEST_F(SngPokerTableTest, TheTitleJoinsTheKnownPartsWithoutDanglingSeparators) {
   std::shared_ptr<CTestSngTable> table = OpenSngTable(R"({"sngId": 301, "instance": "sg0000f2"})");
   ASSERT_TRUE(table);
   const struct {
+    const char* game;
     int64_t buyIn, seats, sb, bb, ante;
     uint64_t id;
     const char* title;
   } cases[] = {
-      {500, 6, 10, 20, 5, 9001, "€5 Sit & Go - 6 seats - 0.10/0.20 ante 0.05  (9001)"},
-      {500, 6, 10, 20, 0, 9001, "€5 Sit & Go - 6 seats - 0.10/0.20   (9001)"},
-      {0, 0, 10, 0, 0, 0, "  "},
-      {0, 9, 0, 0, 0, 42, "9 seats -    (42)"},
+      {"Omaha", 500, 6, 10, 20, 5, 9001, "Omaha - €5 Sit & Go - 6 seats - 0.10/0.20 - ante 0.05 (9001)"},
+      {"", 500, 6, 10, 20, 0, 9001, "€5 Sit & Go - 6 seats - 0.10/0.20 (9001)"},
+      {"Hold'em", 100, 6, 0, 0, 0, 0, "Hold'em - €1 Sit & Go - 6 seats"},
+      {"", 0, 0, 10, 0, 0, 0, ""},
+      {"", 0, 9, 0, 0, 0, 42, "9 seats (42)"},
   };
   const std::lock_guard lock(table->GetModuleMutex());
   for (const auto& c : cases) {
-    EXPECT_EQ(
-        std::string(tndpokerlib::CSngPokerTableLibBase::ComposeTitle(*table, c.buyIn, c.seats, c.sb, c.bb, c.ante, c.id)
-                        .c_str()),
-        c.title);
+    EXPECT_EQ(std::string(tndpokerlib::CSngPokerTableLibBase::ComposeTitle(*table, c.game, c.buyIn, c.seats, c.sb, c.bb,
+                                                                           c.ante, c.id)
+                              .c_str()),
+              c.title);
   }
 }
 
