@@ -1,12 +1,15 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <utility>
 
 #include "foundation/variant.h"
+#include "libvint/core/window.h"
 #include "libvint/core/window_message_callback.h"
+#include "tests/libvint/core/test_window.h"
 
 namespace promotest {
 
@@ -23,16 +26,34 @@ class CWindowRunner : public libvint::IWindowMessageCallback {
       call.swap(m_call);
     }
     if (call) call();
+    {
+      const std::lock_guard lock(m_mutex);
+      ++m_ran;
+    }
+    m_changed.notify_all();
     return 0;
   }
   void Set(std::function<void()> call) {
     const std::lock_guard lock(m_mutex);
     m_call = std::move(call);
   }
+  // The call run on the window's thread; returns once it has run, false
+  // when the guard time passed first. What the call posts is still on its way.
+  bool Run(libvint::IWindow& window, std::function<void()> call) {
+    std::unique_lock lock(m_mutex);
+    m_call = std::move(call);
+    const uint64_t ticket = m_ran + 1;
+    lock.unlock();
+    window.PostMessage(nullptr, kRun, CTndVariant());
+    lock.lock();
+    return m_changed.wait_for(lock, libvint_test::kGuard, [&] { return m_ran >= ticket; });
+  }
 
  private:
   std::mutex m_mutex;
+  std::condition_variable m_changed;
   std::function<void()> m_call;
+  uint64_t m_ran = 0;
 };
 
 }  // namespace promotest
