@@ -15,7 +15,7 @@
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
-#include "tests/tndpokerlib/table/promowidgets/window_runner.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -54,7 +54,7 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     tndpokerlib::STndTableControlFactories factories;
     tndpokerlib::TndRegisterSpecialFormatViews(factories);
     m_factories = factories;
-    Window(0).Ignore(promotest::CWindowRunner::kRun);
+    Window(0).Ignore(libvint_test::CWindowRunner::kRun);
     Window(0).Get()->AddMessageCallback(m_runner);
     // The views run on the window's message thread as at a table, taking
     // the stage's lock themselves: the test holds it only for a frame.
@@ -153,7 +153,7 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
   std::shared_ptr<tndpokerlib::testing::CLobbyTestContainer> m_container =
       std::make_shared<tndpokerlib::testing::CLobbyTestContainer>();
   std::unique_ptr<tndpokerlib::testing::CInstalledLobbyContainer> m_installed;
-  std::shared_ptr<promotest::CWindowRunner> m_runner = std::make_shared<promotest::CWindowRunner>();
+  std::shared_ptr<libvint_test::CWindowRunner> m_runner = std::make_shared<libvint_test::CWindowRunner>();
   int m_drains = 0;
 };
 

@@ -39,7 +39,7 @@
 #include "platform/sound_output_capture.h"
 #include "tests/libvint/render/driver_test_support.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
-#include "tests/tndpokerlib/table/promowidgets/window_runner.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tests/tndpokerlib/table/variants/lumora20_table_test_support.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
@@ -296,7 +296,7 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
   libvint::IStage* m_stage = nullptr;
   std::shared_ptr<CLumora20TableBigAllInPreFlopScene> m_scene;
   std::weak_ptr<CLumora20TableBigAllInPreFlopScene> m_madeScene;
-  std::shared_ptr<promotest::CWindowRunner> m_tableThread = std::make_shared<promotest::CWindowRunner>();
+  std::shared_ptr<libvint_test::CWindowRunner> m_tableThread = std::make_shared<libvint_test::CWindowRunner>();
 };
 
 // The three players' seats highlighted one by one, then the versus part:

@@ -14,7 +14,7 @@
 #include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/controls/avatar_services_double.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
-#include "tests/tndpokerlib/table/promowidgets/window_runner.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/query_poker_service.h"
 
@@ -143,7 +143,7 @@ class CLumora20ViewsTest : public jackpottest::CJackpotViewsTest {
   std::unique_ptr<libvint_test::CTestWindow> m_framed;
   std::shared_ptr<libvint::CStage> m_framedStage;
   std::shared_ptr<libvint_test::CMessageRecorder> m_recorder = std::make_shared<libvint_test::CMessageRecorder>();
-  std::shared_ptr<promotest::CWindowRunner> m_framedRunner = std::make_shared<promotest::CWindowRunner>();
+  std::shared_ptr<libvint_test::CWindowRunner> m_framedRunner = std::make_shared<libvint_test::CWindowRunner>();
   size_t m_framedSeen = 0;
 };
 

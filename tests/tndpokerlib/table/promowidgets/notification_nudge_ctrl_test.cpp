@@ -14,7 +14,7 @@
 #include "libvint/display/text_field.h"
 #include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
-#include "tests/tndpokerlib/table/promowidgets/window_runner.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -56,7 +56,7 @@ class CNotificationNudgeTest : public jackpottest::CJackpotViewsTest {
       ASSERT_TRUE(m_nudges[index]->Create(Root(index), m_definitions));
       Window(index).Get()->AddMessageCallback(m_nudges[index]);
     }
-    Window(1).Ignore(promotest::CWindowRunner::kRun);
+    Window(1).Ignore(libvint_test::CWindowRunner::kRun);
     Window(1).Get()->AddMessageCallback(m_otherRunner);
     Posted();
     m_otherBaseline = Window(1).WaitFor(0).size();
@@ -151,7 +151,7 @@ class CNotificationNudgeTest : public jackpottest::CJackpotViewsTest {
 
   std::shared_ptr<libvint::CStage> m_other;
   std::shared_ptr<CTndNotificationNudgeCtrl> m_nudges[2];
-  std::shared_ptr<promotest::CWindowRunner> m_otherRunner = std::make_shared<promotest::CWindowRunner>();
+  std::shared_ptr<libvint_test::CWindowRunner> m_otherRunner = std::make_shared<libvint_test::CWindowRunner>();
   size_t m_otherBaseline = 0;
 };
 

@@ -11,10 +11,10 @@
 #include "libvint/core/window_message_callback.h"
 #include "tests/libvint/core/test_window.h"
 
-namespace promotest {
+namespace libvint_test {
 
-// Runs the test's calls on the window's message thread, where the table
-// drives its widgets, between the messages the window handles.
+// Runs a test's calls on a window's message thread, where the client drives
+// the views of the window, between the messages the window handles.
 class CWindowRunner : public libvint::IWindowMessageCallback {
  public:
   static constexpr uint32_t kRun = 60011;
@@ -46,7 +46,7 @@ class CWindowRunner : public libvint::IWindowMessageCallback {
     lock.unlock();
     window.PostMessage(nullptr, kRun, CTndVariant());
     lock.lock();
-    return m_changed.wait_for(lock, libvint_test::kGuard, [&] { return m_ran >= ticket; });
+    return m_changed.wait_for(lock, kGuard, [&] { return m_ran >= ticket; });
   }
 
  private:
@@ -56,4 +56,4 @@ class CWindowRunner : public libvint::IWindowMessageCallback {
   uint64_t m_ran = 0;
 };
 
-}  // namespace promotest
+}  // namespace libvint_test
