@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -55,5 +56,16 @@ class CWindowRunner : public libvint::IWindowMessageCallback {
   std::function<void()> m_call;
   uint64_t m_ran = 0;
 };
+
+// Runs the call once on the window's message thread through a runner added
+// for it, for a window whose owner the test does not hold (a game module's);
+// false when the guard time passed first.
+inline bool RunOnWindow(libvint::IWindow& window, std::function<void()> call) {
+  const auto runner = std::make_shared<CWindowRunner>();
+  window.AddMessageCallback(runner);
+  const bool ran = runner->Run(window, std::move(call));
+  window.RemoveMessageCallback(runner);
+  return ran;
+}
 
 }  // namespace libvint_test
