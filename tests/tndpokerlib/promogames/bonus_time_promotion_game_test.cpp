@@ -20,6 +20,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/display/text_field.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -451,7 +452,10 @@ class BonusTimeSceneTest : public BonusTimePromotionGameTest {
   }
   bool Shown(const char* name) {
     auto* object = dynamic_cast<libvint::CDisplayObject*>(Find(name));
-    return object != nullptr && object->IsVisible();
+    if (object == nullptr) return false;
+    // The game's thread shows and hides its scene's parts under their stage's lock.
+    const libvint::CTreeLock lock(*object);
+    return object->IsVisible();
   }
   // A play reply for the round in play: a win of prize 1 on the picked card.
   void AnswerPlay(int32_t target, const char* result) {
