@@ -298,8 +298,11 @@ TEST_F(CExtraLotteryTest, AnOfferFromTheHelloThroughTwoDrawsToTheFirstHand) {
   EXPECT_EQ(ItemText(2), "$50") << "mode 5, the second draw's last entry";
   TakePosts();
 
-  // The first hand: the offer goes, and the table is told once.
-  m_table.GetDataState()->DispatchEventWith(tndpokerlib::CTndPokerDataTableState::kHandChangedEvent, false, nullptr);
+  // The first hand (told by the table's data state on the window's thread):
+  // the offer goes, and the table is told once.
+  OnWindow([&] {
+    m_table.GetDataState()->DispatchEventWith(tndpokerlib::CTndPokerDataTableState::kHandChangedEvent, false, nullptr);
+  });
   EXPECT_EQ(m_view->GetPhase(), 0);
   EXPECT_FALSE(m_view->IsShown());
   EXPECT_FALSE(Object("")->IsVisible());
