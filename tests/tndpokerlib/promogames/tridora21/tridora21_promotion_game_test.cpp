@@ -20,6 +20,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/window.h"
 #include "libvint/core/window_message_callback.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
@@ -630,11 +631,16 @@ class Tridora21DoubleTest : public Tridora21PromotionGameTest {
 // the same end as a round left alone.
 TEST_F(Tridora21DoubleTest, AnOrientationChangeInEachStepOfTheRoundReachesTheSameEnd) {
   m_settings.SetValue(Game::kHideInfoPopupSetting, CTndVariant(true));
+  // The render thread advances the animations under their stage's lock.
   const auto frame = [](const STridora21AnimatedObject& part) {
-    return part.animation ? part.animation->GetCurrentFrame() : -1;
+    if (part.animation == nullptr || part.object == nullptr) return -1;
+    const libvint::CTreeLock lock(*part.object);
+    return part.animation->GetCurrentFrame();
   };
   const auto playing = [](const STridora21AnimatedObject& part) {
-    return part.animation != nullptr && part.animation->IsPlaying();
+    if (part.animation == nullptr || part.object == nullptr) return false;
+    const libvint::CTreeLock lock(*part.object);
+    return part.animation->IsPlaying();
   };
   struct SCase {
     const char* name;
