@@ -435,9 +435,11 @@ class BonusTimeSceneTest : public BonusTimePromotionGameTest {
   bool ReachPicking() {
     return RunUntil([&] { return m_game->GetState() == Game::kStatePicking; });
   }
+  // The game's thread sets the digits at its timer's ticks under their stage's lock.
   std::string Digits() {
     std::string shown;
     for (libvint::CDisplayObject* digit : m_game->GetScene().GetDigits()) {
+      const libvint::CTreeLock lock(*digit);
       shown += static_cast<CDigitalDigitCell*>(digit)->GetChar();
     }
     return shown;
