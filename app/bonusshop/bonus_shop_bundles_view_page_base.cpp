@@ -39,7 +39,9 @@ CBonusShopBundlesViewPageBase::CBonusShopBundlesViewPageBase(STalmirSelectorServ
                                                                                  tndpokerlib::kSngQueuesTableGuid);
 }
 
-CBonusShopBundlesViewPageBase::~CBonusShopBundlesViewPageBase() {
+CBonusShopBundlesViewPageBase::~CBonusShopBundlesViewPageBase() { DetachLists(); }
+
+void CBonusShopBundlesViewPageBase::DetachLists() {
   if (!m_provider) return;
   // A list laid out after the page is gone must find no page behind its
   // provider. The lists' tree locks are their stages' locks, taken through

@@ -35,8 +35,9 @@ class ITndPokerDBSNGQueuesTable;
 // bundle id. A subclass gives its traits, its row kind and order, and its
 // provider. Owned by the bonus shop view; every call comes on the lobby
 // window's message thread. Its provider reads the rows on the thread that
-// lays the list out, under the stage lock; the destructor takes that lock
-// to detach the provider from every layout's list.
+// lays the list out, under the stage lock; each page's own destructor takes
+// that lock to detach the provider from every layout's list (DetachLists),
+// before the page's type unwinds under a list's layout.
 class CBonusShopBundlesViewPageBase : public IBonusShopBundlesCategoryView, public IBonusShopBundleRowsSource {
  public:
   // The display objects the page made on one stage.
@@ -94,6 +95,10 @@ class CBonusShopBundlesViewPageBase : public IBonusShopBundlesCategoryView, publ
   const std::shared_ptr<CBonusShopBundlesListViewDataProviderBase>& GetProvider() const { return m_provider; }
 
  protected:
+  // Detaches the provider from every layout's list, each under its tree
+  // lock; called first by each page's destructor, so that no list laid out
+  // on another thread reaches a page being destroyed.
+  void DetachLists();
   // What sets the six classes apart beyond their rows.
   struct STraits {
     bool needsBundleType = true;

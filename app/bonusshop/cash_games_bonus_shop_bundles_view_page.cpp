@@ -36,6 +36,8 @@ CCashGamesBonusShopBundlesViewPage::CCashGamesBonusShopBundlesViewPage(STalmirSe
                                                                                     tndpokerlib::kCashGamesTableGuid);
 }
 
+CCashGamesBonusShopBundlesViewPage::~CCashGamesBonusShopBundlesViewPage() { DetachLists(); }
+
 std::shared_ptr<CBonusShopBundlesListViewDataProviderBase> CCashGamesBonusShopBundlesViewPage::MakeProvider() {
   return std::make_shared<CCashGamesBonusShopBundlesListViewDataProvider>();
 }

@@ -20,6 +20,7 @@ struct SCashGameBundleRow;
 class CCashGamesBonusShopBundlesViewPage : public CBonusShopBundlesViewPageBase {
  public:
   explicit CCashGamesBonusShopBundlesViewPage(STalmirSelectorServices services);
+  ~CCashGamesBonusShopBundlesViewPage() override;
 
   // The bits of the "bundlesFilterItems" entries whose "bundlesFilter" game
   // and variant do not contradict the bundle's first item.

@@ -9,6 +9,8 @@
 CCashVoucherBonusShopBundlesViewPage::CCashVoucherBonusShopBundlesViewPage(STalmirSelectorServices services)
     : CBonusShopBundlesViewPageBase(std::move(services), {.hasBonusPointsText = true, .hasCloseButton = true}) {}
 
+CCashVoucherBonusShopBundlesViewPage::~CCashVoucherBonusShopBundlesViewPage() { DetachLists(); }
+
 std::unique_ptr<SBundleRow> CCashVoucherBonusShopBundlesViewPage::MakeRow(const CTndVariant&, const CTndVariant&) {
   return std::make_unique<SBundleRow>();
 }

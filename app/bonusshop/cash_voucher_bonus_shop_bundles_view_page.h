@@ -8,6 +8,7 @@
 class CCashVoucherBonusShopBundlesViewPage : public CBonusShopBundlesViewPageBase {
  public:
   explicit CCashVoucherBonusShopBundlesViewPage(STalmirSelectorServices services);
+  ~CCashVoucherBonusShopBundlesViewPage() override;
 
  protected:
   std::unique_ptr<SBundleRow> MakeRow(const CTndVariant& bundle, const CTndVariant& firstItem) override;

@@ -9,6 +9,8 @@
 CMttBonusShopBundlesViewPage::CMttBonusShopBundlesViewPage(STalmirSelectorServices services)
     : CBonusShopBundlesViewPageBase(std::move(services), {.needsBundleType = false, .rebuildsOnSameList = true}) {}
 
+CMttBonusShopBundlesViewPage::~CMttBonusShopBundlesViewPage() { DetachLists(); }
+
 std::unique_ptr<SBundleRow> CMttBonusShopBundlesViewPage::MakeRow(const CTndVariant& bundle, const CTndVariant&) {
   auto row = std::make_unique<SNamedBundleRow>();
   row->name = TndRecord::TextOf(TndRecord::MemberPointer(bundle, "name"));

@@ -8,6 +8,7 @@
 class CMttBonusShopBundlesViewPage : public CBonusShopBundlesViewPageBase {
  public:
   explicit CMttBonusShopBundlesViewPage(STalmirSelectorServices services);
+  ~CMttBonusShopBundlesViewPage() override;
 
  protected:
   std::unique_ptr<SBundleRow> MakeRow(const CTndVariant& bundle, const CTndVariant& firstItem) override;

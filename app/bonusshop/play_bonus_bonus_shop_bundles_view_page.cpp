@@ -11,6 +11,8 @@ CPlayBonusBonusShopBundlesViewPage::CPlayBonusBonusShopBundlesViewPage(STalmirSe
           std::move(services),
           {.hasBonusPointsText = true, .handlesBundlesUpdated = false, .dropsBundlesOnHide = true}) {}
 
+CPlayBonusBonusShopBundlesViewPage::~CPlayBonusBonusShopBundlesViewPage() { DetachLists(); }
+
 std::unique_ptr<SBundleRow> CPlayBonusBonusShopBundlesViewPage::MakeRow(const CTndVariant&, const CTndVariant&) {
   return std::make_unique<SBundleRow>();
 }

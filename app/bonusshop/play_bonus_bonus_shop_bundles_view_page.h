@@ -9,6 +9,7 @@
 class CPlayBonusBonusShopBundlesViewPage : public CBonusShopBundlesViewPageBase {
  public:
   explicit CPlayBonusBonusShopBundlesViewPage(STalmirSelectorServices services);
+  ~CPlayBonusBonusShopBundlesViewPage() override;
 
  protected:
   std::unique_ptr<SBundleRow> MakeRow(const CTndVariant& bundle, const CTndVariant& firstItem) override;

@@ -9,6 +9,8 @@
 CSngBonusShopBundlesViewPage::CSngBonusShopBundlesViewPage(STalmirSelectorServices services)
     : CBonusShopBundlesViewPageBase(std::move(services), {.needsInclusiveTags = true, .rebuildsOnSameList = true}) {}
 
+CSngBonusShopBundlesViewPage::~CSngBonusShopBundlesViewPage() { DetachLists(); }
+
 std::unique_ptr<SBundleRow> CSngBonusShopBundlesViewPage::MakeRow(const CTndVariant&, const CTndVariant& firstItem) {
   auto row = std::make_unique<SVariantBundleRow>();
   row->variantFlags = ComputeVariantFlags(firstItem);

@@ -8,6 +8,7 @@
 class CSngBonusShopBundlesViewPage : public CBonusShopBundlesViewPageBase {
  public:
   explicit CSngBonusShopBundlesViewPage(STalmirSelectorServices services);
+  ~CSngBonusShopBundlesViewPage() override;
   // The bits of the "bundlesFilterItems" entries whose tags and queues fit the bundle.
   int32_t ComputeVariantFlags(const CTndVariant& firstItem) const;
 

@@ -9,6 +9,8 @@
 CTridoraBonusShopBundlesViewPage::CTridoraBonusShopBundlesViewPage(STalmirSelectorServices services)
     : CBonusShopBundlesViewPageBase(std::move(services), {.needsInclusiveTags = true, .rebuildsOnSameList = true}) {}
 
+CTridoraBonusShopBundlesViewPage::~CTridoraBonusShopBundlesViewPage() { DetachLists(); }
+
 std::unique_ptr<SBundleRow> CTridoraBonusShopBundlesViewPage::MakeRow(const CTndVariant&,
                                                                       const CTndVariant& firstItem) {
   auto row = std::make_unique<SVariantBundleRow>();

@@ -9,6 +9,7 @@
 class CTridoraBonusShopBundlesViewPage : public CBonusShopBundlesViewPageBase {
  public:
   explicit CTridoraBonusShopBundlesViewPage(STalmirSelectorServices services);
+  ~CTridoraBonusShopBundlesViewPage() override;
   // The bits of the "bundlesFilterItems" entries whose tags and queues fit the bundle.
   int32_t ComputeVariantFlags(const CTndVariant& firstItem) const;
 

@@ -180,21 +180,25 @@ libvint::CListView* CCIPLobbyViewGenericGamesPage::GetGamesList() const {
 
 int32_t CCIPLobbyViewGenericGamesPage::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                  const CTndVariant& data) {
-  if (!m_shown || m_layout == nullptr) return -1;
   libvint::CDisplayObject* stage = StageObject();
   if (stage == nullptr) return -1;
-  if (sender == nullptr && (id == tndpokerlib::VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED ||
-                            id == tndpokerlib::VRM_TNDPOKERLIB_CIP_FREE_SPINS_UPDATED)) {
+  bool clicked = false;
+  {
+    // The lobby's page switch hides a page at the end of its slide, on the
+    // render thread under this lock.
     const libvint::CTreeLock lock(*stage);
-    ReloadGames();
-    m_provider->NotifyDataSetChanged();
-    // Every page of the lobby follows the update.
-    return -1;
+    if (!m_shown || m_layout == nullptr) return -1;
+    if (sender == nullptr && (id == tndpokerlib::VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED ||
+                              id == tndpokerlib::VRM_TNDPOKERLIB_CIP_FREE_SPINS_UPDATED)) {
+      ReloadGames();
+      m_provider->NotifyDataSetChanged();
+      // Every page of the lobby follows the update.
+      return -1;
+    }
+    clicked = id == libvint::CListView::kMessageSelectedItemClicked && sender != nullptr &&
+              sender == static_cast<libvint::IDisplayObject*>(m_layout->gamesList);
   }
-  if (id != libvint::CListView::kMessageSelectedItemClicked || sender == nullptr ||
-      sender != static_cast<libvint::IDisplayObject*>(m_layout->gamesList)) {
-    return -1;
-  }
+  if (!clicked) return -1;
   OnGameClicked(data);
   return 0;
 }

@@ -701,8 +701,14 @@ void CTndPenaltyPromotionGame::LayoutScene() {
   SScene& scene = found->second;
   const size_t side = landscape ? 1 : 0;
   const SDesignedViewport designed = GetDesignedViewport(landscape ? kLandscape : orientation);
-  const libvint::SSize size = stage->GetStageObjectSize();
   SPenaltyStageLayoutInput input;
+  // The layout stage's controls are read under its own lock first: the two
+  // stages' locks are never held together here.
+  input.coveredFromY = InfobarTopOnGameStage(stage);
+  SideControlsReach(input.takenLeft, input.takenRight);
+  // The render thread lays the game stage out under its lock.
+  CTndStageLock lock(stage);
+  const libvint::SSize size = stage->GetStageObjectSize();
   input.landscape = landscape;
   input.stageWidth = size.width;
   input.stageHeight = size.height;
@@ -714,17 +720,14 @@ void CTndPenaltyPromotionGame::LayoutScene() {
   input.maxFov = m_maxFov[side];
   input.backgroundYOffset = static_cast<float>(m_groupYOffset[side]);
   input.hasNet = scene.scene && HasArea(scene.net);
-  input.coveredFromY = InfobarTopOnGameStage(stage);
   input.ballBottom = LaidOutBottom(scene.ballImage);
   const libvint::CLayoutParams* goal = scene.net ? scene.net->GetLayoutParams() : nullptr;
   input.goalTop = goal ? goal->m_topMargin : 0;
   const libvint::SRect viewport = stage->GetViewportRect();
   input.viewportWidth = viewport.right - viewport.left;
-  SideControlsReach(input.takenLeft, input.takenRight);
   input.goalLeft = goal ? goal->m_leftMargin : 0;
   input.goalWidth = goal ? goal->m_layoutWidth : 0;
   const SPenaltyStageLayout layout = TndLayoutPenaltyStage(input);
-  CTndStageLock lock(stage);
   if (scene.group) PlaceInLayout(*scene.group, layout.groupX, layout.groupY);
   scene.goalScale = layout.goalScale;
   for (libvint::CDisplayObject* part : scene.goalParts) part->SetScale(layout.goalScale);

@@ -569,7 +569,11 @@ int32_t CTndPokerPromotionGameBase::OnInfoButton(const CTndVariant& data) {
 
 int32_t CTndPokerPromotionGameBase::OnMuteButton() {
   m_soundsMuted = !m_soundsMuted;
-  if (auto* mute = dynamic_cast<libvint::CDisplayObject*>(m_muteButton.lock().get())) mute->SetSelected(m_soundsMuted);
+  if (auto* mute = dynamic_cast<libvint::CDisplayObject*>(m_muteButton.lock().get())) {
+    // The render thread lays the button's stage out under its lock.
+    const CTndStageLock lock(mute->GetStage());
+    mute->SetSelected(m_soundsMuted);
+  }
   if (!m_soundsMutedKey.empty() && UserSettings() != nullptr) {
     UserSettings()->SetValue(m_soundsMutedKey.c_str(), CTndVariant(m_soundsMuted));
   }

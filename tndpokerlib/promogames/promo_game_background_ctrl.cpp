@@ -7,6 +7,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
@@ -35,6 +36,8 @@ bool HasTiers(const CTndVariant& tiers) {
 
 void ClearImage(libvint::CImage* image) {
   if (image == nullptr) return;
+  // The render thread may still draw the image's stage while the game closes.
+  const libvint::CTreeLock lock(*image);
   image->ClearTexture();
   image->SetKeepTextureStrongRef(false);
 }

@@ -28,6 +28,7 @@
 #include "libvint/widgets/pager_strip.h"
 #include "platform/gpu/png_writer.h"
 #include "tests/browser/web_view_window_harness.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
@@ -176,8 +177,10 @@ class CIPGamesPageTest : public CWebViewWindowTest {
     m_services.files = [this] { return static_cast<tndpokerlib::ITndCachedFilesService*>(m_files.get()); };
     m_services.juggler = [this] { return m_window->GetJuggler(); };
     m_definition = ParseJson(Replace(Replace(kDefinition, "CELL", kCell), "ICONS", m_double.Url("/casino/icons")));
+    m_window->AddMessageCallback(m_runner);
   }
   void TearDown() override {
+    if (m_window != nullptr) m_window->RemoveMessageCallback(m_runner);
     {
       const libvint::CTreeLock lock(*m_stage);
       m_pages.clear();
@@ -214,12 +217,26 @@ class CIPGamesPageTest : public CWebViewWindowTest {
     m_pages.push_back(std::move(page));
     return m_pages.back().get();
   }
+  // The call made on the window's message thread, where the lobby drives
+  // its pages, once it has run.
+  void OnWindow(std::function<void()> call) {
+    EXPECT_TRUE(m_runner->Run(*m_window, std::move(call))) << "the window never ran the call";
+  }
+  // A value read under the stage's lock, under which the window's thread
+  // changes the pages.
+  template <class TRead>
+  auto Locked(TRead read) {
+    const libvint::CTreeLock lock(*m_stage);
+    return read();
+  }
   void ShowCategory(CCIPLobbyViewGenericGamesPage& page, const char* category, bool show = true) {
     CTndVariant data;
     data.SetKey("gamesCategory", category);
-    const libvint::CTreeLock lock(*m_stage);
-    page.SetPageShowData(data);
-    page.Show(show);
+    OnWindow([&] {
+      const libvint::CTreeLock lock(*m_stage);
+      page.SetPageShowData(data);
+      page.Show(show);
+    });
   }
   // Frees the icons' group as the casino lobby does when it hides; a texture
   // loading meanwhile holds the removal until its request ends.
@@ -266,6 +283,7 @@ class CIPGamesPageTest : public CWebViewWindowTest {
   CTndVariant m_definition;
   std::shared_ptr<libvint::CDisplayObject> m_parent;
   std::vector<std::shared_ptr<CCIPLobbyViewGenericGamesPage>> m_pages;
+  std::shared_ptr<libvint_test::CWindowRunner> m_runner = std::make_shared<libvint_test::CWindowRunner>();
   int m_probes = 0;
 };
 
@@ -304,7 +322,10 @@ TEST_F(CIPGamesPageTest, TheCategoryShowsItsIconsFromTheDoubleAndACellLaunchesIt
             std::string::npos);
 
   // A list or free-spins update reaches every page: none takes it.
-  EXPECT_EQ(page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_CIP_FREE_SPINS_UPDATED, CTndVariant()), -1);
+  int32_t taken = 0;
+  OnWindow(
+      [&] { taken = page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_CIP_FREE_SPINS_UPDATED, CTndVariant()); });
+  EXPECT_EQ(taken, -1);
 }
 
 // Shown again after the asset group was freed, the icons are asked again and
@@ -464,6 +485,7 @@ class CIPLobbyViewTest : public CIPGamesPageTest {
     for (const auto& [key, value] : lobby.GetMap()) m_definition.SetKey(key.c_str(), *value);
     m_services.filtersPass = [](const CTndVariant& filters) { return TndRecord::Text(filters) != "never"; };
     m_services.openLink = [this](const TTndString<char>& link) {
+      const std::lock_guard hold(m_linksLock);
       m_links.push_back(link.c_str());
       return true;
     };
@@ -489,11 +511,26 @@ class CIPLobbyViewTest : public CIPGamesPageTest {
     return view.get();
   }
   bool Show(CCIPLobbyView& view, bool show) {
-    const libvint::CTreeLock lock(*m_stage);
-    return view.Show(show);
+    bool shown = false;
+    OnWindow([&] {
+      const libvint::CTreeLock lock(*m_stage);
+      shown = view.Show(show);
+    });
+    return shown;
+  }
+  int32_t Deliver(CCIPLobbyView& view, libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+    int32_t result = 0;
+    OnWindow([&] { result = view.OnMessage(sender, id, data); });
+    return result;
+  }
+  // The links opened, on the window's thread.
+  std::vector<std::string> Links() {
+    const std::lock_guard hold(m_linksLock);
+    return m_links;
   }
 
   std::vector<std::shared_ptr<CCIPLobbyView>> m_views;
+  std::mutex m_linksLock;
   std::vector<std::string> m_links;
 };
 
@@ -534,7 +571,8 @@ TEST_F(CIPLobbyViewTest, EntriesAreCheckedPagesShowTheirCategoriesAndLinksOpen) 
   EXPECT_EQ(view->GetPageRecords()[2].index, 5);
   EXPECT_TRUE(view->GetPagerStrip()->IsVisible());
   EXPECT_TRUE(PassUntil([&] { return messages->Has(tndpokerlib::VRM_TNDPOKERLIB_CASINO_LOBBY_VIEW_SHOWN); }));
-  ASSERT_TRUE(PassUntil([&] { return view->GetBoundPage(0) != nullptr && view->GetCurrentPageIndex() == 0; }));
+  ASSERT_TRUE(PassUntil(
+      [&] { return Locked([&] { return view->GetBoundPage(0) != nullptr && view->GetCurrentPageIndex() == 0; }); }));
   EXPECT_EQ(view->GetBoundPage(0)->GetCategory(), "home");
   EXPECT_TRUE(PassUntilPixel(32, 40 + 32, kStarfruit)) << "the home page's first icon";
 
@@ -542,13 +580,13 @@ TEST_F(CIPLobbyViewTest, EntriesAreCheckedPagesShowTheirCategoriesAndLinksOpen) 
   const auto click = [&](int32_t selection) {
     CTndVariant data;
     data.SetKey("selection", selection);
-    return view->OnMessage(strip, libvint::CListView::kMessageSelectedItemClicked, data);
+    return Deliver(*view, strip, libvint::CListView::kMessageSelectedItemClicked, data);
   };
   EXPECT_EQ(click(99), 0) << "out of range: taken and ignored";
   EXPECT_EQ(click(-1), 0);
-  EXPECT_EQ(view->GetCurrentPageIndex(), 0);
+  EXPECT_EQ(Locked([&] { return view->GetCurrentPageIndex(); }), 0);
   // A real click on the link's tab opens the link; the strip keeps the page.
-  ASSERT_TRUE(PassUntil([&] { return strip->GetNumChildren() == 3; }));
+  ASSERT_TRUE(PassUntil([&] { return Locked([&] { return strip->GetNumChildren() == 3; }); }));
   const auto tab = std::dynamic_pointer_cast<libvint::CDisplayObject>(strip->GetChildAt(2));
   libvint::SRect bounds{};
   strip->GetBounds(nullptr, bounds);
@@ -557,20 +595,20 @@ TEST_F(CIPLobbyViewTest, EntriesAreCheckedPagesShowTheirCategoriesAndLinksOpen) 
   m_system.InjectButton(platform::CHeadlessWindowSystem::EButton::Left, true);
   ASSERT_TRUE(PassUntil([&] { return messages->Has(513); }));
   m_system.InjectButton(platform::CHeadlessWindowSystem::EButton::Left, false);
-  ASSERT_TRUE(PassUntil([&] { return !m_links.empty(); }));
-  EXPECT_EQ(m_links, (std::vector<std::string>{"casinoHelp"}));
-  EXPECT_TRUE(PassUntil([&] { return strip->GetSelectedPosition() == 0; }));
+  ASSERT_TRUE(PassUntil([&] { return !Links().empty(); }));
+  EXPECT_EQ(Links(), (std::vector<std::string>{"casinoHelp"}));
+  EXPECT_TRUE(PassUntil([&] { return Locked([&] { return strip->GetSelectedPosition() == 0; }); }));
 
   // The second page.
   EXPECT_EQ(click(1), 0);
-  ASSERT_TRUE(PassUntil([&] { return view->GetCurrentPageIndex() == 1; }));
-  EXPECT_EQ(view->GetBoundPage(1)->GetCategory(), "slots");
+  ASSERT_TRUE(PassUntil([&] { return Locked([&] { return view->GetCurrentPageIndex() == 1; }); }));
+  EXPECT_EQ(Locked([&] { return view->GetBoundPage(1)->GetCategory(); }), "slots");
 
   ASSERT_TRUE(Show(*view, false));
   EXPECT_EQ(view->GetCurrentPageIndex(), -1);
   EXPECT_FALSE(Assets()->GetTexture("iconCipLobbyHome-starfruit")) << "the icons' group is freed";
   EXPECT_TRUE(PassUntil([&] { return messages->Has(tndpokerlib::VRM_TNDPOKERLIB_CASINO_LOBBY_VIEW_HIDDEN); }));
-  EXPECT_EQ(view->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant()), -1);
+  EXPECT_EQ(Deliver(*view, nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant()), -1);
   EXPECT_TRUE(view->GetPageRecords().empty());
   ASSERT_TRUE(Show(*view, true));
   EXPECT_EQ(view->GetPageRecords().size(), 3u) << "rebuilt";

@@ -71,7 +71,7 @@ TEST_F(CAccountProvidersTest, TheTicketExpiringFirstWithinItsHours) {
 TEST_F(CAccountProvidersTest, TicketsWaitForTheirTableAndAskOnce) {
   auto* made = MakeHelper(R"([{"widgetType": 3, "tileArea": 1, "cashGamesTickets": true, "hoursToExpire": 48,
       "requestDataOnStartup": true}, {"widgetType": 4, "tileArea": 2, "hoursToExpire": 1, "tagsToInclude": ["sng"]}])");
-  ASSERT_TRUE(made->Start());
+  ASSERT_TRUE(StartOnWindow(*made));
   EXPECT_EQ(1, cgRequests);
   EXPECT_EQ(0, tourRequests) << "the tournament widget is not asked to request";
   Feed(R"({"tags": ["getcgtickets", "ok"], "payLoad": {"cgtickets": [)" + CashTicket(1, now + 3600, 100) + "]}}");

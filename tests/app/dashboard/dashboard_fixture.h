@@ -13,6 +13,7 @@
 #include "app/dashboard/dashboard_context.h"
 #include "app/dashboard/dashboard_view_helper_service.h"
 #include "tests/libvint/core/test_window.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/parse_json.h"
@@ -48,6 +49,8 @@ class CWindowPoster : public tndpokerlib::ITndNetMessagePoster {
 class CRecorder : public libvint::IWindowMessageCallback {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) override {
+    // The runner's message carries the test's own calls, no post of the model's.
+    if (id == libvint_test::CWindowRunner::kRun) return -1;
     {
       const std::lock_guard lock(m_mutex);
       m_messages.push_back({id, data});
@@ -128,6 +131,17 @@ class CDashboardTest : public ::testing::Test {
     if (!m_threadStarted) window.StartMessageThread();
     m_threadStarted = true;
     return made.get();
+  }
+
+  // Started and stopped on the window's message thread, which hands the
+  // helper and its providers their messages, as at login and logout.
+  bool StartOnWindow(CTndPokerDashboardViewHelperService& service) {
+    bool started = false;
+    EXPECT_TRUE(libvint_test::RunOnWindow(window, [&] { started = service.Start(); }));
+    return started;
+  }
+  void StopOnWindow(CTndPokerDashboardViewHelperService& service) {
+    EXPECT_TRUE(libvint_test::RunOnWindow(window, [&] { service.Stop(); }));
   }
 
   static CTndVariant Configuration(const std::string& providers, const std::string& conditions = "[]") {

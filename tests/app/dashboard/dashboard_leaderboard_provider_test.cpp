@@ -42,6 +42,8 @@ class CLeaderboardProviderTest : public CDashboardTest {
     Login("DK");
   }
   void TearDown() override {
+    // The window's thread ends first: it may still hand the helper a message.
+    window.StopAndJoinThreads();
     if (helper) helper->Shutdown();
     helper.reset();
     m_pool.Shutdown();
@@ -104,7 +106,7 @@ class CLeaderboardProviderTest : public CDashboardTest {
     window.AddMessageCallback(helper);
     window.AddMessageCallback(recorder);
     window.StartMessageThread();
-    EXPECT_TRUE(made->Start());
+    EXPECT_TRUE(StartOnWindow(*made));
     return dynamic_cast<CDashboardWidgetProviderLeaderboard*>(made->GetProviders().at(1).get());
   }
 

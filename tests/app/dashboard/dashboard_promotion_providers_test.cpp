@@ -203,7 +203,7 @@ TEST_F(CPromotionProvidersTest, TheOptInBannerCountsAndKeepsTheMostImportant) {
   window.AddMessageCallback(helper);
   window.AddMessageCallback(recorder);
   window.StartMessageThread();
-  ASSERT_TRUE(made->Start());
+  ASSERT_TRUE(StartOnWindow(*made));
   auto* banner = dynamic_cast<CDashboardWidgetProviderOptInBanner*>(made->GetProviders().at(1).get());
   EXPECT_FALSE(banner->IsReady()) << "not before the first promotions message";
   poster.PostToMainWindow(tndpokerlib::VRM_TNDPOKERLIB_PROMOTIONS_UPDATED, CTndVariant());
@@ -261,7 +261,7 @@ TEST_F(CPromotionProvidersTest, PromotionItemWidgetsSayOnceThatTheyAreReady) {
   window.AddMessageCallback(helper);
   window.AddMessageCallback(recorder);
   window.StartMessageThread();
-  ASSERT_TRUE(made->Start());
+  ASSERT_TRUE(StartOnWindow(*made));
   EXPECT_EQ(std::vector<std::string>{}, Drain()) << "both wait for their item";
   poster.PostToMainWindow(tndpokerlib::VRM_TNDPOKERLIB_BONUS_TIME_PROMO_UPDATED, CTndVariant());
   EXPECT_EQ((std::vector<std::string>{"108749", R"(209193 {"id":1})", R"(209194 {"id":1})"}), Drain());

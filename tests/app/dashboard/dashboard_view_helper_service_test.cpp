@@ -111,7 +111,7 @@ TEST_F(CDashboardTest, EachTileAreaGetsItsLowestPriorityThenItsLowestId) {
     return provider != nullptr ? provider->GetId() : 0;
   };
   EXPECT_EQ(0, idOf(1)) << "nothing before the start";
-  ASSERT_TRUE(made->Start());
+  ASSERT_TRUE(StartOnWindow(*made));
   const struct {
     int32_t area;
     int32_t id;
@@ -126,7 +126,7 @@ TEST_F(CDashboardTest, EachTileAreaGetsItsLowestPriorityThenItsLowestId) {
       {7, 0, "an area nobody configured"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.id, idOf(c.area)) << c.why;
-  made->Stop();
+  StopOnWindow(*made);
   EXPECT_EQ(0, idOf(1)) << "stopped providers are not visible";
 }
 
@@ -136,7 +136,7 @@ TEST_F(CDashboardTest, OneWidgetsUpdatedComesOnceTheLastLateProviderIsReady) {
       {"widgetType": 99, "tileArea": 2},
       {"widgetType": 99, "tileArea": 3},
       {"widgetType": 12, "tileArea": 4}])");
-  ASSERT_TRUE(made->Start());
+  ASSERT_TRUE(StartOnWindow(*made));
   EXPECT_EQ((std::vector<std::string>{R"(209193 {"id":1})", R"(209193 {"id":4})"}), Drain())
       << "the providers ready at once post during Start, which waits for none of them";
   EXPECT_EQ(nullptr, made->GetWidgetProviderForTileArea(2));
@@ -145,15 +145,15 @@ TEST_F(CDashboardTest, OneWidgetsUpdatedComesOnceTheLastLateProviderIsReady) {
   ASSERT_NE(nullptr, made->GetWidgetProviderForTileArea(2));
   poster.PostToMainWindow(GM_TNDPOKER_DASHBOARD_PROVIDER_READY, ParseJson(R"({"id": 2})"));
   EXPECT_EQ((std::vector<std::string>{R"(209193 {"id":2})"}), Drain()) << "a second ready posts nothing";
-  made->Stop();
-  ASSERT_TRUE(made->Start());
+  StopOnWindow(*made);
+  ASSERT_TRUE(StartOnWindow(*made));
   EXPECT_EQ((std::vector<std::string>{R"(209193 {"id":1})", R"(209193 {"id":4})"}), Drain())
       << "the late providers wait again after a new login";
 }
 
 TEST_F(CDashboardTest, ReadyIdsThatAreNoPendingIdChangeNothing) {
   auto* made = MakeHelper<CHelperWithLateProviders>(R"([{"widgetType": 99, "tileArea": 1}])");
-  ASSERT_TRUE(made->Start());
+  ASSERT_TRUE(StartOnWindow(*made));
   for (const char* payload : {R"({})", R"({"id": "1"})", R"({"id": 1.0})", R"({"id": 0})", R"({"id": -1})",
                               R"({"id": 4294967297})", R"({"id": 7})", R"([1])"}) {
     poster.PostToMainWindow(GM_TNDPOKER_DASHBOARD_PROVIDER_READY, ParseJson(payload));
@@ -167,8 +167,8 @@ TEST_F(CDashboardTest, WithNothingToWaitForWidgetsUpdatedComesFromStart) {
   auto* made =
       MakeHelper(R"([{"widgetType": 1, "tileArea": 1}, {"widgetType": 1, "tileArea": 2, "monetaryOnly": true}])");
   hub.monetary = false;
-  ASSERT_TRUE(made->Start());
-  EXPECT_FALSE(made->Start()) << "a started helper does not start again";
+  ASSERT_TRUE(StartOnWindow(*made));
+  EXPECT_FALSE(StartOnWindow(*made)) << "a started helper does not start again";
   EXPECT_EQ((std::vector<std::string>{"209192"}), Drain());
   EXPECT_EQ(nullptr, made->GetWidgetProviderForTileArea(2)) << "monetary only, in a non-monetary market";
 }
@@ -216,7 +216,7 @@ TEST_F(CDashboardTest, StartConditionsCountLoginsInTheUserSettings) {
   };
   for (const auto& login : logins) {
     launch = login.targetLobbyPage ? ParseJson(R"({"targetLobbyPage": "tickets"})") : CTndVariant();
-    ASSERT_TRUE(made->Start());
+    ASSERT_TRUE(StartOnWindow(*made));
     std::string posted;
     for (const std::string& arrived : Drain()) posted += arrived + "|";
     EXPECT_EQ(login.posted, posted) << "login " << login.counter;
@@ -227,7 +227,7 @@ TEST_F(CDashboardTest, StartConditionsCountLoginsInTheUserSettings) {
     ASSERT_TRUE(Settings()->GetValue("second", stored));
     EXPECT_EQ(login.second, stored.ToUInt64()) << "the walk ends at the first met condition";
     EXPECT_FALSE(Settings()->GetValue("other", stored)) << "only type 1 counts";
-    made->Stop();
+    StopOnWindow(*made);
   }
 }
 

@@ -35,7 +35,7 @@ class CProvidersTest : public CDashboardTest {
   template <class TProvider>
   TProvider* First(const std::string& providers) {
     auto* made = MakeHelper(providers);
-    EXPECT_TRUE(made->Start());
+    EXPECT_TRUE(StartOnWindow(*made));
     EXPECT_FALSE(made->GetProviders().empty());
     return made->GetProviders().empty() ? nullptr
                                         : dynamic_cast<TProvider*>(made->GetProviders().begin()->second.get());
@@ -220,7 +220,7 @@ class CTournamentsTest : public CProvidersTest {
 
   CDashboardWidgetProviderMTT* Started(const std::string& extra = "") {
     auto* made = MakeHelper(R"([{"widgetType": 2, "tileArea": 1, "tags": ["daily"])" + extra + "}]");
-    EXPECT_TRUE(made->Start());
+    EXPECT_TRUE(StartOnWindow(*made));
     return dynamic_cast<CDashboardWidgetProviderMTT*>(made->GetProviders().at(1).get());
   }
 };

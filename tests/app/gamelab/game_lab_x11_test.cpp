@@ -145,6 +145,21 @@ class GameLabX11Test : public nativetest::CNativeEngineTest {
     ASSERT_TRUE(assets->StartLoading());
     ASSERT_TRUE(PassUntil([&] { return !assets->IsLoading(); }));
   }
+  // A value read under the stage's lock, under which the render thread's
+  // advance and layout move the accordion and show its pages.
+  template <class TRead>
+  auto Locked(TRead read) {
+    m_stage->GetStageObject().Lock();
+    const auto value = read();
+    m_stage->GetStageObject().Unlock();
+    return value;
+  }
+  // A section opened by the host under the stage's lock, as the view opens it.
+  void OpenSection(int32_t type, int32_t subSection, int32_t page) {
+    m_stage->GetStageObject().Lock();
+    m_host->OpenSection(type, subSection, page);
+    m_stage->GetStageObject().Unlock();
+  }
   // The screen point of a fraction of an object's stage bounds.
   platform::SPoint ScreenPoint(CDisplayObject& object, float fx, float fy) {
     libvint::SRect bounds{};
@@ -223,13 +238,16 @@ class GameLabX11Test : public nativetest::CNativeEngineTest {
     m_stage->GetStageObject().Lock();
     m_host->MakeTiles("gameLabView");
     m_stage->GetStageObject().Unlock();
-    m_host->OpenSection(2, 0, page);
+    OpenSection(2, 0, page);
     m_stage->GetStageObject().Lock();
     root.RequestLayout();
     m_stage->GetStageObject().Unlock();
     ASSERT_TRUE(PassUntil([&] {
-      const auto bookmark = accordion->GetStoredView(0);
-      return bookmark && bookmark->GetWidth() > 0 && ReadWindow().width > 0;
+      const bool laidOut = Locked([&] {
+        const auto bookmark = accordion->GetStoredView(0);
+        return bookmark && bookmark->GetWidth() > 0;
+      });
+      return laidOut && ReadWindow().width > 0;
     })) << "the accordion laid out with its bookmarks, and the window shown";
   }
   // Waits until the table holds the key of the level's data and every post
@@ -284,12 +302,13 @@ TEST_F(GameLabX11Test, ABookmarkClickJumpsToTheHandsPageFilledByTheDouble) {
   tndpokerlib::CGameLabSectionPagesAccordion* accordion = nullptr;
   ASSERT_NO_FATAL_FAILURE(ShowScreen(lab, 3, table, accordion));
 
-  const platform::SPoint target = ScreenPoint(*accordion->GetStoredView(0), 0.5f, 0.5f);
+  const platform::SPoint target = ScreenPoint(*Locked([&] { return accordion->GetStoredView(0); }), 0.5f, 0.5f);
   Click(target);
-  ASSERT_TRUE(PassUntil([&] { return accordion->GetCurrentPage() == 0 && !accordion->IsAnimating(); }))
-      << "the click on the first bookmark jumps over pages 2 and 1";
+  ASSERT_TRUE(PassUntil([&] {
+    return Locked([&] { return accordion->GetCurrentPage() == 0 && !accordion->IsAnimating(); });
+  })) << "the click on the first bookmark jumps over pages 2 and 1";
   CGameLabSectionPageBase* hands = m_host->GetSectionPage(2, 0, 0);
-  ASSERT_TRUE(hands->IsShown());
+  ASSERT_TRUE(Locked([&] { return hands->IsShown(); }));
   // The pages passed over asked for theirs too; the hands page for level 1.
   ASSERT_TRUE(PassUntil([&] {
     const CTndVariant asked = tndpokerlib::testing::ParseJson(lab.Received("kind=xmpp&action=labgetdata", 0, 0));
@@ -343,12 +362,13 @@ TEST_F(GameLabX11Test, TheChannelsRingAndTheJackpotGraphShowTheDoublesData) {
   tndpokerlib::ITndPokerDBGameLabDataTable* table = nullptr;
   tndpokerlib::CGameLabSectionPagesAccordion* accordion = nullptr;
   ASSERT_NO_FATAL_FAILURE(ShowScreen(lab, 0, table, accordion));
-  ASSERT_TRUE(PassUntil([&] { return accordion->GetStoredView(2) != nullptr; }));
-  Click(ScreenPoint(*accordion->GetStoredView(2), 0.5f, 0.5f));
-  ASSERT_TRUE(PassUntil([&] { return accordion->GetCurrentPage() == 2 && !accordion->IsAnimating(); }))
-      << "the click on the third bookmark opens the channels page";
+  ASSERT_TRUE(PassUntil([&] { return Locked([&] { return accordion->GetStoredView(2) != nullptr; }); }));
+  Click(ScreenPoint(*Locked([&] { return accordion->GetStoredView(2); }), 0.5f, 0.5f));
+  ASSERT_TRUE(PassUntil([&] {
+    return Locked([&] { return accordion->GetCurrentPage() == 2 && !accordion->IsAnimating(); });
+  })) << "the click on the third bookmark opens the channels page";
   CGameLabSectionPageBase* channels = m_host->GetSectionPage(2, 0, 2);
-  ASSERT_TRUE(channels->IsShown());
+  ASSERT_TRUE(Locked([&] { return channels->IsShown(); }));
   ASSERT_NO_FATAL_FAILURE(WaitForData(lab, *table, 2, 3, "channelsPlayed"));
 
   // The double's shares [0.5, 0.3, 0.2] in show order [2, 0, 1]: 0.2, 0.5, 0.3
@@ -381,10 +401,10 @@ TEST_F(GameLabX11Test, TheChannelsRingAndTheJackpotGraphShowTheDoublesData) {
   EXPECT_NE(At(picture, onRing(0.0f), client), colours[2]) << "the gap at twelve o'clock";
   EXPECT_NE(At(picture, onRing(0.0f), client), colours[0]);
 
-  m_host->OpenSection(4, 0, 0);
+  OpenSection(4, 0, 0);
   CGameLabSectionPageBase* jackpot = m_host->GetSectionPage(4, 0, 0);
   ASSERT_NE(jackpot, nullptr);
-  ASSERT_TRUE(PassUntil([&] { return jackpot->IsShown() && !accordion->IsAnimating(); }));
+  ASSERT_TRUE(PassUntil([&] { return Locked([&] { return jackpot->IsShown() && !accordion->IsAnimating(); }); }));
   ASSERT_NO_FATAL_FAILURE(WaitForData(lab, *table, 4, 1, "runningLotteryResults"));
   auto* graph =
       dynamic_cast<CDisplayObject*>(libvint::TndGetChildByIndexPath(jackpot->GetPageObject().get(), "6/0/0/5/0").get());
@@ -442,10 +462,10 @@ TEST_F(GameLabX11Test, TheHallOfFameShowsCardFacesAndReplaysAndTheSchoolItsBands
   table->RequestData(0, 0, 0);
   ASSERT_TRUE(PassUntil([&] { return table->GetLoyaltyLevel() == 7; }));
 
-  m_host->OpenSection(3, 0, 3);
+  OpenSection(3, 0, 3);
   CGameLabSectionPageBase* royal = m_host->GetSectionPage(3, 0, 3);
   ASSERT_NE(royal, nullptr);
-  ASSERT_TRUE(PassUntil([&] { return royal->IsShown() && !accordion->IsAnimating(); }));
+  ASSERT_TRUE(PassUntil([&] { return Locked([&] { return royal->IsShown() && !accordion->IsAnimating(); }); }));
   ASSERT_NO_FATAL_FAILURE(WaitForData(lab, *table, 3, 4, "royalFlush"));
   const auto part = [&](CGameLabSectionPageBase* page, const char* path) {
     return dynamic_cast<CDisplayObject*>(
@@ -463,7 +483,7 @@ TEST_F(GameLabX11Test, TheHallOfFameShowsCardFacesAndReplaysAndTheSchoolItsBands
   platform::gpu::SRgbaImage picture;
   const bool faces = PassUntil([&] {
     picture = ReadWindow();
-    return picture.width > 0 && whiteFace(picture) && replay->IsVisible();
+    return picture.width > 0 && whiteFace(picture) && Locked([&] { return replay->IsVisible(); });
   });
   const std::string hall =
       (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "gamelab_hall_of_fame.png")
@@ -479,10 +499,10 @@ TEST_F(GameLabX11Test, TheHallOfFameShowsCardFacesAndReplaysAndTheSchoolItsBands
     return !posted.empty() && TndRecord::Member(posted.back().data, "handId").ToUInt64() == 31337u;
   })) << "the click asks for the player's best hand, one the double holds";
 
-  m_host->OpenSection(1, 0, 0);
+  OpenSection(1, 0, 0);
   CGameLabSectionPageBase* school = m_host->GetSectionPage(1, 0, 0);
   ASSERT_NE(school, nullptr);
-  ASSERT_TRUE(PassUntil([&] { return school->IsShown() && !accordion->IsAnimating(); }));
+  ASSERT_TRUE(PassUntil([&] { return Locked([&] { return school->IsShown() && !accordion->IsAnimating(); }); }));
   ASSERT_TRUE(PassUntil([&] {
     Forward();
     const TndVariantPtr data = table->GetData(1, 0, 3);

@@ -43,6 +43,8 @@ class CRunningWindow {
   std::vector<libvint_test::CMessageRecorder::SMessage> TakeUntil(uint32_t mark, size_t& from) {
     return m_recorder->TakeUntil(mark, from);
   }
+  // Messages of this id are not recorded.
+  void Ignore(uint32_t id) { m_recorder->Ignore(id); }
   // What arrived so far, without waiting.
   std::vector<libvint_test::CMessageRecorder::SMessage> Messages() { return m_recorder->Messages(); }
 

@@ -180,12 +180,18 @@ class CMessageRecorder : public libvint::IWindowMessageCallback {
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) override {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
+      if (std::find(m_ignored.begin(), m_ignored.end(), id) != m_ignored.end()) return 0;
       m_messages.push_back({id, data});
     }
     m_changed.notify_all();
     return 0;
   }
 
+  // Leaves the id out of what is recorded: a test's own tool uses it.
+  void Ignore(uint32_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ignored.push_back(id);
+  }
   bool WaitFor(size_t count) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_changed.wait_for(lock, kGuard, [&] { return m_messages.size() >= count; });
@@ -231,6 +237,7 @@ class CMessageRecorder : public libvint::IWindowMessageCallback {
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::vector<SMessage> m_messages;
+  std::vector<uint32_t> m_ignored;
 };
 
 // Replaces the monotonic clock for one test; the time only moves when the

@@ -38,6 +38,7 @@
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/shown_texts.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
@@ -53,6 +54,7 @@ namespace tandu_penalty {
 namespace {
 
 using Game = CTndPenaltyPromotionGame;
+using tndpokerlib::CTndStageLock;
 using tndpokerlib::testing::ParseJson;
 
 const char* const kGameLogin =
@@ -145,7 +147,24 @@ class PenaltyPromotionGameTest : public nativetest::CNativeEngineTest {
     }
     return found;
   }
-  bool Click(const char* name) { return m_game->OnMessage(Find(name), 514, {}) == 0; }
+  // The call made on the game window's message thread, where the window
+  // hands the game its clicks and notices, once it has run.
+  void OnGameThread(std::function<void()> call) {
+    libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(libvint_test::RunOnWindow(*window, std::move(call))) << "the window never ran the call";
+  }
+  bool Click(const char* name) {
+    libvint::IDisplayObject* object = Find(name);
+    int32_t taken = -1;
+    OnGameThread([&] { taken = m_game->OnMessage(object, 514, {}); });
+    return taken == 0;
+  }
+  // The ladder's mark, which the game moves under the ladder's stage lock.
+  int32_t LadderPosition() {
+    const CTndStageLock lock(Find("penaltyPrizeLadderView")->GetStage());
+    return m_game->GetPrizeLadder()->GetCurrentPosition();
+  }
   // What the control shows, read under its stage's lock.
   std::string Caption(const char* name) {
     auto* object = dynamic_cast<libvint::CDisplayObject*>(Find(name));
@@ -224,7 +243,7 @@ TEST_F(PenaltyPromotionGameTest, AGoalClimbsTheLadderAndAMissEndsTheRoundWithThe
   ASSERT_NE(rays, nullptr);
   EXPECT_TRUE(static_cast<libvint::IAnimation*>(rays->QueryKind(libvint::kQueryKindAnimation))->IsPlaying())
       << "the win show's rays";
-  EXPECT_EQ(m_game->GetPrizeLadder()->GetCurrentPosition(), 1);
+  EXPECT_EQ(LadderPosition(), 1);
   ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateReady; }));
   EXPECT_EQ(goalie->GetAnimationName(), "idle") << "back on his line";
   EXPECT_FALSE(static_cast<libvint::IAnimation*>(rays->QueryKind(libvint::kQueryKindAnimation))->IsPlaying());
@@ -269,7 +288,7 @@ TEST_F(PenaltyPromotionGameTest, AnUnfinishedPlayReplaysFromTheWhistleWithoutANe
   dynamic_cast<libvint::CDisplayObject*>(Find("penaltyMsgBoxButton0"))->PostMessage(514, CTndVariant());
   ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStateWinShow; }));
   EXPECT_TRUE(Sent("play").empty());
-  EXPECT_EQ(m_game->GetPrizeLadder()->GetCurrentPosition(), 1);
+  EXPECT_EQ(LadderPosition(), 1);
 }
 
 TEST_F(PenaltyPromotionGameTest, ASilentServerEndsInTheTechnicalErrorBoxAfterItsTimeOut) {
@@ -329,19 +348,28 @@ TEST_F(PenaltyPromotionGameTest, WindowSizesPlaceTheGroupAndShapeThe3DScene) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     ASSERT_TRUE(window->SetClientSize(c.width, c.height));
+    // The render thread lays the stage out under its lock.
     EXPECT_TRUE(PassUntil([&] {
+      const CTndStageLock lock(stage);
       const libvint::SSize size = stage->GetStageObjectSize();
       return size.width == c.stageWidth && size.height == c.stageHeight && group->GetX() == c.groupX &&
              group->GetY() == c.groupY && scene->GetWidth() == c.sceneWidth && scene->GetHeight() == c.sceneHeight;
-    })) << stage->GetStageObjectSize().width
-        << "x" << stage->GetStageObjectSize().height << ", group at " << group->GetX() << ", scene "
-        << scene->GetWidth() << "x" << scene->GetHeight();
+    }));
+    const CTndStageLock lock(stage);
+    EXPECT_EQ(stage->GetStageObjectSize().width, c.stageWidth);
+    EXPECT_EQ(stage->GetStageObjectSize().height, c.stageHeight);
+    EXPECT_EQ(group->GetX(), c.groupX);
     EXPECT_EQ(group->GetY(), c.groupY);
+    EXPECT_EQ(scene->GetWidth(), c.sceneWidth);
+    EXPECT_EQ(scene->GetHeight(), c.sceneHeight);
     EXPECT_NEAR(scene->GetFieldOfView(), c.fieldOfView, 1e-3);
   }
   // The definition's size again, for the tests after this one.
   ASSERT_TRUE(window->SetClientSize(1024, 576));
-  EXPECT_TRUE(PassUntil([&] { return stage->GetStageObjectSize().width == 2048 && group->GetX() == 0; }));
+  EXPECT_TRUE(PassUntil([&] {
+    const CTndStageLock lock(stage);
+    return stage->GetStageObjectSize().width == 2048 && group->GetX() == 0;
+  }));
 }
 
 // Where the object lands in the window's client pixels, through its
@@ -684,15 +712,14 @@ class PenaltySoundsTest : public PenaltyPromotionGameTest {
     ASSERT_EQ(m_game->AreSoundsMuted(), muted);
     CTndVariant change;
     change.SetKey("penaltySoundsMuted", CTndVariant(muted));
-    m_game->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, change);
+    OnGameThread(
+        [&] { m_game->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, change); });
   }
   // A goal at zone 2 reaching `level`, played until the game is ready again.
   bool Goal(int32_t level) {
     if (!Click("button_kick_zone2") || !Click("penaltyButtonStart")) return false;
     m_game->OnPromoGameMessage(ParseJson(Shot(2, true, level, "5 EUR", false)));
-    return PassAsTimeGoes([&] {
-      return m_game->GetPrizeLadder()->GetCurrentPosition() == level && m_game->GetState() == Game::kStateReady;
-    });
+    return PassAsTimeGoes([&] { return LadderPosition() == level && m_game->GetState() == Game::kStateReady; });
   }
   // Passes with the clock moving on unmixed, until `done`.
   bool PassAsTimeGoes(const std::function<bool()>& done) {
@@ -729,9 +756,8 @@ TEST_F(PenaltySoundsTest, TheStartClicksTheShotWhistlesAndTheBallEndsInAGoalOrAM
     ASSERT_TRUE(PassUntil([&] { return m_game->GetState() == Game::kStatePlayOk; }));
     EXPECT_TRUE(Heard("tandu_penalty_whistle")) << c.last;
     // The ball's flight ends in the ladder's climb or, for a miss, in the finish.
-    ASSERT_TRUE(PassAsTimeGoes([&] {
-      return c.goal ? m_game->GetPrizeLadder()->GetCurrentPosition() == 1 : !Sent("finishGame").empty();
-    })) << m_game->GetState();
+    ASSERT_TRUE(PassAsTimeGoes([&] { return c.goal ? LadderPosition() == 1 : !Sent("finishGame").empty(); }))
+        << m_game->GetState();
     // The game's thread goes on as the mix moves the clock: after a goal it
     // is ready for the next shot, with level 1's crowd, before the goal is
     // heard out.

@@ -22,6 +22,7 @@
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
@@ -49,6 +50,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/shown_texts.h"
 #include "tests/support/temp_dir.h"
@@ -165,7 +167,22 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
     m_game->OnPromoGameMessage(ParseJson(GameLogin(gameId, "[0,0,0]")));
     return Until([&] { return !m_game->IsLoading() && m_game->GetState() == Game::kStateReady; });
   }
-  // Passes until the condition holds, the clock moving on by a step whenever
+  // The call made on the game window's message thread, where the window
+  // hands the game its clicks, once it has run.
+  void OnGameThread(std::function<void()> call) {
+    libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(libvint_test::RunOnWindow(*window, std::move(call))) << "the window never ran the call";
+  }
+  // A value read on the game window's thread, where the game changes it.
+  template <class TRead>
+  auto Asked(TRead read) {
+    decltype(read()) value{};
+    OnGameThread([&] { value = read(); });
+    return value;
+  }
+  // Passes until the condition holds, read on the game window's thread,
+  // the clock moving on by a step whenever
   // the window's frames have taken the last one; returns once they have taken
   // every step. Moved on every pass, the clock ran far ahead of the frames and
   // one frame took seconds at once: a celebration or a deal begun just before
@@ -175,7 +192,7 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
     return PassUntil([&] {
       if (!held) {
         StepOnceTaken();
-        held = condition();
+        held = Asked(condition);
       }
       return held && FramesTookTheClock();
     });
@@ -241,7 +258,12 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
     }
     return states;
   }
-  bool Click(const char* name) { return m_game->OnMessage(Find(name), 514, {}) == 0; }
+  bool Click(const char* name) {
+    libvint::IDisplayObject* object = Find(name);
+    int32_t taken = -1;
+    OnGameThread([&] { taken = m_game->OnMessage(object, 514, {}); });
+    return taken == 0;
+  }
   void ClickBoxButton(int32_t button) {
     const std::string name = "pokerflipsMsgBoxButton" + std::to_string(button);
     dynamic_cast<libvint::CDisplayObject*>(Find(name.c_str()))->PostMessage(514, CTndVariant());
@@ -456,7 +478,7 @@ TEST_F(PokerFlipsPromotionGameTest, ThePrizeWinPopupShowsOneRowOrTwoAndClosesOnc
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.prize) + "/" + c.secondRow + (c.top ? " top" : ""));
-    popup->ShowPrize(c.prize, c.secondRow, c.top);
+    OnGameThread([&] { popup->ShowPrize(c.prize, c.secondRow, c.top); });
     ASSERT_TRUE(popup->IsShown());
     EXPECT_EQ(shown("TextTicketSingleValue"), c.single);
     EXPECT_EQ(shown("TextTicketMainPrize"), c.rows);
@@ -466,11 +488,11 @@ TEST_F(PokerFlipsPromotionGameTest, ThePrizeWinPopupShowsOneRowOrTwoAndClosesOnc
     EXPECT_EQ(shown("NormalPrizeAuxDelimiter"), c.plainLine);
     EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketSingleValue"), c.single ? c.prize : "");
     EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketMainPrize"), c.rows ? c.prize : "");
-    popup->ShowPrize("other", "", false);
+    OnGameThread([&] { popup->ShowPrize("other", "", false); });
     EXPECT_EQ(Text("pokerflipsPrizeWinPopupTextTicketMainPrize"), c.rows ? c.prize : "") << "nothing while shown";
-    EXPECT_FALSE(popup->Show(true)) << "only ShowPrize shows it";
-    EXPECT_TRUE(popup->Show(false));
-    EXPECT_FALSE(popup->Show(false)) << "closed once";
+    EXPECT_FALSE(Asked([&] { return popup->Show(true); })) << "only ShowPrize shows it";
+    EXPECT_TRUE(Asked([&] { return popup->Show(false); }));
+    EXPECT_FALSE(Asked([&] { return popup->Show(false); })) << "closed once";
     EXPECT_FALSE(shown(""));
   }
   EXPECT_EQ(m_game->GetState(), Game::kStateReady) << "a closing outside a cash-out changes no state";
@@ -518,7 +540,7 @@ TEST_F(PokerFlipsPromotionGameTest, AnUnfinishedHandResumesAtTheStepAfterTheOneS
     EXPECT_TRUE(Sent("play").empty());
     EXPECT_EQ(RestoreStatesSent().size(), restoresBefore) << "nothing is sent again";
     // Cleared on the game's message thread once the step has begun.
-    EXPECT_TRUE(PassUntil([&] { return !m_game->GetFlipsStorage()->HasRestoreState(); }));
+    EXPECT_TRUE(PassUntil([&] { return !Asked([&] { return m_game->GetFlipsStorage()->HasRestoreState(); }); }));
     m_game.reset();
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);
     for (int i = 0; i < 5; ++i) Pass();
@@ -567,7 +589,11 @@ TEST_F(PokerFlipsPromotionGameTest, TheLadderClimbsWithTheRunAndComesBackWithARe
   ASSERT_TRUE(UntilState(Game::kStateDecision));
   ladder = m_game->GetPrizeLadder();
   ASSERT_NE(ladder, nullptr);
-  ASSERT_TRUE(Until([&] { return ladder->GetFirstWonItem() == 1; })) << "placed at a layout pass";
+  // The ladder places its wins at the render thread's layout pass, under its stage's lock.
+  ASSERT_TRUE(Until([&] {
+    const tndpokerlib::CTndStageLock lock(ladder->GetRootObject()->GetStage());
+    return ladder->GetFirstWonItem() == 1;
+  })) << "placed at a layout pass";
   EXPECT_FALSE(ladder->IsAnimating()) << "without replaying the wins";
 }
 
@@ -717,10 +743,22 @@ TEST_F(PokerFlipsPromotionGameTest, WithoutALadderThePrizeTableClimbsWithTheRunA
   EXPECT_EQ(Text("pokerflipsPrizeTableCtrlTextMainPrize"), "Ticket\n50 EUR");
   EXPECT_TRUE(table->IsInputEnabled());
   const auto& rows = table->GetProvider()->GetRowStates();
+  // The render thread's layout binds the rows, and steps their animations,
+  // under the table's stage lock.
+  auto* tableObject = dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsPrizeTableCtrl"));
+  ASSERT_NE(tableObject, nullptr);
   const auto animating = [&](size_t row) {
+    const libvint::CTreeLock lock(*tableObject);
     return row < rows.size() && (rows[row].ticketStartRequested || rows[row].ticketRunning);
   };
-  const auto full = [&](size_t row) { return row < rows.size() && rows[row].ticketProgress == 1.0f; };
+  const auto full = [&](size_t row) {
+    const libvint::CTreeLock lock(*tableObject);
+    return row < rows.size() && rows[row].ticketProgress == 1.0f;
+  };
+  const auto lineMoving = [&](size_t row) {
+    const libvint::CTreeLock lock(*tableObject);
+    return row < rows.size() && (rows[row].lineStartRequested || rows[row].lineRunning);
+  };
 
   ASSERT_TRUE(Click("pokerflipsButtonPlay"));
   EXPECT_FALSE(table->IsInputEnabled()) << "no scrolling while the hand is dealt";
@@ -735,7 +773,7 @@ TEST_F(PokerFlipsPromotionGameTest, WithoutALadderThePrizeTableClimbsWithTheRunA
   m_game->OnPromoGameMessage(ParseJson(Hand("pokerflips", "win", 2, R"(["play","cashout"])")));
   ASSERT_TRUE(UntilState(Game::kStateShowdown));
   EXPECT_TRUE(animating(0)) << "level 2's row";
-  EXPECT_TRUE(rows[0].lineStartRequested || rows[0].lineRunning) << "with its line down to level 1";
+  EXPECT_TRUE(lineMoving(0)) << "with its line down to level 1";
   ASSERT_TRUE(UntilState(Game::kStateDecision));
   ASSERT_TRUE(Until([&] { return full(0); }));
   ASSERT_TRUE(Click("pokerflipsButtonPlay"));
@@ -783,19 +821,21 @@ TEST_F(PokerFlipsPromotionGameTest, TheInformationPopupOffersItsCheckBoxOnlyOnTh
   EXPECT_FALSE(tick->IsVisible());
   // The window's thread turns the box, then its tick: both are waited for.
   checkBox->PostMessage(514, CTndVariant());
-  ASSERT_TRUE(PassUntil([&] { return popup->IsCheckBoxChecked() && tick->IsVisible(); })) << "a click checks it";
+  ASSERT_TRUE(PassUntil([&] { return Asked([&] { return popup->IsCheckBoxChecked() && tick->IsVisible(); }); }))
+      << "a click checks it";
   checkBox->PostMessage(514, CTndVariant());
-  ASSERT_TRUE(PassUntil([&] { return !popup->IsCheckBoxChecked() && !tick->IsVisible(); })) << "a second unchecks it";
+  ASSERT_TRUE(PassUntil([&] { return Asked([&] { return !popup->IsCheckBoxChecked() && !tick->IsVisible(); }); }))
+      << "a second unchecks it";
   dynamic_cast<libvint::CDisplayObject*>(Find("pokerflipsGameInfoPopupButtonClose"))->PostMessage(514, CTndVariant());
-  ASSERT_TRUE(PassUntil([&] { return !popup->IsShown(); }));
-  EXPECT_FALSE(Find("pokerflipsGameInfoPopup")->IsVisible());
+  ASSERT_TRUE(PassUntil([&] { return !Asked([&] { return popup->IsShown(); }); }));
+  EXPECT_FALSE(Asked([&] { return Find("pokerflipsGameInfoPopup")->IsVisible(); }));
 
   ASSERT_TRUE(Click("promoGameButtonInfo"));
-  ASSERT_TRUE(PassUntil([&] { return popup->IsShown(); }));
-  EXPECT_FALSE(checkBox->IsVisible()) << "not offered again";
+  ASSERT_TRUE(PassUntil([&] { return Asked([&] { return popup->IsShown(); }); }));
+  EXPECT_FALSE(Asked([&] { return checkBox->IsVisible(); })) << "not offered again";
   checkBox->PostMessage(514, CTndVariant());
   for (int i = 0; i < 5; ++i) Pass();
-  EXPECT_FALSE(popup->IsCheckBoxChecked()) << "a hidden box takes no click";
+  EXPECT_FALSE(Asked([&] { return popup->IsCheckBoxChecked(); })) << "a hidden box takes no click";
 }
 
 TEST_F(PokerFlipsPromotionGameTest, LumoraFlipsPlaysWithItsOwnDefinitionIdAndBar) {

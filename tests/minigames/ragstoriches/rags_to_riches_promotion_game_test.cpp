@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tests/support/shown_texts.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
@@ -135,7 +136,26 @@ class RagsToRichesPromotionGameTest : public nativetest::CNativeEngineTest {
     auto* field = dynamic_cast<libvint::CTextField*>(Find(name));
     return field ? field->GetText().c_str() : "<none>";
   }
-  int32_t Click(const std::string& name) { return m_game->OnMessage(Find(name), 514, {}); }
+  // The call made on the game window's message thread, where the window
+  // hands the game its clicks, once it has run.
+  void OnGameThread(std::function<void()> call) {
+    libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(libvint_test::RunOnWindow(*window, std::move(call))) << "the window never ran the call";
+  }
+  // A value read on the game window's thread, where the game changes it.
+  template <class TRead>
+  auto Asked(TRead read) {
+    decltype(read()) value{};
+    OnGameThread([&] { value = read(); });
+    return value;
+  }
+  int32_t Click(const std::string& name) {
+    libvint::IDisplayObject* object = Find(name);
+    int32_t taken = -1;
+    OnGameThread([&] { taken = m_game->OnMessage(object, 514, {}); });
+    return taken;
+  }
   // Posted as the engine delivers a real click.
   void PostClick(const std::string& name) { Find(name)->PostMessage(514, CTndVariant()); }
   std::string Indicator(int32_t level, int32_t item) {
@@ -143,7 +163,10 @@ class RagsToRichesPromotionGameTest : public nativetest::CNativeEngineTest {
     auto* image = static_cast<libvint::IImage*>(object->QueryKind(libvint::kQueryKindImage));
     return image->GetTextureName().c_str();
   }
-  int32_t ResultTimer() { return Find("ragstorichesModuleTimer")->GetTimerInterval(); }
+  int32_t ResultTimer() {
+    libvint::CDisplayObject* timer = Find("ragstorichesModuleTimer");
+    return Asked([&] { return timer->GetTimerInterval(); });
+  }
   bool ResultShown(int32_t level, int32_t item) {
     return Find("gameLevel" + std::to_string(level) + "ItemResult" + std::to_string(item))->IsVisible();
   }
@@ -187,10 +210,12 @@ TEST_F(RagsToRichesPromotionGameTest, ARoundClimbsRevealsEachLevelAndEndsInTheRe
 
   // The idle cycle: its end arms the pause, a mouse move arms it again.
   libvint::CDisplayObject* idle = Find("gameIdleAnimationLevel0");
-  ASSERT_TRUE(PassAsTimeGoes([&] { return idle->GetTimerInterval() == 10000; }));
-  idle->SetTimer(0, false);
-  m_game->OnMessage(idle, 512, {});
-  EXPECT_EQ(idle->GetTimerInterval(), 10000) << "re-armed by the mouse";
+  ASSERT_TRUE(PassAsTimeGoes([&] { return Asked([&] { return idle->GetTimerInterval(); }) == 10000; }));
+  OnGameThread([&] {
+    idle->SetTimer(0, false);
+    m_game->OnMessage(idle, 512, {});
+  });
+  EXPECT_EQ(Asked([&] { return idle->GetTimerInterval(); }), 10000) << "re-armed by the mouse";
 
   // A winning pick: the pick's result, the other winner and the losers, then the next level.
   EXPECT_EQ(Click("gameLevel0ItemButton1"), 0);
@@ -337,7 +362,7 @@ TEST_F(RagsToRichesPromotionGameTest, AnUnfinishedRoundGoesOnFromItsStoredStateW
     EXPECT_TRUE(Sent("play").empty());
     // The box's answer is handled on the window's thread, which clears the
     // stored state just after the state it enters.
-    EXPECT_TRUE(PassUntil([&] { return !m_game->GetRagsStorage()->HasRestoreState(); }));
+    EXPECT_TRUE(PassUntil([&] { return !Asked([&] { return m_game->GetRagsStorage()->HasRestoreState(); }); }));
     if (test.state == Game::kStateRoundResult) {
       EXPECT_EQ(Indicator(1, 1), Game::kWinIndicator);
       EXPECT_EQ(Indicator(1, 0), Game::kLossIndicator);

@@ -20,6 +20,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/display/text_field.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -442,9 +443,11 @@ class BonusTimeSceneTest : public BonusTimePromotionGameTest {
   bool ReachPicking() {
     return RunUntil([&] { return m_game->GetState() == Game::kStatePicking; });
   }
+  // The game's thread sets the digits at its timer's ticks under their stage's lock.
   std::string Digits() {
     std::string shown;
     for (libvint::CDisplayObject* digit : m_game->GetScene().GetDigits()) {
+      const libvint::CTreeLock lock(*digit);
       shown += static_cast<CDigitalDigitCell*>(digit)->GetChar();
     }
     return shown;
@@ -459,7 +462,10 @@ class BonusTimeSceneTest : public BonusTimePromotionGameTest {
   }
   bool Shown(const char* name) {
     auto* object = dynamic_cast<libvint::CDisplayObject*>(Find(name));
-    return object != nullptr && object->IsVisible();
+    if (object == nullptr) return false;
+    // The game's thread shows and hides its scene's parts under their stage's lock.
+    const libvint::CTreeLock lock(*object);
+    return object->IsVisible();
   }
   // A play reply for the round in play: a win of prize 1 on the picked card.
   void AnswerPlay(int32_t target, const char* result) {

@@ -25,6 +25,7 @@
 #include "platform/sound_output.h"
 #include "platform/sound_output_capture.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
@@ -343,7 +344,13 @@ TEST_F(PromoGameBaseTest, RepliesOfNoKnownKindAndLateTimersChangeNothing) {
   ASSERT_TRUE(m_game->Play());
   m_game->OnPromoGameMessage(Reply("play", "ok", R"({"tier": 2})"));
   m_game->OnPromoGameMessage(Reply("play", "ok", R"({"tier": 0})"));
-  ASSERT_TRUE(PassUntil([&] { return m_game->Storage()->GetRoundTier() == 0; }));
+  // The storage parses the reply on the game window's thread.
+  ASSERT_TRUE(PassUntil([&] {
+    int32_t tier = -1;
+    EXPECT_TRUE(libvint_test::RunOnWindow(*Modules()->GetGameModuleWindow(m_moduleId),
+                                          [&] { tier = m_game->Storage()->GetRoundTier(); }));
+    return tier == 0;
+  }));
   EXPECT_EQ(m_game->GetState(), Game::kStateAfterPlay);
 }
 
@@ -657,10 +664,11 @@ TEST_F(PromoGameBaseTest, TheLoadedGameRefitsWhenItsWindowResizesAndWhenTheCompl
     ASSERT_TRUE(window->SetClientSize(c.width, c.height));
     // The layout stage is fitted last, on the game's thread.
     EXPECT_TRUE(PassUntil([&] {
+      const CTndStageLock lock(game);
       const libvint::SSize size = game->GetStageObjectSize();
       return size.width == c.gameWidth && size.height == c.gameHeight && layout->GetViewportRect() == c.viewport;
     })) << c.width
-        << "x" << c.height << ": " << game->GetStageObjectSize().width << "x" << game->GetStageObjectSize().height;
+        << "x" << c.height;
     EXPECT_EQ(game->GetViewportRect(), c.viewport) << c.width << "x" << c.height;
   }
 
@@ -718,6 +726,7 @@ TEST_F(PromoGameBaseTest, ATiledGameKeepsToItsTileUntilItIsUntiled) {
       tileable->SetTileableGameModuleArea(step.area);
     }
     EXPECT_TRUE(PassUntil([&] {
+      const CTndStageLock lock(game);
       const libvint::SSize size = game->GetStageObjectSize();
       return layout->GetViewportRect() == step.viewport && size.width == step.gameWidth &&
              size.height == step.gameHeight;

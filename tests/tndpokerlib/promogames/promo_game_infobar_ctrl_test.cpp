@@ -9,6 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/text_field.h"
+#include "libvint/display/tree_lock.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/tndpokerlib/parse_json.h"
 
@@ -46,6 +47,13 @@ class PromoGameInfobarTest : public nativetest::CNativeEngineTest {
   }
 
   uint32_t Rgb() const { return m_text->GetColor() & 0xFFFFFFu; }
+  // A value read under the stage's lock, under which the window's thread
+  // hides a timed text.
+  template <class TRead>
+  auto Locked(TRead read) {
+    const libvint::CTreeLock lock(*m_text);
+    return read();
+  }
 
   libvint::IWindow* m_window = nullptr;
   libvint::IStage* m_stage = nullptr;
@@ -61,8 +69,8 @@ TEST_F(PromoGameInfobarTest, ATimedTextHidesWhenItsTimerFiresAnUntimedOneStays) 
 
   m_bar->ShowText("You won", 40, false);
   EXPECT_GT(m_text->GetTimerInterval(), 0);
-  ASSERT_TRUE(PassUntil([&] { return !m_text->IsVisible(); }));
-  EXPECT_EQ(m_text->GetText(), "");
+  ASSERT_TRUE(PassUntil([&] { return Locked([&] { return !m_text->IsVisible(); }); }));
+  EXPECT_EQ(Locked([&] { return m_text->GetText(); }), "");
   EXPECT_EQ(m_bar->GetCurrentText(), "You won") << "hiding keeps the current text";
 
   m_bar->ShowLangIdText("[testgame]:message.win", 0, false);

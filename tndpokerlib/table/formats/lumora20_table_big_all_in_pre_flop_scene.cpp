@@ -504,8 +504,11 @@ void CLumora20TableBigAllInPreFlopScene::RestoreTableViews() {
 int32_t CLumora20TableBigAllInPreFlopScene::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                       const CTndVariant& data) {
   if (!m_shown || m_current == nullptr || sender == nullptr) return -1;
-  if (id == kAnimationComplete) return OnAnimationComplete(sender);
+  // Before any look at the sender: an object of another stage (the table's
+  // own chip movers end their animations too) changes under that stage's
+  // lock, not the scene's.
   if (sender->GetStage() != m_stage) return -1;
+  if (id == kAnimationComplete) return OnAnimationComplete(sender);
   if (id == VRM_TNDPOKERLIB_TABLE_HAND_STRENGTH_CHANGED) {
     const std::shared_ptr<ITndPokerTableHandStrengthCtrl> strength = m_table.GetHandStrengthCopy();
     CTndVariant* description = nullptr;

@@ -20,6 +20,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/window.h"
 #include "libvint/core/window_message_callback.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
@@ -31,6 +32,7 @@
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/shown_texts.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
@@ -268,8 +270,27 @@ class Tridora21PromotionGameTest : public nativetest::CNativeEngineTest {
     Pass();
     return true;
   }
+  // The call made on the game window's message thread, where the window
+  // hands the game its clicks and notices, once it has run.
+  void OnGameThread(std::function<void()> call) {
+    libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(libvint_test::RunOnWindow(*window, std::move(call))) << "the window never ran the call";
+  }
+  // A value read on the game window's thread, where the game changes it.
+  template <class TRead>
+  auto Asked(TRead read) {
+    decltype(read()) value{};
+    OnGameThread([&] { value = read(); });
+    return value;
+  }
   // The game's own buttons, as the window hands their clicks on.
-  bool Press(const std::string& name) { return m_game->OnMessage(Find(name), 514, {}) == 0; }
+  bool Press(const std::string& name) {
+    libvint::IDisplayObject* object = Find(name);
+    int32_t taken = -1;
+    OnGameThread([&] { taken = m_game->OnMessage(object, 514, {}); });
+    return taken == 0;
+  }
   bool ClickBox() { return Click("tridora21MsgBoxButton0"); }
   bool BoxShows() {
     libvint::IDisplayObject* box = Find("appFullScreenMsgBox");
@@ -333,7 +354,7 @@ TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLand
   EXPECT_EQ(Sent("login"), std::vector<std::string>{R"({"action":"login","params":{"gameId":"tridora21"}})"});
   ASSERT_NE(m_game->GetWheelView(), nullptr);
   ASSERT_EQ(m_game->GetWheelView()->GetSectorCount(), 6);
-  EXPECT_EQ(m_game->GetWheelTier(), 1) << "the page's tier";
+  EXPECT_EQ(Asked([&] { return m_game->GetWheelTier(); }), 1) << "the page's tier";
   EXPECT_EQ(Text(Sector(2).bigLine), "20 EUR");
   EXPECT_EQ(Text(Sector(5).bigLine), "Ticket");
   EXPECT_EQ(Text(Sector(5).smallLine), "50 EUR");
@@ -342,7 +363,7 @@ TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLand
 
   // The first-time popup, its box ticked, keeps it from showing again.
   ASSERT_NE(m_game->GetInfoPopup(), nullptr);
-  EXPECT_TRUE(m_game->GetInfoPopup()->IsShown());
+  EXPECT_TRUE(Asked([&] { return m_game->GetInfoPopup()->IsShown(); }));
   EXPECT_TRUE(m_game->GetInfoPopup()->IsCheckBoxOffered());
   // The player's tick.
   dynamic_cast<libvint::CDisplayObject*>(Find("tridora21GameInfoPopupCheckBox"))->SetSelected(true);
@@ -350,15 +371,15 @@ TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLand
   CTndVariant hidden;
   // The popup's hiding reaches the game through its stage.
   ASSERT_TRUE(PassUntil([&] { return Settings()->GetValue(Game::kHideInfoPopupSetting, hidden); }));
-  EXPECT_FALSE(m_game->GetInfoPopup()->IsShown());
+  EXPECT_FALSE(Asked([&] { return m_game->GetInfoPopup()->IsShown(); }));
   EXPECT_TRUE(hidden.ToBool());
 
   // The header's info button shows it again, without the box.
   ASSERT_TRUE(Press("promoGameButtonInfo"));
-  ASSERT_TRUE(PassUntil([&] { return m_game->GetInfoPopup()->IsShown(); }));
+  ASSERT_TRUE(PassUntil([&] { return Asked([&] { return m_game->GetInfoPopup()->IsShown(); }); }));
   EXPECT_FALSE(m_game->GetInfoPopup()->IsCheckBoxOffered());
   ASSERT_TRUE(Click("tridora21GameInfoPopupButtonClose"));
-  ASSERT_TRUE(PassUntil([&] { return !m_game->GetInfoPopup()->IsShown(); }));
+  ASSERT_TRUE(PassUntil([&] { return !Asked([&] { return m_game->GetInfoPopup()->IsShown(); }); }));
 
   ASSERT_TRUE(Press("tridora21ButtonSpin"));
   EXPECT_EQ(m_game->GetState(), Game::kStatePlaySent);
@@ -382,7 +403,7 @@ TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLand
   EXPECT_FLOAT_EQ(lastSlice.image->GetAlpha(), 1.0f);
   // The level-up: the next tier's prizes, then its spin from the landing sector.
   ASSERT_TRUE(ReachState(Game::kStateAfterPlay));
-  EXPECT_EQ(m_game->GetWheelTier(), 2);
+  EXPECT_EQ(Asked([&] { return m_game->GetWheelTier(); }), 2);
   EXPECT_EQ(m_game->GetSpinCounter(), 1);
   EXPECT_EQ(m_game->GetDraws().startSector, 2);
   EXPECT_EQ(Text(Sector(5).smallLine), "100 EUR");
@@ -398,8 +419,8 @@ TEST_F(Tridora21PromotionGameTest, ALevelUpSpinsAgainOnTheNextTierAndTheLastLand
   EXPECT_EQ(Sent("finishGame"),
             std::vector<std::string>{R"({"action":"finishGame","params":{"gameId":"tridora21","tier":1}})"});
   EXPECT_FALSE(Sector(5).ticket.object->IsVisible());
-  EXPECT_EQ(m_game->GetWheelTier(), 0) << "the only tier with tokens left";
-  EXPECT_FALSE(m_game->GetInfoPopup()->IsShown()) << "not again after a round";
+  EXPECT_EQ(Asked([&] { return m_game->GetWheelTier(); }), 0) << "the only tier with tokens left";
+  EXPECT_FALSE(Asked([&] { return m_game->GetInfoPopup()->IsShown(); })) << "not again after a round";
 }
 
 // Wheels opened one after another in a test draw from seeds of their own;
@@ -501,7 +522,7 @@ TEST_F(Tridora21PromotionGameTest, AnUnfinishedRoundResumesWhereItsRestoreStateS
     // The state the restore entered, whichever frame shows it.
     EXPECT_TRUE(m_game->GetState() == c.firstState || m_game->GetPreviousState() == c.firstState) << m_game->GetState();
     EXPECT_EQ(m_game->GetSpinCounter(), c.spinsCounted);
-    EXPECT_EQ(m_game->GetWheelTier(), c.wheelTier);
+    EXPECT_EQ(Asked([&] { return m_game->GetWheelTier(); }), c.wheelTier);
     EXPECT_FALSE(Find("tridora21ButtonSpin")->IsVisible());
     ASSERT_TRUE(PassAsTimeGoes([&] { return !Sent("finishGame").empty(); }));
     EXPECT_EQ(Reported(), c.reported);
@@ -529,10 +550,11 @@ TEST_F(Tridora21PromotionGameTest, ATierPickedOnTheSelectorPutsItsPrizesOnTheWhe
   m_settings.SetValue(Game::kHideInfoPopupSetting, CTndVariant(true));
   ASSERT_TRUE(LoggedIn(Login("[2,1,0]")));
   ASSERT_TRUE(ReachState(Game::kStateReady));
-  EXPECT_FALSE(m_game->GetInfoPopup() != nullptr && m_game->GetInfoPopup()->IsShown()) << "the player's choice";
-  ASSERT_EQ(m_game->GetWheelTier(), 1);
+  EXPECT_FALSE(Asked([&] { return m_game->GetInfoPopup() != nullptr && m_game->GetInfoPopup()->IsShown(); }))
+      << "the player's choice";
+  ASSERT_EQ(Asked([&] { return m_game->GetWheelTier(); }), 1);
   ASSERT_TRUE(Click("tridora21TierButton0Plate"));
-  ASSERT_TRUE(PassUntil([&] { return m_game->GetWheelTier() == 0; }));
+  ASSERT_TRUE(PassUntil([&] { return Asked([&] { return m_game->GetWheelTier(); }) == 0; }));
   EXPECT_EQ(Text(Sector(2).bigLine), "10 EUR");
   EXPECT_EQ(Text(Sector(5).smallLine), "25 EUR");
   ASSERT_TRUE(Press("tridora21ButtonSpin"));
@@ -703,11 +725,16 @@ class Tridora21DoubleTest : public Tridora21PromotionGameTest {
 // the same end as a round left alone.
 TEST_F(Tridora21DoubleTest, AnOrientationChangeInEachStepOfTheRoundReachesTheSameEnd) {
   m_settings.SetValue(Game::kHideInfoPopupSetting, CTndVariant(true));
+  // The render thread advances the animations under their stage's lock.
   const auto frame = [](const STridora21AnimatedObject& part) {
-    return part.animation ? part.animation->GetCurrentFrame() : -1;
+    if (part.animation == nullptr || part.object == nullptr) return -1;
+    const libvint::CTreeLock lock(*part.object);
+    return part.animation->GetCurrentFrame();
   };
   const auto playing = [](const STridora21AnimatedObject& part) {
-    return part.animation != nullptr && part.animation->IsPlaying();
+    if (part.animation == nullptr || part.object == nullptr) return false;
+    const libvint::CTreeLock lock(*part.object);
+    return part.animation->IsPlaying();
   };
   struct SCase {
     const char* name;
@@ -766,7 +793,7 @@ TEST_F(Tridora21DoubleTest, AnOrientationChangeInEachStepOfTheRoundReachesTheSam
               std::string::npos);
     const size_t reportedBefore = AtTheDouble("setRestoreState").size();
     ASSERT_TRUE(OpenAtTheDouble(1));
-    ASSERT_EQ(m_game->GetWheelTier(), 1);
+    ASSERT_EQ(Asked([&] { return m_game->GetWheelTier(); }), 1);
     ASSERT_TRUE(Press("tridora21ButtonSpin"));
     // The sectors landed on, and the states and spins gone through.
     std::vector<int32_t> landings;
@@ -811,7 +838,7 @@ TEST_F(Tridora21DoubleTest, AnOrientationChangeInEachStepOfTheRoundReachesTheSam
     EXPECT_EQ(RestoreStatesAtTheDouble(reportedBefore),
               (std::vector<std::string>{"highlight0", "winshow0", "spin1", "highlight1", "winshow1"}))
         << "each step once, in order";
-    EXPECT_EQ(m_game->GetWheelTier(), 0) << "the only tier with tokens left";
+    EXPECT_EQ(Asked([&] { return m_game->GetWheelTier(); }), 0) << "the only tier with tokens left";
     EXPECT_TRUE(Find("tridora21ButtonSpin")->IsVisible());
     EXPECT_TRUE(Find("promogameTierSelector")->IsVisible()) << "the selector on its own stage again";
     Close();
@@ -859,7 +886,7 @@ class Tridora21SoundsTest : public Tridora21PromotionGameTest {
   // The mute button, and the settings' change the data store broadcasts.
   void ToggleMute() {
     ASSERT_TRUE(Press("promoGameButtonMuteSounds"));
-    m_game->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, {});
+    OnGameThread([&] { m_game->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, {}); });
   }
 
   std::shared_ptr<platform::CCaptureSoundOutput::SStore> m_capture =

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -52,9 +54,17 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     tndpokerlib::STndTableControlFactories factories;
     tndpokerlib::TndRegisterSpecialFormatViews(factories);
     m_factories = factories;
+    Window(0).Ignore(libvint_test::CWindowRunner::kRun);
+    Window(0).Get()->AddMessageCallback(m_runner);
     // The views run on the window's message thread as at a table, taking
     // the stage's lock themselves: the test holds it only for a frame.
     m_stage->Unlock();
+  }
+  // The call made on the window's message thread, where the table drives
+  // its views, once the window has run it; what it posts is left for the
+  // next look.
+  void OnWindow(std::function<void()> call) {
+    EXPECT_TRUE(m_runner->Run(*Window(0).Get(), std::move(call))) << "the window never ran the call";
   }
   // The font the client loads at its start, for the texts of a definition
   // that has no fonts of its own; waits for the request's end (4099 or
@@ -75,6 +85,7 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
   // The table definition of the asset set whose views are tested.
   virtual std::string DefinitionFile() const { return "table/quorvelTable-Desktop.rdf.bin"; }
   void TearDown() override {
+    Window(0).Get()->RemoveMessageCallback(m_runner);
     m_stage->Lock();
     m_installed.reset();
     seatstest::CSeatViewsTest::TearDown();
@@ -142,6 +153,7 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
   std::shared_ptr<tndpokerlib::testing::CLobbyTestContainer> m_container =
       std::make_shared<tndpokerlib::testing::CLobbyTestContainer>();
   std::unique_ptr<tndpokerlib::testing::CInstalledLobbyContainer> m_installed;
+  std::shared_ptr<libvint_test::CWindowRunner> m_runner = std::make_shared<libvint_test::CWindowRunner>();
   int m_drains = 0;
 };
 

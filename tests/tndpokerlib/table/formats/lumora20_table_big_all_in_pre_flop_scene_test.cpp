@@ -39,6 +39,7 @@
 #include "platform/sound_output_capture.h"
 #include "tests/libvint/render/driver_test_support.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tests/tndpokerlib/table/variants/lumora20_table_test_support.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
@@ -100,8 +101,10 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
       return scene;
     };
     tndpokerlib::TndSetTableControlFactories(factories);
+    m_window->AddMessageCallback(m_tableThread);
   }
   void TearDown() override {
+    if (m_window != nullptr) m_window->RemoveMessageCallback(m_tableThread);
     // The table goes with its window, before the engine.
     m_scene.reset();
     m_table.reset();
@@ -149,9 +152,9 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
     const std::vector<std::string> preFlop = DoubleHand("init", "flop");
     ASSERT_EQ(preFlop.size(), 9u) << "init, blinds, deal and the three all-ins";
     Play(*m_table, preFlop);
-    EXPECT_FALSE(m_table->IsAllInSceneRunning()) << "all in, but the flop has not come";
+    EXPECT_FALSE(SceneRunning()) << "all in, but the flop has not come";
     Play(*m_table, DoubleHand("flop", "turn"));
-    ASSERT_TRUE(PassUntil([&] { return m_table->IsAllInSceneRunning(); }));
+    ASSERT_TRUE(PassUntil([&] { return SceneRunning(); }));
     ASSERT_TRUE(TakeScene());
   }
   // The stage and the scene the table made; false when it made none.
@@ -210,6 +213,31 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
   }
   void Lock() { m_stage->GetStageObject().Lock(); }
   void Unlock() { m_stage->GetStageObject().Unlock(); }
+  // The call made on the table window's message thread, where the table
+  // handles its messages and layout changes, once it has run.
+  void OnTableThread(std::function<void()> call) {
+    EXPECT_TRUE(m_tableThread->Run(*m_window, std::move(call))) << "the window never ran the call";
+  }
+  // A value read under the scene stage's lock, under which the table's
+  // thread changes the scene and its copies.
+  template <class TRead>
+  auto UnderLock(TRead read) {
+    Lock();
+    const auto value = read();
+    Unlock();
+    return value;
+  }
+  bool SceneShown() {
+    return UnderLock([&] { return m_scene->IsShown(); });
+  }
+  std::vector<int32_t> Participants() {
+    return UnderLock([&] { return m_scene->GetParticipants(); });
+  }
+  // Whether the table runs the scene; the table changes it under its module mutex.
+  bool SceneRunning() {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    return m_table->IsAllInSceneRunning();
+  }
   libvint::IAnimation* GlowAnimation(int32_t list, int32_t seat) {
     libvint::CDisplayObject* child = m_scene->GetGlowChild(list, seat, 0);
     return child ? static_cast<libvint::IAnimation*>(child->QueryKind(libvint::kQueryKindAnimation)) : nullptr;
@@ -268,6 +296,7 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
   libvint::IStage* m_stage = nullptr;
   std::shared_ptr<CLumora20TableBigAllInPreFlopScene> m_scene;
   std::weak_ptr<CLumora20TableBigAllInPreFlopScene> m_madeScene;
+  std::shared_ptr<libvint_test::CWindowRunner> m_tableThread = std::make_shared<libvint_test::CWindowRunner>();
 };
 
 // The three players' seats highlighted one by one, then the versus part:
@@ -280,11 +309,11 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   StartAllIn();
   ASSERT_FALSE(HasFatalFailure());
   // The copies of the three players' seats (the hero's at the bottom, copy 0).
-  const std::vector<int32_t> participants = m_scene->GetParticipants();
+  const std::vector<int32_t> participants = Participants();
   ASSERT_EQ(participants.size(), 3u);
   EXPECT_EQ(participants[0], 0) << "the hero's copy";
   EXPECT_TRUE(std::is_sorted(participants.begin(), participants.end()));
-  EXPECT_TRUE(m_scene->IsShown());
+  EXPECT_TRUE(SceneShown());
   const std::vector<int32_t> highlights = HighlightsUntilVersus();
   EXPECT_EQ(highlights, participants) << "one seat after the other";
   // Heard in the mixer, in order: the first seat's highlight, the two
@@ -347,9 +376,11 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   })) << "the chips reach the pot copy";
 
   // The board copy deals the flop, then the turn and the river come.
-  ASSERT_TRUE(PassUntil([&] { return m_table->GetCardsCopy() && m_table->GetCardsCopy()->IsFlopDealt(); }));
+  ASSERT_TRUE(PassUntil(
+      [&] { return UnderLock([&] { return m_table->GetCardsCopy() && m_table->GetCardsCopy()->IsFlopDealt(); }); }));
   Play(*m_table, DoubleHand("turn", "finished"));
-  ASSERT_TRUE(PassUntil([&] { return m_table->GetCardsCopy()->IsRiverDealt(); })) << "dealt on the copy";
+  ASSERT_TRUE(PassUntil([&] { return UnderLock([&] { return m_table->GetCardsCopy()->IsRiverDealt(); }); }))
+      << "dealt on the copy";
   Play(*m_table, DoubleHand("finished", "tupdate"));
   // Bob (server seat 1) won the pot.
   const int32_t bob = CopyOfPlayer(participants, 1);
@@ -358,11 +389,11 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   ASSERT_TRUE(PassUntil([&] { return Visible(bobsWinner); })) << "bob's glow ends in the winner's variant";
   EXPECT_FALSE(Visible("PlayerWinnerGlowStoppingContainer0")) << "the hero won nothing";
   Play(*m_table, DoubleHand("tupdate", ""));
-  ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); })) << "the dim closes and the scene hides";
-  ASSERT_TRUE(PassUntil([&] { return !m_table->IsAllInSceneRunning(); })) << "and the table's own views take over";
+  ASSERT_TRUE(PassUntil([&] { return !SceneShown(); })) << "the dim closes and the scene hides";
+  ASSERT_TRUE(PassUntil([&] { return !SceneRunning(); })) << "and the table's own views take over";
   // The total pot follows the table's own refresh again: none after the update.
   EXPECT_TRUE(Shown(live0)) << "the real seat back";
-  EXPECT_TRUE(m_scene->GetParticipants().empty());
+  EXPECT_TRUE(Participants().empty());
   ASSERT_TRUE(PassUntil([&] { return HeardInOrder({"lumoraAllInRoundFinished"}).front() >= 0; }))
       << "the round's end heard as the scene hides";
 }
@@ -382,29 +413,35 @@ TEST_F(Lumora20AllInSceneTest, ARotationMidVersusContinuesEveryAnimationFromItsF
   }));
   // The table's layout change comes on its message thread under its module
   // mutex, which it takes before any stage lock.
-  std::unique_lock module(m_table->GetModuleMutex());
-  Lock();
-  const int32_t last = m_scene->GetParticipants().back();
-  libvint::IAnimation* glow = GlowAnimation(kGlows, last);
-  m_scene->SetOrientation(2);
-  const int32_t frame = glow->GetCurrentFrame();
-  const bool stopped = !glow->IsPlaying() && !Object("bigAllInPreFlopScene")->IsVisible();
-  m_scene->Resize(2, m_stage);
-  const int32_t resumed = glow->GetCurrentFrame();
-  const bool playing = glow->IsPlaying() && m_scene->GetGlowChild(kGlows, last, 0)->IsVisible();
-  const bool rootBack = Object("bigAllInPreFlopScene")->IsVisible();
-  Unlock();
-  module.unlock();
+  int32_t frame = -1;
+  int32_t resumed = -1;
+  bool stopped = false;
+  bool playing = false;
+  bool rootBack = false;
+  OnTableThread([&] {
+    const std::lock_guard module(m_table->GetModuleMutex());
+    Lock();
+    const int32_t last = m_scene->GetParticipants().back();
+    libvint::IAnimation* glow = GlowAnimation(kGlows, last);
+    m_scene->SetOrientation(2);
+    frame = glow->GetCurrentFrame();
+    stopped = !glow->IsPlaying() && !Object("bigAllInPreFlopScene")->IsVisible();
+    m_scene->Resize(2, m_stage);
+    resumed = glow->GetCurrentFrame();
+    playing = glow->IsPlaying() && m_scene->GetGlowChild(kGlows, last, 0)->IsVisible();
+    rootBack = Object("bigAllInPreFlopScene")->IsVisible();
+    Unlock();
+  });
   EXPECT_TRUE(stopped) << "suspended and hidden";
   EXPECT_EQ(frame, 0) << "rewound while suspended";
   EXPECT_GT(resumed, 50) << "back at its saved frame";
   EXPECT_TRUE(playing);
   EXPECT_TRUE(rootBack);
   EXPECT_TRUE(Visible("AnimationDimHalfOut")) << "the half dim too";
-  EXPECT_EQ(m_scene->GetParticipants().size(), 3u) << "the same participants";
+  EXPECT_EQ(Participants().size(), 3u) << "the same participants";
   // The sequence goes on: the glows still come to rest at the hand's end.
   Play(*m_table, DoubleHand("turn", ""));
-  ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); }));
+  ASSERT_TRUE(PassUntil([&] { return !SceneShown(); }));
 }
 
 // The whole hand in one drain, as the double sends what follows the last
@@ -424,14 +461,15 @@ TEST_F(Lumora20AllInSceneTest, AHandWhoseMessagesComeTogetherStillPlaysTheWholeS
                       R"("alice|bob|hero|dave||",[501,502,503,504,0,0],[1,1,1,1,0,0],[0,30000,0,5000,0,0])");
   Play(*m_table, hand);
   ASSERT_TRUE(TakeScene());
-  EXPECT_TRUE(m_table->IsAllInSceneRunning()) << "started by the flop among the messages";
-  ASSERT_TRUE(m_scene->IsShown());
-  const std::vector<int32_t> participants = m_scene->GetParticipants();
+  EXPECT_TRUE(SceneRunning()) << "started by the flop among the messages";
+  ASSERT_TRUE(SceneShown());
+  const std::vector<int32_t> participants = Participants();
   ASSERT_EQ(participants.size(), 3u);
   EXPECT_EQ(HighlightsUntilVersus(), participants) << "the highlights before the versus";
   // The table update waits for the scene: the copies keep the hand's board.
-  EXPECT_TRUE(PassUntil([&] { return m_table->GetCardsCopy() && m_table->GetCardsCopy()->IsRiverDealt(); }))
-      << "the whole board on the copy";
+  EXPECT_TRUE(PassUntil([&] {
+    return UnderLock([&] { return m_table->GetCardsCopy() && m_table->GetCardsCopy()->IsRiverDealt(); });
+  })) << "the whole board on the copy";
   EXPECT_TRUE(PassUntil([&] {
     return std::all_of(participants.begin(), participants.end(),
                        [&](int32_t seat) { return Visible("PlayerGlowContainer" + std::to_string(seat)); });
@@ -440,8 +478,8 @@ TEST_F(Lumora20AllInSceneTest, AHandWhoseMessagesComeTogetherStillPlaysTheWholeS
   ASSERT_GE(bob, 0);
   ASSERT_TRUE(PassUntil([&] { return Visible("PlayerWinnerGlowStoppingContainer" + std::to_string(bob)); }))
       << "the hand's end, held until the glows ran, ends bob's glow in the winner's variant";
-  ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); })) << "then the dim closes and the scene hides";
-  ASSERT_TRUE(PassUntil([&] { return !m_table->IsAllInSceneRunning(); }));
+  ASSERT_TRUE(PassUntil([&] { return !SceneShown(); })) << "then the dim closes and the scene hides";
+  ASSERT_TRUE(PassUntil([&] { return !SceneRunning(); }));
   std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> live0;
   ASSERT_TRUE(m_table->GetPlayerContainer(0, live0));
   EXPECT_TRUE(Shown(live0)) << "the real seat back";
@@ -661,17 +699,17 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
       return std::abs(p.r - 51) < 8 && std::abs(p.g - 51) < 8 && std::abs(p.b - 51) < 8;
     });
   }
-  // The device turned to portrait and back, as a rotating device reports it
-  // on the engine: the table leaves and enters each orientation on this
-  // thread. The desktop table has no portrait stages, so both turns keep
+  // The device turned to portrait and back, reported on the table window's
+  // message thread, where the table leaves and enters each orientation
+  // between its messages. The desktop table has no portrait stages, so both turns keep
   // the landscape ones, and each suspends and resumes what runs on them.
   // A frame is drawn while the device stands upright, so that the frame
   // step has placed the copies for that orientation before it turns back.
   void Rotate() {
     libvint::CDevice* device = libvint::CDevice::GetInstance();
-    device->SetOrientationForTests(libvint::kOrientationPortrait);
+    OnTableThread([&] { device->SetOrientationForTests(libvint::kOrientationPortrait); });
     NextFrame();
-    device->SetOrientationForTests(libvint::kOrientationLandscape);
+    OnTableThread([&] { device->SetOrientationForTests(libvint::kOrientationLandscape); });
   }
   // The hand of the double's script played on the held clock and read from
   // the frames, with `rotate` turning the device in the middle of the
@@ -717,9 +755,9 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
   for (int32_t place = 0; place < 5; ++place) EXPECT_FALSE(CardAt(before, place)) << "no board card yet " << place;
 
   Play(*m_table, DoubleHand("flop", "turn"));
-  ASSERT_TRUE(PassUntil([&] { return m_table->IsAllInSceneRunning(); }));
+  ASSERT_TRUE(PassUntil([&] { return SceneRunning(); }));
   ASSERT_TRUE(TakeScene());
-  const std::vector<int32_t> participants = m_scene->GetParticipants();
+  const std::vector<int32_t> participants = Participants();
   ASSERT_EQ(participants.size(), 3u);
   const std::string last = std::to_string(participants.back());
   if (rotate) {
@@ -789,7 +827,8 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
 
   // The board copy deals the flop above the dim; the turn and the river
   // places stay empty.
-  ASSERT_TRUE(StepUntil([&] { return m_table->GetCardsCopy() && m_table->GetCardsCopy()->IsFlopDealt(); }));
+  ASSERT_TRUE(StepUntil(
+      [&] { return UnderLock([&] { return m_table->GetCardsCopy() && m_table->GetCardsCopy()->IsFlopDealt(); }); }));
   Step(800);
   const SFrame flop = NextFrame();
   Keep(flop, name + "_flop.png");
@@ -815,13 +854,13 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
   EXPECT_GT(Differing(flop, added, kPotCopyText), 0) << "the pot copy's amount redrawn with the chips";
 
   Play(*m_table, DoubleHand("turn", "river"));
-  ASSERT_TRUE(StepUntil([&] { return m_table->GetCardsCopy()->IsTurnDealt(); }));
+  ASSERT_TRUE(StepUntil([&] { return UnderLock([&] { return m_table->GetCardsCopy()->IsTurnDealt(); }); }));
   Step(800);
   const SFrame turn = NextFrame();
   EXPECT_TRUE(CardAt(turn, 3)) << "the turn dealt on the copy";
   EXPECT_FALSE(CardAt(turn, 4)) << "no river yet";
   Play(*m_table, DoubleHand("river", "finished"));
-  ASSERT_TRUE(StepUntil([&] { return m_table->GetCardsCopy()->IsRiverDealt(); }));
+  ASSERT_TRUE(StepUntil([&] { return UnderLock([&] { return m_table->GetCardsCopy()->IsRiverDealt(); }); }));
   Step(800);
   const SFrame river = NextFrame();
   Keep(river, name + "_river.png");
@@ -848,7 +887,7 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
 
   // The table update closes the dim and brings the table's own views back.
   Play(*m_table, DoubleHand("tupdate", ""));
-  ASSERT_TRUE(StepUntil([&] { return !m_scene->IsShown(); }));
+  ASSERT_TRUE(StepUntil([&] { return !SceneShown(); }));
   const SFrame after = NextFrame();
   Keep(after, name + "_after.png");
   EXPECT_EQ(At(after, 1000, 400), felt) << "no dim left";

@@ -171,6 +171,19 @@ class CBigPotSceneTest : public fastcashtest::CLumora20ViewsTest {
     ASSERT_TRUE(m_scene->Create(m_root, m_definitions));
     m_framed->AddMessageCallback(m_scene);
   }
+  // Shown or hidden on the window's thread, which hands the scene its
+  // animations' ends, as the table does.
+  bool Show(bool show) {
+    bool result = false;
+    OnFramed([&] { result = m_scene->Show(show); });
+    return result;
+  }
+  // A message handed to the scene on the window's thread.
+  int32_t Deliver(libvint::IDisplayObject* sender, uint32_t id) {
+    int32_t result = 0;
+    OnFramed([&] { result = m_scene->OnMessage(sender, id, CTndVariant()); });
+    return result;
+  }
   CTndVariant& Configuration() { return *m_definitions.GetOrAdd("bigPotPostFlopScenarioAnimation0Config"); }
   libvint::CDisplayObject* Object(const char* name) {
     return dynamic_cast<libvint::CDisplayObject*>(m_framedStage->FindObjectByName(name));
@@ -199,8 +212,8 @@ class CBigPotSceneTest : public fastcashtest::CLumora20ViewsTest {
 TEST_F(CBigPotSceneTest, TheScenePlaysCentredWithSeededFramesAndHidesAfterItsTime) {
   EXPECT_FALSE(Object("bigPotPostFlopSceneBurst")->IsVisible()) << "out of sight until it plays";
   EXPECT_FALSE(Object("bigPotPostFlopSceneBanner")->IsVisible());
-  EXPECT_TRUE(m_scene->Show(true));
-  EXPECT_FALSE(m_scene->Show(true)) << "already shown";
+  EXPECT_TRUE(Show(true));
+  EXPECT_FALSE(Show(true)) << "already shown";
   EXPECT_EQ(ScenePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN}));
   EXPECT_TRUE(Object("bigPotPostFlopSceneBurst")->IsVisible());
   EXPECT_TRUE(Animation("bigPotPostFlopSceneBurst")->IsPlaying());
@@ -240,25 +253,25 @@ TEST_F(CBigPotSceneTest, TheScenePlaysCentredWithSeededFramesAndHidesAfterItsTim
 
   // The same seed draws the same frames; the next play draws new ones.
   tndpokerlib::TndSetViewRandomSeedForTests(41);
-  ASSERT_TRUE(m_scene->Show(true));
+  ASSERT_TRUE(Show(true));
   EXPECT_EQ(Frames("bigPotPostFlopSceneBurst", "rotation").values, rotation.values);
-  ASSERT_TRUE(m_scene->Show(false));
-  ASSERT_TRUE(m_scene->Show(true));
+  ASSERT_TRUE(Show(false));
+  ASSERT_TRUE(Show(true));
   EXPECT_NE(Frames("bigPotPostFlopSceneBurst", "rotation").values, rotation.values);
 }
 
 TEST_F(CBigPotSceneTest, ARotationSuspendsAndResumesWithTheSameFrames) {
-  ASSERT_TRUE(m_scene->Show(true));
+  ASSERT_TRUE(Show(true));
   const SFrames before = Frames("bigPotPostFlopSceneBurst", "rotation");
   m_framedStage->Lock();
   m_framedStage->AdvanceTime(300);
   m_framedStage->Unlock();
   const int32_t frame = Animation("bigPotPostFlopSceneBurst")->GetCurrentFrame();
   EXPECT_GT(frame, 0);
-  m_scene->SetOrientation(1);
+  OnFramed([&] { m_scene->SetOrientation(1); });
   EXPECT_FALSE(Object("bigPotPostFlopSceneBurst")->IsVisible());
   EXPECT_EQ(Animation("bigPotPostFlopSceneBurst")->GetCurrentFrame(), 0);
-  m_scene->Resize(2, m_framedStage.get());
+  OnFramed([&] { m_scene->Resize(2, m_framedStage.get()); });
   EXPECT_EQ(Animation("bigPotPostFlopSceneBurst")->GetCurrentFrame(), frame) << "from where it stood";
   EXPECT_TRUE(Animation("bigPotPostFlopSceneBurst")->IsPlaying());
   EXPECT_EQ(Frames("bigPotPostFlopSceneBurst", "rotation").values, before.values) << "no new draw";
@@ -272,18 +285,18 @@ TEST_F(CBigPotSceneTest, AShortSceneEndsWithItsLastAnimationAndALongOneIgnoresTh
     bool hiddenByLastCompletion;
   } cases[] = {{100, true}, {101, false}};
   for (const auto& c : cases) {
-    m_scene->Show(false);
+    Show(false);
     Configuration().SetKey("timeSceneDefined", c.time);
     MakeScene();
-    ASSERT_TRUE(m_scene->Show(true));
+    ASSERT_TRUE(Show(true));
     ScenePosts();
-    EXPECT_EQ(m_scene->OnMessage(Object("bigPotPostFlopSceneBurst"), 4096, CTndVariant()), 0) << c.time;
+    EXPECT_EQ(Deliver(Object("bigPotPostFlopSceneBurst"), 4096), 0) << c.time;
     EXPECT_TRUE(m_scene->IsShown()) << c.time;
-    EXPECT_EQ(m_scene->OnMessage(Object("bigPotPostFlopSceneBurst"), 4096, CTndVariant()), -1) << "no longer playing";
-    EXPECT_EQ(m_scene->OnMessage(m_root.get(), 4096, CTndVariant()), -1) << "not a scene object";
-    EXPECT_EQ(m_scene->OnMessage(nullptr, 4096, CTndVariant()), -1);
-    EXPECT_EQ(m_scene->OnMessage(Object("bigPotPostFlopSceneBanner"), 4097, CTndVariant()), -1);
-    EXPECT_EQ(m_scene->OnMessage(Object("bigPotPostFlopSceneBanner"), 4096, CTndVariant()), 0);
+    EXPECT_EQ(Deliver(Object("bigPotPostFlopSceneBurst"), 4096), -1) << "no longer playing";
+    EXPECT_EQ(Deliver(m_root.get(), 4096), -1) << "not a scene object";
+    EXPECT_EQ(Deliver(nullptr, 4096), -1);
+    EXPECT_EQ(Deliver(Object("bigPotPostFlopSceneBanner"), 4097), -1);
+    EXPECT_EQ(Deliver(Object("bigPotPostFlopSceneBanner"), 4096), 0);
     EXPECT_EQ(m_scene->IsShown(), !c.hiddenByLastCompletion) << c.time;
     if (c.time > 100) {
       Advance(100);
@@ -293,14 +306,14 @@ TEST_F(CBigPotSceneTest, AShortSceneEndsWithItsLastAnimationAndALongOneIgnoresTh
     }
     EXPECT_EQ(ScenePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN}))
         << c.time;
-    EXPECT_EQ(m_scene->OnMessage(Object("bigPotPostFlopSceneBanner"), 4096, CTndVariant()), -1) << "hidden";
+    EXPECT_EQ(Deliver(Object("bigPotPostFlopSceneBanner"), 4096), -1) << "hidden";
   }
 }
 
 TEST_F(CBigPotSceneTest, TheAnimationsCompleteThroughTheWindow) {
   Configuration().SetKey("timeSceneDefined", 0);
   MakeScene();
-  ASSERT_TRUE(m_scene->Show(true));
+  ASSERT_TRUE(Show(true));
   EXPECT_EQ(ScenePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN}));
   for (int step = 0; step < 40 && m_scene->GetPlayingCount() > 0; ++step) {
     m_framedStage->Lock();
@@ -336,26 +349,26 @@ TEST_F(CBigPotSceneTest, TheSoundStartsAfterItsDelayAndAnEarlyHideOrADestroyedSt
   for (const auto& c : cases) {
     Configuration().SetKey("sceneSoundStartDelay", c.delay);
     MakeScene();
-    ASSERT_TRUE(m_scene->Show(true));
+    ASSERT_TRUE(Show(true));
     if (c.silentFor >= 0) {
       if (c.silentFor > 0) Advance(c.silentFor);
       EXPECT_EQ(m_scene->GetSoundHandle(), -1) << c.delay << ": not yet";
       Advance(1);
     }
     EXPECT_GE(m_scene->GetSoundHandle(), 1) << c.delay << ": playing";
-    ASSERT_TRUE(m_scene->Show(false));
+    ASSERT_TRUE(Show(false));
     EXPECT_EQ(m_scene->GetSoundHandle(), -1) << "a full stop stops the sound";
   }
   Configuration().SetKey("sceneSoundStartDelay", 200);
   MakeScene();
-  ASSERT_TRUE(m_scene->Show(true));
+  ASSERT_TRUE(Show(true));
   Advance(100);
-  ASSERT_TRUE(m_scene->Show(false));
+  ASSERT_TRUE(Show(false));
   Advance(200);
   EXPECT_EQ(m_scene->GetSoundHandle(), -1) << "hidden before the delay: never played";
   // The table closed before the delay: the window destroyed the stage.
   MakeScene();
-  ASSERT_TRUE(m_scene->Show(true));
+  ASSERT_TRUE(Show(true));
   ASSERT_TRUE(DestroyFramedStage());
   Advance(200);
   EXPECT_EQ(m_scene->GetSoundHandle(), -1) << "the stage destroyed before the delay: never played";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/controls/avatar_services_double.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/query_poker_service.h"
 
@@ -34,6 +36,7 @@ class CLumora20ViewsTest : public jackpottest::CJackpotViewsTest {
     ASSERT_TRUE(m_framed->Create());
     m_framed->Show(false);
     m_framed->AddMessageCallback(m_recorder);
+    m_framed->AddMessageCallback(m_framedRunner);
     m_framedStage = std::make_shared<libvint::CStage>(m_framed.get());
     m_framedStage->SetSize(800, 600);
   }
@@ -104,6 +107,12 @@ class CLumora20ViewsTest : public jackpottest::CJackpotViewsTest {
     m_framedStage->Unlock();
     return m_driver.GetDevice()->GetBackBuffer().ReadBack();
   }
+  // The call made on the window's message thread, where the table drives
+  // its views, once the window has run it; what it posts is left for the
+  // next look.
+  void OnFramed(std::function<void()> call) {
+    EXPECT_TRUE(m_framedRunner->Run(*m_framed, std::move(call))) << "the window never ran the call";
+  }
   // The ids posted to the window since the last call, once a marker posted
   // now has come through.
   std::vector<uint32_t> PostedToFramed() {
@@ -134,6 +143,7 @@ class CLumora20ViewsTest : public jackpottest::CJackpotViewsTest {
   std::unique_ptr<libvint_test::CTestWindow> m_framed;
   std::shared_ptr<libvint::CStage> m_framedStage;
   std::shared_ptr<libvint_test::CMessageRecorder> m_recorder = std::make_shared<libvint_test::CMessageRecorder>();
+  std::shared_ptr<libvint_test::CWindowRunner> m_framedRunner = std::make_shared<libvint_test::CWindowRunner>();
   size_t m_framedSeen = 0;
 };
 

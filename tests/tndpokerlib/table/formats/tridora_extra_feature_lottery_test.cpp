@@ -87,17 +87,6 @@ const std::set<uint32_t> kViewPosts = {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENT
 constexpr uint32_t kFlashColours[] = {0xFFB39DDB, 0xFF9FA8DA, 0xFF64B5F6, 0xFF4FC3F7,
                                       0xFF4DD0E1, 0xFF4DB6AC, 0xFF81C784};
 
-// Runs `work` on the window's message thread when kRun arrives.
-class CRunOnMessageThread : public libvint::IWindowMessageCallback {
- public:
-  static constexpr uint32_t kRun = 60050;
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
-    if (id == kRun && work) work();
-    return -1;
-  }
-  std::function<void()> work;
-};
-
 class CExtraLotteryTest : public jackpottest::CJackpotViewsTest {
  protected:
   void SetUp() override {
@@ -207,10 +196,17 @@ class CExtraLotteryTest : public jackpottest::CJackpotViewsTest {
     }
     return lengths;
   }
+  // The view's call made on the window's thread, as the table makes it.
+  template <class TCall>
+  auto OnView(TCall call) {
+    decltype(call()) result{};
+    OnWindow([&] { result = call(); });
+    return result;
+  }
   // The offer up from the hello, at the choice.
   void Offer(const CTndVariant& details = ExtraHelloDetails()) {
-    ASSERT_TRUE(m_view->PrepareOffer(details));
-    ASSERT_TRUE(m_view->ShowOffer(details));
+    ASSERT_TRUE(OnView([&] { return m_view->PrepareOffer(details); }));
+    ASSERT_TRUE(OnView([&] { return m_view->ShowOffer(details); }));
     TakePosts();
   }
 
@@ -226,12 +222,13 @@ class CExtraLotteryTest : public jackpottest::CJackpotViewsTest {
 // first hand closing it. Frames of the offer and of a draw.
 TEST_F(CExtraLotteryTest, AnOfferFromTheHelloThroughTwoDrawsToTheFirstHand) {
   const CTndVariant details = ExtraHelloDetails();
-  EXPECT_FALSE(m_view->ShowOffer(With(details, R"({"extraAvailable": false})"))) << "no extra to offer";
-  ASSERT_TRUE(m_view->PrepareOffer(details));
+  EXPECT_FALSE(OnView([&] { return m_view->ShowOffer(With(details, R"({"extraAvailable": false})")); }))
+      << "no extra to offer";
+  ASSERT_TRUE(OnView([&] { return m_view->PrepareOffer(details); }));
   EXPECT_EQ(m_view->GetPhase(), 1);
   EXPECT_FALSE(Object("")->IsVisible()) << "prepared, not shown";
-  EXPECT_FALSE(m_view->PrepareOffer(details)) << "once";
-  ASSERT_TRUE(m_view->ShowOffer(details));
+  EXPECT_FALSE(OnView([&] { return m_view->PrepareOffer(details); })) << "once";
+  ASSERT_TRUE(OnView([&] { return m_view->ShowOffer(details); }));
   EXPECT_EQ(m_view->GetPhase(), 2);
   EXPECT_TRUE(m_view->IsShown());
   EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED,
@@ -268,7 +265,7 @@ TEST_F(CExtraLotteryTest, AnOfferFromTheHelloThroughTwoDrawsToTheFirstHand) {
   EXPECT_EQ(m_view->GetPhase(), 3) << "a disabled button buys nothing";
 
   const CTndVariant firstDraw = Body("notify", "tour");
-  ASSERT_TRUE(m_view->OnServerMessage(PayLoad(firstDraw), "notify", "tour"));
+  ASSERT_TRUE(OnView([&] { return m_view->OnServerMessage(PayLoad(firstDraw), "notify", "tour"); }));
   EXPECT_EQ(m_view->GetPhase(), 4);
   EXPECT_EQ(m_view->GetExtraTimes(), 1);
   EXPECT_EQ(m_view->GetPrizePool(), 30000 + 800);
@@ -292,7 +289,7 @@ TEST_F(CExtraLotteryTest, AnOfferFromTheHelloThroughTwoDrawsToTheFirstHand) {
   EXPECT_TRUE(Near(ItemPixel(drawn, 0), kFlashColours[4]));
 
   Click("ButtonBuyIn");
-  ASSERT_TRUE(m_view->OnServerMessage(PayLoad(Body("notify", "tour", 2)), "notify", "tour"));
+  ASSERT_TRUE(OnView([&] { return m_view->OnServerMessage(PayLoad(Body("notify", "tour", 2)), "notify", "tour"); }));
   RunToPhase(5);
   ASSERT_EQ(m_view->GetPhase(), 5) << "the last extra";
   EXPECT_FALSE(Object("ContainerActionUI0")->IsVisible());
@@ -301,8 +298,11 @@ TEST_F(CExtraLotteryTest, AnOfferFromTheHelloThroughTwoDrawsToTheFirstHand) {
   EXPECT_EQ(ItemText(2), "$50") << "mode 5, the second draw's last entry";
   TakePosts();
 
-  // The first hand: the offer goes, and the table is told once.
-  m_table.GetDataState()->DispatchEventWith(tndpokerlib::CTndPokerDataTableState::kHandChangedEvent, false, nullptr);
+  // The first hand (told by the table's data state on the window's thread):
+  // the offer goes, and the table is told once.
+  OnWindow([&] {
+    m_table.GetDataState()->DispatchEventWith(tndpokerlib::CTndPokerDataTableState::kHandChangedEvent, false, nullptr);
+  });
   EXPECT_EQ(m_view->GetPhase(), 0);
   EXPECT_FALSE(m_view->IsShown());
   EXPECT_FALSE(Object("")->IsVisible());
@@ -322,7 +322,7 @@ TEST_F(CExtraLotteryTest, TheBlinkSequenceFollowsTheIntroTime) {
     MakeView();
     Offer();
     Click("ButtonBuyIn");
-    ASSERT_TRUE(m_view->OnServerMessage(PayLoad(Body("notify", "tour")), "notify", "tour"));
+    ASSERT_TRUE(OnView([&] { return m_view->OnServerMessage(PayLoad(Body("notify", "tour")), "notify", "tour"); }));
     Run(700, [&] { return !m_view->GetBlinkModes().empty(); });
     const int32_t d = m_view->GetFinalBlinkCount();
     slowCounts.insert(d);
@@ -331,7 +331,7 @@ TEST_F(CExtraLotteryTest, TheBlinkSequenceFollowsTheIntroTime) {
     std::fill(expected.end() - d, expected.end(), 600.0f);
     EXPECT_EQ(StepLengths(m_view->GetBlinkKeyFrames(), 3), expected);
     RunToPhase(2);
-    EXPECT_TRUE(m_view->Close(false));
+    EXPECT_TRUE(OnView([&] { return m_view->Close(false); }));
     TakePosts();
   }
   EXPECT_EQ(slowCounts, (std::set<int32_t>{1, 2, 3})) << "d is drawn from 1 to 3";
@@ -345,7 +345,7 @@ TEST_F(CExtraLotteryTest, TheBlinkSequenceFollowsTheIntroTime) {
     CTndVariant payload = PayLoad(Body("notify", "tour"));
     payload.SetKey("lotteryDetails",
                    With(Details(Body("notify", "tour")), R"({"totalIntroTime": )" + std::to_string(intro) + "}"));
-    ASSERT_TRUE(m_view->OnServerMessage(payload, "notify", "tour"));
+    ASSERT_TRUE(OnView([&] { return m_view->OnServerMessage(payload, "notify", "tour"); }));
     Run(700, [&] { return !m_view->GetBlinkModes().empty(); });
     const std::vector<int32_t>& modes = m_view->GetBlinkModes();
     ASSERT_GT(modes.size(), 6u) << "a random prefix";
@@ -356,7 +356,7 @@ TEST_F(CExtraLotteryTest, TheBlinkSequenceFollowsTheIntroTime) {
     for (int32_t mode = 0; mode < 6; ++mode) {
       EXPECT_EQ(static_cast<size_t>(std::count(modes.begin(), modes.end() - 6, mode)), modes.size() / 6 - 1) << mode;
     }
-    EXPECT_TRUE(m_view->Close(false));
+    EXPECT_TRUE(OnView([&] { return m_view->Close(false); }));
     TakePosts();
   }
 }
@@ -364,9 +364,11 @@ TEST_F(CExtraLotteryTest, TheBlinkSequenceFollowsTheIntroTime) {
 // What the server may send wrongly is refused without touching anything
 // beyond the lists; a short screen time never opens the offer.
 TEST_F(CExtraLotteryTest, OffersAndDrawsThatCannotBeShownAreRefused) {
-  EXPECT_FALSE(m_view->PrepareOffer(With(ExtraHelloDetails(), R"({"extraScreenTime": 2})"))) << "declined at once";
+  EXPECT_FALSE(OnView([&] { return m_view->PrepareOffer(With(ExtraHelloDetails(), R"({"extraScreenTime": 2})")); }))
+      << "declined at once";
   EXPECT_EQ(m_view->GetPhase(), 0);
-  EXPECT_TRUE(m_view->PrepareOffer(With(ExtraHelloDetails(), R"({"extraScreenTime": "3"})"))) << "3 s is enough";
+  EXPECT_TRUE(OnView([&] { return m_view->PrepareOffer(With(ExtraHelloDetails(), R"({"extraScreenTime": "3"})")); }))
+      << "3 s is enough";
   MakeView();
   const std::vector<std::pair<const char*, std::string>> offers = {
       {"4 entries for 7 modes", R"({"eliminationOrder": [3, 0, 6, 4]})"},
@@ -378,12 +380,12 @@ TEST_F(CExtraLotteryTest, OffersAndDrawsThatCannotBeShownAreRefused) {
   };
   for (const auto& [name, changes] : offers) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(m_view->ShowOffer(With(ExtraHelloDetails(), changes)));
+    EXPECT_FALSE(OnView([&] { return m_view->ShowOffer(With(ExtraHelloDetails(), changes)); }));
     EXPECT_FALSE(m_view->IsShown());
   }
   // Never prepared: ShowOffer prepares first, with the queue's price.
   MakeView();
-  ASSERT_TRUE(m_view->ShowOffer(ExtraHelloDetails()));
+  ASSERT_TRUE(OnView([&] { return m_view->ShowOffer(ExtraHelloDetails()); }));
   EXPECT_EQ(m_view->GetPhase(), 2);
   EXPECT_EQ(Text("TextBuyInValue"), "$2");
   TakePosts();
@@ -399,7 +401,7 @@ TEST_F(CExtraLotteryTest, OffersAndDrawsThatCannotBeShownAreRefused) {
     SCOPED_TRACE(name);
     CTndVariant payload = With(draw, changes);
     if (changes.find("null") != std::string::npos) payload.GetMapPtr()->erase("lotteryDetails");
-    EXPECT_FALSE(m_view->OnServerMessage(payload, "notify", "tour"));
+    EXPECT_FALSE(OnView([&] { return m_view->OnServerMessage(payload, "notify", "tour"); }));
   }
   const std::vector<std::pair<const char*, std::string>> details = {
       {"lists of different lengths", R"({"eliminationOrder": [5, 0, 3]})"},
@@ -410,16 +412,17 @@ TEST_F(CExtraLotteryTest, OffersAndDrawsThatCannotBeShownAreRefused) {
     SCOPED_TRACE(name);
     CTndVariant payload = draw;
     payload.SetKey("lotteryDetails", With(Details(Body("notify", "tour")), changes));
-    EXPECT_FALSE(m_view->OnServerMessage(payload, "notify", "tour"));
+    EXPECT_FALSE(OnView([&] { return m_view->OnServerMessage(payload, "notify", "tour"); }));
     EXPECT_EQ(m_view->GetPhase(), 3);
   }
-  EXPECT_FALSE(m_view->OnServerMessage(With(draw, R"({"instance": "other"})"), "jpsngextra", "error"));
+  EXPECT_FALSE(
+      OnView([&] { return m_view->OnServerMessage(With(draw, R"({"instance": "other"})"), "jpsngextra", "error"); }));
   EXPECT_EQ(m_view->GetPhase(), 3) << "another table's error";
   // An entry of the order that is not a mode still lets the drawn one blink.
   CTndVariant payload = draw;
   payload.SetKey("lotteryDetails",
                  With(Details(Body("notify", "tour")), R"({"eliminationOrder": [5, "x", -4, 1, 4, 2]})"));
-  ASSERT_TRUE(m_view->OnServerMessage(payload, "notify", "tour"));
+  ASSERT_TRUE(OnView([&] { return m_view->OnServerMessage(payload, "notify", "tour"); }));
   RunToPhase(2);
   EXPECT_EQ(m_view->GetPhase(), 2);
   EXPECT_EQ(m_view->GetBlinkModes().back(), 2);
@@ -469,7 +472,7 @@ TEST_F(CExtraLotteryTest, ARotationDuringTheBlinkContinuesTheSameSequence) {
 
   Offer();
   Click("ButtonBuyIn");
-  ASSERT_TRUE(m_view->OnServerMessage(PayLoad(Body("notify", "tour")), "notify", "tour"));
+  ASSERT_TRUE(OnView([&] { return m_view->OnServerMessage(PayLoad(Body("notify", "tour")), "notify", "tour"); }));
   Run(700, [&] { return !m_view->GetBlinkModes().empty(); });
   Run(100);
   ASSERT_EQ(m_view->GetPhase(), 4);
@@ -481,17 +484,13 @@ TEST_F(CExtraLotteryTest, ARotationDuringTheBlinkContinuesTheSameSequence) {
 
   // The table turns its views on its window's message thread, so the ends
   // that the stops report come after both calls.
-  auto turn = std::make_shared<CRunOnMessageThread>();
-  turn->work = [&] {
+  OnWindow([&] {
     libvint::CDevice::GetInstance()->SetOrientationForTests(1);
     m_view->SetOrientation(2);
     hiddenWhileTurning = !Object("")->IsVisible();
     m_view->Resize(1, portrait.get());
-  };
-  Window(0).Get()->AddMessageCallback(turn);
-  m_stage->PostMessage(CRunOnMessageThread::kRun, CTndVariant());
+  });
   Settle();
-  Window(0).Get()->RemoveMessageCallback(turn);
   EXPECT_TRUE(hiddenWhileTurning) << "hidden while the stage changes";
   EXPECT_TRUE(root->IsVisible());
   EXPECT_EQ(m_view->GetPhase(), 4);
@@ -511,9 +510,11 @@ TEST_F(CExtraLotteryTest, ARotationDuringTheBlinkContinuesTheSameSequence) {
       portrait->FindObjectByNameUnder("tridoraExtraFeatureLotteryTextCurrentPrizePool", root.get()));
   ASSERT_NE(prize, nullptr);
   EXPECT_EQ(std::string(prize->GetText().c_str()), "Prize pool: $308");
-  libvint::CDevice::GetInstance()->SetOrientationForTests(2);
-  m_view->SetOrientation(1);
-  m_view->Resize(2, m_stage.get());
+  OnWindow([&] {
+    libvint::CDevice::GetInstance()->SetOrientationForTests(2);
+    m_view->SetOrientation(1);
+    m_view->Resize(2, m_stage.get());
+  });
 }
 
 }  // namespace
@@ -546,7 +547,7 @@ TEST_F(ExtraLotteryAtTheDoubleTest, TheChoicesReachTheDoubleAndItsErrorClosesThe
                                                                 : std::string("(none)");
   };
 
-  EXPECT_FALSE(m_view->PrepareOffer(With(ExtraHelloDetails(), R"({"extraScreenTime": 2})")));
+  EXPECT_FALSE(OnView([&] { return m_view->PrepareOffer(With(ExtraHelloDetails(), R"({"extraScreenTime": 2})")); }));
   CTndVariant params = command(1);
   EXPECT_EQ(text(params, "extra"), "false");
   EXPECT_EQ(text(params, "buyInType"), "real");
@@ -564,10 +565,10 @@ TEST_F(ExtraLotteryAtTheDoubleTest, TheChoicesReachTheDoubleAndItsErrorClosesThe
   CTndVariant* tags = nullptr;
   ASSERT_TRUE(const_cast<CTndVariant&>(ok).TryGet("tags", &tags));
   EXPECT_EQ(tags->GetVector()[1]->ToString(), "ok");
-  EXPECT_TRUE(m_view->OnServerMessage(PayLoad(ok), "jpsngextra", "ok")) << "acknowledged";
+  EXPECT_TRUE(OnView([&] { return m_view->OnServerMessage(PayLoad(ok), "jpsngextra", "ok"); })) << "acknowledged";
   EXPECT_EQ(m_view->GetPhase(), 3);
 
-  ASSERT_TRUE(m_view->OnServerMessage(PayLoad(Body("notify", "tour")), "notify", "tour"));
+  ASSERT_TRUE(OnView([&] { return m_view->OnServerMessage(PayLoad(Body("notify", "tour")), "notify", "tour"); }));
   RunToPhase(2);
   ASSERT_EQ(m_view->GetPhase(), 2);
   Click("PaymentMethodTicketButton");
@@ -582,7 +583,7 @@ TEST_F(ExtraLotteryAtTheDoubleTest, TheChoicesReachTheDoubleAndItsErrorClosesThe
   ASSERT_NE(m_double.Control("POST", "jpsngextra", R"({"status": "error", "errorcode": "EXTRA_NOT_ALLOWED"})")
                 .find("\"ok\": true"),
             std::string::npos);
-  m_view->Close(false);
+  OnView([&] { return m_view->Close(false); });
   TakePosts();
   Offer();
   Click("ButtonBuyIn");
@@ -602,7 +603,7 @@ TEST_F(ExtraLotteryAtTheDoubleTest, TheChoicesReachTheDoubleAndItsErrorClosesThe
     return true;
   }));
   TakePosts();
-  EXPECT_TRUE(m_view->OnServerMessage(PayLoad(error), "jpsngextra", "error"));
+  EXPECT_TRUE(OnView([&] { return m_view->OnServerMessage(PayLoad(error), "jpsngextra", "error"); }));
   EXPECT_FALSE(m_view->IsShown());
   EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED}))
       << "once";

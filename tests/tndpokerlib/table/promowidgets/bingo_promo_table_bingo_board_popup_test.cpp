@@ -93,6 +93,15 @@ class CBingoBoardTest : public jackpottest::CJackpotViewsTest {
     ASSERT_TRUE(m_popup->Create(m_root, m_definitions));
     Window(0).Get()->AddMessageCallback(m_popup);
   }
+  // Shown or hidden on the window's thread, as the table does.
+  bool Show(bool show) {
+    bool result = false;
+    OnWindow([&] { result = m_popup->Show(show); });
+    return result;
+  }
+  void SetDesktop(bool desktop) {
+    OnWindow([&] { m_popup->SetDesktop(desktop); });
+  }
   libvint::CDisplayObject* Child(const std::string& path) {
     return dynamic_cast<libvint::CDisplayObject*>(libvint::TndGetChildByIndexPath(m_root.get(), path.c_str()).get());
   }
@@ -166,7 +175,7 @@ TEST_F(CBingoBoardTest, CreateNeedsTheBingoItemAndTheContainersConfiguration) {
 
 TEST_F(CBingoBoardTest, ThePushedBoardShowsItsCardsPatternsAndWholePrizesAndTheDeckChangeRedraws) {
   ASSERT_NO_FATAL_FAILURE(MakePopup());
-  ASSERT_TRUE(m_popup->Show(true));
+  ASSERT_TRUE(Show(true));
   EXPECT_EQ(PostedOf({tndpokerlib::VRM_TNDPOKERLIB_BINGO_BOARD_POPUP_SHOWN,
                       tndpokerlib::VRM_TNDPOKERLIB_BINGO_BOARD_POPUP_HIDDEN}),
             std::vector<uint32_t>{tndpokerlib::VRM_TNDPOKERLIB_BINGO_BOARD_POPUP_SHOWN});
@@ -204,8 +213,8 @@ TEST_F(CBingoBoardTest, ThePushedBoardShowsItsCardsPatternsAndWholePrizesAndTheD
 
 TEST_F(CBingoBoardTest, OnTheDesktopThePatternUnderThePointerShowsOnlyItsCards) {
   ASSERT_NO_FATAL_FAILURE(MakePopup());
-  m_popup->SetDesktop(true);
-  ASSERT_TRUE(m_popup->Show(true));
+  SetDesktop(true);
+  ASSERT_TRUE(Show(true));
   EXPECT_EQ(VisibleCards(), std::vector<bool>(9, true)) << "nothing selected: every card";
   Send(Pattern(1), kMouseEnter);
   EXPECT_EQ(m_popup->GetSelectedPattern(), 1);
@@ -222,7 +231,7 @@ TEST_F(CBingoBoardTest, OnTheDesktopThePatternUnderThePointerShowsOnlyItsCards) 
   EXPECT_EQ(VisibleCards(), std::vector<bool>(9, true));
 
   // On a touch platform a tap toggles the pattern.
-  m_popup->SetDesktop(false);
+  SetDesktop(false);
   Send(Pattern(0), platform::kMsgLeftButtonUp);
   EXPECT_EQ(VisibleCards(), (std::vector<bool>{true, true, true, false, false, false, false, false, false}));
   Send(Pattern(0), platform::kMsgLeftButtonUp);
@@ -234,7 +243,7 @@ TEST_F(CBingoBoardTest, OnTheDesktopThePatternUnderThePointerShowsOnlyItsCards) 
 
 TEST_F(CBingoBoardTest, APinnedBoardDragsWithinTheStageAndHidingEndsTheDrag) {
   ASSERT_NO_FATAL_FAILURE(MakePopup());
-  ASSERT_TRUE(m_popup->Show(true));
+  ASSERT_TRUE(Show(true));
   Drawn();
   libvint::CDisplayObject* pin = Child("4");
   libvint::CDisplayObject* indicators = Child("8");
@@ -275,7 +284,7 @@ TEST_F(CBingoBoardTest, APinnedBoardDragsWithinTheStageAndHidingEndsTheDrag) {
 
   Send(m_root.get(), platform::kMsgLeftButtonDown, 700, 500);
   ASSERT_TRUE(m_popup->IsDragging());
-  ASSERT_TRUE(m_popup->Show(false));
+  ASSERT_TRUE(Show(false));
   EXPECT_FALSE(m_popup->IsDragging()) << "hiding ends the drag";
   EXPECT_FALSE(indicators->IsVisible());
   EXPECT_FALSE(pin->IsSelected()) << "and unpins the board";
@@ -286,7 +295,7 @@ TEST_F(CBingoBoardTest, ACardCodeThatIsNoCardNamesNoPicture) {
       "tiers": [{"boardId": 102, "maxhands": 5, "board": ["As", "../x", "Q", "k!", "Ts", "9d", "8h", "7c", "6s"],
                  "cashgames": [101], "patterns": []}]}})"));
   ASSERT_NO_FATAL_FAILURE(MakePopup());
-  ASSERT_TRUE(m_popup->Show(true));
+  ASSERT_TRUE(Show(true));
   const char* expected[] = {"normal/card-as", "", "", "", "normal/card-ts"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(std::string(Card(i)->GetTextureName().c_str()), expected[i]) << i;
   EXPECT_FALSE(Pattern(0)->IsVisible());

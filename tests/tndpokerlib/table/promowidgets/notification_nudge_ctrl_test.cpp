@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "libvint/display/text_field.h"
 #include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -54,10 +56,13 @@ class CNotificationNudgeTest : public jackpottest::CJackpotViewsTest {
       ASSERT_TRUE(m_nudges[index]->Create(Root(index), m_definitions));
       Window(index).Get()->AddMessageCallback(m_nudges[index]);
     }
+    Window(1).Ignore(libvint_test::CWindowRunner::kRun);
+    Window(1).Get()->AddMessageCallback(m_otherRunner);
     Posted();
     m_otherBaseline = Window(1).WaitFor(0).size();
   }
   void TearDown() override {
+    Window(1).Get()->RemoveMessageCallback(m_otherRunner);
     for (int index = 0; index < 2; ++index) {
       if (m_nudges[index]) Window(index).Get()->RemoveMessageCallback(m_nudges[index]);
     }
@@ -121,12 +126,32 @@ class CNotificationNudgeTest : public jackpottest::CJackpotViewsTest {
     first.insert(first.end(), later.begin(), later.end());
     return first;
   }
+  // The call made on the thread of the nudge's window, as its table makes
+  // it; what the call posts waits for the next look.
+  void OnWindowOf(int index, std::function<void()> call) {
+    if (index == 0) {
+      OnWindow(std::move(call));
+      return;
+    }
+    EXPECT_TRUE(m_otherRunner->Run(*Window(1).Get(), std::move(call))) << "the window never ran the call";
+  }
+  bool Add(int index, const std::string& json) {
+    bool added = false;
+    OnWindowOf(index, [&] { added = m_nudges[index]->AddNotification(ParseJson(json)); });
+    return added;
+  }
+  bool Show(bool show) {
+    bool result = false;
+    OnWindow([&] { result = m_nudges[0]->Show(show); });
+    return result;
+  }
   void AddToBoth(const char* json) {
-    for (auto& nudge : m_nudges) EXPECT_TRUE(nudge->AddNotification(ParseJson(json)));
+    for (int index = 0; index < 2; ++index) EXPECT_TRUE(Add(index, json));
   }
 
   std::shared_ptr<libvint::CStage> m_other;
   std::shared_ptr<CTndNotificationNudgeCtrl> m_nudges[2];
+  std::shared_ptr<libvint_test::CWindowRunner> m_otherRunner = std::make_shared<libvint_test::CWindowRunner>();
   size_t m_otherBaseline = 0;
 };
 
@@ -142,12 +167,12 @@ TEST_F(CNotificationNudgeTest, CreateNeedsANamedContainerOnAStageAndMalformedRec
   // Rows: values that are no notification.
   const char* malformed[] = {"null", "5", "\"text\"", "{}", "[]"};
   for (const char* json : malformed) {
-    EXPECT_TRUE(m_nudges[0]->AddNotification(ParseJson(json))) << json;
+    EXPECT_TRUE(Add(0, json)) << json;
     EXPECT_FALSE(m_nudges[0]->IsShown()) << json;
   }
   EXPECT_TRUE(Posted().empty()) << "nothing shown, nothing announced";
-  EXPECT_FALSE(m_nudges[0]->Show(true)) << "the nudge only shows through a notification";
-  EXPECT_FALSE(m_nudges[0]->Show(false)) << "hidden already";
+  EXPECT_FALSE(Show(true)) << "the nudge only shows through a notification";
+  EXPECT_FALSE(Show(false)) << "hidden already";
 }
 
 TEST_F(CNotificationNudgeTest, NotificationsPlayInOrderAndADismissalAtOneTableAdvancesTheOther) {
@@ -234,7 +259,7 @@ TEST_F(CNotificationNudgeTest, NotificationsPlayInOrderAndADismissalAtOneTableAd
   EXPECT_EQ(Text(1), "I am back");
 
   // A later notification shows the nudge again.
-  EXPECT_TRUE(m_nudges[0]->AddNotification(ParseJson(R"({"id": 14, "text": "Again"})")));
+  EXPECT_TRUE(Add(0, R"({"id": 14, "text": "Again"})"));
   EXPECT_TRUE(Visible(0));
   EXPECT_EQ(Text(0), "Again");
   EXPECT_TRUE(Has(Posted(), tndpokerlib::VRM_TNDPOKERLIB_NOTIFICATION_NUDGE_SHOWN));
@@ -279,7 +304,7 @@ TEST_F(CNotificationNudgeTest, AClickPostsOnlyTheMessagesOfThePromotionsRecords)
     SCOPED_TRACE(row.clickMsgId);
     const std::string json = R"({"id": )" + std::to_string(++id) + R"(, "text": "t", "clickMsgId": )" + row.clickMsgId +
                              R"(, "clickMsgParam": 7})";
-    ASSERT_TRUE(m_nudges[0]->AddNotification(ParseJson(json.c_str())));
+    ASSERT_TRUE(Add(0, json.c_str()));
     const std::vector<SPosted> posted = Release(0, "ContainerContent");
     std::vector<uint32_t> others;
     for (const SPosted& message : posted) {
@@ -318,7 +343,7 @@ TEST_F(CNotificationNudgeTest, ATouchOpensOnlyAConfiguredLinkFromTheMessageThrea
     SCOPED_TRACE(row.deeplinkId != nullptr ? row.deeplinkId : "none");
     std::string json = R"({"id": )" + std::to_string(++id) + R"(, "text": "t")";
     if (row.deeplinkId != nullptr) json += std::string(R"(, "deeplinkId": )") + row.deeplinkId;
-    ASSERT_TRUE(m_nudges[0]->AddNotification(ParseJson((json + "}").c_str())));
+    ASSERT_TRUE(Add(0, (json + "}").c_str()));
     const size_t before = m_container->Links().size();
     // The touch's end is dispatched as the render thread does, stage locked.
     std::shared_ptr<libvint::CDisplayObject> content = Part(0, "ContainerContent");
@@ -336,7 +361,7 @@ TEST_F(CNotificationNudgeTest, ATouchOpensOnlyAConfiguredLinkFromTheMessageThrea
 TEST_F(CNotificationNudgeTest, TheQueueKeepsTheNewestNotifications) {
   for (int id = 1; id <= 70; ++id) {
     const std::string json = R"({"id": )" + std::to_string(id) + R"(, "text": "n)" + std::to_string(id) + R"("})";
-    ASSERT_TRUE(m_nudges[0]->AddNotification(ParseJson(json.c_str())));
+    ASSERT_TRUE(Add(0, json.c_str()));
   }
   EXPECT_EQ(Text(0), "n1") << "the first is shown at once";
   EXPECT_EQ(m_nudges[0]->QueuedCount(), CTndNotificationNudgeCtrl::kMaxQueued);
@@ -345,7 +370,7 @@ TEST_F(CNotificationNudgeTest, TheQueueKeepsTheNewestNotifications) {
 }
 
 TEST_F(CNotificationNudgeTest, ALayoutChangeResumesTheNotificationOnTheNewStage) {
-  ASSERT_TRUE(m_nudges[0]->AddNotification(ParseJson(R"({"id": 31, "text": "Layout"})")));
+  ASSERT_TRUE(Add(0, R"({"id": 31, "text": "Layout"})"));
   m_stage->Lock();
   m_stage->AdvanceTime(1200);
   m_stage->Unlock();
@@ -354,11 +379,11 @@ TEST_F(CNotificationNudgeTest, ALayoutChangeResumesTheNotificationOnTheNewStage)
   ASSERT_NE(animation, nullptr);
   const int32_t at = animation->GetCurrentFrame();
   EXPECT_GT(at, 0);
-  m_nudges[0]->SetOrientation(2);
+  OnWindow([&] { m_nudges[0]->SetOrientation(2); });
   EXPECT_FALSE(Visible(0));
   EXPECT_FALSE(animation->IsPlaying());
   EXPECT_EQ(animation->GetCurrentFrame(), 0);
-  m_nudges[0]->Resize(1, m_stage.get());
+  OnWindow([&] { m_nudges[0]->Resize(1, m_stage.get()); });
   EXPECT_TRUE(Visible(0));
   EXPECT_TRUE(animation->IsPlaying());
   EXPECT_EQ(animation->GetCurrentFrame(), at) << "from where it stopped";

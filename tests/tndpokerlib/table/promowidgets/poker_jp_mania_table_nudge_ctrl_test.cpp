@@ -13,7 +13,7 @@
 #include "platform/window_messages.h"
 #include "tests/tndpokerlib/table/formats/lumora20_views_fixture.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
-#include "tests/tndpokerlib/table/promowidgets/window_runner.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/data/jackpot_prize_pool.h"
 #include "tndpokerlib/poker_message_ids.h"
@@ -81,7 +81,7 @@ class CJPManiaTableNudgeTest : public fastcashtest::CLumora20ViewsTest {
   }
   void OnWindow(std::function<void()> call) {
     m_runner->Set(std::move(call));
-    m_framed->PostMessage(nullptr, promotest::CWindowRunner::kRun, CTndVariant());
+    m_framed->PostMessage(nullptr, libvint_test::CWindowRunner::kRun, CTndVariant());
     Collect();
   }
   bool Show(bool show) {
@@ -168,7 +168,7 @@ class CJPManiaTableNudgeTest : public fastcashtest::CLumora20ViewsTest {
   promotest::CTridoraPromoItemDouble m_item;
   std::shared_ptr<libvint::CDisplayObject> m_container;
   std::shared_ptr<CTndPokerJPManiaTableNudgeCtrl> m_nudge;
-  std::shared_ptr<promotest::CWindowRunner> m_runner = std::make_shared<promotest::CWindowRunner>();
+  std::shared_ptr<libvint_test::CWindowRunner> m_runner = std::make_shared<libvint_test::CWindowRunner>();
   std::vector<uint32_t> m_seen;
 };
 

@@ -85,12 +85,21 @@ class CLoyaltyBriefTest : public jackpottest::CJackpotViewsTest {
   }
   float Width(const std::string& suffix) { return Part(suffix)->GetLayoutParams()->m_widthFraction; }
   float Left(const std::string& suffix) { return Part(suffix)->GetLayoutParams()->m_leftMarginValue; }
-  // The record shown and refreshed as the table's data would be.
+  // The record shown and refreshed as the table's data would be, on the
+  // window's thread.
   void ShowRecord(const std::string& json) {
-    m_popup->SetLoyaltyData(ParseJson(json));
-    m_stage->Lock();
-    m_popup->RefreshLoyalty();
-    m_stage->Unlock();
+    OnWindow([&] {
+      m_popup->SetLoyaltyData(ParseJson(json));
+      m_stage->Lock();
+      m_popup->RefreshLoyalty();
+      m_stage->Unlock();
+    });
+  }
+  // Shown or hidden on the window's thread, as the table does.
+  bool Show(bool show) {
+    bool result = false;
+    OnWindow([&] { result = m_popup->Show(show); });
+    return result;
   }
   std::string Credits(int64_t amount, int32_t kind) {
     return std::string(m_formatter->FormatCredits(amount, kind).c_str()) + " XP";
@@ -223,8 +232,8 @@ TEST_F(CLoyaltyBriefTest, TheActivePlaythroughBonusShowsItsStepsShareAndNextPayo
 TEST_F(CLoyaltyBriefTest, ShowingAnnouncesItAndEitherButtonLeavesForTheLobby) {
   ASSERT_NO_FATAL_FAILURE(Make());
   EXPECT_FALSE(m_root->IsVisible()) << "hidden until shown";
-  ASSERT_TRUE(m_popup->Show(true));
-  EXPECT_FALSE(m_popup->Show(true));
+  ASSERT_TRUE(Show(true));
+  EXPECT_FALSE(Show(true));
   EXPECT_TRUE(m_root->IsVisible());
   ShowRecord(R"({"loyaltyLevel": 2, "points": 3000, "currentStep": 2, )" + std::string(kLevels) + "}");
   m_stage->Lock();
@@ -245,7 +254,7 @@ TEST_F(CLoyaltyBriefTest, ShowingAnnouncesItAndEitherButtonLeavesForTheLobby) {
   Window(0).Get()->PostMessage(Part("ButtonOpenGameLab")->GetSharedPtr(), platform::kMsgLeftButtonUp, CTndVariant());
   const std::vector<uint32_t> first = Delivered();
   EXPECT_FALSE(m_popup->IsShown());
-  ASSERT_TRUE(m_popup->Show(true));
+  ASSERT_TRUE(Show(true));
   Window(0).Get()->PostMessage(Part("ButtonOpenLoyalty")->GetSharedPtr(), platform::kMsgLeftButtonUp, CTndVariant());
   std::vector<uint32_t> ids = first;
   for (uint32_t id : Delivered()) ids.push_back(id);
@@ -259,7 +268,7 @@ TEST_F(CLoyaltyBriefTest, ShowingAnnouncesItAndEitherButtonLeavesForTheLobby) {
     if (std::find(among.begin(), among.end(), id) != among.end()) seen.push_back(id);
   }
   EXPECT_EQ(seen, (std::vector<uint32_t>{among[0], among[1], among[2], among[0], among[1], among[3]}));
-  m_popup->CloseByOutsideTouch();
+  OnWindow([&] { m_popup->CloseByOutsideTouch(); });
   EXPECT_FALSE(m_popup->IsShown());
 }
 
@@ -330,7 +339,7 @@ TEST_F(CLoyaltyBriefOverProsodyTest, OverAnEmptyLoyaltyTableShowingAsksTheServer
   ASSERT_FALSE(table->GetData(held)) << "nothing asked yet";
   ASSERT_NO_FATAL_FAILURE(Make());
   EXPECT_EQ(LoyaltyRequests(0), 0u);
-  ASSERT_TRUE(m_popup->Show(true));
+  ASSERT_TRUE(Show(true));
   ASSERT_EQ(LoyaltyRequests(1), 1u) << "the empty table asks the server";
   ASSERT_TRUE(m_harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& post) {
     return post.id == tndpokerlib::VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED;
@@ -343,8 +352,8 @@ TEST_F(CLoyaltyBriefOverProsodyTest, OverAnEmptyLoyaltyTableShowingAsksTheServer
   EXPECT_NEAR(Width("CurrentProgressBar"), 0.5f, 1e-4);
   EXPECT_TRUE(Part("ContainerStepPrizes")->IsVisible());
   // Shown again with the table filled, the popup reads it and asks nothing.
-  ASSERT_TRUE(m_popup->Show(false));
-  ASSERT_TRUE(m_popup->Show(true));
+  ASSERT_TRUE(Show(false));
+  ASSERT_TRUE(Show(true));
   Delivered();
   EXPECT_EQ(LoyaltyRequests(0), 1u);
   EXPECT_EQ(Text("TextCurrentPointsValue"), Credits(1050, 10));

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,14 +15,11 @@
 #include "platform/window_messages.h"
 #include "tests/tndpokerlib/casino/fake_cip_service.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
-#include "tests/tndpokerlib/table/promowidgets/window_runner.h"
 #include "tndpokerlib/media/icached_files_service.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/promowidgets/poker_table_cip_widget_ctrl.h"
 
 namespace {
-
-using promotest::CWindowRunner;
 
 using tndpokerlib::CTndPokerTableCIPWidgetCtrl;
 using tndpokerlib::SCIPGameInfo;
@@ -84,7 +80,6 @@ class CTableCIPWidgetTest : public jackpottest::CJackpotViewsTest {
     m_stage->Lock();
     ASSERT_TRUE(PlaceList("tableCIPWidgetUIObjects", 800, 600));
     m_stage->Unlock();
-    Window(0).Get()->AddMessageCallback(m_runner);
     for (int index = 0; index < 2; ++index) {
       m_widgets[index] = std::make_shared<CTndPokerTableCIPWidgetCtrl>(&m_casino, &m_files, Folder());
       ASSERT_TRUE(m_widgets[index]->Create(Container(index), m_definitions));
@@ -94,18 +89,11 @@ class CTableCIPWidgetTest : public jackpottest::CJackpotViewsTest {
     m_endsSeen = LoadEnds();
   }
   void TearDown() override {
-    Window(0).Get()->RemoveMessageCallback(m_runner);
     for (auto& widget : m_widgets) {
       if (widget) Window(0).Get()->RemoveMessageCallback(widget);
       widget.reset();
     }
     jackpottest::CJackpotViewsTest::TearDown();
-  }
-  // The call made on the window's thread, once the window has run it.
-  void OnWindow(std::function<void()> call) {
-    m_runner->Set(std::move(call));
-    Window(0).Get()->PostMessage(nullptr, CWindowRunner::kRun, CTndVariant());
-    Delivered();
   }
   bool Show(int index, bool show) {
     bool result = false;
@@ -163,7 +151,6 @@ class CTableCIPWidgetTest : public jackpottest::CJackpotViewsTest {
   tndpokerlib::testing::CListedGamesCIPService m_casino;
   CRecordingFiles m_files;
   std::shared_ptr<CTndPokerTableCIPWidgetCtrl> m_widgets[2];
-  std::shared_ptr<CWindowRunner> m_runner = std::make_shared<CWindowRunner>();
   size_t m_endsSeen = 0;
 };
 

@@ -70,6 +70,18 @@ class CPrizeDropWidgetsTest : public jackpottest::CJackpotViewsTest {
     ASSERT_TRUE(m_animation->Create(m_group, m_definitions));
     Window(0).Get()->AddMessageCallback(m_animation);
   }
+  // The animation driven on the window's thread, which hands it its
+  // messages, as the table drives it.
+  bool Play(int32_t tier) {
+    bool result = false;
+    OnWindow([&] { result = m_animation->Play(tier); });
+    return result;
+  }
+  bool ShowAnimation(bool show) {
+    bool result = false;
+    OnWindow([&] { result = m_animation->Show(show); });
+    return result;
+  }
   libvint::CDisplayObject* Object(const char* name) {
     return dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(name));
   }
@@ -220,12 +232,12 @@ TEST_F(CPrizeDropWidgetsTest, AThemesTextureListGoesBeforeTheColoursAndATierOuts
 TEST_F(CPrizeDropWidgetsTest, TheCoinFallsOnceAndFallsAgainAtTheNextDrop) {
   ASSERT_NO_FATAL_FAILURE(MakeAnimation());
   const platform::gpu::SRgbaImage before = Drawn();
-  ASSERT_TRUE(m_animation->Play(0));
+  ASSERT_TRUE(Play(0));
   auto* spine = dynamic_cast<tndpokerlib::CSpineAnimation*>(m_animation->GetThemeObject());
   ASSERT_NE(spine, nullptr);
   EXPECT_TRUE(spine->IsPlaying());
   EXPECT_TRUE(Object("prizeDropTableAnimation")->IsVisible());
-  EXPECT_FALSE(m_animation->Play(1)) << "playing";
+  EXPECT_FALSE(Play(1)) << "playing";
   Advance(1);
   Advance(100);
   const platform::gpu::SRgbaImage falling = Drawn();
@@ -244,14 +256,14 @@ TEST_F(CPrizeDropWidgetsTest, TheCoinFallsOnceAndFallsAgainAtTheNextDrop) {
   EXPECT_FALSE(spine->IsVisible());
   EXPECT_EQ(Count(Drawn(), 160, 60, 640, 540, gold), 0);
 
-  ASSERT_TRUE(m_animation->Play(2)) << "the next drop plays it again";
+  ASSERT_TRUE(Play(2)) << "the next drop plays it again";
   // The control takes a start at its next advance.
   Advance(1);
   Advance(700);
   EXPECT_GT(Count(Drawn(), 340, 240, 460, 360, gold), 1500);
-  EXPECT_TRUE(m_animation->Show(false));
-  EXPECT_FALSE(m_animation->Show(false));
-  EXPECT_FALSE(m_animation->Show(true)) << "only played, never shown";
+  EXPECT_TRUE(ShowAnimation(false));
+  EXPECT_FALSE(ShowAnimation(false));
+  EXPECT_FALSE(ShowAnimation(true)) << "only played, never shown";
   EXPECT_EQ(Count(Drawn(), 160, 60, 640, 540, gold), 0);
 }
 

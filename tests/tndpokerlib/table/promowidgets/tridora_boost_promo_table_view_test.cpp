@@ -11,7 +11,7 @@
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/formats/lumora20_views_fixture.h"
-#include "tests/tndpokerlib/table/promowidgets/window_runner.h"
+#include "tests/libvint/core/window_runner.h"
 #include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 #include "tndpokerlib/table/promowidgets/tridora_boost_promo_table_view.h"
@@ -67,7 +67,7 @@ class CBoostPromoTableViewTest : public fastcashtest::CLumora20ViewsTest {
   std::string DefinitionFile() const override { return jackpottest::CJackpotViewsTest::DefinitionFile(); }
   void OnWindow(std::function<void()> call) {
     m_runner->Set(std::move(call));
-    m_framed->PostMessage(nullptr, promotest::CWindowRunner::kRun, CTndVariant());
+    m_framed->PostMessage(nullptr, libvint_test::CWindowRunner::kRun, CTndVariant());
     m_pending = PostedToFramed();
   }
   // Shown with a prize and played, on the window's thread; what it posted.
@@ -155,7 +155,7 @@ class CBoostPromoTableViewTest : public fastcashtest::CLumora20ViewsTest {
 
   std::shared_ptr<libvint::CDisplayObject> m_root;
   std::shared_ptr<CTridoraBoostPromoTableView> m_view;
-  std::shared_ptr<promotest::CWindowRunner> m_runner = std::make_shared<promotest::CWindowRunner>();
+  std::shared_ptr<libvint_test::CWindowRunner> m_runner = std::make_shared<libvint_test::CWindowRunner>();
   std::vector<uint32_t> m_pending;
 };
 

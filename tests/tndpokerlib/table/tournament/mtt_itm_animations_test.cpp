@@ -66,13 +66,19 @@ class MttItmViewsTest : public mtttest::CMttViewsTest {
   static bool Has(const std::vector<uint32_t>& ids, uint32_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
   }
+  // Asked on the window's thread, where the loader's end reaches the view.
+  bool Asked(const std::function<bool()>& read) {
+    bool value = false;
+    OnWindow([&] { value = read(); });
+    return value;
+  }
   // Waits for the view's loader to end (its 108193, 4099 or 4100 handled):
   // each round trip of the window's queue hands over what arrived, for as
   // long as the loader's thread takes to post the end.
   void UntilLoaded(const std::function<bool()>& loading) {
     const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
-    while (loading() && std::chrono::steady_clock::now() < deadline) Delivered();
-    ASSERT_FALSE(loading());
+    while (Asked(loading) && std::chrono::steady_clock::now() < deadline) Delivered();
+    ASSERT_FALSE(Asked(loading));
   }
   std::vector<CSpineAnimation*> Bubbles() {
     std::vector<CSpineAnimation*> found;
@@ -316,7 +322,7 @@ TEST_F(MttItmViewsTest, AMissingPictureEndsTheLoadOnceAndTheViewsPlayWithoutIt) 
   Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW);
   UntilLoaded([&] { return m_rain->IsLoading(); });
   Delivered();
-  EXPECT_FALSE(m_rain->IsLoading()) << "no second load";
+  EXPECT_FALSE(Asked([&] { return m_rain->IsLoading(); })) << "no second load";
   EXPECT_FALSE(m_assets->GetTexture("table/mttItmCoinRain"));
   EXPECT_TRUE(m_assets->GetMemoryFile("table/mttItmCoinRainSkeleton"));
   EXPECT_TRUE(m_rain->IsShown());
@@ -325,7 +331,7 @@ TEST_F(MttItmViewsTest, AMissingPictureEndsTheLoadOnceAndTheViewsPlayWithoutIt) 
   Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP);
   UntilLoaded([&] { return m_bubble->IsLoading(); });
   Delivered();
-  EXPECT_FALSE(m_bubble->IsLoading());
+  EXPECT_FALSE(Asked([&] { return m_bubble->IsLoading(); }));
   for (CSpineAnimation* bubble : Bubbles()) EXPECT_EQ(Playing(bubble), kBurst);
   // Asked again later, the missing picture is looked for again.
   // Shown again later, it plays again (the load it starts for the missing
@@ -348,7 +354,7 @@ TEST_F(MttItmViewsTest, ACancelledLoadPlaysTheCoinRainWithWhatIsThere) {
   ASSERT_TRUE(Redirect(m_definitions, "table/mttItmCoinRain", pipe));
   Install();
   Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW);
-  ASSERT_TRUE(m_rain->IsLoading());
+  ASSERT_TRUE(Asked([&] { return m_rain->IsLoading(); }));
   ASSERT_TRUE(m_assets->IsLoading()) << "the read waits on the pipe";
   ASSERT_TRUE(m_assets->CancelLoading());
   // A write end lets a read waiting in its opening go (and one that has not
@@ -357,12 +363,12 @@ TEST_F(MttItmViewsTest, ACancelledLoadPlaysTheCoinRainWithWhatIsThere) {
   ASSERT_GE(writer, 0);
   std::vector<uint32_t> delivered;
   const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
-  while (m_rain->IsLoading() && std::chrono::steady_clock::now() < deadline) {
+  while (Asked([&] { return m_rain->IsLoading(); }) && std::chrono::steady_clock::now() < deadline) {
     const std::vector<uint32_t> ids = Delivered();
     delivered.insert(delivered.end(), ids.begin(), ids.end());
   }
   close(writer);
-  ASSERT_FALSE(m_rain->IsLoading());
+  ASSERT_FALSE(Asked([&] { return m_rain->IsLoading(); }));
   EXPECT_FALSE(Has(delivered, libvint::VRM_LIBVINT_ASSETS_LOADED));
   Delivered();
   EXPECT_FALSE(m_assets->GetTexture("table/mttItmCoinRain"));

@@ -70,6 +70,12 @@ class MttPlayAgainPopupTest : public CMttTableTest {
     SettleMtt(table);
   }
 
+  // Whether the dialog shows; the table's thread changes it under the module mutex.
+  bool Shown(CTestMttTable& table) {
+    const std::lock_guard lock(table.GetModuleMutex());
+    return m_popup->IsShown();
+  }
+
   std::shared_ptr<CTournamentPlayAgainPopup> m_popup;
 };
 
@@ -110,8 +116,11 @@ TEST_F(MttPlayAgainPopupTest, ATournamentWinShowsTheTrophyInGoldAndOffersTheLast
     EXPECT_TRUE(static_cast<bool>(m_popup->GetParams().resultCallback));
     // The table may close itself on this answer: the dialog's end is waited for.
     m_window->PostMessage(parts.Part("ButtonYes")->GetSharedPtr(), 514, CTndVariant());
-    EXPECT_TRUE(PassUntil([&] { return !m_popup->IsShown(); }));
-    EXPECT_FALSE(static_cast<bool>(m_popup->GetParams().resultCallback)) << "used up";
+    EXPECT_TRUE(PassUntil([&] { return !Shown(*table); }));
+    {
+      const std::lock_guard lock(table->GetModuleMutex());
+      EXPECT_FALSE(static_cast<bool>(m_popup->GetParams().resultCallback)) << "used up";
+    }
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
     m_popup.reset();
   }
