@@ -227,11 +227,13 @@ class Tridora21PromotionGameTest : public nativetest::CNativeEngineTest {
     if (!window) return true;
     const int64_t time = FramesTime();
     // Another window, or a new one in its place (whose time began again),
-    // has no step of the clock to take.
+    // has no step of the clock to take, and a marker posted to the window
+    // before it went was never delivered: the new one gets its own.
     if (window != m_steppedWindow || time < m_framesTimeAtStep) {
       m_steppedWindow = window;
       m_framesTimeAtStep = time;
       m_framesTimeTaken = time;
+      m_markerPosted = false;
     }
     if (time < m_framesTimeTaken) return false;
     if (!m_markerPosted) {
