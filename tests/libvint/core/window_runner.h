@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -66,6 +68,21 @@ inline bool RunOnWindow(libvint::IWindow& window, std::function<void()> call) {
   const bool ran = runner->Run(window, std::move(call));
   window.RemoveMessageCallback(runner);
   return ran;
+}
+
+// The same as a check of the test: it fails when there is no window or the
+// guard time passed first.
+inline void ExpectRunOnWindow(libvint::IWindow* window, std::function<void()> call) {
+  ASSERT_NE(window, nullptr) << "no window";
+  EXPECT_TRUE(RunOnWindow(*window, std::move(call))) << "the window never ran the call";
+}
+
+// A value read on the window's message thread, where its owner changes it.
+template <class TRead>
+auto ReadOnWindow(libvint::IWindow* window, TRead read) {
+  decltype(read()) value{};
+  ExpectRunOnWindow(window, [&] { value = read(); });
+  return value;
 }
 
 }  // namespace libvint_test

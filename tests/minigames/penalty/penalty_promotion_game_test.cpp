@@ -150,9 +150,7 @@ class PenaltyPromotionGameTest : public nativetest::CNativeEngineTest {
   // The call made on the game window's message thread, where the window
   // hands the game its clicks and notices, once it has run.
   void OnGameThread(std::function<void()> call) {
-    libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(libvint_test::RunOnWindow(*window, std::move(call))) << "the window never ran the call";
+    libvint_test::ExpectRunOnWindow(Modules()->GetGameModuleWindow(m_moduleId), std::move(call));
   }
   bool Click(const char* name) {
     libvint::IDisplayObject* object = Find(name);

@@ -170,16 +170,12 @@ class PokerFlipsPromotionGameTest : public nativetest::CNativeEngineTest {
   // The call made on the game window's message thread, where the window
   // hands the game its clicks, once it has run.
   void OnGameThread(std::function<void()> call) {
-    libvint::IWindow* window = Modules()->GetGameModuleWindow(m_moduleId);
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(libvint_test::RunOnWindow(*window, std::move(call))) << "the window never ran the call";
+    libvint_test::ExpectRunOnWindow(Modules()->GetGameModuleWindow(m_moduleId), std::move(call));
   }
   // A value read on the game window's thread, where the game changes it.
   template <class TRead>
   auto Asked(TRead read) {
-    decltype(read()) value{};
-    OnGameThread([&] { value = read(); });
-    return value;
+    return libvint_test::ReadOnWindow(Modules()->GetGameModuleWindow(m_moduleId), read);
   }
   // Passes until the condition holds, read on the game window's thread,
   // the clock moving on by a step whenever
