@@ -38,6 +38,7 @@
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tests/libvint/core/stage_window_rect.h"
 #include "tests/libvint/core/window_runner.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/shown_texts.h"
@@ -370,28 +371,8 @@ TEST_F(PenaltyPromotionGameTest, WindowSizesPlaceTheGroupAndShapeThe3DScene) {
   }));
 }
 
-// Where the object lands in the window's client pixels, through its
-// stage's viewport; empty while its layout is pending.
-libvint::SRect WindowRectOf(libvint::IStage* stage, const libvint::CDisplayObject* object) {
-  libvint::SRect bounds{};
-  const libvint::SSize size = stage->GetStageObjectSize();
-  if (object == nullptr || size.width <= 0 || size.height <= 0) return bounds;
-  object->GetBounds(&stage->GetStageObject(), bounds);
-  const libvint::SRect viewport = stage->GetViewportRect();
-  const auto x = [&](int32_t at) {
-    return viewport.left +
-           static_cast<int32_t>(static_cast<int64_t>(at) * (viewport.right - viewport.left) / size.width);
-  };
-  const auto y = [&](int32_t at) {
-    return viewport.top +
-           static_cast<int32_t>(static_cast<int64_t>(at) * (viewport.bottom - viewport.top) / size.height);
-  };
-  return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
-}
-
-bool Overlap(const libvint::SRect& a, const libvint::SRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+using libvint_test::Overlap;
+using libvint_test::WindowRectOf;
 
 std::string Text(const libvint::SRect& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +

@@ -32,6 +32,7 @@
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/libvint/core/stage_window_rect.h"
 #include "tests/libvint/core/window_runner.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/shown_texts.h"
@@ -78,27 +79,8 @@ std::string Spin(int32_t tier, const std::string& result, const std::string& pri
          R"(,"tokensAvailable":[2,0,0]}})";
 }
 
-// The object's bounds in the window's pixels, through its stage's viewport.
-libvint::SRect WindowRectOf(libvint::IStage* stage, const libvint::CDisplayObject* object) {
-  libvint::SRect bounds{};
-  const libvint::SSize size = stage->GetStageObjectSize();
-  if (object == nullptr || size.width <= 0 || size.height <= 0) return bounds;
-  object->GetBounds(&stage->GetStageObject(), bounds);
-  const libvint::SRect viewport = stage->GetViewportRect();
-  const auto x = [&](int32_t at) {
-    return viewport.left +
-           static_cast<int32_t>(static_cast<int64_t>(at) * (viewport.right - viewport.left) / size.width);
-  };
-  const auto y = [&](int32_t at) {
-    return viewport.top +
-           static_cast<int32_t>(static_cast<int64_t>(at) * (viewport.bottom - viewport.top) / size.height);
-  };
-  return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
-}
-
-bool Overlap(const libvint::SRect& a, const libvint::SRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+using libvint_test::Overlap;
+using libvint_test::WindowRectOf;
 
 bool SameRects(const std::vector<libvint::SRect>& a, const std::vector<libvint::SRect>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const libvint::SRect& x, const libvint::SRect& y) {
